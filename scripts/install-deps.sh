@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Installs everything Zunds needs to build, run and test on Debian 12.
+# Idempotent and non-interactive: safe to run before every build.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+
+packages=(
+  build-essential cmake ninja-build pkg-config git python3 ca-certificates
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
+  qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
+  qt6-webchannel-dev qt6-svg-dev qt6-declarative-dev qt6-multimedia-dev
+  qt6-image-formats-plugins qt6-l10n-tools qt6-qpa-plugins
+  libplist-dev libgumbo-dev libwebp-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
+  qtkeychain-qt6-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "[install-deps] installing: ${missing[*]}"
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Node is only needed for the editor page's third-party files and the MCP client test.
+# Some machines carry their own Node; Debian's npm would conflict with it.
+if ! command -v npm >/dev/null 2>&1; then
+  echo "[install-deps] installing Debian's nodejs and npm"
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends nodejs npm
+fi
+
+npm_install() {
+  local dir="$1"
+  [ -f "$dir/package.json" ] || return 0
+  # Only reinstall when the lock file changed since the last install.
+  local stamp="$dir/node_modules/.zunds-lock-stamp"
+  if [ -f "$stamp" ] && cmp -s "$stamp" "$dir/package-lock.json"; then return 0; fi
+  echo "[install-deps] npm ci in $dir"
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$dir/package-lock.json" "$stamp"
+}
+
+npm_install "$root/resources"
+npm_install "$root/tests/mcp-server/client"
+echo "[install-deps] done"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the core tests and fuzz targets with clang, ASan and UBSan, runs the
+# tests, and runs each fuzz target for a fixed number of runs over its corpus.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-sanitize"
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DZUNDS_BUILD_GUI=OFF -DZUNDS_BUILD_BENCH=OFF -DZUNDS_SANITIZE=ON -DZUNDS_FUZZ=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" || status=$?
+for target in "$build"/tests/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name="$(basename "$target")"
+  corpus="$root/tests/fuzz/corpus/${name#fuzz_}"
+  work="$(mktemp -d)"
+  echo "[fuzz] $name"
+  "$target" -seed=1 -runs=20000 -max_len=65536 "$work" "$corpus" 2>&1 | tail -3 || status=1
+  rm -rf "$work"
+done
+exit $status

@@ -1,0 +1,32 @@
+// Shared main for the test programs. Listing tests (ctest's discovery) needs
+// no application object and no display; running them sets up an isolated
+// HOME, XDG folders and support folder first.
+#include "support/testenvironment.h"
+
+#include <gtest/gtest.h>
+
+#ifdef ZUNDS_GUI_TEST_MAIN
+#include <QApplication>
+using TestApp = QApplication;
+#else
+#include <QGuiApplication>
+using TestApp = QGuiApplication;
+#endif
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+
+    zunds::test::TestEnvironment environment;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef ZUNDS_GUI_TEST_MAIN
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#endif
+    TestApp app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("pelmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zunds"));
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,55 @@
+#include "support/testenvironment.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace zunds::test {
+
+namespace {
+const char *const kVariables[7] = {"HOME",          "XDG_DATA_HOME",   "XDG_CONFIG_HOME",
+                                   "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "ZUNDS_SUPPORT_DIR",
+                                   "TMPDIR"};
+}
+
+TestEnvironment::TestEnvironment()
+{
+    for (int i = 0; i < 7; ++i)
+        m_saved[i] = qgetenv(kVariables[i]);
+    const QString base = m_dir.path();
+    const QString folders[7] = {base + "/home",      base + "/home/.local/share", base + "/home/.config",
+                                base + "/home/.cache", base + "/runtime",         base + "/support",
+                                base + "/tmp"};
+    for (int i = 0; i < 7; ++i) {
+        QDir().mkpath(folders[i]);
+        qputenv(kVariables[i], folders[i].toUtf8());
+    }
+    QFile::setPermissions(folders[4], QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("useMCPServer"), false);
+    settings.setValue(QStringLiteral("notificationFeedURL"), QStringLiteral("http://127.0.0.1:9/feed"));
+    settings.setValue(QStringLiteral("componentUpdateFeedURL"), QStringLiteral("http://127.0.0.1:9/updates"));
+    settings.sync();
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    for (int i = 0; i < 7; ++i) {
+        if (m_saved[i].isNull())
+            qunsetenv(kVariables[i]);
+        else
+            qputenv(kVariables[i], m_saved[i]);
+    }
+}
+
+QString TestEnvironment::home() const { return m_dir.path() + "/home"; }
+QString TestEnvironment::supportFolder() const { return m_dir.path() + "/support"; }
+QString TestEnvironment::configFolder() const { return m_dir.path() + "/home/.config"; }
+QString TestEnvironment::settingsFile() const { return configFolder() + "/pelmora/Zunds.conf"; }
+
+QString fixturePath(const QString &relative)
+{
+    return QStringLiteral(ZUNDS_TEST_FIXTURES) + QLatin1Char('/') + relative;
+}
+
+} // namespace zunds::test

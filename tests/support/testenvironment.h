@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace zunds::test {
+
+// Points HOME, the XDG folders and ZUNDS_SUPPORT_DIR at a fresh temporary
+// folder for the life of the object, and writes the settings every test
+// starts from (the bridge off, outside addresses on loopback).
+class TestEnvironment
+{
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+
+    QString root() const { return m_dir.path(); }
+    QString home() const;
+    QString supportFolder() const;
+    QString configFolder() const;
+    // The INI file QSettings("pelmora", "Zunds") reads and writes.
+    QString settingsFile() const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_saved[7];
+};
+
+// A temporary folder for one test's files.
+QString fixturePath(const QString &relative);
+
+} // namespace zunds::test
