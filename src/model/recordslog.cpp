@@ -1,0 +1,7 @@
+#include "model/recordslog.h"
+
+namespace zunds {
+
+Q_LOGGING_CATEGORY(lcModelRecords, "zunds.model.records")
+
+} // namespace zunds
