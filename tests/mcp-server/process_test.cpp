@@ -1,0 +1,124 @@
+#include "toolharness.h"
+
+#include <QProcess>
+
+#include <csignal>
+
+// The built ZundsMCPServer as a child process: what it writes where, and how
+// it ends.
+
+namespace zunds::mcp::test {
+namespace {
+
+class ProcessTest : public ::testing::Test
+{
+protected:
+    ProcessTest()
+    {
+        process.setProgram(QStringLiteral(ZUNDS_MCP_SERVER_PATH));
+        process.start();
+        EXPECT_TRUE(process.waitForStarted(5000));
+    }
+    ~ProcessTest() override
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(2000);
+        }
+    }
+    // Keeps the event loop (and so any fake bridge) running while waiting.
+    bool waitForExit(int timeoutMs = 10000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (process.state() != QProcess::NotRunning && timer.elapsed() < timeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        return process.state() == QProcess::NotRunning;
+    }
+    QList<QJsonObject> stdoutMessages()
+    {
+        QList<QJsonObject> messages;
+        for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+            if (line.isEmpty())
+                continue;
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+            EXPECT_EQ(error.error, QJsonParseError::NoError)
+                << "not a protocol message: " << line.constData();
+            messages.append(document.object());
+        }
+        return messages;
+    }
+
+    QProcess process;
+};
+
+TEST_F(ProcessTest, OnlyProtocolOnStdoutProgressOnStderrAndExitWhenInputEnds)
+{
+    process.write(
+        R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{"experimental":{"x":{}}},"clientInfo":{"name":"t","version":"1"}}})"
+        "\n"
+        R"({"jsonrpc":"2.0","method":"notifications/initialized"})"
+        "\r\n"
+        R"({"jsonrpc":"2.0","id":2,"method":"tools/list"})"
+        "\n"
+        R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"foo","arguments":{}}})");
+    process.closeWriteChannel(); // the last line has no line break
+    ASSERT_TRUE(waitForExit());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    const QList<QJsonObject> messages = stdoutMessages();
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages[0].value("id").toInt(), 1);
+    EXPECT_EQ(messages[1].value("result").toObject().value("tools").toArray().size(), 8);
+    EXPECT_EQ(messages[2].value("result").toObject(), textResult("Unknown tool: foo", true).toJson());
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
+              "[ZundsMCP] Starting Zunds MCP Server\n"
+              "[ZundsMCP] Running MCP service group\n"
+              "[ZundsMCP] Starting MCP service\n"
+              "[ZundsMCP] MCP server started; waiting for cancellation\n"
+              "[ZundsMCP] ListTools requested\n"
+              "[ZundsMCP] Tool called: foo\n");
+}
+
+TEST_F(ProcessTest, PendingCallsAnswerBeforeTheProgramEnds)
+{
+    FakeBridge bridge;
+    bridge.writeConnectionFile();
+    bridge.setReply({200, R"({"ok":true,"slow":1})", 500});
+    process.write(
+        R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"get_current_selection"}})"
+        "\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(waitForExit());
+    EXPECT_EQ(process.exitCode(), 0);
+    const QList<QJsonObject> messages = stdoutMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].value("result").toObject(), textResult(R"({"ok":true,"slow":1})", false).toJson());
+    ASSERT_EQ(bridge.requests.size(), 1);
+    EXPECT_EQ(bridge.requests[0].headers.value("authorization"), "Bearer test-token");
+}
+
+TEST_F(ProcessTest, TerminationSignalsEndTheProgramCleanly)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        if (process.state() == QProcess::NotRunning) {
+            process.start();
+            ASSERT_TRUE(process.waitForStarted(5000));
+        }
+        process.write(R"({"jsonrpc":"2.0","id":1,"method":"ping"})"
+                      "\n");
+        QElapsedTimer timer;
+        timer.start();
+        while (!process.canReadLine() && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(waitForExit(5000)) << signal;
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(stdoutMessages().size(), 1);
+    }
+}
+
+} // namespace
+} // namespace zunds::mcp::test
