@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace zunds {
+
+// Settings handed to updateProjectSettingsForID, in the order they are applied.
+using BridgeSettingValues = QList<QPair<QString, QJsonValue>>;
+
+// What the bridge's routes ask of the application and its document window.
+// The application implements it once and keeps it for the life of the
+// program; every call is made on the main thread. Operations that need a
+// document window are only called while projectWindowOpen() is true.
+class BridgeDocumentHost
+{
+public:
+    virtual ~BridgeDocumentHost() = default;
+
+    // Whether a project document window is open (set when it is created or a
+    // project is opened into it, cleared when it closes).
+    virtual bool projectWindowOpen() const = 0;
+
+    // Identifier of the active project tab ("" when there is none).
+    virtual QString activeOpenProjectID() const = 0;
+
+    // The open tabs: the active one first ({"name","path","projectID","active":true}),
+    // then the cached ones in tab order (see projectfacts.h).
+    virtual QJsonArray getOpenProjectInfo() const = 0;
+
+    // The facts of one open project (projectInfoRecord in projectfacts.h), or nothing.
+    virtual std::optional<QJsonObject> getProjectInfo(const QString &projectID) const = 0;
+
+    // Writes settings into the active project or a cached one; returns the keys applied.
+    virtual QStringList updateProjectSettingsForID(const QString &projectID,
+                                                   const BridgeSettingValues &values) = 0;
+
+    // Page identifiers of an open project (its page list, active or cached).
+    virtual QStringList pageIDsOfProject(const QString &projectID) const = 0;
+
+    // Marks an open project as having unsaved changes, so closing it asks to
+    // save: the active one through its unsaved state, a cached one through its
+    // snapshot's change list.
+    virtual void setProjectStateUnsaved(const QString &projectID) = 0;
+
+    // The start window's recent projects: [{"name","path","date"}, ...].
+    virtual QJsonArray recentProjects() const = 0;
+
+    // Makes a new project the way File > New does (opening the document
+    // window when needed), with its first page set up without showing the
+    // new-document start window. The new project becomes the active one.
+    virtual void newProject() = 0;
+
+    // Opens a project file into the document window and calls `done` once,
+    // after the project has loaded (true) or failed to load (false with the
+    // reason shown to the user).
+    virtual void processOpenRecentProject(const QString &path,
+                                          std::function<void(bool loaded, QString error)> done) = 0;
+
+    // Brings the open project tab with that identifier to the front; nothing
+    // happens when no tab has it.
+    virtual void selectProjectWithID(const QString &projectID) = 0;
+
+    // Duplicates an open project and calls `done` once with
+    // {"success": bool, "originalProjectID", "newProjectID"} (and "message" on failure).
+    virtual void processDuplicateProject(const QString &projectID,
+                                         std::function<void(QJsonObject result)> done) = 0;
+};
+
+} // namespace zunds

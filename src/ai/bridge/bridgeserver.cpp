@@ -1,0 +1,173 @@
+#include "ai/bridge/bridgeserver.h"
+
+#include "ai/bridge/bridgeconnectionfile.h"
+#include "ai/bridge/bridgehelpers.h"
+#include "ai/bridge/bridgelistener.h"
+#include "ai/bridge/bridgelog.h"
+#include "ai/bridge/projectroutes.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QThread>
+
+namespace zunds {
+
+Q_LOGGING_CATEGORY(lcBridge, "zunds.bridge")
+
+namespace {
+
+QString systemVersionText()
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^(\\d+)\\.(\\d+)(?:\\.(\\d+))?")).match(QSysInfo::kernelVersion());
+    if (!match.hasMatch())
+        return QStringLiteral("0.0.0");
+    const QString patch = match.captured(3);
+    return QStringLiteral("%1.%2.%3")
+        .arg(match.captured(1).toLongLong())
+        .arg(match.captured(2).toLongLong())
+        .arg(patch.isEmpty() ? 0 : patch.toLongLong());
+}
+
+} // namespace
+
+QJsonObject bridgeAppInfo()
+{
+    QString version = QCoreApplication::applicationVersion();
+    if (version.isEmpty())
+        version = QStringLiteral(ZUNDS_VERSION);
+    return QJsonObject{{QStringLiteral("ok"), true},
+                       {QStringLiteral("app"), QStringLiteral("Zunds")},
+                       {QStringLiteral("description"), QStringLiteral("Zunds Website Builder")},
+                       {QStringLiteral("version"), version},
+                       {QStringLiteral("platform"), QStringLiteral("Linux")},
+                       {QStringLiteral("osVersion"), systemVersionText()}};
+}
+
+BridgeServer::BridgeServer(quint16 port, BridgeDocumentHost *host, QObject *parent)
+    : QObject(parent), m_port(port), m_host(host)
+{
+    setupRoutes();
+}
+
+BridgeServer::~BridgeServer()
+{
+    stop();
+}
+
+void BridgeServer::setupRoutes()
+{
+    // Replaced at start() by a copy of the facts taken on the main thread.
+    addRoute(QStringLiteral("GET"), QStringLiteral("/app-info"),
+             [](const BridgeRequest &) { return bridgeAppInfo(); });
+    BridgeDocumentHost *host = m_host;
+    addRoute(QStringLiteral("POST"), QStringLiteral("/project"),
+             [host](const BridgeRequest &request) { return handleProjectRoute(host, request); });
+}
+
+void BridgeServer::addRoute(const QString &method, const QString &path, BridgeRouteHandler handler)
+{
+    if (method.isEmpty() || path.isEmpty() || !handler)
+        return;
+    m_routes.insert(routeKeyForMethod(method, path), std::move(handler));
+}
+
+bool BridgeServer::hasRoute(const QString &method, const QString &path) const
+{
+    return m_routes.contains(routeKeyForMethod(method, path));
+}
+
+bool BridgeServer::start()
+{
+    if (m_running)
+        return true;
+    m_stopping = false;
+    m_token = makeBridgeToken();
+
+    QHash<QString, BridgeRouteHandler> routes = m_routes;
+    // The facts do not change while the program runs; take them here, on the main thread.
+    const QJsonObject info = bridgeAppInfo();
+    routes.insert(routeKeyForMethod(QStringLiteral("GET"), QStringLiteral("/app-info")),
+                  [info](const BridgeRequest &) { return info; });
+
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("com.pelmora.zunds.local-ai-server"));
+    m_listener =
+        new BridgeListener(std::move(routes), BridgeAccessPolicy{m_port, m_token}, m_limits, &m_stopping);
+    m_listener->moveToThread(m_thread);
+    m_thread->start();
+
+    bool listening = false;
+    QString error;
+    BridgeListener *listener = m_listener;
+    QMetaObject::invokeMethod(
+        m_listener, [listener, &listening, &error] { listening = listener->listen(&error); },
+        Qt::BlockingQueuedConnection);
+    if (!listening) {
+        qCWarning(lcBridge).noquote() << "ZundsLocalAIServer failed." << error;
+        m_thread->quit();
+        m_thread->wait();
+        delete m_listener;
+        m_listener = nullptr;
+        delete m_thread;
+        m_thread = nullptr;
+        m_token.clear();
+        return false;
+    }
+    m_running = true;
+    qCInfo(lcBridge).noquote()
+        << QStringLiteral("ZundsLocalAIServer running on http://127.0.0.1:%1").arg(m_port);
+    QString fileError;
+    if (writeServerConfigFile(m_port, m_token, &fileError))
+        qCInfo(lcBridge).noquote() << "Zunds AI connection file written:" << bridgeConnectionFilePath();
+    else
+        qCWarning(lcBridge).noquote() << "Failed to write Zunds AI connection file." << fileError;
+    return true;
+}
+
+void BridgeServer::stop()
+{
+    if (!m_thread)
+        return;
+    // Ends any wait a handler is in, so the bridge thread gets to the shutdown.
+    m_stopping = true;
+    BridgeListener *listener = m_listener;
+    QMetaObject::invokeMethod(
+        m_listener, [listener] { listener->shutdown(); }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_listener;
+    m_listener = nullptr;
+    delete m_thread;
+    m_thread = nullptr;
+    m_running = false;
+    removeServerConfigFile(m_token);
+    m_token.clear();
+    qCInfo(lcBridge) << "ZundsLocalAIServer stopped.";
+}
+
+LocalAIServerController::~LocalAIServerController()
+{
+    stopServer();
+}
+
+void LocalAIServerController::launchMCPServer()
+{
+    if (bridgeServerEnabled()) {
+        if (!m_server)
+            m_server = std::make_unique<BridgeServer>(bridgeServerPort(), m_host);
+        m_server->start();
+        return;
+    }
+    // Let the server go even when it never got its port, so a port changed
+    // in the meantime is used the next time the bridge is switched on.
+    stopServer();
+}
+
+void LocalAIServerController::stopServer()
+{
+    m_server.reset(); // stops it
+}
+
+} // namespace zunds
