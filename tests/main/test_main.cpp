@@ -20,8 +20,15 @@ int main(int argc, char **argv)
         return RUN_ALL_TESTS();
 
     zunds::test::TestEnvironment environment;
+    // Set here as well as through ctest, so a test program run by hand behaves
+    // the same: no display, the web engine's sandbox off when running as root,
+    // and the resources of this build tree.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("ZUNDS_RESOURCE_DIR"))
+        qputenv("ZUNDS_RESOURCE_DIR", ZUNDS_TEST_RESOURCE_DIR);
 #ifdef ZUNDS_GUI_TEST_MAIN
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #endif

@@ -1,0 +1,101 @@
+/* The canvas: the project's pages and sections inside #doc-root, device
+ * widths and the project-wide style blocks. */
+(function (global) {
+    'use strict';
+
+    var Zunds = global.Zunds;
+    var deviceWidths = { 1: '100%', 2: '768px', 3: '576px', 4: '375px' };
+
+    Zunds.activePageID = '';
+
+    /* Gives empty page zones a height the user can click into. */
+    global.setCanvasZoneSizes = function () {
+        var minimum = Math.max(200, Math.round(global.innerHeight * 0.6));
+        $('#doc-root .page').css('min-height', minimum + 'px');
+    };
+
+    /* Shows the canvas at the width of breakpoint 1 (desktop) to 4 (small mobile). */
+    global.setCanvasDeviceView = function (breakpoint) {
+        var n = parseInt(breakpoint, 10);
+        if (!deviceWidths[n])
+            n = 1;
+        $('#app-cvs').removeClass('device-1 device-2 device-3 device-4').addClass('device-' + n);
+        $('#doc-root').css('width', deviceWidths[n]);
+        Zunds.selection.refreshBox();
+    };
+
+    /* Switches the framework style sheet the sections are drawn with. */
+    global.setProjectFrameWork = function (framework) {
+        var name = String(framework || 'bootstrap5').toLowerCase();
+        var folder = name.indexOf('4') >= 0 ? 'BS4' : 'BS5';
+        var href = '../styles/' + folder + '/bootstrap.min.css';
+        // Setting the same address again would reload the sheet and leave the
+        // sections unstyled meanwhile.
+        if ($('#framework-css').attr('href') !== href)
+            $('#framework-css').attr('href', href);
+        $('#doc-root').attr('data-framework', name);
+    };
+
+    function wrapLoosePages(pageID) {
+        var root = $('#doc-root');
+        if (root.children('.page').length > 0)
+            return;
+        var loose = root.children().not('#pc-nav, #pc-footer');
+        var page = $('<div class="page"></div>').attr('id', 'pc-' + pageID).attr('data-page-id', pageID);
+        if (loose.length)
+            loose.first().before(page);
+        else if ($('#pc-footer').length)
+            $('#pc-footer').before(page);
+        else
+            root.append(page);
+        page.append(loose);
+    }
+
+    /* Shows one page of the canvas and hides the others. */
+    Zunds.showPage = function (pageID) {
+        var id = String(pageID);
+        Zunds.activePageID = id;
+        $('#doc-root .page').removeClass('active-page');
+        $('#pc-' + $.escapeSelector(id)).addClass('active-page');
+        Zunds.selection.clear();
+    };
+
+    /* Loads a project's section markup of all pages and shows the page with
+     * the given identifier. */
+    global.setProjectStartState = function (markup, pageID) {
+        var id = String(pageID === undefined || pageID === null ? '1' : pageID);
+        $('#doc-root').html(String(markup || ''));
+        wrapLoosePages(id);
+        Zunds.layers.assignLayerIDs();
+        Zunds.showPage(id);
+        global.setCanvasZoneSizes();
+    };
+
+    global.duplicatedProjectStartState = global.setProjectStartState;
+
+    /* The global button style. */
+    global.GGBS = function () {
+        return $('#global-btn-style').html().toString();
+    };
+    global.SGBBO = function (css) {
+        $('#global-btn-style').html(String(css || ''));
+    };
+
+    /* Classes of custom components placed on the page (none yet). */
+    global.getCustomFeskClasses = function () {
+        return '';
+    };
+
+    /* Marks images that failed to load so the user sees them. */
+    global.checkForImageErrors = function () {
+        $('#doc-root img').each(function () {
+            var broken = this.complete && this.naturalWidth === 0;
+            $(this).toggleClass('zunds-image-error', broken);
+        });
+    };
+
+    /* The project is no longer the one being edited. */
+    global.resignProjectFocus = function () {
+        Zunds.selection.clear();
+    };
+})(window);

@@ -1,0 +1,296 @@
+#include "controls/ui/appsegmentedcontrol.h"
+
+#include "controls/controlgeometry.h"
+#include "controls/controlimages.h"
+#include "controls/controltheme.h"
+#include "controls/imageoperations.h"
+#include "controls/ui/labels.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUndoStack>
+#include <QWheelEvent>
+
+namespace zunds {
+
+namespace {
+
+// Undo and redo reselect a segment and resend the action. The click itself
+// already selected, so the first redo (on push) does nothing.
+class SegmentSelectCommand : public QUndoCommand
+{
+public:
+    SegmentSelectCommand(appSegmentedControl *control, int before, const QString &title)
+        : QUndoCommand(title), m_control(control), m_before(before)
+    {
+    }
+    void setAfter(int after) { m_after = after; }
+    void undo() override
+    {
+        if (m_control)
+            m_control->undoSegSelect(m_before);
+    }
+    void redo() override
+    {
+        if (m_first) {
+            m_first = false;
+            return;
+        }
+        if (m_control)
+            m_control->undoSegSelect(m_after);
+    }
+
+private:
+    QPointer<appSegmentedControl> m_control;
+    int m_before;
+    int m_after = -1;
+    bool m_first = true;
+};
+
+} // namespace
+
+appSegmentedControl::appSegmentedControl(QWidget *parent, Style style) : QWidget(parent), m_style(style)
+{
+    setToolTip(localizedText(toolTip()));
+    connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, qOverload<>(&QWidget::update));
+}
+
+void appSegmentedControl::setSegmentCount(int count)
+{
+    m_segments.resize(std::max(0, count));
+    for (int i = 0; i < m_segments.size(); ++i) {
+        if (m_segments[i].tag == 0)
+            m_segments[i].tag = i;
+    }
+    if (m_selected >= m_segments.size())
+        m_selected = -1;
+    updateGeometry();
+    update();
+}
+
+void appSegmentedControl::setLabel(int segment, const QString &label)
+{
+    if (segment >= 0 && segment < m_segments.size())
+        m_segments[segment].label = label;
+    update();
+}
+
+void appSegmentedControl::setTag(int segment, int tag)
+{
+    if (segment >= 0 && segment < m_segments.size())
+        m_segments[segment].tag = tag;
+}
+
+int appSegmentedControl::tagForSegment(int segment) const
+{
+    return segment >= 0 && segment < m_segments.size() ? m_segments[segment].tag : -1;
+}
+
+void appSegmentedControl::setEnabledSegment(int segment, bool enabled)
+{
+    if (segment >= 0 && segment < m_segments.size())
+        m_segments[segment].enabled = enabled;
+    update();
+}
+
+bool appSegmentedControl::isEnabledSegment(int segment) const
+{
+    return segment >= 0 && segment < m_segments.size() && m_segments[segment].enabled;
+}
+
+void appSegmentedControl::setSegmentToolTip(int segment, const QString &tip)
+{
+    if (segment >= 0 && segment < m_segments.size())
+        m_segments[segment].toolTip = localizedText(tip);
+}
+
+void appSegmentedControl::setClassName(int index, const QString &name)
+{
+    if (index < 0 || index > 6)
+        return;
+    while (m_classNames.size() <= index)
+        m_classNames.append(QString());
+    m_classNames[index] = name;
+    setProperty(QStringLiteral("class_%1").arg(index).toUtf8().constData(), name);
+}
+
+QString appSegmentedControl::className(int index) const
+{
+    return m_classNames.value(index);
+}
+
+QImage appSegmentedControl::segmentImage(int segment) const
+{
+    const QString name = m_iconNames.value(segment);
+    if (name.isEmpty())
+        return {};
+    const bool selected = segment == m_selected;
+    QImage image = controlImage(segmentIconName(name, selected));
+    if (m_invertSelected && selected && !appDarkMode() && !image.isNull())
+        image = invertImage(image, true, image.size());
+    return image;
+}
+
+void appSegmentedControl::setSelectedSegment(int index)
+{
+    if (index < -1 || index >= m_segments.size())
+        return;
+    m_selected = index;
+    updateLabel();
+    update();
+}
+
+bool appSegmentedControl::selectSegmentWithTag(int tag)
+{
+    for (int i = 0; i < m_segments.size(); ++i) {
+        if (m_segments[i].tag == tag)
+            setSelectedSegment(i);
+    }
+    return true;
+}
+
+void appSegmentedControl::setInputField(QLineEdit *field, int segment)
+{
+    m_inputField = field;
+    m_inputFieldSeg = segment;
+    layoutInputField();
+}
+
+int appSegmentedControl::segmentWidth() const
+{
+    return equalSegmentWidth(width(), segmentCount(), m_style == Style::Plain).value_or(0);
+}
+
+void appSegmentedControl::updateLabel()
+{
+    if (m_controlLabel)
+        m_controlLabel->setActivated(m_selected > 0);
+}
+
+void appSegmentedControl::layoutInputField()
+{
+    if (!m_inputField || segmentCount() == 0)
+        return;
+    const int w = segmentWidth();
+    const QRect current = m_inputField->geometry();
+    m_inputField->setGeometry(m_inputFieldSeg * w + x(), current.y(), w, current.height());
+}
+
+void appSegmentedControl::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutInputField();
+}
+
+int appSegmentedControl::segmentAt(const QPoint &pos) const
+{
+    const int w = segmentWidth();
+    if (w <= 0)
+        return -1;
+    const int index = pos.x() / (w + 1);
+    return index >= 0 && index < segmentCount() ? index : -1;
+}
+
+void appSegmentedControl::clickSegment(int index)
+{
+    if (!isEnabled() || !isEnabledSegment(index))
+        return;
+    if (m_style == Style::Inspector && !m_undoLookedUp) {
+        m_undoLookedUp = true;
+        if (!m_undo && window())
+            m_undo = qobject_cast<QUndoStack *>(window()->property("undoStack").value<QObject *>());
+    }
+    const int before = m_selected;
+    updateLabel();
+    SegmentSelectCommand *command = nullptr;
+    if (m_style == Style::Inspector && m_undo)
+        command = new SegmentSelectCommand(this, before, undoActionTitle);
+    m_selected = index;
+    update();
+    Q_EMIT activated(index);
+    updateLabel();
+    if (command) {
+        command->setAfter(index);
+        m_undo->push(command);
+    }
+}
+
+void appSegmentedControl::undoSegSelect(int index)
+{
+    setSelectedSegment(index);
+    Q_EMIT activated(index);
+}
+
+void appSegmentedControl::swipe(double deltaX, bool gestureBegan)
+{
+    if (m_style == Style::Plain || !preventSwipeEvent.isEmpty() || !isEnabled())
+        return;
+    if (m_style == Style::Inspector && !gestureBegan)
+        return;
+    const auto target = swipeTargetSegment(m_selected, deltaX, segmentCount());
+    if (!target || !isEnabledSegment(*target))
+        return;
+    setSelectedSegment(*target);
+    Q_EMIT activated(*target);
+}
+
+void appSegmentedControl::mousePressEvent(QMouseEvent *event)
+{
+    if (window() && !window()->isActiveWindow())
+        window()->activateWindow();
+    const int index = segmentAt(event->position().toPoint());
+    if (index >= 0)
+        clickSegment(index);
+}
+
+void appSegmentedControl::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->pixelDelta().isNull() ? event->angleDelta() / 8 : event->pixelDelta();
+    // Mouse wheels have no phase: each notch is its own gesture.
+    const bool began = event->phase() == Qt::ScrollBegin || event->phase() == Qt::NoScrollPhase ||
+                       event->phase() == Qt::ScrollUpdate;
+    swipe(delta.x(), began);
+    event->accept();
+}
+
+QSize appSegmentedControl::sizeHint() const
+{
+    return QSize(std::max(1, segmentCount()) * 36 + 2, 24);
+}
+
+void appSegmentedControl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool dark = appDarkMode();
+    const QColor frame = dark ? QColor(255, 255, 255, 38) : QColor(0, 0, 0, 38);
+    p.setPen(QPen(frame, 1));
+    p.setBrush(dark ? QColor(255, 255, 255, 15) : QColor(0, 0, 0, 10));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    const int w = segmentWidth();
+    for (int i = 0; i < segmentCount(); ++i) {
+        const QRect r(1 + i * (w + 1), 1, w, height() - 2);
+        if (i == m_selected) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(dark ? QColor(255, 255, 255, 60) : QColor(Qt::white));
+            p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 4, 4);
+        }
+        const QImage image = segmentImage(i);
+        if (!image.isNull()) {
+            QSize size = image.size();
+            size.scale(r.size() - QSize(6, 6), Qt::KeepAspectRatio);
+            QRect target(QPoint(0, 0), size);
+            target.moveCenter(r.center());
+            p.setOpacity(m_segments[i].enabled ? 1.0 : 0.4);
+            p.drawImage(target, image);
+            p.setOpacity(1.0);
+        } else if (!m_segments[i].label.isEmpty()) {
+            p.setPen(palette().color(m_segments[i].enabled ? QPalette::Active : QPalette::Disabled,
+                                     QPalette::ButtonText));
+            p.drawText(r, Qt::AlignCenter, m_segments[i].label);
+        }
+    }
+}
+
+} // namespace zunds

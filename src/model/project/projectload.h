@@ -1,0 +1,25 @@
+#pragma once
+
+#include "model/migration/jsonproject.h"
+#include "model/project/projectreader.h"
+
+#include <optional>
+
+namespace zunds {
+
+// One project file read into a project state by whichever road its form
+// takes: the keyed archive with its reading rules, or the older JSON form.
+struct ProjectFileLoad
+{
+    ProjectFileForm form = ProjectFileForm::KeyedArchive;
+    ProjectReadReport report;                         // keyed archives
+    std::optional<migration::JsonProjectResult> json; // the older JSON form
+};
+
+// Reads `path` into `state` (starting from what `state` holds). Nothing,
+// with `error` set, when the file cannot be read, does not decode, or holds
+// the wrong kind of value under a known key: the caller opens nothing then.
+std::optional<ProjectFileLoad> loadProjectFile(const QString &path, ProjectState &state,
+                                               const ProjectReadOptions &options, QString *error);
+
+} // namespace zunds

@@ -1,0 +1,79 @@
+#include "model/project/storagehooks.h"
+
+#include "model/html/storagetidy.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zunds {
+
+namespace {
+
+// Stand-in until the class system provides it: the markup as stored.
+QString passMarkupThrough(const QString &markup)
+{
+    return markup;
+}
+
+// The class CSS of breakpoints 2 to 4 wrapped in its media query unless it
+// already has one; other breakpoints unchanged.
+QString wrapInBreakpointQuery(const QString &css, int breakpoint)
+{
+    static const char *widths[] = {nullptr, nullptr, "991px", "767px", "575px"};
+    if (breakpoint < 2 || breakpoint > 4 || css.contains(QLatin1String("@media")))
+        return css;
+    return QStringLiteral("@media (max-width: %1){%2}").arg(QLatin1String(widths[breakpoint]), css);
+}
+
+// An asset path that no longer exists is looked for next to the project
+// file under its file name; the path stays as it is when nothing is found.
+QString findAssetNextToProject(const QString &assetPath, const QString &projectFilePath)
+{
+    if (assetPath.isEmpty() || projectFilePath.isEmpty() || QFileInfo::exists(assetPath))
+        return assetPath;
+    const QString candidate = QFileInfo(projectFilePath).dir().filePath(QFileInfo(assetPath).fileName());
+    return QFileInfo::exists(candidate) ? candidate : assetPath;
+}
+
+QString embeddedAssetPath(const QString &path, const archive::Value &embedded)
+{
+    if (!path.contains(QLatin1String("embedded-zunds-assets")))
+        return path;
+    const QString fileName = QFileInfo(path).fileName();
+    for (const archive::Value &record : embedded.items()) {
+        const archive::Value &r = record.deref();
+        if (r.value(QStringLiteral("name")).deref().toString() == fileName) {
+            const archive::Value stored = r.value(QStringLiteral("path")).deref();
+            if (stored.isString())
+                return stored.toString();
+        }
+    }
+    return path;
+}
+
+} // namespace
+
+ProjectStorageHooks defaultStorageHooks(const TempAssetPaths &tempPaths)
+{
+    ProjectStorageHooks h;
+    h.checkProjHTMLBeforeStart = passMarkupThrough;
+    h.fixCustomClassErrors = [](const QString &css) { return fixCustomClassErrors(css); };
+    h.addClassMediaQuery = wrapInBreakpointQuery;
+    h.connectMissingProjAsset = findAssetNextToProject;
+    h.tidyZundDataForStorage = [tempPaths](const QString &markup) {
+        return tidyZundDataForStorage(markup, tempPaths);
+    };
+    h.tidyZundCSSForStorage = [tempPaths](const QString &css) {
+        return tidyZundCSSForStorage(css, tempPaths);
+    };
+    h.checkForEmbededStorageString = embeddedAssetPath;
+    return h;
+}
+
+QString restoreFeskRootPath(const QString &markup, const QString &feskRootPath)
+{
+    QString out = markup;
+    return out.replace(QString::fromUtf16(kFeskRootPlaceholder), feskRootPath);
+}
+
+} // namespace zunds

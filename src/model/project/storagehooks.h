@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/archive/archivevalue.h"
+#include "model/text/csstidy.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace zunds {
+
+// The operations of other subsystems that reading and writing a project
+// file apply to its texts. Each is a function so callers (and tests) can
+// supply the subsystem's own; defaultStorageHooks() wires what the tree
+// has, and a plain stand-in where the owning subsystem is not built yet
+// (each stand-in says what it does).
+struct ProjectStorageHooks
+{
+    // Reading.
+    std::function<QString(const QString &markup)> checkProjHTMLBeforeStart;
+    std::function<QString(const QString &css)> fixCustomClassErrors;
+    std::function<QString(const QString &css, int breakpoint)> addClassMediaQuery;
+    std::function<QString(const QString &assetPath, const QString &projectFilePath)> connectMissingProjAsset;
+    // Writing.
+    std::function<QString(const QString &markup)> tidyZundDataForStorage;
+    std::function<QString(const QString &css)> tidyZundCSSForStorage;
+    std::function<QString(const QString &path, const archive::Value &projectEmbeddedAssetArray)>
+        checkForEmbededStorageString;
+};
+
+// The tree's own operations; `tempPaths` are the session's temporary asset
+// paths that storage turns back into the stored ones.
+ProjectStorageHooks defaultStorageHooks(const TempAssetPaths &tempPaths = {});
+
+// The placeholder in stored markup replaced by the component folder.
+QString restoreFeskRootPath(const QString &markup, const QString &feskRootPath);
+
+} // namespace zunds

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QObject>
+#include <QVariant>
+
+class QWebEnginePage;
+
+namespace zunds {
+
+// The native end of window.webkit.messageHandlers in a web view: the injected
+// shim calls postMessage(name, body) over the web channel, in post order.
+class ScriptMessageBridge : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Installs the channel and the shim on the page; call before the first load.
+    static void install(QWebEnginePage *page, ScriptMessageBridge *bridge);
+    // The shim text (for tests and for other web views).
+    static QString shimScript();
+
+    Q_INVOKABLE void postMessage(const QString &name, const QJsonValue &body);
+
+Q_SIGNALS:
+    // A null or undefined body arrives as an invalid QVariant; numbers as double.
+    void messagePosted(const QString &name, const QVariant &body);
+};
+
+} // namespace zunds
