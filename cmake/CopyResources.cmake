@@ -1,9 +1,10 @@
 # Lays out resources/ in the build's resource folder (run at build time).
 # Our own files are copied as they are; third-party files come from the
-# npm packages the setup script installed.
+# npm packages the setup script installed. data/ holds the text sources of the
+# shipped keyed archives, which the build makes (resources/CMakeLists.txt).
 file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*")
 foreach(rel IN LISTS files)
-  if(rel MATCHES "^(node_modules/|package(-lock)?\\.json$|CMakeLists\\.txt$|editor/modules/)")
+  if(rel MATCHES "^(node_modules/|package(-lock)?\\.json$|CMakeLists\\.txt$|editor/modules/|data/)")
     continue()
   endif()
   get_filename_component(dir "${DST}/${rel}" DIRECTORY)

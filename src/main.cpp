@@ -1,10 +1,12 @@
+#include "app/delegate/ui/applicationrunner.h"
+
 #include <QApplication>
-#include <QLabel>
 
 #include <unistd.h>
 
 int main(int argc, char *argv[])
 {
+    // The web engine refuses to run as root inside its sandbox.
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && ::getuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -12,7 +14,5 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("pelmora"));
     QCoreApplication::setApplicationName(QStringLiteral("Zunds"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZUNDS_VERSION));
-    QLabel label(QStringLiteral("Zunds"));
-    label.show();
-    return app.exec();
+    return zunds::runZunds(app);
 }

@@ -29,6 +29,8 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("ZUNDS_RESOURCE_DIR"))
         qputenv("ZUNDS_RESOURCE_DIR", ZUNDS_TEST_RESOURCE_DIR);
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-background-networking --disable-component-update");
 #ifdef ZUNDS_GUI_TEST_MAIN
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #endif

@@ -1,0 +1,379 @@
+#include "app/delegate/appdelegate.h"
+
+#include "app/delegate/archivedlists.h"
+#include "app/delegate/delegatewindows.h"
+#include "app/delegate/firstlaunchdefaults.h"
+#include "app/delegate/fixedlists.h"
+#include "app/delegate/runtimelog.h"
+#include "app/delegate/shippedsets.h"
+#include "app/delegate/supportfolder.h"
+#include "platform/appearance.h"
+#include "platform/supportpaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFutureWatcher>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QNetworkInterface>
+#include <QOperatingSystemVersion>
+#include <QScreen>
+#include <QSysInfo>
+#include <QtConcurrent>
+
+namespace zunds {
+
+Q_LOGGING_CATEGORY(lcStartup, "zunds.startup")
+
+namespace {
+AppDelegate *s_instance = nullptr;
+constexpr quint16 kDefaultBridgePort = 40055;
+} // namespace
+
+AppDelegate::AppDelegate(Preferences &prefs, QObject *parent) : QObject(parent), m_prefs(prefs)
+{
+    hooks.readArchivedArray = readArchivedArray;
+    hooks.writeArchivedArray = writeArchivedArray;
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+AppDelegate *AppDelegate::instance()
+{
+    return s_instance;
+}
+
+void AppDelegate::setSystemAppearance(SystemAppearance *appearance)
+{
+    m_appearance = appearance;
+}
+
+void AppDelegate::setBrowserLookup(QStringList applicationDirs, QString defaultEntryId)
+{
+    m_applicationDirs = std::move(applicationDirs);
+    m_defaultBrowserEntry = std::move(defaultEntryId);
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    m_zundCategories = fixedZundCategories();
+    s_instance = this;
+    getOSVersion();
+    cacheSharedPaths();
+    getScreenRes();
+    getAppTheme();
+    // The system-version and case-sensitive file system gates only matter on
+    // macOS; every common Linux file system is case-sensitive by design.
+#ifdef Q_OS_MACOS
+    if (QOperatingSystemVersion::current() <
+        QOperatingSystemVersion(QOperatingSystemVersion::MacOS, 10, 15)) {
+        basicAlert(QStringLiteral("Zunds"),
+                   tr("Sorry, Zunds requires MacOS %1 or above.").arg(QStringLiteral("10.15")));
+        requestQuit();
+        return;
+    }
+    if (checkForCaseSensativeFileSystem()) {
+        basicAlert(
+            QStringLiteral("Zunds Error"),
+            tr("This Mac is using a case-sensitive file system which Zunds does not support. Please install "
+               "Zunds on a case-insensitive file system."));
+        requestQuit();
+        return;
+    }
+#endif
+    m_toolWindowList.clear();
+    m_installedBrowsers.clear();
+    m_browserBundleIDs = fixedBrowserBundleIDs();
+    m_codeEditorBundleIDs = fixedCodeEditorBundleIDs();
+    m_aiAssistantBundleIDs = fixedAIAssistantBundleIDs();
+
+    checkTermsAndConditions();
+
+    createTimeZoneArray();
+    checkForReducedMotion();
+
+    const QString ownEditor = QString::fromLatin1(kOwnBundleIdentifier);
+    m_chosenCodeEditor = m_prefs.contains(QStringLiteral("appCodeEditor"))
+                             ? m_prefs.stringValue(QStringLiteral("appCodeEditor"))
+                             : ownEditor;
+    m_useOutsideCodeEditor = m_chosenCodeEditor != ownEditor;
+
+    launchMCPServer();
+
+    m_chosenAIAssistantApp = m_prefs.contains(QStringLiteral("aiAssistantApp"))
+                                 ? m_prefs.stringValue(QStringLiteral("aiAssistantApp"))
+                                 : QStringLiteral("none");
+    if (m_prefs.boolValue(QStringLiteral("useMCPServer"))) {
+        if (hooks.checkAIAssistantMCPConfig)
+            hooks.checkAIAssistantMCPConfig(m_chosenAIAssistantApp);
+        else if (m_chosenAIAssistantApp == QLatin1String("none"))
+            qCInfo(lcStartup) << "No Default AI Assistant Set";
+    }
+}
+
+void AppDelegate::getOSVersion()
+{
+    m_osVersion = QSysInfo::productVersion().split(QLatin1Char('.'));
+    while (m_osVersion.size() < 3)
+        m_osVersion << QStringLiteral("0");
+    qCInfo(lcStartup).noquote() << QStringLiteral("%1 Version %2.%3.%4")
+                                       .arg(QSysInfo::productType(), m_osVersion[0], m_osVersion[1],
+                                            m_osVersion[2]);
+}
+
+void AppDelegate::cacheSharedPaths()
+{
+    // Nothing is created here: before the terms are agreed the program leaves
+    // no trace on disk. The support folder and its parents are made in
+    // createAppsRequiredDirectories.
+    m_supportFolderPath = zunds::supportFolderPath();
+    m_applicationSupportPath = QFileInfo(m_supportFolderPath).absolutePath();
+    m_fontsFolderPath = m_supportFolderPath + QStringLiteral("/fonts/");
+    m_resourceRoot = resourceRootPath();
+    m_appVersion = QCoreApplication::applicationVersion();
+    if (m_appVersion.isEmpty())
+        m_appVersion = QStringLiteral(ZUNDS_VERSION);
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        m_installedSystemFonts = QFontDatabase::families();
+}
+
+void AppDelegate::getScreenRes()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        m_screenScaleFactor = screen->devicePixelRatio();
+}
+
+void AppDelegate::createTimeZoneArray()
+{
+    m_timeZoneList = fixedTimeZoneList();
+}
+
+void AppDelegate::checkForReducedMotion()
+{
+    m_reduceMotion = m_appearance && m_appearance->reduceMotion();
+    if (m_appearance)
+        connect(m_appearance, &SystemAppearance::reduceMotionChanged, this, [this] {
+            m_reduceMotion = m_appearance->reduceMotion();
+            Q_EMIT reduceMotionChanged();
+        });
+}
+
+void AppDelegate::checkTermsAndConditions()
+{
+    if (m_prefs.boolValue(QStringLiteral("termsConditionsAgreeV8"))) {
+        termsAgreedContinueStartup();
+        processAppStartup();
+        return;
+    }
+    if (m_windows && !m_windows->termsWindowExists()) {
+        m_windows->showTermsWindow();
+        qCInfo(lcStartup) << "Terms window shown";
+    }
+}
+
+void AppDelegate::agreeToTerms()
+{
+    m_prefs.setBool(QStringLiteral("termsConditionsAgreeV8"), true);
+    m_prefs.sync();
+    termsAgreedContinueStartup();
+    if (m_prefs.boolValue(QStringLiteral("ZundsAlreadyBeenLaunched")))
+        processAppStartup();
+}
+
+void AppDelegate::termsDeclined()
+{
+    requestQuit();
+}
+
+void AppDelegate::setupWindowFinished()
+{
+    m_prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
+    m_prefs.sync();
+    processAppStartup();
+}
+
+void AppDelegate::termsAgreedContinueStartup()
+{
+    if (m_secondHalfDone)
+        return;
+    m_secondHalfDone = true;
+    createAppsRequiredDirectories();
+    checkForAppFirstLaunch();
+    if (m_appearance)
+        connect(m_appearance, &SystemAppearance::interfaceStyleChanged, this, &AppDelegate::osThemeChanged,
+                Qt::UniqueConnection);
+    setUpBrowserMenu();
+    m_previewPort = int(m_prefs.integerValue(QStringLiteral("previewPortNumber")));
+    lookUpLocalIPAddress();
+    if (hooks.checkForFeskUpdates)
+        (void)QtConcurrent::run(hooks.checkForFeskUpdates);
+    setUpCustomClassLibraryArray();
+    setUpIconLibrary();
+    if (hooks.loadAllSiteThemes)
+        hooks.loadAllSiteThemes();
+    if (!RuntimeLog::startRuntimeLogging(m_supportFolderPath, m_captureStandardError))
+        qCWarning(lcStartup) << "The runtime log could not be opened";
+    qCInfo(lcStartup).noquote() << "Zunds" << m_appVersion << "started; support folder"
+                                << m_supportFolderPath;
+    m_zundLibraryList = m_prefs.arrayValue(QStringLiteral("zundLibraries"));
+}
+
+void AppDelegate::processAppStartup()
+{
+    if (hooks.checkForPushNotifications)
+        hooks.checkForPushNotifications();
+    OASW();
+}
+
+void AppDelegate::lookUpLocalIPAddress()
+{
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher] {
+        m_localIPAddress = watcher->result();
+        watcher->deleteLater();
+        Q_EMIT localIPAddressChanged(m_localIPAddress);
+    });
+    watcher->setFuture(QtConcurrent::run([] {
+        const auto interfaces = QNetworkInterface::allInterfaces();
+        for (const QNetworkInterface &iface : interfaces) {
+            if (!(iface.flags() & QNetworkInterface::IsUp) || (iface.flags() & QNetworkInterface::IsLoopBack))
+                continue;
+            for (const QNetworkAddressEntry &entry : iface.addressEntries()) {
+                if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol && !entry.ip().isLoopback())
+                    return entry.ip().toString();
+            }
+        }
+        return QString();
+    }));
+}
+
+void AppDelegate::createAppsRequiredDirectories()
+{
+    SupportFolder folder(m_supportFolderPath, m_resourceRoot, m_prefs);
+    folder.installMissingGoogleFonts = [this] { installMissingGoogleFonts(); };
+    folder.createAppsRequiredDirectories();
+    m_prefs.sync();
+}
+
+void AppDelegate::checkForAppFirstLaunch()
+{
+    if (m_prefs.boolValue(QStringLiteral("ZundsAlreadyBeenLaunched"))) {
+        writeLaterStartDefaults(m_prefs);
+        if (hooks.installCoreCustomFesks)
+            hooks.installCoreCustomFesks();
+    } else {
+        writeFirstLaunchDefaults(m_prefs);
+        setNewInstallDefaultPreviewInBrowser();
+        if (m_windows)
+            m_windows->openSetUpWindow();
+    }
+    installCoreSiteTempates();
+    m_prefs.registerDefaults({{QStringLiteral("NSApplicationShowExceptions"), false},
+                              {QStringLiteral("NSApplicationCrashOnExceptions"), false}});
+    m_prefs.sync();
+}
+
+void AppDelegate::launchMCPServer()
+{
+    if (m_prefs.boolValue(QStringLiteral("useMCPServer"))) {
+        if (m_bridgeRunning || !hooks.startBridgeServer)
+            return;
+        qlonglong port = m_prefs.integerValue(QStringLiteral("MCPBridgeServerPort"));
+        if (port <= 0 || port > 65535)
+            port = kDefaultBridgePort;
+        m_bridgeRunning = hooks.startBridgeServer(quint16(port));
+        if (!m_bridgeRunning)
+            qCWarning(lcStartup) << "The bridge server did not start on port" << port
+                                 << "; going on without it";
+    } else if (m_bridgeRunning) {
+        if (hooks.stopBridgeServer)
+            hooks.stopBridgeServer();
+        m_bridgeRunning = false;
+    }
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    // Once a document window has loaded it owns quitting and its own teardown.
+    if (m_documentWindowLoaded)
+        return;
+    if (m_bridgeRunning && hooks.stopBridgeServer)
+        hooks.stopBridgeServer();
+    m_bridgeRunning = false;
+    if (m_appearance)
+        disconnect(m_appearance, nullptr, this, nullptr);
+    m_prefs.sync();
+}
+
+void AppDelegate::resetInstall()
+{
+    m_prefs.remove(QStringLiteral("ZundsAlreadyBeenLaunched"));
+    m_prefs.remove(QStringLiteral("termsConditionsAgreeV8"));
+    m_prefs.sync();
+}
+
+bool AppDelegate::setupPrefCheckBox(const QString &prefsName, const QString &value)
+{
+    for (const DefaultEntry &entry : firstLaunchDefaults()) {
+        if (entry.key == prefsName && entry.kind == PrefKind::Text) {
+            m_prefs.setText(prefsName, value);
+            return true;
+        }
+    }
+    qCWarning(lcStartup).noquote() << "Refused to store an unknown preference" << prefsName;
+    return false;
+}
+
+void AppDelegate::OASW()
+{
+    if (!m_windows)
+        return;
+    m_windows->openStartWindow();
+    m_startWindowCreated = true;
+    m_startWindowIsOpen = true;
+    qCInfo(lcStartup) << "Start window opened";
+    Q_EMIT startWindowOpened();
+}
+
+void AppDelegate::closeStartWindow()
+{
+    if (m_startWindowIsOpen && m_windows)
+        m_windows->closeStartWindow();
+    m_startWindowIsOpen = false;
+}
+
+void AppDelegate::requestQuit()
+{
+    Q_EMIT quitRequested();
+}
+
+void AppDelegate::newProject()
+{
+    Q_EMIT newProjectRequested();
+}
+
+void AppDelegate::openDoc()
+{
+    Q_EMIT openDocRequested();
+}
+
+void AppDelegate::openDocFromRecentFiles(const QString &path)
+{
+    closeStartWindow();
+    Q_EMIT openProjectAtPathRequested(path);
+}
+
+void AppDelegate::openPrefs()
+{
+    Q_EMIT prefsRequested();
+}
+
+} // namespace zunds

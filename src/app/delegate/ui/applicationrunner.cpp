@@ -1,0 +1,150 @@
+#include "app/delegate/ui/applicationrunner.h"
+
+#include "app/delegate/appdelegate.h"
+#include "app/delegate/notificationfeed.h"
+#include "app/delegate/singleinstance.h"
+#include "app/delegate/ui/widgetdelegatewindows.h"
+#include "app/ui/filemenu.h"
+#include "controls/controltheme.h"
+#include "platform/appearance.h"
+#include "platform/pasteboard.h"
+#include "platform/preferences.h"
+#include "platform/supportpaths.h"
+#include "platform/systemnotifier.h"
+#include "platform/ui/qtprompter.h"
+#include "platform/ui/qtsoundplayer.h"
+
+#if __has_include("ai/bridge/bridgeserver.h")
+#include "ai/bridge/bridgeserver.h"
+#include "app/ui/windowbridgehost.h"
+#define ZUNDS_HAVE_BRIDGE_SERVER 1
+#endif
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace zunds {
+
+Q_LOGGING_CATEGORY(lcRunner, "zunds.app")
+
+namespace {
+
+int s_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(s_signalPipe[1], &byte, 1);
+}
+
+// SIGTERM (logout, shutdown, a test ending the run) and SIGINT quit the
+// program the same way its Quit command does, so shut-down steps still run.
+void quitOnTerminationSignals(QApplication &app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s_signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(s_signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+        char byte = 0;
+        [[maybe_unused]] const auto got = ::read(s_signalPipe[0], &byte, 1);
+        qCInfo(lcRunner) << "Quit requested by signal";
+        app.quit();
+    });
+    struct sigaction action
+    {
+    };
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+QStringList filesFromArguments(const QStringList &arguments)
+{
+    QStringList files;
+    for (const QString &argument : arguments.mid(1)) {
+        if (!argument.startsWith(QLatin1Char('-')))
+            files << argument;
+    }
+    return files;
+}
+
+} // namespace
+
+int runZunds(QApplication &app)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList files = filesFromArguments(app.arguments());
+
+    SingleInstance instance(supportFolderPath());
+    if (instance.forwardToRunning(files))
+        return 0;
+    if (!instance.listen() && instance.forwardToRunning(files))
+        return 0; // another start won the race
+
+    Preferences prefs;
+    AppDelegate delegate(prefs);
+    QtPrompter prompter([&delegate] { return delegate.darkInterface(); });
+    ClipboardPasteboard pasteboard;
+    SystemInternetCheck internet;
+    FreedesktopNotifier notifier;
+    PortalAppearance appearance;
+    QtSoundPlayer sounds;
+    WidgetDelegateWindows windows(delegate);
+    delegate.setWindows(&windows);
+    delegate.setPrompter(&prompter);
+    delegate.setPasteboard(&pasteboard);
+    delegate.setInternetCheck(&internet);
+    delegate.setNotifier(&notifier);
+    delegate.setSystemAppearance(&appearance);
+    delegate.setSoundPlayer(&sounds);
+    NotificationFeed feed(prefs);
+    windows.setNotificationFeed(&feed);
+    delegate.hooks.checkForPushNotifications = [&feed, &delegate] {
+        feed.checkForPushNotifications(delegate.connectedToInternet());
+    };
+    delegate.setCaptureStandardError(true);
+
+#ifdef ZUNDS_HAVE_BRIDGE_SERVER
+    std::unique_ptr<BridgeServer> bridge;
+    delegate.hooks.startBridgeServer = [&bridge](quint16 port) {
+        if (!bridge)
+            bridge = std::make_unique<BridgeServer>(port, &documentWindowBridgeHost());
+        return bridge->start();
+    };
+    delegate.hooks.stopBridgeServer = [&bridge] {
+        if (bridge)
+            bridge->stop();
+        bridge.reset();
+    };
+#endif
+
+    QObject::connect(&instance, &SingleInstance::openRequested, &delegate, &AppDelegate::openFiles);
+    connectDelegateToDocumentWindow(delegate);
+    // The custom controls draw light or dark with the program's theme.
+    ControlTheme::instance().setAppDarkMode(delegate.darkInterface());
+    QObject::connect(&delegate, &AppDelegate::changeAppColour, &delegate,
+                     [&delegate] { ControlTheme::instance().setAppDarkMode(delegate.darkInterface()); });
+    QObject::connect(&instance, &SingleInstance::activateRequested, &delegate, &AppDelegate::activate);
+    QObject::connect(&delegate, &AppDelegate::quitRequested, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    quitOnTerminationSignals(app);
+
+    if (!files.isEmpty())
+        delegate.prepareWaitingFileArray(files);
+    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+    const int status = app.exec();
+    delegate.applicationWillTerminate();
+    qCInfo(lcRunner) << "Zunds quit with status" << status;
+    return status;
+}
+
+} // namespace zunds

@@ -1,0 +1,12 @@
+#pragma once
+
+class QApplication;
+
+namespace zunds {
+
+// Runs the builder in an application main() has made: hands files to an
+// already running builder (and returns 0), or starts the delegate and the
+// event loop, and shuts down when it ends. Answers the exit status.
+int runZunds(QApplication &app);
+
+} // namespace zunds

@@ -1,0 +1,145 @@
+#include "app/delegate/ui/bentotile.h"
+
+#include <QDesktopServices>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace zunds {
+
+namespace {
+std::function<void(const QUrl &)> &urlOpener()
+{
+    static std::function<void(const QUrl &)> opener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
+    return opener;
+}
+} // namespace
+
+BentoTile::BentoTile(QWidget *parent) : QFrame(parent)
+{
+    setAttribute(Qt::WA_Hover);
+    setTheme(true);
+}
+
+void BentoTile::setUrlOpener(std::function<void(const QUrl &)> opener)
+{
+    urlOpener() = std::move(opener);
+}
+
+QColor BentoTile::brandColour()
+{
+    return QColor::fromRgbF(0.446f, 0.107f, 1.0f, 1.0f);
+}
+
+QColor BentoTile::backgroundFor(bool dark, bool altTone, bool brandTone)
+{
+    QColor colour = dark ? QColor::fromRgbF(0.108f, 0.069f, 0.121f, 0.8f) : QColor::fromRgbF(1, 1, 1, 0.7f);
+    if (altTone)
+        colour = dark ? QColor::fromRgbF(1, 1, 1, 0.1f) : QColor::fromRgbF(0, 0, 0, 0.1f);
+    if (brandTone)
+        colour = brandColour();
+    return colour;
+}
+
+void BentoTile::setTheme(bool dark)
+{
+    m_dark = dark;
+    m_background = backgroundFor(dark, m_altTone, m_brandTone);
+    if (m_caption)
+        m_caption->setStyleSheet(QStringLiteral("color: %1;")
+                                     .arg(m_hovered && m_hoverMode ? QStringLiteral("white")
+                                                                   : (dark ? QStringLiteral("#c8c8c8")
+                                                                           : QStringLiteral("#505050"))));
+    update();
+}
+
+QColor BentoTile::paintedColour() const
+{
+    return m_hovered && m_hoverMode ? brandColour() : m_background;
+}
+
+void BentoTile::setContent(const QString &iconPath, const QString &caption)
+{
+    if (!m_caption) {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(12, 12, 12, 12);
+        m_icon = new QLabel(this);
+        m_icon->setAlignment(Qt::AlignCenter);
+        m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_caption = new QLabel(this);
+        m_caption->setAlignment(Qt::AlignCenter);
+        m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addStretch();
+        layout->addWidget(m_icon);
+        layout->addWidget(m_caption);
+        layout->addStretch();
+    }
+    QPixmap pixmap(iconPath);
+    if (!pixmap.isNull())
+        m_icon->setPixmap(pixmap.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_icon->setVisible(!pixmap.isNull());
+    m_caption->setText(caption);
+    setTheme(m_dark);
+}
+
+void BentoTile::followLink()
+{
+    if (m_url.isEmpty())
+        return;
+    if (m_url.contains(QLatin1String("window"))) {
+        if (m_url.contains(QLatin1String("academy")))
+            Q_EMIT academyRequested();
+        return;
+    }
+    const QUrl url(m_url);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")))
+        urlOpener()(url);
+}
+
+void BentoTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The hover zoom: the tile is drawn inset at rest and full size under the
+    // pointer, so its children never move.
+    const double inset = m_hovered && m_hoverMode ? 0.0 : 2.0;
+    const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    QPainterPath path;
+    path.addRoundedRect(box, radius(), radius());
+    painter.fillPath(path, paintedColour());
+    if (m_brandTone) {
+        painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.3f), 0.5));
+        painter.drawPath(path);
+    }
+}
+
+void BentoTile::enterEvent(QEnterEvent *event)
+{
+    QFrame::enterEvent(event);
+    m_hovered = true;
+    if (m_hoverMode)
+        setCursor(Qt::PointingHandCursor);
+    setTheme(m_dark);
+}
+
+void BentoTile::leaveEvent(QEvent *event)
+{
+    QFrame::leaveEvent(event);
+    m_hovered = false;
+    unsetCursor();
+    setTheme(m_dark);
+}
+
+void BentoTile::mouseReleaseEvent(QMouseEvent *event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        followLink();
+}
+
+} // namespace zunds

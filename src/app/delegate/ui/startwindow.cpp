@@ -1,0 +1,402 @@
+#include "app/delegate/ui/startwindow.h"
+
+#include "app/delegate/appdelegate.h"
+#include "app/delegate/fixedlists.h"
+#include "app/delegate/notificationfeed.h"
+#include "app/delegate/ui/bentotile.h"
+#include "controls/ui/pilllabels.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace zunds {
+
+namespace {
+
+// Link tiles: caption and address. The base address of the help site is a
+// setting (helpSiteBaseURL); the academy tile asks for the tutorials window.
+struct LinkTile
+{
+    const char *caption;
+    const char *path;
+};
+constexpr LinkTile kLinkTiles[] = {
+    {"Documentation", "docs/"},
+    {"Academy", "window:academy"},
+    {"Community", "community/"},
+    {"Store", "store/"},
+};
+
+QString helpSiteBase(Preferences &prefs)
+{
+    QString base = prefs.stringValue(QStringLiteral("helpSiteBaseURL"));
+    if (base.isEmpty())
+        base = QStringLiteral("https://zunds.app/");
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return base;
+}
+
+} // namespace
+
+StartWindow::StartWindow(AppDelegate &delegate, QWidget *parent)
+    : QWidget(parent), m_delegate(delegate), m_recents(delegate.prefs())
+{
+    setObjectName(QStringLiteral("startupWindow"));
+    setWindowTitle(QStringLiteral("Zunds"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(16);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(buildHeader());
+    left->addWidget(buildLinkTiles(), 1);
+    layout->addLayout(left, 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(buildNoticeCard());
+    right->addWidget(buildRecentPane(), 1);
+    layout->addLayout(right, 1);
+    resize(860, 520);
+
+    connect(m_newProject, &QPushButton::clicked, &delegate, &AppDelegate::newProject);
+    connect(m_openProject, &QPushButton::clicked, &delegate, &AppDelegate::openDoc);
+    connect(m_prefs, &QPushButton::clicked, this, &StartWindow::preferencesRequested);
+    connect(m_quit, &QPushButton::clicked, &delegate, &AppDelegate::requestQuit);
+    connect(&delegate, &AppDelegate::changeAppColour, this, &StartWindow::setWindowThemeColor);
+    setWindowThemeColor();
+    refreshRecentFilesList();
+}
+
+QWidget *StartWindow::buildHeader()
+{
+    auto *header = new QWidget(this);
+    auto *layout = new QVBoxLayout(header);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *titleRow = new QHBoxLayout;
+    m_title = new QLabel(QStringLiteral("Zunds"), header);
+    m_title->setObjectName(QStringLiteral("mainAppTitle"));
+    QFont big = m_title->font();
+    big.setPointSizeF(big.pointSizeF() * 2.2);
+    big.setBold(true);
+    m_title->setFont(big);
+    m_version = new pillLabel(m_delegate.appVersion(), header);
+    m_version->setObjectName(QStringLiteral("versionNumber"));
+    titleRow->addWidget(m_title);
+    titleRow->addWidget(m_version, 0, Qt::AlignVCenter);
+    titleRow->addStretch();
+    layout->addLayout(titleRow);
+
+    auto *buttons = new QHBoxLayout;
+    m_newProject = new QPushButton(tr("New"), header);
+    m_newProject->setObjectName(QStringLiteral("newDocButton"));
+    m_newProject->setToolTip(tr("New Project (Ctrl+N)"));
+    m_openProject = new QPushButton(tr("Open"), header);
+    m_openProject->setObjectName(QStringLiteral("openDocButton"));
+    m_openProject->setToolTip(tr("Open Project (Ctrl+O)"));
+    m_prefs = new QPushButton(tr("Settings"), header);
+    m_prefs->setObjectName(QStringLiteral("prefsButton"));
+    m_quit = new QPushButton(tr("Quit Zunds"), header);
+    m_quit->setObjectName(QStringLiteral("closeApp"));
+    for (QPushButton *button : {m_newProject, m_openProject, m_prefs})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    buttons->addWidget(m_quit);
+    layout->addLayout(buttons);
+    return header;
+}
+
+QWidget *StartWindow::buildLinkTiles()
+{
+    auto *box = new QWidget(this);
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(12);
+    const QString base = helpSiteBase(m_delegate.prefs());
+    int index = 0;
+    for (const LinkTile &link : kLinkTiles) {
+        auto *tile = new BentoTile(box);
+        const QString path = QString::fromLatin1(link.path);
+        tile->setUrl(path.startsWith(QLatin1String("window")) ? path : base + path);
+        tile->setHoverMode(true);
+        tile->setContent(QString(), tr(link.caption));
+        tile->setMinimumSize(120, 90);
+        connect(tile, &BentoTile::academyRequested, this, &StartWindow::academyRequested);
+        grid->addWidget(tile, index / 2, index % 2);
+        m_linkTiles << tile;
+        ++index;
+    }
+    return box;
+}
+
+QWidget *StartWindow::buildNoticeCard()
+{
+    m_noticeCard = new BentoTile(this);
+    m_noticeCard->setObjectName(QStringLiteral("pushNotificationAlert"));
+    m_noticeCard->setAltTone(true);
+    auto *layout = new QVBoxLayout(m_noticeCard);
+    layout->setContentsMargins(14, 10, 14, 10);
+    auto *top = new QHBoxLayout;
+    m_noticeTitle = new QLabel(m_noticeCard);
+    m_noticeTitle->setObjectName(QStringLiteral("pushTitle"));
+    QFont bold = m_noticeTitle->font();
+    bold.setBold(true);
+    m_noticeTitle->setFont(bold);
+    auto *close = new QPushButton(QStringLiteral("×"), m_noticeCard);
+    close->setObjectName(QStringLiteral("pushCloseBtn"));
+    close->setAccessibleName(tr("close"));
+    close->setFlat(true);
+    close->setFixedSize(22, 22);
+    top->addWidget(m_noticeTitle, 1);
+    top->addWidget(close);
+    layout->addLayout(top);
+    m_noticeText = new QLabel(m_noticeCard);
+    m_noticeText->setObjectName(QStringLiteral("pushDescription"));
+    m_noticeText->setWordWrap(true);
+    layout->addWidget(m_noticeText);
+    m_noticeAction = new QPushButton(tr("Open"), m_noticeCard);
+    m_noticeAction->setObjectName(QStringLiteral("pushActionBtn"));
+    layout->addWidget(m_noticeAction, 0, Qt::AlignRight);
+    connect(close, &QPushButton::clicked, this, &StartWindow::dismissNotification);
+    connect(m_noticeAction, &QPushButton::clicked, m_noticeCard, &BentoTile::followLink);
+    m_noticeCard->hide();
+    return m_noticeCard;
+}
+
+void StartWindow::checkForPushNotifications(const QVariantList &feed)
+{
+    Preferences &prefs = m_delegate.prefs();
+    NoticeChoice choice;
+    choice.feed = feed;
+    for (const QVariant &id : prefs.arrayValue(QStringLiteral("dismissedPushNotifications")))
+        choice.dismissed << id.toString();
+    choice.installedProducts = {QString::fromLatin1(kOwnBundleIdentifier)};
+    choice.lastDismissDate = QDateTime::fromString(
+        prefs.stringValue(QStringLiteral("lastPushNotificationDismissDate")), Qt::ISODate);
+    choice.now = QDateTime::currentDateTimeUtc();
+    choice.lastNotice = prefs.value(QStringLiteral("lastPushNotification")).toMap();
+    const std::optional<QVariantMap> notice = chooseNotice(choice);
+    if (!notice)
+        return;
+    const QString id = notice->value(QStringLiteral("id")).toString();
+    if (prefs.contains(QStringLiteral("lastPushNotificationID")) &&
+        prefs.stringValue(QStringLiteral("lastPushNotificationID")) != id)
+        prefs.remove(QStringLiteral("lastPushNotificationID"));
+    if (id == m_shownNoticeId)
+        return;
+    loadPushNotification(*notice);
+}
+
+void StartWindow::loadPushNotification(const QVariantMap &notice)
+{
+    m_noticeTitle->setText(notice.value(QStringLiteral("title")).toString());
+    m_noticeText->setText(notice.value(QStringLiteral("description")).toString());
+    const QString url = notice.value(QStringLiteral("url")).toString();
+    // Only web links are followed from a notice.
+    m_noticeUrl = isOpenableNoticeUrl(url)
+                      ? noticeUrlWithSource(url, QString::fromLatin1(kOwnBundleIdentifier))
+                      : QString();
+    m_noticeCard->setUrl(m_noticeUrl);
+    m_noticeAction->setVisible(!m_noticeUrl.isEmpty());
+    const QString type = notice.value(QStringLiteral("type")).toString();
+    m_noticeAction->setText(type == QLatin1String("purchase")  ? tr("Buy")
+                            : type == QLatin1String("install") ? tr("Install")
+                            : type == QLatin1String("video")   ? tr("Watch")
+                                                               : tr("Open"));
+    m_noticeCard->show();
+    m_shownNoticeId = notice.value(QStringLiteral("id")).toString();
+    m_delegate.prefs().setText(QStringLiteral("lastPushNotificationID"), m_shownNoticeId);
+    m_delegate.prefs().setDictionary(QStringLiteral("lastPushNotification"), notice);
+}
+
+void StartWindow::dismissNotification()
+{
+    if (m_shownNoticeId.isEmpty())
+        return;
+    Preferences &prefs = m_delegate.prefs();
+    QVariantList dismissed = prefs.arrayValue(QStringLiteral("dismissedPushNotifications"));
+    if (!dismissed.contains(m_shownNoticeId))
+        dismissed << m_shownNoticeId;
+    prefs.setArray(QStringLiteral("dismissedPushNotifications"), dismissed);
+    prefs.setText(QStringLiteral("lastPushNotificationDismissDate"),
+                  QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    prefs.sync();
+    m_noticeCard->hide();
+    m_shownNoticeId.clear();
+}
+
+QWidget *StartWindow::buildRecentPane()
+{
+    m_recentPane = new BentoTile(this);
+    m_recentPane->setObjectName(QStringLiteral("recentFilePane"));
+    auto *layout = new QVBoxLayout(m_recentPane);
+    layout->setContentsMargins(14, 14, 14, 14);
+    auto *heading = new QLabel(tr("Recent Projects"), m_recentPane);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+
+    m_recentStack = new QStackedWidget(m_recentPane);
+    m_recentTable = new QListWidget(m_recentStack);
+    m_recentTable->setObjectName(QStringLiteral("recentFileTable"));
+    m_recentTable->setFrameShape(QFrame::NoFrame);
+    m_recentTable->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+    m_recentTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_recentTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_noRecentsLabel = new QLabel(tr("No Recent Files"), m_recentStack);
+    m_noRecentsLabel->setObjectName(QStringLiteral("noRecentFilesLabel"));
+    m_noRecentsLabel->setAlignment(Qt::AlignCenter);
+    m_recentStack->addWidget(m_recentTable);
+    m_recentStack->addWidget(m_noRecentsLabel);
+    layout->addWidget(m_recentStack, 1);
+
+    connect(m_recentTable, &QListWidget::itemActivated, this, &StartWindow::openRecentItem);
+    connect(m_recentTable, &QListWidget::customContextMenuRequested, this, &StartWindow::showContextMenu);
+    return m_recentPane;
+}
+
+void StartWindow::setWindowThemeColor()
+{
+    const bool dark = m_delegate.darkInterface();
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+    pal.setColor(QPalette::Text, dark ? Qt::white : Qt::black);
+    setPalette(pal);
+    m_recentPane->setTheme(dark);
+    m_noticeCard->setTheme(dark);
+    for (BentoTile *tile : m_linkTiles)
+        tile->setTheme(dark);
+    if (m_version)
+        m_version->setTheme();
+    update();
+}
+
+void StartWindow::paintEvent(QPaintEvent *)
+{
+    // The backdrop follows the theme: near black or white.
+    QPainter painter(this);
+    painter.fillRect(rect(), m_delegate.darkInterface() ? QColor(18, 14, 22) : QColor(242, 240, 245));
+}
+
+void StartWindow::refreshRecentFilesList()
+{
+    m_recentTable->clear();
+    for (const RecentProject &entry : m_recents.populate()) {
+        auto *item =
+            new QListWidgetItem(entry.name + QLatin1Char('\n') + QFileInfo(entry.path).path(), m_recentTable);
+        item->setData(Qt::UserRole, entry.path);
+        item->setToolTip(entry.date.isEmpty() ? entry.path : entry.path + QLatin1Char('\n') + entry.date);
+    }
+    m_recentStack->setCurrentWidget(m_recentTable->count() > 0 ? static_cast<QWidget *>(m_recentTable)
+                                                               : static_cast<QWidget *>(m_noRecentsLabel));
+}
+
+void StartWindow::populateRecentsMainMenu(QMenu *menu)
+{
+    menu->clear();
+    const QList<RecentProject> entries = m_recents.entries();
+    if (entries.isEmpty()) {
+        menu->addAction(tr("No Recents"))->setEnabled(false);
+    } else {
+        for (const RecentProject &entry : entries) {
+            QAction *action = menu->addAction(entry.name);
+            action->setData(entry.path);
+            const QString path = entry.path;
+            connect(action, &QAction::triggered, this, [this, path] { processOpenRecentProject(path); });
+        }
+    }
+    menu->addSeparator();
+    connect(menu->addAction(tr("Clear Recents")), &QAction::triggered, this,
+            &StartWindow::clearRecentProjects);
+}
+
+void StartWindow::openRecentItem(QListWidgetItem *item)
+{
+    if (item)
+        processOpenRecentProject(item->data(Qt::UserRole).toString());
+}
+
+void StartWindow::processOpenRecentProject(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        m_delegate.callBackAlert(
+            tr("This file (%1) can no longer be found. It may have been renamed or deleted.")
+                .arg(QFileInfo(path).fileName()),
+            tr("Missing File"), tr("OK"), QString());
+        return;
+    }
+    m_delegate.openDocFromRecentFiles(path);
+}
+
+void StartWindow::removeRecentFile(const QString &path)
+{
+    if (m_recents.remove(path))
+        refreshRecentFilesList();
+}
+
+void StartWindow::clearRecentProjects()
+{
+    m_recents.clear();
+    refreshRecentFilesList();
+}
+
+QMenu *StartWindow::contextMenuForRow(int row)
+{
+    QListWidgetItem *item = m_recentTable->item(row);
+    if (!item)
+        return nullptr;
+    m_recentTable->setCurrentItem(item);
+    const QString path = item->data(Qt::UserRole).toString();
+    delete m_contextMenu;
+    m_contextMenu = new QMenu(tr("Recent Files Menu"), this);
+    connect(m_contextMenu->addAction(tr("Show In Folder")), &QAction::triggered, this,
+            [path] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath())); });
+    connect(m_contextMenu->addAction(tr("Share Project")), &QAction::triggered, this, [this, path] {
+        m_delegate.showShareItemPopover(QVariantList{QVariant(QUrl::fromLocalFile(path))});
+    });
+    m_contextMenu->addSeparator();
+    connect(m_contextMenu->addAction(tr("Remove Recent")), &QAction::triggered, this,
+            [this, path] { removeRecentFile(path); });
+    return m_contextMenu;
+}
+
+void StartWindow::showContextMenu(const QPoint &pos)
+{
+    // Below the last row there is no menu; a row under the pointer becomes
+    // the selected one first.
+    QListWidgetItem *item = m_recentTable->itemAt(pos);
+    if (!item)
+        return;
+    if (QMenu *menu = contextMenuForRow(m_recentTable->row(item)))
+        menu->popup(m_recentTable->viewport()->mapToGlobal(pos));
+}
+
+void StartWindow::closeWindow()
+{
+    m_closingForOpen = true;
+    close();
+    m_closingForOpen = false;
+}
+
+void StartWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    // Closing the start window by hand ends a run that has nothing else open.
+    if (!m_closingForOpen && m_delegate.prefs().integerValue(QStringLiteral("startCloseQuitApp")) == 1)
+        m_delegate.requestQuit();
+}
+
+} // namespace zunds

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/delegate/recentprojects.h"
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+
+namespace zunds {
+
+class AppDelegate;
+class BentoTile;
+class pillLabel;
+
+// Where every run without an open project rests: create a project, open one,
+// reopen a recent one, open the preferences, follow a link tile, or quit.
+class StartWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StartWindow(AppDelegate &delegate, QWidget *parent = nullptr);
+
+    // Rebuilds the recent-projects list from the stored one and shows it.
+    void refreshRecentFilesList();
+    // Fills a menu (the main menu's Open Recent) from the same list.
+    void populateRecentsMainMenu(QMenu *menu);
+    // Opens a listed project; a file that is gone gets the "Missing File"
+    // alert and the list stays as it is.
+    void processOpenRecentProject(const QString &path);
+    void removeRecentFile(const QString &path);
+    void clearRecentProjects();
+    // Closes without treating it as the user closing the window.
+    void closeWindow();
+
+    QList<RecentProject> recentProjects() const { return m_recents.entries(); }
+    QListWidget *recentFileTable() const { return m_recentTable; }
+    QLabel *noRecentsLabel() const { return m_noRecentsLabel; }
+    QPushButton *newProjectButton() const { return m_newProject; }
+    QPushButton *openProjectButton() const { return m_openProject; }
+    QPushButton *prefsButton() const { return m_prefs; }
+    QPushButton *quitButton() const { return m_quit; }
+    QList<BentoTile *> linkTiles() const { return m_linkTiles; }
+    // Puts the notice the card should show (if any) on it.
+    void checkForPushNotifications(const QVariantList &feed);
+    void dismissNotification();
+    BentoTile *noticeCard() const { return m_noticeCard; }
+    QString shownNoticeId() const { return m_shownNoticeId; }
+    QPushButton *noticeActionButton() const { return m_noticeAction; }
+    // The context menu built for one row (tests).
+    QMenu *contextMenuForRow(int row);
+
+Q_SIGNALS:
+    void preferencesRequested();
+    void academyRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildRecentPane();
+    QWidget *buildLinkTiles();
+    QWidget *buildNoticeCard();
+    void loadPushNotification(const QVariantMap &notice);
+    void setWindowThemeColor();
+    void showContextMenu(const QPoint &pos);
+    void openRecentItem(QListWidgetItem *item);
+
+    AppDelegate &m_delegate;
+    RecentProjects m_recents;
+    QLabel *m_title = nullptr;
+    pillLabel *m_version = nullptr;
+    BentoTile *m_recentPane = nullptr;
+    QStackedWidget *m_recentStack = nullptr;
+    QListWidget *m_recentTable = nullptr;
+    QLabel *m_noRecentsLabel = nullptr;
+    QPushButton *m_newProject = nullptr;
+    QPushButton *m_openProject = nullptr;
+    QPushButton *m_prefs = nullptr;
+    QPushButton *m_quit = nullptr;
+    QList<BentoTile *> m_linkTiles;
+    QMenu *m_contextMenu = nullptr;
+    BentoTile *m_noticeCard = nullptr;
+    QLabel *m_noticeTitle = nullptr;
+    QLabel *m_noticeText = nullptr;
+    QPushButton *m_noticeAction = nullptr;
+    QString m_shownNoticeId;
+    QString m_noticeUrl;
+    bool m_closingForOpen = false;
+};
+
+} // namespace zunds

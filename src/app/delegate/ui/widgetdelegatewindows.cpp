@@ -1,0 +1,131 @@
+#include "app/delegate/ui/widgetdelegatewindows.h"
+
+#include "app/delegate/appdelegate.h"
+#include "app/delegate/notificationfeed.h"
+#include "app/delegate/ui/setupwindow.h"
+#include "app/delegate/ui/startwindow.h"
+#include "app/delegate/ui/termswindow.h"
+#include "app/prefs/ui/prefswindow.h"
+
+#include <QApplication>
+
+namespace zunds {
+
+namespace {
+void raise(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
+WidgetDelegateWindows::WidgetDelegateWindows(AppDelegate &delegate) : m_delegate(delegate)
+{
+    m_prefsConnection =
+        QObject::connect(&delegate, &AppDelegate::prefsRequested, &delegate, [this] { openPrefsWindow(); });
+}
+
+WidgetDelegateWindows::~WidgetDelegateWindows()
+{
+    QObject::disconnect(m_prefsConnection);
+    delete m_terms.data();
+    delete m_setup.data();
+    delete m_start.data();
+    delete m_prefs.data();
+}
+
+void WidgetDelegateWindows::setNotificationFeed(NotificationFeed *feed)
+{
+    m_feed = feed;
+}
+
+PrefsWindow *WidgetDelegateWindows::prefsWindow() const
+{
+    return m_prefs.data();
+}
+
+void WidgetDelegateWindows::openPrefsWindow()
+{
+    if (!m_prefs)
+        m_prefs = new PrefsWindow(m_delegate);
+    raise(m_prefs);
+}
+
+TermsWindow *WidgetDelegateWindows::termsWindow() const
+{
+    return m_terms.data();
+}
+SetupWindow *WidgetDelegateWindows::setupWindow() const
+{
+    return m_setup.data();
+}
+StartWindow *WidgetDelegateWindows::startWindow() const
+{
+    return m_start.data();
+}
+
+void WidgetDelegateWindows::showTermsWindow()
+{
+    if (!m_terms) {
+        m_terms = new TermsWindow;
+        QObject::connect(m_terms, &TermsWindow::agreed, &m_delegate, &AppDelegate::agreeToTerms,
+                         Qt::QueuedConnection);
+        QObject::connect(m_terms, &TermsWindow::declined, &m_delegate, &AppDelegate::termsDeclined,
+                         Qt::QueuedConnection);
+    }
+    raise(m_terms);
+}
+
+void WidgetDelegateWindows::openSetUpWindow()
+{
+    if (!m_setup) {
+        m_setup = new SetupWindow(m_delegate);
+        QObject::connect(m_setup, &SetupWindow::finished, &m_delegate, &AppDelegate::setupWindowFinished,
+                         Qt::QueuedConnection);
+    }
+    raise(m_setup);
+}
+
+void WidgetDelegateWindows::openStartWindow()
+{
+    if (!m_start) {
+        m_start = new StartWindow(m_delegate);
+        QObject::connect(m_start, &StartWindow::preferencesRequested, &m_delegate, &AppDelegate::openPrefs);
+        if (m_feed) {
+            QPointer<NotificationFeed> feed = m_feed;
+            QObject::connect(m_feed, &NotificationFeed::refreshPushNotifications, m_start, [this, feed] {
+                if (feed && m_start)
+                    m_start->checkForPushNotifications(feed->pushNotifications());
+            });
+        }
+    }
+    if (m_feed)
+        m_start->checkForPushNotifications(m_feed->pushNotifications());
+    raise(m_start);
+    m_start->refreshRecentFilesList();
+}
+
+void WidgetDelegateWindows::closeStartWindow()
+{
+    if (m_start)
+        m_start->closeWindow();
+}
+
+void WidgetDelegateWindows::bringToFront()
+{
+    for (QWidget *window : {static_cast<QWidget *>(m_terms.data()), static_cast<QWidget *>(m_setup.data()),
+                            static_cast<QWidget *>(m_start.data())}) {
+        if (window && window->isVisible()) {
+            raise(window);
+            return;
+        }
+    }
+    // Nothing of ours is showing: the start window is where a run rests.
+    if (m_start)
+        raise(m_start);
+    else if (QWidget *active = QApplication::activeWindow())
+        raise(active);
+}
+
+} // namespace zunds

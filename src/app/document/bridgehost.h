@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ai/bridge/bridgedocumenthost.h"
+
+namespace zunds {
+
+class ProjectTabs;
+
+// The automation bridge's view of the open projects of the document window:
+// the active project through its live containers, the others through their
+// snapshots in the open-project cache. Window-level steps (opening the
+// window, files and recent projects) are handed in by the application.
+class DocumentBridgeHost : public BridgeDocumentHost
+{
+public:
+    struct Hooks
+    {
+        std::function<bool()> projectWindowOpen;
+        std::function<QJsonArray()> recentProjects;
+        std::function<void()> newProject;
+        std::function<void(const QString &path, std::function<void(bool, QString)> done)> openProject;
+        // Code zones changed by the bridge go to any open outside editor.
+        std::function<void(const QString &projectID, const QString &setting)> codeZoneChanged;
+        std::function<void(const QString &projectID)> projectThemeChanged;
+    };
+
+    DocumentBridgeHost(ProjectTabs &tabs, Hooks hooks) : m_tabs(tabs), m_hooks(std::move(hooks)) {}
+
+    bool projectWindowOpen() const override;
+    QString activeOpenProjectID() const override;
+    QJsonArray getOpenProjectInfo() const override;
+    std::optional<QJsonObject> getProjectInfo(const QString &projectID) const override;
+    QStringList updateProjectSettingsForID(const QString &projectID,
+                                           const BridgeSettingValues &values) override;
+    QStringList pageIDsOfProject(const QString &projectID) const override;
+    void setProjectStateUnsaved(const QString &projectID) override;
+    QJsonArray recentProjects() const override;
+    void newProject() override;
+    void processOpenRecentProject(const QString &path, std::function<void(bool, QString)> done) override;
+    void selectProjectWithID(const QString &projectID) override;
+    void processDuplicateProject(const QString &projectID, std::function<void(QJsonObject)> done) override;
+
+private:
+    ProjectTabs &m_tabs;
+    Hooks m_hooks;
+};
+
+} // namespace zunds

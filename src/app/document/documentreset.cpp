@@ -1,0 +1,160 @@
+// New-project values, the soft reset before a load and the empty window state.
+#include "app/document/projectfiles.h"
+
+#include "app/document/zundsdocument.h"
+#include "model/backup/backupvault.h"
+#include "model/filewatcher/filewatcher.h"
+#include "model/text/jsliteral.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTextStream>
+
+#include <pwd.h>
+#include <unistd.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDocument)
+
+namespace zunds {
+
+namespace {
+
+// The full name of the logged-in user (the GECOS field up to its first comma),
+// else the login name.
+QString loggedInUserFullName()
+{
+    if (const passwd *entry = ::getpwuid(::getuid())) {
+        const QString gecos = QString::fromLocal8Bit(entry->pw_gecos ? entry->pw_gecos : "");
+        const QString name = gecos.section(QLatin1Char(','), 0, 0).trimmed();
+        if (!name.isEmpty())
+            return name;
+        return QString::fromLocal8Bit(entry->pw_name);
+    }
+    return qEnvironmentVariable("USER");
+}
+
+} // namespace
+
+ProjectFiles::ProjectFiles(ZundsDocument &document) : QObject(&document), m_document(document)
+{
+    setObjectName(QStringLiteral("projectFiles"));
+    m_newProjectState = ProjectState();
+    m_newProjectState.siteAuthor = loggedInUserFullName();
+    connect(&document, &ZundsDocument::unsavedStateChanged, this, [this] { Q_EMIT titleChanged(); });
+    connect(&document, &ZundsDocument::activeProjectChanged, this, [this] { Q_EMIT titleChanged(); });
+}
+
+ProjectFiles::~ProjectFiles()
+{
+    // The vault reads through this object; it goes first.
+    if (m_vault && m_vault->parent() == this)
+        delete m_vault.data();
+}
+
+void ProjectFiles::setBackupVault(BackupVault *vault)
+{
+    m_vault = vault;
+}
+
+void ProjectFiles::setFileWatcher(FileWatcher *watcher)
+{
+    m_watcher = watcher;
+}
+
+ProjectFiles &ProjectFiles::of(ZundsDocument &document)
+{
+    if (auto *files =
+            document.findChild<ProjectFiles *>(QStringLiteral("projectFiles"), Qt::FindDirectChildrenOnly))
+        return *files;
+    return *new ProjectFiles(document);
+}
+
+ProjectState ProjectFiles::newProjectState() const
+{
+    return m_newProjectState;
+}
+
+void ProjectFiles::resetGlobals()
+{
+    if (m_watcher)
+        m_watcher->clearAllWatchedFiles();
+    m_newProjectState = ProjectState();
+    m_newProjectState.siteAuthor = loggedInUserFullName();
+    if (Record *active = activeRecord()) {
+        active->state = m_newProjectState;
+        active->structureMigrated = false;
+        active->loadFinished = false;
+    }
+    m_document.renderedProjCSS.clear();
+    m_document.pageObjects = {pageObj::create()};
+    m_document.canvasDarkSiteMode = false;
+    m_document.firstSessionLogged = false;
+    m_document.displayAddZundButtons = true;
+    m_document.displayAddFeskButtons = true;
+    m_document.executeJS(
+        QStringLiteral("setProjectFrameWork(%1)").arg(jsLiteral(m_newProjectState.frameworkVersion)));
+}
+
+void ProjectFiles::softReset()
+{
+    if (m_vault)
+        m_vault->disableAutoBackup();
+    if (m_watcher)
+        m_watcher->clearAllWatchedFiles();
+}
+
+void ProjectFiles::refreshAPP()
+{
+    m_document.executeJS(QStringLiteral("RAUI();"));
+    if (m_vault)
+        m_vault->disableAutoBackup();
+    Q_EMIT titleChanged();
+}
+
+ProjectFiles::Record *ProjectFiles::activeRecord()
+{
+    auto it = m_records.find(m_document.activeOpenProjectID());
+    return it == m_records.end() ? nullptr : &it.value();
+}
+
+const ProjectFiles::Record *ProjectFiles::record(const QString &projectID) const
+{
+    auto it = m_records.constFind(projectID);
+    return it == m_records.constEnd() ? nullptr : &it.value();
+}
+
+QString ProjectFiles::documentPath(const QString &projectID) const
+{
+    const Record *r = record(projectID);
+    return r ? r->path : QString();
+}
+
+QString ProjectFiles::documentPath() const
+{
+    return documentPath(m_document.activeOpenProjectID());
+}
+
+QString ProjectFiles::projectName(const QString &projectID) const
+{
+    const QString path = documentPath(projectID);
+    return path.isEmpty() ? QString() : path.section(QLatin1Char('/'), -1);
+}
+
+bool ProjectFiles::hasUnsavedChanges() const
+{
+    return !m_document.changesSaved();
+}
+
+QString ProjectFiles::windowTitle() const
+{
+    QString name = projectName(m_document.activeOpenProjectID());
+    if (name.isEmpty())
+        return QStringLiteral("Zunds");
+    if (name.endsWith(QLatin1String(".zund"), Qt::CaseInsensitive))
+        name.chop(5);
+    if (!m_document.changesSaved())
+        return QStringLiteral("%1 - Edited").arg(name);
+    return name;
+}
+
+} // namespace zunds

@@ -1,0 +1,253 @@
+// Saving the active project: the canvas's save answer, the project file
+// written atomically, Save As, the recent list and the window title.
+#include "app/document/projectfiles.h"
+
+#include "app/delegate/recentprojects.h"
+#include "platform/preferences.h"
+
+#include "app/document/zundsdocument.h"
+#include "canvas/scriptview.h"
+#include "model/backup/backupvault.h"
+#include "model/filewatcher/filewatcher.h"
+#include "model/project/projectwriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QSettings>
+
+#include <memory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDocument)
+
+namespace zunds {
+
+namespace {
+
+const char kStoreErrorMessage[] = "Sorry there was an error and Zunds was unable to store your HTML content.";
+
+} // namespace
+
+void ProjectFiles::saveDoc()
+{
+    Record *active = activeRecord();
+    if (!active || m_saveInProgress || m_document.changesSaved())
+        return;
+    if (active->structureMigrated) {
+        if (!m_document.callBackAlert(
+                tr("The current project was last saved in an older version of Zunds. If you continue, the "
+                   "project will be saved and will no longer open in older versions of Zunds."),
+                tr("Warning"), tr("Continue"), tr("Cancel")))
+            return;
+        active->structureMigrated = false;
+    }
+    startSave(false);
+}
+
+void ProjectFiles::saveAsDoc()
+{
+    Record *active = activeRecord();
+    if (!active || m_saveInProgress)
+        return;
+    active->structureMigrated = false;
+    startSave(true);
+}
+
+QString ProjectFiles::nextFreeSaveName(const QString &projectID) const
+{
+    const QString path = documentPath(projectID);
+    if (path.isEmpty())
+        return QDir::home().filePath(QStringLiteral("My Site.zund"));
+    const QFileInfo info(path);
+    const QString base = info.completeBaseName();
+    for (int n = 2; n < 1000; ++n) {
+        const QString candidate = info.dir().filePath(QStringLiteral("%1 %2.zund").arg(base).arg(n));
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return path;
+}
+
+void ProjectFiles::saveBeforeClose(std::function<void(SaveResult)> done)
+{
+    const QString projectID = m_document.activeOpenProjectID();
+    if (!activeRecord() || m_saveInProgress) {
+        done(SaveResult::Failed);
+        return;
+    }
+    if (m_document.changesSaved()) {
+        done(SaveResult::Saved);
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(this, &ProjectFiles::saveFinished, this,
+                          [connection, projectID, done](const QString &id, bool ok, const QString &) {
+                              if (id != projectID)
+                                  return;
+                              QObject::disconnect(*connection);
+                              done(ok ? SaveResult::Saved : SaveResult::Failed);
+                          });
+    if (!startSave(false)) {
+        QObject::disconnect(*connection);
+        done(SaveResult::PanelCancelled);
+    }
+}
+
+bool ProjectFiles::startSave(bool saveAs)
+{
+    qCInfo(lcDocument) << "Start Save";
+    const QString projectID = m_document.activeOpenProjectID();
+    // The page thumbnail is refreshed by the canvas before it answers.
+    m_document.executeJS(QStringLiteral("SDRTS();"));
+    QString path = documentPath(projectID);
+    if (saveAs || path.isEmpty()) {
+        qCInfo(lcDocument) << "Process Save As";
+        const auto chosen =
+            m_chooseSaveLocation ? m_chooseSaveLocation(nextFreeSaveName(projectID)) : std::nullopt;
+        if (!chosen || chosen->isEmpty())
+            return false; // cancelled: nothing written, nothing marked
+        path = QFileInfo(*chosen).absoluteFilePath();
+        if (!path.endsWith(QLatin1String(".zund"), Qt::CaseInsensitive))
+            path += QStringLiteral(".zund");
+    } else {
+        qCInfo(lcDocument) << "Process Normal Save";
+    }
+    getDocDataForSave(projectID, path, saveAs || documentPath(projectID).isEmpty());
+    return true;
+}
+
+void ProjectFiles::getDocDataForSave(const QString &projectID, const QString &path, bool saveAs)
+{
+    qCInfo(lcDocument) << "Get Doc Data For Save";
+    const ZundsDocument::OpenProject *project = m_document.project(projectID);
+    if (!project || !project->canvas) {
+        finishSave(projectID, false, tr(kStoreErrorMessage));
+        return;
+    }
+    m_saveInProgress = true;
+    project->canvas->executeJS(QStringLiteral("resetMatches();"));
+    QPointer<ProjectFiles> self(this);
+    project->canvas->evaluate(createSaveJSCall(), [self, projectID, path, saveAs](const QVariant &answer) {
+        if (!self)
+            return;
+        QString error;
+        const bool ok = self->writeProjectFile(projectID, path, answer.toString(), &error);
+        if (ok && saveAs) {
+            self->m_records[projectID].path = path;
+            if (self->m_vault)
+                self->m_vault->startAutoBackup();
+        }
+        self->finishSave(projectID, ok, error);
+    });
+}
+
+bool ProjectFiles::saveDataToZundFile(const QString &saveString, const QString &path)
+{
+    const QString projectID = m_document.activeOpenProjectID();
+    const QString target = path.isEmpty() ? documentPath(projectID) : QFileInfo(path).absoluteFilePath();
+    QString error;
+    const bool ok = writeProjectFile(projectID, target, saveString, &error);
+    if (ok && !path.isEmpty())
+        m_records[projectID].path = target;
+    finishSave(projectID, ok, error);
+    return ok;
+}
+
+bool ProjectFiles::writeProjectFile(const QString &projectID, const QString &path, const QString &saveString,
+                                    QString *error)
+{
+    qCInfo(lcDocument) << "Begin Writing Data To File";
+    auto it = m_records.find(projectID);
+    QString splitError;
+    const auto parts = parseCanvasSaveString(saveString, &splitError);
+    // An incomplete answer would drop content: the file keeps what it holds.
+    if (it == m_records.end() || path.isEmpty() || !parts) {
+        if (!splitError.isEmpty())
+            qCWarning(lcDocument).noquote() << "Save refused:" << splitError;
+        *error = tr(kStoreErrorMessage);
+        return false;
+    }
+    ProjectState &state = it->state;
+    state.projectID = projectID;
+    const QByteArray bytes = writeProjectArchive(state, *parts);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = tr("Sorry there was an error and Zunds was unable to store the file data for the following "
+                    "reason: %1.")
+                     .arg(file.errorString());
+        return false;
+    }
+    qCInfo(lcDocument).noquote() << "File Data Writen To File System" << path;
+    if (m_watcher)
+        m_watcher->fileSavedByProgram(path);
+    setFilePreviewImage(projectID, path);
+    return true;
+}
+
+void ProjectFiles::finishSave(const QString &projectID, bool ok, const QString &error)
+{
+    m_saveInProgress = false;
+    m_document.executeJS(QStringLiteral("AEOM();"));
+    if (ok) {
+        m_document.setProjectStateSaved(projectID);
+        noteRecentDocument(documentPath(projectID));
+    } else {
+        // The project stays unsaved and the user learns why.
+        m_document.setProjectStateUnsaved(projectID);
+        m_document.fileErrorAlert(error);
+    }
+    Q_EMIT titleChanged();
+    Q_EMIT saveFinished(projectID, ok, error);
+    qCInfo(lcDocument) << "Save Routine Complete";
+}
+
+void ProjectFiles::writeArchiveTo(const QString &path, WriteDone done)
+{
+    const QString projectID = m_document.activeOpenProjectID();
+    const ZundsDocument::OpenProject *project = m_document.project(projectID);
+    if (!project || !project->canvas || path.isEmpty() || path == documentPath(projectID)) {
+        done(false, QStringLiteral("No project to back up"));
+        return;
+    }
+    QPointer<ProjectFiles> self(this);
+    project->canvas->evaluate(createSaveJSCall(), [self, projectID, path, done](const QVariant &answer) {
+        if (!self) {
+            done(false, QStringLiteral("The document closed"));
+            return;
+        }
+        const auto parts = parseCanvasSaveString(answer.toString());
+        const Record *r = self->record(projectID);
+        if (!parts || !r) {
+            done(false, tr(kStoreErrorMessage));
+            return;
+        }
+        ProjectState state = r->state;
+        QSaveFile file(path);
+        const QByteArray bytes = writeProjectArchive(state, *parts);
+        const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+        done(ok, ok ? QString() : file.errorString());
+    });
+}
+
+void ProjectFiles::noteRecentDocument(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    // One recent list for the whole program: the start window shows the same.
+    Preferences prefs;
+    RecentProjects(prefs).noteProject(path);
+    Q_EMIT recentDocumentsChanged();
+}
+
+QStringList ProjectFiles::recentDocuments() const
+{
+    Preferences prefs;
+    QStringList recent;
+    for (const RecentProject &entry : RecentProjects(prefs).populate())
+        recent << entry.path;
+    return recent;
+}
+
+} // namespace zunds

@@ -1,0 +1,129 @@
+// Shell services and alerts of the document window.
+#include "app/document/zundsdocument.h"
+
+#include "model/text/jsliteral.h"
+#include "platform/prompter.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QSettings>
+#include <QUrl>
+
+Q_DECLARE_LOGGING_CATEGORY(lcDocument)
+
+namespace zunds {
+
+namespace {
+
+const QString kProductTitle = QStringLiteral("Zunds");
+
+// A text that parses as an absolute address, or an invalid URL.
+QUrl addressFrom(const QString &text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        return {};
+    return url;
+}
+
+} // namespace
+
+void ZundsDocument::openURLlinkBrowser(const QString &address)
+{
+    const QUrl url = addressFrom(address);
+    if (url.isEmpty() || !m_openURL)
+        return;
+    m_openURL(url);
+}
+
+void ZundsDocument::cleanBackgroundClasses()
+{
+    executeJS(
+        QStringLiteral("window.webkit.messageHandlers.cleanBGCSS.postMessage($('#custom-backgrounds-live')"
+                       ".html()+'/**,**/'+$('#custom-backgrounds').html());"));
+}
+
+void ZundsDocument::processBackgroundClassClean(const QString &body)
+{
+    const QStringList parts = body.split(QStringLiteral("/**,**/"));
+    if (parts.size() != 2) {
+        qCDebug(lcDocument) << "Background styles answer without its two parts; ignored";
+        return;
+    }
+    // The clean-up transform belongs to the class system; until it exists the
+    // styles go back as they came.
+    skipped("cleanBackgroundClasses transform");
+    executeJS(QStringLiteral("$('#custom-backgrounds-live').html(%1)").arg(jsLiteral(parts.at(0))));
+    executeJS(QStringLiteral("$('#custom-backgrounds').html(%1)").arg(jsLiteral(parts.at(1))));
+}
+
+void ZundsDocument::checkImagesInDocForErrors()
+{
+    executeJS(QStringLiteral("checkForImageErrors();"));
+}
+
+// --- alerts ---
+
+bool ZundsDocument::callBackAlert(const QString &message, const QString &title, const QString &firstButton,
+                                  const QString &secondButton)
+{
+    return m_prompter && m_prompter->question(message, title, firstButton, secondButton);
+}
+
+void ZundsDocument::showErrorAlert(const QVariantMap &alert)
+{
+    if (m_prompter)
+        m_prompter->basicAlert(alert.value(QStringLiteral("title")).toString(),
+                               alert.value(QStringLiteral("message")).toString());
+}
+
+void ZundsDocument::errorAlert(const QString &messageKey)
+{
+    if (m_prompter)
+        m_prompter->basicAlert(kProductTitle, tr(messageKey.toUtf8().constData()));
+}
+
+void ZundsDocument::fileErrorAlert(const QString &message)
+{
+    if (m_prompter)
+        m_prompter->basicAlert(kProductTitle, message);
+}
+
+void ZundsDocument::openURLAlert(const QString &address)
+{
+    if (!m_prompter)
+        return;
+    const bool open = m_prompter->question(tr("This interaction points to an outside url, would you like to "
+                                              "open this url in your default browser?"),
+                                           kProductTitle, tr("Open URL"), tr("Cancel"));
+    if (open)
+        openURLlinkBrowser(address);
+}
+
+void ZundsDocument::alertWithHelpLink(const QString &title, const QString &message, const QString &address)
+{
+    if (!m_prompter)
+        return;
+    const bool ok = m_prompter->question(message, title, tr("OK"), tr("More Info"));
+    if (!ok)
+        openURLlinkBrowser(address);
+}
+
+void ZundsDocument::alertWithHideOption(const QString &message, const QString &userDefaultKey)
+{
+    if (!m_hideOptionAlert)
+        return;
+    const bool ticked = m_hideOptionAlert(message, tr("Don't show this warning in future."));
+    if (!userDefaultKey.isEmpty())
+        QSettings().setValue(userDefaultKey, ticked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void ZundsDocument::reducedMotionAlert()
+{
+    errorAlert(
+        QStringLiteral("Some animations are simplified or disabled to match your system settings. To preview "
+                       "full animations, you can turn off Reduced Motion in System Settings."));
+    // The desktop has no standard address for its motion settings; nothing is opened.
+}
+
+} // namespace zunds

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "model/backup/backupsource.h"
+#include "model/project/projectstate.h"
+#include "model/text/canvasstate.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace zunds {
+
+class BackupVault;
+class FileWatcher;
+class ScriptView;
+class ZundsDocument;
+
+// The document's files: opening project files into canvases, saving the
+// active project back, the new-project values every load starts from, and the
+// waiting-file list. It lives as a child of its ZundsDocument and works without
+// a screen; the window hands it a canvas factory and a save-location chooser.
+class ProjectFiles : public QObject, public BackupSource
+{
+    Q_OBJECT
+public:
+    // What the document knows of one open project's file.
+    struct Record
+    {
+        QString path; // the document path; empty for a project without a file
+        ProjectState state;
+        bool structureMigrated = false; // loaded from an older file structure
+        bool loadFinished = false;
+    };
+
+    explicit ProjectFiles(ZundsDocument &document);
+    ~ProjectFiles() override;
+
+    // The files object of a document, made on first use.
+    static ProjectFiles &of(ZundsDocument &document);
+
+    using CanvasFactory = std::function<ScriptView *(const QString &projectID)>;
+    void setCanvasFactory(CanvasFactory factory) { m_makeCanvas = std::move(factory); }
+    // Asks for a save location (suggested path); nothing when cancelled.
+    using SaveLocationChooser = std::function<std::optional<QString>(const QString &suggestedPath)>;
+    void setSaveLocationChooser(SaveLocationChooser chooser) { m_chooseSaveLocation = std::move(chooser); }
+    void setBackupVault(BackupVault *vault);
+    void setFileWatcher(FileWatcher *watcher);
+
+    // --- reset ---
+    // New-project values of the project containers and the document's
+    // session values; every load and every new project starts from these.
+    void resetGlobals();
+    ProjectState newProjectState() const;
+    // Clears session state before another project is read in.
+    void softReset();
+    // Returns the canvas and the window to the empty state.
+    void refreshAPP();
+
+    // --- opening ---
+    // Adds files to the waiting list and starts opening them one by one.
+    void openFiles(const QStringList &paths);
+    QStringList waitingFileArray() const { return m_waitingFiles; }
+    void processFile(const QString &path);
+    // Opens `path` in a new canvas, or selects the project already holding it.
+    // False, after the file-error alert, when the file cannot be read.
+    bool processOpenZundsDoc(const QString &path);
+    void loadNextProject();
+    // A new project without a file, in a new canvas; its identifier.
+    QString createNewZundsProject();
+
+    // --- saving ---
+    void saveDoc();
+    void saveAsDoc();
+    // Writes the active project with the canvas's save answer `saveString`
+    // to `path` (the document path when empty). True when the file holds it.
+    bool saveDataToZundFile(const QString &saveString, const QString &path = QString());
+    bool saveInProgress() const { return m_saveInProgress; }
+    // Saves the active project for a close or quit waiting on it (Save, or the
+    // save panel for a project without a file) and reports how that ended;
+    // only Saved lets the close go on.
+    enum class SaveResult
+    {
+        Saved,
+        PanelCancelled,
+        Failed,
+    };
+    void saveBeforeClose(std::function<void(SaveResult)> done);
+    // Writes the active page's picture as the file's thumbnail in the
+    // freedesktop cache; false when the page has no picture.
+    bool setFilePreviewImage(const QString &projectID, const QString &path);
+    static QString thumbnailPathFor(const QString &path);
+
+    // --- what the window shows ---
+    const Record *record(const QString &projectID) const;
+    QString documentPath(const QString &projectID) const;
+    QString projectName(const QString &projectID) const;
+    // The active project's name without ".zund", with " - Edited" while it
+    // has unsaved changes; "Zunds" for a project without a file.
+    QString windowTitle() const;
+    QStringList recentDocuments() const;
+
+    // --- BackupSource ---
+    QString documentPath() const override;
+    bool hasUnsavedChanges() const override;
+    void writeArchiveTo(const QString &path, WriteDone done) override;
+
+Q_SIGNALS:
+    void projectLoaded(const QString &projectID, const QString &path);
+    // Every save ends here; a close or quit that waited on the save goes on
+    // only when `ok` is true.
+    void saveFinished(const QString &projectID, bool ok, const QString &error);
+    void titleChanged();
+    void recentDocumentsChanged();
+
+private:
+    Record *activeRecord();
+    // False when the save panel was dismissed (nothing is written then).
+    bool startSave(bool saveAs);
+    void getDocDataForSave(const QString &projectID, const QString &path, bool saveAs);
+    bool writeProjectFile(const QString &projectID, const QString &path, const QString &saveString,
+                          QString *error);
+    void finishSave(const QString &projectID, bool ok, const QString &error);
+    void noteRecentDocument(const QString &path);
+    QString nextFreeSaveName(const QString &projectID) const;
+
+    ZundsDocument &m_document;
+    QHash<QString, Record> m_records;
+    QStringList m_waitingFiles;
+    CanvasFactory m_makeCanvas;
+    SaveLocationChooser m_chooseSaveLocation;
+    QPointer<BackupVault> m_vault;
+    QPointer<FileWatcher> m_watcher;
+    ProjectState m_newProjectState;
+    bool m_saveInProgress = false;
+    bool m_loading = false;
+    int m_loadRetries = 0;
+};
+
+} // namespace zunds

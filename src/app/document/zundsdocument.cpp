@@ -1,0 +1,282 @@
+#include "app/document/zundsdocument.h"
+
+#include "canvas/scriptview.h"
+#include "model/text/canvasstate.h"
+#include "model/text/jsliteral.h"
+
+#include <QDesktopServices>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcDocument, "zunds.document", QtInfoMsg)
+
+namespace zunds {
+
+ZundsDocument::ZundsDocument(QObject *parent) : QObject(parent)
+{
+    m_dispatcher.setActiveCanvasProvider([this] { return m_activeCanvas; });
+    m_openURL = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    registerOwnedOperations();
+}
+
+ZundsDocument::~ZundsDocument() = default;
+
+void ZundsDocument::skipped(const char *step) const
+{
+    qCDebug(lcDocument) << "Step" << step << "has no owner yet; skipped";
+}
+
+// --- open projects and canvases ---
+
+QList<ScriptView *> ZundsDocument::projectWebViewsArray() const
+{
+    QList<ScriptView *> views;
+    for (const OpenProject &project : m_projects)
+        views.append(project.canvas);
+    return views;
+}
+
+const ZundsDocument::OpenProject *ZundsDocument::project(const QString &projectID) const
+{
+    for (const OpenProject &p : m_projects)
+        if (p.projectID == projectID)
+            return &p;
+    return nullptr;
+}
+
+ZundsDocument::OpenProject *ZundsDocument::findProject(const QString &projectID)
+{
+    for (OpenProject &p : m_projects)
+        if (p.projectID == projectID)
+            return &p;
+    return nullptr;
+}
+
+void ZundsDocument::addProject(const QString &projectID, ScriptView *canvas,
+                               const ProjectStartContent &content)
+{
+    if (projectID.isEmpty() || !canvas || findProject(projectID))
+        return;
+    OpenProject project;
+    project.projectID = projectID;
+    project.canvas = canvas;
+    project.content = content;
+    m_projects.append(project);
+    // The new canvas is primed, and shows the content, once its page has loaded.
+    m_activeOpenProjectID = projectID;
+    m_activeCanvas = canvas;
+    Q_EMIT activeProjectChanged(projectID);
+}
+
+void ZundsDocument::removeProject(const QString &projectID)
+{
+    for (qsizetype i = 0; i < m_projects.size(); ++i) {
+        if (m_projects[i].projectID != projectID)
+            continue;
+        m_projects.removeAt(i);
+        if (m_activeOpenProjectID == projectID) {
+            m_activeOpenProjectID.clear();
+            m_activeCanvas = nullptr;
+            if (!m_projects.isEmpty())
+                selectProjectWithID(m_projects.first().projectID);
+            else
+                Q_EMIT activeProjectChanged(QString());
+        }
+        return;
+    }
+}
+
+void ZundsDocument::selectProjectWithID(const QString &projectID)
+{
+    if (projectID == m_activeOpenProjectID)
+        return;
+    OpenProject *project = findProject(projectID);
+    if (!project)
+        return;
+    if (m_activeCanvas)
+        m_activeCanvas->executeJS(QStringLiteral("resignProjectFocus();"));
+    m_activeOpenProjectID = projectID;
+    m_activeCanvas = project->canvas;
+    Q_EMIT activeProjectChanged(projectID);
+    // A canvas that finished loading while another project was active has not
+    // been primed yet.
+    if (project->canvasLoaded && !project->canvasPrimed)
+        canvasDidFinishLoad(project->canvas);
+}
+
+bool ZundsDocument::projectWaitingToLoad() const
+{
+    const OpenProject *active = project(m_activeOpenProjectID);
+    return active && !active->contentShown;
+}
+
+bool ZundsDocument::canvasReady() const
+{
+    const OpenProject *active = project(m_activeOpenProjectID);
+    return active && active->canvasPrimed;
+}
+
+// --- the script bridge ---
+
+void ZundsDocument::executeJS(const QString &script)
+{
+    if (m_activeCanvas)
+        m_activeCanvas->executeJS(script);
+}
+
+void ZundsDocument::executeJS(const QString &script, ScriptView *view)
+{
+    if (view)
+        view->executeJS(script);
+}
+
+void ZundsDocument::executeJS(const QString &script, ScriptView *view, const QVariantMap &values)
+{
+    if (view)
+        view->executeJS(script, values);
+}
+
+void ZundsDocument::executeAPIJS(const QString &script)
+{
+    if (m_apiView)
+        m_apiView->executeJS(script);
+}
+
+void ZundsDocument::setAPIView(ScriptView *view)
+{
+    m_apiView = view;
+    m_dispatcher.setAPIView(view);
+}
+
+void ZundsDocument::receiveScriptMessage(ScriptView *view, const QString &name, const QVariant &body)
+{
+    m_dispatcher.dispatch(ScriptMessage{name, body, view});
+}
+
+void ZundsDocument::loadBackgroundColor()
+{
+    const OpenProject *active = project(m_activeOpenProjectID);
+    if (!active || active->content.bgColor.isEmpty())
+        return;
+    executeJS(
+        QStringLiteral("$('#app-cvs').css('background-color',%1)").arg(jsLiteral(active->content.bgColor)));
+}
+
+void ZundsDocument::parseZundData(const QString &projectID)
+{
+    OpenProject *p = findProject(projectID);
+    if (!p)
+        return;
+    p->contentShown = true;
+    ScriptView *view = p->canvas;
+    const ProjectStartContent &content = p->content;
+    view->executeJS(QStringLiteral("setProjectFrameWork(%1)").arg(jsLiteral(content.frameworkVersion)));
+    for (const QString &script : content.scriptsBeforeStart)
+        view->executeJS(script);
+    view->executeJS(QStringLiteral("setProjectStartState(%1,%2);")
+                        .arg(jsLiteral(content.zundData), jsLiteral(content.pageID)));
+    for (const QString &script : content.scriptsAfterStart)
+        view->executeJS(script);
+    view->executeJS(QStringLiteral("populateLayerTree(true);"));
+    if (projectID == m_activeOpenProjectID)
+        loadBackgroundColor();
+}
+
+// --- unsaved state ---
+
+bool ZundsDocument::changesSaved() const
+{
+    return changesSaved(m_activeOpenProjectID);
+}
+
+bool ZundsDocument::changesSaved(const QString &projectID) const
+{
+    const OpenProject *p = project(projectID);
+    return !p || p->changesSaved;
+}
+
+void ZundsDocument::setProjectStateUnsaved()
+{
+    setProjectStateUnsaved(m_activeOpenProjectID);
+}
+
+void ZundsDocument::setProjectStateUnsaved(const QString &projectID)
+{
+    OpenProject *p = findProject(projectID);
+    if (!p || !p->changesSaved)
+        return;
+    p->changesSaved = false;
+    Q_EMIT unsavedStateChanged(projectID, false);
+}
+
+void ZundsDocument::setProjectStateSaved(const QString &projectID)
+{
+    OpenProject *p = findProject(projectID);
+    if (!p || p->changesSaved)
+        return;
+    p->changesSaved = true;
+    Q_EMIT unsavedStateChanged(projectID, true);
+}
+
+void ZundsDocument::docHandler(const QString &body, const QString &projectID)
+{
+    if (body.contains(QLatin1String("change")))
+        setProjectStateUnsaved(projectID);
+}
+
+// Operations of the document window that script messages reach.
+void ZundsDocument::registerOwnedOperations()
+{
+    auto &d = m_dispatcher;
+    d.setOperation(QStringLiteral("docHandler"), [this](const QVariant &body, const MessageTarget &target) {
+        docHandler(body.toString(), target.projectID);
+    });
+    d.setOperation(QStringLiteral("setSidebarData"),
+                   [this](const QVariant &body, const MessageTarget &target) {
+                       OpenProject *p = findProject(target.projectID);
+                       if (!p)
+                           return;
+                       const QJsonDocument json = QJsonDocument::fromJson(body.toString().toUtf8());
+                       p->selection = json.isObject() ? json.object().toVariantMap() : QVariantMap();
+                       Q_EMIT selectionChanged(target.projectID, p->selection);
+                   });
+    d.setOperation(QStringLiteral("populateLayerTree"),
+                   [this](const QVariant &body, const MessageTarget &target) {
+                       Q_EMIT layerTreeReceived(target.projectID, body.toString());
+                   });
+    d.setOperation(QStringLiteral("saveDataToZundFile"),
+                   [this](const QVariant &body, const MessageTarget &target) {
+                       OpenProject *p = findProject(target.projectID);
+                       if (!p)
+                           return;
+                       QString error;
+                       const auto parts = parseCanvasSaveString(body.toString(), &error);
+                       if (!parts) {
+                           qCWarning(lcDocument) << "The canvas answered the save with" << error;
+                           return;
+                       }
+                       p->lastSaveParts = {parts->customClassData,
+                                           parts->customClassDataTablet,
+                                           parts->customClassDataMobile,
+                                           parts->customClassDataMobileSmall,
+                                           parts->globalButtonStyle,
+                                           parts->swatchClassData,
+                                           parts->customBackgroundStyles,
+                                           parts->customBackgroundStylesLive,
+                                           parts->zundData,
+                                           parts->mobAutoLayout};
+                       p->content.zundData = parts->zundData;
+                       Q_EMIT saveDataReceived(target.projectID, p->lastSaveParts);
+                   });
+    d.setOperation(QStringLiteral("processBackgroundClassClean"),
+                   [this](const QVariant &body, const MessageTarget &) {
+                       processBackgroundClassClean(body.toString());
+                   });
+    d.setOperation(QStringLiteral("openURLlinkBrowser"), [this](const QVariant &body, const MessageTarget &) {
+        openURLlinkBrowser(body.toString());
+    });
+}
+
+} // namespace zunds

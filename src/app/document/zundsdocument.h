@@ -1,0 +1,189 @@
+#pragma once
+
+#include "canvas/scriptmessagedispatcher.h"
+#include "model/pageobj.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+namespace zunds {
+
+class Prompter;
+class ScriptView;
+
+// What a canvas needs to show a project: its section markup, the page shown
+// first, its framework and its canvas background colour.
+struct ProjectStartContent
+{
+    QString zundData;
+    QString pageID = QStringLiteral("1");
+    QString frameworkVersion = QStringLiteral("bootstrap5");
+    QString bgColor;
+    QString projectPath;
+    bool canvasDarkSiteMode = false;
+    // Scripts run just before and just after the content goes into the canvas
+    // (stored styles, fixes for older files).
+    QStringList scriptsBeforeStart;
+    QStringList scriptsAfterStart;
+};
+
+// The non-visual half of the document window: the open projects and their
+// canvases, the active one, unsaved state, the script bridge into the canvases
+// and the dispatcher of what they post back. The window (a QMainWindow) owns
+// one and shows what it says; tests drive it without a screen.
+class ZundsDocument : public QObject
+{
+    Q_OBJECT
+public:
+    // One open project and its canvas.
+    struct OpenProject
+    {
+        QString projectID;
+        ScriptView *canvas = nullptr;
+        bool changesSaved = true;
+        bool canvasDarkSiteMode = false;
+        ProjectStartContent content;
+        bool canvasLoaded = false; // its page has finished loading once
+        bool canvasPrimed = false; // the page got its start-up scripts
+        bool contentShown = false; // the project's content went into the page
+        QVariantMap selection;     // the last selection its canvas reported
+        QStringList lastSaveParts; // the last save answer of its canvas, split
+    };
+
+    explicit ZundsDocument(QObject *parent = nullptr);
+    ~ZundsDocument() override;
+
+    // --- set-up (fixed order; steps of subsystems not built yet are skipped) ---
+    void windowDidLoad();
+    // Called by the window when a canvas page finished loading.
+    void canvasDidFinishLoad(ScriptView *view, bool stillLoading = false);
+
+    // --- open projects and canvases ---
+    const QList<OpenProject> &openProjectDataArray() const { return m_projects; }
+    QList<ScriptView *> projectWebViewsArray() const;
+    QString activeOpenProjectID() const { return m_activeOpenProjectID; }
+    ScriptView *WKwebCanvas() const { return m_activeCanvas; }
+    const OpenProject *project(const QString &projectID) const;
+
+    // Adds a project with its new canvas and makes it the active one. The canvas
+    // is not ready until its page has loaded and been primed.
+    void addProject(const QString &projectID, ScriptView *canvas, const ProjectStartContent &content);
+    void removeProject(const QString &projectID);
+    void selectProjectWithID(const QString &projectID);
+    // A project whose content waits for the canvas page.
+    bool projectWaitingToLoad() const;
+    bool canvasReady() const;
+    bool canvasLoadedOnce() const { return m_canvasLoadedOnce; }
+
+    // --- the script bridge ---
+    void executeJS(const QString &script);
+    void executeJS(const QString &script, ScriptView *view);
+    void executeJS(const QString &script, ScriptView *view, const QVariantMap &values);
+    void executeAPIJS(const QString &script);
+    void setAPIView(ScriptView *view);
+    void receiveScriptMessage(ScriptView *view, const QString &name, const QVariant &body);
+    ScriptMessageDispatcher &dispatcher() { return m_dispatcher; }
+    void loadBackgroundColor();
+    // Shows a project's content in its canvas (the load road's last step).
+    void parseZundData(const QString &projectID);
+
+    // --- unsaved state ---
+    bool changesSaved() const;
+    bool changesSaved(const QString &projectID) const;
+    void setProjectStateUnsaved();
+    void setProjectStateUnsaved(const QString &projectID);
+    void setProjectStateSaved(const QString &projectID);
+    void docHandler(const QString &body, const QString &projectID);
+
+    // --- shell services ---
+    void openURLlinkBrowser(const QString &address);
+    void setURLOpener(std::function<bool(const QUrl &)> opener) { m_openURL = std::move(opener); }
+    void cleanBackgroundClasses();
+    void processBackgroundClassClean(const QString &body);
+    void checkImagesInDocForErrors();
+    // Network state read by the priming (true: online).
+    void setOnlineCheck(std::function<bool()> check) { m_isOnline = std::move(check); }
+    // The language the canvas notices are shown in ("en": none are sent).
+    void setLanguageCode(const QString &code) { m_languageCode = code; }
+    void localizeCanvasDetails();
+
+    // --- alerts ---
+    void setPrompter(Prompter *prompter) { m_prompter = prompter; }
+    bool callBackAlert(const QString &message, const QString &title, const QString &firstButton,
+                       const QString &secondButton);
+    void showErrorAlert(const QVariantMap &alert);
+    void errorAlert(const QString &messageKey);
+    void fileErrorAlert(const QString &message);
+    void openURLAlert(const QString &address);
+    void alertWithHelpLink(const QString &title, const QString &message, const QString &address);
+    // A one-button alert with a "Don't show this warning in future." box; the
+    // box's state is stored under the key as "1" or "0" whatever closes it.
+    void alertWithHideOption(const QString &message, const QString &userDefaultKey);
+    // Shows the alert (message as its title) and answers whether the box was ticked.
+    void setHideOptionAlert(std::function<bool(const QString &message, const QString &checkBoxTitle)> alert)
+    {
+        m_hideOptionAlert = std::move(alert);
+    }
+    void reducedMotionAlert();
+
+    // --- window properties read by other subsystems ---
+    bool canvasWireframeMode = false;
+    bool canvasOutlineMode = false;
+    bool displayLineReturns = false;
+    bool displayAddZundButtons = false;
+    bool displayAddFeskButtons = false;
+    bool canvasDarkSiteMode = false;
+    bool canvasSplitViewMode = false;
+    bool layerTreeScrollTo = false;
+    bool layerTreeIncludeTitleID = false;
+    bool layerTreeIncludeTitleClass = false;
+    bool layerTreeZundSoloMode = false;
+    bool firstSessionLogged = false;
+    bool projSettingsOpen = false;
+    bool pageSettingsOpen = false;
+    QVariantMap renderedProjCSS;
+    QString renderedThemeCSS;
+    // The working list of the active project's pages: one new page at set-up.
+    QList<pageObjPtr> pageObjects;
+    // The outside animation tool's live-preview address.
+    QUrl hypePreviewURL;
+    // Names the class system must not give a class.
+    QStringList reservedElementNames;
+    QStringList reservedEditorClassNames;
+
+Q_SIGNALS:
+    void activeProjectChanged(const QString &projectID);
+    void unsavedStateChanged(const QString &projectID, bool changesSaved);
+    void selectionChanged(const QString &projectID, const QVariantMap &selection);
+    void layerTreeReceived(const QString &projectID, const QString &layers);
+    void saveDataReceived(const QString &projectID, const QStringList &parts);
+    // The canvas is primed and may be shown (after the short fade-in delay).
+    void canvasRevealRequested(ScriptView *view);
+
+private:
+    OpenProject *findProject(const QString &projectID);
+    void registerOwnedOperations();
+    void primeCanvas(ScriptView *view);
+    void skipped(const char *step) const;
+
+    QList<OpenProject> m_projects;
+    QString m_activeOpenProjectID;
+    ScriptView *m_activeCanvas = nullptr;
+    ScriptView *m_apiView = nullptr;
+    bool m_canvasLoadedOnce = false;
+    bool m_windowRefreshing = false;
+    ScriptMessageDispatcher m_dispatcher;
+    Prompter *m_prompter = nullptr;
+    std::function<bool(const QUrl &)> m_openURL;
+    std::function<bool()> m_isOnline;
+    std::function<bool(const QString &, const QString &)> m_hideOptionAlert;
+    QString m_languageCode;
+};
+
+} // namespace zunds

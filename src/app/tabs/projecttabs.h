@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/tabs/closechain.h"
+#include "app/tabs/tabbarmodel.h"
+#include "model/cache/openprojectcache.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <functional>
+
+namespace zunds {
+
+class ScriptView;
+
+// The open projects of one document window, seen as tabs: the live project,
+// the open-project cache of the others, the tab bar's order and selection,
+// and the chains that create, duplicate and close projects. Core code: the
+// window supplies canvases, prompts and saves through `Host`.
+class ProjectTabs : public QObject
+{
+    Q_OBJECT
+public:
+    struct Host
+    {
+        std::function<ScriptView *()> createNewWebViewCanvas;
+        std::function<void(ScriptView *from, ScriptView *to)> swapCanvas;
+        std::function<void(const QString &projectID, ScriptView *view)> removeProjectView;
+        // Title, navigator and the other views of project data, after a switch.
+        std::function<void(const QString &projectID)> projectRestored;
+        std::function<void(const QString &tag)> replayChange;
+        std::function<void(const QString &message)> reportError;
+        // Resets the live project to new-project values (and reloads the canvas page).
+        std::function<void()> resetGlobals;
+        std::function<SaveChoice(const QString &projectID)> promptSaveBeforeClose;
+        std::function<void(const QString &projectID, std::function<void(SaveOutcome)> done)> saveProject;
+        std::function<void()> closeWindow;
+        std::function<void()> terminate;
+        std::function<void()> relaunch;
+        // CSS text checked before it goes into a page (identity when empty).
+        std::function<QString(const QString &css)> checkForCSSErrors;
+        std::function<void(const QString &title)> setMainWindowTitle;
+    };
+
+    ProjectTabs(const QString &supportFolder, QObject *parent = nullptr);
+
+    void setHost(Host host);
+    LiveProject &live() { return m_live; }
+    OpenProjectCache &cache() { return m_cache; }
+    TabBarModel &tabBar() { return m_tabBar; }
+    ProjectCloseChain &closeChain() { return m_close; }
+    QString activeOpenProjectID() const { return m_cache.activeOpenProjectID(); }
+    ScriptView *WKwebCanvas() const { return m_cache.WKwebCanvas(); }
+
+    // The first canvas of a window, made when the window was set up.
+    void setInitialCanvas(ScriptView *view) { m_cache.setActiveCanvas(view); }
+
+    // Opens an empty project in a new tab. With `newProjectInProgress` the
+    // template chooser gives it its identifier and tab later.
+    QString createNewZundsProject(bool newProjectInProgress = false);
+    // Adds a tab for a project that has just become the live one (an opened file).
+    void addOpenedProject(const QString &projectID, const QString &title);
+
+    // Duplicates an open project into a new tab and answers once with
+    // {success, originalProjectID, newProjectID[, message]}.
+    void processDuplicateProject(const QString &projectID, std::function<void(QJsonObject)> completion);
+
+    void selectProjectWithID(const QString &projectID);
+    bool changesSaved(const QString &projectID);
+    QString projectName(const QString &projectID);
+
+    // Delay before a duplicate's new canvas is primed (ms).
+    int duplicatePrimeDelayMs = 500;
+
+private:
+    void didSelectTabAtIndex(int index);
+    void didCloseTabAtIndex(int index, const QString &tabID);
+    void duplicateFromCanvas(const QString &sourceID, const QVariant &result,
+                             std::shared_ptr<std::function<void(QJsonObject)>> reply,
+                             std::shared_ptr<QString> newID);
+    void abandonDuplicate(const QString &sourceID, const QString &copyID);
+
+    LiveProject m_live;
+    OpenProjectCache m_cache;
+    TabBarModel m_tabBar;
+    ProjectCloseChain m_close;
+    Host m_host;
+};
+
+} // namespace zunds

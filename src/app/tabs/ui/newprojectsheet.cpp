@@ -1,0 +1,192 @@
+#include "app/tabs/ui/newprojectsheet.h"
+
+#include "app/tabs/pagelanguages.h"
+#include "model/project/projectstate.h"
+#include "model/text/jsliteral.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zunds {
+
+newProjectStartWindow::newProjectStartWindow(ProjectState &state, Hooks hooks, bool dulmInstalled,
+                                             QWidget *parent)
+    : QDialog(parent), m_state(state), m_hooks(std::move(hooks))
+{
+    setWindowTitle(tr("New Project"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto *form = new QFormLayout;
+    siteNameField = new QLineEdit(this);
+    siteNameField->setPlaceholderText(tr("My Site"));
+    siteAddressField = new QLineEdit(this);
+    frameworkButton = new QComboBox(this);
+    frameworkButton->addItem(QStringLiteral("Bootstrap 5"), QStringLiteral("bootstrap5"));
+    frameworkButton->addItem(QStringLiteral("Bootstrap 4"), QStringLiteral("bootstrap4"));
+    cmsPopUpButton = new QComboBox(this);
+    cmsPopUpButton->addItem(tr("None"), QStringLiteral("static"));
+    cmsPopUpButton->addItem(QStringLiteral("Cushy"), QStringLiteral("cushy"));
+    cmsPopUpButton->addItem(QStringLiteral("Surreal"), QStringLiteral("surreal"));
+    cmsPopUpButton->insertItem(1, QStringLiteral("Wordpress"), QStringLiteral("wordpress"));
+    if (dulmInstalled)
+        cmsPopUpButton->insertItem(2, QStringLiteral("Dulm"), QStringLiteral("dulm"));
+    pageLangButton = new QComboBox(this);
+    pageLangButton->addItem(tr("Default"), QStringLiteral("Default"));
+    for (const PageLanguage &language : pageLanguages())
+        pageLangButton->addItem(language.name, language.code);
+    pageExtDropdown = new QComboBox(this);
+    pageExtDropdown->addItems({QStringLiteral("HTML"), QStringLiteral("PHP")});
+    themeBtn = new QComboBox(this);
+    populateThemeMenu({});
+    embedAssetCheck = new QCheckBox(tr("Embed Assets in Project File"), this);
+
+    form->addRow(tr("Site Name"), siteNameField);
+    form->addRow(tr("Web Address"), siteAddressField);
+    form->addRow(tr("Framework"), frameworkButton);
+    form->addRow(tr("Output"), cmsPopUpButton);
+    form->addRow(tr("Language"), pageLangButton);
+    form->addRow(tr("Page Suffix"), pageExtDropdown);
+    form->addRow(tr("Theme"), themeBtn);
+    form->addRow(QString(), embedAssetCheck);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *doneButton = buttons->addButton(tr("Done"), QDialogButtonBox::AcceptRole);
+    connect(doneButton, &QPushButton::clicked, this, &newProjectStartWindow::closeWindow);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    resize(widthForLanguage(QLocale::system().name().left(2)), sizeHint().height());
+
+    auto unsaved = [this] {
+        if (!m_resetting && m_hooks.setProjectStateUnsaved)
+            m_hooks.setProjectStateUnsaved();
+    };
+    connect(siteNameField, &QLineEdit::textEdited, this, [this, unsaved](const QString &text) {
+        m_state.siteName = text;
+        unsaved();
+    });
+    connect(siteAddressField, &QLineEdit::textEdited, this, [this, unsaved](const QString &text) {
+        m_state.siteWebAddress = text;
+        unsaved();
+    });
+    connect(frameworkButton, &QComboBox::activated, this, &newProjectStartWindow::setProjectFramework);
+    connect(cmsPopUpButton, &QComboBox::activated, this, &newProjectStartWindow::setProjectCMS);
+    connect(pageLangButton, &QComboBox::activated, this, &newProjectStartWindow::changeLanguage);
+    connect(pageExtDropdown, &QComboBox::activated, this, &newProjectStartWindow::setNewPageExt);
+    connect(embedAssetCheck, &QCheckBox::clicked, this, [this, unsaved](bool checked) {
+        m_state.embedAssetsByDefault = checked;
+        unsaved();
+    });
+    connect(themeBtn, &QComboBox::activated, this, [this] {
+        m_state.projectThemeID = themeBtn->currentData().toString();
+        if (m_hooks.applyProjectThemeID)
+            m_hooks.applyProjectThemeID();
+    });
+}
+
+int newProjectStartWindow::widthForLanguage(const QString &code)
+{
+    if (code == QLatin1String("es") || code == QLatin1String("fr"))
+        return 510;
+    if (code == QLatin1String("pt") || code == QLatin1String("ja"))
+        return 460;
+    if (code == QLatin1String("it"))
+        return 470;
+    return 426;
+}
+
+void newProjectStartWindow::populateThemeMenu(const QList<QPair<QString, QString>> &themes)
+{
+    themeBtn->clear();
+    themeBtn->addItem(tr("No Theme"), QStringLiteral("none"));
+    for (const auto &theme : themes)
+        themeBtn->addItem(theme.second, theme.first);
+}
+
+void newProjectStartWindow::resetFields(bool embedAssetsByDefault)
+{
+    m_resetting = true;
+    m_closed = false;
+    siteNameField->clear();
+    siteAddressField->clear();
+    pageExtDropdown->setCurrentIndex(0);
+    embedAssetCheck->setChecked(embedAssetsByDefault);
+    frameworkButton->setCurrentIndex(0);
+    themeBtn->setCurrentIndex(0);
+    cmsPopUpButton->setCurrentIndex(cmsPopUpButton->findData(QStringLiteral("static")));
+    pageLangButton->setCurrentIndex(0);
+    m_resetting = false;
+}
+
+void newProjectStartWindow::setProjectFramework()
+{
+    m_state.frameworkVersion = frameworkButton->currentData().toString();
+    if (m_hooks.executeJS)
+        m_hooks.executeJS(QStringLiteral("setProjectFrameWork(%1)").arg(jsLiteral(m_state.frameworkVersion)));
+}
+
+void newProjectStartWindow::setProjectCMS()
+{
+    m_state.projectCMS = cmsPopUpButton->currentData().toString();
+    if (m_hooks.setProjectStateUnsaved)
+        m_hooks.setProjectStateUnsaved();
+    if (m_state.projectCMS != QLatin1String("dulm") || !m_hooks.question)
+        return;
+    const bool yes = m_hooks.question(tr("Dulm CMS requires that all pages have the PHP suffix and the clean "
+                                         "URL export option enabled. Would "
+                                         "you like to enable these settings?"),
+                                      QStringLiteral("Dulm CMS"), tr("Yes"), tr("Cancel"));
+    if (!yes)
+        return;
+    pageExtDropdown->setCurrentIndex(pageExtDropdown->findText(QStringLiteral("PHP")));
+    m_state.defaultPageExt = QStringLiteral("php");
+    if (m_hooks.updateValueForAllPages)
+        m_hooks.updateValueForAllPages(QStringLiteral("pageSuffix"), QStringLiteral("php"));
+    if (m_hooks.updateExportSetting)
+        m_hooks.updateExportSetting(QStringLiteral("cleanURL"), true);
+}
+
+void newProjectStartWindow::changeLanguage()
+{
+    m_state.projectLang = pageLangButton->currentData().toString();
+    if (m_hooks.setProjectStateUnsaved)
+        m_hooks.setProjectStateUnsaved();
+    if (m_hooks.updateValueForAllPages)
+        m_hooks.updateValueForAllPages(QStringLiteral("pageLang"), m_state.projectLang);
+}
+
+void newProjectStartWindow::setNewPageExt()
+{
+    m_state.defaultPageExt = pageExtDropdown->currentText().toLower();
+    if (m_hooks.setProjectStateUnsaved)
+        m_hooks.setProjectStateUnsaved();
+    if (m_hooks.updateValueForAllPages)
+        m_hooks.updateValueForAllPages(QStringLiteral("pageSuffix"), m_state.defaultPageExt);
+}
+
+void newProjectStartWindow::closeWindow()
+{
+    if (m_hooks.executeJS) {
+        m_hooks.executeJS(QStringLiteral("setProjectFrameWork(%1)").arg(jsLiteral(m_state.frameworkVersion)));
+        if (m_state.frameworkVersion == QLatin1String("bootstrap5"))
+            m_hooks.executeJS(
+                QStringLiteral("migrateFirstProjectpage(%1)").arg(jsLiteral(m_state.frameworkVersion)));
+    }
+    accept();
+}
+
+void newProjectStartWindow::done(int result)
+{
+    QDialog::done(result);
+    if (!m_closed) {
+        m_closed = true;
+        if (m_hooks.windowWillClose)
+            m_hooks.windowWillClose();
+    }
+}
+
+} // namespace zunds

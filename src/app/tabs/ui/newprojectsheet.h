@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace zunds {
+
+struct ProjectState;
+
+// The small window shown over a new project: site name and address,
+// framework, output type, page language, page suffix, embedded assets and
+// site theme. Every control writes straight into the open project; closing
+// with "Done" applies the framework to the canvas.
+class newProjectStartWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    struct Hooks
+    {
+        std::function<void()> setProjectStateUnsaved;
+        std::function<void(const QString &script)> executeJS;
+        // Sets one page field on every page of the project.
+        std::function<void(const QString &field, const QString &value)> updateValueForAllPages;
+        std::function<void(const QString &key, const QVariant &value)> updateExportSetting;
+        // Two-button question: true for the first button.
+        std::function<bool(const QString &message, const QString &title, const QString &first,
+                           const QString &second)>
+            question;
+        std::function<void()> applyProjectThemeID;
+        // Runs after the window closed in any way (WordPress follow-ups and so on).
+        std::function<void()> windowWillClose;
+    };
+
+    newProjectStartWindow(ProjectState &state, Hooks hooks, bool dulmInstalled = false,
+                          QWidget *parent = nullptr);
+
+    // Empties the fields and shows the titles a new project starts with.
+    void resetFields(bool embedAssetsByDefault);
+    // Themes offered besides "No Theme": {identifier, title}.
+    void populateThemeMenu(const QList<QPair<QString, QString>> &themes);
+    // The width for the system language ("es", "fr", ...).
+    static int widthForLanguage(const QString &languageCode);
+
+    QLineEdit *siteNameField = nullptr;
+    QLineEdit *siteAddressField = nullptr;
+    QComboBox *frameworkButton = nullptr;
+    QComboBox *cmsPopUpButton = nullptr;
+    QComboBox *pageLangButton = nullptr;
+    QComboBox *pageExtDropdown = nullptr;
+    QComboBox *themeBtn = nullptr;
+    QCheckBox *embedAssetCheck = nullptr;
+
+public Q_SLOTS:
+    void closeWindow();
+
+protected:
+    void done(int result) override;
+
+private:
+    void setProjectFramework();
+    void setProjectCMS();
+    void changeLanguage();
+    void setNewPageExt();
+
+    ProjectState &m_state;
+    Hooks m_hooks;
+    bool m_resetting = false;
+    bool m_closed = false;
+};
+
+} // namespace zunds

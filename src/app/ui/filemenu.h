@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+namespace zunds {
+
+class AppDelegate;
+class mainAppWindow;
+
+// Gives the document window its file road: the project files object with a
+// canvas factory and the save panel, the backup vault and file watcher, and
+// the File menu (New, Open…, Open Recent, Save, Save As…, Close).
+void installFileMenu(mainAppWindow &window);
+
+// The Open panel: several ".zund" files, no folders. Empty when cancelled.
+QStringList selectZundsProjects(QWidget *parent);
+
+// Connects the application delegate's requests (New, Open, files handed over
+// on the command line or by a second start) to the document window.
+void connectDelegateToDocumentWindow(AppDelegate &delegate);
+
+} // namespace zunds

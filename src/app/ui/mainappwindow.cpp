@@ -1,0 +1,237 @@
+#include "app/ui/mainappwindow.h"
+
+#include "app/document/projectcontent.h"
+#include "app/document/bridgehost.h"
+#include "app/document/projectfiles.h"
+#include "app/tabs/projecttabs.h"
+#include "app/tabs/ui/apptabbar.h"
+#include "app/ui/filemenu.h"
+#include "model/objecthelpers.h"
+#include "platform/supportpaths.h"
+#include "platform/ui/qtprompter.h"
+#include "platform/ui/webcanvasview.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+
+namespace zunds {
+
+namespace {
+QPointer<mainAppWindow> s_documentWindow;
+}
+
+mainAppWindow::mainAppWindow(QWidget *parent)
+    : QMainWindow(parent), m_document(std::make_unique<ZundsDocument>()),
+      m_prompter(std::make_unique<QtPrompter>())
+{
+    s_documentWindow = this;
+    setWindowTitle(QStringLiteral("Zunds"));
+    resize(1200, 780);
+
+    m_tabs = new ProjectTabs(supportFolderPath(), this);
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_tabBar = new appTabBar(*m_tabs, central);
+    layout->addWidget(m_tabBar);
+    m_canvasContainer = new QStackedWidget(central);
+    m_emptyLabel = new QLabel(tr("No Content"), m_canvasContainer);
+    m_emptyLabel->setAlignment(Qt::AlignCenter);
+    m_canvasContainer->addWidget(m_emptyLabel);
+    layout->addWidget(m_canvasContainer, 1);
+    setCentralWidget(central);
+
+    m_document->setPrompter(m_prompter.get());
+    m_document->setHideOptionAlert([this](const QString &message, const QString &checkBoxTitle) {
+        QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok, this);
+        box.setWindowModality(Qt::ApplicationModal);
+        auto *checkBox = new QCheckBox(checkBoxTitle, &box);
+        box.setCheckBox(checkBox);
+        box.exec();
+        return checkBox->isChecked();
+    });
+    m_document->setLanguageCode(QLocale().name().section(QLatin1Char('_'), 0, 0));
+    m_document->windowDidLoad();
+    setUpMenus();
+    installFileMenu(*this);
+    connect(&ProjectFiles::of(*m_document), &ProjectFiles::titleChanged, this, [this] {
+        updateTitle();
+        syncTabTitles();
+    });
+    setUpProjectTabs();
+
+    connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
+        const auto *project = m_document->project(projectID);
+        auto *view = project ? dynamic_cast<WebCanvasView *>(project->canvas) : nullptr;
+        m_canvasContainer->setCurrentWidget(view ? static_cast<QWidget *>(view) : m_emptyLabel);
+        syncActiveProjectToTabs(projectID);
+        updateTitle();
+    });
+    connect(m_document.get(), &ZundsDocument::unsavedStateChanged, this, [this] { updateTitle(); });
+}
+
+mainAppWindow::~mainAppWindow()
+{
+    // Canvases go first, so none of them can reach a document that is gone.
+    const QList<WebCanvasView *> views = canvases();
+    qDeleteAll(views);
+    m_bridgeHost.reset();
+    m_document.reset();
+}
+
+mainAppWindow *mainAppWindow::currentDocumentWindow()
+{
+    return s_documentWindow.data();
+}
+
+WebCanvasView *mainAppWindow::WKwebCanvas() const
+{
+    return dynamic_cast<WebCanvasView *>(m_document->WKwebCanvas());
+}
+
+QList<WebCanvasView *> mainAppWindow::canvases() const
+{
+    QList<WebCanvasView *> views;
+    for (ScriptView *view : m_document->projectWebViewsArray())
+        if (auto *canvas = dynamic_cast<WebCanvasView *>(view))
+            views.append(canvas);
+    return views;
+}
+
+WebCanvasView *mainAppWindow::createNewWebViewCanvas(const QString &projectID)
+{
+    auto *view = new WebCanvasView(m_canvasContainer);
+    view->setProjectID(projectID);
+    ZundsDocument *document = m_document.get();
+    connect(view, &WebCanvasView::scriptMessageReceived, this,
+            [document, view](const QString &name, const QVariant &body) {
+                document->receiveScriptMessage(view, name, body);
+            });
+    connect(view, &QWebEngineView::loadFinished, this,
+            [document, view](bool) { document->canvasDidFinishLoad(view, view->isLoading()); });
+    m_canvasContainer->addWidget(view);
+    view->loadEditorPage();
+    return view;
+}
+
+QString mainAppWindow::openProjectContent(const ProjectStartContent &content)
+{
+    const QString projectID = generateShortID();
+    WebCanvasView *view = createNewWebViewCanvas(projectID);
+    m_document->addProject(projectID, view, content);
+    return projectID;
+}
+
+bool mainAppWindow::openProjectFile(const QString &path)
+{
+    if (path.endsWith(QLatin1String(".zund"), Qt::CaseInsensitive))
+        return ProjectFiles::of(*m_document).processOpenZundsDoc(path);
+    QString error;
+    const QString projectID = generateShortID();
+    const auto content = readProjectStartContent(path, projectID, &error);
+    if (!content) {
+        m_document->fileErrorAlert(error);
+        return false;
+    }
+    WebCanvasView *view = createNewWebViewCanvas(projectID);
+    m_document->addProject(projectID, view, *content);
+    return true;
+}
+
+void mainAppWindow::setUpMenus()
+{
+    QMenu *develop = menuBar()->addMenu(tr("Develop"));
+    QAction *inspector = develop->addAction(tr("Web Inspector"));
+    inspector->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I));
+    connect(inspector, &QAction::triggered, this, &mainAppWindow::toggleWebInspector);
+}
+
+void mainAppWindow::clearWebViewCache()
+{
+    QWebEngineProfile::defaultProfile()->clearHttpCache();
+}
+
+void mainAppWindow::toggleWebInspector()
+{
+    WebCanvasView *view = WKwebCanvas();
+    if (!view)
+        return;
+    if (view->inspectorIsVisible())
+        view->closeInspector();
+    else
+        view->showInspector();
+}
+
+void mainAppWindow::updateTitle()
+{
+    setWindowTitle(ProjectFiles::of(*m_document).windowTitle());
+}
+
+std::optional<QString> mainAppWindow::selectSaveLocation(const QVariantMap &options)
+{
+    QFileDialog dialog(this, tr(options.value(QStringLiteral("title")).toString().toUtf8()));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setLabelText(QFileDialog::Accept, tr("Save"));
+    const QStringList types = options.value(QStringLiteral("fileTypes")).toStringList();
+    if (!types.isEmpty()) {
+        QStringList patterns;
+        for (const QString &type : types)
+            patterns.append(QStringLiteral("*.") + type);
+        dialog.setNameFilter(patterns.join(QLatin1Char(' ')));
+        dialog.setDefaultSuffix(types.first());
+    }
+    dialog.selectFile(options.value(QStringLiteral("fileName")).toString());
+    const QString message = options.value(QStringLiteral("message")).toString();
+    if (!message.isEmpty())
+        dialog.setToolTip(tr(message.toUtf8()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+void centerWindowOverWindow(QWidget *first, QWidget *second)
+{
+    if (!first || !second)
+        return;
+    const QRect a = first->frameGeometry();
+    const QRect b = second->frameGeometry();
+    second->move(a.x() + a.width() / 2 - b.width() / 2, a.y() + a.height() / 2 - b.height() / 2);
+}
+
+mainAppWindow *showDocumentWindow(const QStringList &projectPaths)
+{
+    mainAppWindow *window = mainAppWindow::currentDocumentWindow();
+    if (!window) {
+        window = new mainAppWindow();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    window->show();
+    window->raise();
+    // Project files open one after another; a file that cannot be read opens
+    // nothing (no empty project stands in for it).
+    QStringList projects;
+    for (const QString &path : projectPaths) {
+        if (path.endsWith(QLatin1String(".zund"), Qt::CaseInsensitive))
+            projects << path;
+        else
+            window->openProjectFile(path);
+    }
+    ProjectFiles &files = ProjectFiles::of(window->document());
+    if (!projects.isEmpty())
+        files.openFiles(projects);
+    if (projectPaths.isEmpty() && window->document().openProjectDataArray().isEmpty())
+        files.createNewZundsProject();
+    return window;
+}
+
+} // namespace zunds

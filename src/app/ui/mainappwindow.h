@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/document/zundsdocument.h"
+#include "app/tabs/closechain.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+class QStackedWidget;
+class QLabel;
+
+namespace zunds {
+
+class DocumentBridgeHost;
+class Prompter;
+class ProjectTabs;
+class WebCanvasView;
+class appTabBar;
+
+// The document window: a thin window over ZundsDocument. It shows the canvas
+// of the active project and turns the document's requests into widgets.
+class mainAppWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit mainAppWindow(QWidget *parent = nullptr);
+    ~mainAppWindow() override;
+
+    // The one document window of the run (null before it is created).
+    static mainAppWindow *currentDocumentWindow();
+
+    ZundsDocument &document() { return *m_document; }
+    // The open projects as tabs, and the strip that shows them above the canvas.
+    ProjectTabs &projectTabs() { return *m_tabs; }
+    appTabBar *tabBar() const { return m_tabBar; }
+    // What the automation bridge sees of this window's projects.
+    DocumentBridgeHost &bridgeHost() { return *m_bridgeHost; }
+    // Asks Save / Don't Save / Cancel before an edited project's tab closes
+    // (a message box unless replaced).
+    std::function<SaveChoice(const QString &projectID)> askSaveBeforeClose;
+    WebCanvasView *WKwebCanvas() const;
+    QList<WebCanvasView *> canvases() const;
+
+    // Opens a project file (".zund", or ".html" section markup) in a new canvas;
+    // false, after telling the user, when it cannot be read.
+    bool openProjectFile(const QString &path);
+    // Opens content in a new canvas and makes it the active project.
+    QString openProjectContent(const ProjectStartContent &content);
+
+    // Creates a canvas web view, configured and loading the editor page.
+    WebCanvasView *createNewWebViewCanvas(const QString &projectID);
+
+    // Empties the web views' disk and memory caches.
+    static void clearWebViewCache();
+
+    // Web inspector of the active canvas.
+    void toggleWebInspector();
+
+    // Asks for a save location: keys fileTypes, title, message, fileName.
+    std::optional<QString> selectSaveLocation(const QVariantMap &options);
+
+private:
+    void setUpMenus();
+    void updateTitle();
+    // Tabs (documenttabs.cpp): the tab bar drives which project the document
+    // shows; projects the document opens or creates get a tab.
+    void setUpProjectTabs();
+    void syncActiveProjectToTabs(const QString &projectID);
+    void syncTabTitles();
+
+    std::unique_ptr<ZundsDocument> m_document;
+    std::unique_ptr<Prompter> m_prompter;
+    QStackedWidget *m_canvasContainer = nullptr;
+    QLabel *m_emptyLabel = nullptr;
+    ProjectTabs *m_tabs = nullptr;
+    appTabBar *m_tabBar = nullptr;
+    std::unique_ptr<DocumentBridgeHost> m_bridgeHost;
+    bool m_restoringTab = false;
+};
+
+// Moves `second` so its centre lies on the centre of `first`; nothing when
+// either is missing.
+void centerWindowOverWindow(QWidget *first, QWidget *second);
+
+// Shows the document window (creating it on first use) and opens the given
+// project files in it; with none, it opens an empty project.
+mainAppWindow *showDocumentWindow(const QStringList &projectPaths);
+
+} // namespace zunds

@@ -1,0 +1,157 @@
+// Starts the real Zunds program offscreen with an empty home folder.
+#include "platform/preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace zunds {
+namespace {
+
+class ZundsProcessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Trees built without the windowed program (sanitizer builds) have no Zunds.
+        if (!QFileInfo(binary()).isExecutable())
+            GTEST_SKIP() << "no Zunds program in this build: " << binary().toStdString();
+        QDir().mkpath(home());
+        QDir().mkpath(dir.path() + "/runtime");
+        QDir().mkpath(dir.path() + "/tmp");
+        QFile::setPermissions(dir.path() + "/runtime",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            QFile log(support() + "/logs/runtime.log");
+            if (log.open(QIODevice::ReadOnly))
+                std::cout << "---- runtime.log ----\n"
+                          << log.readAll().toStdString() << "---------------------\n";
+        }
+        for (QProcess *p : {&first, &second}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+
+    static QString binary() { return QStringLiteral(ZUNDS_BINARY_DIR) + "/src/Zunds"; }
+    QString home() const { return dir.path() + "/home"; }
+    QString support() const { return home() + "/.local/share/Zunds 7"; }
+    QString settingsFile() const { return home() + "/.config/pelmora/Zunds.conf"; }
+
+    void start(QProcess &process, const QStringList &args = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "ZUNDS_SUPPORT_DIR"})
+            env.remove(QString::fromLatin1(name));
+        env.insert("HOME", home());
+        env.insert("XDG_RUNTIME_DIR", dir.path() + "/runtime");
+        env.insert("TMPDIR", dir.path() + "/tmp");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.path() + "/no-bus");
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir.path());
+        process.start(binary(), args);
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+
+    // Waits until the text shows up in what the process wrote to standard
+    // error (before the runtime log takes it over) or in the runtime log.
+    bool waitFor(QProcess &process, const QByteArray &text, int ms = 30000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            process.waitForReadyRead(100);
+            m_output += process.readAllStandardError();
+            if (m_output.contains(text))
+                return true;
+            QFile log(support() + "/logs/runtime.log");
+            if (log.open(QIODevice::ReadOnly) && log.readAll().contains(text))
+                return true;
+            if (process.state() == QProcess::NotRunning)
+                return false;
+        }
+        return false;
+    }
+
+    void quitCleanly(QProcess &process)
+    {
+        process.terminate();
+        ASSERT_TRUE(process.waitForFinished(15000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+    }
+
+    QTemporaryDir dir;
+    QProcess first, second;
+    QByteArray m_output;
+};
+
+TEST_F(ZundsProcessTest, FirstStartShowsTheTermsAndCreatesNothing)
+{
+    start(first);
+    ASSERT_TRUE(waitFor(first, "Terms window shown")) << m_output.toStdString();
+    QThread::msleep(300);
+    EXPECT_FALSE(QFileInfo::exists(support()));
+    EXPECT_FALSE(QFileInfo::exists(home() + "/.local/share"));
+    EXPECT_FALSE(QFileInfo::exists(settingsFile()));
+    quitCleanly(first);
+    EXPECT_FALSE(QFileInfo::exists(support()));
+}
+
+TEST_F(ZundsProcessTest, LaterStartRecreatesTheLogAndTakesFilesFromASecondStart)
+{
+    {
+        Preferences prefs(settingsFile());
+        prefs.setBool("termsConditionsAgreeV8", true);
+        prefs.setBool("ZundsAlreadyBeenLaunched", true);
+        prefs.setBool("useMCPServer", false);
+        prefs.setText("AppThemeStyle", "Dark");
+        prefs.sync();
+    }
+    QDir().mkpath(support() + "/logs");
+    {
+        QFile old(support() + "/logs/runtime.log");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("line from the last run\n");
+    }
+
+    start(first);
+    ASSERT_TRUE(waitFor(first, "Start window opened")) << m_output.toStdString();
+    QFile log(support() + "/logs/runtime.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_FALSE(text.contains("line from the last run"));
+    EXPECT_TRUE(text.contains("Zunds 7.0.0 started"));
+
+    for (const char *folder : {"data", "fesks", "fonts", "site-templates-core", "icon-library-core", "themes",
+                               "core-zunds", "themes-core", "icons", "zunds", "logs", "code/css", "code/js"})
+        EXPECT_TRUE(QFileInfo(support() + "/" + folder).isDir()) << folder;
+
+    Preferences prefs(settingsFile());
+    EXPECT_EQ(prefs.stringValue("playSoundEffects"), "1");  // added on a later start
+    EXPECT_TRUE(prefs.boolValue("fontManagerLeftSidebar")); // written at every start
+    EXPECT_EQ(prefs.stringValue("AppThemeStyle"), "Dark");  // left alone
+    EXPECT_FALSE(prefs.contains("AppWorkMode"));            // first-launch only
+
+    start(second, {"site.zund"});
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(waitFor(first, "Files handed over: 1"));
+
+    quitCleanly(first);
+}
+
+} // namespace
+} // namespace zunds

@@ -1,0 +1,151 @@
+// The recent-projects list and the notification feed reader.
+#include "app/delegate/notificationfeed.h"
+#include "app/delegate/recentprojects.h"
+#include "app/prefs/prefskeys.h"
+#include "platform/preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace zunds {
+namespace {
+
+QString touch(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("x");
+    return QFileInfo(path).absoluteFilePath();
+}
+
+QStringList pathsOf(const QList<RecentProject> &list)
+{
+    QStringList paths;
+    for (const RecentProject &entry : list)
+        paths << entry.path;
+    return paths;
+}
+
+TEST(RecentProjects, OrderSurvivesARestartAndMissingFilesDrop)
+{
+    QTemporaryDir dir;
+    const QString conf = dir.path() + "/prefs.conf";
+    const QString a = touch(dir.path() + "/a.zund"), b = touch(dir.path() + "/b.zund"),
+                  c = touch(dir.path() + "/c.zund");
+    {
+        Preferences prefs(conf);
+        RecentProjects recents(prefs);
+        recents.noteProject(a);
+        recents.noteProject(b);
+        recents.noteProject(c);
+        recents.noteProject(a); // reopened: moves to the top, listed once
+        EXPECT_EQ(pathsOf(recents.entries()), (QStringList{a, c, b}));
+    }
+    {
+        Preferences prefs(conf); // the next run
+        RecentProjects recents(prefs);
+        const QList<RecentProject> list = recents.populate();
+        EXPECT_EQ(pathsOf(list), (QStringList{a, c, b}));
+        EXPECT_EQ(list.first().name, "a");
+        EXPECT_EQ(list.first().date.size(), QString("dd/MM/yy HH:mm").size());
+    }
+    QFile::remove(c);
+    {
+        Preferences prefs(conf);
+        RecentProjects recents(prefs);
+        EXPECT_EQ(pathsOf(recents.populate()), (QStringList{a, b}));
+        EXPECT_EQ(prefs.arrayValue("recentFiles").size(), 2); // gone from the stored list too
+        EXPECT_FALSE(recents.remove(c));
+        EXPECT_TRUE(recents.remove(a));
+        EXPECT_EQ(pathsOf(RecentProjects(prefs).populate()), QStringList{b});
+        recents.clear();
+        EXPECT_TRUE(prefs.arrayValue("recentFiles").isEmpty());
+    }
+}
+
+TEST(RecentProjects, KeepsAtMostTheLimit)
+{
+    QTemporaryDir dir;
+    Preferences prefs(dir.path() + "/prefs.conf");
+    RecentProjects recents(prefs);
+    for (int i = 0; i < RecentProjects::maximumCount + 5; ++i)
+        recents.noteProject(touch(dir.path() + QString("/p%1.zund").arg(i)));
+    EXPECT_EQ(recents.entries().size(), RecentProjects::maximumCount);
+    EXPECT_EQ(recents.entries().first().name, QString("p%1").arg(RecentProjects::maximumCount + 4));
+}
+
+TEST(NotificationFeed, ReadsFiltersAndSortsPosts)
+{
+    const QByteArray body = R"([
+      {"title":{"rendered":"Fish &amp; <b>Chips</b>"},"content":{"rendered":"<p>Hello</p>"},
+       "meta":{"notification_id":"n1","notification_priority":5,"notification_url":"https://a.example/x"}},
+      {"title":{"rendered":"Test"},"meta":{"notification_id":"n2","notification_test_mode":true}},
+      {"title":{"rendered":"Other"},"meta":{"notification_id":"n3","notification_target":"com.other.app"}},
+      {"title":{"rendered":"Mine"},"meta":{"notification_id":"n4","notification_target":"com.pelmora.zunds",
+        "notification_priority":1,"notification_type":"video"}},
+      {"title":{"rendered":"Empty target"},"meta":{"notification_id":"n5","notification_target":""}},
+      {"title":{"rendered":"No id"},"meta":{}},
+      {"meta":{"notification_id":"n6"}}
+    ])";
+    const FeedParseResult result = parsePushNotifications(body, "com.pelmora.zunds");
+    ASSERT_TRUE(result.notices.has_value());
+    const QVariantList sorted = sortedByPriority(*result.notices);
+    QStringList ids;
+    for (const QVariant &notice : sorted)
+        ids << notice.toMap().value("id").toString();
+    EXPECT_EQ(ids, (QStringList{"n4", "n1", "n5", "n6"}));
+    const QVariantMap first = sorted[1].toMap();
+    EXPECT_EQ(first.value("title").toString(), "Fish & Chips");
+    EXPECT_EQ(first.value("description").toString().trimmed(), "Hello");
+    EXPECT_EQ(sorted[0].toMap().value("type").toString(), "video");
+    EXPECT_EQ(sorted[2].toMap().value("type").toString(), "link");
+    EXPECT_EQ(sorted[2].toMap().value("priority").toDouble(), 10.0);
+    EXPECT_EQ(sorted[3].toMap().value("title").toString(), "");
+    EXPECT_EQ(sorted[3].toMap().keys().size(), 7);
+
+    EXPECT_FALSE(parsePushNotifications("{\"a\":1}", "x").notices.has_value());
+    EXPECT_TRUE(parsePushNotifications("{\"a\":1}", "x").error.isEmpty());
+    EXPECT_FALSE(parsePushNotifications("not json", "x").error.isEmpty());
+}
+
+TEST(NotificationFeed, OnlyWebLinksOpenAndOnlyHttpsFeeds)
+{
+    for (const auto &[url, ok] :
+         {std::pair{"https://a.example/x", true}, std::pair{"http://a.example", true},
+          std::pair{"file:///etc/passwd", false}, std::pair{"javascript:alert(1)", false},
+          std::pair{"", false}, std::pair{"zunds://open", false}})
+        EXPECT_EQ(isOpenableNoticeUrl(url), ok) << url;
+
+    QTemporaryDir dir;
+    Preferences prefs(dir.path() + "/prefs.conf");
+    NotificationFeed feed(prefs);
+    EXPECT_EQ(feed.feedUrl().toString(), "https://zunds.app/wp-json/wp/v2/push-notifications");
+    prefs.setText("pushNotificationHost", "http://insecure.example");
+    EXPECT_TRUE(feed.feedUrl().isEmpty());
+    // Offline: nothing is asked and nothing changes.
+    int refreshed = 0;
+    QObject::connect(&feed, &NotificationFeed::refreshPushNotifications, [&] { ++refreshed; });
+    prefs.setText("pushNotificationHost", "https://feed.example");
+    feed.checkForPushNotifications(false);
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_TRUE(feed.pushNotifications().isEmpty());
+}
+
+TEST(PrefsKeys, TablesAndFieldValues)
+{
+    EXPECT_EQ(prefsSwitchKeys().size(), 13);
+    EXPECT_EQ(notificationHintKeys().size(), 14);
+    EXPECT_EQ(prefsWindowHeightForTab(4) - prefsWindowHeightForTab(2), 145);
+    EXPECT_EQ(prefsWindowHeightForTab(9), 500);
+    for (const auto &[text, value] : {std::pair{"0", 1500LL}, std::pair{"", 1500LL}, std::pair{"abc", 1500LL},
+                                      std::pair{"-4", 1500LL}, std::pair{"800", 800LL}})
+        EXPECT_EQ(prefsImageSizeValue(text), value) << text;
+    EXPECT_EQ(prefsFieldInteger("12x"), 0);
+    EXPECT_EQ(backupIntervalChoices().last().value, "60");
+}
+
+} // namespace
+} // namespace zunds

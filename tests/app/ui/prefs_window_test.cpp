@@ -1,0 +1,143 @@
+// Every control of the preferences window writes its key at once, and a
+// new window after a restart shows what was written.
+#include "app/delegate/appdelegate.h"
+#include "app/prefs/prefskeys.h"
+#include "app/prefs/ui/prefswindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace zunds {
+namespace {
+
+void choose(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+}
+
+void type(QLineEdit *field, const QString &text)
+{
+    field->setText(text);
+    Q_EMIT field->textEdited(text);
+}
+
+struct ControlCase
+{
+    const char *control;
+    const char *key;
+    std::function<void(QWidget *)> change;
+    QVariant expected;
+    std::function<bool(QWidget *)> shows; // what a new window shows after a restart
+};
+
+TEST(PrefsWindow, EveryControlWritesItsKeyAndReadsBackAfterARestart)
+{
+    QTemporaryDir dir;
+    const QString conf = dir.path() + "/Zunds.conf";
+    auto combo = [](int index) {
+        return [index](QWidget *w) { choose(static_cast<QComboBox *>(w), index); };
+    };
+    auto comboAt = [](int index) {
+        return [index](QWidget *w) { return static_cast<QComboBox *>(w)->currentIndex() == index; };
+    };
+    auto field = [](const char *text) {
+        return [text](QWidget *w) { type(static_cast<QLineEdit *>(w), text); };
+    };
+    auto fieldShows = [](const char *text) {
+        return [text](QWidget *w) { return static_cast<QLineEdit *>(w)->text() == text; };
+    };
+    QList<ControlCase> cases = {
+        {"appThemeButton", "AppThemeStyle", combo(2), "Light", comboAt(2)},
+        {"windowDimmingPopBtn", "windowDimming", combo(2), 2LL, comboAt(2)},
+        {"portField", "previewPortNumber", field("9090"), "9090", fieldShows("9090")},
+        {"minImageSizeField", "compressMaxImgSize", field("0"), 1500LL, fieldShows("1500")},
+        {"previewTypeBtn", "previewType", combo(1), 1LL, comboAt(1)},
+        {"previewActionTypeBtn", "previewBtnAction", combo(1), 1LL, comboAt(1)},
+        {"codeTextSizePopBtn", "codeTextSize", combo(0), "10", comboAt(0)},
+        {"aiServerPortField", "MCPBridgeServerPort", field("40100"), 40100LL, fieldShows("40100")},
+        {"maxBackupsField", "maxBackups", field("7"), 7LL, fieldShows("7")},
+        {"backupTimerPopBtn", "timeBetweenBackups", combo(6), 60LL, comboAt(6)},
+        {"codeEditorSelectionDropdown", "appCodeEditor", combo(0), "com.pelmora.zunds", comboAt(0)},
+        {"aiAssistantAppSelectionDropdown", "aiAssistantApp", combo(0), "none", comboAt(0)},
+    };
+    // Every switch flips from its stored state and stores a number.
+    QMap<QString, bool> flipped;
+    {
+        Preferences prefs(conf);
+        for (const QString &key : prefsSwitchKeys())
+            prefs.setNumber(key, key.size() % 2); // a mix of on and off
+        prefs.setNumber("timeBetweenBackups", 30);
+        prefs.setText("AppThemeStyle", "matchOS");
+        AppDelegate delegate(prefs);
+        PrefsWindow window(delegate);
+        for (const ControlCase &c : cases) {
+            auto *control = window.findChild<QWidget *>(c.control);
+            ASSERT_NE(control, nullptr) << c.control;
+            c.change(control);
+            EXPECT_EQ(prefs.value(c.key), c.expected) << c.control;
+        }
+        for (const QString &key : prefsSwitchKeys()) {
+            auto *box = window.findChild<QCheckBox *>(key);
+            ASSERT_NE(box, nullptr) << key.toStdString();
+            const bool target = !box->isChecked();
+            box->setChecked(target);
+            flipped[key] = target;
+            EXPECT_EQ(prefs.value(key), QVariant(qlonglong(target))) << key.toStdString();
+        }
+        window.resetVaultLocation();
+        EXPECT_EQ(prefs.stringValue("backupVaultPath"), "default");
+        window.setBackupVaultPath(dir.path());
+        EXPECT_EQ(prefs.stringValue("backupVaultPath"), dir.path());
+    }
+    Preferences prefs(conf); // the next run
+    AppDelegate delegate(prefs);
+    PrefsWindow window(delegate);
+    for (const ControlCase &c : cases)
+        EXPECT_TRUE(c.shows(window.findChild<QWidget *>(c.control))) << c.control;
+    for (const QString &key : prefsSwitchKeys())
+        EXPECT_EQ(window.findChild<QCheckBox *>(key)->isChecked(), flipped[key]) << key.toStdString();
+    EXPECT_EQ(window.findChild<QLineEdit *>("vaultLocationField")->text(), dir.path());
+}
+
+TEST(PrefsWindow, ResetsAndTabHeights)
+{
+    QTemporaryDir dir;
+    Preferences prefs(dir.path() + "/Zunds.conf");
+    prefs.setText("codeTextTypeFace", "Courier");
+    prefs.setText("codeTextSize", "20");
+    for (const QString &key : notificationHintKeys())
+        prefs.setText(key, "1");
+    AppDelegate delegate(prefs);
+    PrefsWindow window(delegate);
+    window.resetCodeEditorStyle();
+    EXPECT_EQ(prefs.stringValue("codeTextTypeFace"), "FiraMono-Regular");
+    EXPECT_EQ(prefs.stringValue("codeTextSize"), "14");
+    EXPECT_EQ(window.findChild<QComboBox *>("codeTextSizePopBtn")->currentText(), "14");
+    window.resetNotifications();
+    for (const QString &key : notificationHintKeys())
+        EXPECT_EQ(prefs.stringValue(key), "0") << key.toStdString();
+
+    window.show();
+    window.setPrefTab(4);
+    const int top = window.geometry().top();
+    EXPECT_EQ(window.height(), 435);
+    window.setPrefTab(2);
+    EXPECT_EQ(window.height(), 290);
+    EXPECT_EQ(window.geometry().top(), top);
+    EXPECT_TRUE(window.helpUrl().endsWith("knowledge-base/preview-mode-doesnt-work/"));
+    window.setPrefTab(6);
+    EXPECT_TRUE(window.helpUrl().endsWith("knowledge-base/auto-backup/"));
+}
+
+} // namespace
+} // namespace zunds

@@ -1,0 +1,276 @@
+// Drives the real terms, setup, start and preferences windows.
+#include "app/delegate/appdelegate.h"
+#include "app/delegate/recentprojects.h"
+#include "app/delegate/ui/bentotile.h"
+#include "app/delegate/ui/setupwindow.h"
+#include "app/delegate/ui/startwindow.h"
+#include "app/delegate/ui/termswindow.h"
+#include "app/delegate/ui/widgetdelegatewindows.h"
+#include "app/prefs/ui/prefswindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace zunds {
+namespace {
+
+template <typename Pred> bool waitUntil(Pred pred, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!pred() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return pred();
+}
+
+QString touch(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("x");
+    return QFileInfo(path).absoluteFilePath();
+}
+
+class StartWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { qputenv("ZUNDS_SUPPORT_DIR", (dir.path() + "/share/Zunds 7").toUtf8()); }
+    void TearDown() override { qunsetenv("ZUNDS_SUPPORT_DIR"); }
+
+    struct Run
+    {
+        explicit Run(Preferences &prefs) : delegate(prefs), windows(delegate)
+        {
+            delegate.setWindows(&windows);
+            QObject::connect(&delegate, &AppDelegate::quitRequested, [this] { ++quits; });
+            QObject::connect(&delegate, &AppDelegate::openProjectAtPathRequested,
+                             [this](const QString &path) { opened << path; });
+            QObject::connect(&delegate, &AppDelegate::newProjectRequested, [this] { ++newProjects; });
+            QObject::connect(&delegate, &AppDelegate::openDocRequested, [this] { ++openDocs; });
+        }
+        AppDelegate delegate;
+        WidgetDelegateWindows windows;
+        int quits = 0, newProjects = 0, openDocs = 0;
+        QStringList opened;
+    };
+
+    void agreedAndSetUp()
+    {
+        prefs.setBool("termsConditionsAgreeV8", true);
+        prefs.setBool("ZundsAlreadyBeenLaunched", true);
+        prefs.setBool("useMCPServer", false);
+    }
+
+    QTemporaryDir dir;
+    Preferences prefs{dir.path() + "/config/Zunds.conf"};
+};
+
+TEST_F(StartWindowsTest, FirstStartShowsTermsThenSetupSlidesThenStartWindow)
+{
+    Run run(prefs);
+    run.delegate.applicationDidFinishLaunching();
+    ASSERT_NE(run.windows.termsWindow(), nullptr);
+    EXPECT_EQ(run.windows.termsWindow()->declineButton()->text(), "Cancel");
+    run.windows.termsWindow()->agreeButton()->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return run.windows.setupWindow() && run.windows.setupWindow()->isVisible(); }));
+    SetupWindow *setup = run.windows.setupWindow();
+    EXPECT_EQ(setup->windowTitle(), "Welcome");
+
+    // No earlier version here: the theme slide comes first, Back stays hidden.
+    EXPECT_EQ(setup->slideNames(),
+              (QStringList{"setupInterfaceThemeView", "setupAIAssistantView", "setupAutoBackupsView",
+                           "setupAutoEmbedAssetsView", "setupNotificationsView"}));
+    setup->beginButton()->click();
+    EXPECT_TRUE(setup->nextButton()->isVisible());
+    EXPECT_FALSE(setup->backButton()->isVisible());
+    setup->nextButton()->click();
+    setup->nextButton()->click(); // auto backup slide
+    EXPECT_TRUE(setup->backButton()->isVisible());
+    // A slide writes its key as soon as its check box changes.
+    auto *backups = setup->findChild<QCheckBox *>("enableAutoBackups");
+    ASSERT_NE(backups, nullptr);
+    backups->setChecked(!backups->isChecked());
+    EXPECT_EQ(prefs.boolValue("enableAutoBackups"), backups->isChecked());
+    for (int i = 0; i < 3; ++i)
+        setup->nextButton()->click();
+    EXPECT_EQ(setup->currentIndex(), SetupWindow::completeIndex);
+    EXPECT_FALSE(setup->nextButton()->isVisible());
+    EXPECT_FALSE(setup->backButton()->isVisible());
+    EXPECT_TRUE(setup->getStartedButton()->isVisible());
+
+    setup->getStartedButton()->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return run.windows.startWindow() && run.windows.startWindow()->isVisible(); }));
+    EXPECT_TRUE(prefs.boolValue("ZundsAlreadyBeenLaunched"));
+    EXPECT_TRUE(run.windows.startWindow()->noRecentsLabel()->isVisible());
+    EXPECT_EQ(run.windows.startWindow()->noRecentsLabel()->text(), "No Recent Files");
+}
+
+TEST_F(StartWindowsTest, SetupWidthFollowsTheLanguage)
+{
+    EXPECT_EQ(SetupWindow::widthForLanguage("de"), 860);
+    EXPECT_EQ(SetupWindow::widthForLanguage("it"), 800);
+    EXPECT_EQ(SetupWindow::widthForLanguage("ja"), 720);
+}
+
+TEST_F(StartWindowsTest, RecentListKeepsOrderAcrossARestartAndOpensOnDoubleClick)
+{
+    agreedAndSetUp();
+    const QString a = touch(dir.path() + "/alpha.zund"), b = touch(dir.path() + "/beta.zund"),
+                  c = touch(dir.path() + "/gamma.zund");
+    {
+        RecentProjects recents(prefs);
+        for (const QString &path : {a, b, c})
+            recents.noteProject(path);
+    }
+    Preferences later(prefs.filePath()); // a new run reads the file again
+    Run run(later);
+    run.delegate.applicationDidFinishLaunching();
+    StartWindow *start = run.windows.startWindow();
+    ASSERT_NE(start, nullptr);
+    QListWidget *table = start->recentFileTable();
+    ASSERT_TRUE(table->isVisible());
+    ASSERT_EQ(table->count(), 3);
+    EXPECT_TRUE(table->item(0)->text().startsWith("gamma\n"));
+    EXPECT_TRUE(table->item(1)->text().startsWith("beta\n"));
+    EXPECT_TRUE(table->item(2)->text().startsWith("alpha\n"));
+
+    // The Open Recent menu is built from the same list.
+    QMenu menu;
+    start->populateRecentsMainMenu(&menu);
+    ASSERT_EQ(menu.actions().size(), 5);
+    EXPECT_EQ(menu.actions()[0]->text(), "gamma");
+    EXPECT_EQ(menu.actions()[4]->text(), "Clear Recents");
+
+    // Double-click (activation) opens the project and closes the start window.
+    Q_EMIT table->itemActivated(table->item(1));
+    EXPECT_EQ(run.opened, QStringList{b});
+    EXPECT_FALSE(start->isVisible());
+    EXPECT_EQ(run.quits, 0);
+
+    // A file gone meanwhile: nothing opens, and the next showing drops it.
+    run.delegate.OASW();
+    QFile::remove(a);
+    start->processOpenRecentProject(a);
+    EXPECT_EQ(run.opened, QStringList{b});
+    start->refreshRecentFilesList();
+    EXPECT_EQ(table->count(), 2);
+
+    // The context menu's "Remove Recent" acts on the clicked row.
+    QMenu *context = start->contextMenuForRow(0);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(start->contextMenuForRow(7), nullptr);
+    QAction *remove = context->actions().last();
+    EXPECT_EQ(remove->text(), "Remove Recent");
+    remove->trigger();
+    ASSERT_EQ(table->count(), 1);
+    EXPECT_TRUE(table->item(0)->text().startsWith("beta\n"));
+    start->clearRecentProjects();
+    EXPECT_TRUE(start->noRecentsLabel()->isVisible());
+    start->populateRecentsMainMenu(&menu);
+    EXPECT_FALSE(menu.actions()[0]->isEnabled());
+    EXPECT_EQ(menu.actions()[0]->text(), "No Recents");
+}
+
+TEST_F(StartWindowsTest, NewOpenAndPreferencesHandOver)
+{
+    agreedAndSetUp();
+    Run run(prefs);
+    run.delegate.applicationDidFinishLaunching();
+    StartWindow *start = run.windows.startWindow();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->newProjectButton()->text(), "New");
+    EXPECT_EQ(start->openProjectButton()->text(), "Open");
+    start->newProjectButton()->click();
+    start->openProjectButton()->click();
+    EXPECT_EQ(run.newProjects, 1);
+    EXPECT_EQ(run.openDocs, 1);
+    start->prefsButton()->click();
+    ASSERT_NE(run.windows.prefsWindow(), nullptr);
+    EXPECT_TRUE(run.windows.prefsWindow()->isVisible());
+}
+
+TEST_F(StartWindowsTest, NoticeCardShowsDismissesAndKeepsQuiet)
+{
+    agreedAndSetUp();
+    Run run(prefs);
+    run.delegate.applicationDidFinishLaunching();
+    StartWindow *start = run.windows.startWindow();
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->noticeCard()->isVisible());
+    auto notice = [](const char *id, double priority, const char *url) {
+        return QVariant(QVariantMap{{"id", id},
+                                    {"priority", priority},
+                                    {"title", QString("T ") + id},
+                                    {"description", "D"},
+                                    {"url", url},
+                                    {"type", "link"},
+                                    {"product_id", ""}});
+    };
+    const QVariantList feed = {notice("a", 2, "https://x.example/a?q=1"),
+                               notice("b", 5, "file:///etc/passwd"), notice("c", 1, "")};
+    start->checkForPushNotifications(feed);
+    EXPECT_TRUE(start->noticeCard()->isVisible());
+    EXPECT_EQ(start->shownNoticeId(), "a");
+    EXPECT_EQ(start->noticeCard()->url(), "https://x.example/a?q=1&utm_source=com.pelmora.zunds");
+    EXPECT_EQ(prefs.stringValue("lastPushNotificationID"), "a");
+
+    start->dismissNotification();
+    EXPECT_FALSE(start->noticeCard()->isVisible());
+    EXPECT_EQ(prefs.arrayValue("dismissedPushNotifications"), QVariantList{"a"});
+    // Within the quiet week only the urgent notice (priority 1) shows.
+    start->checkForPushNotifications(feed);
+    EXPECT_EQ(start->shownNoticeId(), "c");
+    EXPECT_FALSE(start->noticeActionButton()->isVisibleTo(start->noticeCard()));
+    start->dismissNotification();
+    // A dismissed notice never comes back as the last one shown.
+    start->checkForPushNotifications({});
+    EXPECT_FALSE(start->noticeCard()->isVisible());
+    // After the quiet week a non-web link shows without an action.
+    prefs.setText("lastPushNotificationDismissDate",
+                  QDateTime::currentDateTimeUtc().addDays(-8).toString(Qt::ISODate));
+    start->checkForPushNotifications(feed);
+    EXPECT_EQ(start->shownNoticeId(), "b");
+    EXPECT_TRUE(start->noticeCard()->url().isEmpty());
+}
+
+TEST_F(StartWindowsTest, LinkTilesOpenOnlyWebAddresses)
+{
+    QList<QUrl> opened;
+    BentoTile::setUrlOpener([&](const QUrl &url) { opened << url; });
+    BentoTile tile;
+    int academy = 0;
+    QObject::connect(&tile, &BentoTile::academyRequested, [&] { ++academy; });
+    for (const char *url :
+         {"https://zunds.app/docs/", "window:academy", "window:other", "file:///etc/passwd", ""}) {
+        tile.setUrl(url);
+        tile.followLink();
+    }
+    EXPECT_EQ(opened, QList<QUrl>{QUrl("https://zunds.app/docs/")});
+    EXPECT_EQ(academy, 1);
+    EXPECT_EQ(tile.radius(), 20.0);
+    // Each tile rests in its own colour whatever the theming order.
+    BentoTile brand, alt;
+    brand.setBrandTone(true);
+    alt.setAltTone(true);
+    alt.setTheme(false);
+    brand.setTheme(false);
+    EXPECT_EQ(brand.backgroundColour(), BentoTile::brandColour());
+    EXPECT_EQ(alt.backgroundColour(), BentoTile::backgroundFor(false, true, false));
+    BentoTile::setUrlOpener([](const QUrl &) {});
+}
+
+} // namespace
+} // namespace zunds

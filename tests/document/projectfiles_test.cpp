@@ -1,0 +1,391 @@
+// Opening, saving and resetting projects through the document, with a
+// recording canvas in place of the web view.
+#include "app/document/projectfiles.h"
+#include "app/document/zundsdocument.h"
+#include "model/archive/keyedarchive.h"
+#include "model/project/projectload.h"
+#include "model/project/projectwriter.h"
+#include "support/recordingscriptview.h"
+#include "support/scriptedprompter.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+const QString kStoreError =
+    QStringLiteral("Sorry there was an error and Zunds was unable to store your HTML content.");
+const QString kCorrupt = QStringLiteral(
+    "Zunds was unable to open this file due to a data corruption issue with the files content.");
+
+// The outcomes of the saves that finish while it lives.
+struct SaveOutcomes
+{
+    QList<bool> results;
+    QMetaObject::Connection connection;
+    explicit SaveOutcomes(ProjectFiles &files)
+    {
+        connection =
+            QObject::connect(&files, &ProjectFiles::saveFinished,
+                             [this](const QString &, bool ok, const QString &) { results.append(ok); });
+    }
+    ~SaveOutcomes() { QObject::disconnect(connection); }
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The ten-part answer a canvas gives for these parts.
+QString saveString(const CanvasSaveParts &p)
+{
+    const QString sep = QString::fromUtf16(kSaveDataSeparator);
+    const QStringList parts = {
+        p.customClassData,   p.customClassDataTablet, p.customClassDataMobile,  p.customClassDataMobileSmall,
+        p.globalButtonStyle, p.swatchClassData,       p.customBackgroundStyles, p.customBackgroundStylesLive,
+        p.zundData,          p.mobAutoLayout};
+    return parts.join(sep) + sep;
+}
+
+ProjectState loadState(const QString &path, ProjectFileForm *form = nullptr)
+{
+    ProjectState state;
+    ProjectReadOptions options;
+    options.freshProjectID = QStringLiteral("ZZZZZZZZ");
+    QString error;
+    const auto load = loadProjectFile(path, state, options, &error);
+    EXPECT_TRUE(load.has_value()) << error.toStdString();
+    if (load && form)
+        *form = load->form;
+    return state;
+}
+
+struct DocumentFixture : ::testing::Test
+{
+    QTemporaryDir dir;
+    ZundsDocument document;
+    ScriptedPrompter prompter;
+    std::vector<std::unique_ptr<RecordingScriptView>> views;
+    ProjectFiles &files = ProjectFiles::of(document);
+    std::optional<QString> nextSaveLocation;
+
+    DocumentFixture()
+    {
+        document.setPrompter(&prompter);
+        files.setCanvasFactory([this](const QString &id) {
+            views.push_back(std::make_unique<RecordingScriptView>(id));
+            return views.back().get();
+        });
+        files.setSaveLocationChooser([this](const QString &) { return nextSaveLocation; });
+    }
+
+    QString copyFixture(const char *name, const QString &as = QString())
+    {
+        const QString target = dir.filePath(as.isEmpty() ? QLatin1String(name) : as);
+        QFile::copy(QStringLiteral(ZUNDS_TEST_FIXTURES "/archive/") + QLatin1String(name), target);
+        QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        return target;
+    }
+
+    RecordingScriptView &activeView()
+    {
+        for (auto &v : views)
+            if (v->projectID() == document.activeOpenProjectID())
+                return *v;
+        return *views.back();
+    }
+
+    // The active canvas answers the next save with `parts` changed by `edit`.
+    void answerSave(const std::function<void(CanvasSaveParts &)> &edit)
+    {
+        CanvasSaveParts parts = canvasPartsFromState(files.record(document.activeOpenProjectID())->state);
+        edit(parts);
+        activeView().answers.insert(createSaveJSCall(), saveString(parts));
+    }
+
+    QStringList alerts() const
+    {
+        QStringList texts;
+        for (const auto &s : prompter.shown)
+            texts << s.message;
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(DocumentFixture, OpenEditSaveReopenKeepsTheProject)
+{
+    const QString path = copyFixture("full.zund", QStringLiteral("My Site.zund"));
+    ASSERT_TRUE(files.processOpenZundsDoc(path));
+    const QString id = document.activeOpenProjectID();
+    EXPECT_EQ(files.documentPath(), path);
+    EXPECT_TRUE(document.changesSaved());
+    EXPECT_EQ(files.windowTitle(), QStringLiteral("My Site"));
+    // The stored styles reach the canvas before the content, the markup with it.
+    document.canvasDidFinishLoad(&activeView());
+    const QStringList &scripts = activeView().scripts;
+    const auto start = std::find_if(scripts.begin(), scripts.end(),
+                                    [](const QString &s) { return s.startsWith("setProjectStartState("); });
+    ASSERT_NE(start, scripts.end()) << scripts.join('\n').left(2000).toStdString();
+    EXPECT_TRUE(std::any_of(scripts.begin(), start, [](const QString &s) { return s.startsWith("SGBBO("); }));
+
+    document.setProjectStateUnsaved();
+    EXPECT_EQ(files.windowTitle(), QStringLiteral("My Site - Edited"));
+    answerSave([](CanvasSaveParts &p) { p.zundData = QStringLiteral("<section><p>Changed</p></section>"); });
+    SaveOutcomes finished(files);
+    files.saveDoc();
+    ASSERT_EQ(finished.results.size(), 1);
+    EXPECT_TRUE(finished.results.first());
+    EXPECT_TRUE(document.changesSaved());
+    EXPECT_EQ(files.windowTitle(), QStringLiteral("My Site"));
+    EXPECT_TRUE(alerts().isEmpty()) << alerts().join('\n').toStdString();
+
+    const ProjectState saved = loadState(path);
+    EXPECT_EQ(unescapeScriptLiteral(saved.zundData), QStringLiteral("<section><p>Changed</p></section>"));
+    EXPECT_EQ(saved.siteName, QStringLiteral("Mon site"));
+    EXPECT_EQ(saved.projectID, id);
+    EXPECT_EQ(files.recentDocuments().value(0), path);
+
+    // Saving with nothing changed does nothing.
+    files.saveDoc();
+    EXPECT_EQ(finished.results.size(), 1);
+}
+
+TEST_F(DocumentFixture, IncompleteSaveAnswerIsRefusedAndTheFileStaysByteIdentical)
+{
+    const QString path = copyFixture("full.zund");
+    ASSERT_TRUE(files.processOpenZundsDoc(path));
+    const QByteArray before = fileBytes(path);
+    document.setProjectStateUnsaved();
+    const QString sep = QString::fromUtf16(kSaveDataSeparator);
+    for (int parts : {0, 9}) {
+        prompter.shown.clear();
+        QStringList nine;
+        for (int i = 0; i < parts; ++i)
+            nine << QStringLiteral("part%1").arg(i);
+        activeView().answers.insert(createSaveJSCall(), nine.join(sep) + (parts ? sep : QString()));
+        SaveOutcomes finished(files);
+        files.saveDoc();
+        ASSERT_EQ(finished.results.size(), 1);
+        EXPECT_FALSE(finished.results.first());
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_FALSE(document.changesSaved());
+        EXPECT_TRUE(files.windowTitle().endsWith(QLatin1String(" - Edited")));
+        EXPECT_EQ(alerts(), QStringList{kStoreError});
+    }
+}
+
+TEST_F(DocumentFixture, FailedWriteTellsTheUserAndKeepsTheProjectUnsaved)
+{
+    const QString path = copyFixture("full.zund");
+    ASSERT_TRUE(files.processOpenZundsDoc(path));
+    document.setProjectStateUnsaved();
+    answerSave([](CanvasSaveParts &) {});
+    // A folder that cannot exist: its parent is a file.
+    nextSaveLocation = path + QStringLiteral("/inside.zund");
+    SaveOutcomes finished(files);
+    files.saveAsDoc();
+    ASSERT_EQ(finished.results.size(), 1);
+    EXPECT_FALSE(finished.results.first());
+    EXPECT_FALSE(document.changesSaved());
+    EXPECT_EQ(files.documentPath(), path); // not rebound to the failed location
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_TRUE(prompter.shown.first().message.startsWith(
+        QLatin1String("Sorry there was an error and Zunds was unable to store the file data")));
+}
+
+TEST_F(DocumentFixture, SaveAsWritesASecondFileAndRetitles)
+{
+    const QString path = copyFixture("full.zund");
+    ASSERT_TRUE(files.processOpenZundsDoc(path));
+    const QByteArray before = fileBytes(path);
+    answerSave([](CanvasSaveParts &p) { p.zundData = QStringLiteral("<p>copy</p>"); });
+    // Cancelling the panel writes nothing.
+    files.saveAsDoc();
+    EXPECT_EQ(files.documentPath(), path);
+    nextSaveLocation = dir.filePath(QStringLiteral("Second Site"));
+    files.saveAsDoc();
+    const QString second = dir.filePath(QStringLiteral("Second Site.zund"));
+    EXPECT_EQ(files.documentPath(), second);
+    EXPECT_EQ(files.windowTitle(), QStringLiteral("Second Site"));
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(unescapeScriptLiteral(loadState(second).zundData), QStringLiteral("<p>copy</p>"));
+}
+
+TEST_F(DocumentFixture, UnreadableFilesOpenNothing)
+{
+    const QString garbage = dir.filePath(QStringLiteral("garbage.zund"));
+    writeBytes(garbage, QByteArray("bplist00\x01\x02\x03 not an archive"));
+    const QString badJson = dir.filePath(QStringLiteral("badjson.zund"));
+    writeBytes(badJson, "{\"BD\": \"<p>unfinished");
+    for (const QString &path : {garbage, badJson, dir.filePath(QStringLiteral("missing.zund"))}) {
+        prompter.shown.clear();
+        EXPECT_FALSE(files.processOpenZundsDoc(path)) << path.toStdString();
+        EXPECT_TRUE(document.openProjectDataArray().isEmpty());
+        EXPECT_EQ(alerts(), QStringList{kCorrupt});
+    }
+    EXPECT_TRUE(views.empty());
+}
+
+TEST_F(DocumentFixture, ProjectBOpenedAfterAKeepsNoneOfAsSettings)
+{
+    ASSERT_TRUE(files.processOpenZundsDoc(copyFixture("full.zund")));
+    ASSERT_EQ(files.record(document.activeOpenProjectID())->state.siteName, QStringLiteral("Mon site"));
+    // B holds only its markup and version: every other key is missing.
+    archive::Value root = archive::Value::dictionary();
+    root.insert(QStringLiteral("fileVersion"), archive::Value::string(QStringLiteral("7.0.0")));
+    root.insert(QStringLiteral("zundData"), archive::Value::string(QStringLiteral("<p>B</p>")));
+    const QString b = dir.filePath(QStringLiteral("b.zund"));
+    writeBytes(b, archive::encodeKeyedArchive(root));
+    ASSERT_TRUE(files.processOpenZundsDoc(b));
+    const ProjectState &state = files.record(document.activeOpenProjectID())->state;
+    const ProjectState fresh = files.newProjectState();
+    EXPECT_TRUE(state.siteName.isEmpty());
+    EXPECT_EQ(state.siteDesc, fresh.siteDesc);
+    EXPECT_EQ(state.siteAuthor, fresh.siteAuthor);
+    EXPECT_EQ(state.webpExportQuality, 70);
+    EXPECT_EQ(state.bgColor, QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(document.openProjectDataArray().size(), 2);
+}
+
+TEST_F(DocumentFixture, OlderJsonProjectMigratesAndSavesAsAKeyedArchive)
+{
+    const QString path = copyFixture("oldform.zund");
+    ASSERT_TRUE(files.processOpenZundsDoc(path));
+    document.canvasDidFinishLoad(&activeView());
+    EXPECT_TRUE(activeView().scripts.contains(QStringLiteral("UOBF();")));
+    document.setProjectStateUnsaved();
+    answerSave([](CanvasSaveParts &p) { p.zundData = QStringLiteral("<p class='a'>migrated</p>"); });
+    files.saveDoc();
+    EXPECT_TRUE(document.changesSaved());
+    EXPECT_TRUE(fileBytes(path).startsWith("bplist00"));
+    ProjectFileForm form = ProjectFileForm::OlderJson;
+    const ProjectState saved = loadState(path, &form);
+    EXPECT_EQ(form, ProjectFileForm::KeyedArchive);
+    EXPECT_EQ(unescapeScriptLiteral(saved.zundData), QStringLiteral("<p class='a'>migrated</p>"));
+}
+
+TEST_F(DocumentFixture, OpeningAnOpenFileSelectsItsProjectAndStoredIdsStayUnique)
+{
+    const QString first = copyFixture("full.zund", QStringLiteral("one.zund"));
+    const QString second = copyFixture("full.zund", QStringLiteral("two.zund"));
+    ASSERT_TRUE(files.processOpenZundsDoc(first));
+    const QString firstID = document.activeOpenProjectID();
+    EXPECT_EQ(firstID, QStringLiteral("A1B2C3D4"));
+    ASSERT_TRUE(files.processOpenZundsDoc(second));
+    const QString secondID = document.activeOpenProjectID();
+    EXPECT_NE(secondID, firstID);
+    EXPECT_EQ(secondID.size(), 8);
+    ASSERT_TRUE(files.processOpenZundsDoc(first));
+    EXPECT_EQ(document.activeOpenProjectID(), firstID);
+    EXPECT_EQ(document.openProjectDataArray().size(), 2);
+}
+
+TEST_F(DocumentFixture, ResetGivesNewProjectValues)
+{
+    ASSERT_TRUE(files.processOpenZundsDoc(copyFixture("full.zund")));
+    files.resetGlobals();
+    const ProjectState &state = files.record(document.activeOpenProjectID())->state;
+    EXPECT_EQ(state.homePageID, QStringLiteral("1"));
+    EXPECT_EQ(state.webpExportQuality, 70);
+    EXPECT_EQ(state.frameworkVersion, QStringLiteral("bootstrap5"));
+    EXPECT_TRUE(state.siteName.isEmpty());
+    EXPECT_EQ(document.pageObjects.size(), 1);
+}
+
+TEST_F(DocumentFixture, SaveWritesThePagePictureAsTheFilesThumbnail)
+{
+    const QString path = copyFixture("full.zund");
+    ASSERT_TRUE(files.processOpenZundsDoc(path));
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const ProjectState &state = files.record(document.activeOpenProjectID())->state;
+    for (const pageObjPtr &page : state.pageData)
+        if (page->pageId() == state.currentActivePage)
+            page->setThumbData(png);
+    document.setProjectStateUnsaved();
+    answerSave([](CanvasSaveParts &) {});
+    files.saveDoc();
+    ASSERT_TRUE(document.changesSaved());
+    const QImage thumbnail(ProjectFiles::thumbnailPathFor(path));
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_EQ(thumbnail.size(), QSize(256, 256));
+    EXPECT_EQ(thumbnail.text(QStringLiteral("Thumb::URI")), QUrl::fromLocalFile(path).toString());
+    EXPECT_EQ(thumbnail.text(QStringLiteral("Thumb::MTime")),
+              QString::number(QFileInfo(path).lastModified().toSecsSinceEpoch()));
+}
+
+TEST_F(DocumentFixture, SaveBeforeCloseReportsHowTheSaveEnded)
+{
+    using Result = ProjectFiles::SaveResult;
+    const QString path = copyFixture("full.zund");
+    ASSERT_TRUE(files.processOpenZundsDoc(path));
+    std::optional<Result> result;
+    auto record = [&](Result r) { result = r; };
+
+    document.setProjectStateUnsaved();
+    activeView().answers.insert(createSaveJSCall(), QStringLiteral("too/**SAVEDATA**/short"));
+    files.saveBeforeClose(record);
+    EXPECT_EQ(result, Result::Failed); // the waiting close is cancelled
+    EXPECT_FALSE(document.changesSaved());
+
+    answerSave([](CanvasSaveParts &) {});
+    files.saveBeforeClose(record);
+    EXPECT_EQ(result, Result::Saved);
+    EXPECT_TRUE(document.changesSaved());
+
+    // A project without a file asks for a place; dismissing the panel stops the close.
+    files.createNewZundsProject();
+    document.setProjectStateUnsaved();
+    files.saveBeforeClose(record);
+    EXPECT_EQ(result, Result::PanelCancelled);
+    EXPECT_FALSE(document.changesSaved());
+}
+
+TEST_F(DocumentFixture, WaitingFilesOpenOneAfterAnother)
+{
+    const QStringList paths = {copyFixture("full.zund", QStringLiteral("a.zund")),
+                               copyFixture("full.zund", QStringLiteral("b.zund")),
+                               copyFixture("full.zund", QStringLiteral("c.zund"))};
+    QElapsedTimer clock;
+    clock.start();
+    files.openFiles(paths);
+    EXPECT_EQ(document.openProjectDataArray().size(), 1);
+    EXPECT_EQ(files.waitingFileArray(), paths.mid(1));
+    while (document.openProjectDataArray().size() < 3 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GE(clock.elapsed(), 1000); // half a second between loads at the least
+    QStringList opened;
+    for (const auto &p : document.openProjectDataArray())
+        opened << files.documentPath(p.projectID);
+    EXPECT_EQ(opened, paths);
+    EXPECT_TRUE(files.waitingFileArray().isEmpty());
+}

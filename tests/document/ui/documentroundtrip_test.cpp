@@ -1,0 +1,106 @@
+// A project file through the real window and canvas: open, edit in the
+// canvas, save, save as, reopen.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/document/projectfiles.h"
+#include "app/ui/mainappwindow.h"
+#include "support/scriptedprompter.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+QString dumpProject(const QString &path)
+{
+    QProcess dump;
+    dump.start(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump"), {path});
+    if (!dump.waitForFinished(30000) || dump.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(dump.readAllStandardOutput());
+}
+
+// Opens `path` in the window and waits until its canvas shows the project.
+bool openAndWait(mainAppWindow &window, const QString &path)
+{
+    int layers = 0;
+    auto connection = QObject::connect(&window.document(), &ZundsDocument::layerTreeReceived,
+                                       [&](const QString &, const QString &) { ++layers; });
+    const bool opened = window.openProjectFile(path);
+    const bool shown = opened && waitUntil([&] { return layers > 0; }, 30000);
+    QObject::disconnect(connection);
+    return shown;
+}
+
+bool saveAndWait(ProjectFiles &files, bool saveAs)
+{
+    std::optional<bool> outcome;
+    auto connection = QObject::connect(&files, &ProjectFiles::saveFinished,
+                                       [&](const QString &, bool ok, const QString &) { outcome = ok; });
+    saveAs ? files.saveAsDoc() : files.saveDoc();
+    const bool finished = waitUntil([&] { return outcome.has_value(); }, 20000);
+    QObject::disconnect(connection);
+    return finished && *outcome;
+}
+
+} // namespace
+
+TEST(DocumentRoundTrip, OpenEditSaveSaveAsAndReopen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Round Trip.zund"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNDS_TEST_FIXTURES "/archive/full.zund"), path));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+    ScriptedPrompter prompter;
+    QString secondPath;
+    {
+        mainAppWindow window;
+        window.document().setPrompter(&prompter);
+        window.show();
+        ProjectFiles &files = ProjectFiles::of(window.document());
+        ASSERT_TRUE(openAndWait(window, path));
+        WebCanvasView &canvas = *window.WKwebCanvas();
+        EXPECT_EQ(evaluateNow(canvas, QStringLiteral("$('#doc-root .active-page p').text()")).toString(),
+                  QString::fromUtf8("Café ☕ 🎉 שלום l'ami"));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Round Trip"));
+
+        // An edit through the canvas marks the project edited.
+        canvas.executeJS(QStringLiteral("$('#doc-root .active-page p').text('Edited in the canvas');"
+                                        "window.webkit.messageHandlers.document.postMessage('change');"));
+        ASSERT_TRUE(waitUntil([&] { return !window.document().changesSaved(); }));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Round Trip - Edited"));
+
+        ASSERT_TRUE(saveAndWait(files, false)) << prompter.shown.size();
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Round Trip"));
+        const QString dumped = dumpProject(path);
+        EXPECT_TRUE(dumped.contains(QStringLiteral("Edited in the canvas")))
+            << dumped.left(400).toStdString();
+        EXPECT_TRUE(dumped.contains(QStringLiteral("\"siteName\": \"Mon site\"")));
+        EXPECT_TRUE(dumped.contains(QStringLiteral("\"zundData\"")));
+
+        secondPath = dir.filePath(QStringLiteral("Second.zund"));
+        files.setSaveLocationChooser([&](const QString &) { return std::optional<QString>(secondPath); });
+        ASSERT_TRUE(saveAndWait(files, true));
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Second"));
+        EXPECT_TRUE(dumpProject(secondPath).contains(QStringLiteral("Edited in the canvas")));
+        EXPECT_TRUE(prompter.shown.isEmpty());
+    }
+
+    // Reopening gives the saved state.
+    mainAppWindow again;
+    again.document().setPrompter(&prompter);
+    again.show();
+    ASSERT_TRUE(openAndWait(again, secondPath));
+    EXPECT_EQ(evaluateNow(*again.WKwebCanvas(), QStringLiteral("$('#doc-root .active-page p').text()")),
+              QVariant(QStringLiteral("Edited in the canvas")));
+    EXPECT_EQ(
+        evaluateNow(*again.WKwebCanvas(), QStringLiteral("$('#doc-root .page.active-page').attr('id')")),
+        QVariant(QStringLiteral("pc-2")));
+    EXPECT_TRUE(again.document().changesSaved());
+}

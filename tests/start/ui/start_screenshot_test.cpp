@@ -1,0 +1,72 @@
+// The start window is drawn, not blank, in light and dark appearance.
+#include "app/delegate/appdelegate.h"
+#include "app/delegate/recentprojects.h"
+#include "app/delegate/ui/startwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace zunds {
+namespace {
+
+int distinctColours(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+QRgb averageColour(const QImage &image)
+{
+    qint64 r = 0, g = 0, b = 0, n = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4) {
+            const QRgb p = image.pixel(x, y);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+            ++n;
+        }
+    return qRgb(int(r / n), int(g / n), int(b / n));
+}
+
+TEST(StartWindowScreenshot, DrawnInLightAndDark)
+{
+    QTemporaryDir dir;
+    Preferences prefs(dir.path() + "/Zunds.conf");
+    const QString project = dir.path() + "/My Site.zund";
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    RecentProjects(prefs).noteProject(project);
+    AppDelegate delegate(prefs);
+    StartWindow window(delegate);
+    window.show();
+    window.refreshRecentFilesList();
+    QDeadlineTimer settle(300);
+    while (!settle.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    QList<QImage> shots;
+    for (const char *theme : {"Light", "Dark"}) {
+        delegate.setAppTheme(theme);
+        QApplication::processEvents();
+        const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_GT(distinctColours(shot), 8) << theme; // tiles, text and backdrop, not one flat fill
+        shots << shot;
+    }
+    // Dark is darker than light overall.
+    EXPECT_LT(qGray(averageColour(shots[1])), qGray(averageColour(shots[0])));
+}
+
+} // namespace
+} // namespace zunds

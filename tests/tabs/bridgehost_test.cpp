@@ -1,0 +1,63 @@
+#include "app/document/bridgehost.h"
+#include "app/tabs/projecttabs.h"
+#include "support/recordingscriptview.h"
+#include "support/testenvironment.h"
+
+#include <QJsonArray>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+TEST(DocumentBridgeHost, ReportsAndUpdatesActiveAndCachedProjects)
+{
+    TestEnvironment env;
+    ProjectTabs tabs(env.supportFolder());
+    std::vector<std::unique_ptr<RecordingScriptView>> views;
+    ProjectTabs::Host host;
+    host.createNewWebViewCanvas = [&]() -> ScriptView * {
+        views.push_back(std::make_unique<RecordingScriptView>());
+        return views.back().get();
+    };
+    tabs.setHost(host);
+    views.push_back(std::make_unique<RecordingScriptView>());
+    tabs.setInitialCanvas(views.back().get());
+    DocumentBridgeHost bridge(tabs, {});
+    EXPECT_FALSE(bridge.projectWindowOpen());
+
+    const QString a = tabs.createNewZundsProject();
+    tabs.live().session.projectName = QStringLiteral("Alpha.zund");
+    tabs.live().session.saveLocation = QStringLiteral("/p/Alpha.zund");
+    tabs.live().state.pageData = {pageObj::create()};
+    const QString b = tabs.createNewZundsProject();
+
+    const QJsonArray open = bridge.getOpenProjectInfo();
+    ASSERT_EQ(open.size(), 2);
+    EXPECT_EQ(open[0].toObject().value("projectID").toString(), b);
+    EXPECT_EQ(open[0].toObject().value("name").toString(), QStringLiteral("Unsaved Project"));
+    EXPECT_EQ(open[1].toObject().value("path").toString(), QStringLiteral("/p/Alpha.zund"));
+    EXPECT_EQ(bridge.pageIDsOfProject(a), QStringList{QStringLiteral("1")});
+    EXPECT_FALSE(bridge.getProjectInfo(QStringLiteral("NOPE0000")).has_value());
+
+    // A cached project is written through its snapshot and shows it when restored.
+    const QStringList applied = bridge.updateProjectSettingsForID(
+        a, {{QStringLiteral("siteName"), QJsonValue(QStringLiteral("Harbour"))},
+            {QStringLiteral("projHomePageID"), QJsonValue(QStringLiteral("1"))},
+            {QStringLiteral("globalSocialCardTitle"), QJsonValue(QStringLiteral("Card"))}});
+    EXPECT_EQ(applied, (QStringList{"siteName", "projHomePageID", "globalSocialCardTitle"}));
+    EXPECT_EQ(tabs.live().state.siteName, QString()); // the active project B is untouched
+    EXPECT_FALSE(tabs.changesSaved(a));
+    const auto info = bridge.getProjectInfo(a);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->value("siteName").toString(), QStringLiteral("Harbour"));
+
+    bridge.selectProjectWithID(a);
+    EXPECT_EQ(bridge.activeOpenProjectID(), a);
+    EXPECT_EQ(tabs.live().state.siteName, QStringLiteral("Harbour"));
+    EXPECT_EQ(tabs.live().state.homePageID, QStringLiteral("1"));
+    EXPECT_TRUE(bridge.updateProjectSettingsForID(QStringLiteral("NOPE0000"), {}).isEmpty());
+}
+
+} // namespace

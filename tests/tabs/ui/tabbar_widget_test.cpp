@@ -1,0 +1,174 @@
+#include "app/tabs/projecttabs.h"
+#include "app/tabs/ui/apptabbar.h"
+#include "app/tabs/ui/apptabbaritem.h"
+#include "app/tabs/ui/newprojectsheet.h"
+#include "support/recordingscriptview.h"
+#include "support/testenvironment.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+struct TabBarWidgetFixture : ::testing::Test
+{
+    TestEnvironment env;
+    ProjectTabs tabs{env.supportFolder()};
+    std::vector<std::unique_ptr<RecordingScriptView>> views;
+    QList<SaveChoice> answers;
+    int saves = 0;
+
+    void SetUp() override
+    {
+        ProjectTabs::Host host;
+        host.createNewWebViewCanvas = [this]() -> ScriptView * {
+            views.push_back(std::make_unique<RecordingScriptView>());
+            return views.back().get();
+        };
+        host.promptSaveBeforeClose = [this](const QString &) {
+            return answers.isEmpty() ? SaveChoice::Cancel : answers.takeFirst();
+        };
+        host.saveProject = [this](const QString &, std::function<void(SaveOutcome)> done) {
+            ++saves;
+            tabs.live().session.changesSaved = true;
+            done(SaveOutcome::Saved);
+        };
+        tabs.setHost(host);
+        views.push_back(std::make_unique<RecordingScriptView>());
+        tabs.setInitialCanvas(views.back().get());
+    }
+
+    QAction *menuAction(QMenu *menu, const QString &text)
+    {
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(TabBarWidgetFixture, ItemsFollowTheModelAndClicksSelect)
+{
+    appTabBar bar(tabs);
+    bar.resize(800, 38);
+    bar.show();
+    const QString a = tabs.createNewZundsProject();
+    const QString b = tabs.createNewZundsProject();
+    const QString c = tabs.createNewZundsProject();
+    ASSERT_EQ(bar.tabItems().size(), 3);
+    EXPECT_EQ(bar.tabItems()[0]->geometry(), QRect(8, 4, 256, 30));
+    EXPECT_TRUE(bar.tabItems()[2]->isSelected());
+    EXPECT_FALSE(bar.tabItems()[0]->isSelected());
+
+    appTabBarItem *first = bar.tabItems()[0];
+    const QPointF local(120, 15);
+    QMouseEvent press(QEvent::MouseButtonPress, local, first->mapToGlobal(local), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, first->mapToGlobal(local), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(first, &press);
+    QApplication::sendEvent(first, &release);
+    EXPECT_EQ(tabs.activeOpenProjectID(), a);
+    EXPECT_TRUE(bar.tabItems()[0]->isSelected());
+
+    // "New Project" from the first tab's insert menu puts the tab second.
+    std::unique_ptr<QMenu> menu(bar.tabItems()[0]->buildInsertMenu(nullptr));
+    EXPECT_EQ(menu->title(), QStringLiteral("Insert Menu"));
+    QMenu *recents = menuAction(menu.get(), "Recents")->menu();
+    ASSERT_NE(recents, nullptr);
+    EXPECT_EQ(recents->actions().first()->text(), QStringLiteral("No Recents"));
+    EXPECT_FALSE(recents->actions().first()->isEnabled());
+    menuAction(menu.get(), "New Project")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(bar.tabItems().size(), 4);
+    EXPECT_EQ(bar.tabItems()[1]->tabID, tabs.activeOpenProjectID());
+    EXPECT_EQ(tabs.tabBar().tabIDs().mid(2), (QStringList{b, c}));
+
+    // Closing an unsaved tab with the close button asks; Save closes it.
+    tabs.live().session.changesSaved = false;
+    answers = {SaveChoice::Save};
+    appTabBarItem *second = bar.tabItems()[1];
+    second->closeButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(bar.tabItems().size(), 3);
+}
+
+TEST_F(TabBarWidgetFixture, NewProjectFromTheSheetOpensInANewTabWithItsSettings)
+{
+    appTabBar bar(tabs);
+    bar.resize(800, 38);
+    tabs.createNewZundsProject();
+    const QString id = tabs.createNewZundsProject();
+    int unsaved = 0;
+    QStringList scripts;
+    QStringList pageUpdates;
+    newProjectStartWindow::Hooks hooks;
+    hooks.setProjectStateUnsaved = [&] { ++unsaved; };
+    hooks.executeJS = [&](const QString &s) { scripts << s; };
+    hooks.updateValueForAllPages = [&](const QString &f, const QString &v) { pageUpdates << f + "=" + v; };
+    newProjectStartWindow sheet(tabs.live().state, hooks);
+    sheet.resetFields(true);
+    sheet.show();
+    EXPECT_EQ(sheet.embedAssetCheck->isChecked(), true);
+    EXPECT_EQ(sheet.pageLangButton->count(), 192);
+
+    sheet.siteNameField->setText("Harbour");
+    Q_EMIT sheet.siteNameField->textEdited("Harbour");
+    sheet.frameworkButton->setCurrentIndex(1);
+    Q_EMIT sheet.frameworkButton->activated(1);
+    const int wp = sheet.cmsPopUpButton->findData("wordpress");
+    EXPECT_EQ(wp, 1);
+    sheet.cmsPopUpButton->setCurrentIndex(wp);
+    Q_EMIT sheet.cmsPopUpButton->activated(wp);
+    const int italian = sheet.pageLangButton->findText("Italian");
+    sheet.pageLangButton->setCurrentIndex(italian);
+    Q_EMIT sheet.pageLangButton->activated(italian);
+    sheet.closeWindow();
+
+    EXPECT_EQ(tabs.activeOpenProjectID(), id);
+    EXPECT_EQ(bar.tabItems().last()->tabID, id);
+    EXPECT_EQ(bar.tabItems().last()->title(), QStringLiteral("New Project"));
+    EXPECT_EQ(tabs.live().state.siteName, QStringLiteral("Harbour"));
+    EXPECT_EQ(tabs.live().state.frameworkVersion, QStringLiteral("bootstrap4"));
+    EXPECT_EQ(tabs.live().state.projectCMS, QStringLiteral("wordpress"));
+    EXPECT_EQ(tabs.live().state.projectLang, QStringLiteral("it"));
+    EXPECT_TRUE(pageUpdates.contains("pageLang=it"));
+    EXPECT_GE(unsaved, 3);
+    EXPECT_EQ(scripts.last(), QStringLiteral("setProjectFrameWork(\"bootstrap4\")"));
+    EXPECT_EQ(newProjectStartWindow::widthForLanguage("it"), 470);
+    EXPECT_EQ(newProjectStartWindow::widthForLanguage("de"), 426);
+}
+
+TEST_F(TabBarWidgetFixture, DulmAnswerYesSwitchesSuffixAndCleanURLs)
+{
+    ProjectState state;
+    QStringList calls;
+    newProjectStartWindow::Hooks hooks;
+    hooks.question = [&](const QString &, const QString &title, const QString &, const QString &) {
+        calls << "ask " + title;
+        return true;
+    };
+    hooks.updateValueForAllPages = [&](const QString &f, const QString &v) { calls << f + "=" + v; };
+    hooks.updateExportSetting = [&](const QString &k, const QVariant &v) { calls << k + "=" + v.toString(); };
+    newProjectStartWindow sheet(state, hooks, true);
+    const int dulm = sheet.cmsPopUpButton->findData("dulm");
+    ASSERT_EQ(dulm, 2);
+    sheet.cmsPopUpButton->setCurrentIndex(dulm);
+    Q_EMIT sheet.cmsPopUpButton->activated(dulm);
+    EXPECT_EQ(calls, (QStringList{"ask Dulm CMS", "pageSuffix=php", "cleanURL=true"}));
+    EXPECT_EQ(state.defaultPageExt, QStringLiteral("php"));
+    EXPECT_EQ(sheet.pageExtDropdown->currentText(), QStringLiteral("PHP"));
+}
+
+} // namespace
