@@ -52,10 +52,10 @@ TEST_F(SupportFolderTest, FreshAccountGetsTheWholeTree)
                                   QStringList{"zunds", "core-zunds/hero", "themes-core/classic",
                                               "icons/icon-library-core", "logs", "code/css", "code/js"})
         EXPECT_TRUE(QFileInfo(support(sub)).isDir()) << sub.toStdString();
-    for (const QString &file :
+    for (const char *file :
          {"data/custom-classes.dat", "data/localfonts.dat", "fesks/installedFesks.plist",
           "code/css/bootstrap.css", "code/css/zunds-base.css", "code/js/zunds-editor.js"})
-        EXPECT_TRUE(QFileInfo(support(file)).isFile()) << file.toStdString();
+        EXPECT_TRUE(QFileInfo(support(file)).isFile()) << file;
     // Shipped files that do not exist yet are simply not copied.
     EXPECT_FALSE(QFile::exists(support("code/css/bootstrap-4.css")));
     EXPECT_FALSE(QFile::exists(support("data/fonts.dat")));
