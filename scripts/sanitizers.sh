@@ -10,7 +10,6 @@ cmake --build "$build" --parallel "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" || status=$?
 for target in "$build"/tests/fuzz/fuzz_*; do
   [ -f "$target" ] && [ -x "$target" ] || continue
   name="$(basename "$target")"
@@ -20,4 +19,6 @@ for target in "$build"/tests/fuzz/fuzz_*; do
   "$target" -seed=1 -runs=20000 -max_len=65536 "$work" "$corpus" 2>&1 | tail -3 || status=1
   rm -rf "$work"
 done
+# The test summary comes last, so it closes the output.
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" || status=$?
 exit $status
