@@ -1,5 +1,7 @@
 #include "platform/ui/scriptmessagebridge.h"
 
+#include "model/text/consolebridge.h"
+
 #include <QFile>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -80,6 +82,18 @@ void ScriptMessageBridge::install(QWebEnginePage *page, ScriptMessageBridge *bri
     // Embedded frames (video, maps) are not ours and get no bridge.
     script.setRunsOnSubFrames(false);
     page->scripts().insert(script);
+
+    // Console calls, uncaught callback exceptions, global errors and unhandled
+    // rejections of the page reach the "jsConsole" handler. Inserted after the
+    // shim, so the handler it posts to exists when it runs; frames without the
+    // shim could not report anyway, so they are left alone too.
+    QWebEngineScript console;
+    console.setName(QStringLiteral("zunds-console-bridge"));
+    console.setSourceCode(jsConsoleBridgeScript());
+    console.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    console.setWorldId(QWebEngineScript::MainWorld);
+    console.setRunsOnSubFrames(false);
+    page->scripts().insert(console);
 }
 
 void ScriptMessageBridge::postMessage(const QString &name, const QJsonValue &body)

@@ -147,6 +147,24 @@ TEST_F(CanvasBridge, EachKindOfMessageReachesItsHandlerWithItsBody)
     EXPECT_FALSE(document().changesSaved());
 }
 
+TEST_F(CanvasBridge, ConsoleCallsAndCallbackErrorsReachTheConsoleHandler)
+{
+    record({"debugHandler"});
+    view().executeJS(QStringLiteral(
+        "console.warn('careful', {a: 1});\n"
+        "setTimeout(function () { throw new Error('boom'); }, 0);"));
+    ASSERT_TRUE(waitUntil([&] { return received.size() >= 2; })) << "got " << received.size();
+    const QVariantMap warn = received[0].argument.toMap();
+    EXPECT_EQ(warn.value("type").toString(), "console");
+    EXPECT_EQ(warn.value("level").toString(), "warn");
+    EXPECT_EQ(warn.value("args").toList(), (QVariantList{"careful", QVariantMap{{"a", 1.0}}}));
+    EXPECT_EQ(received[0].projectID, document().activeOpenProjectID());
+    const QVariantMap caught = received[1].argument.toMap();
+    EXPECT_EQ(caught.value("type").toString(), "caught");
+    EXPECT_EQ(caught.value("args").toList().value(0).toString(), "boom");
+    EXPECT_EQ(caught.value("extra").toMap().value("context").toString(), "setTimeout");
+}
+
 TEST_F(CanvasBridge, AwkwardTextsReachThePageUnchanged)
 {
     const QString text = QStringLiteral("it's \"quoted\" \\ back\\slash\nnew line\r\t") + QChar(0x2028) +
