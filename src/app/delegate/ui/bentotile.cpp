@@ -1,5 +1,7 @@
 #include "app/delegate/ui/bentotile.h"
 
+#include "app/delegate/tilesheen.h"
+
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QLabel>
@@ -7,7 +9,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QUrl>
+#include <QVariantAnimation>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zunds {
 
@@ -115,6 +120,58 @@ void BentoTile::paintEvent(QPaintEvent *)
     if (m_brandTone) {
         painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.3f), 0.5));
         painter.drawPath(path);
+    }
+    if (m_sheen)
+        paintSheen(painter, path);
+}
+
+void BentoTile::addAnimatedHighlight(double pause)
+{
+    if (m_sheen)
+        return;
+    m_sheenPause = std::max(0.0, pause);
+    m_sheen = new QVariantAnimation(this);
+    m_sheen->setStartValue(0.0);
+    m_sheen->setEndValue(sheenCycleSeconds(m_sheenPause));
+    m_sheen->setDuration(int(sheenCycleSeconds(m_sheenPause) * 1000));
+    m_sheen->setLoopCount(-1);
+    connect(m_sheen, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    m_sheen->start();
+}
+
+double BentoTile::sheenSeconds() const
+{
+    return m_sheen ? m_sheen->currentValue().toDouble() : -1.0;
+}
+
+void BentoTile::paintSheen(QPainter &painter, const QPainterPath &border)
+{
+    const SheenFrame frame = sheenFrameAt(sheenSeconds(), m_sheenPause, width());
+    painter.save();
+    painter.setClipPath(border);
+    if (frame.barOpacity > 0) {
+        // A 10 point bar, 20 points taller than the tile, tilted by 45 degrees
+        // and softened at its sides.
+        painter.save();
+        painter.translate(frame.barCentreX, height() / 2.0);
+        painter.rotate(-45);
+        const double half = 5 + 12; // the bar and its blur
+        QLinearGradient soft(-half, 0, half, 0);
+        soft.setColorAt(0, QColor(255, 255, 255, 0));
+        soft.setColorAt(0.5, QColor::fromRgbF(1, 1, 1, frame.barOpacity));
+        soft.setColorAt(1, QColor(255, 255, 255, 0));
+        const double length = height() + 20;
+        painter.fillRect(QRectF(-half, -length / 2, 2 * half, length), soft);
+        painter.restore();
+    }
+    painter.restore();
+    if (frame.lightOpacity > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgbF(1, 1, 1, frame.lightOpacity));
+        for (double at : {frame.firstLight, frame.secondLight}) {
+            if (at >= 0)
+                painter.drawEllipse(border.pointAtPercent(std::clamp(at, 0.0, 1.0)), 2.5, 2.5);
+        }
     }
 }
 

@@ -6,6 +6,9 @@
 
 class QLabel;
 class QUrl;
+class QPainter;
+class QPainterPath;
+class QVariantAnimation;
 
 namespace zunds {
 
@@ -52,6 +55,16 @@ public:
     static QColor backgroundFor(bool dark, bool altTone, bool brandTone);
     static QColor brandColour();
 
+    // The light sheen: a bar sweeping across and two lights running round the
+    // border, repeating every `pause` + 4 seconds. A tile gets it once;
+    // later calls change nothing.
+    void addAnimatedHighlight(double pause);
+    // The sheen with a 3 second pause (tiles set to highlight start it).
+    void startHighlight() { addAnimatedHighlight(3.0); }
+    bool highlighted() const { return m_sheen != nullptr; }
+    // Seconds into the running sheen (tests); negative without one.
+    double sheenSeconds() const;
+
     // Follows the tile's link as a click does. Window requests with
     // "academy" emit academyRequested; other window requests do nothing;
     // only http and https addresses are opened.
@@ -69,7 +82,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void paintSheen(QPainter &painter, const QPainterPath &border);
+
     double m_radius = 0;
+    double m_sheenPause = 0;
+    QVariantAnimation *m_sheen = nullptr;
     QString m_url;
     bool m_hoverMode = false, m_altTone = false, m_brandTone = false, m_dark = true, m_hovered = false;
     QColor m_background;

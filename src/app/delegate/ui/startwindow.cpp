@@ -5,6 +5,7 @@
 #include "app/delegate/notificationfeed.h"
 #include "app/delegate/ui/bentotile.h"
 #include "controls/ui/pilllabels.h"
+#include "controls/ui/viewanimations.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -17,8 +18,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -216,6 +219,8 @@ void StartWindow::loadPushNotification(const QVariantMap &notice)
                             : type == QLatin1String("video")   ? tr("Watch")
                                                                : tr("Open"));
     m_noticeCard->show();
+    if (!m_delegate.reduceMotion())
+        m_noticeCard->startHighlight();
     m_shownNoticeId = notice.value(QStringLiteral("id")).toString();
     m_delegate.prefs().setText(QStringLiteral("lastPushNotificationID"), m_shownNoticeId);
     m_delegate.prefs().setDictionary(QStringLiteral("lastPushNotification"), notice);
@@ -393,10 +398,69 @@ void StartWindow::closeWindow()
 
 void StartWindow::closeEvent(QCloseEvent *event)
 {
-    QWidget::closeEvent(event);
+    const bool byUser = !m_closingForOpen;
     // Closing the start window by hand ends a run that has nothing else open.
-    if (!m_closingForOpen && m_delegate.prefs().integerValue(QStringLiteral("startCloseQuitApp")) == 1)
+    if (byUser && m_delegate.prefs().integerValue(QStringLiteral("startCloseQuitApp")) == 1) {
+        QWidget::closeEvent(event);
         m_delegate.requestQuit();
+        return;
+    }
+    // Otherwise the window manager's close button fades the window out;
+    // closes from the program itself happen at once.
+    if (byUser && event->spontaneous()) {
+        event->ignore();
+        fadeOutWindow();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void StartWindow::closeStartWindow()
+{
+    if (m_delegate.prefs().integerValue(QStringLiteral("startCloseQuitApp")) == 1) {
+        closeWindow();
+        m_delegate.requestQuit();
+        return;
+    }
+    fadeOutWindow();
+}
+
+void StartWindow::fadeOutWindow()
+{
+    if (m_fadeOut)
+        return;
+    auto *fade = new QPropertyAnimation(this, "windowOpacity", this);
+    fade->setStartValue(windowOpacity());
+    fade->setEndValue(0.0);
+    fade->setDuration(m_delegate.reduceMotion() ? 0 : 500);
+    m_fadeOut = fade;
+    connect(fade, &QPropertyAnimation::finished, this, [this, fade] {
+        closeWindow();
+        setWindowOpacity(1.0);
+        m_fadeOut = nullptr;
+        fade->deleteLater();
+    });
+    fade->start();
+}
+
+void StartWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_animationsStarted) {
+        m_animationsStarted = true;
+        startAnimations();
+    }
+}
+
+void StartWindow::startAnimations()
+{
+    if (m_delegate.reduceMotion())
+        return;
+    // The title appears after a short pause, as the window settles.
+    ViewAnimations &animations = ViewAnimations::sharedAnimationController();
+    animations.fadeOut(m_title, 0);
+    QTimer::singleShot(500, m_title,
+                       [this] { ViewAnimations::sharedAnimationController().fadeIn(m_title, 1.2f); });
 }
 
 } // namespace zunds

@@ -36,6 +36,14 @@ public:
     void clearRecentProjects();
     // Closes without treating it as the user closing the window.
     void closeWindow();
+    // The user's close: quits when "startCloseQuitApp" is on, otherwise
+    // fades the window out and closes it (the window manager's close button).
+    void closeStartWindow();
+    // Fades the window out over 0.5 s, then closes it and restores its opacity.
+    void fadeOutWindow();
+    bool isFadingOut() const { return m_fadeOut != nullptr; }
+    // The title fades in when the window first shows.
+    void startAnimations();
 
     QList<RecentProject> recentProjects() const { return m_recents.entries(); }
     QListWidget *recentFileTable() const { return m_recentTable; }
@@ -60,6 +68,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -93,6 +102,8 @@ private:
     QString m_shownNoticeId;
     QString m_noticeUrl;
     bool m_closingForOpen = false;
+    bool m_animationsStarted = false;
+    QObject *m_fadeOut = nullptr;
 };
 
 } // namespace zunds
