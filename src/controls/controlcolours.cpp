@@ -302,4 +302,48 @@ QColor bubbleColour(bool outgoing, bool dark)
     return dark ? greyColour(1, 0.1) : greyColour(0, 0.1);
 }
 
+QColor horizontalLineColour(bool dark)
+{
+    return dark ? greyColour(1, 0.25) : greyColour(0.581, 1);
+}
+
+BackgroundColours btnContainerColours(bool dark)
+{
+    return dark ? BackgroundColours{greyColour(1, 0.15), Qt::transparent}
+                : BackgroundColours{Qt::transparent, greyColour(0, 0.15)};
+}
+
+QColor checkBoxBlackOffBackground(bool dark)
+{
+    return dark ? rgbColour(0.092, 0.098, 0.1) : QColor(Qt::white);
+}
+
+bool appearanceIsDark(ViewAppearance appearance, bool programDark)
+{
+    switch (appearance) {
+    case ViewAppearance::Aqua:
+    case ViewAppearance::VibrantLight:
+        return false;
+    case ViewAppearance::VibrantDark:
+        return true;
+    case ViewAppearance::Inherited:
+        break;
+    }
+    return programDark;
+}
+
+ViewAppearance themeAppearance(bool dark)
+{
+    return dark ? ViewAppearance::VibrantDark : ViewAppearance::Aqua;
+}
+
+QColor visualEffectFill(EffectMaterial material, bool darkAppearance)
+{
+    // The popover material is a touch lighter than the window in both
+    // appearances; the appearance-based one matches the window.
+    if (material == EffectMaterial::Popover)
+        return darkAppearance ? greyColour(0.17, 0.92) : greyColour(0.965, 0.92);
+    return darkAppearance ? greyColour(0.15, 0.92) : greyColour(0.93, 0.92);
+}
+
 } // namespace zunds

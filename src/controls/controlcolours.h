@@ -139,5 +139,36 @@ QColor dividerColour(bool dark);
 // The split view's own divider.
 QColor splitDividerColour(bool dark);
 QColor bubbleColour(bool outgoing, bool dark);
+// The thin separator box: #949494, or white at 0.25 in the dark theme.
+QColor horizontalLineColour(bool dark);
+// The framed button container: clear with a black 0.15 border (light), or a
+// white 0.15 fill without border (dark).
+BackgroundColours btnContainerColours(bool dark);
+
+// The black check box's face while it is off (white or #17191A).
+QColor checkBoxBlackOffBackground(bool dark);
+
+// The appearance a view draws in. Inherited takes the nearest ancestor's,
+// and in the end the program's theme.
+enum class ViewAppearance
+{
+    Inherited,
+    Aqua,
+    VibrantLight,
+    VibrantDark
+};
+bool appearanceIsDark(ViewAppearance appearance, bool programDark);
+// The appearance the program's theme gives a view that follows it.
+ViewAppearance themeAppearance(bool dark);
+// The stock materials of a visual-effect view that the program uses.
+enum class EffectMaterial
+{
+    AppearanceBased = 0,
+    Popover = 6
+};
+// The translucent fill that stands for a blurred material: nothing can be
+// blurred behind a widget, so the material becomes a tinted, mostly opaque
+// surface in the appearance's colours.
+QColor visualEffectFill(EffectMaterial material, bool darkAppearance);
 
 } // namespace zunds

@@ -50,6 +50,11 @@ private:
 
 } // namespace
 
+void appSegmentedControl::setControlLabel(appLabel *label)
+{
+    m_controlLabel = label;
+}
+
 appSegmentedControl::appSegmentedControl(QWidget *parent, Style style) : QWidget(parent), m_style(style)
 {
     setToolTip(localizedText(toolTip()));

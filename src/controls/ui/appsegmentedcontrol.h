@@ -69,7 +69,7 @@ public:
     bool selectSegmentWithTag(int tag);
     int selectedTag() const { return tagForSegment(m_selected); }
 
-    void setControlLabel(appLabel *label) { m_controlLabel = label; }
+    void setControlLabel(appLabel *label);
     void setInputField(QLineEdit *field, int segment);
     void setUndoStack(QUndoStack *stack) { m_undo = stack; }
     // The width each segment gets.

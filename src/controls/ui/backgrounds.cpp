@@ -2,6 +2,7 @@
 
 #include "controls/controlgeometry.h"
 #include "controls/controltheme.h"
+#include "controls/ui/visualeffects.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -292,6 +293,41 @@ void selectionOutlineView::paintEvent(QPaintEvent *)
 void appShortcutsView::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
+}
+
+// --- appHorizontalLine, appBtnContainer, appSheetBackground ---------------------------------
+
+appHorizontalLine::appHorizontalLine(QWidget *parent)
+    : QWidget(parent), m_colour(horizontalLineColour(appDarkMode()))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void appHorizontalLine::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(QRectF(0, (height() - 1) / 2.0, width(), 1), m_colour);
+}
+
+appBtnContainer::appBtnContainer(QWidget *parent)
+    : QWidget(parent), m_colours(btnContainerColours(appDarkMode()))
+{
+}
+
+void appBtnContainer::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double inset = borderWidth / 2;
+    p.setPen(m_colours.line.alpha() > 0 ? QPen(m_colours.line, borderWidth) : QPen(Qt::NoPen));
+    p.setBrush(m_colours.fill);
+    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), cornerRadius, cornerRadius);
+}
+
+void appSheetBackground::paintEvent(QPaintEvent *)
+{
+    if (appDarkMode())
+        setAppearance(window(), ViewAppearance::VibrantDark);
 }
 
 } // namespace zunds

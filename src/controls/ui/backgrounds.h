@@ -173,6 +173,52 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// A thin separator line in the colour of the theme it was made in.
+class appHorizontalLine : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit appHorizontalLine(QWidget *parent = nullptr);
+    QColor lineColour() const { return m_colour; }
+    QSize sizeHint() const override { return QSize(100, 1); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_colour;
+};
+
+// A rounded frame (radius 6, 0.5 border) around a group of buttons, in the
+// colours of the theme it was made in.
+class appBtnContainer : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit appBtnContainer(QWidget *parent = nullptr);
+    BackgroundColours colours() const { return m_colours; }
+    static constexpr double cornerRadius = 6;
+    static constexpr double borderWidth = 0.5;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    BackgroundColours m_colours;
+};
+
+// A sheet's background: draws nothing, but in the dark theme gives its
+// window the vibrant dark appearance.
+class appSheetBackground : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // Views that only swallow clicks so nothing behind them reacts.
 class appShortcutsView : public QWidget
 {

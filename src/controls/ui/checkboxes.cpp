@@ -1,10 +1,14 @@
 #include "controls/ui/checkboxes.h"
 
 #include "controls/controlcolours.h"
+#include "controls/controlshapes.h"
 #include "controls/controltheme.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace zunds {
 
@@ -113,6 +117,65 @@ void appDeleteButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     paintButtonFace(p, this, destructiveColour(), Qt::white, 5);
+}
+
+// --- checkBoxBlackCell -------------------------------------------------------------------
+
+checkBoxBlackCell::checkBoxBlackCell(const QString &text, QWidget *parent) : QCheckBox(text, parent)
+{
+    applyFace();
+    connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, qOverload<>(&QWidget::update));
+}
+
+void checkBoxBlackCell::applyFace()
+{
+    // Keeps the point size the box has.
+    if (font().family() == faceName())
+        return;
+    QFont face = font();
+    face.setFamily(faceName());
+    setFont(face);
+}
+
+void checkBoxBlackCell::changeEvent(QEvent *event)
+{
+    QCheckBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyFace();
+}
+
+void checkBoxBlackCell::paintEvent(QPaintEvent *event)
+{
+    if (checkState() == Qt::Unchecked) {
+        QPainter p(this);
+        p.fillRect(rect(), checkBoxBlackOffBackground(appDarkMode()));
+    }
+    QCheckBox::paintEvent(event);
+}
+
+// --- appPopOverBtnCell ------------------------------------------------------------------------
+
+QRect appPopOverBtnCell::titleRect() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect platform =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return popOverTitleRect(QRectF(platform)).toRect();
+}
+
+void appPopOverBtnCell::paintEvent(QPaintEvent *)
+{
+    QStylePainter p(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    p.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect title = titleRect();
+    if (title.width() <= 0)
+        return;
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+               fontMetrics().elidedText(option.currentText, Qt::ElideRight, title.width()));
 }
 
 } // namespace zunds

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 
@@ -106,6 +107,57 @@ class appOnOffBtn : public QPushButton
     Q_OBJECT
 public:
     explicit appOnOffBtn(const QString &title = QString(), QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The on/off cell is the painted face of appOnOffBtn.
+using appOnOffBtnCell = appOnOffBtn;
+
+// A check box in the medium UI face whose background is white (light) or
+// #17191A (dark) while it is off.
+class checkBoxBlackCell : public QCheckBox
+{
+    Q_OBJECT
+public:
+    explicit checkBoxBlackCell(const QString &text = QString(), QWidget *parent = nullptr);
+    // The face asked for; the desktop substitutes its nearest font where
+    // it is not installed.
+    static QString faceName() { return QStringLiteral("SF UI Text Medium"); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void applyFace();
+};
+
+// Check boxes of table check columns and of side bars: the platform's own
+// look, as their own classes so owners can tell them apart.
+class tableCheckCell : public QCheckBox
+{
+    Q_OBJECT
+public:
+    using QCheckBox::QCheckBox;
+};
+
+class sidebarCheckCell : public QCheckBox
+{
+    Q_OBJECT
+public:
+    using QCheckBox::QCheckBox;
+};
+
+// A pop-up button whose title keeps 20 points free for its arrows.
+class appPopOverBtnCell : public QComboBox
+{
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    // Where the title is drawn.
+    QRect titleRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

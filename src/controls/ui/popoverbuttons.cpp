@@ -135,6 +135,11 @@ void themeSelectorBtn::paintEvent(QPaintEvent *)
 
 // --- fontSelectionButton -------------------------------------------------------------
 
+void fontSelectionButton::setControlLabel(appLabel *label)
+{
+    m_controlLabel = label;
+}
+
 fontSelectionButton::fontSelectionButton(QWidget *parent, bool useClearBtn)
     : QPushButton(parent), m_useClearBtn(useClearBtn)
 {
@@ -309,6 +314,11 @@ void sidebarCollapseBtn::setCollapseIcon()
 }
 
 // --- appPopButton ---------------------------------------------------------------------------
+
+void appPopButton::setControlLabel(appLabel *label)
+{
+    m_controlLabel = label;
+}
 
 appPopButton::appPopButton(QWidget *parent) : QPushButton(parent)
 {

@@ -78,7 +78,7 @@ public:
     static bool fontMenuOpen();
 
     void setActionDelegate(fontSelectorDelegate *delegate) { m_delegate = delegate; }
-    void setControlLabel(appLabel *label) { m_controlLabel = label; }
+    void setControlLabel(appLabel *label);
     bool useClearBtn() const { return m_useClearBtn; }
     QToolButton *clearBtn() const { return m_clearBtn; }
     QWidget *webFontMenuController() const { return m_picker; }
@@ -162,7 +162,7 @@ public:
     QString typeFace, classType, valueFormat, currentSelection, type;
     bool replaceSpaces = false, applyWebkit = false;
     QPointer<searchMenuItem> searchField;
-    void setControlLabel(appLabel *label) { m_controlLabel = label; }
+    void setControlLabel(appLabel *label);
     void setTitle(const QString &title);
 
 private:

@@ -2,13 +2,16 @@
 #include "controls/ui/appsegmentedcontrol.h"
 #include "controls/ui/backgrounds.h"
 #include "controls/ui/checkboxes.h"
+#include "controls/ui/collections.h"
 #include "controls/ui/hoverbuttons.h"
 #include "controls/ui/labels.h"
 #include "controls/ui/linkbuttons.h"
 #include "controls/ui/pilllabels.h"
 #include "controls/ui/popoverbuttons.h"
 #include "controls/ui/searchfields.h"
+#include "controls/ui/textfields.h"
 #include "controls/ui/valuefields.h"
+#include "controls/ui/visualeffects.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -108,6 +111,30 @@ std::vector<std::unique_ptr<QWidget>> everyControl(bool dark)
     theme->setText(QStringLiteral("Default theme"));
     add(theme, 200, 26);
     add(new zoomBtn, 60, 24);
+    add(new appHorizontalLine, 100, 9);
+    add(new appBtnContainer, 100, 30);
+    add(new checkBoxBlackCell(QStringLiteral("Bold")));
+    add(new tableCheckCell(QStringLiteral("Visible")));
+    auto *popUp = new appPopOverBtnCell;
+    popUp->addItem(QStringLiteral("Home page"));
+    add(popUp, 160, 26);
+    auto *cellField = new tableField;
+    cellField->setText(QStringLiteral("Title"));
+    add(cellField);
+    auto *container = new appTextFieldContainer;
+    container->setText(QStringLiteral("Name"));
+    add(container);
+    auto *rounded = new roundedVisualEffect;
+    rounded->resize(200, 100);
+    rounded->refreshMask();
+    add(rounded, 200, 100);
+    add(new roundedVisualEffectRight, 120, 60);
+    add(new smallRoundedCornerVisualEffect, 80, 30);
+    flat(new appVibrancyFill, 80, 30);
+    auto *cell = new gridItemView;
+    cell->selected = true;
+    add(cell, 80, 100);
+    add(new collectionViewHeader, 240, 32);
     return all;
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "controls/ui/labels.h"
+
+#include <QLineEdit>
+
+namespace zunds {
+
+// The bezeled fields under the names their windows use: a plain field whose
+// dark-theme border is solid grey, and a password field.
+class appTextFieldNormal : public appTextField
+{
+    Q_OBJECT
+public:
+    explicit appTextFieldNormal(QWidget *parent = nullptr) : appTextField(parent, Kind::TextFieldNormal) {}
+};
+
+class appSecureTextFieldCell : public appTextField
+{
+    Q_OBJECT
+public:
+    explicit appSecureTextFieldCell(QWidget *parent = nullptr) : appTextField(parent, Kind::Secure) {}
+};
+
+// A field inside table rows. When the pointer enters it while another field
+// is being edited, the row (the field's parent) takes the focus, which ends
+// that editing; a field being edited itself is left alone.
+class tableField : public QLineEdit
+{
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+    // What entering does (the enter event calls it).
+    void mouseEntered();
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+};
+
+// A field that shows at full opacity while enabled and at 0.3 while
+// disabled, and offers no typing suggestions.
+class appTextFieldContainer : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit appTextFieldContainer(QWidget *parent = nullptr);
+    double alphaValue() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void updateAlpha();
+};
+
+} // namespace zunds
