@@ -108,7 +108,7 @@ void BM_Save(benchmark::State &st)
             st.SkipWithError("the save never finished");
         QObject::disconnect(c);
         st.PauseTiming();
-        const ProjectState &state = files.record(window.document().activeOpenProjectID())->state;
+        const ProjectState &state = *files.projectState(window.document().activeOpenProjectID());
         QElapsedTimer codec;
         codec.start();
         benchmark::DoNotOptimize(writeProjectArchive(state, canvasPartsFromState(state)));

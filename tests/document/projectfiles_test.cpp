@@ -10,8 +10,8 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -121,7 +121,7 @@ struct DocumentFixture : ::testing::Test
     // The active canvas answers the next save with `parts` changed by `edit`.
     void answerSave(const std::function<void(CanvasSaveParts &)> &edit)
     {
-        CanvasSaveParts parts = canvasPartsFromState(files.record(document.activeOpenProjectID())->state);
+        CanvasSaveParts parts = canvasPartsFromState(*files.projectState(document.activeOpenProjectID()));
         edit(parts);
         activeView().answers.insert(createSaveJSCall(), saveString(parts));
     }
@@ -254,7 +254,7 @@ TEST_F(DocumentFixture, UnreadableFilesOpenNothing)
 TEST_F(DocumentFixture, ProjectBOpenedAfterAKeepsNoneOfAsSettings)
 {
     ASSERT_TRUE(files.processOpenZundsDoc(copyFixture("full.zund")));
-    ASSERT_EQ(files.record(document.activeOpenProjectID())->state.siteName, QStringLiteral("Mon site"));
+    ASSERT_EQ(files.projectState(document.activeOpenProjectID())->siteName, QStringLiteral("Mon site"));
     // B holds only its markup and version: every other key is missing.
     archive::Value root = archive::Value::dictionary();
     root.insert(QStringLiteral("fileVersion"), archive::Value::string(QStringLiteral("7.0.0")));
@@ -262,7 +262,7 @@ TEST_F(DocumentFixture, ProjectBOpenedAfterAKeepsNoneOfAsSettings)
     const QString b = dir.filePath(QStringLiteral("b.zund"));
     writeBytes(b, archive::encodeKeyedArchive(root));
     ASSERT_TRUE(files.processOpenZundsDoc(b));
-    const ProjectState &state = files.record(document.activeOpenProjectID())->state;
+    const ProjectState &state = *files.projectState(document.activeOpenProjectID());
     const ProjectState fresh = files.newProjectState();
     EXPECT_TRUE(state.siteName.isEmpty());
     EXPECT_EQ(state.siteDesc, fresh.siteDesc);
@@ -309,7 +309,7 @@ TEST_F(DocumentFixture, ResetGivesNewProjectValues)
 {
     ASSERT_TRUE(files.processOpenZundsDoc(copyFixture("full.zund")));
     files.resetGlobals();
-    const ProjectState &state = files.record(document.activeOpenProjectID())->state;
+    const ProjectState &state = *files.projectState(document.activeOpenProjectID());
     EXPECT_EQ(state.homePageID, QStringLiteral("1"));
     EXPECT_EQ(state.webpExportQuality, 70);
     EXPECT_EQ(state.frameworkVersion, QStringLiteral("bootstrap5"));
@@ -327,7 +327,7 @@ TEST_F(DocumentFixture, SaveWritesThePagePictureAsTheFilesThumbnail)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
-    const ProjectState &state = files.record(document.activeOpenProjectID())->state;
+    const ProjectState &state = *files.projectState(document.activeOpenProjectID());
     for (const pageObjPtr &page : state.pageData)
         if (page->pageId() == state.currentActivePage)
             page->setThumbData(png);

@@ -46,7 +46,7 @@ TEST(SaveKill, Writer)
     ProjectFiles &files = ProjectFiles::of(document);
     files.setCanvasFactory([&view](const QString &) { return &view; });
     ASSERT_TRUE(files.processOpenZundsDoc(target));
-    CanvasSaveParts parts = canvasPartsFromState(files.record(document.activeOpenProjectID())->state);
+    CanvasSaveParts parts = canvasPartsFromState(*files.projectState(document.activeOpenProjectID()));
     const QString sep = QString::fromUtf16(kSaveDataSeparator);
     for (int round = 0;; ++round) {
         parts.zundData = markup(round % 2 ? QLatin1Char('B') : QLatin1Char('A'));

@@ -38,7 +38,9 @@ struct TabsFixture : ::testing::Test
     {
         views.push_back(std::make_unique<RecordingScriptView>(QStringLiteral("view%1").arg(views.size())));
         RecordingScriptView *v = views.back().get();
-        v->answers.insert(QStringLiteral("duplicatedProjectStartState(\"<p>Home</p>\",\"1\");"), true);
+        v->answers.insert(
+            QStringLiteral("(function(){duplicatedProjectStartState(\"<p>Home</p>\",\"1\");return true;})()"),
+            true);
         return v;
     }
 

@@ -352,6 +352,13 @@ void AppDelegate::closeStartWindow()
 
 void AppDelegate::requestQuit()
 {
+    if (hooks.applicationShouldTerminate && !hooks.applicationShouldTerminate())
+        return;
+    Q_EMIT quitRequested();
+}
+
+void AppDelegate::terminate()
+{
     Q_EMIT quitRequested();
 }
 

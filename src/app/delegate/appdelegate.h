@@ -62,6 +62,10 @@ public:
         // Keyed archive of an array, read and written (class and icon libraries).
         std::function<std::optional<QVariantList>(const QString &path)> readArchivedArray;
         std::function<bool(const QString &path, const QVariantList &list)> writeArchivedArray;
+        // Asked before a quit: true lets the program end now; false when the
+        // document window closes its projects first (it calls terminate()
+        // after the last one, or never when the user cancels).
+        std::function<bool()> applicationShouldTerminate;
     };
     Hooks hooks;
 
@@ -96,6 +100,8 @@ public:
     void OASW();
     void closeStartWindow();
     void requestQuit();
+    // Ends the program without asking anyone again (a quit whose projects have closed).
+    void terminate();
     void newProject();
     void openDoc();
     // Closes the start window and asks for the project at path to open.

@@ -150,6 +150,8 @@ QStringList DocumentBridgeHost::updateProjectSettingsForID(const QString &projec
         if (!applied.isEmpty())
             session.changesSaved = false;
     });
+    if (!applied.isEmpty() && m_hooks.projectEdited)
+        m_hooks.projectEdited(projectID);
     if (!applied.isEmpty() && snapshot && plan.themeTouched)
         m_tabs.cache().logCachedProjectBackgroundChange(*snapshot, QStringLiteral("update-project-theme"));
     else if (!applied.isEmpty() && active && plan.themeTouched && m_hooks.projectThemeChanged)
@@ -176,12 +178,10 @@ QStringList DocumentBridgeHost::pageIDsOfProject(const QString &projectID) const
 
 void DocumentBridgeHost::setProjectStateUnsaved(const QString &projectID)
 {
-    if (projectID == m_tabs.activeOpenProjectID()) {
-        m_tabs.live().session.changesSaved = false;
-        return;
-    }
-    if (ProjectSnapshot *s = m_tabs.cache().getCachedProjectWithID(projectID))
-        s->session.changesSaved = false;
+    m_tabs.cache().applyToProject(
+        projectID, [](ProjectState &, SessionContainers &session) { session.changesSaved = false; });
+    if (m_hooks.projectEdited)
+        m_hooks.projectEdited(projectID);
 }
 
 QJsonArray DocumentBridgeHost::recentProjects() const

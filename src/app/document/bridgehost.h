@@ -22,6 +22,9 @@ public:
         // Code zones changed by the bridge go to any open outside editor.
         std::function<void(const QString &projectID, const QString &setting)> codeZoneChanged;
         std::function<void(const QString &projectID)> projectThemeChanged;
+        // A project the bridge changed: the document marks it unsaved (its
+        // title, its tab and the save that follows all see the change).
+        std::function<void(const QString &projectID)> projectEdited;
     };
 
     DocumentBridgeHost(ProjectTabs &tabs, Hooks hooks) : m_tabs(tabs), m_hooks(std::move(hooks)) {}

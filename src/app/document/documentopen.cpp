@@ -76,14 +76,24 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
     // A project open in another tab is selected; the active one stays as it is.
     for (auto it = m_records.cbegin(); it != m_records.cend(); ++it) {
         if (!it->path.isEmpty() && it->path == path && m_document.project(it.key())) {
-            m_document.selectProjectWithID(it.key());
+            const QString openID = it.key();
+            m_document.selectProjectWithID(openID);
+            Q_EMIT projectLoaded(openID, path);
             QTimer::singleShot(0, this, &ProjectFiles::loadNextProject);
             return true;
         }
     }
     if (!m_makeCanvas) {
         qCWarning(lcDocument) << "No canvas to open" << path << "in";
+        Q_EMIT projectLoadFailed(path, tr("No project window is open."));
         return false;
+    }
+    if (!QFileInfo(path).isFile()) {
+        // The user sees the same alert as for any unreadable file; a caller
+        // that asked for the open (the bridge) learns the precise reason.
+        m_document.fileErrorAlert(tr(kCorruptFileMessage));
+        return failOpen(path,
+                        tr("The project file \"%1\" could not be found.").arg(QFileInfo(path).fileName()), 0);
     }
     m_loading = true;
     softReset();
@@ -91,7 +101,7 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
     // Every load starts from the new-project values.
     Record record;
     record.path = path;
-    record.state = newProjectState();
+    ProjectState state = newProjectState();
     const QString freshID = generateShortID();
     ProjectReadOptions options;
     options.projectFilePath = path;
@@ -101,18 +111,16 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
     options.resourceRoot = resourceRootPath();
     options.feskRootPath = getFeskRootPath();
     QString error;
-    const auto load = loadProjectFile(path, record.state, options, &error);
+    const auto load = loadProjectFile(path, state, options, &error);
     if (!load) {
         qCWarning(lcDocument).noquote() << "Opening" << path << "failed:" << error;
         m_document.fileErrorAlert(tr(kCorruptFileMessage));
-        m_loading = false;
-        QTimer::singleShot(0, this, &ProjectFiles::loadNextProject);
-        return false;
+        return failOpen(path, tr(kCorruptFileMessage), 0);
     }
-    QString projectID = record.state.projectID;
+    QString projectID = state.projectID;
     if (projectID.size() != 8 || options.openTabIDs.contains(projectID))
         projectID = freshID;
-    record.state.projectID = projectID;
+    state.projectID = projectID;
 
     ProjectStartContent content;
     content.projectPath = path;
@@ -141,21 +149,21 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
             m_document.errorAlert(alert);
         if (outcome.abandon) {
             // Nothing of the refused file is bound to a tab.
-            m_loading = false;
-            QTimer::singleShot(500, this, &ProjectFiles::loadNextProject);
-            return false;
+            return failOpen(path,
+                            outcome.errorAlerts.isEmpty() ? tr("The project was not opened.")
+                                                          : outcome.errorAlerts.join(QLatin1Char(' ')),
+                            500);
         }
         migrateBS4 = outcome.migrateBootstrap4;
         record.structureMigrated = outcome.migrateFileStructure;
         versionUsed = version.versionUsed.isEmpty() ? versionUsed : version.versionUsed;
         savedOnTablet = version.savedOnTablet;
-        content.zundData =
-            restoreFeskRootPath(unescapeScriptLiteral(record.state.zundData), getFeskRootPath());
+        content.zundData = restoreFeskRootPath(unescapeScriptLiteral(state.zundData), getFeskRootPath());
         content.pageID = load->report.pageToOpen.isEmpty() ? QStringLiteral("1") : load->report.pageToOpen;
         content.canvasDarkSiteMode = load->report.canvasDarkSiteModeOn;
         if (!savedOnTablet) {
-            for (const migration::OldFileStep &step : migration::oldFileFixes(
-                     versionUsed, load->report.legacyAssetText, homePageName(record.state))) {
+            for (const migration::OldFileStep &step :
+                 migration::oldFileFixes(versionUsed, load->report.legacyAssetText, homePageName(state))) {
                 if (step.kind == migration::OldFileStep::Script)
                     after << step.text;
                 else if (step.kind == migration::OldFileStep::ErrorAlert)
@@ -167,20 +175,22 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
         if (record.structureMigrated)
             after << QStringLiteral("migrateFileStructure('%1');").arg(version.fileMajor);
     }
-    if (!record.state.frameworkVersion.isEmpty())
-        content.frameworkVersion = record.state.frameworkVersion;
-    content.bgColor = record.state.bgColor;
-    content.scriptsBeforeStart << QStringLiteral("$('#custom-backgrounds').html(%1);")
-                                      .arg(jsLiteral(record.state.customBackgroundStyles))
-                               << QStringLiteral("$('#custom-backgrounds-live').html(%1);")
-                                      .arg(jsLiteral(record.state.customBackgroundStylesLive))
-                               << QStringLiteral("SGBBO(%1);").arg(jsLiteral(record.state.globalButtonStyle));
+    if (!state.frameworkVersion.isEmpty())
+        content.frameworkVersion = state.frameworkVersion;
+    content.bgColor = state.bgColor;
+    content.scriptsBeforeStart
+        << QStringLiteral("$('#custom-backgrounds').html(%1);").arg(jsLiteral(state.customBackgroundStyles))
+        << QStringLiteral("$('#custom-backgrounds-live').html(%1);")
+               .arg(jsLiteral(state.customBackgroundStylesLive))
+        << QStringLiteral("SGBBO(%1);").arg(jsLiteral(state.globalButtonStyle));
     content.scriptsAfterStart = after;
 
     record.loadFinished = true;
     m_records.insert(projectID, record);
     ScriptView *canvas = m_makeCanvas(projectID);
     m_document.addProject(projectID, canvas, content);
+    // The document holds the project now; its containers go to their owner.
+    adoptProjectState(projectID, std::move(state));
     // A freshly read file holds no unsaved changes.
     m_document.setProjectStateSaved(projectID);
     noteRecentDocument(path);
@@ -213,13 +223,61 @@ QString ProjectFiles::createNewZundsProject()
     softReset();
     const QString projectID = generateShortID();
     Record record;
-    record.state = newProjectState();
-    record.state.projectID = projectID;
     record.loadFinished = true;
     m_records.insert(projectID, record);
     m_document.addProject(projectID, m_makeCanvas(projectID), ProjectStartContent{});
+    adoptProjectState(projectID, newProjectState());
     Q_EMIT titleChanged();
     return projectID;
+}
+
+bool ProjectFiles::failOpen(const QString &path, const QString &reason, int nextDelayMs)
+{
+    m_loading = false;
+    Q_EMIT projectLoadFailed(path, reason);
+    QTimer::singleShot(nextDelayMs, this, &ProjectFiles::loadNextProject);
+    return false;
+}
+
+void ProjectFiles::openProjectReporting(const QString &givenPath,
+                                        std::function<void(bool ok, const QString &error)> done)
+{
+    const QString path = QFileInfo(givenPath).absoluteFilePath();
+    struct Pending
+    {
+        std::function<void(bool, const QString &)> done;
+        QMetaObject::Connection loaded, failed;
+        bool finished = false;
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->done = std::move(done);
+    auto report = [pending](bool ok, const QString &error) {
+        if (pending->finished)
+            return;
+        pending->finished = true;
+        QObject::disconnect(pending->loaded);
+        QObject::disconnect(pending->failed);
+        if (pending->done)
+            pending->done(ok, error);
+    };
+    pending->loaded = connect(this, &ProjectFiles::projectLoaded, this,
+                              [report, path](const QString &, const QString &loadedPath) {
+                                  if (loadedPath == path)
+                                      report(true, QString());
+                              });
+    pending->failed = connect(this, &ProjectFiles::projectLoadFailed, this,
+                              [report, path](const QString &failedPath, const QString &reason) {
+                                  if (failedPath == path)
+                                      report(false, reason);
+                              });
+    if (m_loading) {
+        // Another file is being read (an alert of it is open): this one waits its turn.
+        openFiles({path});
+        return;
+    }
+    const bool opened = processOpenZundsDoc(path);
+    // A project open already is only selected: nothing is loaded, nothing fails.
+    report(opened, opened ? QString() : tr("The project could not be opened."));
 }
 
 } // namespace zunds

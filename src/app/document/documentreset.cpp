@@ -61,6 +61,68 @@ void ProjectFiles::setFileWatcher(FileWatcher *watcher)
     m_watcher = watcher;
 }
 
+void ProjectFiles::setStateLookup(StateLookup lookup)
+{
+    m_stateLookup = std::move(lookup);
+    if (m_stateLookup && !m_ownStates.isEmpty()) {
+        qCWarning(lcDocument) << "Project containers handed to a new owner after" << m_ownStates.size()
+                              << "projects opened; they are dropped";
+        m_ownStates.clear();
+    }
+}
+
+ProjectState *ProjectFiles::projectState(const QString &projectID)
+{
+    if (projectID.isEmpty())
+        return nullptr;
+    if (m_stateLookup)
+        return m_stateLookup(projectID);
+    auto it = m_ownStates.find(projectID);
+    return it == m_ownStates.end() ? nullptr : &it.value();
+}
+
+const ProjectState *ProjectFiles::projectState(const QString &projectID) const
+{
+    return const_cast<ProjectFiles *>(this)->projectState(projectID);
+}
+
+void ProjectFiles::adoptProjectState(const QString &projectID, ProjectState state)
+{
+    state.projectID = projectID;
+    if (!m_stateLookup) {
+        m_ownStates.insert(projectID, std::move(state));
+        return;
+    }
+    if (ProjectState *owned = m_stateLookup(projectID))
+        *owned = std::move(state);
+    else
+        qCWarning(lcDocument) << "No owner for the containers of project" << projectID;
+}
+
+void ProjectFiles::registerProject(const QString &projectID, const QString &untitledName)
+{
+    Record record;
+    record.untitledName = untitledName;
+    record.loadFinished = true;
+    m_records.insert(projectID, record);
+    Q_EMIT titleChanged();
+}
+
+void ProjectFiles::setUntitledName(const QString &projectID, const QString &name)
+{
+    auto it = m_records.find(projectID);
+    if (it == m_records.end())
+        return;
+    it->untitledName = name;
+    Q_EMIT titleChanged();
+}
+
+void ProjectFiles::forgetProject(const QString &projectID)
+{
+    m_records.remove(projectID);
+    m_ownStates.remove(projectID);
+}
+
 ProjectFiles &ProjectFiles::of(ZundsDocument &document)
 {
     if (auto *files =
@@ -81,7 +143,10 @@ void ProjectFiles::resetGlobals()
     m_newProjectState = ProjectState();
     m_newProjectState.siteAuthor = loggedInUserFullName();
     if (Record *active = activeRecord()) {
-        active->state = m_newProjectState;
+        if (ProjectState *state = projectState(m_document.activeOpenProjectID())) {
+            *state = m_newProjectState;
+            state->projectID = m_document.activeOpenProjectID();
+        }
         active->structureMigrated = false;
         active->loadFinished = false;
     }
@@ -137,7 +202,11 @@ QString ProjectFiles::documentPath() const
 QString ProjectFiles::projectName(const QString &projectID) const
 {
     const QString path = documentPath(projectID);
-    return path.isEmpty() ? QString() : path.section(QLatin1Char('/'), -1);
+    if (path.isEmpty()) {
+        const Record *r = record(projectID);
+        return r ? r->untitledName : QString();
+    }
+    return path.section(QLatin1Char('/'), -1);
 }
 
 bool ProjectFiles::hasUnsavedChanges() const
@@ -152,6 +221,8 @@ QString ProjectFiles::windowTitle() const
         return QStringLiteral("Zunds");
     if (name.endsWith(QLatin1String(".zund"), Qt::CaseInsensitive))
         name.chop(5);
+    else if (documentPath(m_document.activeOpenProjectID()).isEmpty())
+        name.remove(QLatin1String(".zund"), Qt::CaseInsensitive); // "Site.zund Copy" shows as "Site Copy"
     if (!m_document.changesSaved())
         return QStringLiteral("%1 - Edited").arg(name);
     return name;

@@ -158,19 +158,18 @@ bool ProjectFiles::writeProjectFile(const QString &projectID, const QString &pat
                                     QString *error)
 {
     qCInfo(lcDocument) << "Begin Writing Data To File";
-    auto it = m_records.find(projectID);
+    ProjectState *state = m_records.contains(projectID) ? projectState(projectID) : nullptr;
     QString splitError;
     const auto parts = parseCanvasSaveString(saveString, &splitError);
     // An incomplete answer would drop content: the file keeps what it holds.
-    if (it == m_records.end() || path.isEmpty() || !parts) {
+    if (!state || path.isEmpty() || !parts) {
         if (!splitError.isEmpty())
             qCWarning(lcDocument).noquote() << "Save refused:" << splitError;
         *error = tr(kStoreErrorMessage);
         return false;
     }
-    ProjectState &state = it->state;
-    state.projectID = projectID;
-    const QByteArray bytes = writeProjectArchive(state, *parts);
+    state->projectID = projectID;
+    const QByteArray bytes = writeProjectArchive(*state, *parts);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -218,12 +217,12 @@ void ProjectFiles::writeArchiveTo(const QString &path, WriteDone done)
             return;
         }
         const auto parts = parseCanvasSaveString(answer.toString());
-        const Record *r = self->record(projectID);
-        if (!parts || !r) {
+        const ProjectState *current = self->projectState(projectID);
+        if (!parts || !current) {
             done(false, tr(kStoreErrorMessage));
             return;
         }
-        ProjectState state = r->state;
+        ProjectState state = *current;
         QSaveFile file(path);
         const QByteArray bytes = writeProjectArchive(state, *parts);
         const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();

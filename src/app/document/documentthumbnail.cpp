@@ -45,12 +45,12 @@ QString ProjectFiles::thumbnailPathFor(const QString &path)
 
 bool ProjectFiles::setFilePreviewImage(const QString &projectID, const QString &path)
 {
-    const Record *r = record(projectID);
-    if (!r)
+    const ProjectState *state = projectState(projectID);
+    if (!state)
         return false;
     QByteArray thumb;
-    for (const pageObjPtr &page : r->state.pageData)
-        if (page && page->pageId() == r->state.currentActivePage)
+    for (const pageObjPtr &page : state->pageData)
+        if (page && page->pageId() == state->currentActivePage)
             thumb = page->thumbData();
     const QImage image = QImage::fromData(thumb);
     if (image.isNull())

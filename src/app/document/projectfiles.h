@@ -26,11 +26,13 @@ class ProjectFiles : public QObject, public BackupSource
 {
     Q_OBJECT
 public:
-    // What the document knows of one open project's file.
+    // What the document knows of one open project's file. The project's
+    // containers are not here: they live where `projectState()` finds them.
     struct Record
     {
         QString path; // the document path; empty for a project without a file
-        ProjectState state;
+        // The name shown for a project without a file (a duplicate's "… Copy").
+        QString untitledName;
         bool structureMigrated = false; // loaded from an older file structure
         bool loadFinished = false;
     };
@@ -48,6 +50,15 @@ public:
     void setSaveLocationChooser(SaveLocationChooser chooser) { m_chooseSaveLocation = std::move(chooser); }
     void setBackupVault(BackupVault *vault);
     void setFileWatcher(FileWatcher *watcher);
+    // Where the containers of each open project live. A document with project
+    // tabs points this at the tabs' live project and cached snapshots, so a
+    // project's state exists once and a save writes what anything else wrote
+    // into it. Without a lookup the files keep the containers themselves.
+    // Set it before the first project opens.
+    using StateLookup = std::function<ProjectState *(const QString &projectID)>;
+    void setStateLookup(StateLookup lookup);
+    ProjectState *projectState(const QString &projectID);
+    const ProjectState *projectState(const QString &projectID) const;
 
     // --- reset ---
     // New-project values of the project containers and the document's
@@ -70,6 +81,14 @@ public:
     void loadNextProject();
     // A new project without a file, in a new canvas; its identifier.
     QString createNewZundsProject();
+    // Opens `path` and reports once: after the project has loaded (or was
+    // open already and is now selected), or with the reason it failed.
+    void openProjectReporting(const QString &path, std::function<void(bool ok, const QString &error)> done);
+    // A project made outside the load road (a duplicate): it has no file yet.
+    void registerProject(const QString &projectID, const QString &untitledName = QString());
+    void setUntitledName(const QString &projectID, const QString &name);
+    // Forgets a closed project.
+    void forgetProject(const QString &projectID);
 
     // --- saving ---
     void saveDoc();
@@ -109,6 +128,8 @@ public:
 
 Q_SIGNALS:
     void projectLoaded(const QString &projectID, const QString &path);
+    // An open that ended without a project, with the reason.
+    void projectLoadFailed(const QString &path, const QString &reason);
     // Every save ends here; a close or quit that waited on the save goes on
     // only when `ok` is true.
     void saveFinished(const QString &projectID, bool ok, const QString &error);
@@ -117,6 +138,9 @@ Q_SIGNALS:
 
 private:
     Record *activeRecord();
+    // Hands a project's containers to their owner once the document holds the project.
+    void adoptProjectState(const QString &projectID, ProjectState state);
+    bool failOpen(const QString &path, const QString &reason, int nextDelayMs);
     // False when the save panel was dismissed (nothing is written then).
     bool startSave(bool saveAs);
     void getDocDataForSave(const QString &projectID, const QString &path, bool saveAs);
@@ -128,6 +152,8 @@ private:
 
     ZundsDocument &m_document;
     QHash<QString, Record> m_records;
+    StateLookup m_stateLookup;
+    QHash<QString, ProjectState> m_ownStates; // only while no lookup is set
     QStringList m_waitingFiles;
     CanvasFactory m_makeCanvas;
     SaveLocationChooser m_chooseSaveLocation;

@@ -182,6 +182,7 @@ void ZundsDocument::parseZundData(const QString &projectID)
     view->executeJS(QStringLiteral("populateLayerTree(true);"));
     if (projectID == m_activeOpenProjectID)
         loadBackgroundColor();
+    Q_EMIT projectContentShown(projectID);
 }
 
 // --- unsaved state ---

@@ -165,6 +165,8 @@ Q_SIGNALS:
     void saveDataReceived(const QString &projectID, const QStringList &parts);
     // The canvas is primed and may be shown (after the short fade-in delay).
     void canvasRevealRequested(ScriptView *view);
+    // A project's content went into its canvas (the page is loaded and primed).
+    void projectContentShown(const QString &projectID);
 
 private:
     OpenProject *findProject(const QString &projectID);

@@ -3,6 +3,7 @@
 #include "canvas/scriptview.h"
 #include "model/html/storagetidy.h"
 #include "model/objecthelpers.h"
+#include "model/project/projectwriter.h"
 #include "model/text/jsliteral.h"
 
 #include <QLoggingCategory>
@@ -113,8 +114,11 @@ void ProjectTabs::duplicateFromCanvas(const QString &sourceID, const QVariant &r
     m_cache.setActiveOpenProjectID(*newID);
     m_live.state.projectID = *newID;
     m_live.session.saveLocation.clear();
+    // The working page list when the window keeps one, else the stored pages.
+    const QList<pageObjPtr> sourcePages =
+        m_live.session.pageObjects.isEmpty() ? m_live.state.pageData : m_live.session.pageObjects;
     QList<pageObjPtr> pages;
-    for (const pageObjPtr &page : std::as_const(m_live.session.pageObjects))
+    for (const pageObjPtr &page : sourcePages)
         pages.append(page ? page->copy() : page);
     m_live.session.pageObjects = pages;
     m_live.state.pageData = pages;
@@ -130,51 +134,93 @@ void ProjectTabs::duplicateFromCanvas(const QString &sourceID, const QVariant &r
         m_host.reportError(error);
 
     ScriptView *copyCanvas = m_cache.WKwebCanvas();
+    // Only a fresh canvas is the copy's; without one the source's canvas stays the source's.
+    const ProjectSnapshot *source = m_cache.getCachedProjectWithID(sourceID);
+    if (m_host.adoptDuplicate && copyCanvas && (!source || source->webview != copyCanvas))
+        m_host.adoptDuplicate(*newID, copyCanvas);
     QPointer<ProjectTabs> self(this);
-    QTimer::singleShot(
-        duplicatePrimeDelayMs, this,
-        [self, sourceID, copyCanvas, bg, bgLive, content, copyName, reply, newID, fail] {
-            if (!self)
-                return fail();
-            if (self->m_cache.WKwebCanvas() != copyCanvas || !copyCanvas) {
-                self->abandonDuplicate(sourceID, *newID);
-                return fail();
-            }
-            copyCanvas->executeJS(QStringLiteral("$('#custom-backgrounds').html(%1);").arg(jsLiteral(bg)));
-            copyCanvas->executeJS(
-                QStringLiteral("$('#custom-backgrounds-live').html(%1);").arg(jsLiteral(bgLive)));
-            copyCanvas->executeJS(QStringLiteral("setProjectFrameWork(%1)")
-                                      .arg(jsLiteral(self->m_live.state.frameworkVersion)));
-            const QString script =
-                QStringLiteral("duplicatedProjectStartState(%1,%2);")
-                    .arg(jsLiteral(content), jsLiteral(self->m_live.state.currentActivePage));
-            copyCanvas->evaluate(
-                script, [self, sourceID, copyName, reply, newID, fail](const QVariant &done) {
-                    if (!self)
-                        return fail();
-                    if (!done.isValid()) {
-                        qCWarning(lcDuplicate) << "Failed to inject html contents: the script threw";
-                        self->abandonDuplicate(sourceID, *newID);
-                        return fail();
-                    }
-                    LiveProject &live = self->m_live;
-                    live.session.projectName = copyName;
-                    live.session.saveLocation.clear();
-                    live.session.changesSaved = true;
-                    live.session.usedUndoManagerArray.clear();
-                    live.session.undoManager = QVariant();
-                    if (self->m_cache.activeOpenProjectID() != *newID) {
-                        // The user went to another tab meanwhile: the copy is not shown.
-                        self->abandonDuplicate(sourceID, *newID);
-                        return fail();
-                    }
-                    if (self->m_host.setMainWindowTitle)
-                        self->m_host.setMainWindowTitle(copyName);
-                    self->m_tabBar.addTabWithTitle(copyName, *newID, true);
-                    if (*reply)
-                        (*reply)(duplicateReply(true, sourceID, *newID));
-                });
-        });
+    QTimer::singleShot(duplicatePrimeDelayMs, this,
+                       [self, sourceID, copyCanvas, bg, bgLive, content, copyName, reply, newID] {
+                           if (!self) {
+                               if (*reply)
+                                   (*reply)(duplicateReply(false, sourceID, *newID));
+                               return;
+                           }
+                           auto prime = [self, sourceID, copyCanvas, bg, bgLive, content, copyName, reply,
+                                         newID](bool ready) {
+                               if (!self) {
+                                   if (*reply)
+                                       (*reply)(duplicateReply(false, sourceID, *newID));
+                                   return;
+                               }
+                               if (!ready) {
+                                   qCWarning(lcDuplicate) << "The copy's canvas never became ready";
+                                   self->abandonDuplicate(sourceID, *newID);
+                                   if (*reply)
+                                       (*reply)(duplicateReply(false, sourceID, *newID));
+                                   return;
+                               }
+                               self->primeDuplicate(sourceID, copyCanvas, bg, bgLive, content, copyName,
+                                                    reply, newID);
+                           };
+                           if (self->m_host.whenCanvasReady && copyCanvas)
+                               self->m_host.whenCanvasReady(copyCanvas, prime);
+                           else
+                               prime(true);
+                       });
+}
+
+void ProjectTabs::primeDuplicate(const QString &sourceID, ScriptView *copyCanvas, const QString &bg,
+                                 const QString &bgLive, const QString &content, const QString &copyName,
+                                 std::shared_ptr<std::function<void(QJsonObject)>> reply,
+                                 std::shared_ptr<QString> newID)
+{
+    auto fail = [sourceID, reply, newID] {
+        if (*reply)
+            (*reply)(duplicateReply(false, sourceID, *newID));
+    };
+    if (m_cache.WKwebCanvas() != copyCanvas || !copyCanvas) {
+        abandonDuplicate(sourceID, *newID);
+        return fail();
+    }
+    copyCanvas->executeJS(QStringLiteral("$('#custom-backgrounds').html(%1);").arg(jsLiteral(bg)));
+    copyCanvas->executeJS(QStringLiteral("$('#custom-backgrounds-live').html(%1);").arg(jsLiteral(bgLive)));
+    copyCanvas->executeJS(
+        QStringLiteral("setProjectFrameWork(%1)").arg(jsLiteral(m_live.state.frameworkVersion)));
+    // The page function answers nothing; the wrapper answers true, so only a
+    // script that threw comes back without a value. The content is in its
+    // stored (script-literal escaped) form: the page gets the text it stands for.
+    const QString script =
+        QStringLiteral("(function(){duplicatedProjectStartState(%1,%2);return true;})()")
+            .arg(jsLiteral(unescapeScriptLiteral(content)), jsLiteral(m_live.state.currentActivePage));
+    QPointer<ProjectTabs> self(this);
+    copyCanvas->evaluate(script, [self, sourceID, copyName, reply, newID, fail](const QVariant &done) {
+        if (!self)
+            return fail();
+        if (!done.isValid()) {
+            qCWarning(lcDuplicate) << "Failed to inject html contents: the script threw";
+            self->abandonDuplicate(sourceID, *newID);
+            return fail();
+        }
+        LiveProject &live = self->m_live;
+        if (self->m_cache.activeOpenProjectID() != *newID) {
+            // The user went to another tab meanwhile: the copy is not shown.
+            self->abandonDuplicate(sourceID, *newID);
+            return fail();
+        }
+        live.session.projectName = copyName;
+        live.session.saveLocation.clear();
+        live.session.changesSaved = true;
+        live.session.usedUndoManagerArray.clear();
+        live.session.undoManager = QVariant();
+        if (self->m_host.duplicateFinished)
+            self->m_host.duplicateFinished(*newID, copyName);
+        if (self->m_host.setMainWindowTitle)
+            self->m_host.setMainWindowTitle(copyName);
+        self->m_tabBar.addTabWithTitle(copyName, *newID, true);
+        if (*reply)
+            (*reply)(duplicateReply(true, sourceID, *newID));
+    });
 }
 
 void ProjectTabs::abandonDuplicate(const QString &sourceID, const QString &copyID)

@@ -39,6 +39,17 @@ public:
         // CSS text checked before it goes into a page (identity when empty).
         std::function<QString(const QString &css)> checkForCSSErrors;
         std::function<void(const QString &title)> setMainWindowTitle;
+        // A duplicate's copy got its identifier and canvas (the canvas was
+        // made by createNewWebViewCanvas); the window registers it.
+        std::function<void(const QString &projectID, ScriptView *canvas)> adoptDuplicate;
+        // Calls `ready` once the canvas's page can take the copy's content
+        // (true), or will never (false). Unset: the canvas is taken as ready.
+        std::function<void(ScriptView *canvas, std::function<void(bool)> ready)> whenCanvasReady;
+        // The copy is complete and shown under its name.
+        std::function<void(const QString &projectID, const QString &name)> duplicateFinished;
+        // Shows a project's canvas in a window of its own, titled with its name.
+        std::function<void(const QString &projectID, ScriptView *canvas, const QString &name)>
+            showProjectInWindow;
     };
 
     ProjectTabs(const QString &supportFolder, QObject *parent = nullptr);
@@ -49,6 +60,8 @@ public:
     TabBarModel &tabBar() { return m_tabBar; }
     ProjectCloseChain &closeChain() { return m_close; }
     QString activeOpenProjectID() const { return m_cache.activeOpenProjectID(); }
+    // The one copy of an open project's containers (live or cached).
+    ProjectState *projectState(const QString &projectID) { return m_cache.projectState(projectID); }
     ScriptView *WKwebCanvas() const { return m_cache.WKwebCanvas(); }
 
     // The first canvas of a window, made when the window was set up.
@@ -68,6 +81,20 @@ public:
     bool changesSaved(const QString &projectID);
     QString projectName(const QString &projectID);
 
+    // --- project windows (projectwindows.cpp) ---
+    // Moves a project out of the tab bar into a window of its own and makes it
+    // active; false when it is neither active nor cached.
+    bool moveProjectIntoWindow(const QString &projectID);
+    // A project window became key: its project becomes the active one.
+    void selectProjectInWindow(const QString &projectID);
+    // The document window got a click: the selected tab's project becomes
+    // active again (only once a project window has been opened).
+    void makeMainWindowProjectActive();
+    // A project window asks to close: true (the window may close, its project
+    // is dropped) only when the project has no unsaved changes.
+    bool requestCloseProjectInWindow(const QString &projectID);
+    const QStringList &subProjectWindowArray() const { return m_projectWindows; }
+
     // Delay before a duplicate's new canvas is primed (ms).
     int duplicatePrimeDelayMs = 500;
 
@@ -78,12 +105,18 @@ private:
                              std::shared_ptr<std::function<void(QJsonObject)>> reply,
                              std::shared_ptr<QString> newID);
     void abandonDuplicate(const QString &sourceID, const QString &copyID);
+    void primeDuplicate(const QString &sourceID, ScriptView *copyCanvas, const QString &bg,
+                        const QString &bgLive, const QString &content, const QString &copyName,
+                        std::shared_ptr<std::function<void(QJsonObject)>> reply,
+                        std::shared_ptr<QString> newID);
 
     LiveProject m_live;
     OpenProjectCache m_cache;
     TabBarModel m_tabBar;
     ProjectCloseChain m_close;
     Host m_host;
+    // Every project window opened (closed ones stay listed, as the window's own list does).
+    QStringList m_projectWindows;
 };
 
 } // namespace zunds

@@ -1,3 +1,4 @@
+#include "app/delegate/appdelegate.h"
 #include "app/document/bridgehost.h"
 #include "app/document/projectfiles.h"
 #include "app/tabs/projecttabs.h"
@@ -6,11 +7,13 @@
 #include "canvas/scriptview.h"
 #include "platform/ui/webcanvasview.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace zunds {
 
@@ -29,7 +32,70 @@ QString tabTitleOf(ProjectFiles &files, const QString &projectID)
 void mainAppWindow::setUpProjectTabs()
 {
     ProjectFiles &files = ProjectFiles::of(*m_document);
+    // Each project's containers live once, in the tabs (live or cached);
+    // loading, saving and the bridge all reach them there.
+    files.setStateLookup([this](const QString &projectID) { return m_tabs->projectState(projectID); });
     ProjectTabs::Host host;
+    // Canvases made by the tabs themselves (a duplicate's copy).
+    host.createNewWebViewCanvas = [this]() -> ScriptView * { return createNewWebViewCanvas(QString()); };
+    host.swapCanvas = [this](ScriptView *, ScriptView *to) {
+        if (auto *canvas = dynamic_cast<WebCanvasView *>(to))
+            m_canvasContainer->setCurrentWidget(canvas);
+    };
+    host.adoptDuplicate = [this, &files](const QString &projectID, ScriptView *canvas) {
+        if (auto *view = dynamic_cast<WebCanvasView *>(canvas))
+            view->setProjectID(projectID);
+        ProjectStartContent content;
+        if (const ProjectState *state = m_tabs->projectState(projectID)) {
+            if (!state->frameworkVersion.isEmpty())
+                content.frameworkVersion = state->frameworkVersion;
+            content.bgColor = state->bgColor;
+        }
+        files.registerProject(projectID);
+        m_restoringTab = true;
+        m_document->addProject(projectID, canvas, content);
+        m_restoringTab = false;
+    };
+    host.whenCanvasReady = [this](ScriptView *canvas, std::function<void(bool)> ready) {
+        QString projectID;
+        for (const ZundsDocument::OpenProject &project : m_document->openProjectDataArray())
+            if (project.canvas == canvas)
+                projectID = project.projectID;
+        const ZundsDocument::OpenProject *project = m_document->project(projectID);
+        if (!project) {
+            ready(false);
+            return;
+        }
+        if (project->contentShown) {
+            ready(true);
+            return;
+        }
+        struct Wait
+        {
+            std::function<void(bool)> ready;
+            QMetaObject::Connection shown;
+            bool finished = false;
+        };
+        auto wait = std::make_shared<Wait>();
+        wait->ready = std::move(ready);
+        auto finish = [wait](bool ok) {
+            if (wait->finished)
+                return;
+            wait->finished = true;
+            QObject::disconnect(wait->shown);
+            wait->ready(ok);
+        };
+        wait->shown = connect(m_document.get(), &ZundsDocument::projectContentShown, this,
+                              [finish, projectID](const QString &shownID) {
+                                  if (shownID == projectID)
+                                      finish(true);
+                              });
+        // A page that never loads must not hold the duplicate forever.
+        QTimer::singleShot(60000, this, [finish] { finish(false); });
+    };
+    host.duplicateFinished = [&files](const QString &projectID, const QString &name) {
+        files.setUntitledName(projectID, name);
+    };
     // The document shows the restored project's own canvas; nothing reloads.
     host.projectRestored = [this](const QString &projectID) {
         m_restoringTab = true;
@@ -37,8 +103,9 @@ void mainAppWindow::setUpProjectTabs()
         m_restoringTab = false;
         updateTitle();
     };
-    host.removeProjectView = [this](const QString &projectID, ScriptView *view) {
+    host.removeProjectView = [this, &files](const QString &projectID, ScriptView *view) {
         m_document->removeProject(projectID);
+        files.forgetProject(projectID);
         if (auto *canvas = dynamic_cast<WebCanvasView *>(view)) {
             m_canvasContainer->removeWidget(canvas);
             canvas->deleteLater();
@@ -84,8 +151,20 @@ void mainAppWindow::setUpProjectTabs()
             }
         });
     };
-    host.closeWindow = [this] { close(); };
-    host.setMainWindowTitle = [this](const QString &title) { setWindowTitle(title); };
+    host.closeWindow = [this] {
+        m_closeAccepted = true;
+        close();
+    };
+    host.terminate = [this] {
+        if (terminateApplication)
+            terminateApplication();
+        else if (AppDelegate *delegate = AppDelegate::instance())
+            delegate->terminate();
+        else
+            QCoreApplication::exit(0);
+    };
+    // The title comes from the project's name (without ".zund").
+    host.setMainWindowTitle = [this](const QString &) { updateTitle(); };
     m_tabs->setHost(std::move(host));
 
     m_tabBar->newProject = [&files] { files.createNewZundsProject(); };
@@ -104,19 +183,7 @@ void mainAppWindow::setUpProjectTabs()
                                                    session.changesSaved = changesSaved;
                                                });
             });
-    connect(&files, &ProjectFiles::projectLoaded, this,
-            [this, &files](const QString &projectID, const QString &) {
-                const ProjectFiles::Record *record = files.record(projectID);
-                if (!record)
-                    return;
-                const ProjectState state = record->state;
-                m_tabs->cache().applyToProject(projectID,
-                                               [state, projectID](ProjectState &live, SessionContainers &) {
-                                                   live = state;
-                                                   live.projectID = projectID;
-                                               });
-                syncTabTitles();
-            });
+    connect(&files, &ProjectFiles::projectLoaded, this, [this] { syncTabTitles(); });
 
     DocumentBridgeHost::Hooks hooks;
     hooks.projectWindowOpen = [this] { return isVisible(); };
@@ -131,10 +198,11 @@ void mainAppWindow::setUpProjectTabs()
         return recents;
     };
     hooks.newProject = [&files] { files.createNewZundsProject(); };
+    // The answer waits for the project to have loaded (or failed, with why).
     hooks.openProject = [&files](const QString &path, std::function<void(bool, QString)> done) {
-        const bool opened = files.processOpenZundsDoc(path);
-        done(opened, opened ? QString() : tr("The project could not be opened."));
+        files.openProjectReporting(path, [done](bool ok, const QString &error) { done(ok, error); });
     };
+    hooks.projectEdited = [this](const QString &projectID) { m_document->setProjectStateUnsaved(projectID); };
     m_bridgeHost = std::make_unique<DocumentBridgeHost>(*m_tabs, std::move(hooks));
 }
 
@@ -156,9 +224,9 @@ void mainAppWindow::syncActiveProjectToTabs(const QString &projectID)
     cache.storeCurrentProjectData(false);
     m_tabs->live() = LiveProject{};
     cache.setActiveCanvas(project->canvas);
+    // Its containers arrive from the files once the document holds it.
     ProjectFiles &files = ProjectFiles::of(*m_document);
-    if (const ProjectFiles::Record *record = files.record(projectID))
-        m_tabs->live().state = record->state;
+    m_tabs->live().state.projectID = projectID;
     SessionContainers &session = m_tabs->live().session;
     session.projectName = files.projectName(projectID);
     session.saveLocation = files.documentPath(projectID);

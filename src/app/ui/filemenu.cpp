@@ -106,10 +106,18 @@ void installFileMenu(mainAppWindow &window)
 
     QAction *close = fileMenu->addAction(QObject::tr("Close"));
     close->setShortcut(QKeySequence::Close);
-    QObject::connect(close, &QAction::triggered, &window, [] {
-        if (QWidget *key = QApplication::activeWindow())
+    QObject::connect(close, &QAction::triggered, &window, [w] {
+        QWidget *key = QApplication::activeWindow();
+        if (!key || key == w)
+            w->requestClose();
+        else
             key->close();
     });
+    fileMenu->addSeparator();
+    QAction *quit = fileMenu->addAction(QObject::tr("Quit Zunds"));
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+    QObject::connect(quit, &QAction::triggered, &window, [] { requestApplicationQuit(); });
 }
 
 void connectDelegateToDocumentWindow(AppDelegate &delegate)

@@ -3,6 +3,7 @@
 #include "app/document/projectcontent.h"
 #include "app/document/bridgehost.h"
 #include "app/document/projectfiles.h"
+#include "app/shell/ui/documentshell.h"
 #include "app/tabs/projecttabs.h"
 #include "app/tabs/ui/apptabbar.h"
 #include "app/ui/filemenu.h"
@@ -48,7 +49,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     m_emptyLabel = new QLabel(tr("No Content"), m_canvasContainer);
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     m_canvasContainer->addWidget(m_emptyLabel);
-    layout->addWidget(m_canvasContainer, 1);
+    m_shell = new DocumentShell(m_canvasContainer, m_document.get(), central);
+    layout->addWidget(m_shell, 1);
     setCentralWidget(central);
 
     m_document->setPrompter(m_prompter.get());

@@ -9,10 +9,12 @@
 
 class QStackedWidget;
 class QLabel;
+class QCloseEvent;
 
 namespace zunds {
 
 class DocumentBridgeHost;
+class DocumentShell;
 class Prompter;
 class ProjectTabs;
 class WebCanvasView;
@@ -34,6 +36,8 @@ public:
     // The open projects as tabs, and the strip that shows them above the canvas.
     ProjectTabs &projectTabs() { return *m_tabs; }
     appTabBar *tabBar() const { return m_tabBar; }
+    // The canvas between the two sidebars, notices and full screen.
+    DocumentShell *shell() const { return m_shell; }
     // What the automation bridge sees of this window's projects.
     DocumentBridgeHost &bridgeHost() { return *m_bridgeHost; }
     // Asks Save / Don't Save / Cancel before an edited project's tab closes
@@ -60,6 +64,21 @@ public:
     // Asks for a save location: keys fileTypes, title, message, fileName.
     std::optional<QString> selectSaveLocation(const QVariantMap &options);
 
+    // --- closing and quitting (documentclose.cpp) ---
+    // The window's close button and Close command: closes the project tabs one
+    // by one (each edited one asks Save / Don't Save / Cancel), then the window.
+    // Cancel, a dismissed save panel or a failed save stop it.
+    void requestClose();
+    // A quit asked for: true when the program may end now; otherwise the tabs
+    // close first and the quit completes (terminateApplication) after the last.
+    bool applicationShouldTerminate();
+    // Ends the program once a quit has closed every tab (the delegate's
+    // terminate unless replaced).
+    std::function<void()> terminateApplication;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void setUpMenus();
     void updateTitle();
@@ -75,8 +94,10 @@ private:
     QLabel *m_emptyLabel = nullptr;
     ProjectTabs *m_tabs = nullptr;
     appTabBar *m_tabBar = nullptr;
+    DocumentShell *m_shell = nullptr;
     std::unique_ptr<DocumentBridgeHost> m_bridgeHost;
     bool m_restoringTab = false;
+    bool m_closeAccepted = false; // the close chain let the window close
 };
 
 // Moves `second` so its centre lies on the centre of `first`; nothing when
@@ -86,5 +107,9 @@ void centerWindowOverWindow(QWidget *first, QWidget *second);
 // Shows the document window (creating it on first use) and opens the given
 // project files in it; with none, it opens an empty project.
 mainAppWindow *showDocumentWindow(const QStringList &projectPaths);
+
+// Quits the program the way its Quit command does: the document window closes
+// its projects first, each may ask to save, and Cancel keeps the program.
+void requestApplicationQuit();
 
 } // namespace zunds

@@ -257,6 +257,16 @@ bool OpenProjectCache::applyToProject(const QString &projectID, const Apply &app
     return false;
 }
 
+ProjectState *OpenProjectCache::projectState(const QString &projectID)
+{
+    if (projectID.isEmpty())
+        return nullptr;
+    if (projectID == m_activeOpenProjectID)
+        return &m_live.state;
+    ProjectSnapshot *snapshot = getCachedProjectWithID(projectID);
+    return snapshot ? &snapshot->state : nullptr;
+}
+
 void OpenProjectCache::applyBackgroundEdit(const QString &projectID, std::function<Apply()> compute,
                                            std::function<void(bool)> done)
 {

@@ -84,6 +84,9 @@ public:
                              std::function<void(bool applied)> done = {});
     // Applies a change now to the open project with that identifier.
     bool applyToProject(const QString &projectID, const Apply &apply);
+    // The containers of the open project with that identifier: the live ones
+    // when it is active, else its snapshot's; null for no open project.
+    ProjectState *projectState(const QString &projectID);
 
 Q_SIGNALS:
     void backgroundEditsFinished();

@@ -5,6 +5,7 @@
 #include "app/delegate/singleinstance.h"
 #include "app/delegate/ui/widgetdelegatewindows.h"
 #include "app/ui/filemenu.h"
+#include "app/ui/mainappwindow.h"
 #include "controls/controltheme.h"
 #include "platform/appearance.h"
 #include "platform/pasteboard.h"
@@ -44,8 +45,10 @@ void onTerminationSignal(int)
     [[maybe_unused]] const auto written = ::write(s_signalPipe[1], &byte, 1);
 }
 
-// SIGTERM (logout, shutdown, a test ending the run) and SIGINT quit the
-// program the same way its Quit command does, so shut-down steps still run.
+// SIGTERM (logout, shutdown, a test ending the run) and SIGINT end the
+// program through its normal shut-down steps, but without the save prompts of
+// the Quit command: nobody may be there to answer them, and a session that
+// waits on a dialog never ends.
 void quitOnTerminationSignals(QApplication &app)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s_signalPipe) != 0)
@@ -55,7 +58,9 @@ void quitOnTerminationSignals(QApplication &app)
         char byte = 0;
         [[maybe_unused]] const auto got = ::read(s_signalPipe[0], &byte, 1);
         qCInfo(lcRunner) << "Quit requested by signal";
-        app.quit();
+        // exit(), not quit(): quit() first offers every window a close, and
+        // the document window answers a close by starting its save prompts.
+        app.exit(0);
     });
     struct sigaction action
     {
@@ -134,7 +139,13 @@ int runZunds(QApplication &app)
     QObject::connect(&delegate, &AppDelegate::changeAppColour, &delegate,
                      [&delegate] { ControlTheme::instance().setAppDarkMode(delegate.darkInterface()); });
     QObject::connect(&instance, &SingleInstance::activateRequested, &delegate, &AppDelegate::activate);
-    QObject::connect(&delegate, &AppDelegate::quitRequested, &app, &QCoreApplication::quit,
+    // A quit closes the document window's projects first (each may ask to
+    // save); the window ends the run after the last one, or a Cancel keeps it.
+    delegate.hooks.applicationShouldTerminate = [] {
+        mainAppWindow *window = mainAppWindow::currentDocumentWindow();
+        return !window || window->applicationShouldTerminate();
+    };
+    QObject::connect(&delegate, &AppDelegate::quitRequested, &app, [] { QCoreApplication::exit(0); },
                      Qt::QueuedConnection);
     quitOnTerminationSignals(app);
 

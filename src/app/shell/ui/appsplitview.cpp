@@ -241,12 +241,13 @@ void appSplitView::panesResized()
         prefs.setReal(lastLeftWidthUserDefaultsKey, left);
     if (!lastRightWidthUserDefaultsKey.isEmpty() && right > 0)
         prefs.setReal(lastRightWidthUserDefaultsKey, right);
-    if (outcome.snapped || resizeAction.isEmpty())
+    if (outcome.snapped)
         return;
     QWidget *win = window();
     const QByteArray signature = resizeAction.toUtf8() + "()";
-    if (win && win->metaObject()->indexOfMethod(signature.constData()) >= 0)
+    if (!resizeAction.isEmpty() && win && win->metaObject()->indexOfMethod(signature.constData()) >= 0)
         QMetaObject::invokeMethod(win, resizeAction.toUtf8().constData());
+    Q_EMIT panesDidResize();
 }
 
 } // namespace zunds

@@ -50,6 +50,10 @@ public:
     // within its limits, as a drag does.
     void dragDivider(int divider, int position);
 
+Q_SIGNALS:
+    // The panes changed width (after the host's resize action).
+    void panesDidResize();
+
 protected:
     QSplitterHandle *createHandle() override;
     void resizeEvent(QResizeEvent *event) override;

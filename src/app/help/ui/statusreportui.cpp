@@ -1,0 +1,108 @@
+#include "app/help/ui/statusreportui.h"
+
+#include "app/delegate/appdelegate.h"
+#include "app/document/projectfiles.h"
+#include "app/ui/mainappwindow.h"
+#include "platform/supportpaths.h"
+#include "platform/ui/qtprompter.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSysInfo>
+
+namespace zunds {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("StatusReport", text);
+}
+
+void showErrorAlert(QWidget *parent, const QString &message)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Zunds"), message, QMessageBox::Ok, parent);
+    AppDelegate *delegate = AppDelegate::instance();
+    if (delegate && delegate->darkInterface())
+        QtPrompter::applyDarkAppearance(&box);
+    box.exec();
+}
+
+} // namespace
+
+std::optional<QString> selectStatusReportLocation(QWidget *parent)
+{
+    QFileDialog dialog(parent, tr("Generate Status Report"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::ShowDirsOnly, false);
+    // Nothing that exists is replaced: the report takes a free name instead.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setDirectory(QDir::homePath());
+    dialog.selectFile(QStringLiteral("Zunds Status Report"));
+    dialog.setToolTip(tr("Select a location to store your status report."));
+    dialog.setLabelText(QFileDialog::Accept, tr("Save"));
+    AppDelegate *delegate = AppDelegate::instance();
+    if (delegate && delegate->darkInterface())
+        QtPrompter::applyDarkAppearance(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+StatusReportFacts currentStatusReportFacts()
+{
+    StatusReportFacts facts;
+    facts.now = QDateTime::currentDateTime();
+    facts.osName = statusReportOSName();
+    if (AppDelegate *delegate = AppDelegate::instance()) {
+        facts.osMajorVersion = delegate->osMajorVersion();
+        facts.osMinorVersion = delegate->osMinorVersion();
+        facts.osPatchVersion = delegate->osPatchVersion();
+        facts.appVersion = delegate->appVersion();
+    } else {
+        const QStringList os = QSysInfo::productVersion().split(QLatin1Char('.'));
+        facts.osMajorVersion = os.value(0, QStringLiteral("0"));
+        facts.osMinorVersion = os.value(1, QStringLiteral("0"));
+        facts.osPatchVersion = os.value(2, QStringLiteral("0"));
+        facts.appVersion = QCoreApplication::applicationVersion();
+    }
+
+    mainAppWindow *window = mainAppWindow::currentDocumentWindow();
+    if (!window)
+        return facts;
+    ZundsDocument &document = window->document();
+    ProjectFiles &files = ProjectFiles::of(document);
+    const QString projectID = document.activeOpenProjectID();
+    facts.pageCount = int(document.pageObjects.size());
+    if (const ProjectFiles::Record *record = files.record(projectID)) {
+        facts.projectPath = record->path;
+        facts.savePath = record->path;
+    }
+    facts.project = projectID.isEmpty() ? nullptr : files.projectState(projectID);
+    return facts;
+}
+
+StatusReportOutcome generateAppStatusReport(QWidget *parent, const StatusReportPrompts &prompts)
+{
+    const auto choose = prompts.selectSaveLocation ? prompts.selectSaveLocation : selectStatusReportLocation;
+    const auto alert = prompts.errorAlert ? prompts.errorAlert : showErrorAlert;
+
+    const std::optional<QString> chosen = choose(parent);
+    if (!chosen || chosen->isEmpty())
+        return {};
+    AppDelegate *delegate = AppDelegate::instance();
+    QString supportFolder = delegate ? delegate->supportFolderPath() : QString();
+    if (supportFolder.isEmpty())
+        supportFolder = supportFolderPath();
+    const StatusReportOutcome outcome =
+        writeStatusReport(*chosen, supportFolder, appStatusReportText(currentStatusReportFacts()));
+    for (const QString &message : outcome.alerts)
+        alert(parent, message);
+    return outcome;
+}
+
+} // namespace zunds

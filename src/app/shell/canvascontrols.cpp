@@ -1,0 +1,34 @@
+#include "app/shell/canvascontrols.h"
+
+#include "model/text/jsliteral.h"
+
+namespace zunds {
+
+std::optional<CanvasControlToggle> canvasControlToggleForClass(const QString &className)
+{
+    if (className == QLatin1String("showLineReturns"))
+        return CanvasControlToggle{CanvasToggleFlag::DisplayLineReturns,
+                                   QStringLiteral("displayLineReturns")};
+    if (className == QLatin1String("wireframe-mode"))
+        return CanvasControlToggle{CanvasToggleFlag::WireframeMode, QStringLiteral("canvasWireframeMode")};
+    if (className == QLatin1String("outline-mode"))
+        return CanvasControlToggle{CanvasToggleFlag::OutlineMode, QStringLiteral("canvasOutlineMode")};
+    if (className == QLatin1String("site-dark-mode dark-theme"))
+        return CanvasControlToggle{CanvasToggleFlag::DarkSiteMode, QString(), true};
+    return std::nullopt;
+}
+
+QString canvasClassToggleScript(const QString &className)
+{
+    return QStringLiteral("$('#doc-root').toggleClass(%1)").arg(jsLiteral(className));
+}
+
+QString codePageClassToggleScript(const QString &className)
+{
+    QString script;
+    for (const QString &name : className.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        script += QStringLiteral("document.documentElement.classList.toggle(%1);").arg(jsLiteral(name));
+    return script;
+}
+
+} // namespace zunds

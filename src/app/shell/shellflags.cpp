@@ -1,0 +1,11 @@
+#include "app/shell/shellflags.h"
+
+namespace zunds {
+
+ShellFlags &shellFlags()
+{
+    static ShellFlags flags;
+    return flags;
+}
+
+} // namespace zunds

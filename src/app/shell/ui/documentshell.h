@@ -1,0 +1,116 @@
+#pragma once
+
+#include "app/shell/windowlayout.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace zunds {
+
+class DocumentEventRouter;
+class NoticeArea;
+class SidebarPanel;
+class ZundsDocument;
+class appSplitView;
+
+// The document window's body: the canvas between the left sidebar (layer
+// tree and page navigator) and the right sidebar (inspector), in a
+// three-pane split view whose sidebars collapse and come back at their last
+// widths, across restarts. It also carries the notice area over the canvas,
+// full screen and the hide-interface mode, and what the window does with its
+// tool windows around sheets and file drags.
+class DocumentShell : public QWidget
+{
+    Q_OBJECT
+public:
+    // `canvasContainer` (the stack of canvases) moves into the middle pane.
+    DocumentShell(QWidget *canvasContainer, ZundsDocument *document, QWidget *parent = nullptr);
+    ~DocumentShell() override;
+
+    appSplitView *splitView() const { return m_split; }
+    // Left: "layers" and "pages"; right: "inspector" and "classEditor".
+    SidebarPanel *leftSidebar() const { return m_leftSidebar; }
+    SidebarPanel *rightSidebar() const { return m_rightSidebar; }
+    QWidget *canvasHost() const { return m_canvasHost; }
+    NoticeArea *notices() const { return m_notices; }
+    // Sends a script to the active code page (set once code pages exist).
+    std::function<void(const QString &script)> executeCodePageJS;
+    // Re-themes the preview canvas after the site's dark mode changed.
+    std::function<void()> setPreviewColourTheme;
+
+    InterfaceMenuTitles interfaceMenuTitles() const;
+    bool interfaceHidden() const;
+
+    // User-default keys of the split view.
+    static const char *const leftSidebarKey;
+    static const char *const rightSidebarKey;
+    static const char *const lastLeftWidthKey;
+    static const char *const lastRightWidthKey;
+    // The window's frame is remembered per screen under this name.
+    static const char *const frameAutosaveName;
+
+public Q_SLOTS:
+    // tag 1: the right sidebar; any other tag: the left one.
+    void hideSideBar(int tag);
+    // Hide-interface mode: hides both sidebars, or shows both when hidden.
+    void hideUI();
+    void resetSideBarWidth(int tag);
+    void processHideSidebar(SidebarPane pane, bool resetMainView);
+    void toggleFullScreen();
+    void toggleFullScreenUI(bool entering);
+    // At start-up: back to full screen when the window was left in it.
+    void restoreFullScreen();
+    void saveWindowFrame();
+    void restoreWindowFrame();
+    // Window size in points, centred on the window's screen.
+    void processSetWindowSize(int width, int height);
+    // The View menu's "pages" and "layers" items select a left pane.
+    void selectSidebarPaneFromMenu(const QString &type);
+    // Hides the right sidebar's tab strip (inspector alone).
+    void toggleRightSidebarSingleTabUIMode(bool single);
+    // Canvas display toggles: a control's identifier ("hideAddZundControls",
+    // "hideAddFeskControls"), a View menu item's class name, and the
+    // horizontal-scroll lock.
+    void toggleDesignCanvasControls(const QString &identifier);
+    void toggleDesignCanvasControlsMenuItem(const QString &className);
+    void toggleHorizontalScroll();
+    // Tool windows around sheets, drags and dimming.
+    void toggleSheetSubWindows(bool hide);
+    void toggleDropWindows(bool show);
+    void removeWindowDimming();
+    // A drag entered the window: undims the tool windows (files, dimming on,
+    // not in preview) and brings those that take drops forward.
+    void fileDragEntered(bool carriesUrls);
+
+Q_SIGNALS:
+    // The Interface menu retitles its three sidebar items from these.
+    void interfaceMenuTitlesChanged(const QString &layerTree, const QString &inspector,
+                                    const QString &interface);
+    // The sidebars changed width: the canvases re-fit.
+    void windowSidebarResized();
+    void fullScreenChanged(bool fullScreen);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setUpSplitView();
+    void leftPaneSelected(const QString &name);
+    void emitMenuTitles();
+
+    ZundsDocument *m_document = nullptr;
+    appSplitView *m_split = nullptr;
+    SidebarPanel *m_leftSidebar = nullptr;
+    SidebarPanel *m_rightSidebar = nullptr;
+    QWidget *m_canvasHost = nullptr;
+    NoticeArea *m_notices = nullptr;
+    DocumentEventRouter *m_router = nullptr;
+    QPointer<QWidget> m_window;
+    bool m_splitSetUp = false;
+    QTimer m_frameSaveTimer;
+};
+
+} // namespace zunds

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/shell/framememory.h"
+#include "app/shell/tooldimming.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+namespace zunds {
+
+// A floating tool window of the document window (asset, colour and class
+// managers, notes, ...). It is a transient child of the document window, so
+// it stays above it and follows it on X11 and Wayland; it hides while the
+// program is inactive unless the user keeps tool windows visible; it dims
+// when the pointer leaves it while it covers most of the document window,
+// and remembers its frame per screen.
+class appPanelWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    appPanelWindow(QWidget *documentWindow, ToolWindowKind kind = ToolWindowKind::Panel);
+    ~appPanelWindow() override;
+
+    ToolWindowKind kind() const { return m_kind; }
+    // The content the window shows (owned).
+    void setContentWidget(QWidget *content);
+    QWidget *contentWidget() const { return m_content; }
+
+    void setLaunchBtn(QAbstractButton *button);
+    QAbstractButton *launchBtn() const { return m_launchBtn; }
+    void setFrameAutosaveName(const QString &name) { m_autosaveName = name; }
+    // A panel with a documentation address shows a help button at its top
+    // right ("View Documentation"); an empty address removes it.
+    void setInfoURL(const QString &url);
+    QString infoURL() const { return m_infoURL; }
+    QAbstractButton *infoButton() const { return m_infoButton; }
+
+    bool windowInUse() const { return m_windowInUse; }
+    bool hideWithModal = false;
+    bool supportsExternalDrop = false;
+    bool preventDimming = false;
+    // Cleared while a file drag shows the drop targets, so a drag from
+    // another program does not hide them.
+    bool hidesWhileInactive = true;
+
+    void makeKeyAndOrderFront();
+    void exitDimming() { removeDimming(); }
+    void dimWindow();
+    void removeDimming();
+    bool isDimmed() const { return m_dimmed; }
+    bool exitTimerPending() const { return m_exitTimer.isActive(); }
+    // The pointer left the window: starts the dim timer when it applies.
+    void startWindowExitTimer();
+    void clearWindowExitTimer() { m_exitTimer.stop(); }
+    bool windowOverlapsMain() const;
+
+    void saveWindowFrame();
+    void restoreWindowFrame();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setDimmedLook(bool dimmed);
+
+    ToolWindowKind m_kind;
+    QPointer<QWidget> m_documentWindow;
+    QPointer<QWidget> m_content;
+    QPointer<QAbstractButton> m_launchBtn;
+    QString m_autosaveName;
+    QString m_infoURL;
+    QPointer<QAbstractButton> m_infoButton;
+    bool m_windowInUse = false;
+    bool m_dimmed = false;
+    bool m_frameRestored = false;
+    QTimer m_exitTimer;
+    QTimer m_saveTimer;
+};
+
+// A screen's name for the frame memory, and the screens connected now.
+QString screenIdentifier(QScreen *screen);
+QList<ScreenInfo> connectedScreens();
+
+// Every tool window of the run, in creation order.
+QList<appPanelWindow *> toolWindowList();
+
+// Hides the visible tool windows while the program is inactive (unless
+// `subWindowsVisibleWhenZundsNotActive` is on) and brings them back when it
+// is active again. Installed once by the document window's shell.
+void installToolWindowDeactivationHiding();
+// What that does when the program's state changes.
+void applyApplicationStateToToolWindows(Qt::ApplicationState state);
+
+} // namespace zunds

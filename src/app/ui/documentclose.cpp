@@ -1,0 +1,56 @@
+// Closing the document window and quitting: both close the project tabs one
+// after another through the close chain; the window itself never closes
+// while a tab is open.
+#include "app/delegate/appdelegate.h"
+#include "app/tabs/projecttabs.h"
+#include "app/ui/mainappwindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+namespace zunds {
+
+Q_LOGGING_CATEGORY(lcWindowClose, "zunds.window.close")
+
+void mainAppWindow::requestClose()
+{
+    m_tabs->closeChain().closeMainWindow();
+}
+
+bool mainAppWindow::applicationShouldTerminate()
+{
+    return m_tabs->closeChain().applicationShouldTerminate(isVisible());
+}
+
+void mainAppWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_closeAccepted) {
+        // The close button closes the tabs first; the chain closes the window
+        // after the last one, or stops at a Cancel.
+        // Queued: the chain may close the window itself, which it cannot do
+        // from inside this close event.
+        event->ignore();
+        QMetaObject::invokeMethod(this, &mainAppWindow::requestClose, Qt::QueuedConnection);
+        return;
+    }
+    m_closeAccepted = false;
+    QMainWindow::closeEvent(event);
+    qCInfo(lcWindowClose) << "Document window closed";
+    // The start window comes back for the next project.
+    if (AppDelegate *delegate = AppDelegate::instance())
+        QMetaObject::invokeMethod(delegate, &AppDelegate::OASW, Qt::QueuedConnection);
+}
+
+void requestApplicationQuit()
+{
+    if (AppDelegate *delegate = AppDelegate::instance()) {
+        delegate->requestQuit();
+        return;
+    }
+    mainAppWindow *window = mainAppWindow::currentDocumentWindow();
+    if (!window || window->applicationShouldTerminate())
+        QCoreApplication::exit(0);
+}
+
+} // namespace zunds

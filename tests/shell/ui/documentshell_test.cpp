@@ -1,0 +1,201 @@
+// The document window's shell in the real window: sidebars that collapse,
+// come back and keep their widths across a restart, drawn in light and dark.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/shell/ui/appsplitview.h"
+#include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/sidebarpanel.h"
+#include "app/ui/mainappwindow.h"
+#include "controls/controltheme.h"
+#include "support/scriptedprompter.h"
+
+#include <QFile>
+#include <QScreen>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+QString copyFixture(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("Shell.zund"));
+    if (!QFile::copy(QStringLiteral(ZUNDS_TEST_FIXTURES "/archive/full.zund"), path))
+        return QString();
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+// A document window with a project open, its canvas drawn.
+struct OpenWindow
+{
+    ScriptedPrompter prompter;
+    std::unique_ptr<mainAppWindow> window = std::make_unique<mainAppWindow>();
+    bool opened = false;
+
+    explicit OpenWindow(const QString &path)
+    {
+        window->document().setPrompter(&prompter);
+        window->resize(1200, 780);
+        window->show();
+        int layers = 0;
+        QObject::connect(&window->document(), &ZundsDocument::layerTreeReceived,
+                         [&layers](const QString &, const QString &) { ++layers; });
+        opened = window->openProjectFile(path) && waitUntil([&] { return layers > 0; }, 30000);
+        settle(200);
+    }
+    ~OpenWindow()
+    {
+        // The window goes before the prompter it points at.
+        window.reset();
+    }
+    static void settle(int ms)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    DocumentShell &shell() { return *window->shell(); }
+    appSplitView &split() { return *window->shell()->splitView(); }
+};
+
+int distinctColours(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+int averageGrey(const QImage &image)
+{
+    qint64 sum = 0, n = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4, ++n)
+            sum += qGray(image.pixel(x, y));
+    return n ? int(sum / n) : 0;
+}
+
+} // namespace
+
+TEST(DocumentWindowShell, SidebarsCollapseReopenAndKeepTheirWidthsAcrossARestart)
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir);
+    ASSERT_FALSE(path.isEmpty());
+    int left = 0, right = 0;
+    {
+        OpenWindow first(path);
+        ASSERT_TRUE(first.opened);
+        appSplitView &split = first.split();
+        // A first start shows both sidebars at the sidebar width.
+        ASSERT_TRUE(split.showLeftPane());
+        ASSERT_TRUE(split.showRightPane());
+        EXPECT_EQ(split.leftWidth(), 260);
+        EXPECT_EQ(split.rightWidth(), 260);
+        EXPECT_TRUE(first.shell().leftSidebar()->isVisible());
+
+        split.dragDivider(0, 310);
+        split.dragDivider(1, split.width() - 2 - 290 + 1);
+        left = split.leftWidth();
+        right = split.rightWidth();
+        EXPECT_EQ(left, 310);
+        EXPECT_EQ(right, 290);
+
+        QSignalSpy titles(&first.shell(), &DocumentShell::interfaceMenuTitlesChanged);
+        first.shell().hideSideBar(0);
+        first.shell().hideSideBar(1);
+        EXPECT_EQ(split.leftWidth(), 0);
+        EXPECT_EQ(split.rightWidth(), 0);
+        EXPECT_FALSE(first.shell().leftSidebar()->isVisible());
+        EXPECT_EQ(split.mainWidth(), split.width());
+        ASSERT_EQ(titles.count(), 2);
+        EXPECT_EQ(titles.last().at(2).toString(), "Show Interface");
+        EXPECT_EQ(titles.last().at(0).toString(), "Show Layer Tree");
+
+        first.shell().hideSideBar(0);
+        EXPECT_EQ(titles.last().at(2).toString(), "Hide Interface");
+        first.shell().hideSideBar(1);
+        EXPECT_EQ(split.leftWidth(), left);
+        EXPECT_EQ(split.rightWidth(), right);
+
+        // Hide-interface hides both, then brings both back.
+        first.shell().hideUI();
+        EXPECT_TRUE(first.shell().interfaceHidden());
+        first.shell().hideUI();
+        EXPECT_EQ(split.leftWidth(), left);
+        EXPECT_EQ(split.rightWidth(), right);
+    }
+    // Restart: a new window finds the same widths.
+    OpenWindow second(path);
+    ASSERT_TRUE(second.opened);
+    EXPECT_TRUE(second.split().showLeftPane());
+    EXPECT_TRUE(second.split().showRightPane());
+    EXPECT_EQ(second.split().leftWidth(), left);
+    EXPECT_EQ(second.split().rightWidth(), right);
+
+    // Reset width: back to the sidebar width, and nothing when already there.
+    second.shell().resetSideBarWidth(0);
+    EXPECT_EQ(second.split().leftWidth(), 260);
+    second.shell().resetSideBarWidth(1);
+    EXPECT_EQ(second.split().rightWidth(), 260);
+    second.shell().resetSideBarWidth(1);
+    EXPECT_EQ(second.split().rightWidth(), 260);
+}
+
+TEST(DocumentWindowShell, WindowFrameComesBackOnItsScreen)
+{
+    QRect frame;
+    {
+        mainAppWindow window;
+        window.show();
+        OpenWindow::settle(100);
+        ASSERT_NE(window.screen(), nullptr);
+        const QRect available = window.screen()->availableGeometry();
+        frame = QRect(available.topLeft() + QPoint(20, 30),
+                      QSize(std::min(700, available.width() - 40), std::min(500, available.height() - 40)));
+        window.setGeometry(frame);
+        OpenWindow::settle(450); // saved once the move has settled
+        EXPECT_EQ(window.geometry(), frame);
+    }
+    mainAppWindow again;
+    again.show();
+    OpenWindow::settle(100);
+    EXPECT_EQ(again.geometry(), frame);
+}
+
+TEST(DocumentWindowShell, DrawnInLightAndDark)
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir);
+    OpenWindow open(path);
+    ASSERT_TRUE(open.opened);
+    if (!open.split().showLeftPane())
+        open.shell().hideSideBar(0);
+
+    QList<int> sidebarGrey;
+    for (bool dark : {false, true}) {
+        ControlTheme::instance().setAppDarkMode(dark);
+        OpenWindow::settle(150);
+        const QImage shot = open.window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_GT(distinctColours(shot), 8)
+            << (dark ? "dark" : "light"); // canvas, sidebars, text: not one fill
+        const QImage sidebar =
+            open.shell().leftSidebar()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        sidebarGrey << averageGrey(sidebar);
+        // ZUNDS_SCREENSHOT_DIR keeps the pictures for a look by eye.
+        const QString keep = qEnvironmentVariable("ZUNDS_SCREENSHOT_DIR");
+        if (!keep.isEmpty())
+            shot.save(keep + (dark ? "/shell-dark.png" : "/shell-light.png"));
+    }
+    ControlTheme::instance().setAppDarkMode(false);
+    EXPECT_LT(sidebarGrey[1], sidebarGrey[0]);
+}

@@ -1,0 +1,311 @@
+// The shell's widgets on their own: notice cards over a canvas host, tool
+// windows, and mouse-down routing in a document window.
+#include "app/document/projectcontent.h"
+#include "app/document/zundsdocument.h"
+#include "app/notices/noticememory.h"
+#include "app/notices/ui/noticearea.h"
+#include "app/notices/ui/noticecardview.h"
+#include "app/shell/shellflags.h"
+#include "app/shell/ui/documenteventrouter.h"
+#include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/sidebarpanel.h"
+#include "app/shell/ui/toolwindow.h"
+#include "controls/ui/hoverbuttons.h"
+#include "platform/preferences.h"
+#include "support/recordingscriptview.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace zunds;
+
+namespace {
+
+class FakeClock : public NoticeClock
+{
+public:
+    void schedule(int ms, std::function<void()> fn) override { m_due.emplace(m_now + ms, std::move(fn)); }
+    void advance(int ms)
+    {
+        const qint64 until = m_now + ms;
+        while (!m_due.empty() && m_due.begin()->first <= until) {
+            auto node = m_due.extract(m_due.begin());
+            m_now = node.key();
+            node.mapped()();
+        }
+        m_now = until;
+    }
+
+private:
+    qint64 m_now = 0;
+    std::multimap<qint64, std::function<void()>> m_due;
+};
+
+void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void sendHorizontalWheel(QWidget *target, int dx)
+{
+    QWheelEvent event(QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)), QPoint(dx, 0), QPoint(dx, 0),
+                      Qt::NoButton, Qt::NoModifier, Qt::ScrollBegin, false);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+TEST(NoticeAreaView, CardsStackNewestLowestAndDismissByButtonOrSwipe)
+{
+    Preferences().setText("AppNotifications", "1");
+    QWidget host;
+    host.resize(900, 700);
+    auto clock = std::make_unique<FakeClock>();
+    FakeClock *time = clock.get();
+    NoticeArea area(&host, std::move(clock));
+    host.show();
+    EXPECT_FALSE(area.isVisible());
+
+    ASSERT_TRUE(area.stack().addNewNotification("First notice", "shellFirst", false));
+    time->advance(10'000);
+    ASSERT_TRUE(area.stack().addNewNotification("Second notice with a link", "shellSecond", true));
+    settle(50);
+    EXPECT_TRUE(area.isVisible());
+    inAppNotification *first = area.cardView("shellFirst");
+    inAppNotification *second = area.cardView("shellSecond");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->width(), 300);
+    EXPECT_GE(second->height(), 60);
+    settle(400);                                          // moves animate
+    EXPECT_LT(first->y() + first->height(), second->y()); // newest lowest
+    EXPECT_EQ(area.height() - (second->y() + second->height()), 20);
+    EXPECT_EQ(area.x() + area.width(), host.width());
+
+    // A leftward swipe does nothing; a rightward one dismisses.
+    sendHorizontalWheel(first, -120);
+    EXPECT_EQ(area.stack().notificationStack().size(), 2);
+    sendHorizontalWheel(first, 120);
+    EXPECT_EQ(area.stack().notificationStack().size(), 1);
+    EXPECT_TRUE(noticeDismissed(Preferences(), "shellFirst"));
+
+    QPushButton *dismiss = second->findChild<QPushButton *>("dismissBtn");
+    ASSERT_NE(dismiss, nullptr);
+    QTest::mouseClick(dismiss, Qt::LeftButton);
+    EXPECT_TRUE(area.stack().notificationStack().isEmpty());
+    EXPECT_TRUE(noticeDismissed(Preferences(), "shellSecond"));
+    settle(2300); // slide-out finished: the area hides
+    EXPECT_FALSE(area.isVisible());
+    EXPECT_TRUE(area.findChildren<inAppNotification *>().isEmpty());
+}
+
+TEST(ToolWindows, FloatAboveTheDocumentWindowDimAndHideWhileInactive)
+{
+    Preferences prefs;
+    prefs.setNumber("windowDimming", 1);
+    prefs.setBool("subWindowsVisibleWhenZundsNotActive", false);
+    QWidget document;
+    document.setGeometry(100, 100, 900, 700);
+    document.show();
+    auto *button = new QPushButton("Assets", &document);
+    auto *panel = new appPanelWindow(&document);
+    panel->setContentWidget(new QWidget);
+    panel->setLaunchBtn(button);
+    panel->setGeometry(200, 200, 300, 300);
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::Tool));
+    EXPECT_TRUE(toolWindowList().contains(panel));
+
+    panel->makeKeyAndOrderFront();
+    settle(50);
+    EXPECT_TRUE(panel->windowInUse());
+    EXPECT_TRUE(button->isChecked());
+    ASSERT_NE(panel->windowHandle(), nullptr);
+    EXPECT_EQ(panel->windowHandle()->transientParent(), document.windowHandle());
+
+    // Fully over the document window: the pointer leaving starts the timer,
+    // which dims it; coming back undims it.
+    EXPECT_TRUE(panel->windowOverlapsMain());
+    panel->startWindowExitTimer();
+    EXPECT_TRUE(panel->exitTimerPending());
+    settle(650);
+    EXPECT_TRUE(panel->isDimmed());
+    panel->makeKeyAndOrderFront();
+    EXPECT_FALSE(panel->isDimmed());
+
+    // Only in full screen with setting 2.
+    prefs.setNumber("windowDimming", 2);
+    shellFlags().fullScreenActive = false;
+    panel->startWindowExitTimer();
+    EXPECT_FALSE(panel->exitTimerPending());
+    prefs.setNumber("windowDimming", 1);
+
+    // Hidden while the program is inactive, back when it is active again.
+    applyApplicationStateToToolWindows(Qt::ApplicationInactive);
+    EXPECT_FALSE(panel->isVisible());
+    applyApplicationStateToToolWindows(Qt::ApplicationActive);
+    EXPECT_TRUE(panel->isVisible());
+    prefs.setBool("subWindowsVisibleWhenZundsNotActive", true);
+    applyApplicationStateToToolWindows(Qt::ApplicationInactive);
+    EXPECT_TRUE(panel->isVisible());
+    applyApplicationStateToToolWindows(Qt::ApplicationActive);
+
+    // The documentation button is there only with an address.
+    EXPECT_EQ(panel->infoButton(), nullptr);
+    panel->setInfoURL("https://help.example/assets");
+    ASSERT_NE(panel->infoButton(), nullptr);
+    EXPECT_EQ(panel->infoButton()->toolTip(), "View Documentation");
+    panel->setInfoURL("");
+    EXPECT_EQ(panel->infoButton(), nullptr);
+
+    // Escape closes it and turns its button off.
+    QTest::keyClick(panel, Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(panel->windowInUse());
+    EXPECT_FALSE(button->isChecked());
+    delete panel;
+    EXPECT_FALSE(toolWindowList().contains(panel));
+}
+
+TEST(DocumentEventRouting, AMouseDownIsDeliveredOnce)
+{
+    QWidget window;
+    auto *button = new QPushButton("Press", &window);
+    window.resize(300, 200);
+    window.show();
+    settle(50);
+    DocumentEventRouter router(&window, nullptr);
+    int routedActions = 0;
+    router.performActions = [&](const MouseDownActions &) { ++routedActions; };
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::pressed, [&] { ++pressed; });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(router.routedMouseDowns(), 1);
+    EXPECT_EQ(routedActions, 1);
+    // A press that travels up from a child that ignores it is still one.
+    auto *plain = new QWidget(&window);
+    plain->setGeometry(100, 100, 50, 50);
+    plain->show();
+    QTest::mouseClick(plain, Qt::LeftButton);
+    EXPECT_EQ(router.routedMouseDowns(), 2);
+}
+
+TEST(DocumentShellCanvasToggles, ScriptsFlagsAndPreferences)
+{
+    ZundsDocument document;
+    test::RecordingScriptView canvas("C0FFEE01");
+    document.addProject("C0FFEE01", &canvas, ProjectStartContent{});
+    DocumentShell shell(nullptr, &document);
+    QStringList codePage;
+    shell.executeCodePageJS = [&](const QString &script) { codePage << script; };
+
+    const bool wireframe = document.canvasWireframeMode;
+    shell.toggleDesignCanvasControlsMenuItem("wireframe-mode");
+    EXPECT_EQ(canvas.scripts.last(), R"($('#doc-root').toggleClass("wireframe-mode"))");
+    EXPECT_EQ(document.canvasWireframeMode, !wireframe);
+    EXPECT_EQ(Preferences().boolValue("canvasWireframeMode"), !wireframe);
+    EXPECT_TRUE(document.changesSaved());
+
+    shell.toggleDesignCanvasControlsMenuItem("site-dark-mode dark-theme");
+    EXPECT_TRUE(document.canvasDarkSiteMode);
+    EXPECT_FALSE(document.changesSaved());
+    EXPECT_EQ(codePage.last(), R"(document.documentElement.classList.toggle("site-dark-mode");)"
+                               R"(document.documentElement.classList.toggle("dark-theme");)");
+
+    const bool zunds = document.displayAddZundButtons;
+    shell.toggleDesignCanvasControls("hideAddZundControls");
+    EXPECT_EQ(document.displayAddZundButtons, !zunds);
+    // Hostile names stay inside their literal.
+    shell.toggleDesignCanvasControls("x'); alert('1");
+    EXPECT_EQ(canvas.scripts.last(), R"($('#doc-root').toggleClass("x'); alert('1"))");
+
+    shell.toggleHorizontalScroll();
+    EXPECT_EQ(Preferences().kind("lockCanvasHorizontalScroll"), PrefKind::Number);
+    const bool locked = Preferences().boolValue("lockCanvasHorizontalScroll");
+    shell.toggleHorizontalScroll();
+    EXPECT_NE(Preferences().boolValue("lockCanvasHorizontalScroll"), locked);
+}
+
+TEST(DocumentShellSidebars, PaneSelectionAndSingleTabMode)
+{
+    DocumentShell shell(nullptr, nullptr);
+    shell.resize(1200, 700);
+    shell.show();
+    SidebarPanel &left = *shell.leftSidebar();
+    EXPECT_EQ(left.selectedPane(), "layers");
+    QSignalSpy selected(&left, &SidebarPanel::paneSelected);
+    QTest::mouseClick(left.tabButton("pages"), Qt::LeftButton);
+    EXPECT_EQ(left.selectedPane(), "pages");
+    EXPECT_TRUE(left.tabButton("pages")->isChecked());
+    EXPECT_FALSE(left.tabButton("layers")->isChecked());
+    EXPECT_TRUE(left.pane("pages")->isVisible());
+    EXPECT_FALSE(left.pane("layers")->isVisible());
+    shell.selectSidebarPaneFromMenu("layers");
+    EXPECT_EQ(left.selectedPane(), "layers");
+    shell.selectSidebarPaneFromMenu("inspector"); // not a left pane: nothing
+    EXPECT_EQ(left.selectedPane(), "layers");
+    EXPECT_EQ(selected.count(), 2);
+
+    SidebarPanel &right = *shell.rightSidebar();
+    EXPECT_FALSE(right.tabStrip()->isVisible()); // inspector alone until a class is edited
+    shell.toggleRightSidebarSingleTabUIMode(false);
+    EXPECT_TRUE(right.tabStrip()->isVisible());
+    EXPECT_EQ(right.selectedPane(), "inspector");
+}
+
+TEST(DocumentShellDrags, AFileDragUndimsToolWindowsOutsidePreviewMode)
+{
+    Preferences().setNumber("windowDimming", 1);
+    Preferences().setBool("subWindowsVisibleWhenZundsNotActive", false);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *shell = new DocumentShell(nullptr, nullptr, &window);
+    layout->addWidget(shell);
+    window.setGeometry(0, 0, 1200, 700);
+    window.show();
+    auto *panel = new appPanelWindow(&window); // no drops
+    panel->setGeometry(100, 100, 200, 200);
+    panel->show();
+    auto *dropTarget = new appPanelWindow(&window);
+    dropTarget->supportsExternalDrop = true;
+    dropTarget->setGeometry(300, 100, 200, 200);
+    dropTarget->show();
+    settle(50);
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/tmp/picture.png")});
+    auto dragOver = [&](QWidget *target) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+    };
+    shellFlags().previewModeActive = true;
+    panel->dimWindow();
+    dropTarget->dimWindow();
+    ASSERT_TRUE(panel->isDimmed() && dropTarget->isDimmed());
+    dragOver(shell->canvasHost());
+    EXPECT_TRUE(panel->isDimmed());       // preview mode: not undimmed
+    EXPECT_FALSE(dropTarget->isDimmed()); // the drop target comes forward
+    EXPECT_FALSE(dropTarget->hidesWhileInactive);
+    applyApplicationStateToToolWindows(Qt::ApplicationInactive);
+    EXPECT_TRUE(dropTarget->isVisible());
+    EXPECT_FALSE(panel->isVisible());
+    applyApplicationStateToToolWindows(Qt::ApplicationActive);
+
+    shellFlags().previewModeActive = false;
+    dragOver(shell->canvasHost());
+    EXPECT_FALSE(panel->isDimmed());
+    shell->toggleDropWindows(false); // a drop was taken
+    EXPECT_TRUE(dropTarget->hidesWhileInactive);
+    delete panel;
+    delete dropTarget;
+}

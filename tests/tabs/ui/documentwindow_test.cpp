@@ -1,0 +1,357 @@
+// The document window's projects with the real canvas: what the automation
+// bridge writes is what a save writes, duplicates, opening through the bridge,
+// and the close and quit chains of the window.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/delegate/appdelegate.h"
+#include "app/document/bridgehost.h"
+#include "app/document/projectfiles.h"
+#include "app/tabs/projecttabs.h"
+#include "app/tabs/ui/apptabbar.h"
+#include "app/ui/mainappwindow.h"
+#include "model/project/projectload.h"
+#include "platform/preferences.h"
+#include "support/scriptedprompter.h"
+
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+QString copyFixture(const QTemporaryDir &dir, const QString &fixture, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    if (!QFile::copy(QStringLiteral(ZUNDS_TEST_FIXTURES "/archive/") + fixture, path))
+        return QString();
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+bool openAndWait(mainAppWindow &window, const QString &path)
+{
+    int layers = 0;
+    auto connection = QObject::connect(&window.document(), &ZundsDocument::layerTreeReceived,
+                                       [&](const QString &, const QString &) { ++layers; });
+    const bool opened = window.openProjectFile(path);
+    const bool shown = opened && waitUntil([&] { return layers > 0; }, 30000);
+    QObject::disconnect(connection);
+    return shown;
+}
+
+bool saveAndWait(ProjectFiles &files)
+{
+    std::optional<bool> outcome;
+    auto connection = QObject::connect(&files, &ProjectFiles::saveFinished,
+                                       [&](const QString &, bool ok, const QString &) { outcome = ok; });
+    files.saveDoc();
+    const bool finished = waitUntil([&] { return outcome.has_value(); }, 20000);
+    QObject::disconnect(connection);
+    return finished && *outcome;
+}
+
+ProjectState readBack(const QString &path)
+{
+    ProjectState state;
+    ProjectReadOptions options;
+    options.freshProjectID = QStringLiteral("ZZZZZZZZ");
+    QString error;
+    EXPECT_TRUE(loadProjectFile(path, state, options, &error).has_value()) << error.toStdString();
+    return state;
+}
+
+BridgeSettingValues settings(std::initializer_list<std::pair<const char *, const char *>> values)
+{
+    BridgeSettingValues out;
+    for (const auto &[key, value] : values)
+        out.append({QString::fromLatin1(key), QJsonValue(QString::fromUtf8(value))});
+    return out;
+}
+
+// A window with two opened projects, A (cached) and B (active).
+struct TwoProjects : ::testing::Test
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    QString pathA, pathB, idA, idB;
+
+    void SetUp() override
+    {
+        pathA = copyFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Alpha.zund"));
+        pathB = copyFixture(dir, QStringLiteral("partial.zund"), QStringLiteral("Beta.zund"));
+        window.document().setPrompter(&prompter);
+        window.show();
+        ASSERT_TRUE(openAndWait(window, pathA));
+        idA = window.document().activeOpenProjectID();
+        ASSERT_TRUE(openAndWait(window, pathB));
+        idB = window.document().activeOpenProjectID();
+        ASSERT_NE(idA, idB);
+    }
+    ProjectTabs &tabs() { return window.projectTabs(); }
+    ProjectFiles &files() { return ProjectFiles::of(window.document()); }
+};
+
+} // namespace
+
+TEST_F(TwoProjects, BridgeSettingsOfActiveAndCachedProjectsAreSaved)
+{
+    // One copy of each project's containers: the files reach the tabs' own.
+    EXPECT_EQ(files().projectState(idB), &tabs().live().state);
+    ASSERT_NE(tabs().cache().getCachedProjectWithID(idA), nullptr);
+    EXPECT_EQ(files().projectState(idA), &tabs().cache().getCachedProjectWithID(idA)->state);
+
+    DocumentBridgeHost &bridge = window.bridgeHost();
+    EXPECT_FALSE(
+        bridge
+            .updateProjectSettingsForID(idA, settings({{"siteName", "Harbour"}, {"siteAuthor", "Ana Lima"}}))
+            .isEmpty());
+    EXPECT_FALSE(bridge
+                     .updateProjectSettingsForID(
+                         idB, settings({{"siteName", "Lighthouse"}, {"globalSocialCardTitle", "Card B"}}))
+                     .isEmpty());
+    // Both are unsaved for the document too, so a save writes them.
+    EXPECT_FALSE(window.document().changesSaved(idA));
+    EXPECT_FALSE(window.document().changesSaved(idB));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Beta - Edited"));
+
+    ASSERT_TRUE(saveAndWait(files()));
+    tabs().tabBar().selectTabAtIndex(0);
+    ASSERT_EQ(window.document().activeOpenProjectID(), idA);
+    // The switch kept what the bridge wrote into the cached project.
+    EXPECT_EQ(tabs().live().state.siteName, QStringLiteral("Harbour"));
+    ASSERT_TRUE(saveAndWait(files()));
+
+    const ProjectState savedA = readBack(pathA);
+    EXPECT_EQ(savedA.siteName, QStringLiteral("Harbour"));
+    EXPECT_EQ(savedA.siteAuthor, QStringLiteral("Ana Lima"));
+    const ProjectState savedB = readBack(pathB);
+    EXPECT_EQ(savedB.siteName, QStringLiteral("Lighthouse"));
+    EXPECT_EQ(savedB.globalSocialCardData.value(QStringLiteral("socialCardTitle")).toString(),
+              QStringLiteral("Card B"));
+    EXPECT_TRUE(window.document().changesSaved(idA));
+    EXPECT_TRUE(window.document().changesSaved(idB));
+}
+
+// The window's close and the program's quit walk every edited project.
+struct CloseCase
+{
+    const char *name;
+    bool quit;
+    QList<SaveChoice> answers;
+    int prompts;
+    bool ended;           // quit: terminated; close: window hidden
+    QStringList keptTabs; // "A", "B" that stay open
+};
+
+class CloseAndQuit : public TwoProjects, public ::testing::WithParamInterface<CloseCase>
+{
+};
+
+TEST_P(CloseAndQuit, WalksThePromptsOfEveryUnsavedProject)
+{
+    const CloseCase &c = GetParam();
+    window.document().setProjectStateUnsaved(idA);
+    window.document().setProjectStateUnsaved(idB);
+    int terminated = 0;
+    window.terminateApplication = [&] { ++terminated; };
+    QStringList asked;
+    QList<SaveChoice> answers = c.answers;
+    window.askSaveBeforeClose = [&](const QString &projectID) {
+        asked << projectID;
+        return answers.isEmpty() ? SaveChoice::Cancel : answers.takeFirst();
+    };
+
+    if (c.quit)
+        EXPECT_FALSE(window.applicationShouldTerminate());
+    else
+        window.close(); // the window's own close button
+    QCoreApplication::processEvents();
+
+    // The selected project (B) is asked about first, then A.
+    EXPECT_EQ(asked, (QStringList{idB, idA}.mid(0, c.prompts)));
+    EXPECT_EQ(terminated, c.quit && c.ended ? 1 : 0);
+    EXPECT_EQ(window.isVisible(), c.quit || !c.ended);
+    QStringList kept;
+    for (const QString &id : tabs().tabBar().tabIDs())
+        kept << (id == idA ? QStringLiteral("A") : QStringLiteral("B"));
+    EXPECT_EQ(kept, c.keptTabs);
+    // What stays open keeps its unsaved changes; a cancelled quit is forgotten.
+    for (const QString &id : tabs().tabBar().tabIDs())
+        EXPECT_FALSE(window.document().changesSaved(id));
+    EXPECT_FALSE(tabs().closeChain().quitRequested);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, CloseAndQuit,
+    ::testing::Values(
+        CloseCase{"QuitDontSaveBoth", true, {SaveChoice::DontSave, SaveChoice::DontSave}, 2, true, {}},
+        CloseCase{"QuitCancelOnSecond", true, {SaveChoice::DontSave, SaveChoice::Cancel}, 2, false, {"A"}},
+        CloseCase{"QuitCancelOnFirst", true, {SaveChoice::Cancel}, 1, false, {"A", "B"}},
+        CloseCase{"CloseButtonCancel", false, {SaveChoice::Cancel}, 1, false, {"A", "B"}},
+        CloseCase{
+            "CloseButtonDontSaveBoth", false, {SaveChoice::DontSave, SaveChoice::DontSave}, 2, true, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TwoProjects, QuitSavesWhenAsked)
+{
+    window.document().setProjectStateUnsaved(idB);
+    int terminated = 0;
+    window.terminateApplication = [&] { ++terminated; };
+    window.askSaveBeforeClose = [](const QString &) { return SaveChoice::Save; };
+    tabs().tabBar().selectTabAtIndex(0);
+    window.document().setProjectStateUnsaved(idA);
+    window.bridgeHost().updateProjectSettingsForID(idA, settings({{"siteName", "Saved on quit"}}));
+
+    EXPECT_FALSE(window.applicationShouldTerminate());
+    ASSERT_TRUE(waitUntil([&] { return terminated > 0; }, 30000));
+    EXPECT_TRUE(tabs().tabBar().tabIDs().isEmpty());
+    EXPECT_EQ(readBack(pathA).siteName, QStringLiteral("Saved on quit"));
+}
+
+TEST_F(TwoProjects, TheQuitCommandWaitsForTheProjectsAndEndsAfterTheLast)
+{
+    // Wired as the program wires it: the delegate asks the window first.
+    Preferences prefs(dir.filePath(QStringLiteral("Zunds.conf")));
+    AppDelegate delegate(prefs);
+    delegate.hooks.applicationShouldTerminate = [this] { return window.applicationShouldTerminate(); };
+    window.terminateApplication = [&delegate] { delegate.terminate(); };
+    int quits = 0;
+    QObject::connect(&delegate, &AppDelegate::quitRequested, [&] { ++quits; });
+    window.document().setProjectStateUnsaved(idA);
+    window.document().setProjectStateUnsaved(idB);
+    QList<SaveChoice> answers{SaveChoice::Cancel, SaveChoice::DontSave, SaveChoice::DontSave};
+    int prompts = 0;
+    window.askSaveBeforeClose = [&](const QString &) {
+        ++prompts;
+        return answers.takeFirst();
+    };
+
+    delegate.requestQuit(); // Cancel: the program goes on
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(tabs().tabBar().count(), 2);
+    delegate.requestQuit(); // both projects are let go: the program ends once
+    EXPECT_EQ(prompts, 3);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(tabs().tabBar().count(), 0);
+}
+
+TEST_F(TwoProjects, DismissedSavePanelCancelsTheQuit)
+{
+    // A new project has no file: Save asks where, and the user backs out.
+    const QString idC = files().createNewZundsProject();
+    ASSERT_FALSE(idC.isEmpty());
+    window.document().setProjectStateUnsaved(idC);
+    files().setSaveLocationChooser([](const QString &) { return std::optional<QString>(); });
+    int terminated = 0;
+    window.terminateApplication = [&] { ++terminated; };
+    QStringList asked;
+    window.askSaveBeforeClose = [&](const QString &projectID) {
+        asked << projectID;
+        return SaveChoice::Save;
+    };
+
+    EXPECT_FALSE(window.applicationShouldTerminate());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, QStringList{idC});
+    EXPECT_EQ(terminated, 0);
+    EXPECT_EQ(tabs().tabBar().tabIDs(), (QStringList{idA, idB, idC}));
+    EXPECT_FALSE(window.document().changesSaved(idC));
+    EXPECT_FALSE(tabs().closeChain().quitRequested);
+}
+
+TEST_F(TwoProjects, DuplicateOpensAnIndependentCopyInANewTab)
+{
+    WebCanvasView *canvasA = nullptr;
+    tabs().tabBar().selectTabAtIndex(0);
+    canvasA = window.WKwebCanvas();
+    std::optional<QJsonObject> reply;
+    int replies = 0;
+    window.bridgeHost().processDuplicateProject(idA, [&](const QJsonObject &r) {
+        reply = r;
+        ++replies;
+    });
+    ASSERT_TRUE(waitUntil([&] { return reply.has_value(); }, 60000));
+    ASSERT_TRUE(reply->value(QStringLiteral("success")).toBool()) << prompter.shown.size();
+    const QString copyID = reply->value(QStringLiteral("newProjectID")).toString();
+    EXPECT_EQ(reply->value(QStringLiteral("originalProjectID")).toString(), idA);
+    EXPECT_EQ(copyID.size(), 8);
+    EXPECT_NE(copyID, idA);
+    EXPECT_NE(copyID, idB);
+
+    // A new selected tab and its own canvas showing A's content.
+    EXPECT_EQ(tabs().tabBar().tabIDs(), (QStringList{idA, idB, copyID}));
+    EXPECT_EQ(tabs().activeOpenProjectID(), copyID);
+    EXPECT_EQ(window.document().activeOpenProjectID(), copyID);
+    WebCanvasView *copyCanvas = window.WKwebCanvas();
+    ASSERT_NE(copyCanvas, nullptr);
+    EXPECT_NE(copyCanvas, canvasA);
+    EXPECT_EQ(copyCanvas->projectID(), copyID);
+    EXPECT_EQ(evaluateNow(*copyCanvas, QStringLiteral("$('#doc-root .active-page p').text()")).toString(),
+              QString::fromUtf8("Café ☕ 🎉 שלום l'ami"));
+    EXPECT_EQ(window.tabBar()->tabItems().size(), 3);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Alpha Copy"));
+    EXPECT_TRUE(files().documentPath(copyID).isEmpty());
+
+    // Independent: its own records, and a change to it leaves A alone.
+    const ProjectState *copy = files().projectState(copyID);
+    const ProjectState *source = files().projectState(idA);
+    ASSERT_TRUE(copy && source);
+    ASSERT_FALSE(copy->pageData.isEmpty());
+    EXPECT_EQ(copy->pageData.size(), source->pageData.size());
+    EXPECT_NE(copy->pageData.first().get(), source->pageData.first().get());
+    window.bridgeHost().updateProjectSettingsForID(copyID, settings({{"siteName", "Only the copy"}}));
+    EXPECT_EQ(files().projectState(copyID)->siteName, QStringLiteral("Only the copy"));
+    EXPECT_NE(files().projectState(idA)->siteName, QStringLiteral("Only the copy"));
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(replies, 1);
+
+    // Switching back to A shows A on its own canvas.
+    tabs().tabBar().selectTabAtIndex(0);
+    EXPECT_EQ(window.WKwebCanvas(), canvasA);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Alpha"));
+}
+
+TEST_F(TwoProjects, BridgeOpenAnswersAfterTheLoadOrWithTheReason)
+{
+    const QString pathC = copyFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Gamma.zund"));
+    const QString broken = dir.filePath(QStringLiteral("Broken.zund"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a project");
+    }
+    struct Case
+    {
+        QString path;
+        bool ok;
+        QString reasonPart;
+    };
+    const Case cases[] = {
+        {pathC, true, QString()},
+        {pathA, true, QString()}, // open already: selected
+        {dir.filePath(QStringLiteral("Missing.zund")), false, QStringLiteral("could not be found")},
+        {broken, false, QStringLiteral("data corruption")},
+    };
+    for (const Case &c : cases) {
+        std::optional<std::pair<bool, QString>> answer;
+        QString activePathAtAnswer;
+        window.bridgeHost().processOpenRecentProject(c.path, [&](bool ok, const QString &error) {
+            answer = std::make_pair(ok, error);
+            activePathAtAnswer = files().documentPath(window.document().activeOpenProjectID());
+        });
+        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }, 20000)) << c.path.toStdString();
+        EXPECT_EQ(answer->first, c.ok) << c.path.toStdString();
+        if (c.ok) {
+            // The project is loaded and active when the answer comes.
+            EXPECT_EQ(activePathAtAnswer, c.path);
+            EXPECT_NE(files().projectState(window.document().activeOpenProjectID()), nullptr);
+        } else {
+            EXPECT_TRUE(answer->second.contains(c.reasonPart)) << answer->second.toStdString();
+        }
+    }
+}
