@@ -175,6 +175,27 @@ TEST_F(DocumentFixture, OpenEditSaveReopenKeepsTheProject)
     EXPECT_EQ(finished.results.size(), 1);
 }
 
+TEST_F(DocumentFixture, EverySaveOfOneEditingSessionLogsOneSessionEntry)
+{
+    const QString path = copyFixture("full.zund");
+    ASSERT_TRUE(files.processOpenZundsDoc(path));
+    const int before = loadState(path).projectProgressData.size();
+    SaveOutcomes finished(files);
+    for (int save = 0; save < 2; ++save) {
+        document.setProjectStateUnsaved();
+        answerSave([](CanvasSaveParts &) {});
+        files.saveDoc();
+        ASSERT_EQ(finished.results.size(), save + 1);
+        ASSERT_TRUE(finished.results.last());
+        const ProjectState saved = loadState(path);
+        ASSERT_EQ(saved.projectProgressData.size(), before + 1) << "save " << save;
+        const archive::Value entry = saved.projectProgressData.at(before);
+        EXPECT_EQ(entry.value("os").toString(), QStringLiteral("Linux"));
+        EXPECT_FALSE(entry.value("start").toString().isEmpty());
+        EXPECT_FALSE(entry.value("length").toString().isEmpty());
+    }
+}
+
 TEST_F(DocumentFixture, IncompleteSaveAnswerIsRefusedAndTheFileStaysByteIdentical)
 {
     const QString path = copyFixture("full.zund");

@@ -153,7 +153,7 @@ void ProjectFiles::resetGlobals()
     m_document.renderedProjCSS.clear();
     m_document.pageObjects = {pageObj::create()};
     m_document.canvasDarkSiteMode = false;
-    m_document.firstSessionLogged = false;
+    m_document.editingSession().resetSession();
     m_document.displayAddZundButtons = true;
     m_document.displayAddFeskButtons = true;
     m_document.executeJS(

@@ -11,6 +11,7 @@
 #include "model/filewatcher/filewatcher.h"
 #include "model/project/projectwriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -169,6 +170,9 @@ bool ProjectFiles::writeProjectFile(const QString &projectID, const QString &pat
         return false;
     }
     state->projectID = projectID;
+    if (projectID == m_document.activeOpenProjectID())
+        m_document.editingSession().logSessionTimer(state->projectProgressData,
+                                                    QCoreApplication::applicationVersion());
     const QByteArray bytes = writeProjectArchive(*state, *parts);
 
     QSaveFile file(path);

@@ -94,7 +94,7 @@ void ZundsDocument::windowDidLoad()
     canvasOutlineMode = userDefault(settings, "canvasOutlineMode");
     displayLineReturns = userDefault(settings, "displayLineReturns");
     canvasDarkSiteMode = false;
-    firstSessionLogged = false;
+    m_session.resetSession();
     skipped("setUpFileMonitor");
     skipped("checkPreviewServerPortIsFree");
 }

@@ -205,6 +205,8 @@ void ZundsDocument::setProjectStateUnsaved()
 
 void ZundsDocument::setProjectStateUnsaved(const QString &projectID)
 {
+    if (projectID == m_activeOpenProjectID && !m_session.sessionTimerRunning())
+        m_session.startSessionTimer();
     OpenProject *p = findProject(projectID);
     if (!p || !p->changesSaved)
         return;
@@ -228,9 +230,30 @@ void ZundsDocument::docHandler(const QString &body, const QString &projectID)
 }
 
 // Operations of the document window that script messages reach.
+void ZundsDocument::playSound(const QString &name)
+{
+    if (m_playSound && !name.isEmpty())
+        m_playSound(name);
+}
+
+void ZundsDocument::triggerHapticFeedback()
+{
+    const bool enabled = m_hapticEnabled && m_hapticEnabled();
+    if (m_haptic.shouldFire(enabled) && m_performHaptic)
+        m_performHaptic();
+}
+
 void ZundsDocument::registerOwnedOperations()
 {
     auto &d = m_dispatcher;
+    d.setOperation(QStringLiteral("playSound"),
+                   [this](const QVariant &body, const MessageTarget &) { playSound(body.toString()); });
+    d.setOperation(QStringLiteral("triggerHapticFeedback"),
+                   [this](const QVariant &, const MessageTarget &) { triggerHapticFeedback(); });
+    d.setOperation(QStringLiteral("startProcessTimer"),
+                   [this](const QVariant &, const MessageTarget &) { m_processTimer.startProcessTimer(); });
+    d.setOperation(QStringLiteral("endProcessTimer"),
+                   [this](const QVariant &, const MessageTarget &) { m_processTimer.endProcessTimer(); });
     d.setOperation(QStringLiteral("docHandler"), [this](const QVariant &body, const MessageTarget &target) {
         docHandler(body.toString(), target.projectID);
     });

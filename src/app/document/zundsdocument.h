@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/document/appevents.h"
 #include "canvas/scriptmessagedispatcher.h"
 #include "model/pageobj.h"
 
@@ -113,6 +114,22 @@ public:
     void setLanguageCode(const QString &code) { m_languageCode = code; }
     void localizeCanvasDetails();
 
+    // --- editing session and feedback ---
+    // The active project's editing session: the first unsaved change starts
+    // it, every save logs it into the project's progress list.
+    EditingSession &editingSession() { return m_session; }
+    // Plays a named sound (the program's own, honouring the user's setting).
+    void setSoundPlayer(std::function<void(const QString &name)> play) { m_playSound = std::move(play); }
+    // Fires haptic feedback where the machine has it; the user's setting is read
+    // through `enabled`.
+    void setHapticFeedback(std::function<bool()> enabled, std::function<void()> perform)
+    {
+        m_hapticEnabled = std::move(enabled);
+        m_performHaptic = std::move(perform);
+    }
+    void playSound(const QString &name);
+    void triggerHapticFeedback();
+
     // --- alerts ---
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
     bool callBackAlert(const QString &message, const QString &title, const QString &firstButton,
@@ -144,7 +161,6 @@ public:
     bool layerTreeIncludeTitleID = false;
     bool layerTreeIncludeTitleClass = false;
     bool layerTreeZundSoloMode = false;
-    bool firstSessionLogged = false;
     bool projSettingsOpen = false;
     bool pageSettingsOpen = false;
     QVariantMap renderedProjCSS;
@@ -165,6 +181,8 @@ Q_SIGNALS:
     void saveDataReceived(const QString &projectID, const QStringList &parts);
     // The canvas is primed and may be shown (after the short fade-in delay).
     void canvasRevealRequested(ScriptView *view);
+    // The internet connection came back ("1").
+    void networkConnection(const QString &state);
     // A project's content went into its canvas (the page is loaded and primed).
     void projectContentShown(const QString &projectID);
 
@@ -186,6 +204,12 @@ private:
     std::function<bool()> m_isOnline;
     std::function<bool(const QString &, const QString &)> m_hideOptionAlert;
     QString m_languageCode;
+    EditingSession m_session;
+    HapticThrottle m_haptic;
+    ProcessTimer m_processTimer;
+    std::function<void(const QString &)> m_playSound;
+    std::function<bool()> m_hapticEnabled;
+    std::function<void()> m_performHaptic;
 };
 
 } // namespace zunds
