@@ -114,6 +114,8 @@ public:
     // Files handed over by the command line or a second start.
     void openFiles(const QStringList &paths);
     void activate();
+    // A second start without files: the start window when nothing is showing.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
 
     // --- appearance, browsers, sounds, notifications ---
     void getAppTheme();

@@ -163,4 +163,15 @@ void AppDelegate::activate()
         m_windows->bringToFront();
 }
 
+bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
+{
+    // Starting the program again while nothing of it is showing brings the
+    // start window back; otherwise its windows come to the front.
+    if (!hasVisibleWindows)
+        OASW();
+    else
+        activate();
+    return true;
+}
+
 } // namespace zunds

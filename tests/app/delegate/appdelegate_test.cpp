@@ -395,4 +395,14 @@ TEST_F(AppDelegateTest, AlertsGoThroughThePrompter)
 }
 
 } // namespace
+TEST_F(AppDelegateTest, ReopeningWithNothingShowingOpensTheStartWindow)
+{
+    auto delegate = makeDelegate();
+    EXPECT_TRUE(delegate->applicationShouldHandleReopen(/*hasVisibleWindows*/ true));
+    EXPECT_EQ(windows.calls, QStringList{"front"});
+    EXPECT_TRUE(delegate->applicationShouldHandleReopen(false));
+    EXPECT_EQ(windows.calls, (QStringList{"front", "start"}));
+    EXPECT_TRUE(delegate->startWindowIsOpen());
+}
+
 } // namespace zunds
