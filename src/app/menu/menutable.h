@@ -57,7 +57,7 @@ struct MenuSpec
 // the submenus. Items marked MacOnlyItem are not built elsewhere.
 const std::vector<MenuSpec> &mainMenuTable();
 const MenuSpec *findMenuSpec(const QString &outlet);
-// The spec of the item with this command id, or null.
+// The table entry of the item with this command id, or null.
 const MenuItemSpec *findMenuItemSpec(const QString &command, QString *menuOutlet = nullptr);
 
 // Translates a menu key; a key without a translation comes back unchanged.
