@@ -27,7 +27,8 @@ TestEnvironment::TestEnvironment()
 
     QSettings settings(settingsFile(), QSettings::IniFormat);
     settings.setValue(QStringLiteral("useMCPServer"), false);
-    settings.setValue(QStringLiteral("notificationFeedURL"), QStringLiteral("http://127.0.0.1:9/feed"));
+    // Nothing a test starts may reach the network: the feed goes to a closed port.
+    settings.setValue(QStringLiteral("pushNotificationHost"), QStringLiteral("https://127.0.0.1:9"));
     settings.setValue(QStringLiteral("componentUpdateFeedURL"), QStringLiteral("http://127.0.0.1:9/updates"));
     settings.sync();
 }

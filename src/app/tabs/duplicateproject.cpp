@@ -57,18 +57,33 @@ void ProjectTabs::processDuplicateProject(const QString &projectID,
         return;
     }
     QPointer<ProjectTabs> self(this);
-    canvas->evaluate(kContentScript, [self, projectID, reply, newID](const QVariant &result) {
-        if (!self) {
+    auto readSource = [self, projectID, reply, newID](bool ready) {
+        // The source may have been closed or left while its page loaded.
+        ScriptView *source = self ? self->m_cache.WKwebCanvas() : nullptr;
+        if (!ready || !source || self->m_cache.activeOpenProjectID() != projectID) {
             if (*reply)
                 (*reply)(duplicateReply(false, projectID, *newID));
             return;
         }
-        // The canvas answers on the main thread; go on in a later turn so
-        // the caller's call has returned first.
-        QTimer::singleShot(0, self, [self, projectID, result, reply, newID] {
-            self->duplicateFromCanvas(projectID, result, reply, newID);
+        source->evaluate(kContentScript, [self, projectID, reply, newID](const QVariant &result) {
+            if (!self) {
+                if (*reply)
+                    (*reply)(duplicateReply(false, projectID, *newID));
+                return;
+            }
+            // The canvas answers on the main thread; go on in a later turn so
+            // the caller's call has returned first.
+            QTimer::singleShot(0, self, [self, projectID, result, reply, newID] {
+                self->duplicateFromCanvas(projectID, result, reply, newID);
+            });
         });
-    });
+    };
+    // A project opened a moment ago may still be loading its page: its
+    // content can only be read once the page shows it.
+    if (m_host.whenCanvasReady)
+        m_host.whenCanvasReady(canvas, readSource);
+    else
+        readSource(true);
 }
 
 void ProjectTabs::duplicateFromCanvas(const QString &sourceID, const QVariant &result,
