@@ -410,3 +410,19 @@ TEST_F(DocumentFixture, WaitingFilesOpenOneAfterAnother)
     EXPECT_EQ(opened, paths);
     EXPECT_TRUE(files.waitingFileArray().isEmpty());
 }
+
+TEST_F(DocumentFixture, AProjectFileMovedOutsideIsFollowed)
+{
+    const QString path = copyFixture("full.zund", QStringLiteral("Before.zund"));
+    ASSERT_TRUE(files.processOpenZundsDoc(path));
+    const QString moved = dir.filePath(QStringLiteral("After.zund"));
+    ASSERT_TRUE(QFile::rename(path, moved));
+
+    EXPECT_FALSE(files.projectFileMoved(path, dir.filePath("gone.zund"))) << "nothing exists there";
+    EXPECT_FALSE(files.projectFileMoved(dir.filePath("other.zund"), moved)) << "not an open project's file";
+    EXPECT_EQ(files.documentPath(), path);
+
+    ASSERT_TRUE(files.projectFileMoved(path, moved));
+    EXPECT_EQ(files.documentPath(), moved);
+    EXPECT_EQ(files.windowTitle(), QStringLiteral("After"));
+}

@@ -7,6 +7,7 @@
 #include "model/text/jsliteral.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTextStream>
 
@@ -197,6 +198,24 @@ QString ProjectFiles::documentPath(const QString &projectID) const
 QString ProjectFiles::documentPath() const
 {
     return documentPath(m_document.activeOpenProjectID());
+}
+
+bool ProjectFiles::projectFileMoved(const QString &oldPath, const QString &newPath)
+{
+    if (oldPath.isEmpty() || newPath.isEmpty() || oldPath == newPath || !QFileInfo(newPath).isFile())
+        return false;
+    bool moved = false;
+    for (auto it = m_records.begin(); it != m_records.end(); ++it) {
+        if (it->path != oldPath)
+            continue;
+        it->path = newPath;
+        moved = true;
+    }
+    if (!moved)
+        return false;
+    qCInfo(lcDocument).noquote() << QStringLiteral("Project Path Changed (New Path %1)").arg(newPath);
+    Q_EMIT titleChanged();
+    return true;
 }
 
 QString ProjectFiles::projectName(const QString &projectID) const

@@ -112,6 +112,11 @@ public:
     bool setFilePreviewImage(const QString &projectID, const QString &path);
     static QString thumbnailPathFor(const QString &path);
 
+    // A watched project file was moved or renamed outside the program: the
+    // project follows it to `newPath` when a file is there. True when a
+    // project's path changed.
+    bool projectFileMoved(const QString &oldPath, const QString &newPath);
+
     // --- what the window shows ---
     const Record *record(const QString &projectID) const;
     QString documentPath(const QString &projectID) const;

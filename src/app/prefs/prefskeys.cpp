@@ -1,5 +1,6 @@
 #include "app/prefs/prefskeys.h"
 
+#include "app/notices/noticememory.h"
 #include "platform/preferences.h"
 
 #include <QDir>
@@ -35,6 +36,8 @@ void resetNotificationHints(Preferences &prefs)
 {
     for (const QString &key : notificationHintKeys())
         prefs.setText(key, QStringLiteral("0"));
+    // The in-app notices the user dismissed come back too.
+    resetDismissedNotices(prefs);
     prefs.sync();
 }
 

@@ -15,7 +15,8 @@ QStringList prefsSwitchKeys();
 
 // The one-time hint keys of the in-app notifications, in order.
 QStringList notificationHintKeys();
-// Stores "0" under every hint key, so each hint shows again.
+// Stores "0" under every hint key and forgets every dismissed in-app
+// notice, so each hint and notice shows again.
 void resetNotificationHints(Preferences &prefs);
 
 // Window height for a preferences tab (0 General … 6 Backup); 500 otherwise.

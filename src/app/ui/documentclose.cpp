@@ -2,8 +2,10 @@
 // after another through the close chain; the window itself never closes
 // while a tab is open.
 #include "app/delegate/appdelegate.h"
+#include "app/shell/toolwindowopeners.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
+#include "platform/preferences.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -37,6 +39,15 @@ void mainAppWindow::closeEvent(QCloseEvent *event)
     m_closeAccepted = false;
     QMainWindow::closeEvent(event);
     qCInfo(lcWindowClose) << "Document window closed";
+    // The tool windows remember whether they were open, then close with it.
+    ToolWindowOpeners &tools = ToolWindowOpeners::instance();
+    if (AppDelegate *delegate = AppDelegate::instance()) {
+        tools.storeCurrentWindowStates(delegate->prefs());
+    } else {
+        Preferences prefs;
+        tools.storeCurrentWindowStates(prefs);
+    }
+    tools.closeAllWindows(false);
     // The start window comes back for the next project.
     if (AppDelegate *delegate = AppDelegate::instance())
         QMetaObject::invokeMethod(delegate, &AppDelegate::OASW, Qt::QueuedConnection);

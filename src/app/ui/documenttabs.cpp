@@ -1,12 +1,17 @@
 #include "app/delegate/appdelegate.h"
 #include "app/document/bridgehost.h"
 #include "app/document/projectfiles.h"
+#include "app/shell/ui/documenteventrouter.h"
+#include "app/shell/ui/documentshell.h"
 #include "app/tabs/projecttabs.h"
+#include "app/tabs/ui/appprojectwindow.h"
 #include "app/tabs/ui/apptabbar.h"
+#include "app/tabs/ui/apptabbaritem.h"
 #include "app/ui/mainappwindow.h"
 #include "canvas/scriptview.h"
 #include "platform/ui/webcanvasview.h"
 
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -39,8 +44,16 @@ void mainAppWindow::setUpProjectTabs()
     // Canvases made by the tabs themselves (a duplicate's copy).
     host.createNewWebViewCanvas = [this]() -> ScriptView * { return createNewWebViewCanvas(QString()); };
     host.swapCanvas = [this](ScriptView *, ScriptView *to) {
-        if (auto *canvas = dynamic_cast<WebCanvasView *>(to))
+        // A canvas in a project window stays there; in multi-view mode every
+        // canvas keeps its pane.
+        auto *canvas = dynamic_cast<WebCanvasView *>(to);
+        if (canvas && !shownInProjectWindow(canvas) && !m_document->canvasSplitViewMode)
             m_canvasContainer->setCurrentWidget(canvas);
+    };
+    host.showProjectInWindow = [this](const QString &projectID, ScriptView *view, const QString &name) {
+        const AppDelegate *delegate = AppDelegate::instance();
+        openProjectWindow(*m_tabs, projectID, name, dynamic_cast<WebCanvasView *>(view), nullptr, this,
+                          delegate && delegate->darkInterface());
     };
     host.adoptDuplicate = [this, &files](const QString &projectID, ScriptView *canvas) {
         if (auto *view = dynamic_cast<WebCanvasView *>(canvas))
@@ -110,6 +123,7 @@ void mainAppWindow::setUpProjectTabs()
             m_canvasContainer->removeWidget(canvas);
             canvas->deleteLater();
         }
+        QMetaObject::invokeMethod(this, &mainAppWindow::canvasesChanged, Qt::QueuedConnection);
     };
     host.reportError = [this](const QString &message) { m_document->fileErrorAlert(message); };
     host.promptSaveBeforeClose = [this](const QString &projectID) { return askSaveBeforeClose(projectID); };
@@ -175,6 +189,28 @@ void mainAppWindow::setUpProjectTabs()
         return recents;
     };
     m_tabBar->openRecentProject = [&files](const QString &path) { files.openFiles({path}); };
+    // "Move to New Window" in a tab's context menu. Tab items come and go with
+    // the tabs, so each is connected when it is first polished.
+    m_tabBar->installEventFilter(this);
+
+    // A click on a web view of the document window, while a project window
+    // is key, makes the selected tab's project the active one again; in
+    // multi-view mode a click on another canvas selects its project.
+    if (auto *router = m_shell->findChild<DocumentEventRouter *>()) {
+        auto previousFacts = router->completeFacts;
+        router->completeFacts = [this, previousFacts](QWidget *hit, MouseDownFacts &facts) {
+            facts.multiViewMode = m_document->canvasSplitViewMode;
+            if (previousFacts)
+                previousFacts(hit, facts);
+        };
+        auto previous = router->performActions;
+        router->performActions = [this, previous](const MouseDownActions &actions) {
+            if (actions.makeMainWindowProjectActive)
+                m_tabs->makeMainWindowProjectActive();
+            if (previous)
+                previous(actions);
+        };
+    }
 
     connect(m_document.get(), &ZundsDocument::unsavedStateChanged, this,
             [this](const QString &projectID, bool changesSaved) {
@@ -204,6 +240,19 @@ void mainAppWindow::setUpProjectTabs()
     };
     hooks.projectEdited = [this](const QString &projectID) { m_document->setProjectStateUnsaved(projectID); };
     m_bridgeHost = std::make_unique<DocumentBridgeHost>(*m_tabs, std::move(hooks));
+}
+
+bool mainAppWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tabBar && event->type() == QEvent::ChildPolished) {
+        auto *item = qobject_cast<appTabBarItem *>(static_cast<QChildEvent *>(event)->child());
+        if (item && !item->property("zundsWindowConnected").toBool()) {
+            item->setProperty("zundsWindowConnected", true);
+            connect(item, &appTabBarItem::moveProjectToWindow, this,
+                    [this](const QString &tabID) { m_tabs->moveProjectIntoWindow(tabID); });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void mainAppWindow::syncActiveProjectToTabs(const QString &projectID)

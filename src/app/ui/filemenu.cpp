@@ -1,5 +1,6 @@
-// The document window's file road and File menu, and the road from the
-// application delegate (start window, command line, second start) to it.
+// The document window's file road (its File menu lives in the main menu,
+// documentmenu.cpp), and the road from the application delegate (start
+// window, command line, second start) to it.
 #include "app/ui/filemenu.h"
 
 #include "app/delegate/appdelegate.h"
@@ -9,35 +10,13 @@
 #include "model/filewatcher/filewatcher.h"
 #include "platform/ui/webcanvasview.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLoggingCategory>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
 
 namespace zunds {
 
 Q_LOGGING_CATEGORY(lcFileMenu, "zunds.filemenu")
-
-namespace {
-
-void fillRecentMenu(QMenu *menu, ProjectFiles *files)
-{
-    menu->clear();
-    const QStringList recent = files->recentDocuments();
-    for (const QString &path : recent) {
-        QAction *action = menu->addAction(QFileInfo(path).fileName());
-        action->setToolTip(path);
-        QObject::connect(action, &QAction::triggered, files, [files, path] { files->openFiles({path}); });
-    }
-    if (recent.isEmpty())
-        menu->addAction(QObject::tr("No Recent Projects"))->setEnabled(false);
-}
-
-} // namespace
 
 QStringList selectZundsProjects(QWidget *parent)
 {
@@ -67,57 +46,14 @@ void installFileMenu(mainAppWindow &window)
     auto *watcher = new FileWatcher(&window);
     watcher->setModalCheck([] { return QApplication::activeModalWidget() != nullptr; });
     QObject::connect(watcher, &FileWatcher::fileDidChangeAtURL, &window,
-                     [](const QString &oldPath, const QString &newPath) {
-                         qCInfo(lcFileMenu) << "Project file changed outside Zunds:" << oldPath << newPath;
+                     [&files](const QString &oldPath, const QString &newPath) {
+                         // A project file moved or renamed: its project follows it.
+                         // Asset files are not watched yet.
+                         if (!files.projectFileMoved(oldPath, newPath))
+                             qCInfo(lcFileMenu) << "Project file changed outside Zunds:" << oldPath << newPath;
                      });
     files.setFileWatcher(watcher);
     files.setBackupVault(new BackupVault(&files, &files));
-
-    auto *fileMenu = new QMenu(QObject::tr("File"), &window);
-    QMenuBar *bar = window.menuBar();
-    const QList<QAction *> existing = bar->actions();
-    bar->insertMenu(existing.isEmpty() ? nullptr : existing.first(), fileMenu);
-
-    QAction *newAction = fileMenu->addAction(QObject::tr("New Project"));
-    newAction->setShortcut(QKeySequence::New);
-    QObject::connect(newAction, &QAction::triggered, &files, [&files] { files.createNewZundsProject(); });
-
-    QAction *open = fileMenu->addAction(QObject::tr("Open…"));
-    open->setShortcut(QKeySequence::Open);
-    QObject::connect(open, &QAction::triggered, &files, [w, &files] {
-        const QStringList paths = selectZundsProjects(w);
-        if (!paths.isEmpty())
-            files.openFiles(paths);
-    });
-
-    QMenu *recent = fileMenu->addMenu(QObject::tr("Open Recent"));
-    QObject::connect(recent, &QMenu::aboutToShow, &files,
-                     [recent, &files] { fillRecentMenu(recent, &files); });
-    fillRecentMenu(recent, &files);
-    fileMenu->addSeparator();
-
-    QAction *save = fileMenu->addAction(QObject::tr("Save"));
-    save->setShortcut(QKeySequence::Save);
-    QObject::connect(save, &QAction::triggered, &files, [&files] { files.saveDoc(); });
-    QAction *saveAs = fileMenu->addAction(QObject::tr("Save As…"));
-    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    QObject::connect(saveAs, &QAction::triggered, &files, [&files] { files.saveAsDoc(); });
-    fileMenu->addSeparator();
-
-    QAction *close = fileMenu->addAction(QObject::tr("Close"));
-    close->setShortcut(QKeySequence::Close);
-    QObject::connect(close, &QAction::triggered, &window, [w] {
-        QWidget *key = QApplication::activeWindow();
-        if (!key || key == w)
-            w->requestClose();
-        else
-            key->close();
-    });
-    fileMenu->addSeparator();
-    QAction *quit = fileMenu->addAction(QObject::tr("Quit Zunds"));
-    quit->setShortcut(QKeySequence::Quit);
-    quit->setMenuRole(QAction::QuitRole);
-    QObject::connect(quit, &QAction::triggered, &window, [] { requestApplicationQuit(); });
 }
 
 void connectDelegateToDocumentWindow(AppDelegate &delegate)

@@ -10,8 +10,8 @@ class AppDelegate;
 class mainAppWindow;
 
 // Gives the document window its file road: the project files object with a
-// canvas factory and the save panel, the backup vault and file watcher, and
-// the File menu (New, Open…, Open Recent, Save, Save As…, Close).
+// canvas factory and the save panel, the backup vault and the file watcher.
+// The File menu's commands are the main menu's (documentmenu.cpp).
 void installFileMenu(mainAppWindow &window);
 
 // The Open panel: several ".zund" files, no folders. Empty when cancelled.

@@ -1,11 +1,14 @@
 #include "app/ui/mainappwindow.h"
+#include "app/ui/documentappevents.h"
 
 #include "app/document/projectcontent.h"
 #include "app/document/bridgehost.h"
 #include "app/document/projectfiles.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/tabs/projecttabs.h"
+#include "app/tabs/purge.h"
 #include "app/tabs/ui/apptabbar.h"
+#include "app/tabs/ui/canvassplitview.h"
 #include "app/ui/filemenu.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
@@ -64,6 +67,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     });
     m_document->setLanguageCode(QLocale().name().section(QLatin1Char('_'), 0, 0));
     m_document->windowDidLoad();
+    setUpMultiView();
     setUpMenus();
     installFileMenu(*this);
     connect(&ProjectFiles::of(*m_document), &ProjectFiles::titleChanged, this, [this] {
@@ -71,11 +75,15 @@ mainAppWindow::mainAppWindow(QWidget *parent)
         syncTabTitles();
     });
     setUpProjectTabs();
+    connectDocumentAppEvents(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);
         auto *view = project ? dynamic_cast<WebCanvasView *>(project->canvas) : nullptr;
-        m_canvasContainer->setCurrentWidget(view ? static_cast<QWidget *>(view) : m_emptyLabel);
+        // In multi-view mode every canvas stays in its pane; a canvas in a
+        // project window stays there.
+        if (!m_document->canvasSplitViewMode && (!view || m_canvasContainer->indexOf(view) >= 0))
+            m_canvasContainer->setCurrentWidget(view ? static_cast<QWidget *>(view) : m_emptyLabel);
         syncActiveProjectToTabs(projectID);
         updateTitle();
     });
@@ -148,14 +156,6 @@ bool mainAppWindow::openProjectFile(const QString &path)
     WebCanvasView *view = createNewWebViewCanvas(projectID);
     m_document->addProject(projectID, view, *content);
     return true;
-}
-
-void mainAppWindow::setUpMenus()
-{
-    QMenu *develop = menuBar()->addMenu(tr("Develop"));
-    QAction *inspector = develop->addAction(tr("Web Inspector"));
-    inspector->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I));
-    connect(inspector, &QAction::triggered, this, &mainAppWindow::toggleWebInspector);
 }
 
 void mainAppWindow::clearWebViewCache()

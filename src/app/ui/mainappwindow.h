@@ -15,6 +15,8 @@ namespace zunds {
 
 class DocumentBridgeHost;
 class DocumentShell;
+class ProjectPurge;
+class appCanvasSplitView;
 class Prompter;
 class ProjectTabs;
 class WebCanvasView;
@@ -61,6 +63,15 @@ public:
     // Web inspector of the active canvas.
     void toggleWebInspector();
 
+    // Multi-view mode (multiviewmode.cpp): shows the open projects' canvases
+    // side by side in the canvas split view, or puts them back into the
+    // single-canvas container. The menu command and the tab bar's multi-view
+    // control both land here.
+    void performToggleMultiViewMode();
+    appCanvasSplitView *canvasSplitView() const { return m_canvasSplit; }
+    // The File > Purge commands on the active project.
+    ProjectPurge &projectPurge() { return *m_purge; }
+
     // Asks for a save location: keys fileTypes, title, message, fileName.
     std::optional<QString> selectSaveLocation(const QVariantMap &options);
 
@@ -78,9 +89,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Connects each project tab item of the tab bar as it appears.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The main menu (documentmenu.cpp): handlers, menu state and the
+    // interface and tool-window items.
     void setUpMenus();
+    void setUpMultiView();
+    // The "Multi View Mode" item follows the number of canvases; the split
+    // view re-lays out when a canvas comes or goes while the mode is on.
+    void canvasesChanged();
     void updateTitle();
     // Tabs (documenttabs.cpp): the tab bar drives which project the document
     // shows; projects the document opens or creates get a tab.
@@ -96,6 +115,9 @@ private:
     appTabBar *m_tabBar = nullptr;
     DocumentShell *m_shell = nullptr;
     std::unique_ptr<DocumentBridgeHost> m_bridgeHost;
+    appCanvasSplitView *m_canvasSplit = nullptr;
+    std::unique_ptr<ProjectPurge> m_purge;
+    int m_multiViewCanvasCount = -1; // canvases at the last layout
     bool m_restoringTab = false;
     bool m_closeAccepted = false; // the close chain let the window close
 };

@@ -26,28 +26,6 @@ QString dumpProject(const QString &path)
 }
 
 // Opens `path` in the window and waits until its canvas shows the project.
-bool openAndWait(mainAppWindow &window, const QString &path)
-{
-    int layers = 0;
-    auto connection = QObject::connect(&window.document(), &ZundsDocument::layerTreeReceived,
-                                       [&](const QString &, const QString &) { ++layers; });
-    const bool opened = window.openProjectFile(path);
-    const bool shown = opened && waitUntil([&] { return layers > 0; }, 30000);
-    QObject::disconnect(connection);
-    return shown;
-}
-
-bool saveAndWait(ProjectFiles &files, bool saveAs)
-{
-    std::optional<bool> outcome;
-    auto connection = QObject::connect(&files, &ProjectFiles::saveFinished,
-                                       [&](const QString &, bool ok, const QString &) { outcome = ok; });
-    saveAs ? files.saveAsDoc() : files.saveDoc();
-    const bool finished = waitUntil([&] { return outcome.has_value(); }, 20000);
-    QObject::disconnect(connection);
-    return finished && *outcome;
-}
-
 } // namespace
 
 TEST(DocumentRoundTrip, OpenEditSaveSaveAsAndReopen)

@@ -22,15 +22,6 @@ using namespace zunds::test;
 
 namespace {
 
-QString copyFixture(const QTemporaryDir &dir)
-{
-    const QString path = dir.filePath(QStringLiteral("Shell.zund"));
-    if (!QFile::copy(QStringLiteral(ZUNDS_TEST_FIXTURES "/archive/full.zund"), path))
-        return QString();
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return path;
-}
-
 // A document window with a project open, its canvas drawn.
 struct OpenWindow
 {
@@ -88,7 +79,7 @@ int averageGrey(const QImage &image)
 TEST(DocumentWindowShell, SidebarsCollapseReopenAndKeepTheirWidthsAcrossARestart)
 {
     QTemporaryDir dir;
-    const QString path = copyFixture(dir);
+    const QString path = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Shell.zund"));
     ASSERT_FALSE(path.isEmpty());
     int left = 0, right = 0;
     {
@@ -174,7 +165,7 @@ TEST(DocumentWindowShell, WindowFrameComesBackOnItsScreen)
 TEST(DocumentWindowShell, DrawnInLightAndDark)
 {
     QTemporaryDir dir;
-    const QString path = copyFixture(dir);
+    const QString path = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Shell.zund"));
     OpenWindow open(path);
     ASSERT_TRUE(open.opened);
     if (!open.split().showLeftPane())

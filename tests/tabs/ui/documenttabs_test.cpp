@@ -15,35 +15,11 @@
 using namespace zunds;
 using namespace zunds::test;
 
-namespace {
-
-QString copyFixture(const QTemporaryDir &dir, const QString &fixture, const QString &name)
-{
-    const QString path = dir.filePath(name);
-    if (!QFile::copy(QStringLiteral(ZUNDS_TEST_FIXTURES "/archive/") + fixture, path))
-        return QString();
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return path;
-}
-
-bool openAndWait(mainAppWindow &window, const QString &path)
-{
-    int layers = 0;
-    auto connection = QObject::connect(&window.document(), &ZundsDocument::layerTreeReceived,
-                                       [&](const QString &, const QString &) { ++layers; });
-    const bool opened = window.openProjectFile(path);
-    const bool shown = opened && waitUntil([&] { return layers > 0; }, 30000);
-    QObject::disconnect(connection);
-    return shown;
-}
-
-} // namespace
-
 TEST(DocumentTabs, SwitchingTabsSwapsProjectsWithoutReloadingCanvases)
 {
     QTemporaryDir dir;
-    const QString pathA = copyFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Alpha.zund"));
-    const QString pathB = copyFixture(dir, QStringLiteral("partial.zund"), QStringLiteral("Beta.zund"));
+    const QString pathA = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Alpha.zund"));
+    const QString pathB = copyArchiveFixture(dir, QStringLiteral("partial.zund"), QStringLiteral("Beta.zund"));
     ASSERT_FALSE(pathA.isEmpty());
     ASSERT_FALSE(pathB.isEmpty());
 
@@ -106,8 +82,8 @@ TEST(DocumentTabs, SwitchingTabsSwapsProjectsWithoutReloadingCanvases)
 TEST(DocumentTabs, ClosingAnEditedTabAsksFirst)
 {
     QTemporaryDir dir;
-    const QString pathA = copyFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Alpha.zund"));
-    const QString pathB = copyFixture(dir, QStringLiteral("partial.zund"), QStringLiteral("Beta.zund"));
+    const QString pathA = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Alpha.zund"));
+    const QString pathB = copyArchiveFixture(dir, QStringLiteral("partial.zund"), QStringLiteral("Beta.zund"));
     ScriptedPrompter prompter;
     mainAppWindow window;
     window.document().setPrompter(&prompter);

@@ -23,37 +23,6 @@ using namespace zunds::test;
 
 namespace {
 
-QString copyFixture(const QTemporaryDir &dir, const QString &fixture, const QString &name)
-{
-    const QString path = dir.filePath(name);
-    if (!QFile::copy(QStringLiteral(ZUNDS_TEST_FIXTURES "/archive/") + fixture, path))
-        return QString();
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return path;
-}
-
-bool openAndWait(mainAppWindow &window, const QString &path)
-{
-    int layers = 0;
-    auto connection = QObject::connect(&window.document(), &ZundsDocument::layerTreeReceived,
-                                       [&](const QString &, const QString &) { ++layers; });
-    const bool opened = window.openProjectFile(path);
-    const bool shown = opened && waitUntil([&] { return layers > 0; }, 30000);
-    QObject::disconnect(connection);
-    return shown;
-}
-
-bool saveAndWait(ProjectFiles &files)
-{
-    std::optional<bool> outcome;
-    auto connection = QObject::connect(&files, &ProjectFiles::saveFinished,
-                                       [&](const QString &, bool ok, const QString &) { outcome = ok; });
-    files.saveDoc();
-    const bool finished = waitUntil([&] { return outcome.has_value(); }, 20000);
-    QObject::disconnect(connection);
-    return finished && *outcome;
-}
-
 ProjectState readBack(const QString &path)
 {
     ProjectState state;
@@ -82,8 +51,8 @@ struct TwoProjects : ::testing::Test
 
     void SetUp() override
     {
-        pathA = copyFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Alpha.zund"));
-        pathB = copyFixture(dir, QStringLiteral("partial.zund"), QStringLiteral("Beta.zund"));
+        pathA = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Alpha.zund"));
+        pathB = copyArchiveFixture(dir, QStringLiteral("partial.zund"), QStringLiteral("Beta.zund"));
         window.document().setPrompter(&prompter);
         window.show();
         ASSERT_TRUE(openAndWait(window, pathA));
@@ -318,7 +287,7 @@ TEST_F(TwoProjects, DuplicateOpensAnIndependentCopyInANewTab)
 
 TEST_F(TwoProjects, BridgeOpenAnswersAfterTheLoadOrWithTheReason)
 {
-    const QString pathC = copyFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Gamma.zund"));
+    const QString pathC = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Gamma.zund"));
     const QString broken = dir.filePath(QStringLiteral("Broken.zund"));
     {
         QFile file(broken);

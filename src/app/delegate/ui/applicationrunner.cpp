@@ -25,7 +25,9 @@
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <sys/socket.h>
@@ -138,7 +140,11 @@ int runZunds(QApplication &app)
     ControlTheme::instance().setAppDarkMode(delegate.darkInterface());
     QObject::connect(&delegate, &AppDelegate::changeAppColour, &delegate,
                      [&delegate] { ControlTheme::instance().setAppDarkMode(delegate.darkInterface()); });
-    QObject::connect(&instance, &SingleInstance::activateRequested, &delegate, &AppDelegate::activate);
+    QObject::connect(&instance, &SingleInstance::activateRequested, &delegate, [&delegate] {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        delegate.applicationShouldHandleReopen(
+            std::any_of(windows.begin(), windows.end(), [](const QWindow *w) { return w->isVisible(); }));
+    });
     // A quit closes the document window's projects first (each may ask to
     // save); the window ends the run after the last one, or a Cancel keeps it.
     delegate.hooks.applicationShouldTerminate = [] {

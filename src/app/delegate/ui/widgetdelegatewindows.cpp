@@ -5,9 +5,12 @@
 #include "app/delegate/ui/setupwindow.h"
 #include "app/delegate/ui/startwindow.h"
 #include "app/delegate/ui/termswindow.h"
+#include "app/help/ui/helpwindows.h"
+#include "app/menu/ui/mainmenu.h"
 #include "app/prefs/ui/prefswindow.h"
 
 #include <QApplication>
+#include <QEvent>
 
 namespace zunds {
 
@@ -18,6 +21,24 @@ void raise(QWidget *window)
     window->raise();
     window->activateWindow();
 }
+
+// While only the start window is up, the main menu offers no document
+// commands: its menus close when the window shows and reopen when it goes.
+class StartWindowMenuState : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            hideMenuItems();
+        else if (event->type() == QEvent::Hide)
+            delegateEnableMenuItems();
+        return QObject::eventFilter(watched, event);
+    }
+};
 } // namespace
 
 WidgetDelegateWindows::WidgetDelegateWindows(AppDelegate &delegate) : m_delegate(delegate)
@@ -92,6 +113,8 @@ void WidgetDelegateWindows::openStartWindow()
     if (!m_start) {
         m_start = new StartWindow(m_delegate);
         QObject::connect(m_start, &StartWindow::preferencesRequested, &m_delegate, &AppDelegate::openPrefs);
+        QObject::connect(m_start, &StartWindow::academyRequested, m_start, [] { showAcademyWindow(); });
+        m_start->installEventFilter(new StartWindowMenuState(m_start));
         if (m_feed) {
             QPointer<NotificationFeed> feed = m_feed;
             QObject::connect(m_feed, &NotificationFeed::refreshPushNotifications, m_start, [this, feed] {

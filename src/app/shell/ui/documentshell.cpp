@@ -10,6 +10,7 @@
 #include "app/shell/ui/documenteventrouter.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/shell/ui/toolwindow.h"
+#include "app/shell/ui/windowframecontrolview.h"
 #include "canvas/scriptview.h"
 #include "platform/preferences.h"
 
@@ -75,6 +76,7 @@ DocumentShell::DocumentShell(QWidget *canvasContainer, ZundsDocument *document, 
     m_frameSaveTimer.setSingleShot(true);
     m_frameSaveTimer.setInterval(300);
     connect(&m_frameSaveTimer, &QTimer::timeout, this, &DocumentShell::saveWindowFrame);
+    setUpControls();
 }
 
 DocumentShell::~DocumentShell() = default;
@@ -213,6 +215,9 @@ void DocumentShell::toggleFullScreenUI(bool entering)
     if (shellFlags().fullScreenActive == entering)
         return;
     shellFlags().fullScreenActive = entering;
+    // The system draws its own buttons in full screen.
+    if (m_frameControls && m_frameControls->parentWidget())
+        m_frameControls->setVisible(!entering);
     Q_EMIT fullScreenChanged(entering);
 }
 
@@ -351,6 +356,8 @@ void DocumentShell::removeWindowDimming()
 bool DocumentShell::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window) {
+        if (handleWindowKey(event))
+            return true;
         switch (event->type()) {
         case QEvent::WindowStateChange:
             toggleFullScreenUI(m_window->isFullScreen());

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/shell/windowcontrols.h"
 #include "app/shell/windowlayout.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +16,7 @@ class NoticeArea;
 class SidebarPanel;
 class ZundsDocument;
 class appSplitView;
+class windowFrameControlView;
 
 // The document window's body: the canvas between the left sidebar (layer
 // tree and page navigator) and the right sidebar (inspector), in a
@@ -40,6 +43,27 @@ public:
     // Re-themes the preview canvas after the site's dark mode changed.
     std::function<void()> setPreviewColourTheme;
 
+    // Hooks of subsystems built elsewhere, used by Escape and the window
+    // buttons: the new-page sheet, the canvas settings sheet, and the closing
+    // road of the document window (the close button; without it the window
+    // just closes).
+    std::function<void()> closeNewPageSheet;
+    std::function<bool()> canvasSettingsVisible;
+    std::function<void()> endCanvasSettingsSheet;
+    std::function<void()> closeMainWindow;
+
+    // The keyboard shortcuts overlay (made on first use), and the opacity of
+    // the rest of the window under it.
+    QWidget *shortcutsOverlay() const { return m_shortcutsOverlay; }
+    bool shortcutsOverlayVisible() const;
+    double mainAppUIAlpha() const { return m_mainUIAlpha; }
+
+    // The control that takes the keyboard for each popover focus request.
+    void setPopoverFocusTarget(PopoverFocusTarget target, QWidget *control);
+    // The custom close, minimise and zoom buttons, made once; hidden in full
+    // screen, where the system draws its own.
+    windowFrameControlView *windowFrameControls();
+
     InterfaceMenuTitles interfaceMenuTitles() const;
     bool interfaceHidden() const;
 
@@ -52,6 +76,23 @@ public:
     static const char *const frameAutosaveName;
 
 public Q_SLOTS:
+    // Shows the keyboard shortcuts overlay centred over the window, fading the
+    // rest of the window, or hides it when it shows.
+    void showKeyboardShortcutsWindow();
+    void hideKeyboardShortcutsView();
+    // Escape in the document window (a key no control used).
+    void cancelOperation();
+    // Fades the window's working area (sidebars and canvas) to `alpha`.
+    void setMainAppUIAlpha(double alpha);
+    // Gives the keyboard to a popover's control ("activateFeskPopoverUI").
+    void activatePopoverUI(const QVariant &object);
+    // The document window becomes the active window again.
+    void makeAppsMainWindowKey();
+    // The window buttons' actions.
+    void closeButton();
+    void minimizeButton();
+    void fullScreenButton(bool optionHeld);
+
     // tag 1: the right sidebar; any other tag: the left one.
     void hideSideBar(int tag);
     // Hide-interface mode: hides both sidebars, or shows both when hidden.
@@ -94,12 +135,15 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setUpSplitView();
     void leftPaneSelected(const QString &name);
     void emitMenuTitles();
+    void setUpControls();
+    bool handleWindowKey(QEvent *event);
 
     ZundsDocument *m_document = nullptr;
     appSplitView *m_split = nullptr;
@@ -111,6 +155,12 @@ private:
     QPointer<QWidget> m_window;
     bool m_splitSetUp = false;
     QTimer m_frameSaveTimer;
+    QPointer<QWidget> m_shortcutsOverlay;
+    QPointer<QObject> m_overlayMenu; // the main menu the overlay reads
+    QWidget *m_uiScrim = nullptr;
+    double m_mainUIAlpha = 1.0;
+    QHash<int, QPointer<QWidget>> m_popoverFocusTargets;
+    QPointer<windowFrameControlView> m_frameControls;
 };
 
 } // namespace zunds

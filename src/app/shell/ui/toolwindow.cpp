@@ -3,18 +3,23 @@
 #include "app/delegate/appdelegate.h"
 #include "app/shell/framememory.h"
 #include "app/shell/shellflags.h"
+#include "app/shell/windowcontrols.h"
 #include "platform/preferences.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QGraphicsBlurEffect>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+#include <QWindow>
 
 namespace zunds {
 
@@ -76,6 +81,7 @@ appPanelWindow::appPanelWindow(QWidget *documentWindow, ToolWindowKind kind)
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(300); // the end of a move or live resize
     connect(&m_saveTimer, &QTimer::timeout, this, &appPanelWindow::saveWindowFrame);
+    installToolWindowInputMonitor();
 }
 
 appPanelWindow::~appPanelWindow()
@@ -251,11 +257,48 @@ void appPanelWindow::leaveEvent(QEvent *event)
 
 void appPanelWindow::mousePressEvent(QMouseEvent *event)
 {
-    // A click in a sub-window that is not active brings it forward (and so
-    // undims it); the click itself is delivered once.
-    if (m_kind == ToolWindowKind::SubWindow && !isActiveWindow())
-        makeKeyAndOrderFront();
+    // Clicks are seen (wherever in the window they land) by the input
+    // monitor; the click itself is delivered once. A press that no control
+    // took landed on the background: a panel moves with it.
+    if (m_kind == ToolWindowKind::Panel && event->button() == Qt::LeftButton && windowHandle() &&
+        windowHandle()->startSystemMove()) {
+        event->accept();
+        return;
+    }
     QWidget::mousePressEvent(event);
+}
+
+void appPanelWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        const ToolWindowInputActions actions =
+            toolWindowInputActions(m_kind, ToolWindowInput::Deactivated, false);
+        if (actions.endDictation && endDictation)
+            endDictation();
+    }
+    QWidget::changeEvent(event);
+}
+
+void appPanelWindow::beginSheet(QDialog *sheet, std::function<void(int result)> handler)
+{
+    if (!sheet)
+        return;
+    preventDimming = true;
+    clearWindowExitTimer();
+    QPointer<appPanelWindow> self(this);
+    connect(
+        sheet, &QDialog::finished, this,
+        [self, handler](int result) {
+            if (handler)
+                handler(result);
+            if (self)
+                self->preventDimming = false;
+        },
+        Qt::SingleShotConnection);
+    if (sheet->parentWidget() != this)
+        sheet->setParent(this, sheet->windowFlags() | Qt::Sheet);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
 }
 
 void appPanelWindow::moveEvent(QMoveEvent *event)

@@ -8,6 +8,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+
+class QDialog;
 
 namespace zunds {
 
@@ -60,7 +63,17 @@ public:
     void saveWindowFrame();
     void restoreWindowFrame();
 
+    // Shows a window-modal sheet over this window. The window does not dim
+    // while the sheet is up; when it ends, `handler` gets the result and
+    // dimming is allowed again.
+    void beginSheet(QDialog *sheet, std::function<void(int result)> handler = {});
+
+    // The assistant's window ends dictation on any click or key press in it
+    // and when it stops being the active window. The assistant sets this.
+    std::function<void()> endDictation;
+
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
@@ -98,6 +111,11 @@ QList<appPanelWindow *> toolWindowList();
 // `subWindowsVisibleWhenZundsNotActive` is on) and brings them back when it
 // is active again. Installed once by the document window's shell.
 void installToolWindowDeactivationHiding();
+// Sees every click, key press and pop-up of the program before it is
+// delivered and tells the tool window it happens in (installed by the first
+// tool window).
+void installToolWindowInputMonitor();
+
 // What that does when the program's state changes.
 void applyApplicationStateToToolWindows(Qt::ApplicationState state);
 

@@ -198,6 +198,8 @@ void appTabBarItem::contextMenuEvent(QContextMenuEvent *event)
     QMenu menu(QStringLiteral("Context Menu"), this);
     QAction *closeOthers = menu.addAction(QStringLiteral("Close All Other Tabs"));
     connect(closeOthers, &QAction::triggered, this, [this] { Q_EMIT closeAllOtherTabsRequested(this); });
+    QAction *moveToWindow = menu.addAction(tr("Move to New Window"));
+    connect(moveToWindow, &QAction::triggered, this, [this] { Q_EMIT moveProjectToWindow(tabID); });
     menu.exec(event->globalPos());
 }
 

@@ -45,6 +45,8 @@ Q_SIGNALS:
     void openRecentRequested(appTabBarItem *item, const QString &path);
     void multiViewToggleRequested(appTabBarItem *item);
     void closeAllOtherTabsRequested(appTabBarItem *item);
+    // "Move to New Window": the tab's project moves into a window of its own.
+    void moveProjectToWindow(const QString &tabID);
     void mousePressed(appTabBarItem *item, QPoint globalPos);
     void mouseDragged(appTabBarItem *item, QPoint globalPos);
     void mouseReleased(appTabBarItem *item);

@@ -1,0 +1,200 @@
+// The document window's main menu: what each command does in this window,
+// and when the menu's state tables run.
+#include "app/delegate/appdelegate.h"
+#include "app/document/projectfiles.h"
+#include "app/help/ui/helpwindows.h"
+#include "app/help/ui/statusreportui.h"
+#include "app/menu/menucommands.h"
+#include "app/menu/ui/mainmenu.h"
+#include "app/menu/ui/sheetmodeguard.h"
+#include "app/shell/toolwindowopeners.h"
+#include "app/shell/ui/documentshell.h"
+#include "app/tabs/multiview.h"
+#include "app/tabs/projecttabs.h"
+#include "app/tabs/purge.h"
+#include "app/ui/filemenu.h"
+#include "app/ui/mainappwindow.h"
+#include "platform/ui/webcanvasview.h"
+
+#include <QAction>
+#include <QApplication>
+
+namespace zunds {
+
+namespace mc = menucommand;
+
+namespace {
+
+// Window-menu (and Edit-menu) commands that open a tool window, by the
+// window's id. A window that nobody has registered leaves its item disabled.
+const QList<std::pair<const char *, QString>> &toolWindowCommands()
+{
+    static const QList<std::pair<const char *, QString>> commands = {
+        {"openClassManager", toolwindow::classManager},
+        {"openAssetManager", toolwindow::assetManager},
+        {"openColourManager", toolwindow::colorManager},
+        {"openMenuManager", toolwindow::menuManager},
+        {"openProjectNotes", toolwindow::notes},
+        {"openAIAssistant", toolwindow::aiAssistant},
+        {"openExtractor", toolwindow::extractor},
+        {"openWordpressDataManager", toolwindow::wpCustomDataManager},
+        {"openMailServerManager", toolwindow::mailServerManager},
+        {mc::findAndReplace, toolwindow::findAndReplace},
+    };
+    return commands;
+}
+
+bool haveDelegate()
+{
+    return AppDelegate::instance() != nullptr;
+}
+
+} // namespace
+
+void mainAppWindow::setUpMenus()
+{
+    ZundsDocument *document = m_document.get();
+    ProjectFiles &files = ProjectFiles::of(*document);
+
+    ProjectPurge::Host purgeHost;
+    purgeHost.callBackAlert = [document](const QString &message, const QString &title, const QString &first,
+                                         const QString &second) {
+        return document->callBackAlert(message, title, first, second);
+    };
+    purgeHost.executeJS = [document](const QString &script) { document->executeJS(script); };
+    purgeHost.activeProjectState = [this]() -> ProjectState * {
+        const QString projectID = m_document->activeOpenProjectID();
+        return projectID.isEmpty() ? nullptr : m_tabs->projectState(projectID);
+    };
+    purgeHost.setProjectStateUnsaved = [document] { document->setProjectStateUnsaved(); };
+    m_purge = std::make_unique<ProjectPurge>(std::move(purgeHost));
+
+    auto hasProject = [document] { return !document->activeOpenProjectID().isEmpty(); };
+
+    MainMenuHandlers handlers;
+    handlers.set(mc::newProject, [&files] { files.createNewZundsProject(); });
+    handlers.set(mc::openDoc, [this, &files] {
+        const QStringList paths = selectZundsProjects(this);
+        if (!paths.isEmpty())
+            files.openFiles(paths);
+    });
+    handlers.recentDocuments = [&files] { return files.recentDocuments(); };
+    handlers.openRecent = [&files](const QString &path) { files.openFiles({path}); };
+    handlers.set(
+        mc::saveDoc, [&files] { files.saveDoc(); }, hasProject);
+    handlers.set(
+        mc::saveAsDoc, [&files] { files.saveAsDoc(); }, hasProject);
+    // Close acts on the key window: a tool or help window just closes, the
+    // document window closes its projects first.
+    handlers.set(mc::performClose, [this] {
+        QWidget *key = QApplication::activeWindow();
+        if (!key || key == this)
+            requestClose();
+        else
+            key->close();
+    });
+    handlers.set(mc::terminate, [] { requestApplicationQuit(); });
+    handlers.set(
+        mc::openPreferences,
+        [] {
+            if (AppDelegate *delegate = AppDelegate::instance())
+                delegate->openPrefs();
+        },
+        haveDelegate);
+    handlers.set(
+        mc::webInspector, [this] { toggleWebInspector(); }, [this] { return WKwebCanvas() != nullptr; });
+    handlers.set(
+        mc::showAbout, [] { showAboutWindow(); }, haveDelegate);
+    handlers.set(
+        "openUserDocumentation", [] { showUserDocumentation(); }, haveDelegate);
+    handlers.set(
+        "openAcademy", [] { showAcademyWindow(); }, haveDelegate);
+    handlers.set(mc::generateAppStatusReport, [this] { generateAppStatusReport(this); });
+
+    // Interface: the sidebars and the hide-interface mode.
+    // The shell's overlay fades the window behind it and closes on Escape.
+    handlers.set(mc::showKeyboardShortcuts, [this] { m_shell->showKeyboardShortcutsWindow(); });
+    handlers.set("hideLayerTree", [this] { m_shell->hideSideBar(0); });
+    handlers.set("hideInspector", [this] { m_shell->hideSideBar(1); });
+    handlers.set("toggleHideInterface", [this] { m_shell->hideUI(); });
+    handlers.set(
+        "toggleAddZundButtons",
+        [this] { m_shell->toggleDesignCanvasControls(QStringLiteral("hideAddZundControls")); }, hasProject);
+    handlers.set(
+        "toggleAddFeskButtons",
+        [this] { m_shell->toggleDesignCanvasControls(QStringLiteral("hideAddFeskControls")); }, hasProject);
+
+    for (const auto &[command, id] : toolWindowCommands()) {
+        const QString windowID = id;
+        handlers.set(
+            command, [windowID] { ToolWindowOpeners::instance().openToolWindow(windowID); },
+            [windowID] { return ToolWindowOpeners::instance().toolWindowAvailable(windowID); });
+    }
+
+    handlers.set(
+        "toggleMultiViewMode", [this] { performToggleMultiViewMode(); },
+        [this] {
+            return multiViewModeItemShown(int(canvases().size())) &&
+                   (m_document->canvasSplitViewMode || toggledMultiViewMode(false, int(canvases().size())));
+        },
+        [document] { return document->canvasSplitViewMode; });
+
+    // Purge: the class system and the asset manager are not connected, so
+    // their purges report themselves unavailable.
+    handlers.set(
+        "clearAllBackgroundImages", [this] { m_purge->removeAllBackgroundImages(); },
+        [this] { return m_purge->hasActiveProject(); });
+    handlers.set(
+        "clearAllGlobalSwatches", [this] { m_purge->removeAllGlobalSwatches(); },
+        [this] { return m_purge->hasActiveProject(); });
+    handlers.set(
+        "clearAllCustomClasses", [this] { m_purge->removeAllCustomClasses(); },
+        [this] { return m_purge->canRemoveAllCustomClasses(); });
+    handlers.set(
+        "clearAllProjectAssets", [this] { m_purge->removeAllProjectAssets(); },
+        [this] { return m_purge->canRemoveAllProjectAssets(); });
+
+    MainMenu *menu = installMainMenu(*this, std::move(handlers));
+
+    // The Interface menu names what its items will do next.
+    auto retitleInterface = [menu](const QString &layerTree, const QString &inspector, const QString &ui) {
+        const QString interface = QStringLiteral("interfaceMenu");
+        if (QAction *item = menu->itemWithTag(interface, 0))
+            item->setText(menu->translate(layerTree));
+        if (QAction *item = menu->itemWithTag(interface, 1))
+            item->setText(menu->translate(inspector));
+        if (QAction *item = menu->itemWithTag(interface, 2))
+            item->setText(menu->translate(ui));
+    };
+    const InterfaceMenuTitles titles = m_shell->interfaceMenuTitles();
+    retitleInterface(titles.layerTree, titles.inspector, titles.interface);
+    connect(m_shell, &DocumentShell::interfaceMenuTitlesChanged, menu, retitleInterface);
+
+    // The multi-view item appears once there are canvases to show side by side.
+    if (QAction *item = menu->actionForCommand(QStringLiteral("toggleMultiViewMode")))
+        item->setVisible(multiViewModeItemShown(int(canvases().size())));
+
+    // Menu state: the document menus open once a project is shown, and every
+    // item is checked again when the active project or its saved state changes.
+    // Queued: the tabs take the project over in their own handlers first, and
+    // an action left disabled would swallow its key.
+    connect(&files, &ProjectFiles::projectLoaded, menu, [] { enableMenuItems(); });
+    connect(
+        document, &ZundsDocument::activeProjectChanged, menu,
+        [menu](const QString &projectID) {
+            if (!projectID.isEmpty())
+                enableMenuItems();
+            menu->validateMenuItems();
+        },
+        Qt::QueuedConnection);
+    connect(
+        document, &ZundsDocument::unsavedStateChanged, menu, [menu] { menu->validateMenuItems(); },
+        Qt::QueuedConnection);
+    connect(&ToolWindowOpeners::instance(), &ToolWindowOpeners::availabilityChanged, menu,
+            [menu] { menu->validateMenuItems(); });
+
+    // No click reaches the canvas while a sheet is open on the window.
+    installSheetModeMouseGuard(m_shell->canvasHost());
+}
+
+} // namespace zunds

@@ -1,0 +1,375 @@
+// The main menu on the real document window: one bar without doubled keys,
+// key commands reaching the window's handlers, the menu's state around a
+// project and the start window, the Purge commands, multi-view mode and
+// project windows.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/delegate/appdelegate.h"
+#include "app/delegate/ui/startwindow.h"
+#include "app/delegate/ui/widgetdelegatewindows.h"
+#include "app/document/projectfiles.h"
+#include "app/menu/menucommands.h"
+#include "app/menu/ui/mainmenu.h"
+#include "app/shell/toolwindowopeners.h"
+#include "app/tabs/projecttabs.h"
+#include "app/tabs/ui/appprojectwindow.h"
+#include "app/tabs/ui/apptabbar.h"
+#include "app/tabs/ui/apptabbaritem.h"
+#include "app/tabs/ui/canvassplitview.h"
+#include "app/ui/mainappwindow.h"
+#include "model/objecthelpers.h"
+#include "platform/preferences.h"
+#include "support/recordingscriptview.h"
+#include "support/scriptedprompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+QAction *commandAction(const char *command)
+{
+    MainMenu *menu = MainMenu::current();
+    return menu ? menu->actionForCommand(QString::fromLatin1(command)) : nullptr;
+}
+
+bool commandEnabled(const char *command)
+{
+    MainMenu::current()->validateMenuItems();
+    QAction *action = commandAction(command);
+    return action && action->isEnabled();
+}
+
+// A project whose canvas records the scripts sent to it.
+QString addRecordedProject(mainAppWindow &window, RecordingScriptView &view)
+{
+    const QString projectID = view.projectID();
+    ProjectFiles::of(window.document()).registerProject(projectID);
+    window.document().addProject(projectID, &view, ProjectStartContent{});
+    QCoreApplication::processEvents();
+    return projectID;
+}
+
+void collectActions(const QMenu *menu, QList<QAction *> &into)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->menu())
+            collectActions(action->menu(), into);
+        else if (!action->isSeparator())
+            into.append(action);
+    }
+}
+
+} // namespace
+
+TEST(DocumentMenu, TheWindowHasOneMenuBarWithoutDoubledKeys)
+{
+    mainAppWindow window;
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->window(), &window);
+
+    QStringList titles;
+    QList<QAction *> actions;
+    for (QAction *top : window.menuBar()->actions()) {
+        if (!top->menu())
+            continue;
+        titles << top->menu()->objectName();
+        collectActions(top->menu(), actions);
+    }
+    // One File menu (the table's), and no separate developer menu.
+    EXPECT_EQ(titles.count(QStringLiteral("fileMenu")), 1);
+    EXPECT_EQ(titles.size(), int(menu->topLevelMenus().size()));
+    int fileMenus = 0;
+    for (QAction *top : window.menuBar()->actions())
+        fileMenus += top->text() == QLatin1String("File");
+    EXPECT_EQ(fileMenus, 1);
+
+    // Every key combination of the window belongs to exactly one action.
+    QHash<QString, QString> owners;
+    QList<QAction *> all = window.findChildren<QAction *>();
+    for (QAction *action : actions)
+        if (!all.contains(action))
+            all.append(action);
+    for (QAction *action : std::as_const(all)) {
+        for (const QKeySequence &key : action->shortcuts()) {
+            if (key.isEmpty())
+                continue;
+            const QString text = key.toString();
+            EXPECT_FALSE(owners.contains(text))
+                << text.toStdString() << " on both " << owners.value(text).toStdString() << " and "
+                << action->text().toStdString();
+            owners.insert(text, action->text());
+        }
+    }
+    for (const char *key : {"Ctrl+S", "Ctrl+Shift+S", "Ctrl+W", "Ctrl+Q", "Ctrl+N", "Ctrl+O", "Ctrl+Alt+I"})
+        EXPECT_TRUE(owners.contains(QString::fromLatin1(key))) << key;
+}
+
+TEST(DocumentMenu, KeyCommandsReachTheWindowsHandlers)
+{
+    RecordingScriptView view(QStringLiteral("KEYS0001"));
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    int savePanels = 0;
+    ProjectFiles::of(window.document()).setSaveLocationChooser([&](const QString &) {
+        ++savePanels;
+        return std::optional<QString>();
+    });
+    QStringList asked;
+    window.askSaveBeforeClose = [&](const QString &projectID) {
+        asked << projectID;
+        return SaveChoice::Cancel;
+    };
+    const QString projectID = addRecordedProject(window, view);
+    window.document().setProjectStateUnsaved(projectID);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return savePanels == 1; }, 3000)) << "Save";
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(waitUntil([&] { return savePanels == 2; }, 3000)) << "Save As";
+
+    // Close and Quit walk the close chain, which asks about the edited
+    // project; Cancel keeps the window.
+    QTest::keyClick(&window, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return asked.size() == 1; }, 3000)) << "Close";
+    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return asked.size() == 2; }, 3000)) << "Quit";
+    EXPECT_EQ(asked, (QStringList{projectID, projectID}));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.document().activeOpenProjectID(), projectID);
+}
+
+TEST(DocumentMenu, ItemsFollowTheProjectTheStartWindowAndTheToolWindows)
+{
+    RecordingScriptView view(QStringLiteral("STATE001"));
+    mainAppWindow window;
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+
+    // Without a project nothing can be saved or purged.
+    EXPECT_FALSE(commandEnabled(menucommand::saveDoc));
+    EXPECT_FALSE(commandEnabled(menucommand::saveAsDoc));
+    EXPECT_FALSE(commandEnabled("clearAllGlobalSwatches"));
+    EXPECT_TRUE(commandEnabled(menucommand::newProject));
+    // The start window closes the document menus.
+    hideMenuItems();
+    EXPECT_FALSE(menu->mainItemWithTitle(QStringLiteral("Page"))->isEnabled());
+
+    addRecordedProject(window, view);
+    EXPECT_TRUE(menu->mainItemWithTitle(QStringLiteral("Page"))->isEnabled());
+    EXPECT_TRUE(commandEnabled(menucommand::saveDoc));
+    EXPECT_TRUE(commandEnabled(menucommand::saveAsDoc));
+    EXPECT_TRUE(commandEnabled("clearAllGlobalSwatches"));
+    EXPECT_TRUE(commandEnabled("clearAllBackgroundImages"));
+    // The class system and the asset manager are not connected.
+    EXPECT_FALSE(commandEnabled("clearAllCustomClasses"));
+    EXPECT_FALSE(commandEnabled("clearAllProjectAssets"));
+
+    // A tool window's item works once its window exists.
+    ToolWindowOpeners &tools = ToolWindowOpeners::instance();
+    EXPECT_FALSE(commandEnabled("openClassManager"));
+    int opened = 0;
+    tools.registerOpener(toolwindow::classManager, {[&] { ++opened; }, [] {}, [] { return false; }});
+    EXPECT_TRUE(commandAction("openClassManager")->isEnabled());
+    commandAction("openClassManager")->trigger();
+    EXPECT_EQ(opened, 1);
+    tools.unregisterOpener(toolwindow::classManager);
+    EXPECT_FALSE(commandAction("openClassManager")->isEnabled());
+}
+
+TEST(DocumentMenu, TheInterfaceItemsNameWhatTheyWillDoNext)
+{
+    mainAppWindow window;
+    window.show();
+    QCoreApplication::processEvents();
+    MainMenu *menu = MainMenu::current();
+    QAction *layerTree = menu->itemWithTag(QStringLiteral("interfaceMenu"), 0);
+    ASSERT_NE(layerTree, nullptr);
+    const QString before = layerTree->text();
+    layerTree->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_NE(layerTree->text(), before);
+    layerTree->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layerTree->text(), before);
+}
+
+TEST(DocumentMenu, PurgeCommandsAskAndThenSendTheirScript)
+{
+    struct Case
+    {
+        const char *command;
+        bool confirmed;
+        QString script; // empty: the script of a swatch purge depends on the swatches
+    };
+    const QList<Case> cases = {
+        {"clearAllBackgroundImages", true, QStringLiteral("removeAllZundBackgroundImages();")},
+        {"clearAllBackgroundImages", false, QStringLiteral("removeAllZundBackgroundImages();")},
+        {"clearAllGlobalSwatches", true, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.confirmed ? " confirmed" : " declined"));
+        RecordingScriptView view(QStringLiteral("PURGE001"));
+        ScriptedPrompter prompter;
+        prompter.questionAnswers = {c.confirmed};
+        mainAppWindow window;
+        window.document().setPrompter(&prompter);
+        const QString projectID = addRecordedProject(window, view);
+        window.document().setProjectStateSaved(projectID);
+        view.scripts.clear();
+
+        commandAction(c.command)->trigger();
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_EQ(prompter.shown.first().kind, QStringLiteral("question"));
+        if (!c.script.isEmpty()) {
+            EXPECT_EQ(view.scripts.contains(c.script), c.confirmed);
+        }
+        EXPECT_EQ(window.document().changesSaved(projectID), !c.confirmed);
+        if (QString(c.command) == QLatin1String("clearAllGlobalSwatches") && c.confirmed) {
+            const ProjectState *state = window.projectTabs().projectState(projectID);
+            ASSERT_NE(state, nullptr);
+            ASSERT_EQ(state->swatchThumb.size(), 1);
+            EXPECT_EQ(state->swatchThumb.first()->swatchID(), QStringLiteral("-1"));
+        }
+    }
+}
+
+TEST(DocumentMenu, MultiViewPutsTwoCanvasesInPanesAndBack)
+{
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    QAction *item = commandAction("toggleMultiViewMode");
+    ASSERT_NE(item, nullptr);
+
+    window.openProjectContent(ProjectStartContent{});
+    ASSERT_TRUE(waitUntil([&] { return window.canvases().size() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(item->isVisible()); // one canvas: nothing to show side by side
+    window.openProjectContent(ProjectStartContent{});
+    ASSERT_TRUE(waitUntil([&] { return window.canvases().size() == 2 && item->isVisible(); }));
+    const QList<WebCanvasView *> canvases = window.canvases();
+    auto *container = qobject_cast<QStackedWidget *>(window.canvasSplitView()->parentWidget());
+    ASSERT_NE(container, nullptr);
+
+    // The menu command turns the mode on: one pane per canvas.
+    ASSERT_TRUE(commandEnabled("toggleMultiViewMode"));
+    item->trigger();
+    EXPECT_TRUE(window.document().canvasSplitViewMode);
+    EXPECT_TRUE(item->isChecked());
+    appCanvasSplitView *split = window.canvasSplitView();
+    ASSERT_EQ(split->paneCount(), 2);
+    EXPECT_EQ(container->currentWidget(), split);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(canvases[i]->parentWidget(), split->pane(i)) << i;
+        EXPECT_FALSE(canvases[i]->isHidden()) << i;
+    }
+
+    // The tab bar's multi-view control turns it off again: both canvases go
+    // back into the single container, the active one shown.
+    ASSERT_TRUE(window.tabBar()->toggleMultiView);
+    window.tabBar()->toggleMultiView(window.document().activeOpenProjectID());
+    EXPECT_FALSE(window.document().canvasSplitViewMode);
+    EXPECT_EQ(split->paneCount(), 0);
+    for (WebCanvasView *canvas : canvases)
+        EXPECT_EQ(canvas->parentWidget(), container);
+    EXPECT_EQ(container->currentWidget(), window.WKwebCanvas());
+    MainMenu::current()->validateMenuItems();
+    EXPECT_FALSE(item->isChecked());
+}
+
+TEST(DocumentMenu, MultiViewFollowsProjectsOpenedAndClosedWhileItIsOn)
+{
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.askSaveBeforeClose = [](const QString &) { return SaveChoice::DontSave; };
+    window.show();
+    window.openProjectContent(ProjectStartContent{});
+    window.openProjectContent(ProjectStartContent{});
+    ASSERT_TRUE(waitUntil([&] { return window.canvases().size() == 2; }));
+    QCoreApplication::processEvents();
+    window.performToggleMultiViewMode();
+    ASSERT_EQ(window.canvasSplitView()->paneCount(), 2);
+
+    // A third project gets a pane of its own.
+    window.openProjectContent(ProjectStartContent{});
+    ASSERT_TRUE(waitUntil([&] { return window.canvasSplitView()->paneCount() == 3; }));
+    EXPECT_EQ(window.canvases().last()->parentWidget(), window.canvasSplitView()->pane(2));
+
+    // Closing tabs takes panes away; with one canvas left the mode ends.
+    TabBarModel &tabs = window.projectTabs().tabBar();
+    tabs.tabBarItemDidRequestClose(tabs.count() - 1);
+    ASSERT_TRUE(waitUntil([&] { return window.canvasSplitView()->paneCount() == 2; }));
+    EXPECT_TRUE(window.document().canvasSplitViewMode);
+    tabs.tabBarItemDidRequestClose(tabs.count() - 1);
+    ASSERT_TRUE(waitUntil([&] { return !window.document().canvasSplitViewMode; }));
+    EXPECT_EQ(window.canvasSplitView()->paneCount(), 0);
+    ASSERT_EQ(window.canvases().size(), 1);
+    EXPECT_EQ(window.canvases().first()->parentWidget(), window.canvasSplitView()->parentWidget());
+    EXPECT_FALSE(commandAction("toggleMultiViewMode")->isVisible());
+}
+
+TEST(DocumentMenu, MoveToNewWindowShowsTheProjectInItsOwnWindow)
+{
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    const QString first = window.openProjectContent(ProjectStartContent{});
+    const QString second = window.openProjectContent(ProjectStartContent{});
+    ASSERT_TRUE(waitUntil([&] { return window.tabBar()->tabItems().size() == 2; }));
+    QCoreApplication::processEvents();
+    appTabBarItem *tab = window.tabBar()->itemForTabID(first);
+    ASSERT_NE(tab, nullptr);
+    ScriptView *canvas = window.document().project(first)->canvas;
+    auto *canvasWidget = dynamic_cast<WebCanvasView *>(canvas);
+    ASSERT_NE(canvasWidget, nullptr);
+
+    Q_EMIT tab->moveProjectToWindow(first);
+    EXPECT_TRUE(shownInProjectWindow(canvasWidget));
+    EXPECT_EQ(window.projectTabs().subProjectWindowArray(), QStringList{first});
+    EXPECT_EQ(window.projectTabs().tabBar().indexOfTabID(first), TabBarModel::NotFound);
+    EXPECT_EQ(window.projectTabs().activeOpenProjectID(), first);
+
+    // Its window goes without asking (the project has no unsaved changes).
+    auto *projectWindow = qobject_cast<appProjectWindow *>(canvasWidget->window());
+    ASSERT_NE(projectWindow, nullptr);
+    projectWindow->close();
+    Q_UNUSED(second);
+}
+
+TEST(DocumentMenu, TheStartWindowClosesTheDocumentMenusWhileItIsUp)
+{
+    QTemporaryDir dir;
+    Preferences prefs(dir.path() + "/Zunds.conf");
+    AppDelegate delegate(prefs);
+    WidgetDelegateWindows windows(delegate);
+    mainAppWindow window;
+    MainMenu *menu = MainMenu::current();
+    QAction *page = menu->mainItemWithTitle(QStringLiteral("Page"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isEnabled());
+
+    windows.openStartWindow();
+    ASSERT_NE(windows.startWindow(), nullptr);
+    EXPECT_FALSE(page->isEnabled());
+    windows.startWindow()->closeWindow();
+    EXPECT_TRUE(page->isEnabled());
+
+}

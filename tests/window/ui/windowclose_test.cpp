@@ -1,0 +1,61 @@
+// What the document window leaves behind when it closes, and the
+// preferences window's reset of notifications.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/delegate/appdelegate.h"
+#include "app/notices/noticememory.h"
+#include "app/prefs/prefskeys.h"
+#include "app/prefs/ui/prefswindow.h"
+#include "app/shell/toolwindowopeners.h"
+#include "app/ui/mainappwindow.h"
+#include "platform/preferences.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+TEST(DocumentWindowClose, RemembersAndClosesTheToolWindows)
+{
+    ToolWindowOpeners &tools = ToolWindowOpeners::instance();
+    bool classManagerShown = true;
+    bool assistantShown = true;
+    tools.registerOpener(toolwindow::classManager,
+                         {[&] { classManagerShown = true; }, [&] { classManagerShown = false; },
+                          [&] { return classManagerShown; }});
+    tools.registerOpener(
+        toolwindow::aiAssistant,
+        {[&] { assistantShown = true; }, [&] { assistantShown = false; }, [&] { return assistantShown; }});
+    {
+        Preferences prefs;
+        prefs.setBool(QStringLiteral("classManagerWindowState"), false);
+    }
+
+    auto *window = new mainAppWindow;
+    window->show();
+    // Without a project the close chain lets the window go at once.
+    window->requestClose();
+    ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }, 5000));
+    EXPECT_FALSE(classManagerShown);
+    EXPECT_FALSE(assistantShown); // a closing document window takes the assistant too
+    Preferences prefs;
+    EXPECT_TRUE(prefs.boolValue(QStringLiteral("classManagerWindowState")));
+    tools.clear();
+    delete window;
+}
+
+TEST(PrefsWindowNotifications, ResetBringsBackHintsAndDismissedNotices)
+{
+    QTemporaryDir dir;
+    Preferences prefs(dir.path() + "/Zunds.conf");
+    for (const QString &key : notificationHintKeys())
+        prefs.setText(key, "1");
+    ASSERT_TRUE(setNoticeDismissed(prefs, QStringLiteral("canvas-tip"), true));
+    AppDelegate delegate(prefs);
+    PrefsWindow window(delegate);
+    window.resetNotifications();
+    for (const QString &key : notificationHintKeys())
+        EXPECT_EQ(prefs.stringValue(key), "0") << key.toStdString();
+    EXPECT_FALSE(noticeDismissed(prefs, QStringLiteral("canvas-tip")));
+}
