@@ -1,5 +1,6 @@
 // In-app notices: intake, stacking, timers on a fake clock, and the memory of
 // dismissed types.
+#include "fakenoticeclock.h"
 #include "app/notices/noticecatalogue.h"
 #include "app/notices/noticememory.h"
 #include "app/notices/noticestack.h"
@@ -14,32 +15,11 @@ using namespace zunds;
 
 namespace {
 
-// Time moves only when the test says so.
-class FakeClock : public NoticeClock
-{
-public:
-    void schedule(int ms, std::function<void()> fn) override { m_due.emplace(m_now + ms, std::move(fn)); }
-    void advance(int ms)
-    {
-        const qint64 until = m_now + ms;
-        while (!m_due.empty() && m_due.begin()->first <= until) {
-            auto node = m_due.extract(m_due.begin());
-            m_now = node.key();
-            node.mapped()();
-        }
-        m_now = until;
-    }
-
-private:
-    qint64 m_now = 0;
-    std::multimap<qint64, std::function<void()>> m_due;
-};
-
 struct Notices
 {
     QTemporaryDir dir;
     Preferences prefs{dir.path() + "/Zunds.conf"};
-    FakeClock clock;
+    test::FakeNoticeClock clock;
     InAppNoticeStack stack{prefs, clock};
     QStringList dismissed;
     int sounds = 0;

@@ -13,24 +13,10 @@
 // The server gets this process's HOME, XDG folders, ZUNDS_SUPPORT_DIR and
 // TMPDIR, so it finds the connection file of the builder under test.
 // Exits 77 when the SDK is not installed (npm ci in this folder).
-import { existsSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { loadSdk } from './loadsdk.mjs';
 import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
 
-const here = dirname(fileURLToPath(import.meta.url));
-if (!existsSync(join(here, 'node_modules', '@modelcontextprotocol', 'sdk'))) {
-  console.error('SKIP: @modelcontextprotocol/sdk is not installed (run scripts/install-deps.sh)');
-  process.exit(77);
-}
-const serverPath = process.argv[2];
-if (!serverPath || !existsSync(serverPath)) {
-  console.error(`ZundsMCPServer not found: ${serverPath}`);
-  process.exit(2);
-}
-
-const { Client } = await import('@modelcontextprotocol/sdk/client/index.js');
-const { StdioClientTransport } = await import('@modelcontextprotocol/sdk/client/stdio.js');
+const { Client, StdioClientTransport, serverPath } = await loadSdk();
 
 const passed = ['HOME', 'XDG_DATA_HOME', 'XDG_CONFIG_HOME', 'XDG_CACHE_HOME', 'XDG_RUNTIME_DIR',
   'ZUNDS_SUPPORT_DIR', 'TMPDIR', 'PATH'];

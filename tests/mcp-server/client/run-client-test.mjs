@@ -5,25 +5,15 @@
 //   node run-client-test.mjs /path/to/ZundsMCPServer
 //
 // Exits 77 (skipped) when the SDK is not installed (npm ci in this folder).
-import { existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { loadSdk } from './loadsdk.mjs';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
 
 const here = dirname(fileURLToPath(import.meta.url));
-if (!existsSync(join(here, 'node_modules', '@modelcontextprotocol', 'sdk'))) {
-  console.log('SKIP: @modelcontextprotocol/sdk is not installed (run scripts/install-deps.sh)');
-  process.exit(77);
-}
-const serverPath = process.argv[2];
-if (!serverPath || !existsSync(serverPath)) {
-  console.error(`ZundsMCPServer not found: ${serverPath}`);
-  process.exit(2);
-}
-
-const { Client } = await import('@modelcontextprotocol/sdk/client/index.js');
-const { StdioClientTransport } = await import('@modelcontextprotocol/sdk/client/stdio.js');
+const { Client, StdioClientTransport, serverPath } = await loadSdk();
 
 const root = mkdtempSync(join(tmpdir(), 'zunds-mcp-client-'));
 const folders = {

@@ -1,5 +1,6 @@
 // The shell's widgets on their own: notice cards over a canvas host, tool
 // windows, and mouse-down routing in a document window.
+#include "../fakenoticeclock.h"
 #include "app/document/projectcontent.h"
 #include "app/document/zundsdocument.h"
 #include "app/notices/noticememory.h"
@@ -29,26 +30,6 @@ using namespace zunds;
 
 namespace {
 
-class FakeClock : public NoticeClock
-{
-public:
-    void schedule(int ms, std::function<void()> fn) override { m_due.emplace(m_now + ms, std::move(fn)); }
-    void advance(int ms)
-    {
-        const qint64 until = m_now + ms;
-        while (!m_due.empty() && m_due.begin()->first <= until) {
-            auto node = m_due.extract(m_due.begin());
-            m_now = node.key();
-            node.mapped()();
-        }
-        m_now = until;
-    }
-
-private:
-    qint64 m_now = 0;
-    std::multimap<qint64, std::function<void()>> m_due;
-};
-
 void settle(int ms)
 {
     QElapsedTimer timer;
@@ -71,8 +52,8 @@ TEST(NoticeAreaView, CardsStackNewestLowestAndDismissByButtonOrSwipe)
     Preferences().setText("AppNotifications", "1");
     QWidget host;
     host.resize(900, 700);
-    auto clock = std::make_unique<FakeClock>();
-    FakeClock *time = clock.get();
+    auto clock = std::make_unique<test::FakeNoticeClock>();
+    test::FakeNoticeClock *time = clock.get();
     NoticeArea area(&host, std::move(clock));
     host.show();
     EXPECT_FALSE(area.isVisible());
