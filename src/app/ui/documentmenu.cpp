@@ -72,7 +72,7 @@ void mainAppWindow::setUpMenus()
     auto hasProject = [document] { return !document->activeOpenProjectID().isEmpty(); };
 
     MainMenuHandlers handlers;
-    handlers.set(mc::newProject, [&files] { files.createNewZundsProject(); });
+    handlers.set(mc::newProject, [this] { newProjectFromUser(); });
     handlers.set(mc::openDoc, [this, &files] {
         const QStringList paths = selectZundsProjects(this);
         if (!paths.isEmpty())

@@ -181,7 +181,7 @@ void mainAppWindow::setUpProjectTabs()
     host.setMainWindowTitle = [this](const QString &) { updateTitle(); };
     m_tabs->setHost(std::move(host));
 
-    m_tabBar->newProject = [&files] { files.createNewZundsProject(); };
+    m_tabBar->newProject = [this] { newProjectFromUser(); };
     m_tabBar->recentProjects = [&files] {
         QList<QPair<QString, QString>> recents;
         for (const QString &path : files.recentDocuments())

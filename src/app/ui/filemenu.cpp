@@ -85,7 +85,9 @@ void connectDelegateToDocumentWindow(AppDelegate &delegate)
         const bool hadWindow = mainAppWindow::currentDocumentWindow() != nullptr;
         mainAppWindow *window = showDocumentWindow({});
         if (hadWindow)
-            ProjectFiles::of(window->document()).createNewZundsProject();
+            window->newProjectFromUser();
+        else
+            window->showNewDocStartWindow(); // the window opened with a new project
     });
     QObject::connect(d, &AppDelegate::openDocRequested, d, [d] {
         mainAppWindow *current = mainAppWindow::currentDocumentWindow();

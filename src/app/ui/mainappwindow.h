@@ -13,6 +13,7 @@ class QCloseEvent;
 
 namespace zunds {
 
+class newProjectStartWindow;
 class DocumentBridgeHost;
 class DocumentShell;
 class ProjectPurge;
@@ -72,6 +73,14 @@ public:
     // The File > Purge commands on the active project.
     ProjectPurge &projectPurge() { return *m_purge; }
 
+    // A new project the user asked for (File > New, the tab bar's "+", the
+    // start window): a new tab, then the new-project sheet over the window.
+    // Projects created through the automation bridge skip the sheet.
+    void newProjectFromUser();
+    // Shows the new-project sheet (made once), reset, centred over the window.
+    void showNewDocStartWindow();
+    newProjectStartWindow *newProjectSheet() const { return m_newProjectSheet; }
+
     // Asks for a save location: keys fileTypes, title, message, fileName.
     std::optional<QString> selectSaveLocation(const QVariantMap &options);
 
@@ -118,6 +127,7 @@ private:
     appCanvasSplitView *m_canvasSplit = nullptr;
     std::unique_ptr<ProjectPurge> m_purge;
     int m_multiViewCanvasCount = -1; // canvases at the last layout
+    newProjectStartWindow *m_newProjectSheet = nullptr;
     bool m_restoringTab = false;
     bool m_closeAccepted = false; // the close chain let the window close
 };

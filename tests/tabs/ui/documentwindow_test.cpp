@@ -117,6 +117,12 @@ struct CloseCase
     QStringList keptTabs; // "A", "B" that stay open
 };
 
+// Test output names a case by its name alone.
+void PrintTo(const CloseCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class CloseAndQuit : public TwoProjects, public ::testing::WithParamInterface<CloseCase>
 {
 };

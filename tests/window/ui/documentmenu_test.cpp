@@ -16,6 +16,9 @@
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/apptabbaritem.h"
 #include "app/tabs/ui/canvassplitview.h"
+#include "app/tabs/ui/newprojectsheet.h"
+#include "app/document/bridgehost.h"
+#include <QLineEdit>
 #include "app/ui/mainappwindow.h"
 #include "model/objecthelpers.h"
 #include "platform/preferences.h"
@@ -372,4 +375,32 @@ TEST(DocumentMenu, TheStartWindowClosesTheDocumentMenusWhileItIsUp)
     windows.startWindow()->closeWindow();
     EXPECT_TRUE(page->isEnabled());
 
+}
+
+TEST(DocumentMenu, NewProjectOpensATabAndTheSheetThatNamesIt)
+{
+    mainAppWindow window;
+    window.show();
+    ProjectTabs &tabs = window.projectTabs();
+    const int tabsBefore = int(tabs.tabBar().tabIDs().size());
+
+    QAction *newProject = commandAction(menucommand::newProject);
+    ASSERT_NE(newProject, nullptr);
+    MainMenu::current()->validateMenuItems();
+    newProject->trigger();
+    ASSERT_TRUE(waitUntil([&] { return window.newProjectSheet() && window.newProjectSheet()->isVisible(); }));
+    EXPECT_EQ(int(tabs.tabBar().tabIDs().size()), tabsBefore + 1);
+
+    newProjectStartWindow &sheet = *window.newProjectSheet();
+    QTest::keyClicks(sheet.siteNameField, QStringLiteral("Bakery"));
+    EXPECT_EQ(tabs.live().state.siteName, QStringLiteral("Bakery"));
+    EXPECT_FALSE(window.document().changesSaved());
+    sheet.closeWindow();
+    EXPECT_FALSE(sheet.isVisible());
+
+    // A project asked for through the automation bridge gets no sheet.
+    window.bridgeHost().newProject();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(int(tabs.tabBar().tabIDs().size()), tabsBefore + 2);
+    EXPECT_FALSE(sheet.isVisible());
 }
