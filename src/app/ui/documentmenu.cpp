@@ -114,6 +114,9 @@ void mainAppWindow::setUpMenus()
     // Interface: the sidebars and the hide-interface mode.
     // The shell's overlay fades the window behind it and closes on Escape.
     handlers.set(mc::showKeyboardShortcuts, [this] { m_shell->showKeyboardShortcutsWindow(); });
+    handlers.set(mc::toggleLayerTree, [this] { m_shell->selectSidebarPaneFromMenu(QStringLiteral("layers")); });
+    handlers.set(mc::togglePageNavigator,
+                 [this] { m_shell->selectSidebarPaneFromMenu(QStringLiteral("pages")); });
     handlers.set("hideLayerTree", [this] { m_shell->hideSideBar(0); });
     handlers.set("hideInspector", [this] { m_shell->hideSideBar(1); });
     handlers.set("toggleHideInterface", [this] { m_shell->hideUI(); });

@@ -16,6 +16,8 @@
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/apptabbaritem.h"
 #include "app/tabs/ui/canvassplitview.h"
+#include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/sidebarpanel.h"
 #include "app/tabs/ui/newprojectsheet.h"
 #include "app/document/bridgehost.h"
 #include <QLineEdit>
@@ -403,4 +405,17 @@ TEST(DocumentMenu, NewProjectOpensATabAndTheSheetThatNamesIt)
     QCoreApplication::processEvents();
     EXPECT_EQ(int(tabs.tabBar().tabIDs().size()), tabsBefore + 2);
     EXPECT_FALSE(sheet.isVisible());
+}
+
+TEST(DocumentMenu, LayerTreeAndPageNavigatorSelectTheirLeftPane)
+{
+    mainAppWindow window;
+    window.show();
+    SidebarPanel *left = window.shell()->leftSidebar();
+    ASSERT_NE(left, nullptr);
+    MainMenu::current()->validateMenuItems();
+    commandAction(menucommand::togglePageNavigator)->trigger();
+    EXPECT_EQ(left->selectedPane(), QStringLiteral("pages"));
+    commandAction(menucommand::toggleLayerTree)->trigger();
+    EXPECT_EQ(left->selectedPane(), QStringLiteral("layers"));
 }
