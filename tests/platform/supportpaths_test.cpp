@@ -1,4 +1,5 @@
 #include "platform/supportpaths.h"
+#include "support/envguard.h"
 
 #include <gtest/gtest.h>
 
@@ -7,24 +8,7 @@
 namespace zunds {
 namespace {
 
-struct EnvGuard {
-    QByteArray name, old;
-    bool had;
-    EnvGuard(const char *n, const QByteArray &value) : name(n), old(qgetenv(n)), had(qEnvironmentVariableIsSet(n))
-    {
-        if (value.isNull())
-            qunsetenv(n);
-        else
-            qputenv(n, value);
-    }
-    ~EnvGuard()
-    {
-        if (had)
-            qputenv(name.constData(), old);
-        else
-            qunsetenv(name.constData());
-    }
-};
+using test::EnvGuard;
 
 TEST(SupportPaths, OverrideWinsThenXdgThenHome)
 {

@@ -1,27 +1,17 @@
 #include "model/project/projectload.h"
 
-#include "model/archive/bplistreader.h"
+#include "model/project/projectreader.h"
 #include "model/archive/keyedarchive.h"
-
-#include <QFile>
 
 namespace zunds {
 
 std::optional<ProjectFileLoad> loadProjectFile(const QString &path, ProjectState &state,
                                                const ProjectReadOptions &options, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("The file %1 cannot be read: %2").arg(path, file.errorString());
+    const std::optional<QByteArray> read = readWholeFile(path, error);
+    if (!read)
         return std::nullopt;
-    }
-    if (file.size() > archive::BinaryPlist::maxFileSize) {
-        if (error)
-            *error = QStringLiteral("The file %1 is too large.").arg(path);
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = *read;
     ProjectFileLoad load;
     load.form = detectProjectFileForm(bytes);
     if (load.form == ProjectFileForm::OlderJson) {

@@ -10,6 +10,17 @@ namespace zunds {
 
 namespace {
 
+std::optional<archive::Value> readArchive(const QString &path, const archive::ClassPolicy &policy,
+                                          QString *error)
+{
+    const std::optional<QByteArray> bytes = readWholeFile(path, error);
+    if (!bytes)
+        return std::nullopt;
+    return archive::decodeKeyedArchive(*bytes, policy, error);
+}
+
+} // namespace
+
 std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
 {
     QFile file(path);
@@ -25,17 +36,6 @@ std::optional<QByteArray> readWholeFile(const QString &path, QString *error)
     }
     return file.readAll();
 }
-
-std::optional<archive::Value> readArchive(const QString &path, const archive::ClassPolicy &policy,
-                                          QString *error)
-{
-    const std::optional<QByteArray> bytes = readWholeFile(path, error);
-    if (!bytes)
-        return std::nullopt;
-    return archive::decodeKeyedArchive(*bytes, policy, error);
-}
-
-} // namespace
 
 std::optional<QString> decodeUtf8Strictly(const QByteArray &bytes)
 {

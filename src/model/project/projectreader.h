@@ -19,6 +19,10 @@ namespace zunds {
 // the file cannot be read or does not decode with the classes that reader
 // allows; the text readers return the file decoded strictly as UTF-8, or
 // nothing (a missing file, or bytes that are not UTF-8).
+// The whole file, refused when it cannot be read or is larger than any
+// project file may be (the reason in `error`).
+std::optional<QByteArray> readWholeFile(const QString &path, QString *error);
+
 std::optional<archive::Value> readProjectData(const QString &path, QString *error = nullptr);
 std::optional<QString> readZundFile(const QString &path);
 std::optional<QString> readLocalFile(const QString &path);

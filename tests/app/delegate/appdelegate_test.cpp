@@ -7,6 +7,7 @@
 #include "platform/appearance.h"
 #include "platform/soundplayer.h"
 #include "support/scriptedprompter.h"
+#include "support/envguard.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +19,7 @@
 namespace zunds {
 namespace {
 
-struct EnvGuard
-{
-    QByteArray name, old;
-    bool had;
-    EnvGuard(const char *n, const QString &value)
-        : name(n), old(qgetenv(n)), had(qEnvironmentVariableIsSet(n))
-    {
-        qputenv(n, value.toUtf8());
-    }
-    ~EnvGuard()
-    {
-        if (had)
-            qputenv(name.constData(), old);
-        else
-            qunsetenv(name.constData());
-    }
-};
+using test::EnvGuard;
 
 struct FakeWindows : DelegateWindows
 {

@@ -7,6 +7,7 @@
 #include "app/delegate/ui/startwindow.h"
 #include "app/delegate/ui/termswindow.h"
 #include "app/delegate/ui/widgetdelegatewindows.h"
+#include "support/envguard.h"
 
 #include <gtest/gtest.h>
 
@@ -23,23 +24,7 @@
 namespace zunds {
 namespace {
 
-struct EnvGuard
-{
-    QByteArray name, old;
-    bool had;
-    EnvGuard(const char *n, const QString &value)
-        : name(n), old(qgetenv(n)), had(qEnvironmentVariableIsSet(n))
-    {
-        qputenv(n, value.toUtf8());
-    }
-    ~EnvGuard()
-    {
-        if (had)
-            qputenv(name.constData(), old);
-        else
-            qunsetenv(name.constData());
-    }
-};
+using test::EnvGuard;
 
 template <typename Pred> bool waitUntil(Pred pred, int ms = 5000)
 {

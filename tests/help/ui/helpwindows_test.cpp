@@ -10,6 +10,7 @@
 #include "app/help/ui/userdocswindow.h"
 #include "app/help/ui/workingsheet.h"
 #include "controls/ui/checkboxes.h"
+#include "support/uitesthelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include <QWebEngineView>
 
 namespace zunds {
+using namespace zunds::test;
 namespace {
 
 // A loopback web site: every path answers a small page; the site's home
@@ -85,13 +87,6 @@ bool waitFor(const std::function<bool()> &done, int ms = 15000)
     while (!done() && !deadline.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
-}
-
-void settle(int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 struct Fixture

@@ -8,6 +8,7 @@
 #include "app/ui/mainappwindow.h"
 #include "controls/controltheme.h"
 #include "support/scriptedprompter.h"
+#include "support/uitesthelpers.h"
 
 #include <QFile>
 #include <QScreen>
@@ -55,15 +56,6 @@ struct OpenWindow
     DocumentShell &shell() { return *window->shell(); }
     appSplitView &split() { return *window->shell()->splitView(); }
 };
-
-int distinctColours(const QImage &image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
-}
 
 int averageGrey(const QImage &image)
 {

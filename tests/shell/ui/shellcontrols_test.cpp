@@ -14,6 +14,7 @@
 #include "controls/controltheme.h"
 #include "platform/preferences.h"
 #include "support/recordingscriptview.h"
+#include "support/uitesthelpers.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -28,16 +29,9 @@
 #include <memory>
 
 using namespace zunds;
+using namespace zunds::test;
 
 namespace {
-
-void settle(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 // A document window with the shell as its body and a main menu.
 struct ShellWindow

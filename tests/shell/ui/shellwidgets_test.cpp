@@ -14,6 +14,7 @@
 #include "controls/ui/hoverbuttons.h"
 #include "platform/preferences.h"
 #include "support/recordingscriptview.h"
+#include "support/uitesthelpers.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -27,16 +28,9 @@
 #include <map>
 
 using namespace zunds;
+using namespace zunds::test;
 
 namespace {
-
-void settle(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 void sendHorizontalWheel(QWidget *target, int dx)
 {

@@ -2,6 +2,7 @@
 #include "app/delegate/appdelegate.h"
 #include "app/delegate/recentprojects.h"
 #include "app/delegate/ui/startwindow.h"
+#include "support/uitesthelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,8 @@
 #include <QTemporaryDir>
 
 namespace zunds {
+using namespace zunds::test;
 namespace {
-
-int distinctColours(const QImage &image)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
-}
 
 QRgb averageColour(const QImage &image)
 {
