@@ -183,16 +183,21 @@ TEST(UserDocsUi, LoadsHomeNavigatesAndClosesOnEscape)
 
     // Loaded as a link the user follows would be (script-made entries are
     // skipped by the engine's back navigation).
+    // Each step waits for the page's own load to finish at the new address;
+    // the buttons follow the history, which can change before the load ends.
+    const auto loadedAt = [&](const QString &path, qsizetype loads) {
+        return loaded.count() >= loads && window.docsWebView()->url().path() == path;
+    };
     window.docsWebView()->load(QUrl(site.address() + QStringLiteral("/docs/page-two")));
+    ASSERT_TRUE(waitFor([&] { return loadedAt(QStringLiteral("/docs/page-two"), 2); }));
     ASSERT_TRUE(waitFor([&] { return window.backButton()->isEnabled(); }));
-    EXPECT_EQ(window.docsWebView()->url().path(), QStringLiteral("/docs/page-two"));
     window.openPageInBrowser();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].path(), QStringLiteral("/docs/page-two"));
 
     window.goBack();
+    ASSERT_TRUE(waitFor([&] { return loadedAt(QStringLiteral("/docs/"), 3); }));
     ASSERT_TRUE(waitFor([&] { return window.forwardButton()->isEnabled(); }));
-    EXPECT_EQ(window.docsWebView()->url().path(), QStringLiteral("/docs/"));
 
     QTest::keyClick(window.backButton(), Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return !window.isVisible(); }, 2000));

@@ -3,7 +3,7 @@
 # to the bridge. One Zunds run serves every test of the program, so the
 # program is one ctest entry (not one per discovered test).
 find_program(ZUNDS_NODE node)
-file(GLOB e2e_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+file(GLOB e2e_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/*.cpp" "${CMAKE_CURRENT_LIST_DIR}/*.h")
 add_executable(e2e_tests ${e2e_sources})
 target_link_libraries(e2e_tests PRIVATE zunds_test_main zunds_test_support zunds_core Qt6::Network)
 target_compile_definitions(e2e_tests PRIVATE
