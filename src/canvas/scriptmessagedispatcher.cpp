@@ -1,5 +1,7 @@
 #include "canvas/scriptmessagedispatcher.h"
 
+#include "canvas/notificationbus.h"
+
 #include "canvas/canvasmessagenames.h"
 #include "canvas/scriptmessagerowhelpers.h"
 #include "canvas/scriptview.h"
@@ -122,7 +124,7 @@ void ScriptMessageDispatcher::notify(const QString &name, const QVariant &object
     if (m_postNotification)
         m_postNotification(name, object);
     else
-        qCDebug(lcScriptMessages).noquote() << "Notification" << name << "has no listener yet";
+        NotificationBus::instance().post(name, object);
 }
 
 } // namespace zunds

@@ -69,7 +69,8 @@ public:
     ScriptView *apiView() const { return m_apiView; }
     ScriptView *activeCanvas() const { return m_activeCanvas ? m_activeCanvas() : nullptr; }
 
-    // Notifications the rows post (name, object); unset: a debug line.
+    // Notifications the rows post (name, object); unset: the program's
+    // NotificationBus.
     void setNotificationPoster(std::function<void(const QString &, const QVariant &)> poster)
     {
         m_postNotification = std::move(poster);

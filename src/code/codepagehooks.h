@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/neighbourhook.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace zunds {
+
+// What other subsystems ask of code pages. Each call's default body is the
+// stand-in, used until code pages installs its implementation; a
+// stand-in's comment says what it does meanwhile.
+class CodePageHooks
+{
+public:
+    virtual ~CodePageHooks() = default;
+};
+
+inline CodePageHooks &codePageHooks() { return NeighbourHook<CodePageHooks>::get(); }
+
+} // namespace zunds

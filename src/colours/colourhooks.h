@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/neighbourhook.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace zunds {
+
+// What other subsystems ask of the colour system. Each call's default body is the
+// stand-in, used until the colour system installs its implementation; a
+// stand-in's comment says what it does meanwhile.
+class ColourHooks
+{
+public:
+    virtual ~ColourHooks() = default;
+};
+
+inline ColourHooks &colourHooks() { return NeighbourHook<ColourHooks>::get(); }
+
+} // namespace zunds

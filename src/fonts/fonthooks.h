@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/neighbourhook.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace zunds {
+
+// What other subsystems ask of the font and icon system. Each call's default body is the
+// stand-in, used until the font and icon system installs its implementation; a
+// stand-in's comment says what it does meanwhile.
+class FontHooks
+{
+public:
+    virtual ~FontHooks() = default;
+};
+
+inline FontHooks &fontHooks() { return NeighbourHook<FontHooks>::get(); }
+
+} // namespace zunds

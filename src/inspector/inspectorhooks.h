@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/neighbourhook.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace zunds {
+
+// What other subsystems ask of the inspector. Each call's default body is the
+// stand-in, used until the inspector installs its implementation; a
+// stand-in's comment says what it does meanwhile.
+class InspectorHooks
+{
+public:
+    virtual ~InspectorHooks() = default;
+};
+
+inline InspectorHooks &inspectorHooks() { return NeighbourHook<InspectorHooks>::get(); }
+
+} // namespace zunds

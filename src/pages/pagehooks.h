@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/neighbourhook.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace zunds {
+
+// What other subsystems ask of pages and navigation. Each call's default body is the
+// stand-in, used until pages and navigation installs its implementation; a
+// stand-in's comment says what it does meanwhile.
+class PageHooks
+{
+public:
+    virtual ~PageHooks() = default;
+};
+
+inline PageHooks &pageHooks() { return NeighbourHook<PageHooks>::get(); }
+
+} // namespace zunds

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/neighbourhook.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace zunds {
+
+// What other subsystems ask of preview and publishing. Each call's default body is the
+// stand-in, used until preview and publishing installs its implementation; a
+// stand-in's comment says what it does meanwhile.
+class PreviewHooks
+{
+public:
+    virtual ~PreviewHooks() = default;
+};
+
+inline PreviewHooks &previewHooks() { return NeighbourHook<PreviewHooks>::get(); }
+
+} // namespace zunds
