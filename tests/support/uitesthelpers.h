@@ -4,11 +4,32 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QSet>
+#include <QThread>
+
+#include <functional>
 
 namespace zunds::test {
 
-// Runs the event loop for `ms` milliseconds (timers, animations, repaints).
+// Runs the event loop until `done` holds or the time is up; true when it held.
+// Tests wait on what they check, never on a fixed time: the bound only stops
+// a hang.
+inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Runs the event loop for `ms` milliseconds. Only for checking that something
+// does NOT happen within a while; to wait for something, use waitUntil.
 inline void settle(int ms)
 {
     QDeadlineTimer deadline(ms);

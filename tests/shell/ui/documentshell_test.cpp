@@ -2,11 +2,13 @@
 // come back and keep their widths across a restart, drawn in light and dark.
 #include "../../canvas/ui/canvastestsupport.h"
 
+#include "app/shell/framememory.h"
 #include "app/shell/ui/appsplitview.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/ui/mainappwindow.h"
 #include "controls/controltheme.h"
+#include "platform/preferences.h"
 #include "support/scriptedprompter.h"
 #include "support/uitesthelpers.h"
 
@@ -15,6 +17,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -139,18 +142,22 @@ TEST(DocumentWindowShell, WindowFrameComesBackOnItsScreen)
     {
         mainAppWindow window;
         window.show();
-        OpenWindow::settle(100);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         ASSERT_NE(window.screen(), nullptr);
         const QRect available = window.screen()->availableGeometry();
         frame = QRect(available.topLeft() + QPoint(20, 30),
                       QSize(std::min(700, available.width() - 40), std::min(500, available.height() - 40)));
         window.setGeometry(frame);
-        OpenWindow::settle(450); // saved once the move has settled
+        // The frame is stored once the move has settled.
+        const QString stored = frameRectString(frame);
+        EXPECT_TRUE(waitUntil([&] {
+            return Preferences().stringValue(QStringLiteral("mainAppWindow_Frame")) == stored;
+        }));
         EXPECT_EQ(window.geometry(), frame);
     }
     mainAppWindow again;
     again.show();
-    OpenWindow::settle(100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
     EXPECT_EQ(again.geometry(), frame);
 }
 

@@ -62,9 +62,11 @@ TEST(NoticeAreaView, CardsStackNewestLowestAndDismissByButtonOrSwipe)
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->width(), 300);
     EXPECT_GE(second->height(), 60);
-    settle(400);                                          // moves animate
-    EXPECT_LT(first->y() + first->height(), second->y()); // newest lowest
-    EXPECT_EQ(area.height() - (second->y() + second->height()), 20);
+    // The cards slide into place: newest lowest, 20 above the area's bottom.
+    EXPECT_TRUE(waitUntil([&] {
+        return first->y() + first->height() < second->y() &&
+               area.height() - (second->y() + second->height()) == 20;
+    }));
     EXPECT_EQ(area.x() + area.width(), host.width());
 
     // A leftward swipe does nothing; a rightward one dismisses.
@@ -79,8 +81,7 @@ TEST(NoticeAreaView, CardsStackNewestLowestAndDismissByButtonOrSwipe)
     QTest::mouseClick(dismiss, Qt::LeftButton);
     EXPECT_TRUE(area.stack().notificationStack().isEmpty());
     EXPECT_TRUE(noticeDismissed(Preferences(), "shellSecond"));
-    settle(2300); // slide-out finished: the area hides
-    EXPECT_FALSE(area.isVisible());
+    EXPECT_TRUE(waitUntil([&] { return !area.isVisible(); })); // slide-out finished: the area hides
     EXPECT_TRUE(area.findChildren<inAppNotification *>().isEmpty());
 }
 
@@ -112,8 +113,7 @@ TEST(ToolWindows, FloatAboveTheDocumentWindowDimAndHideWhileInactive)
     EXPECT_TRUE(panel->windowOverlapsMain());
     panel->startWindowExitTimer();
     EXPECT_TRUE(panel->exitTimerPending());
-    settle(650);
-    EXPECT_TRUE(panel->isDimmed());
+    EXPECT_TRUE(waitUntil([&] { return panel->isDimmed(); }));
     panel->makeKeyAndOrderFront();
     EXPECT_FALSE(panel->isDimmed());
 
