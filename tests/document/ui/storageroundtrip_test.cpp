@@ -3,10 +3,12 @@
 #include "../../canvas/ui/canvastestsupport.h"
 #include "../fixturevariants.h"
 
+#include "app/menu/ui/mainmenu.h"
 #include "model/html/storagetidy.h"
 #include "model/text/scriptliteral.h"
 #include "support/scriptedprompter.h"
 
+#include <QAction>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,6 +39,11 @@ QString storedMarkup(const QJsonObject &dump)
 const QStringList kRewrittenOnSave = {QStringLiteral("fileVersion"), QStringLiteral("lastOSSave"),
                                       QStringLiteral("projectProgressData")};
 
+std::string compact(const QJsonValue &value)
+{
+    return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
+}
+
 // Every key of `before` but `except` holds the same value in `after`.
 void expectSameValues(const QJsonObject &before, const QJsonObject &after, const QStringList &except)
 {
@@ -44,11 +51,7 @@ void expectSameValues(const QJsonObject &before, const QJsonObject &after, const
     for (auto it = before.begin(); it != before.end(); ++it) {
         if (except.contains(it.key()))
             continue;
-        EXPECT_EQ(after.value(it.key()), it.value())
-            << it.key().toStdString() << ": "
-            << QJsonDocument(QJsonObject{{QStringLiteral("after"), after.value(it.key())}})
-                   .toJson(QJsonDocument::Compact)
-                   .toStdString();
+        EXPECT_EQ(compact(after.value(it.key())), compact(it.value())) << it.key().toStdString();
     }
 }
 
@@ -220,4 +223,30 @@ TEST(StorageRoundTrip, OlderJsonProjectSavesWhatItHeld)
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[1].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("About"));
     EXPECT_EQ(pages[1].toObject().value(QStringLiteral("title")).toString(), QStringLiteral("Old"));
+}
+
+// View ▸ Dark Site Mode shows the project's dark variant as stored and is
+// saved with the project.
+TEST(StorageRoundTrip, DarkSiteModeFromTheViewMenuIsSaved)
+{
+    QTemporaryDir dir;
+    const QString path = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Dark.zund"));
+    OpenWindow w;
+    ASSERT_TRUE(openAndWait(w.window, path));
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    QAction *item = menu->actionForCommand(QStringLiteral("toggleDarkSiteMode"));
+    ASSERT_NE(item, nullptr);
+    menu->validateMenuItems();
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(item->isChecked()); // the file has it on
+
+    item->trigger();
+    EXPECT_EQ(evaluateNow(w.canvas(), QStringLiteral("$('#doc-root').hasClass('site-dark-mode')")),
+              QVariant(false));
+    menu->validateMenuItems();
+    EXPECT_FALSE(item->isChecked());
+    ASSERT_FALSE(w.window.document().changesSaved());
+    ASSERT_TRUE(saveAndWait(w.files()));
+    EXPECT_FALSE(dumpProject(path).value(QStringLiteral("canvasDarkSiteMode")).toBool());
 }
