@@ -11,20 +11,29 @@ using namespace zunds::test;
 
 namespace {
 
-TEST(DocumentBridgeHost, ReportsAndUpdatesActiveAndCachedProjects)
+// Tabs whose canvases record the scripts sent to them, seen by the bridge.
+struct BridgeHostFixture : ::testing::Test
 {
     TestEnvironment env;
-    ProjectTabs tabs(env.supportFolder());
+    ProjectTabs tabs{env.supportFolder()};
     std::vector<std::unique_ptr<RecordingScriptView>> views;
-    ProjectTabs::Host host;
-    host.createNewWebViewCanvas = [&]() -> ScriptView * {
+    DocumentBridgeHost bridge{tabs, {}};
+
+    BridgeHostFixture()
+    {
+        ProjectTabs::Host host;
+        host.createNewWebViewCanvas = [this]() -> ScriptView * {
+            views.push_back(std::make_unique<RecordingScriptView>());
+            return views.back().get();
+        };
+        tabs.setHost(host);
         views.push_back(std::make_unique<RecordingScriptView>());
-        return views.back().get();
-    };
-    tabs.setHost(host);
-    views.push_back(std::make_unique<RecordingScriptView>());
-    tabs.setInitialCanvas(views.back().get());
-    DocumentBridgeHost bridge(tabs, {});
+        tabs.setInitialCanvas(views.back().get());
+    }
+};
+
+TEST_F(BridgeHostFixture, ReportsAndUpdatesActiveAndCachedProjects)
+{
     EXPECT_FALSE(bridge.projectWindowOpen());
 
     const QString a = tabs.createNewZundsProject();
@@ -60,10 +69,6 @@ TEST(DocumentBridgeHost, ReportsAndUpdatesActiveAndCachedProjects)
     EXPECT_TRUE(bridge.updateProjectSettingsForID(QStringLiteral("NOPE0000"), {}).isEmpty());
 }
 
-} // namespace
-
-namespace {
-
 archive::Value assetList(int count)
 {
     archive::Value list = archive::Value::array();
@@ -77,20 +82,8 @@ archive::Value assetList(int count)
 
 // A project moved into a window of its own has no tab, yet stays open: the
 // bridge lists it and answers for it while another project is active.
-TEST(DocumentBridgeHost, ProjectsInTheirOwnWindowStayListedAndAssetsCountOnce)
+TEST_F(BridgeHostFixture, ProjectsInTheirOwnWindowStayListedAndAssetsCountOnce)
 {
-    TestEnvironment env;
-    ProjectTabs tabs(env.supportFolder());
-    std::vector<std::unique_ptr<RecordingScriptView>> views;
-    ProjectTabs::Host host;
-    host.createNewWebViewCanvas = [&]() -> ScriptView * {
-        views.push_back(std::make_unique<RecordingScriptView>());
-        return views.back().get();
-    };
-    tabs.setHost(host);
-    views.push_back(std::make_unique<RecordingScriptView>());
-    tabs.setInitialCanvas(views.back().get());
-    DocumentBridgeHost bridge(tabs, {});
 
     const QString a = tabs.createNewZundsProject();
     tabs.live().session.projectName = QStringLiteral("Alpha.zund");

@@ -2,6 +2,7 @@
 // with zund-dump, every stored value compared with what the file held.
 #include "../../canvas/ui/canvastestsupport.h"
 #include "../fixturevariants.h"
+#include "zunddump.h"
 
 #include "app/menu/ui/mainmenu.h"
 #include "model/html/storagetidy.h"
@@ -12,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -22,11 +22,7 @@ namespace {
 
 QJsonObject dumpProject(const QString &path)
 {
-    QProcess dump;
-    dump.start(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump"), {path});
-    if (!dump.waitForFinished(30000) || dump.exitCode() != 0)
-        return {};
-    return QJsonDocument::fromJson(dump.readAllStandardOutput()).object();
+    return QJsonDocument::fromJson(zundDump(path).toUtf8()).object();
 }
 
 QString storedMarkup(const QJsonObject &dump)
