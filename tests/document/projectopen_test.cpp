@@ -62,11 +62,12 @@ TEST_F(DocumentFixture, ARefusedFileLeavesTheWorkingProjectRunning)
 
     const QString corrupt = dir.filePath(QStringLiteral("corrupt.zund"));
     writeBytes(corrupt, "{\"BD\": \"<p>unfinished");
-    const QString newer = writeFullProjectVariant(dir, QStringLiteral("newer.zund"), [](archive::Value &root) {
-        root.insert(QStringLiteral("fileVersion"), archiveText(QStringLiteral("9.0.0")));
-    });
-    const QString bootstrap3 = writeFullProjectVariant(
-        dir, QStringLiteral("bs3.zund"), [](archive::Value &root) {
+    const QString newer =
+        writeFullProjectVariant(dir, QStringLiteral("newer.zund"), [](archive::Value &root) {
+            root.insert(QStringLiteral("fileVersion"), archiveText(QStringLiteral("9.0.0")));
+        });
+    const QString bootstrap3 =
+        writeFullProjectVariant(dir, QStringLiteral("bs3.zund"), [](archive::Value &root) {
             root.insert(QStringLiteral("frameworkVersion"), archiveText(QStringLiteral("bootstrap3")));
         });
     for (const QString &refused : {corrupt, newer, bootstrap3}) {
@@ -138,11 +139,13 @@ TEST_F(DocumentFixture, ASaveStoresThePageTheCanvasShows)
 // their zones, and the project stays unedited.
 TEST_F(DocumentFixture, StoredStylesAndModesReachTheCanvasUnedited)
 {
-    const QString path = writeFullProjectVariant(dir, QStringLiteral("styles.zund"), [](archive::Value &root) {
-        root.insert(QStringLiteral("customClassDataMobile"),
-                    archiveText(QStringLiteral("@media (max-width: 767px){.x{content:\"</style><script>\"}}")));
-        root.insert(QStringLiteral("zundData"), archiveText(QStringLiteral("<p>\\x41\\\nB \\u00e9</p>")));
-    });
+    const QString path =
+        writeFullProjectVariant(dir, QStringLiteral("styles.zund"), [](archive::Value &root) {
+            root.insert(
+                QStringLiteral("customClassDataMobile"),
+                archiveText(QStringLiteral("@media (max-width: 767px){.x{content:\"</style><script>\"}}")));
+            root.insert(QStringLiteral("zundData"), archiveText(QStringLiteral("<p>\\x41\\\nB \\u00e9</p>")));
+        });
     ASSERT_TRUE(files.processOpenZundsDoc(path));
     document.canvasDidFinishLoad(&activeView());
     const ProjectState &state = *files.projectState(document.activeOpenProjectID());
@@ -163,8 +166,9 @@ TEST_F(DocumentFixture, StoredStylesAndModesReachTheCanvasUnedited)
     EXPECT_TRUE(before.contains(QStringLiteral("$('#doc-root').addClass('zunds-layout-helper');")));
     EXPECT_TRUE(before.contains(QStringLiteral("$('#doc-root').addClass('site-dark-mode dark-theme');")));
     // The stored markup reaches the canvas as the text it stands for.
-    EXPECT_EQ(startScript(activeView()),
-              QStringLiteral("setProjectStartState(%1,\"2\");").arg(jsLiteral(QStringLiteral("<p>AB \u00e9</p>"))));
+    EXPECT_EQ(
+        startScript(activeView()),
+        QStringLiteral("setProjectStartState(%1,\"2\");").arg(jsLiteral(QStringLiteral("<p>AB \u00e9</p>"))));
     EXPECT_TRUE(document.changesSaved());
     EXPECT_TRUE(document.canvasDarkSiteMode);
 }

@@ -19,7 +19,8 @@ TEST(ScriptLiteral, ReadsEveryBodyAsAScriptEngineDoes)
         QStringLiteral("plain <p class=\\\"a\\\">It\\'s</p>"),
         QStringLiteral("\\n\\r\\t\\b\\f\\v \\\\ \\/ \\q"),
         QStringLiteral("hex \\x41\\x7e\\xE9"),
-        QStringLiteral("unicode \\u00e9 \\u2028 \\uD83D\\uDE00 \\u{1F389} \\u{41} \\u{0000000041} \\u{10FFFF}"),
+        QStringLiteral(
+            "unicode \\u00e9 \\u2028 \\uD83D\\uDE00 \\u{1F389} \\u{41} \\u{0000000041} \\u{10FFFF}"),
         QStringLiteral("line \\\ncontinued \\\r\ncrlf \\\rcr \\\u2028ls \\\u2029ps"),
         QStringLiteral("caf\u00e9 \u2615 \U0001F389 \u05e9\u05dc\u05d5\u05dd"),
     };
@@ -65,7 +66,8 @@ TEST(ScriptLiteral, MalformedEscapesKeepTheirText)
 // file comes back out.
 TEST(ScriptLiteral, UndoesTheStorageForm)
 {
-    const QString markup = QStringLiteral("<p class=\"a\" title='b'>x\\y\r\n\tz\f \u2028\u2029 \\x41 \\0</p>");
+    const QString markup =
+        QStringLiteral("<p class=\"a\" title='b'>x\\y\r\n\tz\f \u2028\u2029 \\x41 \\0</p>");
     EXPECT_EQ(unescapeScriptLiteral(tidyHTMLForStorage(markup)), markup);
 }
 

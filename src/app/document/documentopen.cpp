@@ -209,7 +209,8 @@ bool ProjectFiles::prepareKeyedProject(const ProjectFileLoad &load, ProjectState
         return false;
     }
     record.structureMigrated = outcome.migrateFileStructure;
-    const QString versionUsed = version.versionUsed.isEmpty() ? migration::programVersion() : version.versionUsed;
+    const QString versionUsed =
+        version.versionUsed.isEmpty() ? migration::programVersion() : version.versionUsed;
     content.zundData = restoreFeskRootPath(unescapeScriptLiteral(state.zundData), getFeskRootPath());
     // A stored page that no longer exists gives way to the home page.
     const QString stored = load.report.pageToOpen.isEmpty() ? QStringLiteral("1") : load.report.pageToOpen;

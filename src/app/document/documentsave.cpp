@@ -130,19 +130,19 @@ void ProjectFiles::getDocDataForSave(const QString &projectID, const QString &pa
     m_saveInProgress = true;
     project->canvas->executeJS(QStringLiteral("resetMatches();"));
     QPointer<ProjectFiles> self(this);
-    askCanvasForSave(project->canvas, [self, projectID, path, saveAs](const QString &shownPage,
-                                                                     const QString &answer) {
-        if (!self)
-            return;
-        QString error;
-        const bool ok = self->writeProjectFile(projectID, path, answer, &error, shownPage);
-        if (ok && saveAs) {
-            self->m_records[projectID].path = path;
-            if (self->m_vault)
-                self->m_vault->startAutoBackup();
-        }
-        self->finishSave(projectID, ok, error);
-    });
+    askCanvasForSave(project->canvas,
+                     [self, projectID, path, saveAs](const QString &shownPage, const QString &answer) {
+                         if (!self)
+                             return;
+                         QString error;
+                         const bool ok = self->writeProjectFile(projectID, path, answer, &error, shownPage);
+                         if (ok && saveAs) {
+                             self->m_records[projectID].path = path;
+                             if (self->m_vault)
+                                 self->m_vault->startAutoBackup();
+                         }
+                         self->finishSave(projectID, ok, error);
+                     });
 }
 
 bool ProjectFiles::saveDataToZundFile(const QString &saveString, const QString &path)
@@ -233,7 +233,7 @@ void ProjectFiles::writeArchiveTo(const QString &path, WriteDone done)
     }
     QPointer<ProjectFiles> self(this);
     askCanvasForSave(project->canvas, [self, projectID, path, done](const QString &shownPage,
-                                                                   const QString &answer) {
+                                                                    const QString &answer) {
         if (!self) {
             done(false, QStringLiteral("The document closed"));
             return;

@@ -15,7 +15,6 @@
 using namespace zunds;
 using namespace zunds::test;
 
-
 TEST(DocumentRoundTrip, OpenEditSaveSaveAsAndReopen)
 {
     QTemporaryDir dir;

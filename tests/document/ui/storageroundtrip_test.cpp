@@ -80,9 +80,10 @@ struct OpenWindow
 TEST(StorageRoundTrip, TypingOneLetterChangesOnlyTheMarkup)
 {
     QTemporaryDir dir;
-    const QString path = writeFullProjectVariant(dir, QStringLiteral("Every Key.zund"), [](archive::Value &root) {
-        root.insert(QStringLiteral("zundData"), archiveText(tidyHTMLForStorage(kTwoPages)));
-    });
+    const QString path =
+        writeFullProjectVariant(dir, QStringLiteral("Every Key.zund"), [](archive::Value &root) {
+            root.insert(QStringLiteral("zundData"), archiveText(tidyHTMLForStorage(kTwoPages)));
+        });
     ASSERT_FALSE(path.isEmpty());
     const QJsonObject before = dumpProject(path);
     ASSERT_EQ(before.size(), 105);
@@ -125,9 +126,9 @@ TEST(StorageRoundTrip, KeyedProjectsKeepTheirValues)
     {
         const char *name;
         std::function<void(archive::Value &)> change;
-        QString showPage;     // shown by the canvas before the save ("": as opened)
-        QString savedPage;    // currentActivePage after the save
-        QString markup;       // the stored markup as it reads ("": kTwoPages)
+        QString showPage;  // shown by the canvas before the save ("": as opened)
+        QString savedPage; // currentActivePage after the save
+        QString markup;    // the stored markup as it reads ("": kTwoPages)
     };
     const Case cases[] = {
         {"escapes, modes off",
@@ -137,7 +138,8 @@ TEST(StorageRoundTrip, KeyedProjectsKeepTheirValues)
              root.insert(QStringLiteral("canvasDarkSiteMode"), archive::Value::boolean(false));
              root.insert(QStringLiteral("mobAutoLayout"), archiveText(QStringLiteral("false")));
          },
-         {}, QStringLiteral("1"),
+         {},
+         QStringLiteral("1"),
          QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><p data-zundsapp-layer-id=\"l1\">"
                         "It's \"quoted\" \\ back AB caf\u00e9</p></div>")},
         {"dark site and auto-layout on, second page shown at save",
@@ -145,13 +147,17 @@ TEST(StorageRoundTrip, KeyedProjectsKeepTheirValues)
              root.insert(QStringLiteral("zundData"), archiveText(tidyHTMLForStorage(kTwoPages)));
              root.insert(QStringLiteral("currentActivePage"), archiveText(QStringLiteral("1")));
          },
-         QStringLiteral("2"), QStringLiteral("2"), {}},
+         QStringLiteral("2"),
+         QStringLiteral("2"),
+         {}},
         {"stored active page deleted",
          [&](archive::Value &root) {
              root.insert(QStringLiteral("zundData"), archiveText(tidyHTMLForStorage(kTwoPages)));
              root.insert(QStringLiteral("currentActivePage"), archiveText(QStringLiteral("9")));
          },
-         {}, QStringLiteral("1"), {}},
+         {},
+         QStringLiteral("1"),
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +177,8 @@ TEST(StorageRoundTrip, KeyedProjectsKeepTheirValues)
 
         const QJsonObject after = dumpProject(path);
         expectSameValues(before, after,
-                         kRewrittenOnSave + QStringList{QStringLiteral("zundData"), QStringLiteral("currentActivePage")});
+                         kRewrittenOnSave +
+                             QStringList{QStringLiteral("zundData"), QStringLiteral("currentActivePage")});
         EXPECT_EQ(after.value(QStringLiteral("currentActivePage")).toString(), c.savedPage);
         EXPECT_EQ(storedMarkup(after), c.markup.isEmpty() ? kTwoPages : c.markup);
     }
@@ -186,7 +193,8 @@ TEST(StorageRoundTrip, OlderJsonProjectSavesWhatItHeld)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(R"json({"PA": "x.png,(null)", "BD": "<p class='a' data-zundsapp-layer-id='l1'>It**0!0**s \\\\ ok</p>",
+        file.write(
+            R"json({"PA": "x.png,(null)", "BD": "<p class='a' data-zundsapp-layer-id='l1'>It**0!0**s \\\\ ok</p>",
                        "PT": "{'1':'Home','2':'About'}", "CBS": ".a{background:url('x.png')}", "LCBS": ".b{}",
                        "GBS": ".btn{}", "MT": "Old", "MKW": "k", "MD": "d", "SWT": "(null)",
                        "GA": "ga('x')", "FAVD": "file:///nowhere/fav.png"})json");
