@@ -38,8 +38,8 @@ const char *usage =
     "    \"(null)\" removed from projectAssets; the component-folder placeholder in zundData\n"
     "    replaced by the folder; asset paths found next to the project file when missing;\n"
     "    page and swatch records migrated by file version; a projectID that is not 8\n"
-    "    characters replaced by a fresh one; not read: swatchClassData,\n"
-    "    customClassNameArray, zoomLevel;\n"
+    "    characters replaced by a fresh one; swatchClassData, customClassNameArray and\n"
+    "    zoomLevel kept as stored;\n"
     "  writing: fileVersion is this program's version, lastOSSave this system's name;\n"
     "    markup tidied for storage (script-literal escapes, component folder back to its\n"
     "    placeholder); CSS parts without line breaks; empty string containers with defaults.\n";

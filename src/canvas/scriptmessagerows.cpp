@@ -4,6 +4,7 @@
 
 #include "canvas/scriptmessagerowhelpers.h"
 #include "canvas/scriptview.h"
+#include "model/html/storagetidy.h"
 #include "model/text/jsliteral.h"
 
 namespace zunds {
@@ -65,11 +66,14 @@ void ScriptMessageDispatcher::buildSelectionAndEditingRows()
         target.view->executeJS(QStringLiteral("processConvertSelectionToList(%1)").arg(jsLiteral(items)));
     });
     addRow(QStringLiteral("updatedLinkLabel"), A, passText(QStringLiteral("updatedLinkLabel")));
+    // The element's markup reaches the writer view in the stored form (editor
+    // marks removed, script-literal escapes); the view reads it back with
+    // unescapeScriptLiteral before it puts it into its page.
     addRow(QStringLiteral("writerMode"), A, [](D &d, const QVariant &body, const MessageTarget &target) {
         const auto text = bodyText(body);
         if (!text)
             return;
-        const QStringList parts = text->split(QStringLiteral("/*SEPERATE*/"));
+        const QStringList parts = tidyHTMLForStorage(*text).split(QStringLiteral("/*SEPERATE*/"));
         if (parts.size() < 2)
             return;
         d.call(QStringLiteral("writerViewSetContent"), QStringList{parts.at(0), parts.at(1)}, target);

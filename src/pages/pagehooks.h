@@ -16,6 +16,21 @@ class PageHooks
 {
 public:
     virtual ~PageHooks() = default;
+
+    // An older project (the JSON form) is in its canvas: its page table text
+    // and the title, keywords and description its pages were given, under
+    // "pageTableText", "oldProjectPageTitle", "oldProjectKeyWords" and
+    // "oldProjectDescription". Answers the pages the project keeps, each as
+    // record fields by name ("pageId", "name", "title", "keywords",
+    // "pageDescription"); an empty answer leaves the project's pages as they
+    // are (an implementation that rebuilds them through the canvas adds them
+    // itself).
+    // Stand-in: reads the table as JSON, an object from page id to name or a
+    // list of objects with "pageID"/"pageId"/"id" and "name", and answers one
+    // page per entry with the old title, keywords and description, so the
+    // pages survive the next save.
+    virtual QVariantList triggerPopulatePageMenuForOldProjects(const QString &projectID,
+                                                               const QVariantMap &oldProject);
 };
 
 inline PageHooks &pageHooks() { return NeighbourHook<PageHooks>::get(); }

@@ -17,6 +17,7 @@ QJSEngine *fakeCanvas(QJSEngine &engine, bool layoutHelper)
                                    "function () { return 'HTML' + sel; } }; },"
                                    "  hasClass: function (c) { return %1; } }; }"
                                    "function GGBS() { return 'BUTTONS'; }"
+                                   "function getStoredDocHTML() { return 'STORED'; }"
                                    "function getZundHTML() { return 'SECTION'; }"
                                    "function getCustomFeskClasses() { return 'FESK'; }")
                         .arg(layoutHelper ? QStringLiteral("true") : QStringLiteral("false")));
@@ -43,7 +44,7 @@ TEST(CanvasState, SaveExpressionYieldsTenPartsAndParsesBack)
     EXPECT_EQ(parts->swatchClassData, QStringLiteral("HTML#sw-style"));
     EXPECT_EQ(parts->customBackgroundStyles, QStringLiteral("HTML#custom-backgrounds"));
     EXPECT_EQ(parts->customBackgroundStylesLive, QStringLiteral("HTML#custom-backgrounds-live"));
-    EXPECT_EQ(parts->zundData, QStringLiteral("HTML#doc-root"));
+    EXPECT_EQ(parts->zundData, QStringLiteral("STORED"));
     EXPECT_EQ(parts->mobAutoLayout, QStringLiteral("true"));
 }
 

@@ -52,6 +52,7 @@ TEST(Migration, VersionDecisionTable)
         EXPECT_EQ(o.migrateBootstrap4, r.migrateBS4) << row;
         EXPECT_EQ(o.migrateFileStructure, r.migrateStructure) << row;
         EXPECT_EQ(o.errorAlerts.size(), r.alerts) << row;
+        EXPECT_EQ(o.logLine.isEmpty(), !r.newer) << row;
     }
     EXPECT_TRUE(decideVersion(QStringLiteral("2.5"), QString(), std::nullopt, QStringLiteral("7.0.0"))
                     .backwardsCompatAlert.contains(QStringLiteral("version 2.5")));

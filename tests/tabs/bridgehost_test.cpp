@@ -11,20 +11,29 @@ using namespace zunds::test;
 
 namespace {
 
-TEST(DocumentBridgeHost, ReportsAndUpdatesActiveAndCachedProjects)
+// Tabs whose canvases record the scripts sent to them, seen by the bridge.
+struct BridgeHostFixture : ::testing::Test
 {
     TestEnvironment env;
-    ProjectTabs tabs(env.supportFolder());
+    ProjectTabs tabs{env.supportFolder()};
     std::vector<std::unique_ptr<RecordingScriptView>> views;
-    ProjectTabs::Host host;
-    host.createNewWebViewCanvas = [&]() -> ScriptView * {
+    DocumentBridgeHost bridge{tabs, {}};
+
+    BridgeHostFixture()
+    {
+        ProjectTabs::Host host;
+        host.createNewWebViewCanvas = [this]() -> ScriptView * {
+            views.push_back(std::make_unique<RecordingScriptView>());
+            return views.back().get();
+        };
+        tabs.setHost(host);
         views.push_back(std::make_unique<RecordingScriptView>());
-        return views.back().get();
-    };
-    tabs.setHost(host);
-    views.push_back(std::make_unique<RecordingScriptView>());
-    tabs.setInitialCanvas(views.back().get());
-    DocumentBridgeHost bridge(tabs, {});
+        tabs.setInitialCanvas(views.back().get());
+    }
+};
+
+TEST_F(BridgeHostFixture, ReportsAndUpdatesActiveAndCachedProjects)
+{
     EXPECT_FALSE(bridge.projectWindowOpen());
 
     const QString a = tabs.createNewZundsProject();
@@ -58,6 +67,43 @@ TEST(DocumentBridgeHost, ReportsAndUpdatesActiveAndCachedProjects)
     EXPECT_EQ(tabs.live().state.siteName, QStringLiteral("Harbour"));
     EXPECT_EQ(tabs.live().state.homePageID, QStringLiteral("1"));
     EXPECT_TRUE(bridge.updateProjectSettingsForID(QStringLiteral("NOPE0000"), {}).isEmpty());
+}
+
+archive::Value assetList(int count)
+{
+    archive::Value list = archive::Value::array();
+    for (int i = 0; i < count; ++i) {
+        archive::Value asset = archive::Value::dictionary();
+        asset.insert(QStringLiteral("name"), archive::Value::string(QStringLiteral("a%1.png").arg(i)));
+        list.append(asset);
+    }
+    return list;
+}
+
+// A project moved into a window of its own has no tab, yet stays open: the
+// bridge lists it and answers for it while another project is active.
+TEST_F(BridgeHostFixture, ProjectsInTheirOwnWindowStayListedAndAssetsCountOnce)
+{
+
+    const QString a = tabs.createNewZundsProject();
+    tabs.live().session.projectName = QStringLiteral("Alpha.zund");
+    // Two assets, one of them embedded (its data kept in the embedded list).
+    tabs.live().state.projectAssetArray = assetList(2);
+    tabs.live().state.projectEmbeddedAssetArray = assetList(1);
+    const QString b = tabs.createNewZundsProject();
+    ASSERT_TRUE(tabs.moveProjectIntoWindow(a));
+    tabs.makeMainWindowProjectActive(); // a click on the document window: its tab's project
+    ASSERT_EQ(bridge.activeOpenProjectID(), b);
+    ASSERT_EQ(tabs.tabBar().indexOfTabID(a), TabBarModel::NotFound);
+
+    QStringList listed;
+    for (const QJsonValue &entry : bridge.getOpenProjectInfo())
+        listed << entry.toObject().value("projectID").toString();
+    EXPECT_EQ(listed, (QStringList{b, a}));
+    const auto info = bridge.getProjectInfo(a);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->value("name").toString(), QStringLiteral("Alpha.zund"));
+    EXPECT_EQ(info->value("assets").toInt(), 2);
 }
 
 } // namespace

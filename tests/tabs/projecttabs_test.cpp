@@ -22,7 +22,7 @@ bool waitFor(const std::function<bool()> &done, int ms = 5000)
 }
 
 const QString kContentScript =
-    QStringLiteral("({content: $('#doc-root').html() || '', bg: $('#custom-backgrounds').html() || '', "
+    QStringLiteral("({content: getStoredDocHTML(), bg: $('#custom-backgrounds').html() || '', "
                    "bgLive:$('#custom-backgrounds-live').html() || ''})");
 
 struct TabsFixture : ::testing::Test

@@ -8,10 +8,11 @@
 
     Zunds.activePageID = '';
 
-    /* Gives empty page zones a height the user can click into. */
+    /* Gives empty page zones a height the user can click into. The height
+     * is a style rule's value, so the pages' own markup stays as stored. */
     global.setCanvasZoneSizes = function () {
         var minimum = Math.max(200, Math.round(global.innerHeight * 0.6));
-        $('#doc-root .page').css('min-height', minimum + 'px');
+        document.documentElement.style.setProperty('--zunds-zone-min-height', minimum + 'px');
     };
 
     /* Shows the canvas at the width of breakpoint 1 (desktop) to 4 (small mobile). */
@@ -78,7 +79,7 @@
         return $('#global-btn-style').html().toString();
     };
     global.SGBBO = function (css) {
-        $('#global-btn-style').html(String(css || ''));
+        global.setStyleZoneText('global-btn-style', css);
     };
 
     /* Classes of custom components placed on the page (none yet). */

@@ -75,7 +75,9 @@ BridgeProjectFacts factsOf(const QString &projectID, const ProjectState &state,
     facts.socialCardTitle = state.globalSocialCardData.value(QStringLiteral("socialCardTitle")).toString();
     facts.socialCardDesc = state.globalSocialCardData.value(QStringLiteral("socialCardDesc")).toString();
     facts.pages = state.pageData.size();
-    facts.assets = state.projectAssetArray.size() + state.projectEmbeddedAssetArray.size();
+    // Embedded assets are records of the asset list too (their data is kept
+    // apart), so the list alone counts each asset once.
+    facts.assets = state.projectAssetArray.size();
     facts.classes = state.customClassNameArray.size();
     return facts;
 }
@@ -100,11 +102,13 @@ QJsonArray DocumentBridgeHost::getOpenProjectInfo() const
     if (!active.isEmpty())
         list.append(openProjectEntry(tabs.live().session.projectName, tabs.live().session.saveLocation,
                                      active, true));
-    for (const QString &id : tabs.tabBar().tabIDs()) {
-        if (id == active)
+    // Every other open project, in a tab or in a window of its own, is a
+    // snapshot of the open-project cache.
+    for (const ProjectSnapshot &s : tabs.cache().openProjectDataArray()) {
+        const QString &id = s.project_ID;
+        if (id.isEmpty() || id == active)
             continue;
-        if (const ProjectSnapshot *s = tabs.cache().getCachedProjectWithID(id))
-            list.append(openProjectEntry(s->session.projectName, s->session.saveLocation, id, false));
+        list.append(openProjectEntry(s.session.projectName, s.session.saveLocation, id, false));
     }
     return list;
 }

@@ -2,6 +2,7 @@
 // project state, and the scripts that bring its content into a new canvas.
 #include "app/document/projectfiles.h"
 
+#include "app/document/storedstyles.h"
 #include "app/document/zundsdocument.h"
 #include "canvas/scriptview.h"
 #include "components/feskpaths.h"
@@ -11,12 +12,17 @@
 #include "model/objecthelpers.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
-#include "model/text/jsliteral.h"
+#include "model/text/scriptliteral.h"
+#include "pages/activepage.h"
+#include "pages/pagehooks.h"
 #include "platform/supportpaths.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDocument)
 
@@ -96,9 +102,10 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
                         tr("The project file \"%1\" could not be found.").arg(QFileInfo(path).fileName()), 0);
     }
     m_loading = true;
-    softReset();
 
-    // Every load starts from the new-project values.
+    // Every load starts from the new-project values. The project the user is
+    // working in keeps its backups and file watch until this file is known
+    // good: a refused file changes nothing of it.
     Record record;
     record.path = path;
     ProjectState state = newProjectState();
@@ -125,66 +132,35 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
     ProjectStartContent content;
     content.projectPath = path;
     QStringList after;
-    bool migrateBS4 = false;
-    QString versionUsed = migration::programVersion();
-    bool savedOnTablet = false;
     if (load->form == ProjectFileForm::OlderJson) {
-        content.zundData = load->json->pageMarkup;
+        // The older form keeps its markup as a script-literal body too.
+        content.zundData = unescapeScriptLiteral(load->json->pageMarkup);
         content.pageID = QStringLiteral("1");
         after << QStringLiteral("UOBF();");
-    } else {
-        const migration::VersionDecision &version = load->report.version;
-        for (const QString &line : load->report.log)
-            qCInfo(lcDocument).noquote() << line;
-        if (!version.backwardsCompatAlert.isEmpty())
-            m_document.errorAlert(version.backwardsCompatAlert);
-        migration::Bootstrap3Answer answer = migration::Bootstrap3Answer::NotAsked;
-        if (version.bootstrap3 && !version.fileIsNewer)
-            answer = m_document.callBackAlert(migration::bootstrap3MigrationMessage(), tr("Migrate"),
-                                              tr("Yes, migrate project"), tr("Cancel"))
-                         ? migration::Bootstrap3Answer::Migrate
-                         : migration::Bootstrap3Answer::Cancel;
-        const migration::LoadOutcome outcome = migration::decideLoadOutcome(version, answer);
-        for (const QString &alert : outcome.errorAlerts)
-            m_document.errorAlert(alert);
-        if (outcome.abandon) {
-            // Nothing of the refused file is bound to a tab.
-            return failOpen(path,
-                            outcome.errorAlerts.isEmpty() ? tr("The project was not opened.")
-                                                          : outcome.errorAlerts.join(QLatin1Char(' ')),
-                            500);
-        }
-        migrateBS4 = outcome.migrateBootstrap4;
-        record.structureMigrated = outcome.migrateFileStructure;
-        versionUsed = version.versionUsed.isEmpty() ? versionUsed : version.versionUsed;
-        savedOnTablet = version.savedOnTablet;
-        content.zundData = restoreFeskRootPath(unescapeScriptLiteral(state.zundData), getFeskRootPath());
-        content.pageID = load->report.pageToOpen.isEmpty() ? QStringLiteral("1") : load->report.pageToOpen;
-        content.canvasDarkSiteMode = load->report.canvasDarkSiteModeOn;
-        if (!savedOnTablet) {
-            for (const migration::OldFileStep &step :
-                 migration::oldFileFixes(versionUsed, load->report.legacyAssetText, homePageName(state))) {
-                if (step.kind == migration::OldFileStep::Script)
-                    after << step.text;
-                else if (step.kind == migration::OldFileStep::ErrorAlert)
-                    m_document.errorAlert(step.text);
-            }
-        }
-        if (migrateBS4)
-            after << QStringLiteral("migrateProjectBS4();");
-        if (record.structureMigrated)
-            after << QStringLiteral("migrateFileStructure('%1');").arg(version.fileMajor);
+        // Its pages come from its page table once the canvas shows it; until
+        // then the project holds its home page.
+        state.pageData = {pageObj::create()};
+        state.homePageID = state.currentActivePage = content.pageID;
+        record.oldProjectPages = {
+            {QStringLiteral("pageTableText"), load->json->pageTableText},
+            {QStringLiteral("oldProjectPageTitle"), load->json->oldProjectPageTitle},
+            {QStringLiteral("oldProjectKeyWords"), load->json->oldProjectKeyWords},
+            {QStringLiteral("oldProjectDescription"), load->json->oldProjectDescription}};
+    } else if (QString refusal; !prepareKeyedProject(*load, state, record, content, after, &refusal)) {
+        // Nothing of the refused file is bound to a tab.
+        return failOpen(path, refusal, 500);
     }
     if (!state.frameworkVersion.isEmpty())
         content.frameworkVersion = state.frameworkVersion;
     content.bgColor = state.bgColor;
-    content.scriptsBeforeStart
-        << QStringLiteral("$('#custom-backgrounds').html(%1);").arg(jsLiteral(state.customBackgroundStyles))
-        << QStringLiteral("$('#custom-backgrounds-live').html(%1);")
-               .arg(jsLiteral(state.customBackgroundStylesLive))
-        << QStringLiteral("SGBBO(%1);").arg(jsLiteral(state.globalButtonStyle));
+    content.canvasDarkSiteMode = state.canvasDarkSiteMode;
+    content.scriptsBeforeStart << storedStyleZoneScripts(state) << interimClassAndSwatchZoneScripts(state)
+                               << canvasModeScripts(state.mobAutoLayout == QLatin1String("true"),
+                                                    state.canvasDarkSiteMode);
     content.scriptsAfterStart = after;
 
+    // The file is good: the project being left lets go of its backups and watch.
+    softReset();
     record.loadFinished = true;
     m_records.insert(projectID, record);
     ScriptView *canvas = m_makeCanvas(projectID);
@@ -204,6 +180,85 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
     m_loading = false;
     QTimer::singleShot(500, this, &ProjectFiles::loadNextProject);
     return true;
+}
+
+bool ProjectFiles::prepareKeyedProject(const ProjectFileLoad &load, ProjectState &state, Record &record,
+                                       ProjectStartContent &content, QStringList &after, QString *refusal)
+{
+    const migration::VersionDecision &version = load.report.version;
+    for (const QString &line : load.report.log)
+        qCInfo(lcDocument).noquote() << line;
+    if (!version.backwardsCompatAlert.isEmpty())
+        m_document.errorAlert(version.backwardsCompatAlert);
+    // A Bootstrap 3 project is asked about first, a newer one too: its
+    // refusal follows whatever the answer.
+    migration::Bootstrap3Answer answer = migration::Bootstrap3Answer::NotAsked;
+    if (version.bootstrap3)
+        answer = m_document.callBackAlert(migration::bootstrap3MigrationMessage(), tr("Migrate"),
+                                          tr("Yes, migrate project"), tr("Cancel"))
+                     ? migration::Bootstrap3Answer::Migrate
+                     : migration::Bootstrap3Answer::Cancel;
+    const migration::LoadOutcome outcome = migration::decideLoadOutcome(version, answer);
+    if (!outcome.logLine.isEmpty())
+        qCWarning(lcDocument).noquote() << outcome.logLine;
+    for (const QString &alert : outcome.errorAlerts)
+        m_document.errorAlert(alert);
+    if (outcome.abandon) {
+        *refusal = outcome.errorAlerts.isEmpty() ? tr("The project was not opened.")
+                                                 : outcome.errorAlerts.join(QLatin1Char(' '));
+        return false;
+    }
+    record.structureMigrated = outcome.migrateFileStructure;
+    const QString versionUsed =
+        version.versionUsed.isEmpty() ? migration::programVersion() : version.versionUsed;
+    content.zundData = restoreFeskRootPath(unescapeScriptLiteral(state.zundData), getFeskRootPath());
+    // A stored page that no longer exists gives way to the home page.
+    const QString stored = load.report.pageToOpen.isEmpty() ? QStringLiteral("1") : load.report.pageToOpen;
+    content.pageID = load.report.presentKeys.contains(QStringLiteral("currentActivePage"))
+                         ? checkActivePageExists(stored, state)
+                         : stored;
+    state.currentActivePage = content.pageID;
+    if (!version.savedOnTablet) {
+        for (const migration::OldFileStep &step :
+             migration::oldFileFixes(versionUsed, load.report.legacyAssetText, homePageName(state))) {
+            if (step.kind == migration::OldFileStep::Script)
+                after << step.text;
+            else if (step.kind == migration::OldFileStep::ErrorAlert)
+                m_document.errorAlert(step.text);
+        }
+    }
+    if (outcome.migrateBootstrap4)
+        after << QStringLiteral("migrateProjectBS4();");
+    if (record.structureMigrated)
+        after << QStringLiteral("migrateFileStructure('%1');").arg(version.fileMajor);
+    return true;
+}
+
+void ProjectFiles::populateOldProjectPages(const QString &projectID)
+{
+    auto it = m_records.find(projectID);
+    if (it == m_records.end() || it->oldProjectPages.isEmpty())
+        return;
+    const QVariantMap oldProject = std::exchange(it->oldProjectPages, QVariantMap());
+    const QVariantList pages = pageHooks().triggerPopulatePageMenuForOldProjects(projectID, oldProject);
+    ProjectState *state = projectState(projectID);
+    QList<pageObjPtr> records;
+    for (const QVariant &fields : pages) {
+        const pageObjPtr page = pageObj::create();
+        const QVariantMap map = fields.toMap();
+        for (auto field = map.constBegin(); field != map.constEnd(); ++field)
+            page->setValue(field.key(), field.value().toString());
+        if (!page->pageId().isEmpty())
+            records.append(page);
+    }
+    if (!state || records.isEmpty())
+        return;
+    state->pageData = records;
+    // The home page is one of the project's pages, and so is the page shown.
+    if (std::none_of(records.cbegin(), records.cend(),
+                     [state](const pageObjPtr &page) { return page->pageId() == state->homePageID; }))
+        state->homePageID = records.first()->pageId();
+    state->currentActivePage = checkActivePageExists(state->currentActivePage, *state);
 }
 
 void ProjectFiles::loadNextProject()

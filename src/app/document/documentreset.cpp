@@ -43,6 +43,12 @@ ProjectFiles::ProjectFiles(ZundsDocument &document) : QObject(&document), m_docu
     m_newProjectState.siteAuthor = loggedInUserFullName();
     connect(&document, &ZundsDocument::unsavedStateChanged, this, [this] { Q_EMIT titleChanged(); });
     connect(&document, &ZundsDocument::activeProjectChanged, this, [this] { Q_EMIT titleChanged(); });
+    connect(&document, &ZundsDocument::projectContentShown, this, &ProjectFiles::populateOldProjectPages);
+    connect(&document, &ZundsDocument::canvasDarkSiteModeChanged, this,
+            [this](const QString &projectID, bool on) {
+                if (ProjectState *state = projectState(projectID))
+                    state->canvasDarkSiteMode = on;
+            });
 }
 
 ProjectFiles::~ProjectFiles()

@@ -10,6 +10,7 @@
 #include "model/backup/backupvault.h"
 #include "model/filewatcher/filewatcher.h"
 #include "model/project/projectwriter.h"
+#include "pages/activepage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -129,18 +130,19 @@ void ProjectFiles::getDocDataForSave(const QString &projectID, const QString &pa
     m_saveInProgress = true;
     project->canvas->executeJS(QStringLiteral("resetMatches();"));
     QPointer<ProjectFiles> self(this);
-    project->canvas->evaluate(createSaveJSCall(), [self, projectID, path, saveAs](const QVariant &answer) {
-        if (!self)
-            return;
-        QString error;
-        const bool ok = self->writeProjectFile(projectID, path, answer.toString(), &error);
-        if (ok && saveAs) {
-            self->m_records[projectID].path = path;
-            if (self->m_vault)
-                self->m_vault->startAutoBackup();
-        }
-        self->finishSave(projectID, ok, error);
-    });
+    askCanvasForSave(project->canvas,
+                     [self, projectID, path, saveAs](const QString &shownPage, const QString &answer) {
+                         if (!self)
+                             return;
+                         QString error;
+                         const bool ok = self->writeProjectFile(projectID, path, answer, &error, shownPage);
+                         if (ok && saveAs) {
+                             self->m_records[projectID].path = path;
+                             if (self->m_vault)
+                                 self->m_vault->startAutoBackup();
+                         }
+                         self->finishSave(projectID, ok, error);
+                     });
 }
 
 bool ProjectFiles::saveDataToZundFile(const QString &saveString, const QString &path)
@@ -155,8 +157,20 @@ bool ProjectFiles::saveDataToZundFile(const QString &saveString, const QString &
     return ok;
 }
 
+void ProjectFiles::askCanvasForSave(ScriptView *canvas,
+                                    std::function<void(const QString &shownPage, const QString &answer)> done)
+{
+    // The page shown is asked first; the canvas answers in order.
+    auto shownPage = std::make_shared<QString>();
+    canvas->evaluate(QStringLiteral("getShownPageID()"),
+                     [shownPage](const QVariant &page) { *shownPage = page.toString(); });
+    canvas->evaluate(createSaveJSCall(), [shownPage, done = std::move(done)](const QVariant &answer) {
+        done(*shownPage, answer.toString());
+    });
+}
+
 bool ProjectFiles::writeProjectFile(const QString &projectID, const QString &path, const QString &saveString,
-                                    QString *error)
+                                    QString *error, const QString &shownPage)
 {
     qCInfo(lcDocument) << "Begin Writing Data To File";
     ProjectState *state = m_records.contains(projectID) ? projectState(projectID) : nullptr;
@@ -170,6 +184,9 @@ bool ProjectFiles::writeProjectFile(const QString &projectID, const QString &pat
         return false;
     }
     state->projectID = projectID;
+    // The file opens on the page shown when it was saved.
+    if (!shownPage.isEmpty())
+        state->currentActivePage = checkActivePageExists(shownPage, *state);
     if (projectID == m_document.activeOpenProjectID())
         m_document.editingSession().logSessionTimer(state->projectProgressData,
                                                     QCoreApplication::applicationVersion());
@@ -215,18 +232,21 @@ void ProjectFiles::writeArchiveTo(const QString &path, WriteDone done)
         return;
     }
     QPointer<ProjectFiles> self(this);
-    project->canvas->evaluate(createSaveJSCall(), [self, projectID, path, done](const QVariant &answer) {
+    askCanvasForSave(project->canvas, [self, projectID, path, done](const QString &shownPage,
+                                                                    const QString &answer) {
         if (!self) {
             done(false, QStringLiteral("The document closed"));
             return;
         }
-        const auto parts = parseCanvasSaveString(answer.toString());
+        const auto parts = parseCanvasSaveString(answer);
         const ProjectState *current = self->projectState(projectID);
         if (!parts || !current) {
             done(false, tr(kStoreErrorMessage));
             return;
         }
         ProjectState state = *current;
+        if (!shownPage.isEmpty())
+            state.currentActivePage = checkActivePageExists(shownPage, state);
         QSaveFile file(path);
         const QByteArray bytes = writeProjectArchive(state, *parts);
         const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();

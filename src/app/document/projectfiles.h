@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <optional>
 
@@ -15,6 +16,8 @@ namespace zunds {
 
 class BackupVault;
 class FileWatcher;
+struct ProjectFileLoad;
+struct ProjectStartContent;
 class ScriptView;
 class ZundsDocument;
 
@@ -35,6 +38,9 @@ public:
         QString untitledName;
         bool structureMigrated = false; // loaded from an older file structure
         bool loadFinished = false;
+        // An older project's page table and page texts, handed to the pages
+        // once its canvas shows it.
+        QVariantMap oldProjectPages;
     };
 
     explicit ProjectFiles(ZundsDocument &document);
@@ -146,11 +152,20 @@ private:
     // Hands a project's containers to their owner once the document holds the project.
     void adoptProjectState(const QString &projectID, ProjectState state);
     bool failOpen(const QString &path, const QString &reason, int nextDelayMs);
+    // The version questions and alerts of a keyed file, then what its canvas
+    // gets; false (with the reason) when the file is refused.
+    bool prepareKeyedProject(const ProjectFileLoad &load, ProjectState &state, Record &record,
+                             ProjectStartContent &content, QStringList &after, QString *refusal);
+    // Hands an older project's pages over once its canvas shows it.
+    void populateOldProjectPages(const QString &projectID);
     // False when the save panel was dismissed (nothing is written then).
     bool startSave(bool saveAs);
     void getDocDataForSave(const QString &projectID, const QString &path, bool saveAs);
+    // Asks `canvas` for the page it shows and for its save answer.
+    void askCanvasForSave(ScriptView *canvas,
+                          std::function<void(const QString &shownPage, const QString &answer)> done);
     bool writeProjectFile(const QString &projectID, const QString &path, const QString &saveString,
-                          QString *error);
+                          QString *error, const QString &shownPage = QString());
     void finishSave(const QString &projectID, bool ok, const QString &error);
     void noteRecentDocument(const QString &path);
     QString nextFreeSaveName(const QString &projectID) const;

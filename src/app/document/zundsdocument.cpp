@@ -63,10 +63,12 @@ void ZundsDocument::addProject(const QString &projectID, ScriptView *canvas,
     project.projectID = projectID;
     project.canvas = canvas;
     project.content = content;
+    project.canvasDarkSiteMode = content.canvasDarkSiteMode;
     m_projects.append(project);
     // The new canvas is primed, and shows the content, once its page has loaded.
     m_activeOpenProjectID = projectID;
     m_activeCanvas = canvas;
+    canvasDarkSiteMode = content.canvasDarkSiteMode;
     Q_EMIT activeProjectChanged(projectID);
 }
 
@@ -99,6 +101,7 @@ void ZundsDocument::selectProjectWithID(const QString &projectID)
         m_activeCanvas->executeJS(QStringLiteral("resignProjectFocus();"));
     m_activeOpenProjectID = projectID;
     m_activeCanvas = project->canvas;
+    canvasDarkSiteMode = project->canvasDarkSiteMode;
     Q_EMIT activeProjectChanged(projectID);
     // A canvas that finished loading while another project was active has not
     // been primed yet.
@@ -162,6 +165,16 @@ void ZundsDocument::loadBackgroundColor()
         return;
     executeJS(
         QStringLiteral("$('#app-cvs').css('background-color',%1)").arg(jsLiteral(active->content.bgColor)));
+}
+
+void ZundsDocument::setCanvasDarkSiteMode(bool on)
+{
+    canvasDarkSiteMode = on;
+    OpenProject *active = findProject(m_activeOpenProjectID);
+    if (!active)
+        return;
+    active->canvasDarkSiteMode = on;
+    Q_EMIT canvasDarkSiteModeChanged(m_activeOpenProjectID, on);
 }
 
 void ZundsDocument::parseZundData(const QString &projectID)

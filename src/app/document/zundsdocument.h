@@ -91,6 +91,9 @@ public:
     void receiveScriptMessage(ScriptView *view, const QString &name, const QVariant &body);
     ScriptMessageDispatcher &dispatcher() { return m_dispatcher; }
     void loadBackgroundColor();
+    // The active project shows (or stops showing) its site's dark variant;
+    // the project keeps the choice and its save writes it.
+    void setCanvasDarkSiteMode(bool on);
     // Shows a project's content in its canvas (the load road's last step).
     void parseZundData(const QString &projectID);
 
@@ -155,6 +158,7 @@ public:
     bool displayLineReturns = false;
     bool displayAddZundButtons = false;
     bool displayAddFeskButtons = false;
+    // The active project's dark-site view (set through setCanvasDarkSiteMode).
     bool canvasDarkSiteMode = false;
     bool canvasSplitViewMode = false;
     bool layerTreeScrollTo = false;
@@ -185,6 +189,7 @@ Q_SIGNALS:
     void networkConnection(const QString &state);
     // A project's content went into its canvas (the page is loaded and primed).
     void projectContentShown(const QString &projectID);
+    void canvasDarkSiteModeChanged(const QString &projectID, bool on);
 
 private:
     OpenProject *findProject(const QString &projectID);

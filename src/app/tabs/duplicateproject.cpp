@@ -17,7 +17,7 @@ Q_LOGGING_CATEGORY(lcDuplicate, "zunds.tabs.duplicate")
 namespace {
 
 const QString kContentScript =
-    QStringLiteral("({content: $('#doc-root').html() || '', bg: $('#custom-backgrounds').html() || '', "
+    QStringLiteral("({content: getStoredDocHTML(), bg: $('#custom-backgrounds').html() || '', "
                    "bgLive:$('#custom-backgrounds-live').html() || ''})");
 
 QJsonObject duplicateReply(bool success, const QString &original, const QString &newID)
@@ -198,8 +198,9 @@ void ProjectTabs::primeDuplicate(const QString &sourceID, ScriptView *copyCanvas
         abandonDuplicate(sourceID, *newID);
         return fail();
     }
-    copyCanvas->executeJS(QStringLiteral("$('#custom-backgrounds').html(%1);").arg(jsLiteral(bg)));
-    copyCanvas->executeJS(QStringLiteral("$('#custom-backgrounds-live').html(%1);").arg(jsLiteral(bgLive)));
+    copyCanvas->executeJS(QStringLiteral("setStyleZoneText('custom-backgrounds',%1);").arg(jsLiteral(bg)));
+    copyCanvas->executeJS(
+        QStringLiteral("setStyleZoneText('custom-backgrounds-live',%1);").arg(jsLiteral(bgLive)));
     copyCanvas->executeJS(
         QStringLiteral("setProjectFrameWork(%1)").arg(jsLiteral(m_live.state.frameworkVersion)));
     // The page function answers nothing; the wrapper answers true, so only a

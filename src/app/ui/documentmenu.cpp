@@ -127,6 +127,12 @@ void mainAppWindow::setUpMenus()
         "toggleAddFeskButtons",
         [this] { m_shell->toggleDesignCanvasControls(QStringLiteral("hideAddFeskControls")); }, hasProject);
 
+    // The site's dark variant on the canvas: the project keeps it and saves it.
+    handlers.set(
+        "toggleDarkSiteMode",
+        [this] { m_shell->toggleDesignCanvasControlsMenuItem(QStringLiteral("site-dark-mode dark-theme")); },
+        hasProject, [document] { return document->canvasDarkSiteMode; });
+
     for (const auto &[command, id] : toolWindowCommands()) {
         const QString windowID = id;
         handlers.set(

@@ -98,6 +98,7 @@ LoadOutcome decideLoadOutcome(const VersionDecision &decision, Bootstrap3Answer 
     out.askBootstrap3 = decision.bootstrap3;
     if (decision.fileIsNewer) {
         out.errorAlerts = {newerFileMessage(), newerFileSecondMessage()};
+        out.logLine = newerFileLogLine();
         out.abandon = true;
         return out;
     }

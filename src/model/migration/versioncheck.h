@@ -65,8 +65,9 @@ enum class Bootstrap3Answer
 // load goes on.
 struct LoadOutcome
 {
-    bool askBootstrap3 = false;        // the "Migrate" confirmation first
+    bool askBootstrap3 = false;        // the "Migrate" confirmation first (newer files too)
     QStringList errorAlerts;           // then these error alerts, in order
+    QString logLine;                   // logged with the alerts (a refused newer file)
     bool abandon = false;              // refreshAPP, resetGlobals, end steps
     bool migrateBootstrap4 = false;    // canvas "migrateProjectBS4();"
     bool migrateFileStructure = false; // canvas "migrateFileStructure('<major>');"

@@ -201,10 +201,10 @@ void Applier::canvasTexts()
     if (text("customBackgroundStyles", &css))
         m_s.customBackgroundStyles = css.replace(QLatin1Char('\''), QLatin1Char('"'));
     text("globalButtonStyle", &m_s.globalButtonStyle);
-    // swatchClassData is read and not used: the swatch CSS is made again
-    // from the swatches.
-    QString ignored;
-    text("swatchClassData", &ignored);
+    // The swatch CSS is made again from the swatches once the colour system
+    // does so; until then the stored text is what the canvas shows and the
+    // save returns.
+    text("swatchClassData", &m_s.swatchClassData);
 }
 
 void Applier::classes()
@@ -225,9 +225,9 @@ void Applier::classes()
         m_s.customClassDataMobileSmall = QStringLiteral("@media (max-width: 575px){}");
     lists(
         {{"classDescriptionArray", &m_s.classDescriptionArray}, {"lockedClassArray", &m_s.lockedClassArray}});
-    // customClassNameArray is not read: the class records are made again from the CSS.
-    Value ignored;
-    list("customClassNameArray", &ignored);
+    // The class names are made again from the CSS once the class system
+    // builds its records; until then the stored list is kept for the save.
+    list("customClassNameArray", &m_s.customClassNameArray);
 }
 
 void Applier::swatchesAndAssets()
@@ -388,9 +388,9 @@ void Applier::remaining()
     }
     list("codeSnippetData", &m_s.codeSnippetData);
     flag("useGoogleFonts", &m_s.useGoogleFonts);
-    // zoomLevel is read and not applied.
-    QString zoom;
-    text("zoomLevel", &zoom);
+    // The stored zoom is not applied to the canvas; the container keeps it
+    // for the save until the user zooms.
+    text("zoomLevel", &m_s.zoomLevel);
 }
 
 void Applier::pages()

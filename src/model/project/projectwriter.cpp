@@ -134,58 +134,6 @@ QByteArray writeProjectArchive(const ProjectState &state, const CanvasSaveParts 
     return archive::encodeKeyedArchive(projectArchiveRoot(state, parts, options));
 }
 
-QString unescapeScriptLiteral(const QString &text)
-{
-    if (!text.contains(QLatin1Char('\\')))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\\') || i + 1 == text.size()) {
-            out.append(c);
-            continue;
-        }
-        const QChar n = text.at(++i);
-        switch (n.unicode()) {
-        case 'n':
-            out.append(QLatin1Char('\n'));
-            break;
-        case 'r':
-            out.append(QLatin1Char('\r'));
-            break;
-        case 't':
-            out.append(QLatin1Char('\t'));
-            break;
-        case 'f':
-            out.append(QLatin1Char('\f'));
-            break;
-        case 'b':
-            out.append(QLatin1Char('\b'));
-            break;
-        case 'v':
-            out.append(QLatin1Char('\v'));
-            break;
-        case 'u': {
-            bool ok = false;
-            const ushort code = i + 4 < text.size() ? text.mid(i + 1, 4).toUShort(&ok, 16) : 0;
-            if (ok) {
-                out.append(QChar(code));
-                i += 4;
-            } else {
-                out.append(n);
-            }
-            break;
-        }
-        case '\n': // a line continuation
-            break;
-        default:
-            out.append(n);
-        }
-    }
-    return out;
-}
-
 CanvasSaveParts canvasPartsFromState(const ProjectState &s)
 {
     CanvasSaveParts p;

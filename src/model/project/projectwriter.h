@@ -5,6 +5,7 @@
 #include "model/project/projectstate.h"
 #include "model/project/storagehooks.h"
 #include "model/text/canvasstate.h"
+#include "model/text/scriptliteral.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,9 +37,5 @@ QByteArray writeProjectArchive(const ProjectState &state, const CanvasSaveParts 
 // the CSS containers as they are. Tools and tests use it to save without a
 // canvas.
 CanvasSaveParts canvasPartsFromState(const ProjectState &state);
-
-// Undoes the backslash escapes of a quoted script literal, as a script
-// engine reading the literal would.
-QString unescapeScriptLiteral(const QString &text);
 
 } // namespace zunds

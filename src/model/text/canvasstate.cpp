@@ -17,7 +17,9 @@ const char *const kSaveExpressions[10] = {
     "$('#sw-style').html().toString()",
     "$('#custom-backgrounds').html().toString()",
     "$('#custom-backgrounds-live').html().toString()",
-    "$('#doc-root').html().toString()",
+    // The stored form: the editor's run-time marks (editable text, the shown
+    // page) left out.
+    "getStoredDocHTML()",
     "$('#doc-root').hasClass('zunds-layout-helper')",
 };
 

@@ -2,31 +2,18 @@
 // canvas, save, save as, reopen.
 #include "../../canvas/ui/canvastestsupport.h"
 
+#include "zunddump.h"
+
 #include "app/document/projectfiles.h"
 #include "app/ui/mainappwindow.h"
 #include "support/scriptedprompter.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace zunds;
 using namespace zunds::test;
-
-namespace {
-
-QString dumpProject(const QString &path)
-{
-    QProcess dump;
-    dump.start(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump"), {path});
-    if (!dump.waitForFinished(30000) || dump.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(dump.readAllStandardOutput());
-}
-
-// Opens `path` in the window and waits until its canvas shows the project.
-} // namespace
 
 TEST(DocumentRoundTrip, OpenEditSaveSaveAsAndReopen)
 {
@@ -56,7 +43,7 @@ TEST(DocumentRoundTrip, OpenEditSaveSaveAsAndReopen)
 
         ASSERT_TRUE(saveAndWait(files, false)) << prompter.shown.size();
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Round Trip"));
-        const QString dumped = dumpProject(path);
+        const QString dumped = zundDump(path);
         EXPECT_TRUE(dumped.contains(QStringLiteral("Edited in the canvas")))
             << dumped.left(400).toStdString();
         EXPECT_TRUE(dumped.contains(QStringLiteral("\"siteName\": \"Mon site\"")));
@@ -66,7 +53,7 @@ TEST(DocumentRoundTrip, OpenEditSaveSaveAsAndReopen)
         files.setSaveLocationChooser([&](const QString &) { return std::optional<QString>(secondPath); });
         ASSERT_TRUE(saveAndWait(files, true));
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Second"));
-        EXPECT_TRUE(dumpProject(secondPath).contains(QStringLiteral("Edited in the canvas")));
+        EXPECT_TRUE(zundDump(secondPath).contains(QStringLiteral("Edited in the canvas")));
         EXPECT_TRUE(prompter.shown.isEmpty());
     }
 

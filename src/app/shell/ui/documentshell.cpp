@@ -289,6 +289,8 @@ void DocumentShell::toggleDesignCanvasControlsMenuItem(const QString &className)
         break;
     }
     *flag = !*flag;
+    if (toggle->flag == CanvasToggleFlag::DarkSiteMode)
+        m_document->setCanvasDarkSiteMode(*flag); // the project keeps it for its save
     if (!toggle->userDefaultKey.isEmpty())
         Preferences().setBool(toggle->userDefaultKey, *flag);
     if (toggle->marksProjectUnsaved) {
