@@ -3,6 +3,8 @@
 #include "ai/bridge/projectfacts.h"
 #include "app/tabs/projecttabs.h"
 
+#include <algorithm>
+
 namespace zunds {
 
 namespace {
@@ -76,7 +78,8 @@ BridgeProjectFacts factsOf(const QString &projectID, const ProjectState &state,
     facts.socialCardDesc = state.globalSocialCardData.value(QStringLiteral("socialCardDesc")).toString();
     facts.pages = state.pageData.size();
     facts.assets = state.projectAssetArray.size() + state.projectEmbeddedAssetArray.size();
-    facts.classes = state.customClassNameArray.size();
+    facts.classes = std::count_if(session.classCoreDataArray.cbegin(), session.classCoreDataArray.cend(),
+                                  [](const ClassRecord &r) { return !r.opaque; });
     return facts;
 }
 

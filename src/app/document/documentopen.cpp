@@ -4,6 +4,7 @@
 
 #include "app/document/zundsdocument.h"
 #include "canvas/scriptview.h"
+#include "classes/classsystemhooks.h"
 #include "components/feskpaths.h"
 #include "model/backup/backupvault.h"
 #include "model/filewatcher/filewatcher.h"
@@ -191,6 +192,7 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
     m_document.addProject(projectID, canvas, content);
     // The document holds the project now; its containers go to their owner.
     adoptProjectState(projectID, std::move(state));
+    classSystemHooks().projectLoaded(projectID);
     // A freshly read file holds no unsaved changes.
     m_document.setProjectStateSaved(projectID);
     noteRecentDocument(path);
