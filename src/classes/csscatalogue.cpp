@@ -2,6 +2,8 @@
 // control each property gets. Generated once from the design tables and kept by hand.
 #include "classes/csscatalogue.h"
 
+#include <algorithm>
+
 namespace zunds {
 
 namespace {
@@ -504,6 +506,17 @@ bool isFullWidthProperty(const QString &property)
         "border-top-right-radius border-bottom-right-radius border-bottom-left-radius mask-repeat mask-border-mode "
         "vertical-align grid-auto-flow resize outline-style").split(QLatin1Char(' '));
     return list.contains(property);
+}
+
+std::pair<QString, QString> splitCSSUnit(const QString &value, const QString &units)
+{
+    const QString text = value == QLatin1String("no_value") ? QString() : value;
+    QStringList sorted = units.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &unit : sorted)
+        if (text.endsWith(unit))
+            return {text.left(text.size() - unit.size()), unit};
+    return {text, QString()};
 }
 
 } // namespace zunds

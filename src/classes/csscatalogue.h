@@ -65,5 +65,8 @@ QString cssFieldUnits(const QString &property);
 QString cssEdgeUnits(const QString &property);
 QStringList cssFieldPresets(const QString &property);
 bool isFullWidthProperty(const QString &property);
+// A value split into its text and the longest unit of `units` it ends with
+// (case-sensitive); "no_value" reads as empty. The unit is "" when none matches.
+std::pair<QString, QString> splitCSSUnit(const QString &value, const QString &units);
 
 } // namespace zunds
