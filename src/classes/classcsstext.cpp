@@ -20,70 +20,85 @@ const QString kUnterminated = QStringLiteral("unterminated");
 class Scanner
 {
 public:
-    explicit Scanner(QStringView text) : m_t(text) {}
+    explicit Scanner(QStringView text) : m_t(text), m_d(text.utf16()), m_n(text.size()) {}
 
-    qsizetype size() const { return m_t.size(); }
-    QChar at(qsizetype i) const { return m_t[i]; }
+    qsizetype size() const { return m_n; }
+    QChar at(qsizetype i) const { return QChar(m_d[i]); }
     QStringView mid(qsizetype from, qsizetype to) const { return m_t.mid(from, to - from); }
 
     qsizetype skipSpace(qsizetype i) const
     {
-        while (i < m_t.size() && m_t[i].isSpace())
+        while (i < m_n && (m_d[i] == u' ' || m_d[i] == u'\n' || m_d[i] == u'\t' || m_d[i] == u'\r' ||
+                           (m_d[i] > 127 && QChar(m_d[i]).isSpace())))
             ++i;
         return i;
     }
-    bool commentAt(qsizetype i) const
-    {
-        return i + 1 < m_t.size() && m_t[i] == QLatin1Char('/') && m_t[i + 1] == QLatin1Char('*');
-    }
+    bool commentAt(qsizetype i) const { return i + 1 < m_n && m_d[i] == u'/' && m_d[i + 1] == u'*'; }
     // End of a comment starting at i (after "*/"), or -1 when it never closes.
     qsizetype commentEnd(qsizetype i) const
     {
-        const qsizetype close = m_t.indexOf(QLatin1String("*/"), i + 2);
-        return close < 0 ? -1 : close + 2;
+        for (qsizetype j = i + 2; j + 1 < m_n; ++j)
+            if (m_d[j] == u'*' && m_d[j + 1] == u'/')
+                return j + 2;
+        return -1;
     }
     // End of a string starting at i (after its closing quote), or -1.
     qsizetype stringEnd(qsizetype i) const
     {
-        const QChar quote = m_t[i];
-        for (qsizetype j = i + 1; j < m_t.size(); ++j) {
-            if (m_t[j] == QLatin1Char('\\'))
+        const char16_t quote = m_d[i];
+        for (qsizetype j = i + 1; j < m_n; ++j) {
+            if (m_d[j] == u'\\')
                 ++j;
-            else if (m_t[j] == quote)
+            else if (m_d[j] == quote)
                 return j + 1;
         }
         return -1;
     }
-    // Position of the first of `stops` at nesting depth 0 from i (quotes,
-    // escapes, comments, parentheses and brackets skipped), or -1.
-    qsizetype findTopLevel(qsizetype i, QLatin1String stops) const
+    // Position of the first "{" or "}" (and ";" when `semicolon`) at nesting
+    // depth 0 from i (quotes, escapes, comments, parentheses and brackets
+    // skipped), or -1.
+    qsizetype findTopLevel(qsizetype i, bool semicolon) const
     {
         int depth = 0;
-        while (i < m_t.size()) {
-            const QChar c = m_t[i];
-            if (c == QLatin1Char('\\')) {
+        while (i < m_n) {
+            switch (m_d[i]) {
+            case u'\\':
                 i += 2;
                 continue;
-            }
-            if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            case u'"':
+            case u'\'':
                 i = stringEnd(i);
                 if (i < 0)
                     return -1;
                 continue;
-            }
-            if (commentAt(i)) {
-                i = commentEnd(i);
-                if (i < 0)
-                    return -1;
-                continue;
-            }
-            if (c == QLatin1Char('(') || c == QLatin1Char('[')) {
+            case u'/':
+                if (commentAt(i)) {
+                    i = commentEnd(i);
+                    if (i < 0)
+                        return -1;
+                    continue;
+                }
+                break;
+            case u'(':
+            case u'[':
                 ++depth;
-            } else if (c == QLatin1Char(')') || c == QLatin1Char(']')) {
+                break;
+            case u')':
+            case u']':
                 if (depth > 0)
                     --depth;
-            } else if (depth == 0 && stops.contains(c)) {
-                return i;
+                break;
+            case u'{':
+            case u'}':
+                if (depth == 0)
+                    return i;
+                break;
+            case u';':
+                if (depth == 0 && semicolon)
+                    return i;
+                break;
+            default:
+                break;
             }
             ++i;
         }
@@ -94,33 +109,42 @@ public:
     {
         int braces = 1, parens = 0;
         ++i;
-        while (i < m_t.size()) {
-            const QChar c = m_t[i];
-            if (c == QLatin1Char('\\')) {
+        while (i < m_n) {
+            switch (m_d[i]) {
+            case u'\\':
                 i += 2;
                 continue;
-            }
-            if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            case u'"':
+            case u'\'':
                 i = stringEnd(i);
                 if (i < 0)
                     return -1;
                 continue;
-            }
-            if (commentAt(i)) {
-                i = commentEnd(i);
-                if (i < 0)
-                    return -1;
-                continue;
-            }
-            if (c == QLatin1Char('(')) {
+            case u'/':
+                if (commentAt(i)) {
+                    i = commentEnd(i);
+                    if (i < 0)
+                        return -1;
+                    continue;
+                }
+                break;
+            case u'(':
                 ++parens;
-            } else if (c == QLatin1Char(')')) {
+                break;
+            case u')':
                 if (parens > 0)
                     --parens;
-            } else if (parens == 0 && c == QLatin1Char('{')) {
-                ++braces;
-            } else if (parens == 0 && c == QLatin1Char('}') && --braces == 0) {
-                return i;
+                break;
+            case u'{':
+                if (parens == 0)
+                    ++braces;
+                break;
+            case u'}':
+                if (parens == 0 && --braces == 0)
+                    return i;
+                break;
+            default:
+                break;
             }
             ++i;
         }
@@ -129,6 +153,8 @@ public:
 
 private:
     QStringView m_t;
+    const char16_t *m_d;
+    qsizetype m_n;
 };
 
 bool isBreakpointWrapper(QStringView prelude)
@@ -181,7 +207,7 @@ void readRules(const Scanner &s, qsizetype from, qsizetype to, const QString &br
             i = s.skipSpace(i + 1);
             continue;
         }
-        const qsizetype stop = s.findTopLevel(i, QLatin1String(c == QLatin1Char('@') ? "{;}" : "{}"));
+        const qsizetype stop = s.findTopLevel(i, c == QLatin1Char('@'));
         if (stop < 0 || stop >= to) {
             out.problems << QStringLiteral("Text after the last rule is not a rule; it was kept as it is.");
             opaqueTail(i, to);
@@ -227,6 +253,7 @@ void readRules(const Scanner &s, qsizetype from, qsizetype to, const QString &br
 ClassCSSCapture captureClassCSS(QStringView text, int breakpoint)
 {
     ClassCSSCapture out;
+    out.records.reserve(text.count(QLatin1Char('}')));
     const Scanner scanner(text);
     readRules(scanner, 0, text.size(), QString::number(breakpoint), breakpoint >= 2 && breakpoint <= 4, out);
     return out;
@@ -252,21 +279,37 @@ QString compileClassData(const ClassRecordList &records, const AssetPathSwap *sw
         css += QLatin1Char('}');
     }
     css += tail;
-    return swap ? replaceEmbeddedAssetPathInData(css, *swap) : css;
+    return swap && !swap->workingPaths.isEmpty() ? replaceEmbeddedAssetPathInData(css, *swap) : css;
 }
 
 QString compileBreakpointCSS(const ClassRecordList &allRecords, int breakpoint, const AssetPathSwap *swap)
 {
     const QString key = QString::number(breakpoint);
-    ClassRecordList own;
+    QString css, tail;
+    qsizetype size = 40;
     for (const ClassRecord &r : allRecords)
         if (r.breakpoint == key)
-            own.append(r);
-    const QString css = compileClassData(own, swap);
-    if (breakpoint < 2 || breakpoint > 4)
-        return css;
-    return QStringLiteral("@media (max-width: %1){").arg(QLatin1String(kWidths[breakpoint])) + css +
-           QLatin1Char('}');
+            size += r.name.size() + r.rules.size() + 2;
+    css.reserve(size);
+    const bool wrapped = breakpoint >= 2 && breakpoint <= 4;
+    if (wrapped)
+        css += QStringLiteral("@media (max-width: %1){").arg(QLatin1String(kWidths[breakpoint]));
+    for (const ClassRecord &r : allRecords) {
+        if (r.breakpoint != key)
+            continue;
+        if (r.opaque) {
+            (r.rules.isEmpty() ? css : tail) += r.name;
+            continue;
+        }
+        css += r.name;
+        css += QLatin1Char('{');
+        css += r.rules;
+        css += QLatin1Char('}');
+    }
+    css += tail;
+    if (wrapped)
+        css += QLatin1Char('}');
+    return swap && !swap->workingPaths.isEmpty() ? replaceEmbeddedAssetPathInData(css, *swap) : css;
 }
 
 QString addClassMediaQuery(const QString &css, int breakpoint)
@@ -292,7 +335,7 @@ QString removeClassMediaQuery(const QString &css)
             i = s.skipSpace(end);
             continue;
         }
-        const qsizetype stop = s.findTopLevel(i, QLatin1String(s.at(i) == QLatin1Char('@') ? "{;}" : "{}"));
+        const qsizetype stop = s.findTopLevel(i, s.at(i) == QLatin1Char('@'));
         if (stop < 0 || s.at(stop) != QLatin1Char('{')) {
             if (stop < 0)
                 break;

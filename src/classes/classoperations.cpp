@@ -4,6 +4,7 @@
 
 #include "classes/classnames.h"
 #include "classes/cssdeclarations.h"
+#include "classes/cssvalueops.h"
 #include "model/text/jsliteral.h"
 
 #include <QJsonDocument>
@@ -478,16 +479,7 @@ void ClassStore::getGridClassValues()
             break;
         }
     }
-    static const QRegularExpression groups(QStringLiteral("\\([^)]+\\)"));
-    auto clean = [](QString value) {
-        auto it = groups.globalMatch(value);
-        QStringList found;
-        while (it.hasNext())
-            found << it.next().captured(0);
-        for (const QString &g : found)
-            value.replace(g, QString(g).remove(QLatin1Char(' ')));
-        return value;
-    };
+    const auto clean = cleanGridControlValueString;
     if (!columns.isEmpty())
         m_host.executeJS(call("updateGridSelectionControlValues", {QStringLiteral("columns"), clean(columns)}));
     if (!rows.isEmpty())
