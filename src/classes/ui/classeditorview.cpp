@@ -61,8 +61,15 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     setObjectName(QStringLiteral("classEditorView"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget(this);
-    outer->addWidget(m_pages);
+    // The sidebar decides the width: everything scrolls inside it rather than
+    // widening the sidebar over the canvas.
+    auto *frame = new QScrollArea(this);
+    frame->setWidgetResizable(true);
+    frame->setFrameShape(QFrame::NoFrame);
+    frame->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pages = new QStackedWidget(frame);
+    frame->setWidget(m_pages);
+    outer->addWidget(frame);
 
     // No class: a field that adds a new class to the selected element.
     m_noClass = new QWidget(m_pages);
