@@ -54,6 +54,18 @@ public:
         }
         return -1;
     }
+    // Where scanning goes on after an escape, a string or a comment at i (-1
+    // when it never ends); i itself when none starts there.
+    qsizetype skipOpaque(qsizetype i) const
+    {
+        if (m_d[i] == u'\\')
+            return i + 2;
+        if (m_d[i] == u'"' || m_d[i] == u'\'')
+            return stringEnd(i);
+        if (commentAt(i))
+            return commentEnd(i);
+        return i;
+    }
     // Position of the first "{" or "}" (and ";" when `semicolon`) at nesting
     // depth 0 from i (quotes, escapes, comments, parentheses and brackets
     // skipped), or -1.
@@ -63,19 +75,13 @@ public:
         while (i < m_n) {
             switch (m_d[i]) {
             case u'\\':
-                i += 2;
-                continue;
             case u'"':
             case u'\'':
-                i = stringEnd(i);
-                if (i < 0)
-                    return -1;
-                continue;
             case u'/':
-                if (commentAt(i)) {
-                    i = commentEnd(i);
-                    if (i < 0)
+                if (const qsizetype next = skipOpaque(i); next != i) {
+                    if (next < 0)
                         return -1;
+                    i = next;
                     continue;
                 }
                 break;
@@ -112,19 +118,13 @@ public:
         while (i < m_n) {
             switch (m_d[i]) {
             case u'\\':
-                i += 2;
-                continue;
             case u'"':
             case u'\'':
-                i = stringEnd(i);
-                if (i < 0)
-                    return -1;
-                continue;
             case u'/':
-                if (commentAt(i)) {
-                    i = commentEnd(i);
-                    if (i < 0)
+                if (const qsizetype next = skipOpaque(i); next != i) {
+                    if (next < 0)
                         return -1;
+                    i = next;
                     continue;
                 }
                 break;

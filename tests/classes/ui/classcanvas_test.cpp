@@ -62,20 +62,32 @@ QString rulesOf(ClassStore &store, const QString &name, int bp = 1)
     return i < 0 ? QStringLiteral("<none>") : store.records().at(i).rules;
 }
 
-} // namespace
-
-TEST(ClassCanvas, FourBreakpointsOpenEditAndSaveBack)
+// The window with the four-breakpoint project open in it.
+class ClassCanvas : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        path = writeFixture(dir);
+        ASSERT_FALSE(path.isEmpty());
+        window.document().setPrompter(&prompter);
+        window.resize(1400, 900);
+        window.show();
+        ASSERT_TRUE(openAndWait(window, path));
+    }
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+
     QTemporaryDir dir;
-    const QString path = writeFixture(dir);
-    ASSERT_FALSE(path.isEmpty());
+    QString path;
     ScriptedPrompter prompter;
     mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    window.resize(1400, 900);
-    window.show();
-    ASSERT_TRUE(openAndWait(window, path));
-    WebCanvasView &canvas = *window.WKwebCanvas();
+};
+
+} // namespace
+
+TEST_F(ClassCanvas, FourBreakpointsOpenEditAndSaveBack)
+{
+    WebCanvasView &canvas = this->canvas();
     ClassStore &store = storeOf(window);
 
     // Every zone holds its breakpoint's text and the page computes from it.
@@ -129,15 +141,8 @@ TEST(ClassCanvas, FourBreakpointsOpenEditAndSaveBack)
     EXPECT_EQ(evaluateNow(canvas, QStringLiteral("document.querySelectorAll('img').length")).toInt(), 0);
 }
 
-TEST(ClassCanvas, UnchangedSaveKeepsTheStoredTexts)
+TEST_F(ClassCanvas, UnchangedSaveKeepsTheStoredTexts)
 {
-    QTemporaryDir dir;
-    const QString path = writeFixture(dir);
-    ScriptedPrompter prompter;
-    mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    window.show();
-    ASSERT_TRUE(openAndWait(window, path));
     ProjectFiles &files = ProjectFiles::of(window.document());
     // Something else changed; the classes did not.
     window.document().setProjectStateUnsaved();
@@ -152,17 +157,9 @@ TEST(ClassCanvas, UnchangedSaveKeepsTheStoredTexts)
     EXPECT_EQ(saved.customClassDataMobileSmall, kTexts[3]);
 }
 
-TEST(ClassCanvas, ClassEditorPaneFollowsTheSelectionAndEditsPerStateAndBreakpoint)
+TEST_F(ClassCanvas, ClassEditorPaneFollowsTheSelectionAndEditsPerStateAndBreakpoint)
 {
-    QTemporaryDir dir;
-    const QString path = writeFixture(dir);
-    ScriptedPrompter prompter;
-    mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    window.resize(1400, 900);
-    window.show();
-    ASSERT_TRUE(openAndWait(window, path));
-    WebCanvasView &canvas = *window.WKwebCanvas();
+    WebCanvasView &canvas = this->canvas();
     ClassStore &store = storeOf(window);
     auto *view = window.findChild<ClassEditorView *>(QStringLiteral("classEditorView"));
     ASSERT_NE(view, nullptr);
