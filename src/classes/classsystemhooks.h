@@ -16,6 +16,39 @@ class ClassSystemHooks
 {
 public:
     virtual ~ClassSystemHooks() = default;
+
+    // The active project's class names, without dots. Stand-in: none.
+    virtual QStringList classNames() const { return {}; }
+    // Deletes one class everywhere, without an undo step or canvas push. Stand-in: nothing.
+    virtual void bulkDeleteClass(const QString &name) { Q_UNUSED(name); }
+    // Pushes every breakpoint and refreshes the class views after a batch. Stand-in: nothing.
+    virtual void refreshUIAfterBulkClassEdit() {}
+    // A property value edit from the inspector or the site options (unit may
+    // end in "!important"); pushed to the canvas. Stand-in: nothing.
+    virtual void classValueChangedFromUI(const QString &name, const QString &property, const QString &value,
+                                         const QString &unit)
+    {
+        Q_UNUSED(name);
+        Q_UNUSED(property);
+        Q_UNUSED(value);
+        Q_UNUSED(unit);
+    }
+    // Adds a class to the project and targets it. Stand-in: nothing.
+    virtual void addNewClassToProject(const QString &name) { Q_UNUSED(name); }
+    // Shows the class editor on a class. Stand-in: nothing.
+    virtual void openClassEditor(const QString &name) { Q_UNUSED(name); }
+    // An open project's class records as {name, rules, breakpoint}. Stand-in: none.
+    virtual QVariantList getProjectClasses(const QString &projectID)
+    {
+        Q_UNUSED(projectID);
+        return {};
+    }
+    // A project was just read from its file: its records are built from the
+    // stored class CSS. Stand-in: nothing.
+    virtual void projectLoaded(const QString &projectID) { Q_UNUSED(projectID); }
+    // The project's content is going into its canvas: the class zones are
+    // filled first, without marking the project edited. Stand-in: nothing.
+    virtual void pushClassesForLoad(const QString &projectID) { Q_UNUSED(projectID); }
 };
 
 inline ClassSystemHooks &classSystemHooks() { return NeighbourHook<ClassSystemHooks>::get(); }

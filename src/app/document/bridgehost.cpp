@@ -3,6 +3,8 @@
 #include "ai/bridge/projectfacts.h"
 #include "app/tabs/projecttabs.h"
 
+#include <algorithm>
+
 namespace zunds {
 
 namespace {
@@ -78,7 +80,8 @@ BridgeProjectFacts factsOf(const QString &projectID, const ProjectState &state,
     // Embedded assets are records of the asset list too (their data is kept
     // apart), so the list alone counts each asset once.
     facts.assets = state.projectAssetArray.size();
-    facts.classes = state.customClassNameArray.size();
+    facts.classes = std::count_if(session.classCoreDataArray.cbegin(), session.classCoreDataArray.cend(),
+                                  [](const ClassRecord &r) { return !r.opaque; });
     return facts;
 }
 

@@ -5,6 +5,7 @@
 #include "app/document/storedstyles.h"
 #include "app/document/zundsdocument.h"
 #include "canvas/scriptview.h"
+#include "classes/classsystemhooks.h"
 #include "components/feskpaths.h"
 #include "model/backup/backupvault.h"
 #include "model/filewatcher/filewatcher.h"
@@ -154,7 +155,7 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
         content.frameworkVersion = state.frameworkVersion;
     content.bgColor = state.bgColor;
     content.canvasDarkSiteMode = state.canvasDarkSiteMode;
-    content.scriptsBeforeStart << storedStyleZoneScripts(state) << interimClassAndSwatchZoneScripts(state)
+    content.scriptsBeforeStart << storedStyleZoneScripts(state) << interimSwatchZoneScripts(state)
                                << canvasModeScripts(state.mobAutoLayout == QLatin1String("true"),
                                                     state.canvasDarkSiteMode);
     content.scriptsAfterStart = after;
@@ -167,6 +168,7 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
     m_document.addProject(projectID, canvas, content);
     // The document holds the project now; its containers go to their owner.
     adoptProjectState(projectID, std::move(state));
+    classSystemHooks().projectLoaded(projectID);
     // A freshly read file holds no unsaved changes.
     m_document.setProjectStateSaved(projectID);
     noteRecentDocument(path);

@@ -20,13 +20,9 @@ QStringList storedStyleZoneScripts(const ProjectState &state)
             QStringLiteral("SGBBO(%1);").arg(jsLiteral(state.globalButtonStyle))};
 }
 
-QStringList interimClassAndSwatchZoneScripts(const ProjectState &state)
+QStringList interimSwatchZoneScripts(const ProjectState &state)
 {
-    return {zoneScript("custom-classes", state.customClassData),
-            zoneScript("custom-classes-tablet", state.customClassDataTablet),
-            zoneScript("custom-classes-mob", state.customClassDataMobile),
-            zoneScript("custom-classes-mob-small", state.customClassDataMobileSmall),
-            zoneScript("sw-style", state.swatchClassData)};
+    return {zoneScript("sw-style", state.swatchClassData)};
 }
 
 QStringList canvasModeScripts(bool mobAutoLayout, bool darkSiteMode)

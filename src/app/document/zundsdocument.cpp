@@ -1,6 +1,7 @@
 #include "app/document/zundsdocument.h"
 
 #include "canvas/scriptview.h"
+#include "classes/classsystemhooks.h"
 #include "model/text/canvasstate.h"
 #include "model/text/jsliteral.h"
 
@@ -186,6 +187,7 @@ void ZundsDocument::parseZundData(const QString &projectID)
     ScriptView *view = p->canvas;
     const ProjectStartContent &content = p->content;
     view->executeJS(QStringLiteral("setProjectFrameWork(%1)").arg(jsLiteral(content.frameworkVersion)));
+    classSystemHooks().pushClassesForLoad(projectID);
     for (const QString &script : content.scriptsBeforeStart)
         view->executeJS(script);
     view->executeJS(QStringLiteral("setProjectStartState(%1,%2);")

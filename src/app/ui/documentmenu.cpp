@@ -14,6 +14,7 @@
 #include "app/tabs/purge.h"
 #include "app/ui/filemenu.h"
 #include "app/ui/mainappwindow.h"
+#include "classes/classsystemhooks.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -67,6 +68,9 @@ void mainAppWindow::setUpMenus()
         return projectID.isEmpty() ? nullptr : m_tabs->projectState(projectID);
     };
     purgeHost.setProjectStateUnsaved = [document] { document->setProjectStateUnsaved(); };
+    purgeHost.classNamesArray = [] { return classSystemHooks().classNames(); };
+    purgeHost.bulkDeleteClass = [](const QString &name) { classSystemHooks().bulkDeleteClass(name); };
+    purgeHost.refreshUIAfterBulkClassEdit = [] { classSystemHooks().refreshUIAfterBulkClassEdit(); };
     m_purge = std::make_unique<ProjectPurge>(std::move(purgeHost));
 
     auto hasProject = [document] { return !document->activeOpenProjectID().isEmpty(); };

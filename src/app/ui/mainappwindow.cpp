@@ -10,6 +10,7 @@
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/canvassplitview.h"
 #include "app/ui/filemenu.h"
+#include "app/ui/wireclasses.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -75,6 +76,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
         syncTabTitles();
     });
     setUpProjectTabs();
+    installClassSystem(*this);
     connectDocumentAppEvents(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classes/classrecord.h"
 #include "model/archive/archivevalue.h"
 #include "model/pageobj.h"
 #include "model/project/projectstate.h"
@@ -25,7 +26,8 @@ struct SessionContainers
     QList<pageObjPtr> pageObjects; // the document window's working page list
     archive::Value zundLayerArray, layerContainerArray, layerTreeDataArray, layerTreeExpandedItems,
         layerTreeExpandedItemsPageArray;
-    archive::Value swatchCSSArray, classCoreDataArray;
+    archive::Value swatchCSSArray;
+    ClassRecordList classCoreDataArray; // the class records, one per selector and breakpoint
     QVariantMap renderedProjCSS;
     QString activeClassName;
     archive::Value brokenAssetArray, replacedAssetSessionArray;

@@ -43,6 +43,23 @@ Value immutableCopy(Value v, const QString &className)
     return v;
 }
 
+// The file keeps the class names as plain strings; the class system holds
+// them as {className} entries while the project is open.
+Value classNameStrings(const Value &list)
+{
+    if (!list.deref().isArray())
+        return list;
+    std::vector<Value> names;
+    for (const Value &entry : list.deref().items()) {
+        const Value &e = entry.deref();
+        if (e.isDictionary())
+            names.push_back(Value::string(e.value(QStringLiteral("className")).deref().toString()));
+        else
+            names.push_back(e);
+    }
+    return Value::array(std::move(names));
+}
+
 } // namespace
 
 QString ProjectWriteOptions::defaultSystemName()
@@ -107,7 +124,10 @@ Value projectArchiveRoot(const ProjectState &s, const CanvasSaveParts &parts, co
          {"customClassNameArray", "classDescriptionArray", "lockedClassArray", "customInteractionArray",
           "usedCustomFeskIDs", "customFeskTemplateDataArray", "codeSnippetData"}) {
         const Value *v = root.find(QLatin1String(key));
-        set(key, immutableCopy(v ? *v : Value(), QString()));
+        Value copy = v ? *v : Value();
+        if (qstrcmp(key, "customClassNameArray") == 0)
+            copy = classNameStrings(copy);
+        set(key, immutableCopy(copy, QString()));
     }
 
     // Nothing in the file is nil: an unset container is written empty.

@@ -1,5 +1,6 @@
 #include "model/project/storagehooks.h"
 
+#include "classes/classcsstext.h"
 #include "model/html/storagetidy.h"
 
 #include <QDir>
@@ -13,16 +14,6 @@ namespace {
 QString passMarkupThrough(const QString &markup)
 {
     return markup;
-}
-
-// The class CSS of breakpoints 2 to 4 wrapped in its media query unless it
-// already has one; other breakpoints unchanged.
-QString wrapInBreakpointQuery(const QString &css, int breakpoint)
-{
-    static const char *widths[] = {nullptr, nullptr, "991px", "767px", "575px"};
-    if (breakpoint < 2 || breakpoint > 4 || css.contains(QLatin1String("@media")))
-        return css;
-    return QStringLiteral("@media (max-width: %1){%2}").arg(QLatin1String(widths[breakpoint]), css);
 }
 
 // An asset path that no longer exists is looked for next to the project
@@ -58,7 +49,7 @@ ProjectStorageHooks defaultStorageHooks(const TempAssetPaths &tempPaths)
     ProjectStorageHooks h;
     h.checkProjHTMLBeforeStart = passMarkupThrough;
     h.fixCustomClassErrors = [](const QString &css) { return fixCustomClassErrors(css); };
-    h.addClassMediaQuery = wrapInBreakpointQuery;
+    h.addClassMediaQuery = [](const QString &css, int breakpoint) { return addClassMediaQuery(css, breakpoint); };
     h.connectMissingProjAsset = findAssetNextToProject;
     h.tidyZundDataForStorage = [tempPaths](const QString &markup) {
         return tidyZundDataForStorage(markup, tempPaths);

@@ -180,8 +180,8 @@ TEST(DocumentMenu, ItemsFollowTheProjectTheStartWindowAndTheToolWindows)
     EXPECT_TRUE(commandEnabled(menucommand::saveAsDoc));
     EXPECT_TRUE(commandEnabled("clearAllGlobalSwatches"));
     EXPECT_TRUE(commandEnabled("clearAllBackgroundImages"));
-    // The class system and the asset manager are not connected.
-    EXPECT_FALSE(commandEnabled("clearAllCustomClasses"));
+    // The class system is connected; the asset manager is not.
+    EXPECT_TRUE(commandEnabled("clearAllCustomClasses"));
     EXPECT_FALSE(commandEnabled("clearAllProjectAssets"));
 
     // A tool window's item works once its window exists.

@@ -1,0 +1,213 @@
+/* The project's classes on the canvas: the four class zones and their mask
+ * preview twins, the state preview, and the class calls on page elements.
+ * Zone and preview CSS is always set as text content, never parsed as markup. */
+(function (global) {
+    'use strict';
+
+    var Zunds = global.Zunds;
+    var JOIN = '/**,**/';
+    var zoneIDs = ['custom-classes', 'custom-classes-tablet', 'custom-classes-mob', 'custom-classes-mob-small'];
+    var classUndoBefore = null;
+
+    function styleElement(id, after) {
+        var element = document.getElementById(id);
+        if (element)
+            return element;
+        element = document.createElement('style');
+        element.id = id;
+        if (after && after.parentNode)
+            after.parentNode.insertBefore(element, after.nextSibling);
+        else
+            document.head.appendChild(element);
+        return element;
+    }
+
+    /* Each zone gets its mask preview twin right after the last zone, then the
+     * state preview, so previews win over the rules they stand in for. */
+    function ensureZones() {
+        var last = document.getElementById(zoneIDs[zoneIDs.length - 1]) || styleElement(zoneIDs[zoneIDs.length - 1]);
+        for (var i = 0; i < zoneIDs.length; ++i)
+            last = styleElement(zoneIDs[i] + '_base64', last);
+        styleElement('zundsapp-state-preview-class', last);
+    }
+    ensureZones();
+
+    function canvasRoot() { return $('#doc-root'); }
+
+    function selected() {
+        return Zunds.selection && Zunds.selection.element ? Zunds.selection.element() : null;
+    }
+
+    function classSelector(name) {
+        return '.' + $.escapeSelector(String(name));
+    }
+
+    function reselect(element) {
+        if (element && Zunds.selection && Zunds.selection.select)
+            Zunds.selection.select(element);
+        if (Zunds.layers)
+            Zunds.layers.post();
+    }
+
+    Zunds.classes = {
+        gridValues: { columns: '', rows: '' },
+        /* The canvas changed a value of a class (drag resizing, quick styles). */
+        valueChanged: function (className, property, value, unit) {
+            Zunds.post('classValueChanged', JSON.stringify({
+                className: String(className), property: String(property),
+                value: String(value === undefined ? '' : value), unit: String(unit || '')
+            }));
+        },
+        zoneText: function (breakpoint) {
+            var zone = document.getElementById(zoneIDs[(parseInt(breakpoint, 10) || 1) - 1] || zoneIDs[0]);
+            return zone ? zone.textContent : '';
+        }
+    };
+
+    /* Replaces a class zone's (or preview zone's) CSS. */
+    global.setClassZoneCSS = function (selector, css) {
+        ensureZones();
+        var id = String(selector || '').replace(/^#/, '');
+        var zone = document.getElementById(id);
+        if (zone)
+            zone.textContent = String(css === undefined || css === null ? '' : css);
+        if (Zunds.selection && Zunds.selection.refreshBox)
+            Zunds.selection.refreshBox();
+    };
+
+    /* A freehand drag ends once its class change has been stored. */
+    global.endFreehandDrag = function () {
+        $('.obj-being-drag-resized').removeClass('obj-being-drag-resized');
+    };
+
+    /* Renames a class on every element of the page. */
+    global.updateClassName = function (oldName, newName, hasSpaces) {
+        var tokens = String(newName).split(/\s+/).filter(function (t) { return t.length > 0; });
+        if (Number(hasSpaces) === 1)
+            tokens = [tokens.join('-')];
+        canvasRoot().find(classSelector(oldName)).each(function () {
+            this.classList.remove(String(oldName));
+            for (var i = 0; i < tokens.length; ++i)
+                this.classList.add(tokens[i]);
+        });
+        Zunds.changed();
+        reselect(selected());
+    };
+
+    /* A deleted class leaves every element of the page. */
+    global.removeAllClassReferances = function (name) {
+        canvasRoot().find(classSelector(name)).each(function () {
+            this.classList.remove(String(name));
+            if (this.getAttribute('class') === '')
+                this.removeAttribute('class');
+        });
+        Zunds.changed();
+        reselect(selected());
+    };
+
+    /* Removes every class of the selected element. */
+    global.removeAllClasses = function () {
+        var element = selected();
+        if (!element)
+            return;
+        element.removeAttribute('class');
+        Zunds.changed();
+        reselect(element);
+    };
+
+    /* Posts the names (joined) of the classes no element of the project uses. */
+    global.checkForClassesNotInUse = function (joined) {
+        var names = String(joined || '').split(JOIN);
+        var unused = [];
+        for (var i = 0; i < names.length; ++i) {
+            if (names[i] === '')
+                continue;
+            if (canvasRoot().find(classSelector(names[i])).length === 0)
+                unused.push(names[i]);
+        }
+        Zunds.post('unusedClasses', unused.join(JOIN));
+    };
+
+    /* The grid controls show the selected element's template values. */
+    global.updateGridSelectionControlValues = function (kind, value) {
+        if (kind === 'columns' || kind === 'rows')
+            Zunds.classes.gridValues[kind] = String(value);
+        $(selected()).attr('data-zunds-grid-' + (kind === 'rows' ? 'rows' : 'columns'), String(value));
+    };
+
+    /* A grid item of the class goes back to its automatic size. */
+    global.resetGridItemSize = function (className) {
+        canvasRoot().find(classSelector(className)).each(function () {
+            this.style.removeProperty('grid-column');
+            this.style.removeProperty('grid-row');
+            if (this.getAttribute('style') === '')
+                this.removeAttribute('style');
+        });
+        Zunds.changed();
+    };
+
+    /* Class undo brackets: the zone texts before a change and after it are
+     * reported together as one class undo step. */
+    global.SCCCS = function () {
+        classUndoBefore = zoneIDs.map(function (id) { return document.getElementById(id).textContent; });
+    };
+    global.SCCUS = function (label) {
+        var after = zoneIDs.map(function (id) { return document.getElementById(id).textContent; });
+        Zunds.post('UndoClassState', JSON.stringify({ label: String(label), before: classUndoBefore || after, after: after }));
+        classUndoBefore = null;
+    };
+
+    /* The calls below belong to the canvas and the inspector; these simple
+     * forms serve until theirs are loaded (they are only set when missing). */
+    function fallback(name, fn) {
+        if (typeof global[name] !== 'function')
+            global[name] = fn;
+    }
+
+    fallback('AEOM', function () {
+        if (Zunds.selection && Zunds.selection.refreshBox)
+            Zunds.selection.refreshBox();
+    });
+
+    fallback('addClassToObjectViaTokenField', function (name) {
+        var element = selected();
+        var clean = String(name).trim();
+        if (!element || clean === '')
+            return;
+        element.classList.add(clean);
+        Zunds.post('addClassName', clean);
+        Zunds.changed();
+        reselect(element);
+    });
+
+    fallback('addClassToObjectViaPaste', function (joined) {
+        var element = selected();
+        if (!element)
+            return;
+        String(joined).split(JOIN).forEach(function (name) {
+            var clean = name.trim();
+            if (clean === '')
+                return;
+            element.classList.add(clean);
+            Zunds.post('addClassName', clean);
+        });
+        Zunds.changed();
+        reselect(element);
+    });
+
+    fallback('TCTB', function (name) {
+        var element = selected();
+        if (!element)
+            return;
+        element.classList.remove(String(name));
+        Zunds.changed();
+        reselect(element);
+    });
+
+    if (!('TIO' in global))
+        Object.defineProperty(global, 'TIO', { configurable: true, get: function () { return $(selected()); } });
+
+    fallback('setElementLastEditedClass', function (name) {
+        $(selected()).attr('data-last-edited-class', String(name));
+    });
+})(window);

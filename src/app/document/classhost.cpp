@@ -1,0 +1,274 @@
+// The class system wired into the document: its host, its canvas operations
+// and its hooks.
+#include "app/document/classhost.h"
+
+#include "app/document/projectfiles.h"
+#include "app/document/zundsdocument.h"
+#include "canvas/scriptview.h"
+#include "classes/classsystemhooks.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QUrl>
+
+Q_DECLARE_LOGGING_CATEGORY(lcClasses)
+
+namespace zunds {
+
+DocumentClassHost::DocumentClassHost(ZundsDocument &document) : m_document(document) {}
+
+void DocumentClassHost::setLookups(SessionLookup sessions, StateLookup states)
+{
+    m_sessions = std::move(sessions);
+    m_states = std::move(states);
+}
+
+SessionContainers *DocumentClassHost::session(const QString &projectID)
+{
+    if (projectID.isEmpty() || !m_document.project(projectID))
+        return nullptr;
+    if (m_sessions)
+        if (SessionContainers *s = m_sessions(projectID))
+            return s;
+    return &m_ownSessions[projectID];
+}
+
+ProjectState *DocumentClassHost::state(const QString &projectID)
+{
+    if (projectID.isEmpty() || !m_document.project(projectID))
+        return nullptr;
+    if (m_states)
+        if (ProjectState *s = m_states(projectID))
+            return s;
+    if (ProjectState *s = ProjectFiles::of(m_document).projectState(projectID))
+        return s;
+    return &m_ownStates[projectID];
+}
+
+QString DocumentClassHost::activeProjectID() const
+{
+    return m_document.activeOpenProjectID();
+}
+
+ClassRecordList *DocumentClassHost::classRecords()
+{
+    SessionContainers *s = session(activeProjectID());
+    return s ? &s->classCoreDataArray : nullptr;
+}
+
+ProjectState *DocumentClassHost::projectState()
+{
+    return state(activeProjectID());
+}
+
+QVariantMap *DocumentClassHost::renderedProjCSS()
+{
+    SessionContainers *s = session(activeProjectID());
+    return s ? &s->renderedProjCSS : nullptr;
+}
+
+std::optional<ClassRecordList> DocumentClassHost::projectClassRecords(const QString &projectID)
+{
+    if (SessionContainers *s = session(projectID))
+        return s->classCoreDataArray;
+    return std::nullopt;
+}
+
+void DocumentClassHost::executeJS(const QString &script)
+{
+    m_document.executeJS(script);
+}
+
+void DocumentClassHost::executeJS(const QString &script, const QVariantMap &values)
+{
+    m_document.executeJS(script, m_document.WKwebCanvas(), values);
+}
+
+void DocumentClassHost::executeCodePageJS(const QString &script)
+{
+    // Code pages get their own view with their own subsystem; until then there
+    // is no live code page to update.
+    qCDebug(lcClasses).noquote() << "No code-page view for:" << script.left(120);
+}
+
+void DocumentClassHost::setProjectStateUnsaved()
+{
+    m_document.setProjectStateUnsaved();
+}
+
+bool DocumentClassHost::activePageIsCodePage() const
+{
+    return m_document.dispatcher().activePageIsCodePage();
+}
+
+QString DocumentClassHost::selectedPageID() const
+{
+    const ProjectState *s = const_cast<DocumentClassHost *>(this)->projectState();
+    return s ? s->currentActivePage : QString();
+}
+
+QStringList DocumentClassHost::selectionClassNames() const
+{
+    const ZundsDocument::OpenProject *p = m_document.project(activeProjectID());
+    if (!p)
+        return {};
+    return p->selection.value(QStringLiteral("classes")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+bool DocumentClassHost::callBackAlert(const QString &message, const QString &title, const QString &first,
+                                      const QString &second)
+{
+    return m_document.callBackAlert(message, title, first, second);
+}
+
+QString DocumentClassHost::projectAssetFile(const QString &address) const
+{
+    // Only files the project lists as its assets are read for previews.
+    const ProjectState *s = const_cast<DocumentClassHost *>(this)->projectState();
+    if (!s)
+        return {};
+    QString path = address;
+    if (path.startsWith(QLatin1String("file://")))
+        path = QUrl(path).toLocalFile();
+    path = QUrl::fromPercentEncoding(path.toUtf8());
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return {};
+    for (const archive::Value &list : {s->projectAssetArray, s->projectEmbeddedAssetArray}) {
+        if (!list.deref().isArray())
+            continue;
+        for (const archive::Value &entry : list.deref().items()) {
+            const QString assetPath = entry.deref().value(QStringLiteral("path")).deref().toString();
+            if (!assetPath.isEmpty() && QFileInfo(assetPath).canonicalFilePath() == canonical)
+                return canonical;
+        }
+    }
+    return {};
+}
+
+namespace {
+
+class DocumentClassHooks : public ClassSystemHooks
+{
+public:
+    DocumentClassHooks(ClassStore &store, DocumentClassHost &host, std::function<void(const QString &)> openEditor)
+        : m_store(&store), m_host(host), m_openEditor(std::move(openEditor))
+    {
+    }
+
+    QStringList classNames() const override { return m_store ? m_store->classNames() : QStringList{}; }
+    void bulkDeleteClass(const QString &name) override
+    {
+        if (m_store)
+            m_store->bulkDeleteClass(name);
+    }
+    void refreshUIAfterBulkClassEdit() override
+    {
+        if (m_store)
+            m_store->refreshUIAfterBulkClassEdit();
+    }
+    void classValueChangedFromUI(const QString &name, const QString &property, const QString &value,
+                                 const QString &unit) override
+    {
+        if (m_store)
+            m_store->classValueChangedFromUI({name, property, value, unit});
+    }
+    void addNewClassToProject(const QString &name) override
+    {
+        if (m_store)
+            m_store->addNewClassToProject(name);
+    }
+    void openClassEditor(const QString &name) override
+    {
+        if (m_openEditor)
+            m_openEditor(name);
+    }
+    QVariantList getProjectClasses(const QString &projectID) override
+    {
+        QVariantList out;
+        if (!m_store)
+            return out;
+        for (const ClassRecord &r : m_store->getProjectClasses(projectID))
+            if (!r.opaque)
+                out << QVariantMap{{QStringLiteral("name"), r.name},
+                                   {QStringLiteral("rules"), r.rules},
+                                   {QStringLiteral("breakpoint"), r.breakpoint}};
+        return out;
+    }
+    void projectLoaded(const QString &projectID) override
+    {
+        if (!m_store || projectID != m_host.activeProjectID())
+            return;
+        const ProjectState *s = m_host.state(projectID);
+        if (!s)
+            return;
+        m_store->generateClassDataArray(
+            {s->customClassData, s->customClassDataTablet, s->customClassDataMobile, s->customClassDataMobileSmall});
+    }
+    void pushClassesForLoad(const QString &projectID) override
+    {
+        if (!m_store || projectID != m_host.activeProjectID())
+            return;
+        // A project that never went through the file road (a new one) starts
+        // with the default container class.
+        if (ClassRecordList *records = m_host.classRecords(); records && records->isEmpty()) {
+            const ProjectState *s = m_host.state(projectID);
+            QString texts;
+            if (s)
+                texts = s->customClassData + s->customClassDataTablet + s->customClassDataMobile +
+                        s->customClassDataMobileSmall;
+            const bool stored = !texts.remove(QStringLiteral("@media (max-width: 575px){}")).trimmed().isEmpty();
+            if (stored)
+                projectLoaded(projectID);
+            else
+                m_store->setUpDefaultClassCoreDataArray();
+        }
+        m_store->pushClassesForLoad();
+    }
+
+private:
+    QPointer<ClassStore> m_store;
+    DocumentClassHost &m_host;
+    std::function<void(const QString &)> m_openEditor;
+};
+
+} // namespace
+
+ClassStore &installClassSystem(ZundsDocument &document, DocumentClassHost &host,
+                               std::function<void(const QString &name)> openEditor)
+{
+    auto *store = new ClassStore(host, &document);
+    store->setObjectName(QStringLiteral("classStore"));
+    ScriptMessageDispatcher &d = document.dispatcher();
+    auto text = [](const QVariant &v) { return v.toString(); };
+    d.setOperation(QStringLiteral("addNewClassToProject"), [store, text](const QVariant &v, const MessageTarget &) {
+        const QString name = text(v).trimmed();
+        if (!name.isEmpty() && !name.contains(QLatin1Char('{')) && !name.contains(QLatin1Char('}')))
+            store->addNewClassToProject(name);
+    });
+    d.setOperation(QStringLiteral("addSingleProjectClass"), [store, text](const QVariant &v, const MessageTarget &) {
+        store->addSingleProjectClass(text(v));
+    });
+    d.setOperation(QStringLiteral("refreshClassNameArray"),
+                   [store](const QVariant &, const MessageTarget &) { store->refreshClassNameArray(); });
+    d.setOperation(QStringLiteral("refreshClassDataInDoc"), [store](const QVariant &v, const MessageTarget &) {
+        store->refreshClassDataInDoc(v.toBool());
+    });
+    d.setOperation(QStringLiteral("classValueChangedFromCanvas"),
+                   [store, text](const QVariant &v, const MessageTarget &) { store->classValueChangedFromCanvas(text(v)); });
+    d.setOperation(QStringLiteral("deleteClassFromProject"), [store, text](const QVariant &v, const MessageTarget &) {
+        store->deleteClassFromProject(text(v).trimmed());
+    });
+    d.setOperation(QStringLiteral("handleUnusedClasses"), [store](const QVariant &v, const MessageTarget &) {
+        QStringList names = v.toStringList();
+        names.removeAll(QString());
+        Q_EMIT store->unusedClassesFound(names);
+    });
+    d.setOperation(QStringLiteral("getGridClassValues"),
+                   [store](const QVariant &, const MessageTarget &) { store->getGridClassValues(); });
+    NeighbourHook<ClassSystemHooks>::install(std::make_shared<DocumentClassHooks>(*store, host, std::move(openEditor)));
+    return *store;
+}
+
+} // namespace zunds

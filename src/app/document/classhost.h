@@ -1,0 +1,68 @@
+#pragma once
+
+#include "classes/classstore.h"
+#include "model/cache/projectsnapshot.h"
+
+#include <QHash>
+#include <functional>
+#include <memory>
+
+namespace zunds {
+
+class ZundsDocument;
+
+// The class store's view of the document: the active project's containers
+// (through the window's tabs when it has them), its canvas and the window
+// services the class operations use.
+class DocumentClassHost : public ClassStoreHost
+{
+public:
+    explicit DocumentClassHost(ZundsDocument &document);
+
+    // Where each open project's session and file containers live; without a
+    // lookup the host keeps them itself (a document without tabs).
+    using SessionLookup = std::function<SessionContainers *(const QString &projectID)>;
+    using StateLookup = std::function<ProjectState *(const QString &projectID)>;
+    void setLookups(SessionLookup sessions, StateLookup states);
+    void setActiveBreakpoint(int breakpoint) { m_breakpoint = breakpoint >= 1 && breakpoint <= 4 ? breakpoint : 1; }
+    void setEditorWindowVisible(std::function<bool()> visible) { m_editorWindowVisible = std::move(visible); }
+
+    QString activeProjectID() const override;
+    ClassRecordList *classRecords() override;
+    ProjectState *projectState() override;
+    QVariantMap *renderedProjCSS() override;
+    std::optional<ClassRecordList> projectClassRecords(const QString &projectID) override;
+    void executeJS(const QString &script) override;
+    void executeJS(const QString &script, const QVariantMap &values) override;
+    void executeCodePageJS(const QString &script) override;
+    void setProjectStateUnsaved() override;
+    int activeBreakpoint() const override { return m_breakpoint; }
+    bool activePageIsCodePage() const override;
+    QString selectedPageID() const override;
+    QStringList selectionClassNames() const override;
+    bool callBackAlert(const QString &message, const QString &title, const QString &first,
+                       const QString &second) override;
+    QString projectAssetFile(const QString &address) const override;
+    bool classEditorWindowVisible() const override { return m_editorWindowVisible && m_editorWindowVisible(); }
+
+    // The project's session containers (its records), or null.
+    SessionContainers *session(const QString &projectID);
+    ProjectState *state(const QString &projectID);
+
+private:
+    ZundsDocument &m_document;
+    SessionLookup m_sessions;
+    StateLookup m_states;
+    QHash<QString, SessionContainers> m_ownSessions;
+    QHash<QString, ProjectState> m_ownStates;
+    int m_breakpoint = 1;
+    std::function<bool()> m_editorWindowVisible;
+};
+
+// Builds the document's class store, registers its canvas operations with the
+// dispatcher and installs the class system's hooks. `openEditor` shows the
+// class editor on a class (the window's; may be empty).
+ClassStore &installClassSystem(ZundsDocument &document, DocumentClassHost &host,
+                               std::function<void(const QString &name)> openEditor);
+
+} // namespace zunds

@@ -1,0 +1,568 @@
+#include "classes/classeditormodel.h"
+
+#include "classes/classnames.h"
+#include "classes/csscatalogue.h"
+#include "classes/cssdeclarations.h"
+#include "classes/cssvalues.h"
+#include "model/text/jsliteral.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace zunds {
+
+namespace {
+
+const QString kNoEdge = QStringLiteral("no_value no_value no_value no_value");
+
+CSSPropertyRow newRow(const QString &property)
+{
+    CSSPropertyRow row;
+    row.property = property;
+    row.title = cssPropertyTitle(property);
+    row.section = cssSectionOf(property);
+    row.keywords = QString(property).replace(QLatin1Char('-'), QLatin1Char(','));
+    return row;
+}
+
+bool hasValue(const CSSPropertyRow &row)
+{
+    return !row.value.trimmed().isEmpty();
+}
+
+} // namespace
+
+ClassEditorModel::ClassEditorModel(ClassStore &store, QObject *parent) : QObject(parent), m_store(&store)
+{
+    connect(&store, &ClassStore::classValueEdited, this,
+            [this](const QString &name, const QString &property, const QString &shown, bool important) {
+                if (name != removeDotFromStartOfClassName(m_activeClassName))
+                    return;
+                processSetActiveState(QStringLiteral("normal"));
+                if (property.contains(QLatin1String("margin-")) || property.contains(QLatin1String("padding-"))) {
+                    updateEdgeValueWithSingleEdge(property, shown, important);
+                } else {
+                    QString value = shown;
+                    if (property == QLatin1String("border-radius"))
+                        value = QStringList{shown, shown, shown, shown}.join(QLatin1Char(' '));
+                    updateValueInMasterArray({property, value, important, std::nullopt});
+                }
+                Q_EMIT rowChanged(property);
+            });
+    connect(&store, &ClassStore::classRenamed, this, [this](const QString &oldName, const QString &newName) {
+        if (removeDotFromStartOfClassName(m_activeClassName) == oldName)
+            populateClassData(newName);
+    });
+    connect(&store, &ClassStore::classDeleted, this, [this](const QString &name) {
+        if (removeDotFromStartOfClassName(m_activeClassName) == name) {
+            m_activeClassName.clear();
+            m_rows.clear();
+            Q_EMIT noClass();
+        }
+    });
+    connect(&store, &ClassStore::lockChanged, this, [this](const QString &name) {
+        if (removeDotFromStartOfClassName(m_activeClassName) == name)
+            Q_EMIT lockChanged(locked());
+    });
+}
+
+int ClassEditorModel::activeBreakpoint() const
+{
+    return m_store ? m_store->host().activeBreakpoint() : 1;
+}
+
+const CSSPropertyRow *ClassEditorModel::row(const QString &property) const
+{
+    for (const CSSPropertyRow &r : m_rows)
+        if (r.property == property)
+            return &r;
+    return nullptr;
+}
+
+bool ClassEditorModel::locked() const
+{
+    return m_store && m_store->isLocked(removeDotFromStartOfClassName(m_activeClassName));
+}
+
+QString ClassEditorModel::getClassStorageName() const
+{
+    return checkIfClassNeedsDot(removeDotFromStartOfClassName(m_activeClassName)) + classStateSuffix(m_activeState);
+}
+
+ClassRecordList ClassEditorModel::stateRecords(const QString &state) const
+{
+    ClassRecordList out;
+    const QString name = checkIfClassNeedsDot(removeDotFromStartOfClassName(m_activeClassName)) + classStateSuffix(state);
+    for (const ClassRecord &r : m_store->records())
+        if (!r.opaque && r.name == name)
+            out.append(r);
+    return out;
+}
+
+// --- loading ---
+
+void ClassEditorModel::populateClassData(const QString &name)
+{
+    m_activeClassName = removeDotFromStartOfClassName(name);
+    m_activeState = QStringLiteral("normal");
+    m_undo.clear();
+    m_redo.clear();
+    m_revertAvailable = false;
+    buildRows();
+    m_revertBackup = m_rows;
+    populateStatePreviewCSS();
+    Q_EMIT classChanged(m_activeClassName);
+    Q_EMIT lockChanged(locked());
+    Q_EMIT historyChanged();
+    Q_EMIT rowsReset();
+}
+
+void ClassEditorModel::populateWithElementsFirstClass(const QStringList &classes, const QString &lastEdited,
+                                                      const QString &styleAuto)
+{
+    QString chosen = classes.value(0);
+    if (!lastEdited.isEmpty() && classes.contains(lastEdited))
+        chosen = lastEdited;
+    else if (!styleAuto.isEmpty() && classes.contains(styleAuto))
+        chosen = styleAuto;
+    if (chosen.isEmpty()) {
+        m_activeClassName.clear();
+        m_rows.clear();
+        Q_EMIT noClass();
+        return;
+    }
+    populateClassData(chosen);
+}
+
+void ClassEditorModel::processSetActiveState(const QString &state)
+{
+    if (state == m_activeState || !classEditorStates().contains(state))
+        return;
+    m_activeState = state;
+    m_undo.clear();
+    m_redo.clear();
+    m_revertAvailable = false;
+    buildRows();
+    m_revertBackup = m_rows;
+    populateStatePreviewCSS();
+    Q_EMIT historyChanged();
+    Q_EMIT rowsReset();
+}
+
+void ClassEditorModel::refreshActiveClassData()
+{
+    if (!hasClass())
+        return;
+    buildRows();
+    Q_EMIT rowsReset();
+}
+
+void ClassEditorModel::buildRows()
+{
+    m_rows.clear();
+    if (!m_store || m_activeClassName.isEmpty())
+        return;
+    const qsizetype index = m_store->indexOf(getClassStorageName(), activeBreakpoint());
+    const CSSDeclarationList declarations =
+        parseCSSDeclarations(index >= 0 ? m_store->records().at(index).rules : QString());
+
+    struct Entry
+    {
+        QString value;
+        bool important = false;
+        int order = -1;
+    };
+    QHash<QString, Entry> map;
+    QSet<QString> declared;
+    for (const CSSDeclaration &d : declarations) {
+        map.insert(d.property, {d.value, d.important, d.order.value_or(-1)});
+        declared.insert(d.property);
+    }
+    // Older projects wrote the fill rule under a name browsers ignore.
+    if (map.contains(QStringLiteral("fill-type")) && !map.contains(QStringLiteral("fill-rule")))
+        map.insert(QStringLiteral("fill-rule"), map.take(QStringLiteral("fill-type")));
+    QSet<QString> shown;
+    for (const QString &shorthand : edgeShorthands()) {
+        if (declared.contains(shorthand))
+            continue;
+        const QString value = collapsedEdgeValue(declarations, shorthand, shorthand == QLatin1String("border-radius"));
+        if (value.isEmpty())
+            continue;
+        int order = -1;
+        bool important = false;
+        for (const CSSDeclaration &d : declarations) {
+            if (edgeLonghands(shorthand).contains(d.property)) {
+                const int o = d.order.value_or(-1);
+                if (o >= 0 && (order < 0 || o < order))
+                    order = o;
+                important = important || d.important;
+            }
+        }
+        map.insert(shorthand, {value, important, order});
+        for (const QString &longhand : edgeLonghands(shorthand))
+            shown.insert(longhand);
+    }
+    // A background shorthand keeps its own row, so layered images and
+    // variables survive every edit; its parts show as hints on their rows.
+    QMap<QString, QString> backgroundParts;
+    if (declared.contains(QStringLiteral("background")))
+        backgroundParts = expandBackgroundShorthand(map.value(QStringLiteral("background")).value);
+    shown.insert(QStringLiteral("fill-type"));
+    for (const CSSPropertyDefinition &d : cssPropertyCatalogue()) {
+        CSSPropertyRow row;
+        row.property = d.property;
+        row.title = d.title;
+        row.section = d.section;
+        row.keywords = d.keywords;
+        const Entry e = map.value(d.property);
+        row.value = e.value;
+        row.important = e.important;
+        row.order = map.contains(d.property) ? e.order : -1;
+        row.hint = backgroundParts.value(d.property);
+        m_rows.append(row);
+        shown.insert(d.property);
+    }
+    for (const CSSDeclaration &d : declarations) {
+        if (d.property.isEmpty() || shown.contains(d.property))
+            continue;
+        CSSPropertyRow row = newRow(d.property);
+        const Entry e = map.value(d.property);
+        row.value = e.value;
+        row.important = e.important;
+        row.order = e.order;
+        m_rows.append(row);
+        shown.insert(d.property);
+    }
+}
+
+CSSPropertyRows ClassEditorModel::search(const QString &text) const
+{
+    const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return m_rows;
+    CSSPropertyRows out;
+    for (const CSSPropertyRow &r : m_rows) {
+        bool all = true;
+        for (const QString &w : words)
+            all = all && r.keywords.contains(w, Qt::CaseInsensitive);
+        if (all)
+            out.append(r);
+    }
+    return out;
+}
+
+int ClassEditorModel::ruleOrderCompare(const CSSPropertyRow &a, const CSSPropertyRow &b)
+{
+    if (a.order >= 0 && b.order >= 0)
+        return a.order < b.order ? -1 : (a.order > b.order ? 1 : 0);
+    if (a.order >= 0)
+        return -1;
+    if (b.order >= 0)
+        return 1;
+    return 0;
+}
+
+CSSPropertyRows ClassEditorModel::orderedRows() const
+{
+    CSSPropertyRows out;
+    for (const CSSPropertyRow &r : m_rows)
+        if (hasValue(r))
+            out.append(r);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CSSPropertyRow &a, const CSSPropertyRow &b) { return ruleOrderCompare(a, b) < 0; });
+    return out;
+}
+
+// --- edits ---
+
+int ClassEditorModel::nextCSSRuleOrder() const
+{
+    int highest = -1;
+    for (const CSSPropertyRow &r : m_rows)
+        if (!r.value.isEmpty())
+            highest = std::max(highest, std::max(r.order, 0));
+    return highest + 1;
+}
+
+void ClassEditorModel::registerUndoSnapshot()
+{
+    m_undo.append(m_rows);
+    if (m_undo.size() > 100)
+        m_undo.removeFirst();
+    m_redo.clear();
+    Q_EMIT historyChanged();
+}
+
+void ClassEditorModel::updateValueInMasterArray(const CSSRowChange &change)
+{
+    for (CSSPropertyRow &r : m_rows) {
+        if (r.property != change.property)
+            continue;
+        std::optional<int> fresh;
+        if (r.value.isEmpty() && !change.value.isEmpty())
+            fresh = nextCSSRuleOrder();
+        r.value = change.value;
+        if (change.order)
+            r.order = *change.order;
+        else if (fresh)
+            r.order = *fresh;
+        if (change.important)
+            r.important = *change.important;
+        else if (change.value.isEmpty())
+            r.important = false;
+        return;
+    }
+    if (change.value.isEmpty())
+        return;
+    CSSPropertyRow row = newRow(change.property);
+    row.value = change.value;
+    row.important = change.important.value_or(false);
+    row.order = change.order.value_or(nextCSSRuleOrder());
+    m_rows.append(row);
+}
+
+void ClassEditorModel::pushUpdateToProjectClass()
+{
+    if (!m_store || !hasClass())
+        return;
+    CSSDeclarationList list;
+    for (const CSSPropertyRow &r : orderedRows())
+        list.append(CSSDeclaration{r.property, r.value, r.important, r.order});
+    m_store->writeClassRules(getClassStorageName(), activeBreakpoint(), writeCSSDeclarations(list, true));
+    m_revertAvailable = true;
+    populateStatePreviewCSS();
+    m_store->host().executeJS(QStringLiteral("AEOM();"));
+    m_store->host().executeCodePageJS(QStringLiteral("updateSelectionOverlays();"));
+}
+
+void ClassEditorModel::editValue(const QString &property, const QString &value, std::optional<bool> important)
+{
+    if (locked() || !hasClass())
+        return;
+    registerUndoSnapshot();
+    updateValueInMasterArray({property, value, important, std::nullopt});
+    pushUpdateToProjectClass();
+    Q_EMIT rowChanged(property);
+}
+
+void ClassEditorModel::editSides(const QString &property, const QStringList &fourSides)
+{
+    QStringList sides;
+    for (int i = 0; i < 4; ++i) {
+        const QString side = fourSides.value(i).trimmed();
+        sides << (side.isEmpty() ? QStringLiteral("no_value") : side);
+    }
+    const QString value = sides.join(QLatin1Char(' '));
+    editValue(property, value == kNoEdge ? QString() : value);
+}
+
+void ClassEditorModel::updateEdgeValueWithSingleEdge(const QString &property, const QString &value, bool important)
+{
+    const auto side = edgeOfLonghand(property);
+    if (!side)
+        return;
+    QString shorthand = property;
+    shorthand.remove(QLatin1Char('-') + *side);
+    const CSSPropertyRow *r = row(shorthand);
+    if (!r)
+        return;
+    const QMap<QString, QString> sides = splitEdgeValues(r->value, false);
+    QStringList out;
+    for (const char *key : {"top", "right", "bottom", "left"}) {
+        const QString k = QLatin1String(key);
+        out << (k == *side ? (value.isEmpty() ? QStringLiteral("no_value") : value) : sides.value(k, QStringLiteral("no_value")));
+    }
+    updateValueInMasterArray({shorthand, out.join(QLatin1Char(' ')), important, std::nullopt});
+}
+
+void ClassEditorModel::toggleImportant(const QString &property)
+{
+    const CSSPropertyRow *r = row(property);
+    if (!r || locked())
+        return;
+    registerUndoSnapshot();
+    updateValueInMasterArray({property, r->value, !r->important, std::nullopt});
+    pushUpdateToProjectClass();
+    Q_EMIT rowChanged(property);
+}
+
+void ClassEditorModel::resetValue(const QString &property)
+{
+    editValue(property, QString(), false);
+}
+
+// --- history and revert ---
+
+void ClassEditorModel::restoreRows(const CSSPropertyRows &rows)
+{
+    m_rows = rows;
+    pushUpdateToProjectClass();
+    Q_EMIT historyChanged();
+    Q_EMIT rowsReset();
+}
+
+bool ClassEditorModel::undo()
+{
+    if (m_undo.isEmpty())
+        return false;
+    m_redo.append(m_rows);
+    restoreRows(m_undo.takeLast());
+    return true;
+}
+
+bool ClassEditorModel::redo()
+{
+    if (m_redo.isEmpty())
+        return false;
+    m_undo.append(m_rows);
+    restoreRows(m_redo.takeLast());
+    return true;
+}
+
+void ClassEditorModel::revertChanges()
+{
+    if (!hasClass())
+        return;
+    for (const CSSPropertyRow &r : std::as_const(m_revertBackup))
+        updateValueInMasterArray({r.property, r.value, r.important, r.order});
+    // Rows added since the class was opened go too.
+    for (CSSPropertyRow &r : m_rows) {
+        bool inBackup = false;
+        for (const CSSPropertyRow &b : std::as_const(m_revertBackup))
+            inBackup = inBackup || b.property == r.property;
+        if (!inBackup)
+            r.value.clear();
+    }
+    pushUpdateToProjectClass();
+    buildRows();
+    m_revertAvailable = false;
+    m_undo.clear();
+    m_redo.clear();
+    Q_EMIT historyChanged();
+    Q_EMIT rowsReset();
+}
+
+// --- code mode ---
+
+QString ClassEditorModel::codeText() const
+{
+    CSSDeclarationList list;
+    for (const CSSPropertyRow &r : orderedRows())
+        list.append(CSSDeclaration{r.property, r.value, r.important, r.order});
+    return writeCSSDeclarations(list, false);
+}
+
+bool ClassEditorModel::applyCodeText(const QString &text)
+{
+    if (!hasClass() || locked())
+        return false;
+    const CSSDeclarationList parsed = collapseEdgeLonghands(parseCSSDeclarations(text));
+    // Text that reads as no declaration at all is a typo in progress, not a
+    // wish to empty the class: the rows stay.
+    if (parsed.isEmpty() && !text.trimmed().isEmpty())
+        return false;
+    registerUndoSnapshot();
+    QSet<QString> present;
+    for (const CSSDeclaration &d : parsed)
+        present.insert(d.property);
+    for (const CSSPropertyRow &r : CSSPropertyRows(m_rows))
+        if (hasValue(r) && !present.contains(r.property))
+            updateValueInMasterArray({r.property, QString(), false, std::nullopt});
+    for (const CSSDeclaration &d : parsed) {
+        if (d.order)
+            updateValueInMasterArray({d.property, d.value, d.important, d.order});
+        else
+            updateValueInMasterArray({d.property, d.value, std::nullopt, std::nullopt});
+    }
+    pushUpdateToProjectClass();
+    Q_EMIT rowsReset();
+    return true;
+}
+
+// --- class actions ---
+
+ClassRenameReply ClassEditorModel::processRenameClass(const QString &newName)
+{
+    static const QStringList keepTyped = {
+        QStringLiteral(":before"),     QStringLiteral(":after"),      QStringLiteral(":first-letter"),
+        QStringLiteral(":first-line"), QStringLiteral(":selection"),  QStringLiteral(":first-child"),
+        QStringLiteral(":last-child"), QStringLiteral(":placeholder"), QStringLiteral(":first-of-type"),
+        QStringLiteral(":last-of-type")};
+    bool typed = m_activeClassName.contains(QLatin1Char(' '));
+    for (const QString &k : keepTyped)
+        typed = typed || newName.contains(k);
+    const QString requested = typed ? newName : checkClassName(newName);
+    if (!m_store)
+        return {};
+    return m_store->changeClassName(m_activeClassName, requested, m_activeClassName.contains(QLatin1Char(' ')));
+}
+
+void ClassEditorModel::duplicate()
+{
+    if (!m_store || !hasClass())
+        return;
+    m_store->setSelectedClassName(m_activeClassName);
+    m_store->duplicateClass();
+}
+
+bool ClassEditorModel::deleteClass()
+{
+    if (!m_store || !hasClass())
+        return false;
+    if (!m_store->host().callBackAlert(
+            tr("Are you sure you would like to delete the %1 class? All elements in your project that currently use "
+               "this class will be affected. Please note this change cannot be undone.")
+                .arg(m_activeClassName),
+            tr("Delete Class"), tr("Delete Class"), tr("Cancel")))
+        return false;
+    m_store->deleteClassFromProject(removeDotFromStartOfClassName(m_activeClassName));
+    return true;
+}
+
+void ClassEditorModel::toggleLock()
+{
+    if (m_store && hasClass())
+        m_store->setLocked(removeDotFromStartOfClassName(m_activeClassName), !locked());
+}
+
+QString ClassEditorModel::description() const
+{
+    return m_store ? m_store->descriptionOf(checkIfClassNeedsDot(m_activeClassName)) : QString();
+}
+
+void ClassEditorModel::setDescription(const QString &text)
+{
+    if (m_store && hasClass())
+        m_store->setDescription(checkIfClassNeedsDot(m_activeClassName), text);
+}
+
+QString ClassEditorModel::statePreviewCSS() const
+{
+    static const QStringList previewed = {QStringLiteral("hover"), QStringLiteral("active"), QStringLiteral("focus"),
+                                          QStringLiteral("visited"), QStringLiteral("disabled")};
+    if (!previewed.contains(m_activeState))
+        return QString();
+    CSSDeclarationList list;
+    for (const CSSPropertyRow &r : orderedRows())
+        list.append(CSSDeclaration{r.property, r.value, r.important, r.order});
+    const QString declarations = writeCSSDeclarations(list, true);
+    if (declarations.isEmpty())
+        return QString();
+    return QStringLiteral("%1{%2}").arg(checkIfClassNeedsDot(m_activeClassName), declarations);
+}
+
+void ClassEditorModel::populateStatePreviewCSS()
+{
+    if (!m_store)
+        return;
+    const QString css = statePreviewCSS();
+    m_store->host().executeJS(QStringLiteral("setClassZoneCSS(zone_id, css); AEOM();"),
+                              {{QStringLiteral("zone_id"), QStringLiteral("#zundsapp-state-preview-class")},
+                               {QStringLiteral("css"), css}});
+    m_store->host().executeCodePageJS(
+        QStringLiteral("var p = document.getElementById('zundsapp-state-preview-class'); if (p) p.textContent = %1;")
+            .arg(jsLiteral(css)));
+}
+
+} // namespace zunds

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "classes/classstore.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+namespace zunds {
+
+// One property row of the class editor.
+struct CSSPropertyRow
+{
+    QString property, title, section, keywords;
+    QString value;
+    bool important = false;
+    int order = -1;
+    // What a shorthand of the class says for this property, shown as a hint
+    // while the row has no value of its own.
+    QString hint;
+};
+using CSSPropertyRows = QList<CSSPropertyRow>;
+
+// A change of one row: absent members leave the row's own as they are.
+struct CSSRowChange
+{
+    QString property;
+    QString value;
+    std::optional<bool> important;
+    std::optional<int> order;
+};
+
+// The class editor without its widgets: one class in one of ten states at the
+// active breakpoint, its property rows, every edit written back to the
+// project's class record, its own undo history and revert.
+class ClassEditorModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ClassEditorModel(ClassStore &store, QObject *parent = nullptr);
+
+    ClassStore &store() { return *m_store; }
+    QString activeClassName() const { return m_activeClassName; }
+    QString activeState() const { return m_activeState; }
+    bool hasClass() const { return !m_activeClassName.isEmpty(); }
+    const CSSPropertyRows &rows() const { return m_rows; }
+    const CSSPropertyRow *row(const QString &property) const;
+    // Rows matching every word of the search in their keywords; all when empty.
+    CSSPropertyRows search(const QString &text) const;
+    // The rows with a value, in rule order.
+    CSSPropertyRows orderedRows() const;
+    bool locked() const;
+
+    // --- loading ---
+    void populateClassData(const QString &name);
+    // The class that fits the selected element, or no class.
+    void populateWithElementsFirstClass(const QStringList &classes, const QString &lastEdited = {},
+                                        const QString &styleAuto = {});
+    void processSetActiveState(const QString &state);
+    // Rebuilds the rows from the project record (after a breakpoint change).
+    void refreshActiveClassData();
+
+    // --- edits ---
+    static int ruleOrderCompare(const CSSPropertyRow &a, const CSSPropertyRow &b);
+    int nextCSSRuleOrder() const;
+    QString getClassStorageName() const;
+    void registerUndoSnapshot();
+    void updateValueInMasterArray(const CSSRowChange &change);
+    void pushUpdateToProjectClass();
+    // The three steps of every control edit.
+    void editValue(const QString &property, const QString &value, std::optional<bool> important = std::nullopt);
+    // An edge or corner item's four sides (value + unit, or "no_value").
+    void editSides(const QString &property, const QStringList &fourSides);
+    void updateEdgeValueWithSingleEdge(const QString &property, const QString &value, bool important);
+    void toggleImportant(const QString &property);
+    void resetValue(const QString &property);
+
+    // --- history and revert ---
+    bool canUndo() const { return !m_undo.isEmpty(); }
+    bool canRedo() const { return !m_redo.isEmpty(); }
+    bool undo();
+    bool redo();
+    bool revertAvailable() const { return m_revertAvailable; }
+    void revertChanges();
+
+    // --- code mode ---
+    QString codeText() const;
+    // Applies edited declaration text; false (rows unchanged) when the text
+    // holds something but no declaration could be read from it.
+    bool applyCodeText(const QString &text);
+
+    // --- class actions ---
+    ClassRenameReply processRenameClass(const QString &newName);
+    void duplicate();
+    bool deleteClass();
+    void toggleLock();
+    QString description() const;
+    void setDescription(const QString &text);
+    // The preview rule of the active state on the canvas ("" for the states without one).
+    QString statePreviewCSS() const;
+    void populateStatePreviewCSS();
+
+Q_SIGNALS:
+    // The rows were rebuilt (class, state, breakpoint, undo, revert, code edit).
+    void rowsReset();
+    // One row changed in place.
+    void rowChanged(const QString &property);
+    void classChanged(const QString &name);
+    void noClass();
+    void historyChanged();
+    void lockChanged(bool locked);
+
+private:
+    ClassRecordList stateRecords(const QString &state) const;
+    void buildRows();
+    void restoreRows(const CSSPropertyRows &rows);
+    int activeBreakpoint() const;
+
+    QPointer<ClassStore> m_store;
+    QString m_activeClassName;
+    QString m_activeState = QStringLiteral("normal");
+    CSSPropertyRows m_rows;
+    CSSPropertyRows m_revertBackup;
+    bool m_revertAvailable = false;
+    QList<CSSPropertyRows> m_undo, m_redo;
+};
+
+} // namespace zunds

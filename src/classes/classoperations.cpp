@@ -1,0 +1,494 @@
+// The edit operations on the project's classes: value edits, rename, delete,
+// duplicate and versions, the lock question, and classes on the selected element.
+#include "classes/classstore.h"
+
+#include "classes/classnames.h"
+#include "classes/cssdeclarations.h"
+#include "classes/cssvalueops.h"
+#include "model/text/jsliteral.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSet>
+
+Q_DECLARE_LOGGING_CATEGORY(lcClasses)
+
+namespace zunds {
+
+namespace {
+
+const QString kJoin = QStringLiteral("/**,**/");
+
+QString call(const char *function, const QStringList &arguments)
+{
+    QStringList literals;
+    for (const QString &a : arguments)
+        literals << jsLiteral(a);
+    return QStringLiteral("%1(%2);").arg(QLatin1String(function), literals.join(QLatin1Char(',')));
+}
+
+} // namespace
+
+QString updateClassRulesValue(const QString &rules, const QString &property, const QString &value)
+{
+    QString plain = value;
+    plain.remove(QStringLiteral("!important"));
+    plain = plain.trimmed();
+    const bool important = value.contains(QLatin1String("important"));
+    CSSDeclarationList list = parseCSSDeclarations(rules);
+    bool found = false;
+    for (CSSDeclaration &d : list) {
+        if (d.property == property) {
+            d.value = plain;
+            d.important = important;
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        list.append(CSSDeclaration{property, plain, important, int(list.size())});
+    return writeCSSDeclarations(list, true);
+}
+
+// --- value edits ---
+
+void ClassStore::classValueChangedFromUI(const ClassValueEdit &edit)
+{
+    updateClassCoreDataValue(edit);
+    refreshClassDataInDoc(false);
+    m_host.executeJS(QStringLiteral("AEOM();"));
+}
+
+bool ClassStore::classValueChangedFromCanvas(const QString &json, QString *error)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8());
+    const QJsonObject o = doc.object();
+    const QString name = removeDotFromStartOfClassName(o.value(QStringLiteral("className")).toString().trimmed());
+    const QString property = o.value(QStringLiteral("property")).toString().trimmed();
+    if (!doc.isObject() || name.isEmpty() || property.isEmpty() || name.contains(QLatin1Char('{')) ||
+        name.contains(QLatin1Char('}')) || property.contains(QLatin1Char(':')) || property.contains(QLatin1Char(';'))) {
+        if (error)
+            *error = QStringLiteral("The class value change names no class and property.");
+        qCWarning(lcClasses) << "classValueChanged refused: no class and property in" << json.left(200);
+        return false;
+    }
+    checkForLockedClass(name);
+    if (isLocked(name))
+        return false;
+    addNewClassToProject(name);
+    updateClassCoreDataValue({name, property, o.value(QStringLiteral("value")).toVariant().toString(),
+                              o.value(QStringLiteral("unit")).toString()});
+    return true;
+}
+
+void ClassStore::updateClassCoreDataValue(const ClassValueEdit &edit)
+{
+    ClassRecordList *all = m_host.classRecords();
+    if (!all || edit.name.isEmpty() || edit.property.isEmpty())
+        return;
+    const QString bare = removeDotFromStartOfClassName(edit.name);
+    const QString dotted = checkIfClassNeedsDot(bare);
+    const int bp = m_host.activeBreakpoint();
+    const QString newValue = edit.value + edit.unit;
+    qsizetype index = indexOf(dotted, bp);
+    if (index < 0) {
+        QStringList names = classNames();
+        if (!names.contains(bare) && getClassState(bare).isEmpty()) {
+            names.append(bare);
+            setClassNames(names);
+            Q_EMIT classNamesChanged();
+        }
+        addClassToCoreDataArray(bare);
+        index = indexOf(dotted, bp);
+        if (index < 0)
+            return;
+    }
+    ClassRecord &record = (*all)[index];
+    record.rules = updateClassRulesValue(record.rules, edit.property, newValue);
+    QString shown = newValue;
+    shown.remove(QStringLiteral("!important"));
+    Q_EMIT classValueEdited(bare, edit.property, shown.trimmed(), edit.unit.contains(QLatin1String("!important")));
+}
+
+void ClassStore::writeClassRules(const QString &dottedName, int breakpoint, const QString &rules)
+{
+    ClassRecordList *all = m_host.classRecords();
+    if (!all || dottedName.isEmpty())
+        return;
+    const qsizetype index = indexOf(dottedName, breakpoint);
+    if (index < 0)
+        all->append(ClassRecord{dottedName, rules, QString::number(breakpoint)});
+    else
+        (*all)[index].rules = rules;
+    refreshClassDataInDoc(false);
+    const QString bare = removeDotFromStartOfClassName(removeStateFromClassName(dottedName));
+    QStringList names = classNames();
+    if (!bare.isEmpty() && !names.contains(bare)) {
+        names.append(bare);
+        setClassNames(names);
+        Q_EMIT classNamesChanged();
+    }
+}
+
+// --- rename ---
+
+ClassRenameReply ClassStore::changeClassName(const QString &originalName, const QString &newName, bool hasSpaces)
+{
+    ClassRenameReply reply;
+    ClassRecordList *all = m_host.classRecords();
+    const QString cleaned = checkClassName(newName);
+    const QString bare = removeDotFromStartOfClassName(cleaned);
+    const QString old = removeDotFromStartOfClassName(originalName);
+    auto refuse = [&](const QString &message) {
+        reply.error = true;
+        reply.message = message;
+        return reply;
+    };
+    if (!all)
+        return refuse(QStringLiteral("No project is open."));
+    if (isLocked(old))
+        return refuse(QStringLiteral("This class name can't be updated as it is currently locked."));
+    if (bare.isEmpty() || reservedClassNames().contains(bare) || bare.contains(QLatin1Char('{')) ||
+        bare.contains(QLatin1Char('}')))
+        return refuse(QStringLiteral("This class name can't be used."));
+    if (!classNames().contains(old)) {
+        addClassToCoreDataArray(old);
+        refreshClassNameArray();
+    }
+    QStringList names = classNames();
+    if (names.contains(bare))
+        return refuse(QStringLiteral("A class with this name is already being used in this project."));
+
+    m_host.executeJS(QStringLiteral("updateClassName(%1,%2,%3);").arg(jsLiteral(old), jsLiteral(bare),
+                                                                       hasSpaces ? QStringLiteral("1") : QStringLiteral("0")));
+    updateClassesInCodePages(old, bare);
+    const qsizetype at = names.indexOf(old);
+    if (at >= 0)
+        names[at] = bare;
+    setClassNames(names);
+    const QString dottedOld = checkIfClassNeedsDot(old), dottedNew = checkIfClassNeedsDot(bare);
+    QList<ClassDescription> descriptions = this->descriptions();
+    for (ClassDescription &d : descriptions)
+        if (d.first == dottedOld)
+            d.first = dottedNew;
+    setDescriptions(descriptions);
+    for (const QString &suffix : classStates()) {
+        for (ClassRecord &r : *all)
+            if (!r.opaque && r.name == dottedOld + suffix)
+                r.name = dottedNew + suffix;
+    }
+    refreshClassDataInDoc(true);
+    m_host.executeJS(QStringLiteral("AEOM();"));
+    Q_EMIT classRenamed(old, bare);
+    Q_EMIT classNamesChanged();
+    reply.success = true;
+    reply.message = QStringLiteral("Class has been successfully renamed.");
+    return reply;
+}
+
+void ClassStore::updateClassesInCodePages(const QString &oldName, const QString &newName)
+{
+    QString dashed = newName;
+    dashed.replace(QLatin1Char(' '), QLatin1Char('-'));
+    const bool liveCodePage = m_host.activePageIsCodePage();
+    if (liveCodePage)
+        m_host.executeCodePageJS(
+            QStringLiteral("renameClassEverywhere(%1, %2);").arg(jsLiteral(oldName), jsLiteral(dashed)));
+    ProjectState *state = m_host.projectState();
+    if (!state)
+        return;
+    // Every stored code page follows the rename; only the one open in the
+    // code-page view is renamed there instead (its text is live).
+    const QString selected = m_host.selectedPageID();
+    for (const pageObjPtr &page : std::as_const(state->pageData)) {
+        if (!page || page->type() != QLatin1String("code"))
+            continue;
+        if (liveCodePage && page->pageId() == selected)
+            continue;
+        bool changed = false;
+        const QString code = renameClassInPageCode(oldName, dashed, page->pageCode(), &changed);
+        if (changed)
+            page->setPageCode(code);
+    }
+}
+
+// --- delete ---
+
+bool ClassStore::removeClassEverywhere(const QString &name)
+{
+    ClassRecordList *all = m_host.classRecords();
+    QStringList names = classNames();
+    if (!all || !names.contains(name))
+        return false;
+    const QString dotted = checkIfClassNeedsDot(name);
+    names.removeAll(name);
+    setClassNames(names);
+    m_host.executeJS(call("removeAllClassReferances", {name, dotted}));
+    removeClassDescriptionItem(dotted);
+    QSet<QString> doomed;
+    for (const QString &suffix : classStates())
+        doomed.insert(dotted + suffix);
+    doomed.insert(dotted + QStringLiteral(":placeholder"));
+    all->removeIf([&](const ClassRecord &r) { return !r.opaque && doomed.contains(r.name); });
+    // A class made later under the same name starts unlocked.
+    QStringList locked = lockedClasses();
+    if (locked.removeAll(name) > 0)
+        setLockedClasses(locked);
+    Q_EMIT classDeleted(name);
+    return true;
+}
+
+void ClassStore::deleteClassFromProject(const QString &name)
+{
+    if (!classNames().contains(name))
+        return;
+    const QString label = QStringLiteral("Delete (%1) Class").arg(name);
+    m_host.executeJS(call("SCCCS", {label}));
+    removeClassEverywhere(name);
+    refreshClassDataInDoc(true);
+    m_host.executeJS(call("SCCUS", {label}));
+    Q_EMIT classNamesChanged();
+}
+
+bool ClassStore::bulkDeleteClass(const QString &name)
+{
+    return removeClassEverywhere(name);
+}
+
+void ClassStore::refreshUIAfterBulkClassEdit()
+{
+    Q_EMIT classNamesChanged();
+    refreshClassDataInDoc(true);
+}
+
+int ClassStore::removeAllCustomClasses()
+{
+    int removed = 0;
+    for (const QString &name : classNames())
+        removed += bulkDeleteClass(name) ? 1 : 0;
+    refreshUIAfterBulkClassEdit();
+    return removed;
+}
+
+void ClassStore::removeClassDescriptionItem(const QString &dottedName)
+{
+    QList<ClassDescription> list = descriptions();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list[i].first == dottedName) {
+            list.removeAt(i);
+            setDescriptions(list);
+            return;
+        }
+    }
+}
+
+// --- duplicate and versions ---
+
+void ClassStore::duplicateClass()
+{
+    processDuplicateClass(false, QString());
+}
+
+void ClassStore::duplicateClassSpecial(const QString &type)
+{
+    processDuplicateClass(true, type);
+}
+
+void ClassStore::processDuplicateClass(bool special, const QString &type)
+{
+    ClassRecordList *all = m_host.classRecords();
+    if (!all || m_selectedClassName.isEmpty())
+        return;
+    const QString base = checkIfClassNeedsDot(removeDotFromStartOfClassName(m_selectedClassName));
+    QSet<QString> taken;
+    for (const ClassRecord &r : std::as_const(*all))
+        if (!r.opaque)
+            taken.insert(r.name);
+    ClassRecordList created;
+    for (const QString &suffix : classStates()) {
+        for (const ClassRecord &r : ClassRecordList(*all)) {
+            if (r.opaque || r.name != base + suffix)
+                continue;
+            QString newBase = base;
+            QString rules = r.rules;
+            if (special && type == QLatin1String("dark-theme")) {
+                newBase = QStringLiteral("dark-theme %1").arg(base);
+                rules.clear();
+            } else if (special && (type == QLatin1String("after") || type == QLatin1String("before"))) {
+                newBase = QStringLiteral("%1::%2").arg(base, type);
+                rules.clear();
+            }
+            QString unique = newBase;
+            if (taken.contains(newBase)) {
+                for (int n = 1; n <= 998; ++n) {
+                    const QString candidate = QStringLiteral("%1-copy-%2").arg(newBase).arg(n);
+                    if (!taken.contains(candidate)) {
+                        unique = candidate;
+                        break;
+                    }
+                }
+            }
+            QString name = r.name;
+            name.replace(base, unique);
+            name = checkIfClassNeedsDot(name);
+            const ClassRecord copy{name, rules, r.breakpoint};
+            if (!all->contains(copy) && !created.contains(copy))
+                created.append(copy);
+        }
+    }
+    all->append(created);
+    refreshClassDataInDoc(true);
+    refreshClassNameArray();
+    Q_EMIT classNamesChanged();
+}
+
+// --- lock ---
+
+void ClassStore::checkForLockedClass(const QString &bareName)
+{
+    if (!isLocked(bareName) || m_unlockQuestionShown)
+        return;
+    m_unlockQuestionShown = true;
+    const bool unlock = m_host.callBackAlert(
+        QStringLiteral("The custom class (%1) which is used to store the changes you are making is currently "
+                       "locked. Would you like to unlock it?")
+            .arg(bareName),
+        QStringLiteral("Locked Class"), QStringLiteral("Yes, unlock class"), QStringLiteral("Cancel"));
+    if (unlock && isLocked(bareName))
+        setLocked(bareName, false);
+    m_unlockQuestionShown = false;
+}
+
+void ClassStore::setLocked(const QString &bareName, bool locked)
+{
+    QStringList list = lockedClasses();
+    if (locked == list.contains(bareName))
+        return;
+    if (locked)
+        list.append(bareName);
+    else
+        list.removeAll(bareName);
+    setLockedClasses(list);
+    m_host.setProjectStateUnsaved();
+    Q_EMIT lockChanged(bareName);
+    Q_EMIT classNamesChanged();
+}
+
+// --- classes on the selected element ---
+
+void ClassStore::addNewClassToElement(const QString &name)
+{
+    if (m_host.activePageIsCodePage())
+        m_host.executeCodePageJS(QStringLiteral("updateClassOnSelection(%1,true);").arg(jsLiteral(name)));
+    else
+        m_host.executeJS(call("addClassToObjectViaTokenField", {name}));
+    if (m_host.classEditorWindowVisible())
+        m_host.executeJS(call("setElementLastEditedClass", {name}));
+    m_host.setProjectStateUnsaved();
+}
+
+void ClassStore::removeClassFromObj(const QStringList &names)
+{
+    if (m_host.activePageIsCodePage()) {
+        m_host.executeCodePageJS(
+            QStringLiteral("updateClassOnSelection(%1,false);").arg(jsLiteral(names.join(QLatin1Char(' ')))));
+    } else {
+        for (const QString &name : names)
+            m_host.executeJS(QStringLiteral("TCTB(%1,1);").arg(jsLiteral(name)));
+    }
+    m_host.setProjectStateUnsaved();
+}
+
+void ClassStore::classTokenFieldPasteAddClass(const QString &joinedNames)
+{
+    if (m_host.activePageIsCodePage()) {
+        QString spaced = joinedNames;
+        spaced.replace(kJoin, QStringLiteral(" "));
+        m_host.executeCodePageJS(QStringLiteral("updateClassOnSelection(%1,true);").arg(jsLiteral(spaced)));
+    } else {
+        m_host.executeJS(call("addClassToObjectViaPaste", {joinedNames}));
+    }
+    m_host.setProjectStateUnsaved();
+}
+
+void ClassStore::removeClasses()
+{
+    m_host.executeJS(QStringLiteral("removeAllClasses();"));
+    m_host.setProjectStateUnsaved();
+}
+
+void ClassStore::setFreeHandClass(const QString &title)
+{
+    if (title == QLatin1String("None"))
+        m_host.executeJS(QStringLiteral("TIO.removeAttr('auto-style-class').click();"));
+    else
+        m_host.executeJS(QStringLiteral("TIO.attr('auto-style-class',%1).click();").arg(jsLiteral(title)));
+    m_host.setProjectStateUnsaved();
+}
+
+// --- unused classes and grid values ---
+
+void ClassStore::getUnusedClasses()
+{
+    QStringList candidates = classNames();
+    QStringList excluded = {QStringLiteral("page-preloader"),
+                            QStringLiteral("tooltip-inner"),
+                            QStringLiteral("wp-no-post-title"),
+                            QStringLiteral("wp-no-comments"),
+                            QStringLiteral("lightbox-caption"),
+                            QStringLiteral("zunds-lb-container"),
+                            QStringLiteral("prev-lightbox"),
+                            QStringLiteral("next-lightbox"),
+                            QStringLiteral("close-lightbox"),
+                            QStringLiteral("lightbox-nav-icon"),
+                            QStringLiteral("lightbox-prev-icon"),
+                            QStringLiteral("lightbox-next-icon"),
+                            QStringLiteral("lightbox-close-icon"),
+                            QStringLiteral("zundsapp-special-menu zundsnav"),
+                            QStringLiteral("zundsapp-special-menu zundsnav li a"),
+                            QStringLiteral("close-special-menu .close-icon")};
+    excluded << lockedClasses();
+    if (const ProjectState *s = m_host.projectState(); s && !s->activeLinkClass.isEmpty())
+        excluded << s->activeLinkClass;
+    for (qsizetype i = excluded.size() - 1; i >= 0; --i)
+        candidates.removeAll(excluded[i]);
+    m_host.executeJS(call("checkForClassesNotInUse", {candidates.join(kJoin)}));
+}
+
+void ClassStore::getGridClassValues()
+{
+    const ClassRecordList list = recordsAt(m_host.activeBreakpoint());
+    QString columns, rows;
+    for (const QString &name : m_host.selectionClassNames()) {
+        const QString dotted = checkIfClassNeedsDot(name);
+        for (const ClassRecord &r : list) {
+            if (r.name != dotted)
+                continue;
+            for (const QString &piece : r.rules.split(QLatin1Char(';'))) {
+                const qsizetype colon = piece.indexOf(QLatin1Char(':'));
+                if (colon < 0)
+                    continue;
+                const QString head = piece.left(colon + 1);
+                if (head == QLatin1String("grid-template-columns:"))
+                    columns = piece.mid(colon + 1);
+                else if (head == QLatin1String("grid-template-rows:"))
+                    rows = piece.mid(colon + 1);
+            }
+            break;
+        }
+    }
+    const auto clean = cleanGridControlValueString;
+    if (!columns.isEmpty())
+        m_host.executeJS(call("updateGridSelectionControlValues", {QStringLiteral("columns"), clean(columns)}));
+    if (!rows.isEmpty())
+        m_host.executeJS(call("updateGridSelectionControlValues", {QStringLiteral("rows"), clean(rows)}));
+}
+
+void ClassStore::resetGridValue(const QString &className)
+{
+    m_host.executeJS(call("resetGridItemSize", {className}));
+}
+
+} // namespace zunds

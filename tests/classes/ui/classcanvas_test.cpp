@@ -1,0 +1,205 @@
+// The class system on the real window and editor page: a four-breakpoint
+// project opens with its zones compiled, edits reach the records and the
+// canvas, and an unchanged save keeps the stored class texts.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/document/projectfiles.h"
+#include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/sidebarpanel.h"
+#include "app/tabs/projecttabs.h"
+#include "app/ui/mainappwindow.h"
+#include "classes/classstore.h"
+#include "classes/ui/classeditorview.h"
+#include "model/project/projectload.h"
+#include "model/project/projectwriter.h"
+#include "support/scriptedprompter.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+const QStringList kTexts = {
+    QStringLiteral(".box{width:100px;height:20px;}.box:hover{color:rgb(1, 2, 3);}"),
+    QStringLiteral("@media (max-width: 991px){.box{width:50px;}}"),
+    QStringLiteral("@media (max-width: 767px){.box{width:30px;}.q::before{content:\"}\";}}"),
+    QStringLiteral("@media (max-width: 575px){.box{width:10px;}}")};
+
+QString writeFixture(const QTemporaryDir &dir)
+{
+    ProjectState state;
+    state.projectID = QStringLiteral("CLSFIX01");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"box\" id=\"target\">Box</div><div class=\"other\">x</div>"
+                                    "</section></div>");
+    state.customClassData = kTexts[0];
+    state.customClassDataTablet = kTexts[1];
+    state.customClassDataMobile = kTexts[2];
+    state.customClassDataMobileSmall = kTexts[3];
+    const QString path = dir.filePath(QStringLiteral("Classes.zund"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
+    return path;
+}
+
+ClassStore &storeOf(mainAppWindow &window)
+{
+    return *window.document().findChild<ClassStore *>(QStringLiteral("classStore"));
+}
+
+QString rulesOf(ClassStore &store, const QString &name, int bp = 1)
+{
+    const qsizetype i = store.indexOf(name, bp);
+    return i < 0 ? QStringLiteral("<none>") : store.records().at(i).rules;
+}
+
+// The window with the four-breakpoint project open in it.
+class ClassCanvas : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = writeFixture(dir);
+        ASSERT_FALSE(path.isEmpty());
+        window.document().setPrompter(&prompter);
+        window.resize(1400, 900);
+        window.show();
+        ASSERT_TRUE(openAndWait(window, path));
+    }
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+};
+
+} // namespace
+
+TEST_F(ClassCanvas, FourBreakpointsOpenEditAndSaveBack)
+{
+    WebCanvasView &canvas = this->canvas();
+    ClassStore &store = storeOf(window);
+
+    // Every zone holds its breakpoint's text and the page computes from it.
+    for (int bp = 1; bp <= 4; ++bp) {
+        const QString zone = QStringList{QStringLiteral("custom-classes"), QStringLiteral("custom-classes-tablet"),
+                                         QStringLiteral("custom-classes-mob"), QStringLiteral("custom-classes-mob-small")}
+                                 .at(bp - 1);
+        EXPECT_EQ(evaluateNow(canvas, QStringLiteral("document.getElementById('%1').textContent").arg(zone)).toString(),
+                  kTexts[bp - 1]);
+    }
+    EXPECT_EQ(evaluateNow(canvas, QStringLiteral("document.styleSheets.length > 0 && "
+                                                 "getComputedStyle(document.getElementById('target')).height"))
+                  .toString(),
+              QStringLiteral("20px"));
+    EXPECT_TRUE(window.document().changesSaved());
+    EXPECT_EQ(store.classNames(), (QStringList{QStringLiteral("box"), QStringLiteral("q::before")}));
+
+    // Value edits reach the record and the element.
+    store.classValueChangedFromUI({QStringLiteral("box"), QStringLiteral("height"), QStringLiteral("200"), QStringLiteral("px")});
+    EXPECT_EQ(rulesOf(store, QStringLiteral(".box")), QStringLiteral("width:100px;height:200px;"));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas, QStringLiteral("getComputedStyle(document.getElementById('target')).height"))
+                   .toString() == QLatin1String("200px");
+    }));
+    EXPECT_FALSE(window.document().changesSaved());
+
+    // The page's own posts reach the records.
+    canvas.executeJS(QStringLiteral(
+        "Zunds.classes.valueChanged('other', 'padding-top', '4', 'px');"
+        "Zunds.post('addSingleProjClass', JSON.stringify({name: '.posted', rules: 'color:red;', breakpoint: '3'}));"
+        "Zunds.selection.select(document.getElementById('target'));"
+        "addClassToObjectViaTokenField('fresh');"));
+    ASSERT_TRUE(waitUntil([&] { return store.classNames().contains(QStringLiteral("fresh")); }));
+    EXPECT_EQ(rulesOf(store, QStringLiteral(".other")), QStringLiteral("padding-top:4px;"));
+    EXPECT_EQ(rulesOf(store, QStringLiteral(".posted"), 3), QStringLiteral("color:red;"));
+
+    // Rename and delete reach the markup.
+    ASSERT_TRUE(store.changeClassName(QStringLiteral("other"), QStringLiteral("renamed"), false).success);
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas, QStringLiteral("$('#doc-root .renamed').length")).toInt() == 1;
+    }));
+    store.deleteClassFromProject(QStringLiteral("renamed"));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas, QStringLiteral("$('#doc-root .renamed').length")).toInt() == 0;
+    }));
+    EXPECT_EQ(rulesOf(store, QStringLiteral(".renamed")), QStringLiteral("<none>"));
+
+    // Zone CSS is text: markup in it never runs.
+    store.classValueChangedFromUI({QStringLiteral("box"), QStringLiteral("content"),
+                                   QStringLiteral("\"</style><img src=x onerror=alert(1)>\""), QString()});
+    EXPECT_EQ(evaluateNow(canvas, QStringLiteral("document.querySelectorAll('img').length")).toInt(), 0);
+}
+
+TEST_F(ClassCanvas, UnchangedSaveKeepsTheStoredTexts)
+{
+    ProjectFiles &files = ProjectFiles::of(window.document());
+    // Something else changed; the classes did not.
+    window.document().setProjectStateUnsaved();
+    ASSERT_TRUE(saveAndWait(files, false));
+    ProjectState saved;
+    ProjectReadOptions options;
+    options.freshProjectID = QStringLiteral("READBACK");
+    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    EXPECT_EQ(saved.customClassData, kTexts[0]);
+    EXPECT_EQ(saved.customClassDataTablet, kTexts[1]);
+    EXPECT_EQ(saved.customClassDataMobile, kTexts[2]);
+    EXPECT_EQ(saved.customClassDataMobileSmall, kTexts[3]);
+}
+
+TEST_F(ClassCanvas, ClassEditorPaneFollowsTheSelectionAndEditsPerStateAndBreakpoint)
+{
+    WebCanvasView &canvas = this->canvas();
+    ClassStore &store = storeOf(window);
+    auto *view = window.findChild<ClassEditorView *>(QStringLiteral("classEditorView"));
+    ASSERT_NE(view, nullptr);
+
+    canvas.executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('target'));"));
+    ASSERT_TRUE(waitUntil([&] { return view->model().activeClassName() == QLatin1String("box"); }));
+    auto *width = qobject_cast<QLineEdit *>(view->rowEditor(QStringLiteral("width")));
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->text(), QStringLiteral("100"));
+    width->setFocus();
+    width->selectAll();
+    for (const char c : {'3', '0', '0'})
+        QTest::keyClick(width, c);
+    EXPECT_EQ(rulesOf(store, QStringLiteral(".box")), QStringLiteral("width:300px;height:20px;"));
+    // Every keystroke is one undo step.
+    ASSERT_TRUE(view->model().undo());
+    EXPECT_EQ(rulesOf(store, QStringLiteral(".box")), QStringLiteral("width:30px;height:20px;"));
+    ASSERT_TRUE(view->model().undo() && view->model().undo());
+    EXPECT_EQ(rulesOf(store, QStringLiteral(".box")), QStringLiteral("width:100px;height:20px;"));
+    ASSERT_TRUE(view->model().redo());
+    EXPECT_EQ(rulesOf(store, QStringLiteral(".box")), QStringLiteral("width:3px;height:20px;"));
+
+    // Hover at MD lands in the 991px block, and the canvas takes the MD width.
+    auto *state = view->findChild<QComboBox *>(QStringLiteral("stateSelector"));
+    auto *breakpoint = view->findChild<QComboBox *>(QStringLiteral("breakpointSelector"));
+    ASSERT_TRUE(state && breakpoint);
+    state->setCurrentIndex(1);
+    Q_EMIT state->activated(1);
+    breakpoint->setCurrentIndex(1);
+    Q_EMIT breakpoint->activated(1);
+    EXPECT_EQ(view->model().activeState(), QStringLiteral("hover"));
+    view->model().editValue(QStringLiteral("color"), QStringLiteral("red"));
+    EXPECT_EQ(rulesOf(store, QStringLiteral(".box:hover"), 2), QStringLiteral("color:red;"));
+    EXPECT_EQ(rulesOf(store, QStringLiteral(".box:hover"), 1), QStringLiteral("color:rgb(1, 2, 3);"));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas, QStringLiteral("document.getElementById('custom-classes-tablet').textContent"))
+                   .toString() == QLatin1String("@media (max-width: 991px){.box{width:50px;}.box:hover{color:red;}}");
+    }));
+    EXPECT_EQ(evaluateNow(canvas, QStringLiteral("document.getElementById('zundsapp-state-preview-class').textContent"))
+                  .toString(),
+              QStringLiteral(".box{color:red;}"));
+    EXPECT_TRUE(evaluateNow(canvas, QStringLiteral("$('#app-cvs').hasClass('device-2')")).toBool());
+}
