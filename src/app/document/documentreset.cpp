@@ -5,6 +5,7 @@
 #include "model/backup/backupvault.h"
 #include "model/filewatcher/filewatcher.h"
 #include "model/text/jsliteral.h"
+#include "platform/preferences.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -134,7 +135,10 @@ ProjectFiles &ProjectFiles::of(ZundsDocument &document)
 
 ProjectState ProjectFiles::newProjectState() const
 {
-    return m_newProjectState;
+    ProjectState state = m_newProjectState;
+    // New assets are embedded or linked as the user's default says now.
+    state.embedAssetsByDefault = Preferences().boolValue(QStringLiteral("embedAssetsByDefault"));
+    return state;
 }
 
 void ProjectFiles::resetGlobals()
@@ -145,7 +149,7 @@ void ProjectFiles::resetGlobals()
     m_newProjectState.siteAuthor = loggedInUserFullName();
     if (Record *active = activeRecord()) {
         if (ProjectState *state = projectState(m_document.activeOpenProjectID())) {
-            *state = m_newProjectState;
+            *state = newProjectState();
             state->projectID = m_document.activeOpenProjectID();
         }
         active->structureMigrated = false;

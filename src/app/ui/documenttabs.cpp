@@ -8,6 +8,7 @@
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/apptabbaritem.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/savequestion.h"
 #include "canvas/scriptview.h"
 #include "platform/ui/webcanvasview.h"
 
@@ -15,8 +16,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -54,6 +53,19 @@ void mainAppWindow::setUpProjectTabs()
         const AppDelegate *delegate = AppDelegate::instance();
         openProjectWindow(*m_tabs, projectID, name, dynamic_cast<WebCanvasView *>(view), nullptr, this,
                           delegate && delegate->darkInterface());
+    };
+    host.raiseProjectWindow = [](const QString &projectID) {
+        if (appProjectWindow *window = findProjectWindow(projectID)) {
+            window->raise();
+            window->activateWindow();
+        }
+    };
+    // The project is being let go: its window closes without asking again.
+    host.closeProjectWindow = [](const QString &projectID) {
+        if (appProjectWindow *window = findProjectWindow(projectID)) {
+            window->setAllowClose(true);
+            window->close();
+        }
     };
     host.adoptDuplicate = [this, &files](const QString &projectID, ScriptView *canvas) {
         if (auto *view = dynamic_cast<WebCanvasView *>(canvas))
@@ -128,22 +140,9 @@ void mainAppWindow::setUpProjectTabs()
     host.reportError = [this](const QString &message) { m_document->fileErrorAlert(message); };
     host.promptSaveBeforeClose = [this](const QString &projectID) { return askSaveBeforeClose(projectID); };
     askSaveBeforeClose = [this, &files](const QString &projectID) {
-        QMessageBox box(QMessageBox::Warning, QString(),
-                        tr("Do you want to save the changes made to the document “%1”?")
-                            .arg(tabTitleOf(files, projectID)),
-                        QMessageBox::NoButton, this);
-        box.setInformativeText(tr("Your changes will be lost if you don't save them."));
-        QPushButton *save = box.addButton(tr("Save"), QMessageBox::AcceptRole);
-        QPushButton *dontSave = box.addButton(tr("Don't Save"), QMessageBox::DestructiveRole);
-        QPushButton *cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
-        box.setDefaultButton(save);
-        box.setEscapeButton(cancel);
-        box.exec();
-        if (box.clickedButton() == save)
-            return SaveChoice::Save;
-        if (box.clickedButton() == dontSave)
-            return SaveChoice::DontSave;
-        return SaveChoice::Cancel;
+        const QString message =
+            promptSaveBeforeCloseMessage(tabTitleOf(files, projectID), !files.documentPath(projectID).isEmpty());
+        return runSaveProjectAlertQuit(message, this);
     };
     // The chain selects the tab before it asks, so the project saved is the active one.
     host.saveProject = [this, &files](const QString &projectID, std::function<void(SaveOutcome)> done) {

@@ -7,14 +7,20 @@
 #include "app/document/bridgehost.h"
 #include "app/document/projectfiles.h"
 #include "app/tabs/projecttabs.h"
+#include "app/tabs/ui/appprojectwindow.h"
 #include "app/tabs/ui/apptabbar.h"
+#include "app/tabs/ui/newprojectsheet.h"
 #include "app/ui/mainappwindow.h"
 #include "model/project/projectload.h"
 #include "platform/preferences.h"
 #include "support/scriptedprompter.h"
 
 #include <QFile>
+#include <QComboBox>
+#include <QCheckBox>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -329,4 +335,140 @@ TEST_F(TwoProjects, BridgeOpenAnswersAfterTheLoadOrWithTheReason)
             EXPECT_TRUE(answer->second.contains(c.reasonPart)) << answer->second.toStdString();
         }
     }
+}
+
+// A project moved into a window of its own is one of the window's projects:
+// quitting and closing ask about it like a tab, and its window goes with it.
+TEST_F(TwoProjects, QuitSavesTheEditedProjectOfAProjectWindow)
+{
+    ASSERT_TRUE(tabs().moveProjectIntoWindow(idB));
+    QPointer<appProjectWindow> projectWindow = findProjectWindow(idB);
+    ASSERT_FALSE(projectWindow.isNull());
+    window.bridgeHost().updateProjectSettingsForID(idB, settings({{"siteName", "Kept in its window"}}));
+    int terminated = 0;
+    window.terminateApplication = [&] { ++terminated; };
+    QStringList asked;
+    window.askSaveBeforeClose = [&](const QString &projectID) {
+        asked << projectID;
+        return SaveChoice::Save;
+    };
+
+    EXPECT_FALSE(window.applicationShouldTerminate());
+    ASSERT_TRUE(waitUntil([&] { return terminated > 0; }, 30000));
+    EXPECT_EQ(asked, QStringList{idB});
+    EXPECT_EQ(readBack(pathB).siteName, QStringLiteral("Kept in its window"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(projectWindow.isNull());
+}
+
+TEST_F(TwoProjects, ClosingTheWindowTakesItsProjectWindowsAlong)
+{
+    ASSERT_TRUE(tabs().moveProjectIntoWindow(idB));
+    QPointer<appProjectWindow> projectWindow = findProjectWindow(idB);
+    ASSERT_FALSE(projectWindow.isNull());
+    window.document().setProjectStateUnsaved(idB);
+    QList<SaveChoice> answers{SaveChoice::Cancel, SaveChoice::DontSave};
+    QStringList asked;
+    window.askSaveBeforeClose = [&](const QString &projectID) {
+        asked << projectID;
+        return answers.takeFirst();
+    };
+
+    // Cancel: the window and the edited project's window stay as they were.
+    window.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, QStringList{idB});
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_FALSE(projectWindow.isNull());
+    EXPECT_TRUE(projectWindow->isVisible());
+    EXPECT_FALSE(window.document().changesSaved(idB));
+
+    // Don't Save: both windows close, the file is left as it was.
+    const QByteArray before = [&] {
+        QFile file(pathB);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    window.close();
+    ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }, 5000));
+    EXPECT_EQ(asked, (QStringList{idB, idB}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(projectWindow.isNull());
+    EXPECT_TRUE(tabs().openProjectWindows().isEmpty());
+    QFile file(pathB);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+// The new-project sheet stays bound to the project it was opened for.
+TEST_F(TwoProjects, NewProjectSheetWritesOnlyIntoTheNewProject)
+{
+    const ProjectState before = *files().projectState(idA);
+    window.newProjectFromUser();
+    newProjectStartWindow *sheet = window.newProjectSheet();
+    ASSERT_NE(sheet, nullptr);
+    const QString idNew = window.document().activeOpenProjectID();
+    ASSERT_EQ(sheet->projectID(), idNew);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+
+    // The first project's tab is chosen while the sheet is up.
+    tabs().tabBar().selectTabAtIndex(0);
+    ASSERT_EQ(window.document().activeOpenProjectID(), idA);
+    sheet->siteNameField->setText(QStringLiteral("Fresh Site"));
+    Q_EMIT sheet->siteNameField->textEdited(QStringLiteral("Fresh Site"));
+    const int german = sheet->pageLangButton->findText(QStringLiteral("German"));
+    sheet->pageLangButton->setCurrentIndex(german);
+    Q_EMIT sheet->pageLangButton->activated(german);
+    const int php = sheet->pageExtDropdown->findText(QStringLiteral("PHP"));
+    sheet->pageExtDropdown->setCurrentIndex(php);
+    Q_EMIT sheet->pageExtDropdown->activated(php);
+    sheet->closeWindow();
+
+    const ProjectState *a = files().projectState(idA);
+    EXPECT_EQ(a->siteName, before.siteName);
+    EXPECT_EQ(a->projectLang, before.projectLang);
+    EXPECT_EQ(a->defaultPageExt, before.defaultPageExt);
+    for (const pageObjPtr &page : a->pageData) {
+        EXPECT_NE(page->value(QStringLiteral("pageLang")).toString(), QStringLiteral("de"));
+        EXPECT_NE(page->value(QStringLiteral("pageSuffix")).toString(), QStringLiteral("php"));
+    }
+    EXPECT_TRUE(window.document().changesSaved(idA));
+
+    const ProjectState *fresh = files().projectState(idNew);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->siteName, QStringLiteral("Fresh Site"));
+    EXPECT_EQ(fresh->projectLang, QStringLiteral("de"));
+    EXPECT_EQ(fresh->defaultPageExt, QStringLiteral("php"));
+    EXPECT_FALSE(window.document().changesSaved(idNew));
+}
+
+// A new project's sheet and file follow the user's embedding default.
+TEST_F(TwoProjects, NewProjectsFollowTheEmbeddingPreference)
+{
+    Preferences prefs;
+    const QVariant stored = prefs.value(QStringLiteral("embedAssetsByDefault"));
+    for (const bool embed : {true, false}) {
+        prefs.setText(QStringLiteral("embedAssetsByDefault"), embed ? QStringLiteral("1") : QStringLiteral("0"));
+        prefs.sync();
+        window.newProjectFromUser();
+        ASSERT_NE(window.newProjectSheet(), nullptr);
+        EXPECT_EQ(window.newProjectSheet()->embedAssetCheck->isChecked(), embed);
+        window.newProjectSheet()->closeWindow();
+        const QString id = window.document().activeOpenProjectID();
+        EXPECT_EQ(files().projectState(id)->embedAssetsByDefault, embed);
+
+        const QString path = dir.filePath(embed ? QStringLiteral("Embedded.zund") : QStringLiteral("Linked.zund"));
+        files().setSaveLocationChooser([path](const QString &) { return std::optional<QString>(path); });
+        // The canvas answers the save once its page is up.
+        ASSERT_TRUE(waitUntil([&] {
+            const ZundsDocument::OpenProject *project = window.document().project(id);
+            return project && project->contentShown;
+        }, 30000));
+        window.document().setProjectStateUnsaved(id);
+        ASSERT_TRUE(saveAndWait(files()));
+        EXPECT_EQ(readBack(path).embedAssetsByDefault, embed);
+    }
+    if (stored.isValid())
+        prefs.setValue(QStringLiteral("embedAssetsByDefault"), stored);
+    else
+        prefs.remove(QStringLiteral("embedAssetsByDefault"));
 }

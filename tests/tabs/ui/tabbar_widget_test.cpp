@@ -117,7 +117,8 @@ TEST_F(TabBarWidgetFixture, NewProjectFromTheSheetOpensInANewTabWithItsSettings)
     hooks.setProjectStateUnsaved = [&] { ++unsaved; };
     hooks.executeJS = [&](const QString &s) { scripts << s; };
     hooks.updateValueForAllPages = [&](const QString &f, const QString &v) { pageUpdates << f + "=" + v; };
-    newProjectStartWindow sheet(tabs.live().state, hooks);
+    hooks.projectState = [&] { return tabs.projectState(id); };
+    newProjectStartWindow sheet(hooks);
     sheet.resetFields(true);
     sheet.show();
     EXPECT_EQ(sheet.embedAssetCheck->isChecked(), true);
@@ -161,7 +162,8 @@ TEST_F(TabBarWidgetFixture, DulmAnswerYesSwitchesSuffixAndCleanURLs)
     };
     hooks.updateValueForAllPages = [&](const QString &f, const QString &v) { calls << f + "=" + v; };
     hooks.updateExportSetting = [&](const QString &k, const QVariant &v) { calls << k + "=" + v.toString(); };
-    newProjectStartWindow sheet(state, hooks, true);
+    hooks.projectState = [&] { return &state; };
+    newProjectStartWindow sheet(hooks, true);
     const int dulm = sheet.cmsPopUpButton->findData("dulm");
     ASSERT_EQ(dulm, 2);
     sheet.cmsPopUpButton->setCurrentIndex(dulm);
