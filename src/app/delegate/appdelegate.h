@@ -91,6 +91,9 @@ public:
     void setUpCustomClassLibraryArray();
     void setUpIconLibrary();
     void launchMCPServer();
+    // The preferences switched automatic backups on or off; the document
+    // window, when one is open, starts or stops them at once.
+    void autoBackupsSwitched(bool on) { Q_EMIT autoBackupSettingChanged(on); }
     void resetInstall();
     // Stores a check box's value under its key; only keys of the default set
     // that hold texts are accepted.
@@ -187,6 +190,7 @@ Q_SIGNALS:
     void changeAppColour(const QString &style);
     void waitingFilesChanged();
     void quitRequested();
+    void autoBackupSettingChanged(bool on);
     void newProjectRequested();
     void openDocRequested();
     // A project of the recent list is to open (the start window has closed).

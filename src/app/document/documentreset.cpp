@@ -58,6 +58,11 @@ void ProjectFiles::setBackupVault(BackupVault *vault)
     m_vault = vault;
 }
 
+BackupVault *ProjectFiles::backupVault() const
+{
+    return m_vault.data();
+}
+
 void ProjectFiles::setFileWatcher(FileWatcher *watcher)
 {
     m_watcher = watcher;

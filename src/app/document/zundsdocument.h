@@ -137,6 +137,7 @@ public:
 
     // --- alerts ---
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
+    Prompter *prompter() const { return m_prompter; }
     bool callBackAlert(const QString &message, const QString &title, const QString &firstButton,
                        const QString &secondButton);
     void showErrorAlert(const QVariantMap &alert);

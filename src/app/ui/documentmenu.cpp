@@ -14,6 +14,9 @@
 #include "app/tabs/purge.h"
 #include "app/ui/filemenu.h"
 #include "app/ui/mainappwindow.h"
+#include "model/backup/backuprestore.h"
+#include "model/backup/backupsettings.h"
+#include "platform/prompter.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -110,6 +113,10 @@ void mainAppWindow::setUpMenus()
     handlers.set(
         "openAcademy", [] { showAcademyWindow(); }, haveDelegate);
     handlers.set(mc::generateAppStatusReport, [this] { generateAppStatusReport(this); });
+    handlers.set(mc::openBackupVault, [document] {
+        if (Prompter *prompter = document->prompter())
+            openAutoBackVault(BackupSettings::current().vaultFolder(), *prompter);
+    });
 
     // Interface: the sidebars and the hide-interface mode.
     // The shell's overlay fades the window behind it and closes on Escape.

@@ -80,6 +80,18 @@ void connectDelegateToDocumentWindow(AppDelegate &delegate)
     QObject::connect(d, &AppDelegate::openProjectAtPathRequested, d,
                      [](const QString &path) { showDocumentWindow({path}); });
 
+    // The preferences' backup switch acts on the open document window at once.
+    QObject::connect(d, &AppDelegate::autoBackupSettingChanged, d, [](bool on) {
+        mainAppWindow *window = mainAppWindow::currentDocumentWindow();
+        BackupVault *vault = window && window->isVisible() ? ProjectFiles::of(window->document()).backupVault()
+                                                           : nullptr;
+        if (!vault)
+            return;
+        if (on)
+            vault->startAutoBackup();
+        else
+            vault->disableAutoBackup();
+    });
     QObject::connect(d, &AppDelegate::newProjectRequested, d, [d] {
         d->closeStartWindow();
         const bool hadWindow = mainAppWindow::currentDocumentWindow() != nullptr;

@@ -155,10 +155,9 @@ void SetupWindow::buildSlides()
     QWidget *migrate = buildSlide(
         QStringLiteral("setupMigrateView"), tr("Migrate Add-ons"),
         tr("Would you like to migrate all of your fonts, page templates, custom Zunds and Fesks from the "
-           "older "
-           "versions of Zunds on your Mac?"),
-        tr("Please note, migration does not change or affect the setup of previous versions of Zunds on your "
-           "Mac. It's recommended that you keep this option enabled."),
+           "older versions of Zunds on this computer?"),
+        tr("Please note, migration does not change or affect the setup of previous versions of Zunds on this "
+           "computer. It's recommended that you keep this option enabled."),
         m_migrate);
 
     auto *theme = new QComboBox(this);
