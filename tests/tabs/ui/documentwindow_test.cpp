@@ -16,7 +16,11 @@
 #include "support/scriptedprompter.h"
 
 #include <QFile>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QCheckBox>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -471,4 +475,45 @@ TEST_F(TwoProjects, NewProjectsFollowTheEmbeddingPreference)
         prefs.setValue(QStringLiteral("embedAssetsByDefault"), stored);
     else
         prefs.remove(QStringLiteral("embedAssetsByDefault"));
+}
+
+// The question before an edited project closes, as the user sees it.
+TEST_F(TwoProjects, TheSaveQuestionUsesTheProgramsTitleTextsAndButtons)
+{
+    const QString idNew = files().createNewZundsProject();
+    struct Case
+    {
+        QString projectID;
+        QString message;
+    };
+    const Case cases[] = {
+        {idB, QStringLiteral("Would you like to save changes to Beta before closing it?")},
+        {idNew, QStringLiteral("Would you like to save this project before closing it?")},
+    };
+    for (const Case &c : cases) {
+        QString title, text, informative, defaultButton;
+        QStringList buttons;
+        // Read once the modal box runs its own loop, then answered with Cancel.
+        QTimer::singleShot(0, &window, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            informative = box->informativeText();
+            QList<QAbstractButton *> shown = box->buttons();
+            std::sort(shown.begin(), shown.end(),
+                      [](QAbstractButton *a, QAbstractButton *b) { return a->x() < b->x(); });
+            for (QAbstractButton *button : shown)
+                buttons << button->text();
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            box->escapeButton()->click();
+        });
+        EXPECT_EQ(window.askSaveBeforeClose(c.projectID), SaveChoice::Cancel);
+        EXPECT_EQ(title, QStringLiteral("Zunds"));
+        EXPECT_EQ(text, QStringLiteral("Zunds"));
+        EXPECT_EQ(informative, c.message);
+        EXPECT_EQ(buttons, (QStringList{"Save", "Cancel", "Don't Save"}));
+        EXPECT_EQ(defaultButton, QStringLiteral("Save"));
+    }
 }
