@@ -159,8 +159,11 @@ void AppDelegate::openFiles(const QStringList &paths)
 
 void AppDelegate::activate()
 {
-    if (m_windows)
-        m_windows->bringToFront();
+    // With nothing of the program showing, the start window comes back (and
+    // counts as open); otherwise what shows comes forward. Before start-up
+    // has shown anything (the terms come first), nothing is opened here.
+    if (m_windows && !m_windows->bringToFront() && (m_startWindowCreated || m_documentWindowLoaded))
+        OASW();
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)

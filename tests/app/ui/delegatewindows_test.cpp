@@ -148,6 +148,33 @@ TEST_F(DelegateWindowsTest, SecondStartBringsTheOpenWindowForward)
     EXPECT_EQ(run.delegate.waitingFileArray(), QStringList{dir.path() + "/site.zund"});
 }
 
+TEST_F(DelegateWindowsTest, SecondStartWithAFileWhileAProjectShowsLeavesTheStartWindowClosed)
+{
+    prefs.setBool("termsConditionsAgreeV8", true);
+    prefs.setBool("ZundsAlreadyBeenLaunched", true);
+    prefs.setBool("useMCPServer", false);
+    Run run(prefs);
+    run.delegate.applicationDidFinishLaunching();
+    StartWindow *start = run.windows.startWindow();
+    ASSERT_NE(start, nullptr);
+    // A project opened: the start window went, the document window shows.
+    run.delegate.closeStartWindow();
+    QWidget documentWindow;
+    documentWindow.show();
+    ASSERT_FALSE(start->isVisible());
+
+    run.delegate.openFiles({dir.path() + "/second.zund"});
+    EXPECT_FALSE(start->isVisible());
+    EXPECT_FALSE(run.delegate.startWindowIsOpen());
+    EXPECT_TRUE(documentWindow.isVisible());
+
+    // With nothing showing, the start window comes back and counts as open.
+    documentWindow.hide();
+    run.delegate.openFiles({});
+    EXPECT_TRUE(start->isVisible());
+    EXPECT_TRUE(run.delegate.startWindowIsOpen());
+}
+
 TEST(BrowserMenu, DefaultBrowserIsMarkedAndGetsTheShortcut)
 {
     QTemporaryDir dir;
