@@ -7,6 +7,7 @@
 #include "app/tabs/ui/appprojectwindow.h"
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/apptabbaritem.h"
+#include "app/ui/filemenu.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/savequestion.h"
 #include "canvas/scriptview.h"
@@ -187,7 +188,7 @@ void mainAppWindow::setUpProjectTabs()
             recents.append({QFileInfo(path).completeBaseName(), path});
         return recents;
     };
-    m_tabBar->openRecentProject = [&files](const QString &path) { files.openFiles({path}); };
+    m_tabBar->openRecentProject = [this](const QString &path) { openRecentProject(*this, path); };
     // "Move to New Window" in a tab's context menu. Tab items come and go with
     // the tabs, so each is connected when it is first polished.
     m_tabBar->installEventFilter(this);

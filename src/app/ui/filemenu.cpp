@@ -4,14 +4,17 @@
 #include "app/ui/filemenu.h"
 
 #include "app/delegate/appdelegate.h"
+#include "app/delegate/recentprojects.h"
 #include "app/document/projectfiles.h"
 #include "app/ui/mainappwindow.h"
 #include "model/backup/backupvault.h"
 #include "model/filewatcher/filewatcher.h"
+#include "platform/prompter.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 namespace zunds {
@@ -54,6 +57,16 @@ void installFileMenu(mainAppWindow &window)
                      });
     files.setFileWatcher(watcher);
     files.setBackupVault(new BackupVault(&files, &files));
+}
+
+void openRecentProject(mainAppWindow &window, const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        if (Prompter *prompter = window.document().prompter())
+            prompter->basicAlert(QObject::tr("Missing File"), missingRecentFileMessage(path));
+        return;
+    }
+    ProjectFiles::of(window.document()).openFiles({path});
 }
 
 void connectDelegateToDocumentWindow(AppDelegate &delegate)

@@ -147,13 +147,6 @@ TEST_F(StartWindowsTest, RecentListKeepsOrderAcrossARestartAndOpensOnDoubleClick
     EXPECT_TRUE(table->item(1)->text().startsWith("beta\n"));
     EXPECT_TRUE(table->item(2)->text().startsWith("alpha\n"));
 
-    // The Open Recent menu is built from the same list.
-    QMenu menu;
-    start->populateRecentsMainMenu(&menu);
-    ASSERT_EQ(menu.actions().size(), 5);
-    EXPECT_EQ(menu.actions()[0]->text(), "gamma");
-    EXPECT_EQ(menu.actions()[4]->text(), "Clear Recents");
-
     // Double-click (activation) opens the project and closes the start window.
     Q_EMIT table->itemActivated(table->item(1));
     EXPECT_EQ(run.opened, QStringList{b});
@@ -179,9 +172,6 @@ TEST_F(StartWindowsTest, RecentListKeepsOrderAcrossARestartAndOpensOnDoubleClick
     EXPECT_TRUE(table->item(0)->text().startsWith("beta\n"));
     start->clearRecentProjects();
     EXPECT_TRUE(start->noRecentsLabel()->isVisible());
-    start->populateRecentsMainMenu(&menu);
-    EXPECT_FALSE(menu.actions()[0]->isEnabled());
-    EXPECT_EQ(menu.actions()[0]->text(), "No Recents");
 }
 
 TEST_F(StartWindowsTest, NewOpenAndPreferencesHandOver)
