@@ -193,10 +193,12 @@ void AppDelegate::termsDeclined()
     requestQuit();
 }
 
-void AppDelegate::setupWindowFinished()
+void AppDelegate::setupWindowFinished(bool completed)
 {
-    m_prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
-    m_prefs.sync();
+    if (completed) {
+        m_prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
+        m_prefs.sync();
+    }
     processAppStartup();
 }
 

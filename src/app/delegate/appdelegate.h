@@ -78,8 +78,9 @@ public:
     void agreeToTerms();
     // The terms window closed without agreement: the program ends.
     void termsDeclined();
-    // The first-run setup finished: later starts skip it.
-    void setupWindowFinished();
+    // The setup window closed. Only a completed setup ("Get Started") is
+    // stored, so later starts skip it; start-up goes on either way.
+    void setupWindowFinished(bool completed = true);
     void checkForAppFirstLaunch();
     void createAppsRequiredDirectories();
     void installCoreSiteTempates();

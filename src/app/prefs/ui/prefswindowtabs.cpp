@@ -35,7 +35,7 @@ const QString kDefaultCodeSize = QStringLiteral("14");
 
 QString titleForApp(const QString &id)
 {
-    return id == kOwnEditor ? QStringLiteral("Zunds") : id.section(QLatin1Char('.'), -1);
+    return id == kOwnEditor ? QStringLiteral("Zunds") : installedApplicationName(id, applicationDirectories());
 }
 } // namespace
 
