@@ -86,6 +86,13 @@ QStringList filesFromArguments(const QStringList &arguments)
 
 } // namespace
 
+void followProgramTheme(AppDelegate &delegate)
+{
+    ControlTheme::instance().setAppDarkMode(delegate.darkInterface());
+    QObject::connect(&delegate, &AppDelegate::changeAppColour, &delegate,
+                     [&delegate] { ControlTheme::instance().setAppDarkMode(delegate.darkInterface()); });
+}
+
 int runZunds(QApplication &app)
 {
     QApplication::setQuitOnLastWindowClosed(false);
@@ -136,10 +143,7 @@ int runZunds(QApplication &app)
 
     QObject::connect(&instance, &SingleInstance::openRequested, &delegate, &AppDelegate::openFiles);
     connectDelegateToDocumentWindow(delegate);
-    // The custom controls draw light or dark with the program's theme.
-    ControlTheme::instance().setAppDarkMode(delegate.darkInterface());
-    QObject::connect(&delegate, &AppDelegate::changeAppColour, &delegate,
-                     [&delegate] { ControlTheme::instance().setAppDarkMode(delegate.darkInterface()); });
+    followProgramTheme(delegate);
     QObject::connect(&instance, &SingleInstance::activateRequested, &delegate, [&delegate] {
         const QWindowList windows = QGuiApplication::topLevelWindows();
         delegate.applicationShouldHandleReopen(
