@@ -364,6 +364,16 @@ void AppDelegate::terminate()
     Q_EMIT quitRequested();
 }
 
+void AppDelegate::relaunchAfterDelay(double, bool forceRestart)
+{
+    // The delay of a shell's "sleep" is replaced by the new copy waiting for
+    // this run to end; see relaunch.h.
+    if (!forceRestart && hooks.quitForRelaunch && !hooks.quitForRelaunch())
+        return; // the projects close first; the last close relaunches (or Cancel stops it)
+    m_relaunchOnExit = true;
+    terminate();
+}
+
 void AppDelegate::newProject()
 {
     Q_EMIT newProjectRequested();

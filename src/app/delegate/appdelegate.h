@@ -66,6 +66,10 @@ public:
         // document window closes its projects first (it calls terminate()
         // after the last one, or never when the user cancels).
         std::function<bool()> applicationShouldTerminate;
+        // Asked before a relaunch: the document window closes its projects
+        // as for a quit (each may ask to save) and relaunches after the last
+        // one. True when nothing had to close, so the relaunch may go at once.
+        std::function<bool()> quitForRelaunch;
     };
     Hooks hooks;
 
@@ -106,6 +110,12 @@ public:
     void requestQuit();
     // Ends the program without asking anyone again (a quit whose projects have closed).
     void terminate();
+    // Quits and starts the program again. Forced, or with nothing open that
+    // could ask, it ends at once; otherwise the projects close first and a
+    // Cancel keeps the program running without a relaunch. The new copy is
+    // started once this run has ended (relaunchOnExit).
+    void relaunchAfterDelay(double seconds, bool forceRestart);
+    bool relaunchOnExit() const { return m_relaunchOnExit; }
     void newProject();
     void openDoc();
     // Closes the start window and asks for the project at path to open.
@@ -245,6 +255,7 @@ private:
     bool m_startWindowCreated = false;
     bool m_bridgeRunning = false;
     bool m_documentWindowLoaded = false;
+    bool m_relaunchOnExit = false;
     bool m_secondHalfDone = false;
     QStringList m_waitingFiles;
 };

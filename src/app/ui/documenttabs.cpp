@@ -177,6 +177,12 @@ void mainAppWindow::setUpProjectTabs()
         else
             QCoreApplication::exit(0);
     };
+    host.relaunch = [this] {
+        if (relaunchApplication)
+            relaunchApplication();
+        else if (AppDelegate *delegate = AppDelegate::instance())
+            delegate->relaunchAfterDelay(1.0, true);
+    };
     // The title comes from the project's name (without ".zund").
     host.setMainWindowTitle = [this](const QString &) { updateTitle(); };
     m_tabs->setHost(std::move(host));

@@ -98,6 +98,12 @@ public:
     // Ends the program once a quit has closed every tab (the delegate's
     // terminate unless replaced).
     std::function<void()> terminateApplication;
+    // A relaunch asked for: the projects close as for a quit (each may ask),
+    // then relaunchApplication runs. True when nothing had to close.
+    bool quitForRelaunch();
+    // Starts the program again once a relaunching quit has closed every
+    // project (the delegate's forced relaunch unless replaced).
+    std::function<void()> relaunchApplication;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -6,6 +6,7 @@
 #include "app/delegate/appdelegate.h"
 #include "app/document/bridgehost.h"
 #include "app/document/projectfiles.h"
+#include "app/prefs/ui/prefswindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/tabs/ui/appprojectwindow.h"
 #include "app/tabs/ui/apptabbar.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -516,4 +518,54 @@ TEST_F(TwoProjects, TheSaveQuestionUsesTheProgramsTitleTextsAndButtons)
         EXPECT_EQ(buttons, (QStringList{"Save", "Cancel", "Don't Save"}));
         EXPECT_EQ(defaultButton, QStringLiteral("Save"));
     }
+}
+
+// Choosing another interface language restarts the program through the
+// regular quit: the question about the edited project comes first, Cancel
+// keeps the program without a relaunch, and the relaunch is only decided once
+// every project has closed.
+TEST_F(TwoProjects, LanguageRestartWaitsForTheProjectsAndStopsOnCancel)
+{
+    Preferences prefs(dir.filePath(QStringLiteral("Zunds.conf")));
+    AppDelegate delegate(prefs);
+    ScriptedPrompter delegatePrompter;
+    delegate.setPrompter(&delegatePrompter);
+    delegate.hooks.applicationShouldTerminate = [this] { return window.applicationShouldTerminate(); };
+    delegate.hooks.quitForRelaunch = [this] { return window.quitForRelaunch(); };
+    window.terminateApplication = [&delegate] { delegate.terminate(); };
+    window.relaunchApplication = [&delegate] { delegate.relaunchAfterDelay(1.0, true); };
+    int quits = 0;
+    QObject::connect(&delegate, &AppDelegate::quitRequested, [&] { ++quits; });
+    window.document().setProjectStateUnsaved(idB);
+    QList<SaveChoice> answers{SaveChoice::Cancel, SaveChoice::DontSave};
+    int questions = 0;
+    bool decidedDuringQuestion = false;
+    window.askSaveBeforeClose = [&](const QString &) {
+        ++questions;
+        decidedDuringQuestion |= delegate.relaunchOnExit() || quits > 0;
+        return answers.takeFirst();
+    };
+
+    PrefsWindow prefsWindow(delegate);
+    auto *languages = prefsWindow.findChild<QComboBox *>(QStringLiteral("appLangPopBtn"));
+    ASSERT_NE(languages, nullptr);
+    const QString current = QLocale().name().section(QLatin1Char('_'), 0, 0);
+    const int other = languages->findData(current == QLatin1String("de") ? QStringLiteral("fr")
+                                                                        : QStringLiteral("de"));
+    ASSERT_GE(other, 0);
+    delegatePrompter.questionAnswers = {true, true}; // "Restart Zunds Now", twice
+
+    Q_EMIT languages->activated(other);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(delegate.relaunchOnExit());
+    EXPECT_FALSE(tabs().closeChain().relaunchPending);
+    EXPECT_TRUE(tabs().tabBar().tabIDs().contains(idB));
+
+    Q_EMIT languages->activated(other);
+    EXPECT_EQ(questions, 2);
+    EXPECT_FALSE(decidedDuringQuestion);
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(delegate.relaunchOnExit());
+    EXPECT_TRUE(tabs().tabBar().tabIDs().isEmpty());
 }
