@@ -130,8 +130,9 @@ void ProjectSelectButton::populateAutoBackupDropdown()
             action->setData(item.path);
             action->setVisible(!item.hidden);
             action->setToolTip(item.symbolDescription);
-            if (!item.keyEquivalent.isEmpty())
-                action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(item.keyEquivalent.toUpper().at(0).unicode())));
+            // The Control-key equivalent has no key of its own here: Ctrl+D
+            // already duplicates the selected element. The item is reached
+            // through the menu alone.
             const QString path = item.path;
             if (item.action == QLatin1String("createQuickBackup"))
                 connect(action, &QAction::triggered, this, &ProjectSelectButton::createQuickBackup);
