@@ -47,6 +47,13 @@ protected:
         }
     }
     QString support() const { return dir.path() + "/share/Zunds 7"; }
+    // A later start: terms agreed, setup done, bridge off.
+    void agreedAndSetUp()
+    {
+        prefs.setBool("termsConditionsAgreeV8", true);
+        prefs.setBool("ZundsAlreadyBeenLaunched", true);
+        prefs.setBool("useMCPServer", false);
+    }
 
     struct Run
     {
@@ -135,9 +142,7 @@ TEST_F(DelegateWindowsTest, DecliningTheTermsQuitsAndLeavesNothing)
 
 TEST_F(DelegateWindowsTest, SecondStartBringsTheOpenWindowForward)
 {
-    prefs.setBool("termsConditionsAgreeV8", true);
-    prefs.setBool("ZundsAlreadyBeenLaunched", true);
-    prefs.setBool("useMCPServer", false);
+    agreedAndSetUp();
     Run run(prefs);
     run.delegate.applicationDidFinishLaunching();
     StartWindow *start = run.windows.startWindow();
@@ -150,9 +155,7 @@ TEST_F(DelegateWindowsTest, SecondStartBringsTheOpenWindowForward)
 
 TEST_F(DelegateWindowsTest, SecondStartWithAFileWhileAProjectShowsLeavesTheStartWindowClosed)
 {
-    prefs.setBool("termsConditionsAgreeV8", true);
-    prefs.setBool("ZundsAlreadyBeenLaunched", true);
-    prefs.setBool("useMCPServer", false);
+    agreedAndSetUp();
     Run run(prefs);
     run.delegate.applicationDidFinishLaunching();
     StartWindow *start = run.windows.startWindow();

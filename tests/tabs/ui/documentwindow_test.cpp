@@ -75,6 +75,16 @@ struct TwoProjects : ::testing::Test
     }
     ProjectTabs &tabs() { return window.projectTabs(); }
     ProjectFiles &files() { return ProjectFiles::of(window.document()); }
+    // The save questions get `answers` in turn, then `afterwards`; the
+    // projects asked about are listed in `asked`.
+    QStringList asked;
+    void answerQuestions(QList<SaveChoice> answers, SaveChoice afterwards = SaveChoice::Cancel)
+    {
+        window.askSaveBeforeClose = [this, answers, afterwards](const QString &projectID) mutable {
+            asked << projectID;
+            return answers.isEmpty() ? afterwards : answers.takeFirst();
+        };
+    }
 };
 
 } // namespace
@@ -146,12 +156,7 @@ TEST_P(CloseAndQuit, WalksThePromptsOfEveryUnsavedProject)
     window.document().setProjectStateUnsaved(idB);
     int terminated = 0;
     window.terminateApplication = [&] { ++terminated; };
-    QStringList asked;
-    QList<SaveChoice> answers = c.answers;
-    window.askSaveBeforeClose = [&](const QString &projectID) {
-        asked << projectID;
-        return answers.isEmpty() ? SaveChoice::Cancel : answers.takeFirst();
-    };
+    answerQuestions(c.answers);
 
     if (c.quit)
         EXPECT_FALSE(window.applicationShouldTerminate());
@@ -236,11 +241,7 @@ TEST_F(TwoProjects, DismissedSavePanelCancelsTheQuit)
     files().setSaveLocationChooser([](const QString &) { return std::optional<QString>(); });
     int terminated = 0;
     window.terminateApplication = [&] { ++terminated; };
-    QStringList asked;
-    window.askSaveBeforeClose = [&](const QString &projectID) {
-        asked << projectID;
-        return SaveChoice::Save;
-    };
+    answerQuestions({}, SaveChoice::Save);
 
     EXPECT_FALSE(window.applicationShouldTerminate());
     QCoreApplication::processEvents();
@@ -353,11 +354,7 @@ TEST_F(TwoProjects, QuitSavesTheEditedProjectOfAProjectWindow)
     window.bridgeHost().updateProjectSettingsForID(idB, settings({{"siteName", "Kept in its window"}}));
     int terminated = 0;
     window.terminateApplication = [&] { ++terminated; };
-    QStringList asked;
-    window.askSaveBeforeClose = [&](const QString &projectID) {
-        asked << projectID;
-        return SaveChoice::Save;
-    };
+    answerQuestions({}, SaveChoice::Save);
 
     EXPECT_FALSE(window.applicationShouldTerminate());
     ASSERT_TRUE(waitUntil([&] { return terminated > 0; }, 30000));
@@ -373,12 +370,7 @@ TEST_F(TwoProjects, ClosingTheWindowTakesItsProjectWindowsAlong)
     QPointer<appProjectWindow> projectWindow = findProjectWindow(idB);
     ASSERT_FALSE(projectWindow.isNull());
     window.document().setProjectStateUnsaved(idB);
-    QList<SaveChoice> answers{SaveChoice::Cancel, SaveChoice::DontSave};
-    QStringList asked;
-    window.askSaveBeforeClose = [&](const QString &projectID) {
-        asked << projectID;
-        return answers.takeFirst();
-    };
+    answerQuestions({SaveChoice::Cancel, SaveChoice::DontSave});
 
     // Cancel: the window and the edited project's window stay as they were.
     window.close();
