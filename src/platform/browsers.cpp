@@ -70,6 +70,11 @@ DesktopEntry findEntry(const QString &entryId, const QStringList &dirs)
 
 } // namespace
 
+QString desktopEntryName(const QString &entryId, const QStringList &dirs)
+{
+    return findEntry(entryId, dirs).name;
+}
+
 QStringList desktopEntryIdsForBrowser(const QString &browserID)
 {
     static const QHash<QString, QStringList> table = {

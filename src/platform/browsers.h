@@ -25,6 +25,10 @@ QStringList desktopEntryIdsForBrowser(const QString &browserID);
 // $XDG_DATA_DIRS entry's applications folder.
 QStringList applicationDirectories();
 
+// The Name of the first desktop entry with that id (a file name such as
+// "org.example.App.desktop") in dirs; "" when none has one.
+QString desktopEntryName(const QString &entryId, const QStringList &dirs);
+
 // The desktop entry id of the default web browser (x-scheme-handler/http in
 // the mimeapps.list files), or "" when none is set.
 QString defaultBrowserEntryId();

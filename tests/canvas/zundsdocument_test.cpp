@@ -241,6 +241,30 @@ TEST(ZundsDocument, AlertsAskThroughThePrompter)
     EXPECT_EQ(prompter.shown[6].message, QStringLiteral("Missing file"));
 }
 
+TEST(ZundsDocument, OpenURLFromAPageOpensOnlyWebAddresses)
+{
+    // The component pages' API view posts "openURL" with an address of its own.
+    ZundsDocument document;
+    RecordingScriptView canvas(QStringLiteral("AAAA0001"));
+    document.addProject(QStringLiteral("AAAA0001"), &canvas, ProjectStartContent{});
+    RecordingScriptView api(QStringLiteral("AAAA0001"));
+    document.setAPIView(&api);
+    QList<QUrl> opened;
+    document.setURLOpener([&](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
+    const QString sent[] = {
+        QStringLiteral("https://example.com/page"), QStringLiteral("http://example.org/"),
+        QStringLiteral("file:///etc/passwd"),       QStringLiteral("javascript:alert(1)"),
+        QStringLiteral("smb://server/share"),       QStringLiteral("https:///no-host"),
+        QStringLiteral("/home/user/notes.txt"),
+    };
+    for (const QString &address : sent)
+        document.receiveScriptMessage(&api, QStringLiteral("openURL"), address);
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl("https://example.com/page"), QUrl("http://example.org/")}));
+}
+
 TEST(ZundsDocument, HideOptionStoresTheBoxEitherWay)
 {
     ZundsDocument document;

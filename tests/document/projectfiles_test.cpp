@@ -75,6 +75,37 @@ TEST_F(DocumentFixture, EverySaveOfOneEditingSessionLogsOneSessionEntry)
     }
 }
 
+TEST_F(DocumentFixture, EachProjectKeepsItsOwnSessionEntryWhenTwoAreSavedInOneRun)
+{
+    // C and D both hold earlier sessions; both are edited, C is saved, then D.
+    const QString pathC = copyFixture("full.zund", QStringLiteral("C.zund"));
+    const QString pathD = copyFixture("full.zund", QStringLiteral("D.zund"));
+    ASSERT_TRUE(files.processOpenZundsDoc(pathC));
+    const QString idC = document.activeOpenProjectID();
+    ASSERT_TRUE(files.processOpenZundsDoc(pathD));
+    const QString idD = document.activeOpenProjectID();
+    const archive::Value storedD = loadState(pathD).projectProgressData;
+    ASSERT_GT(storedD.size(), 0);
+    document.setProjectStateUnsaved(idD);
+    document.selectProjectWithID(idC);
+    document.setProjectStateUnsaved(idC);
+
+    SaveOutcomes finished(files);
+    for (const QString &id : {idC, idD}) {
+        document.selectProjectWithID(id);
+        answerSave([](CanvasSaveParts &) {});
+        files.saveDoc();
+    }
+    ASSERT_EQ(finished.results, (QList<bool>{true, true}));
+    for (const QString &path : {pathC, pathD}) {
+        const archive::Value saved = loadState(path).projectProgressData;
+        ASSERT_EQ(saved.size(), storedD.size() + 1) << path.toStdString();
+        // Every earlier session is still there, unchanged.
+        for (int i = 0; i < storedD.size(); ++i)
+            EXPECT_EQ(saved.at(i).value("start").toString(), storedD.at(i).value("start").toString());
+    }
+}
+
 TEST_F(DocumentFixture, IncompleteSaveAnswerIsRefusedAndTheFileStaysByteIdentical)
 {
     const QString path = copyFixture("full.zund");

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -211,6 +213,7 @@ TEST_F(BackupVaultTest, WhenBackupsDoNotRun)
     vault.startAutoBackup();
     EXPECT_FALSE(vault.autoBackupActive());
 
+
     // A project opened from the vault is never backed up again.
     settings.enableAutoBackups = true;
     const QString inVault = settings.vaultFolder() + "/My Site/My Site-2025-01-01 00_00_00.zund";
@@ -232,17 +235,28 @@ TEST_F(BackupVaultTest, WhenBackupsDoNotRun)
     source.path.clear();
     vault.runBackupSave();
     EXPECT_TRUE(source.written.isEmpty());
+
+    // Switched off while the timer runs: its next tick stops it.
+    vault.startAutoBackup();
+    ASSERT_TRUE(vault.autoBackupActive());
+    settings.enableAutoBackups = false;
+    vault.runBackupSave();
+    EXPECT_FALSE(vault.autoBackupActive());
 }
 
 TEST_F(BackupVaultTest, TheTimerFiresAtTheInterval)
 {
-    settings.timeBetweenBackups = 0.5;
     vault.setIntervalOverride(0);
-    vault.startAutoBackup();
-    EXPECT_EQ(vault.timerInterval(), 30'000);
-    settings.timeBetweenBackups = 0;
-    vault.startAutoBackup();
-    EXPECT_EQ(vault.timerInterval(), 1000); // never a spinning timer
+    // Minutes as stored; anything below the shortest offered interval (three
+    // minutes), including zero and values that are not numbers, takes it.
+    const std::pair<double, int> intervals[] = {
+        {5, 300'000}, {60, 3'600'000}, {3, 180'000}, {0.5, 180'000}, {0, 180'000}, {-4, 180'000},
+        {std::numeric_limits<double>::quiet_NaN(), 180'000}, {1e12, std::numeric_limits<int>::max()}};
+    for (const auto &[minutes, ms] : intervals) {
+        settings.timeBetweenBackups = minutes;
+        vault.startAutoBackup();
+        EXPECT_EQ(vault.timerInterval(), ms) << minutes;
+    }
     vault.disableAutoBackup();
     EXPECT_FALSE(vault.autoBackupActive());
 

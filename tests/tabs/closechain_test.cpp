@@ -12,6 +12,7 @@ namespace {
 struct FakeWindow
 {
     QStringList tabs;
+    QStringList windows; // projects in windows of their own
     QString selected;
     QMap<QString, bool> saved;
     QList<SaveChoice> answers;
@@ -45,6 +46,12 @@ struct FakeWindow
             if (selected == id)
                 selected = tabs.isEmpty() ? QString() : tabs.at(std::min<int>(i, tabs.size() - 1));
             log << "close " + id;
+        };
+        h.projectWindowIDs = [this] { return windows; };
+        h.selectProjectWindow = [this](const QString &id) { log << "raise " + id; };
+        h.closeProjectWindow = [this](const QString &id) {
+            windows.removeAll(id);
+            log << "close window " + id;
         };
         h.closeWindow = [this] { log << "window closed"; };
         h.terminate = [this] { log << "terminate"; };
@@ -212,6 +219,103 @@ INSTANTIATE_TEST_SUITE_P(
                  {"close B", "select C", "prompt C", "close C"},
                  {"A"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A window with one tab (A) and two projects in windows of their own (W, X):
+// closing the window, quitting, or closing its last tab walks them all.
+struct WindowScenario
+{
+    const char *name;
+    Action action;
+    QStringList unsaved;
+    QList<SaveChoice> answers;
+    QStringList expectedLog;
+    QStringList remainingWindows;
+};
+
+void PrintTo(const WindowScenario &s, std::ostream *os)
+{
+    *os << s.name;
+}
+
+class CloseChainWithProjectWindows : public ::testing::TestWithParam<WindowScenario>
+{
+};
+
+TEST_P(CloseChainWithProjectWindows, AsksAboutEveryProject)
+{
+    const WindowScenario &s = GetParam();
+    FakeWindow w;
+    w.tabs = {"A"};
+    w.windows = {"W", "X"};
+    w.selected = "A";
+    for (const QString &id : s.unsaved)
+        w.saved[id] = false;
+    w.answers = s.answers;
+    ProjectCloseChain chain(w.host());
+    switch (s.action) {
+    case Action::Quit:
+        EXPECT_FALSE(chain.applicationShouldTerminate(true));
+        break;
+    case Action::CloseWindow:
+        chain.closeMainWindow();
+        break;
+    default:
+        chain.requestCloseTab("A");
+        break;
+    }
+    EXPECT_EQ(w.log, s.expectedLog) << w.log.join(" | ").toStdString();
+    EXPECT_EQ(w.windows, s.remainingWindows);
+    EXPECT_FALSE(chain.quitRequested);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, CloseChainWithProjectWindows,
+    ::testing::Values(
+        WindowScenario{"QuitDontSave",
+                       Action::Quit,
+                       {"W"},
+                       {SC::DontSave},
+                       {"close A", "raise W", "prompt W", "close window W", "close window X", "terminate"},
+                       {}},
+        WindowScenario{"QuitSave",
+                       Action::Quit,
+                       {"X"},
+                       {SC::Save},
+                       {"close A", "close window W", "raise X", "prompt X", "save X", "close window X",
+                        "terminate"},
+                       {}},
+        WindowScenario{"QuitCancelKeepsTheWindowsLeft",
+                       Action::Quit,
+                       {"W"},
+                       {SC::Cancel},
+                       {"close A", "raise W", "prompt W"},
+                       {"W", "X"}},
+        WindowScenario{"CloseWindowTakesThemAlong",
+                       Action::CloseWindow,
+                       {"A", "X"},
+                       {SC::DontSave, SC::DontSave},
+                       {"prompt A", "close A", "close window W", "raise X", "prompt X", "close window X",
+                        "window closed"},
+                       {}},
+        WindowScenario{"LastTabClosedTakesThemAlong",
+                       Action::CloseTabB,
+                       {"W"},
+                       {SC::DontSave},
+                       {"close A", "raise W", "prompt W", "close window W", "close window X", "window closed"},
+                       {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CloseChain, QuitWaitsForProjectWindowsWithoutTabs)
+{
+    FakeWindow w;
+    w.windows = {"W"};
+    w.saved["W"] = false;
+    w.answers = {SC::Cancel};
+    ProjectCloseChain chain(w.host());
+    EXPECT_FALSE(chain.applicationShouldTerminate(true));
+    EXPECT_EQ(w.log, (QStringList{"raise W", "prompt W"}));
+    EXPECT_EQ(w.windows, QStringList{"W"});
+}
 
 TEST(CloseChain, QuitWithoutProjectsEndsAtOnce)
 {

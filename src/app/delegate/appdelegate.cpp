@@ -193,10 +193,12 @@ void AppDelegate::termsDeclined()
     requestQuit();
 }
 
-void AppDelegate::setupWindowFinished()
+void AppDelegate::setupWindowFinished(bool completed)
 {
-    m_prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
-    m_prefs.sync();
+    if (completed) {
+        m_prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
+        m_prefs.sync();
+    }
     processAppStartup();
 }
 
@@ -360,6 +362,16 @@ void AppDelegate::requestQuit()
 void AppDelegate::terminate()
 {
     Q_EMIT quitRequested();
+}
+
+void AppDelegate::relaunchAfterDelay(double, bool forceRestart)
+{
+    // The delay of a shell's "sleep" is replaced by the new copy waiting for
+    // this run to end; see relaunch.h.
+    if (!forceRestart && hooks.quitForRelaunch && !hooks.quitForRelaunch())
+        return; // the projects close first; the last close relaunches (or Cancel stops it)
+    m_relaunchOnExit = true;
+    terminate();
 }
 
 void AppDelegate::newProject()

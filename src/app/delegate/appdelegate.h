@@ -66,6 +66,10 @@ public:
         // document window closes its projects first (it calls terminate()
         // after the last one, or never when the user cancels).
         std::function<bool()> applicationShouldTerminate;
+        // Asked before a relaunch: the document window closes its projects
+        // as for a quit (each may ask to save) and relaunches after the last
+        // one. True when nothing had to close, so the relaunch may go at once.
+        std::function<bool()> quitForRelaunch;
     };
     Hooks hooks;
 
@@ -78,8 +82,9 @@ public:
     void agreeToTerms();
     // The terms window closed without agreement: the program ends.
     void termsDeclined();
-    // The first-run setup finished: later starts skip it.
-    void setupWindowFinished();
+    // The setup window closed. Only a completed setup ("Get Started") is
+    // stored, so later starts skip it; start-up goes on either way.
+    void setupWindowFinished(bool completed = true);
     void checkForAppFirstLaunch();
     void createAppsRequiredDirectories();
     void installCoreSiteTempates();
@@ -91,6 +96,9 @@ public:
     void setUpCustomClassLibraryArray();
     void setUpIconLibrary();
     void launchMCPServer();
+    // The preferences switched automatic backups on or off; the document
+    // window, when one is open, starts or stops them at once.
+    void autoBackupsSwitched(bool on) { Q_EMIT autoBackupSettingChanged(on); }
     void resetInstall();
     // Stores a check box's value under its key; only keys of the default set
     // that hold texts are accepted.
@@ -102,6 +110,12 @@ public:
     void requestQuit();
     // Ends the program without asking anyone again (a quit whose projects have closed).
     void terminate();
+    // Quits and starts the program again. Forced, or with nothing open that
+    // could ask, it ends at once; otherwise the projects close first and a
+    // Cancel keeps the program running without a relaunch. The new copy is
+    // started once this run has ended (relaunchOnExit).
+    void relaunchAfterDelay(double seconds, bool forceRestart);
+    bool relaunchOnExit() const { return m_relaunchOnExit; }
     void newProject();
     void openDoc();
     // Closes the start window and asks for the project at path to open.
@@ -187,6 +201,7 @@ Q_SIGNALS:
     void changeAppColour(const QString &style);
     void waitingFilesChanged();
     void quitRequested();
+    void autoBackupSettingChanged(bool on);
     void newProjectRequested();
     void openDocRequested();
     // A project of the recent list is to open (the start window has closed).
@@ -240,6 +255,7 @@ private:
     bool m_startWindowCreated = false;
     bool m_bridgeRunning = false;
     bool m_documentWindowLoaded = false;
+    bool m_relaunchOnExit = false;
     bool m_secondHalfDone = false;
     QStringList m_waitingFiles;
 };

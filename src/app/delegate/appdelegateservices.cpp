@@ -33,8 +33,14 @@ QString AppDelegate::resolveStyle(const QString &style) const
 
 void AppDelegate::getAppTheme()
 {
-    m_darkInterface =
-        resolveStyle(m_prefs.stringValue(QStringLiteral("AppThemeStyle"))) == QLatin1String("Dark");
+    const QString resolved = resolveStyle(m_prefs.stringValue(QStringLiteral("AppThemeStyle")));
+    const bool dark = resolved == QLatin1String("Dark");
+    const bool changed = dark != m_darkInterface;
+    m_darkInterface = dark;
+    // Whatever already follows the theme (the custom controls) learns the
+    // resolved one, or it would keep drawing with the start value.
+    if (changed)
+        Q_EMIT changeAppColour(resolved);
 }
 
 void AppDelegate::setAppTheme(const QString &style)
@@ -159,8 +165,11 @@ void AppDelegate::openFiles(const QStringList &paths)
 
 void AppDelegate::activate()
 {
-    if (m_windows)
-        m_windows->bringToFront();
+    // With nothing of the program showing, the start window comes back (and
+    // counts as open); otherwise what shows comes forward. Before start-up
+    // has shown anything (the terms come first), nothing is opened here.
+    if (m_windows && !m_windows->bringToFront() && (m_startWindowCreated || m_documentWindowLoaded))
+        OASW();
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)

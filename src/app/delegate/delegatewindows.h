@@ -16,8 +16,9 @@ public:
     // Shows the start window and refreshes its recent-projects list.
     virtual void openStartWindow() = 0;
     virtual void closeStartWindow() = 0;
-    // Brings the program's visible window to the front (a second start asked).
-    virtual void bringToFront() = 0;
+    // Brings the program's visible window to the front (a second start
+    // asked); false when none of its windows is visible.
+    virtual bool bringToFront() = 0;
 };
 
 } // namespace zunds

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QObject>
 #include <QVariantMap>
 
 namespace zunds {
@@ -94,6 +95,12 @@ void RecentProjects::store()
                             {QStringLiteral("date"), entry.date}};
     m_prefs.setArray(kRecentFiles, list);
     m_prefs.sync();
+}
+
+QString missingRecentFileMessage(const QString &path)
+{
+    return QObject::tr("This file (%1) can no longer be found. It may have been renamed or deleted.")
+        .arg(QFileInfo(path).fileName());
 }
 
 } // namespace zunds

@@ -49,4 +49,7 @@ private:
     QList<RecentProject> m_entries;
 };
 
+// The "Missing File" alert's text for a recent project whose file is gone.
+QString missingRecentFileMessage(const QString &path);
+
 } // namespace zunds

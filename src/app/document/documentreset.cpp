@@ -5,6 +5,7 @@
 #include "model/backup/backupvault.h"
 #include "model/filewatcher/filewatcher.h"
 #include "model/text/jsliteral.h"
+#include "platform/preferences.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,6 +62,11 @@ ProjectFiles::~ProjectFiles()
 void ProjectFiles::setBackupVault(BackupVault *vault)
 {
     m_vault = vault;
+}
+
+BackupVault *ProjectFiles::backupVault() const
+{
+    return m_vault.data();
 }
 
 void ProjectFiles::setFileWatcher(FileWatcher *watcher)
@@ -140,7 +146,10 @@ ProjectFiles &ProjectFiles::of(ZundsDocument &document)
 
 ProjectState ProjectFiles::newProjectState() const
 {
-    return m_newProjectState;
+    ProjectState state = m_newProjectState;
+    // New assets are embedded or linked as the user's default says now.
+    state.embedAssetsByDefault = Preferences().boolValue(QStringLiteral("embedAssetsByDefault"));
+    return state;
 }
 
 void ProjectFiles::resetGlobals()
@@ -151,7 +160,7 @@ void ProjectFiles::resetGlobals()
     m_newProjectState.siteAuthor = loggedInUserFullName();
     if (Record *active = activeRecord()) {
         if (ProjectState *state = projectState(m_document.activeOpenProjectID())) {
-            *state = m_newProjectState;
+            *state = newProjectState();
             state->projectID = m_document.activeOpenProjectID();
         }
         active->structureMigrated = false;

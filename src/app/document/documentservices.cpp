@@ -1,6 +1,7 @@
 // Shell services and alerts of the document window.
 #include "app/document/zundsdocument.h"
 
+#include "app/help/helpsites.h"
 #include "model/text/jsliteral.h"
 #include "platform/prompter.h"
 
@@ -30,10 +31,16 @@ QUrl addressFrom(const QString &text)
 
 void ZundsDocument::openURLlinkBrowser(const QString &address)
 {
+    // Pages and notices reach this with addresses of their own: only web
+    // addresses go to the browser, never files or other programs' schemes.
     const QUrl url = addressFrom(address);
-    if (url.isEmpty() || !m_openURL)
+    if (!isOpenableWebLink(url)) {
+        if (!address.trimmed().isEmpty())
+            qCInfo(lcDocument) << "Not a web address; not opened:" << url.scheme();
         return;
-    m_openURL(url);
+    }
+    if (m_openURL)
+        m_openURL(url);
 }
 
 void ZundsDocument::cleanBackgroundClasses()

@@ -94,7 +94,7 @@ void ZundsDocument::windowDidLoad()
     canvasOutlineMode = userDefault(settings, "canvasOutlineMode");
     displayLineReturns = userDefault(settings, "displayLineReturns");
     canvasDarkSiteMode = false;
-    m_session.resetSession();
+    editingSession().resetSession();
     skipped("setUpFileMonitor");
     skipped("checkPreviewServerPortIsFree");
 }

@@ -55,6 +55,7 @@ public:
     using SaveLocationChooser = std::function<std::optional<QString>(const QString &suggestedPath)>;
     void setSaveLocationChooser(SaveLocationChooser chooser) { m_chooseSaveLocation = std::move(chooser); }
     void setBackupVault(BackupVault *vault);
+    BackupVault *backupVault() const;
     void setFileWatcher(FileWatcher *watcher);
     // Where the containers of each open project live. A document with project
     // tabs points this at the tabs' live project and cached snapshots, so a

@@ -79,6 +79,7 @@ void ZundsDocument::removeProject(const QString &projectID)
         if (m_projects[i].projectID != projectID)
             continue;
         m_projects.removeAt(i);
+        m_sessions.remove(projectID);
         if (m_activeOpenProjectID == projectID) {
             m_activeOpenProjectID.clear();
             m_activeCanvas = nullptr;
@@ -220,13 +221,24 @@ void ZundsDocument::setProjectStateUnsaved()
 
 void ZundsDocument::setProjectStateUnsaved(const QString &projectID)
 {
-    if (projectID == m_activeOpenProjectID && !m_session.sessionTimerRunning())
-        m_session.startSessionTimer();
+    if (projectID == m_activeOpenProjectID && !editingSession(projectID).sessionTimerRunning())
+        editingSession(projectID).startSessionTimer();
     OpenProject *p = findProject(projectID);
     if (!p || !p->changesSaved)
         return;
     p->changesSaved = false;
     Q_EMIT unsavedStateChanged(projectID, false);
+}
+
+void ZundsDocument::applicationActiveChanged(bool active)
+{
+    for (const OpenProject &p : std::as_const(m_projects)) {
+        EditingSession &session = editingSession(p.projectID);
+        if (active)
+            session.applicationWillBecomeActive(p.changesSaved);
+        else
+            session.applicationWillResignActive(p.changesSaved);
+    }
 }
 
 void ZundsDocument::setProjectStateSaved(const QString &projectID)

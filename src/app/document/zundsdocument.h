@@ -118,9 +118,14 @@ public:
     void localizeCanvasDetails();
 
     // --- editing session and feedback ---
-    // The active project's editing session: the first unsaved change starts
-    // it, every save logs it into the project's progress list.
-    EditingSession &editingSession() { return m_session; }
+    // Each open project's own editing session: its first unsaved change
+    // starts it, every save of that project logs it into the project's
+    // progress list. Without an argument, the active project's.
+    EditingSession &editingSession() { return editingSession(m_activeOpenProjectID); }
+    EditingSession &editingSession(const QString &projectID) { return m_sessions[projectID]; }
+    // The program became active or inactive: every project's session hears
+    // it with that project's unsaved state.
+    void applicationActiveChanged(bool active);
     // Plays a named sound (the program's own, honouring the user's setting).
     void setSoundPlayer(std::function<void(const QString &name)> play) { m_playSound = std::move(play); }
     // Fires haptic feedback where the machine has it; the user's setting is read
@@ -135,6 +140,7 @@ public:
 
     // --- alerts ---
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
+    Prompter *prompter() const { return m_prompter; }
     bool callBackAlert(const QString &message, const QString &title, const QString &firstButton,
                        const QString &secondButton);
     void showErrorAlert(const QVariantMap &alert);
@@ -209,7 +215,7 @@ private:
     std::function<bool()> m_isOnline;
     std::function<bool(const QString &, const QString &)> m_hideOptionAlert;
     QString m_languageCode;
-    EditingSession m_session;
+    QHash<QString, EditingSession> m_sessions;
     HapticThrottle m_haptic;
     ProcessTimer m_processTimer;
     std::function<void(const QString &)> m_playSound;

@@ -1,6 +1,7 @@
 #include "app/prefs/prefskeys.h"
 
 #include "app/notices/noticememory.h"
+#include "platform/browsers.h"
 #include "platform/preferences.h"
 
 #include <QDir>
@@ -89,6 +90,12 @@ QList<PrefsChoice> windowDimmingChoices()
             {QStringLiteral("Light"), QStringLiteral("1")},
             {QStringLiteral("Medium"), QStringLiteral("2")},
             {QStringLiteral("Strong"), QStringLiteral("3")}};
+}
+
+QString installedApplicationName(const QString &id, const QStringList &dirs)
+{
+    const QString name = desktopEntryName(id + QStringLiteral(".desktop"), dirs);
+    return name.isEmpty() ? id : name;
 }
 
 QStringList installedApplicationIds(const QStringList &ids, const QStringList &dirs)

@@ -1,18 +1,39 @@
 #include "app/tabs/closechain.h"
 
 #include <QLoggingCategory>
+#include <QObject>
 
 namespace zunds {
 
 Q_LOGGING_CATEGORY(lcClose, "zunds.tabs.close")
 
+QString promptSaveBeforeCloseMessage(const QString &projectName, bool hasFile)
+{
+    if (!hasFile)
+        return QObject::tr("Would you like to save this project before closing it?");
+    return QObject::tr("Would you like to save changes to %1 before closing it?").arg(projectName);
+}
+
+QStringList ProjectCloseChain::projectWindowIDs() const
+{
+    return m_host.projectWindowIDs ? m_host.projectWindowIDs() : QStringList();
+}
+
+QString ProjectCloseChain::nextProjectToClose() const
+{
+    const QStringList tabs = m_host.tabIDs();
+    if (!tabs.isEmpty())
+        return tabs.first();
+    return projectWindowIDs().value(0);
+}
+
 bool ProjectCloseChain::applicationShouldTerminate(bool documentWindowOpen)
 {
-    if (!documentWindowOpen || m_host.tabIDs().isEmpty())
+    if (!documentWindowOpen || (m_host.tabIDs().isEmpty() && projectWindowIDs().isEmpty()))
         return true;
     quitRequested = true;
     closeMainWindow();
-    // The quit finishes from processWindowClose once every tab is gone.
+    // The quit finishes from processWindowClose once every project is gone.
     return false;
 }
 
@@ -21,16 +42,16 @@ void ProjectCloseChain::closeMainWindow()
     if (m_host.leaveMultiViewMode)
         m_host.leaveMultiViewMode();
     const QStringList tabs = m_host.tabIDs();
-    if (tabs.isEmpty()) {
+    if (tabs.isEmpty() && projectWindowIDs().isEmpty()) {
         if (m_host.closeWindow)
             m_host.closeWindow();
         return;
     }
-    const QString selected = m_host.selectedTabID();
-    if (selected.isEmpty())
+    const QString first = tabs.isEmpty() ? projectWindowIDs().first() : m_host.selectedTabID();
+    if (first.isEmpty())
         return;
     closeAllTabs = true;
-    requestCloseTab(selected);
+    requestCloseProject(first);
 }
 
 void ProjectCloseChain::closeAllOtherTabs(const QString &keptProjectID)
@@ -46,17 +67,29 @@ void ProjectCloseChain::closeAllOtherTabs(const QString &keptProjectID)
 
 void ProjectCloseChain::requestCloseTab(const QString &projectID)
 {
-    if (!m_host.tabIDs().contains(projectID))
+    if (m_host.tabIDs().contains(projectID))
+        requestCloseProject(projectID);
+}
+
+void ProjectCloseChain::requestCloseProject(const QString &projectID)
+{
+    const bool inTab = m_host.tabIDs().contains(projectID);
+    if (!inTab && !projectWindowIDs().contains(projectID))
         return;
     if (m_host.changesSaved(projectID)) {
-        closeTab(projectID);
+        closeProject(projectID);
         return;
     }
-    if (m_host.selectedTabID() != projectID)
+    // The user sees which project the question is about.
+    if (!inTab) {
+        if (m_host.selectProjectWindow)
+            m_host.selectProjectWindow(projectID);
+    } else if (m_host.selectedTabID() != projectID) {
         m_host.selectTab(projectID);
+    }
     switch (m_host.promptSaveBeforeClose(projectID)) {
     case SaveChoice::DontSave:
-        closeTab(projectID);
+        closeProject(projectID);
         return;
     case SaveChoice::Cancel:
         cancelChain();
@@ -66,29 +99,32 @@ void ProjectCloseChain::requestCloseTab(const QString &projectID)
     }
     m_host.saveProject(projectID, [this, projectID](SaveOutcome outcome) {
         if (outcome == SaveOutcome::Saved) {
-            closeTab(projectID);
+            closeProject(projectID);
             return;
         }
         // A dismissed save panel is a Cancel; a failed save never closes the
-        // tab nor lets a quit go on (the save has told the user why).
+        // project nor lets a quit go on (the save has told the user why).
         qCInfo(lcClose) << "Close stopped:"
                         << (outcome == SaveOutcome::Failed ? "save failed" : "save cancelled");
         cancelChain();
     });
 }
 
-void ProjectCloseChain::closeTab(const QString &projectID)
+void ProjectCloseChain::closeProject(const QString &projectID)
 {
-    m_host.removeTab(projectID);
-    didCloseTab(projectID);
+    if (m_host.tabIDs().contains(projectID))
+        m_host.removeTab(projectID);
+    else if (m_host.closeProjectWindow)
+        m_host.closeProjectWindow(projectID);
+    didCloseProject();
 }
 
-void ProjectCloseChain::didCloseTab(const QString &)
+void ProjectCloseChain::didCloseProject()
 {
-    const QStringList remaining = m_host.tabIDs();
     if (closeAllTabs) {
-        if (!remaining.isEmpty()) {
-            requestCloseTab(remaining.first());
+        const QString next = nextProjectToClose();
+        if (!next.isEmpty()) {
+            requestCloseProject(next);
         } else {
             closeAllTabs = false;
             processWindowClose();
@@ -99,7 +135,16 @@ void ProjectCloseChain::didCloseTab(const QString &)
         requestCloseTab(tabsToClose.takeFirst());
         return;
     }
-    if (remaining.isEmpty() && m_host.closeWindow)
+    if (!m_host.tabIDs().isEmpty())
+        return;
+    // The last tab went: the window closes, and the projects in windows of
+    // their own go with it, each asked about like a tab.
+    if (!projectWindowIDs().isEmpty()) {
+        closeAllTabs = true;
+        requestCloseProject(projectWindowIDs().first());
+        return;
+    }
+    if (m_host.closeWindow)
         m_host.closeWindow();
 }
 

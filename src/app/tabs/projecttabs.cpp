@@ -52,6 +52,18 @@ void ProjectTabs::setHost(Host host)
             done(SaveOutcome::Failed);
     };
     closeHost.removeTab = [this](const QString &id) { m_tabBar.removeTabAtIndex(m_tabBar.indexOfTabID(id)); };
+    closeHost.projectWindowIDs = [this] { return m_openProjectWindows; };
+    closeHost.selectProjectWindow = [this](const QString &id) {
+        selectProjectInWindow(id);
+        if (m_host.raiseProjectWindow)
+            m_host.raiseProjectWindow(id);
+    };
+    closeHost.closeProjectWindow = [this](const QString &id) {
+        // The window hands its views back before the project (and its canvas) goes.
+        if (m_host.closeProjectWindow)
+            m_host.closeProjectWindow(id);
+        dropProjectInWindow(id);
+    };
     closeHost.closeWindow = [this] {
         // Nothing of the last project may leak into the next one.
         m_live = LiveProject{};

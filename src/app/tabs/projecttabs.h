@@ -50,6 +50,10 @@ public:
         // Shows a project's canvas in a window of its own, titled with its name.
         std::function<void(const QString &projectID, ScriptView *canvas, const QString &name)>
             showProjectInWindow;
+        // Brings a project's window forward, and closes it for good (its
+        // project has been let go); both may be empty.
+        std::function<void(const QString &projectID)> raiseProjectWindow;
+        std::function<void(const QString &projectID)> closeProjectWindow;
     };
 
     ProjectTabs(const QString &supportFolder, QObject *parent = nullptr);
@@ -94,6 +98,8 @@ public:
     // is dropped) only when the project has no unsaved changes.
     bool requestCloseProjectInWindow(const QString &projectID);
     const QStringList &subProjectWindowArray() const { return m_projectWindows; }
+    // The project windows still open, in the order they were opened.
+    const QStringList &openProjectWindows() const { return m_openProjectWindows; }
 
     // Delay before a duplicate's new canvas is primed (ms).
     int duplicatePrimeDelayMs = 500;
@@ -115,8 +121,13 @@ private:
     TabBarModel m_tabBar;
     ProjectCloseChain m_close;
     Host m_host;
+    // Drops a window's project (its window is closing): the selected tab's
+    // project becomes active, or none when no tab is left.
+    void dropProjectInWindow(const QString &projectID);
+
     // Every project window opened (closed ones stay listed, as the window's own list does).
     QStringList m_projectWindows;
+    QStringList m_openProjectWindows;
 };
 
 } // namespace zunds

@@ -26,6 +26,8 @@ bool ProjectTabs::moveProjectIntoWindow(const QString &projectID)
     }
     if (!m_projectWindows.contains(projectID))
         m_projectWindows.append(projectID);
+    if (!m_openProjectWindows.contains(projectID))
+        m_openProjectWindows.append(projectID);
     if (m_host.showProjectInWindow)
         m_host.showProjectInWindow(projectID, canvas, name);
     m_tabBar.moveTabToWindow(projectID);
@@ -66,10 +68,17 @@ bool ProjectTabs::requestCloseProjectInWindow(const QString &projectID)
         qCInfo(lcProjectWindows) << "Project Unsaved";
         return false;
     }
+    dropProjectInWindow(projectID);
+    return true;
+}
+
+void ProjectTabs::dropProjectInWindow(const QString &projectID)
+{
+    m_openProjectWindows.removeAll(projectID);
     makeMainWindowProjectActive();
     if (projectID != m_cache.activeOpenProjectID()) {
         m_cache.removeCachedProjectWithID(projectID);
-        return true;
+        return;
     }
     // No tab to go back to: the project closes and none stays active.
     ScriptView *canvas = m_cache.WKwebCanvas();
@@ -80,7 +89,6 @@ bool ProjectTabs::requestCloseProjectInWindow(const QString &projectID)
     m_live = LiveProject{};
     m_cache.setActiveOpenProjectID(QString());
     m_cache.setActiveCanvas(nullptr);
-    return true;
 }
 
 } // namespace zunds

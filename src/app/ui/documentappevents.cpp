@@ -82,9 +82,9 @@ void connectDocumentAppEvents(mainAppWindow &window)
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, doc,
                      [doc](Qt::ApplicationState state) {
                          if (state == Qt::ApplicationActive)
-                             doc->editingSession().applicationWillBecomeActive(doc->changesSaved());
+                             doc->applicationActiveChanged(true);
                          else if (state == Qt::ApplicationInactive)
-                             doc->editingSession().applicationWillResignActive(doc->changesSaved());
+                             doc->applicationActiveChanged(false);
                      });
     auto wasKey = std::make_shared<bool>(false);
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, doc,

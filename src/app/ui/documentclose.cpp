@@ -25,6 +25,17 @@ bool mainAppWindow::applicationShouldTerminate()
     return m_tabs->closeChain().applicationShouldTerminate(isVisible());
 }
 
+bool mainAppWindow::quitForRelaunch()
+{
+    ProjectCloseChain &chain = m_tabs->closeChain();
+    chain.relaunchPending = true;
+    if (applicationShouldTerminate()) {
+        chain.relaunchPending = false;
+        return true;
+    }
+    return false;
+}
+
 void mainAppWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_closeAccepted) {

@@ -1,6 +1,7 @@
 // The document window's main menu: what each command does in this window,
 // and when the menu's state tables run.
 #include "app/delegate/appdelegate.h"
+#include "app/delegate/recentprojects.h"
 #include "app/document/projectfiles.h"
 #include "app/help/ui/helpwindows.h"
 #include "app/help/ui/statusreportui.h"
@@ -15,6 +16,10 @@
 #include "app/ui/filemenu.h"
 #include "app/ui/mainappwindow.h"
 #include "classes/classsystemhooks.h"
+#include "model/backup/backuprestore.h"
+#include "model/backup/backupsettings.h"
+#include "platform/preferences.h"
+#include "platform/prompter.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -83,7 +88,11 @@ void mainAppWindow::setUpMenus()
             files.openFiles(paths);
     });
     handlers.recentDocuments = [&files] { return files.recentDocuments(); };
-    handlers.openRecent = [&files](const QString &path) { files.openFiles({path}); };
+    handlers.openRecent = [this](const QString &path) { openRecentProject(*this, path); };
+    handlers.clearRecents = [] {
+        Preferences prefs;
+        RecentProjects(prefs).clear();
+    };
     handlers.set(
         mc::saveDoc, [&files] { files.saveDoc(); }, hasProject);
     handlers.set(
@@ -114,6 +123,10 @@ void mainAppWindow::setUpMenus()
     handlers.set(
         "openAcademy", [] { showAcademyWindow(); }, haveDelegate);
     handlers.set(mc::generateAppStatusReport, [this] { generateAppStatusReport(this); });
+    handlers.set(mc::openBackupVault, [document] {
+        if (Prompter *prompter = document->prompter())
+            openAutoBackVault(BackupSettings::current().vaultFolder(), *prompter);
+    });
 
     // Interface: the sidebars and the hide-interface mode.
     // The shell's overlay fades the window behind it and closes on Escape.

@@ -7,7 +7,9 @@
 #include "app/tabs/ui/appprojectwindow.h"
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/apptabbaritem.h"
+#include "app/ui/filemenu.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/savequestion.h"
 #include "canvas/scriptview.h"
 #include "platform/ui/webcanvasview.h"
 
@@ -15,8 +17,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -54,6 +54,19 @@ void mainAppWindow::setUpProjectTabs()
         const AppDelegate *delegate = AppDelegate::instance();
         openProjectWindow(*m_tabs, projectID, name, dynamic_cast<WebCanvasView *>(view), nullptr, this,
                           delegate && delegate->darkInterface());
+    };
+    host.raiseProjectWindow = [](const QString &projectID) {
+        if (appProjectWindow *window = findProjectWindow(projectID)) {
+            window->raise();
+            window->activateWindow();
+        }
+    };
+    // The project is being let go: its window closes without asking again.
+    host.closeProjectWindow = [](const QString &projectID) {
+        if (appProjectWindow *window = findProjectWindow(projectID)) {
+            window->setAllowClose(true);
+            window->close();
+        }
     };
     host.adoptDuplicate = [this, &files](const QString &projectID, ScriptView *canvas) {
         if (auto *view = dynamic_cast<WebCanvasView *>(canvas))
@@ -128,22 +141,9 @@ void mainAppWindow::setUpProjectTabs()
     host.reportError = [this](const QString &message) { m_document->fileErrorAlert(message); };
     host.promptSaveBeforeClose = [this](const QString &projectID) { return askSaveBeforeClose(projectID); };
     askSaveBeforeClose = [this, &files](const QString &projectID) {
-        QMessageBox box(QMessageBox::Warning, QString(),
-                        tr("Do you want to save the changes made to the document “%1”?")
-                            .arg(tabTitleOf(files, projectID)),
-                        QMessageBox::NoButton, this);
-        box.setInformativeText(tr("Your changes will be lost if you don't save them."));
-        QPushButton *save = box.addButton(tr("Save"), QMessageBox::AcceptRole);
-        QPushButton *dontSave = box.addButton(tr("Don't Save"), QMessageBox::DestructiveRole);
-        QPushButton *cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
-        box.setDefaultButton(save);
-        box.setEscapeButton(cancel);
-        box.exec();
-        if (box.clickedButton() == save)
-            return SaveChoice::Save;
-        if (box.clickedButton() == dontSave)
-            return SaveChoice::DontSave;
-        return SaveChoice::Cancel;
+        const QString message =
+            promptSaveBeforeCloseMessage(tabTitleOf(files, projectID), !files.documentPath(projectID).isEmpty());
+        return runSaveProjectAlertQuit(message, this);
     };
     // The chain selects the tab before it asks, so the project saved is the active one.
     host.saveProject = [this, &files](const QString &projectID, std::function<void(SaveOutcome)> done) {
@@ -177,6 +177,12 @@ void mainAppWindow::setUpProjectTabs()
         else
             QCoreApplication::exit(0);
     };
+    host.relaunch = [this] {
+        if (relaunchApplication)
+            relaunchApplication();
+        else if (AppDelegate *delegate = AppDelegate::instance())
+            delegate->relaunchAfterDelay(1.0, true);
+    };
     // The title comes from the project's name (without ".zund").
     host.setMainWindowTitle = [this](const QString &) { updateTitle(); };
     m_tabs->setHost(std::move(host));
@@ -188,7 +194,7 @@ void mainAppWindow::setUpProjectTabs()
             recents.append({QFileInfo(path).completeBaseName(), path});
         return recents;
     };
-    m_tabBar->openRecentProject = [&files](const QString &path) { files.openFiles({path}); };
+    m_tabBar->openRecentProject = [this](const QString &path) { openRecentProject(*this, path); };
     // "Move to New Window" in a tab's context menu. Tab items come and go with
     // the tabs, so each is connected when it is first polished.
     m_tabBar->installEventFilter(this);

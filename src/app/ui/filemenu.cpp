@@ -4,14 +4,17 @@
 #include "app/ui/filemenu.h"
 
 #include "app/delegate/appdelegate.h"
+#include "app/delegate/recentprojects.h"
 #include "app/document/projectfiles.h"
 #include "app/ui/mainappwindow.h"
 #include "model/backup/backupvault.h"
 #include "model/filewatcher/filewatcher.h"
+#include "platform/prompter.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 namespace zunds {
@@ -56,6 +59,16 @@ void installFileMenu(mainAppWindow &window)
     files.setBackupVault(new BackupVault(&files, &files));
 }
 
+void openRecentProject(mainAppWindow &window, const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        if (Prompter *prompter = window.document().prompter())
+            prompter->basicAlert(QObject::tr("Missing File"), missingRecentFileMessage(path));
+        return;
+    }
+    ProjectFiles::of(window.document()).openFiles({path});
+}
+
 void connectDelegateToDocumentWindow(AppDelegate &delegate)
 {
     AppDelegate *d = &delegate;
@@ -80,6 +93,18 @@ void connectDelegateToDocumentWindow(AppDelegate &delegate)
     QObject::connect(d, &AppDelegate::openProjectAtPathRequested, d,
                      [](const QString &path) { showDocumentWindow({path}); });
 
+    // The preferences' backup switch acts on the open document window at once.
+    QObject::connect(d, &AppDelegate::autoBackupSettingChanged, d, [](bool on) {
+        mainAppWindow *window = mainAppWindow::currentDocumentWindow();
+        BackupVault *vault = window && window->isVisible() ? ProjectFiles::of(window->document()).backupVault()
+                                                           : nullptr;
+        if (!vault)
+            return;
+        if (on)
+            vault->startAutoBackup();
+        else
+            vault->disableAutoBackup();
+    });
     QObject::connect(d, &AppDelegate::newProjectRequested, d, [d] {
         d->closeStartWindow();
         const bool hadWindow = mainAppWindow::currentDocumentWindow() != nullptr;

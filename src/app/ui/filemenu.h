@@ -17,6 +17,10 @@ void installFileMenu(mainAppWindow &window);
 // The Open panel: several ".zund" files, no folders. Empty when cancelled.
 QStringList selectZundsProjects(QWidget *parent);
 
+// Opens a project of the recent list (Open Recent, the tab bar's Recents);
+// a file that is gone gets the "Missing File" alert and stays listed.
+void openRecentProject(mainAppWindow &window, const QString &path);
+
 // Connects the application delegate's requests (New, Open, files handed over
 // on the command line or by a second start) to the document window.
 void connectDelegateToDocumentWindow(AppDelegate &delegate);

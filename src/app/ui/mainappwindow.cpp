@@ -11,6 +11,7 @@
 #include "app/tabs/ui/canvassplitview.h"
 #include "app/ui/filemenu.h"
 #include "app/ui/wireclasses.h"
+#include "app/ui/projectselectbutton.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -25,6 +26,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 
@@ -48,7 +50,11 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_tabBar = new appTabBar(*m_tabs, central);
-    layout->addWidget(m_tabBar);
+    auto *topRow = new QHBoxLayout;
+    topRow->setContentsMargins(0, 0, 0, 0);
+    topRow->setSpacing(0);
+    topRow->addWidget(m_tabBar, 1);
+    layout->addLayout(topRow);
     m_canvasContainer = new QStackedWidget(central);
     m_emptyLabel = new QLabel(tr("No Content"), m_canvasContainer);
     m_emptyLabel->setAlignment(Qt::AlignCenter);
@@ -71,6 +77,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     setUpMultiView();
     setUpMenus();
     installFileMenu(*this);
+    m_projectSelect = new ProjectSelectButton(ProjectFiles::of(*m_document), *m_document, central);
+    topRow->insertWidget(0, m_projectSelect);
     connect(&ProjectFiles::of(*m_document), &ProjectFiles::titleChanged, this, [this] {
         updateTitle();
         syncTabTitles();
@@ -78,6 +86,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     setUpProjectTabs();
     installClassSystem(*this);
     connectDocumentAppEvents(*this);
+    connectProjectSelectButton(*this, *m_projectSelect);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

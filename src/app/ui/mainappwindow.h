@@ -14,6 +14,7 @@ class QCloseEvent;
 namespace zunds {
 
 class newProjectStartWindow;
+class ProjectSelectButton;
 class DocumentBridgeHost;
 class DocumentShell;
 class ProjectPurge;
@@ -39,6 +40,8 @@ public:
     // The open projects as tabs, and the strip that shows them above the canvas.
     ProjectTabs &projectTabs() { return *m_tabs; }
     appTabBar *tabBar() const { return m_tabBar; }
+    // The project button beside the tabs: the title and the backup drop-down.
+    ProjectSelectButton *projectSelectButton() const { return m_projectSelect; }
     // The canvas between the two sidebars, notices and full screen.
     DocumentShell *shell() const { return m_shell; }
     // What the automation bridge sees of this window's projects.
@@ -95,6 +98,12 @@ public:
     // Ends the program once a quit has closed every tab (the delegate's
     // terminate unless replaced).
     std::function<void()> terminateApplication;
+    // A relaunch asked for: the projects close as for a quit (each may ask),
+    // then relaunchApplication runs. True when nothing had to close.
+    bool quitForRelaunch();
+    // Starts the program again once a relaunching quit has closed every
+    // project (the delegate's forced relaunch unless replaced).
+    std::function<void()> relaunchApplication;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -122,6 +131,7 @@ private:
     QLabel *m_emptyLabel = nullptr;
     ProjectTabs *m_tabs = nullptr;
     appTabBar *m_tabBar = nullptr;
+    ProjectSelectButton *m_projectSelect = nullptr;
     DocumentShell *m_shell = nullptr;
     std::unique_ptr<DocumentBridgeHost> m_bridgeHost;
     appCanvasSplitView *m_canvasSplit = nullptr;

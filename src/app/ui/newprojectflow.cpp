@@ -5,6 +5,7 @@
 #include "app/tabs/ui/newprojectsheet.h"
 #include "app/ui/mainappwindow.h"
 #include "model/pageobj.h"
+#include "platform/preferences.h"
 
 namespace zunds {
 
@@ -23,14 +24,25 @@ void mainAppWindow::showNewDocStartWindow()
         newProjectStartWindow::Hooks hooks;
         ZundsDocument *document = m_document.get();
         ProjectTabs *tabs = m_tabs;
-        hooks.setProjectStateUnsaved = [document] { document->setProjectStateUnsaved(); };
-        hooks.executeJS = [document](const QString &script) { document->executeJS(script); };
-        hooks.updateValueForAllPages = [tabs](const QString &field, const QString &value) {
-            for (const pageObjPtr &page : std::as_const(tabs->live().state.pageData))
-                page->setValue(field, value);
+        // Each hook acts on the project the sheet was opened for, whichever
+        // project is active by then.
+        auto boundID = [this] { return m_newProjectSheet ? m_newProjectSheet->projectID() : QString(); };
+        hooks.projectState = [tabs, boundID] { return tabs->projectState(boundID()); };
+        hooks.setProjectStateUnsaved = [document, boundID] { document->setProjectStateUnsaved(boundID()); };
+        hooks.executeJS = [document, boundID](const QString &script) {
+            if (const ZundsDocument::OpenProject *project = document->project(boundID()))
+                document->executeJS(script, project->canvas);
         };
-        hooks.updateExportSetting = [tabs](const QString &key, const QVariant &value) {
-            archive::Value &settings = tabs->live().state.exportSettings;
+        hooks.updateValueForAllPages = [tabs, boundID](const QString &field, const QString &value) {
+            if (const ProjectState *state = tabs->projectState(boundID()))
+                for (const pageObjPtr &page : std::as_const(state->pageData))
+                    page->setValue(field, value);
+        };
+        hooks.updateExportSetting = [tabs, boundID](const QString &key, const QVariant &value) {
+            ProjectState *state = tabs->projectState(boundID());
+            if (!state)
+                return;
+            archive::Value &settings = state->exportSettings;
             if (!settings.isDictionary())
                 settings = archive::Value::dictionary();
             settings.insert(key, archive::Value::fromVariant(value));
@@ -39,11 +51,12 @@ void mainAppWindow::showNewDocStartWindow()
                                     const QString &second) {
             return document->callBackAlert(message, title, first, second);
         };
-        // The live containers keep their address across tab switches, so the
-        // sheet always writes into the active project.
-        m_newProjectSheet = new newProjectStartWindow(m_tabs->live().state, std::move(hooks), false, this);
+        m_newProjectSheet = new newProjectStartWindow(std::move(hooks), false, this);
+        // While it is up, the window under it (and its tabs) takes no input.
+        m_newProjectSheet->setWindowModality(Qt::WindowModal);
     }
-    m_newProjectSheet->resetFields(m_tabs->live().state.embedAssetsByDefault);
+    m_newProjectSheet->setProjectID(m_document->activeOpenProjectID());
+    m_newProjectSheet->resetFields(Preferences().boolValue(QStringLiteral("embedAssetsByDefault")));
     m_newProjectSheet->show();
     centerWindowOverWindow(this, m_newProjectSheet);
     m_newProjectSheet->raise();

@@ -59,8 +59,8 @@ QList<BackupMenuItem> populateAutoBackupDropdown(const BackupMenuState &state)
             entry.title = QStringLiteral("%1 - Backup").arg(projectName);
             entry.styledTitle = getRecentFileMenuItemTitle(projectName, menuDate(it->date));
             BackupMenuItem show =
-                item(QStringLiteral("Show In Finder"), QStringLiteral("magnifyingglass"),
-                     QStringLiteral("Open in Finder"), QStringLiteral("showProjectInFinder"));
+                item(QStringLiteral("Show In Folder"), QStringLiteral("magnifyingglass"),
+                     QStringLiteral("Open in Folder"), QStringLiteral("showProjectInFinder"));
             show.path = it->path;
             BackupMenuItem restore =
                 item(QStringLiteral("Restore Backup"), QStringLiteral("clock.arrow.2.circlepath"),

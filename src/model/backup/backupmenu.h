@@ -20,7 +20,7 @@ struct BackupMenuItem
     QString symbolDescription;   // its accessible description
     QString action;              // "createQuickBackup", "showProjectInFinder", "restoreBackup",
                                  // "duplicateActiveDoc", or "" for none
-    QString path;                // the backup a "Show In Finder" or "Restore Backup" item acts on
+    QString path;                // the backup a "Show In Folder" or "Restore Backup" item acts on
     QString keyEquivalent;       // with the Control modifier
     bool hidden = false;
     QList<BackupMenuItem> submenu;

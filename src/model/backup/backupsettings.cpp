@@ -11,6 +11,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace zunds {
 
@@ -60,6 +62,14 @@ QString BackupSettings::projectFolder(const QString &projectName) const
 int BackupSettings::keptBackups() const
 {
     return std::max(1, maxBackups);
+}
+
+int BackupSettings::intervalMilliseconds() const
+{
+    const double minutes = std::isfinite(timeBetweenBackups) && timeBetweenBackups > minimumMinutes
+                               ? timeBetweenBackups
+                               : minimumMinutes;
+    return int(std::min(minutes * 60'000.0, double(std::numeric_limits<int>::max())));
 }
 
 QString backupProjectName(const QString &documentPath)

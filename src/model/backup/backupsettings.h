@@ -32,6 +32,11 @@ struct BackupSettings
     // The number of files pruning keeps: maxBackups, at least one, so the
     // backup just written is never pruned away by a zero setting.
     int keptBackups() const;
+    // The timer's interval in milliseconds. The shortest interval offered is
+    // three minutes: a value that reads as zero, below it or not as a number
+    // takes it, so a broken setting never runs backups back to back.
+    int intervalMilliseconds() const;
+    static constexpr double minimumMinutes = 3;
 };
 
 // The name backups are filed under: the project file's name without its extension.

@@ -11,10 +11,7 @@
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <limits>
 
 namespace zunds {
 
@@ -102,14 +99,7 @@ void BackupVault::startAutoBackup()
         watcher->setFuture(QtConcurrent::run(&BackupVault::copyFileToVault, documentPath, s, when));
     }
 
-    const double minutes = s.timeBetweenBackups;
-    int interval = m_intervalOverride;
-    if (interval <= 0) {
-        // At least a second: a zero or broken setting must not spin the timer.
-        const double ms = std::isfinite(minutes) ? minutes * 60'000.0 : 0.0;
-        interval = int(std::clamp(ms, 1000.0, double(std::numeric_limits<int>::max())));
-    }
-    m_timer.start(interval);
+    m_timer.start(m_intervalOverride > 0 ? m_intervalOverride : s.intervalMilliseconds());
 }
 
 void BackupVault::createQuickBackup()
@@ -150,6 +140,11 @@ void BackupVault::runBackupSave()
     if (m_saveRunning || !m_source->hasUnsavedChanges())
         return;
     const BackupSettings s = settings();
+    // Backups switched off meanwhile: the timer stops with them.
+    if (!s.enableAutoBackups) {
+        disableAutoBackup();
+        return;
+    }
     const QString documentPath = m_source->documentPath();
     if (documentPath.isEmpty() || !QFileInfo(documentPath).isFile() || !QFileInfo(s.baseFolder()).isDir())
         return;

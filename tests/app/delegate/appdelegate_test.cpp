@@ -30,7 +30,11 @@ struct FakeWindows : DelegateWindows
     void openSetUpWindow() override { calls << "setup"; }
     void openStartWindow() override { calls << "start"; }
     void closeStartWindow() override { calls << "close-start"; }
-    void bringToFront() override { calls << "front"; }
+    bool bringToFront() override
+    {
+        calls << "front";
+        return true;
+    }
 };
 
 struct FakeAppearance : SystemAppearance

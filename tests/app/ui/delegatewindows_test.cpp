@@ -47,6 +47,13 @@ protected:
         }
     }
     QString support() const { return dir.path() + "/share/Zunds 7"; }
+    // A later start: terms agreed, setup done, bridge off.
+    void agreedAndSetUp()
+    {
+        prefs.setBool("termsConditionsAgreeV8", true);
+        prefs.setBool("ZundsAlreadyBeenLaunched", true);
+        prefs.setBool("useMCPServer", false);
+    }
 
     struct Run
     {
@@ -135,9 +142,7 @@ TEST_F(DelegateWindowsTest, DecliningTheTermsQuitsAndLeavesNothing)
 
 TEST_F(DelegateWindowsTest, SecondStartBringsTheOpenWindowForward)
 {
-    prefs.setBool("termsConditionsAgreeV8", true);
-    prefs.setBool("ZundsAlreadyBeenLaunched", true);
-    prefs.setBool("useMCPServer", false);
+    agreedAndSetUp();
     Run run(prefs);
     run.delegate.applicationDidFinishLaunching();
     StartWindow *start = run.windows.startWindow();
@@ -146,6 +151,31 @@ TEST_F(DelegateWindowsTest, SecondStartBringsTheOpenWindowForward)
     run.delegate.openFiles({dir.path() + "/site.zund"});
     EXPECT_TRUE(start->isVisible());
     EXPECT_EQ(run.delegate.waitingFileArray(), QStringList{dir.path() + "/site.zund"});
+}
+
+TEST_F(DelegateWindowsTest, SecondStartWithAFileWhileAProjectShowsLeavesTheStartWindowClosed)
+{
+    agreedAndSetUp();
+    Run run(prefs);
+    run.delegate.applicationDidFinishLaunching();
+    StartWindow *start = run.windows.startWindow();
+    ASSERT_NE(start, nullptr);
+    // A project opened: the start window went, the document window shows.
+    run.delegate.closeStartWindow();
+    QWidget documentWindow;
+    documentWindow.show();
+    ASSERT_FALSE(start->isVisible());
+
+    run.delegate.openFiles({dir.path() + "/second.zund"});
+    EXPECT_FALSE(start->isVisible());
+    EXPECT_FALSE(run.delegate.startWindowIsOpen());
+    EXPECT_TRUE(documentWindow.isVisible());
+
+    // With nothing showing, the start window comes back and counts as open.
+    documentWindow.hide();
+    run.delegate.openFiles({});
+    EXPECT_TRUE(start->isVisible());
+    EXPECT_TRUE(run.delegate.startWindowIsOpen());
 }
 
 TEST(BrowserMenu, DefaultBrowserIsMarkedAndGetsTheShortcut)

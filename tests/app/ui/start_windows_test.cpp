@@ -1,5 +1,6 @@
 // Drives the real terms, setup, start and preferences windows.
 #include "app/delegate/appdelegate.h"
+#include "app/delegate/fixedlists.h"
 #include "app/delegate/recentprojects.h"
 #include "app/delegate/ui/bentotile.h"
 #include "app/delegate/ui/setupwindow.h"
@@ -7,6 +8,7 @@
 #include "app/delegate/ui/termswindow.h"
 #include "app/delegate/ui/widgetdelegatewindows.h"
 #include "app/prefs/ui/prefswindow.h"
+#include "platform/browsers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -118,6 +121,37 @@ TEST_F(StartWindowsTest, FirstStartShowsTermsThenSetupSlidesThenStartWindow)
     EXPECT_EQ(run.windows.startWindow()->noRecentsLabel()->text(), "No Recent Files");
 }
 
+TEST_F(StartWindowsTest, ClosingTheSetupWindowLeavesItForTheNextStart)
+{
+    prefs.setBool("termsConditionsAgreeV8", true);
+    prefs.setBool("useMCPServer", false);
+    // An installed assistant goes by its application's name, not by a piece of its id.
+    const QString assistantId = fixedAIAssistantBundleIDs().first();
+    const QString entry = applicationDirectories().first() + "/" + assistantId + ".desktop";
+    QDir().mkpath(QFileInfo(entry).path());
+    {
+        QFile file(entry);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nName=Example Assistant\nExec=example\n");
+    }
+    Run run(prefs);
+    run.delegate.applicationDidFinishLaunching();
+    SetupWindow *setup = run.windows.setupWindow();
+    ASSERT_NE(setup, nullptr);
+    auto *assistants = setup->findChild<QComboBox *>("aiAssistantAppSelectionDropdown");
+    ASSERT_NE(assistants, nullptr);
+    const int item = assistants->findData(assistantId);
+    QFile::remove(entry);
+    ASSERT_GE(item, 0);
+    EXPECT_EQ(assistants->itemText(item), "Example Assistant");
+
+    // The title bar's close button: start-up goes on, the setup is not marked done.
+    setup->close();
+    ASSERT_TRUE(
+        waitUntil([&] { return run.windows.startWindow() && run.windows.startWindow()->isVisible(); }));
+    EXPECT_FALSE(prefs.boolValue("ZundsAlreadyBeenLaunched"));
+}
+
 TEST_F(StartWindowsTest, SetupWidthFollowsTheLanguage)
 {
     EXPECT_EQ(SetupWindow::widthForLanguage("de"), 860);
@@ -147,13 +181,6 @@ TEST_F(StartWindowsTest, RecentListKeepsOrderAcrossARestartAndOpensOnDoubleClick
     EXPECT_TRUE(table->item(1)->text().startsWith("beta\n"));
     EXPECT_TRUE(table->item(2)->text().startsWith("alpha\n"));
 
-    // The Open Recent menu is built from the same list.
-    QMenu menu;
-    start->populateRecentsMainMenu(&menu);
-    ASSERT_EQ(menu.actions().size(), 5);
-    EXPECT_EQ(menu.actions()[0]->text(), "gamma");
-    EXPECT_EQ(menu.actions()[4]->text(), "Clear Recents");
-
     // Double-click (activation) opens the project and closes the start window.
     Q_EMIT table->itemActivated(table->item(1));
     EXPECT_EQ(run.opened, QStringList{b});
@@ -179,9 +206,6 @@ TEST_F(StartWindowsTest, RecentListKeepsOrderAcrossARestartAndOpensOnDoubleClick
     EXPECT_TRUE(table->item(0)->text().startsWith("beta\n"));
     start->clearRecentProjects();
     EXPECT_TRUE(start->noRecentsLabel()->isVisible());
-    start->populateRecentsMainMenu(&menu);
-    EXPECT_FALSE(menu.actions()[0]->isEnabled());
-    EXPECT_EQ(menu.actions()[0]->text(), "No Recents");
 }
 
 TEST_F(StartWindowsTest, NewOpenAndPreferencesHandOver)

@@ -101,7 +101,7 @@ TEST(MainMenuBuild, BarOrderRolesAndKeyEquivalents)
     EXPECT_EQ(MainMenu::current(), menu);
 }
 
-TEST(MainMenuBuild, OpenRecentListsThePathsAndOpensTheChosenOne)
+TEST(MainMenuBuild, OpenRecentListsTheProjectsByNameOpensAndClears)
 {
     QMainWindow window;
     QStringList opened;
@@ -109,23 +109,31 @@ TEST(MainMenuBuild, OpenRecentListsThePathsAndOpensTheChosenOne)
     MainMenuHandlers handlers = plainHandlers("en");
     handlers.recentDocuments = [&recent] { return recent; };
     handlers.openRecent = [&opened](const QString &path) { opened << path; };
+    handlers.clearRecents = [&recent] { recent.clear(); };
     MainMenu *menu = installMainMenu(window, std::move(handlers));
     QMenu *recentMenu = menu->menu("recentProjectsMenu");
     QAction *openRecent = menu->itemWithTitle("fileMenu", "Open Recent");
     EXPECT_TRUE(openRecent->isEnabled());
     emit recentMenu->aboutToShow();
-    ASSERT_EQ(recentMenu->actions().size(), 2);
-    EXPECT_EQ(recentMenu->actions().at(1)->text(), "two.zund");
+    auto texts = [&] {
+        QStringList out;
+        for (QAction *action : recentMenu->actions())
+            out << (action->isSeparator() ? QStringLiteral("---") : action->text());
+        return out;
+    };
+    EXPECT_EQ(texts(), (QStringList{"one", "two", "---", "Clear Recents"}));
+    EXPECT_EQ(recentMenu->actions().at(1)->toolTip(), "/p/two.zund");
     EXPECT_TRUE(recentMenu->actions().at(1)->isEnabled());
     recentMenu->actions().at(1)->trigger();
     EXPECT_EQ(opened, QStringList({"/p/two.zund"}));
 
-    recent.clear();
+    recentMenu->actions().last()->trigger(); // Clear Recents
+    EXPECT_TRUE(recent.isEmpty());
     emit menu->menu("fileMenu")->aboutToShow();
     EXPECT_FALSE(openRecent->isEnabled()) << "nothing to open";
-    ASSERT_EQ(recentMenu->actions().size(), 1);
+    EXPECT_EQ(texts(), (QStringList{"No Recents", "---", "Clear Recents"}));
     EXPECT_FALSE(recentMenu->actions().first()->isEnabled());
-    EXPECT_EQ(recentMenu->actions().first()->text(), "No Recent Projects");
+    EXPECT_FALSE(recentMenu->actions().last()->isEnabled());
 }
 
 TEST(MainMenuBuild, EditCommandsActOnTheFocusedField)

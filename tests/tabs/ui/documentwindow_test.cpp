@@ -6,15 +6,27 @@
 #include "app/delegate/appdelegate.h"
 #include "app/document/bridgehost.h"
 #include "app/document/projectfiles.h"
+#include "app/prefs/ui/prefswindow.h"
 #include "app/tabs/projecttabs.h"
+#include "app/tabs/ui/appprojectwindow.h"
 #include "app/tabs/ui/apptabbar.h"
+#include "app/tabs/ui/newprojectsheet.h"
 #include "app/ui/mainappwindow.h"
 #include "model/project/projectload.h"
 #include "platform/preferences.h"
 #include "support/scriptedprompter.h"
 
 #include <QFile>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QTimer>
+#include <QCheckBox>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,6 +75,16 @@ struct TwoProjects : ::testing::Test
     }
     ProjectTabs &tabs() { return window.projectTabs(); }
     ProjectFiles &files() { return ProjectFiles::of(window.document()); }
+    // The save questions get `answers` in turn, then `afterwards`; the
+    // projects asked about are listed in `asked`.
+    QStringList asked;
+    void answerQuestions(QList<SaveChoice> answers, SaveChoice afterwards = SaveChoice::Cancel)
+    {
+        window.askSaveBeforeClose = [this, answers, afterwards](const QString &projectID) mutable {
+            asked << projectID;
+            return answers.isEmpty() ? afterwards : answers.takeFirst();
+        };
+    }
 };
 
 } // namespace
@@ -134,12 +156,7 @@ TEST_P(CloseAndQuit, WalksThePromptsOfEveryUnsavedProject)
     window.document().setProjectStateUnsaved(idB);
     int terminated = 0;
     window.terminateApplication = [&] { ++terminated; };
-    QStringList asked;
-    QList<SaveChoice> answers = c.answers;
-    window.askSaveBeforeClose = [&](const QString &projectID) {
-        asked << projectID;
-        return answers.isEmpty() ? SaveChoice::Cancel : answers.takeFirst();
-    };
+    answerQuestions(c.answers);
 
     if (c.quit)
         EXPECT_FALSE(window.applicationShouldTerminate());
@@ -224,11 +241,7 @@ TEST_F(TwoProjects, DismissedSavePanelCancelsTheQuit)
     files().setSaveLocationChooser([](const QString &) { return std::optional<QString>(); });
     int terminated = 0;
     window.terminateApplication = [&] { ++terminated; };
-    QStringList asked;
-    window.askSaveBeforeClose = [&](const QString &projectID) {
-        asked << projectID;
-        return SaveChoice::Save;
-    };
+    answerQuestions({}, SaveChoice::Save);
 
     EXPECT_FALSE(window.applicationShouldTerminate());
     QCoreApplication::processEvents();
@@ -329,4 +342,222 @@ TEST_F(TwoProjects, BridgeOpenAnswersAfterTheLoadOrWithTheReason)
             EXPECT_TRUE(answer->second.contains(c.reasonPart)) << answer->second.toStdString();
         }
     }
+}
+
+// A project moved into a window of its own is one of the window's projects:
+// quitting and closing ask about it like a tab, and its window goes with it.
+TEST_F(TwoProjects, QuitSavesTheEditedProjectOfAProjectWindow)
+{
+    ASSERT_TRUE(tabs().moveProjectIntoWindow(idB));
+    QPointer<appProjectWindow> projectWindow = findProjectWindow(idB);
+    ASSERT_FALSE(projectWindow.isNull());
+    window.bridgeHost().updateProjectSettingsForID(idB, settings({{"siteName", "Kept in its window"}}));
+    int terminated = 0;
+    window.terminateApplication = [&] { ++terminated; };
+    answerQuestions({}, SaveChoice::Save);
+
+    EXPECT_FALSE(window.applicationShouldTerminate());
+    ASSERT_TRUE(waitUntil([&] { return terminated > 0; }, 30000));
+    EXPECT_EQ(asked, QStringList{idB});
+    EXPECT_EQ(readBack(pathB).siteName, QStringLiteral("Kept in its window"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(projectWindow.isNull());
+}
+
+TEST_F(TwoProjects, ClosingTheWindowTakesItsProjectWindowsAlong)
+{
+    ASSERT_TRUE(tabs().moveProjectIntoWindow(idB));
+    QPointer<appProjectWindow> projectWindow = findProjectWindow(idB);
+    ASSERT_FALSE(projectWindow.isNull());
+    window.document().setProjectStateUnsaved(idB);
+    answerQuestions({SaveChoice::Cancel, SaveChoice::DontSave});
+
+    // Cancel: the window and the edited project's window stay as they were.
+    window.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, QStringList{idB});
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_FALSE(projectWindow.isNull());
+    EXPECT_TRUE(projectWindow->isVisible());
+    EXPECT_FALSE(window.document().changesSaved(idB));
+
+    // Don't Save: both windows close, the file is left as it was.
+    const QByteArray before = [&] {
+        QFile file(pathB);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    window.close();
+    ASSERT_TRUE(waitUntil([&] { return !window.isVisible(); }, 5000));
+    EXPECT_EQ(asked, (QStringList{idB, idB}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(projectWindow.isNull());
+    EXPECT_TRUE(tabs().openProjectWindows().isEmpty());
+    QFile file(pathB);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+// The new-project sheet stays bound to the project it was opened for.
+TEST_F(TwoProjects, NewProjectSheetWritesOnlyIntoTheNewProject)
+{
+    const ProjectState before = *files().projectState(idA);
+    window.newProjectFromUser();
+    newProjectStartWindow *sheet = window.newProjectSheet();
+    ASSERT_NE(sheet, nullptr);
+    const QString idNew = window.document().activeOpenProjectID();
+    ASSERT_EQ(sheet->projectID(), idNew);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+
+    // The first project's tab is chosen while the sheet is up.
+    tabs().tabBar().selectTabAtIndex(0);
+    ASSERT_EQ(window.document().activeOpenProjectID(), idA);
+    sheet->siteNameField->setText(QStringLiteral("Fresh Site"));
+    Q_EMIT sheet->siteNameField->textEdited(QStringLiteral("Fresh Site"));
+    const int german = sheet->pageLangButton->findText(QStringLiteral("German"));
+    sheet->pageLangButton->setCurrentIndex(german);
+    Q_EMIT sheet->pageLangButton->activated(german);
+    const int php = sheet->pageExtDropdown->findText(QStringLiteral("PHP"));
+    sheet->pageExtDropdown->setCurrentIndex(php);
+    Q_EMIT sheet->pageExtDropdown->activated(php);
+    sheet->closeWindow();
+
+    const ProjectState *a = files().projectState(idA);
+    EXPECT_EQ(a->siteName, before.siteName);
+    EXPECT_EQ(a->projectLang, before.projectLang);
+    EXPECT_EQ(a->defaultPageExt, before.defaultPageExt);
+    for (const pageObjPtr &page : a->pageData) {
+        EXPECT_NE(page->value(QStringLiteral("pageLang")).toString(), QStringLiteral("de"));
+        EXPECT_NE(page->value(QStringLiteral("pageSuffix")).toString(), QStringLiteral("php"));
+    }
+    EXPECT_TRUE(window.document().changesSaved(idA));
+
+    const ProjectState *fresh = files().projectState(idNew);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->siteName, QStringLiteral("Fresh Site"));
+    EXPECT_EQ(fresh->projectLang, QStringLiteral("de"));
+    EXPECT_EQ(fresh->defaultPageExt, QStringLiteral("php"));
+    EXPECT_FALSE(window.document().changesSaved(idNew));
+}
+
+// A new project's sheet and file follow the user's embedding default.
+TEST_F(TwoProjects, NewProjectsFollowTheEmbeddingPreference)
+{
+    Preferences prefs;
+    const QVariant stored = prefs.value(QStringLiteral("embedAssetsByDefault"));
+    for (const bool embed : {true, false}) {
+        prefs.setText(QStringLiteral("embedAssetsByDefault"), embed ? QStringLiteral("1") : QStringLiteral("0"));
+        prefs.sync();
+        window.newProjectFromUser();
+        ASSERT_NE(window.newProjectSheet(), nullptr);
+        EXPECT_EQ(window.newProjectSheet()->embedAssetCheck->isChecked(), embed);
+        window.newProjectSheet()->closeWindow();
+        const QString id = window.document().activeOpenProjectID();
+        EXPECT_EQ(files().projectState(id)->embedAssetsByDefault, embed);
+
+        const QString path = dir.filePath(embed ? QStringLiteral("Embedded.zund") : QStringLiteral("Linked.zund"));
+        files().setSaveLocationChooser([path](const QString &) { return std::optional<QString>(path); });
+        // The canvas answers the save once its page is up.
+        ASSERT_TRUE(waitUntil([&] {
+            const ZundsDocument::OpenProject *project = window.document().project(id);
+            return project && project->contentShown;
+        }, 30000));
+        window.document().setProjectStateUnsaved(id);
+        ASSERT_TRUE(saveAndWait(files()));
+        EXPECT_EQ(readBack(path).embedAssetsByDefault, embed);
+    }
+    if (stored.isValid())
+        prefs.setValue(QStringLiteral("embedAssetsByDefault"), stored);
+    else
+        prefs.remove(QStringLiteral("embedAssetsByDefault"));
+}
+
+// The question before an edited project closes, as the user sees it.
+TEST_F(TwoProjects, TheSaveQuestionUsesTheProgramsTitleTextsAndButtons)
+{
+    const QString idNew = files().createNewZundsProject();
+    struct Case
+    {
+        QString projectID;
+        QString message;
+    };
+    const Case cases[] = {
+        {idB, QStringLiteral("Would you like to save changes to Beta before closing it?")},
+        {idNew, QStringLiteral("Would you like to save this project before closing it?")},
+    };
+    for (const Case &c : cases) {
+        QString title, text, informative, defaultButton;
+        QStringList buttons;
+        // Read once the modal box runs its own loop, then answered with Cancel.
+        QTimer::singleShot(0, &window, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            informative = box->informativeText();
+            QList<QAbstractButton *> shown = box->buttons();
+            std::sort(shown.begin(), shown.end(),
+                      [](QAbstractButton *a, QAbstractButton *b) { return a->x() < b->x(); });
+            for (QAbstractButton *button : shown)
+                buttons << button->text();
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            box->escapeButton()->click();
+        });
+        EXPECT_EQ(window.askSaveBeforeClose(c.projectID), SaveChoice::Cancel);
+        EXPECT_EQ(title, QStringLiteral("Zunds"));
+        EXPECT_EQ(text, QStringLiteral("Zunds"));
+        EXPECT_EQ(informative, c.message);
+        EXPECT_EQ(buttons, (QStringList{"Save", "Cancel", "Don't Save"}));
+        EXPECT_EQ(defaultButton, QStringLiteral("Save"));
+    }
+}
+
+// Choosing another interface language restarts the program through the
+// regular quit: the question about the edited project comes first, Cancel
+// keeps the program without a relaunch, and the relaunch is only decided once
+// every project has closed.
+TEST_F(TwoProjects, LanguageRestartWaitsForTheProjectsAndStopsOnCancel)
+{
+    Preferences prefs(dir.filePath(QStringLiteral("Zunds.conf")));
+    AppDelegate delegate(prefs);
+    ScriptedPrompter delegatePrompter;
+    delegate.setPrompter(&delegatePrompter);
+    delegate.hooks.applicationShouldTerminate = [this] { return window.applicationShouldTerminate(); };
+    delegate.hooks.quitForRelaunch = [this] { return window.quitForRelaunch(); };
+    window.terminateApplication = [&delegate] { delegate.terminate(); };
+    window.relaunchApplication = [&delegate] { delegate.relaunchAfterDelay(1.0, true); };
+    int quits = 0;
+    QObject::connect(&delegate, &AppDelegate::quitRequested, [&] { ++quits; });
+    window.document().setProjectStateUnsaved(idB);
+    QList<SaveChoice> answers{SaveChoice::Cancel, SaveChoice::DontSave};
+    int questions = 0;
+    bool decidedDuringQuestion = false;
+    window.askSaveBeforeClose = [&](const QString &) {
+        ++questions;
+        decidedDuringQuestion |= delegate.relaunchOnExit() || quits > 0;
+        return answers.takeFirst();
+    };
+
+    PrefsWindow prefsWindow(delegate);
+    auto *languages = prefsWindow.findChild<QComboBox *>(QStringLiteral("appLangPopBtn"));
+    ASSERT_NE(languages, nullptr);
+    const QString current = QLocale().name().section(QLatin1Char('_'), 0, 0);
+    const int other = languages->findData(current == QLatin1String("de") ? QStringLiteral("fr")
+                                                                        : QStringLiteral("de"));
+    ASSERT_GE(other, 0);
+    delegatePrompter.questionAnswers = {true, true}; // "Restart Zunds Now", twice
+
+    Q_EMIT languages->activated(other);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(delegate.relaunchOnExit());
+    EXPECT_FALSE(tabs().closeChain().relaunchPending);
+    EXPECT_TRUE(tabs().tabBar().tabIDs().contains(idB));
+
+    Q_EMIT languages->activated(other);
+    EXPECT_EQ(questions, 2);
+    EXPECT_FALSE(decidedDuringQuestion);
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(delegate.relaunchOnExit());
+    EXPECT_TRUE(tabs().tabBar().tabIDs().isEmpty());
 }

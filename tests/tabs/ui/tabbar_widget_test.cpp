@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -117,7 +118,8 @@ TEST_F(TabBarWidgetFixture, NewProjectFromTheSheetOpensInANewTabWithItsSettings)
     hooks.setProjectStateUnsaved = [&] { ++unsaved; };
     hooks.executeJS = [&](const QString &s) { scripts << s; };
     hooks.updateValueForAllPages = [&](const QString &f, const QString &v) { pageUpdates << f + "=" + v; };
-    newProjectStartWindow sheet(tabs.live().state, hooks);
+    hooks.projectState = [&] { return tabs.projectState(id); };
+    newProjectStartWindow sheet(hooks);
     sheet.resetFields(true);
     sheet.show();
     EXPECT_EQ(sheet.embedAssetCheck->isChecked(), true);
@@ -161,7 +163,8 @@ TEST_F(TabBarWidgetFixture, DulmAnswerYesSwitchesSuffixAndCleanURLs)
     };
     hooks.updateValueForAllPages = [&](const QString &f, const QString &v) { calls << f + "=" + v; };
     hooks.updateExportSetting = [&](const QString &k, const QVariant &v) { calls << k + "=" + v.toString(); };
-    newProjectStartWindow sheet(state, hooks, true);
+    hooks.projectState = [&] { return &state; };
+    newProjectStartWindow sheet(hooks, true);
     const int dulm = sheet.cmsPopUpButton->findData("dulm");
     ASSERT_EQ(dulm, 2);
     sheet.cmsPopUpButton->setCurrentIndex(dulm);
@@ -169,6 +172,27 @@ TEST_F(TabBarWidgetFixture, DulmAnswerYesSwitchesSuffixAndCleanURLs)
     EXPECT_EQ(calls, (QStringList{"ask Dulm CMS", "pageSuffix=php", "cleanURL=true"}));
     EXPECT_EQ(state.defaultPageExt, QStringLiteral("php"));
     EXPECT_EQ(sheet.pageExtDropdown->currentText(), QStringLiteral("PHP"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TabBarWidgetFixture, AClosedTabIsHiddenAtOnce)
+{
+    appTabBar bar(tabs);
+    bar.resize(800, 38);
+    bar.show();
+    tabs.createNewZundsProject();
+    tabs.createNewZundsProject();
+    ASSERT_EQ(bar.tabItems().size(), 2);
+    QPointer<appTabBarItem> closed = bar.tabItems()[1];
+    // A close chain may ask its next question before the deleted item goes:
+    // the closed tab must not stay drawn over its neighbour meanwhile.
+    tabs.tabBar().removeTabAtIndex(1);
+    ASSERT_FALSE(closed.isNull());
+    EXPECT_FALSE(closed->isVisible());
+    EXPECT_EQ(bar.tabItems().size(), 1);
 }
 
 } // namespace

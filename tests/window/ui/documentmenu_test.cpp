@@ -5,6 +5,7 @@
 #include "../../canvas/ui/canvastestsupport.h"
 
 #include "app/delegate/appdelegate.h"
+#include "app/delegate/recentprojects.h"
 #include "app/delegate/ui/startwindow.h"
 #include "app/delegate/ui/widgetdelegatewindows.h"
 #include "app/document/projectfiles.h"
@@ -418,4 +419,34 @@ TEST(DocumentMenu, LayerTreeAndPageNavigatorSelectTheirLeftPane)
     EXPECT_EQ(left->selectedPane(), QStringLiteral("pages"));
     commandAction(menucommand::toggleLayerTree)->trigger();
     EXPECT_EQ(left->selectedPane(), QStringLiteral("layers"));
+}
+
+TEST(DocumentMenu, OpenRecentListsProjectsByNameAndAGoneFileSaysSo)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    const QString path = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Lighthouse.zund"));
+    Preferences prefs;
+    RecentProjects(prefs).noteProject(path);
+
+    QMenu *recent = MainMenu::current()->menu(QStringLiteral("recentProjectsMenu"));
+    ASSERT_NE(recent, nullptr);
+    Q_EMIT recent->aboutToShow();
+    ASSERT_FALSE(recent->actions().isEmpty());
+    EXPECT_EQ(recent->actions().first()->text(), QStringLiteral("Lighthouse"));
+    EXPECT_EQ(recent->actions().last()->text(), QStringLiteral("Clear Recents"));
+
+    // The file went away after the menu was shown.
+    QFile::remove(path);
+    recent->actions().first()->trigger();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown.first().title, QStringLiteral("Missing File"));
+    EXPECT_EQ(prompter.shown.first().message,
+              QStringLiteral("This file (Lighthouse.zund) can no longer be found. It may have been renamed or "
+                             "deleted."));
+    EXPECT_TRUE(window.document().openProjectDataArray().isEmpty());
+    RecentProjects(prefs).clear();
 }

@@ -2,6 +2,7 @@
 
 #include "app/delegate/appdelegate.h"
 #include "app/delegate/notificationfeed.h"
+#include "app/delegate/relaunch.h"
 #include "app/delegate/singleinstance.h"
 #include "app/delegate/ui/widgetdelegatewindows.h"
 #include "app/ui/filemenu.h"
@@ -86,9 +87,18 @@ QStringList filesFromArguments(const QStringList &arguments)
 
 } // namespace
 
+void followProgramTheme(AppDelegate &delegate)
+{
+    ControlTheme::instance().setAppDarkMode(delegate.darkInterface());
+    QObject::connect(&delegate, &AppDelegate::changeAppColour, &delegate,
+                     [&delegate] { ControlTheme::instance().setAppDarkMode(delegate.darkInterface()); });
+}
+
 int runZunds(QApplication &app)
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    // A relaunched copy starts only once the run it replaces has ended.
+    waitForEarlierRun(app.arguments());
     const QStringList files = filesFromArguments(app.arguments());
 
     SingleInstance instance(supportFolderPath());
@@ -136,10 +146,7 @@ int runZunds(QApplication &app)
 
     QObject::connect(&instance, &SingleInstance::openRequested, &delegate, &AppDelegate::openFiles);
     connectDelegateToDocumentWindow(delegate);
-    // The custom controls draw light or dark with the program's theme.
-    ControlTheme::instance().setAppDarkMode(delegate.darkInterface());
-    QObject::connect(&delegate, &AppDelegate::changeAppColour, &delegate,
-                     [&delegate] { ControlTheme::instance().setAppDarkMode(delegate.darkInterface()); });
+    followProgramTheme(delegate);
     QObject::connect(&instance, &SingleInstance::activateRequested, &delegate, [&delegate] {
         const QWindowList windows = QGuiApplication::topLevelWindows();
         delegate.applicationShouldHandleReopen(
@@ -151,6 +158,10 @@ int runZunds(QApplication &app)
         mainAppWindow *window = mainAppWindow::currentDocumentWindow();
         return !window || window->applicationShouldTerminate();
     };
+    delegate.hooks.quitForRelaunch = [] {
+        mainAppWindow *window = mainAppWindow::currentDocumentWindow();
+        return !window || window->quitForRelaunch();
+    };
     QObject::connect(&delegate, &AppDelegate::quitRequested, &app, [] { QCoreApplication::exit(0); },
                      Qt::QueuedConnection);
     quitOnTerminationSignals(app);
@@ -161,6 +172,9 @@ int runZunds(QApplication &app)
     const int status = app.exec();
     delegate.applicationWillTerminate();
     qCInfo(lcRunner) << "Zunds quit with status" << status;
+    // The new copy waits for this process to end before it starts up.
+    if (delegate.relaunchOnExit())
+        startRelaunchedCopy(QCoreApplication::applicationFilePath(), QCoreApplication::applicationPid());
     return status;
 }
 

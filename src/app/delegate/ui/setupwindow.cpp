@@ -92,7 +92,10 @@ SetupWindow::SetupWindow(AppDelegate &delegate, QWidget *parent) : QWidget(paren
     connect(m_begin, &QPushButton::clicked, this, &SetupWindow::startSetup);
     connect(m_next, &QPushButton::clicked, this, &SetupWindow::nextSlide);
     connect(m_back, &QPushButton::clicked, this, &SetupWindow::previousSlide);
-    connect(m_getStarted, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_getStarted, &QPushButton::clicked, this, [this] {
+        m_completed = true;
+        close();
+    });
     resize(widthForLanguage(QLocale().name().section(QLatin1Char('_'), 0, 0)), 440);
 }
 
@@ -155,10 +158,9 @@ void SetupWindow::buildSlides()
     QWidget *migrate = buildSlide(
         QStringLiteral("setupMigrateView"), tr("Migrate Add-ons"),
         tr("Would you like to migrate all of your fonts, page templates, custom Zunds and Fesks from the "
-           "older "
-           "versions of Zunds on your Mac?"),
-        tr("Please note, migration does not change or affect the setup of previous versions of Zunds on your "
-           "Mac. It's recommended that you keep this option enabled."),
+           "older versions of Zunds on this computer?"),
+        tr("Please note, migration does not change or affect the setup of previous versions of Zunds on this "
+           "computer. It's recommended that you keep this option enabled."),
         m_migrate);
 
     auto *theme = new QComboBox(this);
@@ -180,7 +182,7 @@ void SetupWindow::buildSlides()
     // Only assistants installed here are offered.
     for (const QString &id :
          installedApplicationIds(m_delegate.aiAssistantBundleIDs(), applicationDirectories()))
-        assistant->addItem(id.section(QLatin1Char('.'), -1), id);
+        assistant->addItem(installedApplicationName(id, applicationDirectories()), id);
     assistant->setCurrentIndex(
         qMax(0, assistant->findData(m_delegate.prefs().stringValue(QStringLiteral("aiAssistantApp")))));
     connect(assistant, &QComboBox::activated, this, [this, assistant](int index) {
@@ -292,7 +294,7 @@ void SetupWindow::closeEvent(QCloseEvent *event)
     if (m_finished)
         return;
     m_finished = true;
-    Q_EMIT finished();
+    Q_EMIT finished(m_completed);
 }
 
 } // namespace zunds

@@ -43,7 +43,8 @@ public:
     QPushButton *getStartedButton() const { return m_getStarted; }
 
 Q_SIGNALS:
-    void finished();
+    // The window closed: through "Get Started" (completed), or any other way.
+    void finished(bool completed);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -71,6 +72,7 @@ private:
     QPushButton *m_getStarted = nullptr;
     int m_index = 0;
     bool m_finished = false;
+    bool m_completed = false;
 };
 
 } // namespace zunds

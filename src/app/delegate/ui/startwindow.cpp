@@ -309,25 +309,6 @@ void StartWindow::refreshRecentFilesList()
                                                                : static_cast<QWidget *>(m_noRecentsLabel));
 }
 
-void StartWindow::populateRecentsMainMenu(QMenu *menu)
-{
-    menu->clear();
-    const QList<RecentProject> entries = m_recents.entries();
-    if (entries.isEmpty()) {
-        menu->addAction(tr("No Recents"))->setEnabled(false);
-    } else {
-        for (const RecentProject &entry : entries) {
-            QAction *action = menu->addAction(entry.name);
-            action->setData(entry.path);
-            const QString path = entry.path;
-            connect(action, &QAction::triggered, this, [this, path] { processOpenRecentProject(path); });
-        }
-    }
-    menu->addSeparator();
-    connect(menu->addAction(tr("Clear Recents")), &QAction::triggered, this,
-            &StartWindow::clearRecentProjects);
-}
-
 void StartWindow::openRecentItem(QListWidgetItem *item)
 {
     if (item)
@@ -337,10 +318,7 @@ void StartWindow::openRecentItem(QListWidgetItem *item)
 void StartWindow::processOpenRecentProject(const QString &path)
 {
     if (!QFileInfo(path).isFile()) {
-        m_delegate.callBackAlert(
-            tr("This file (%1) can no longer be found. It may have been renamed or deleted.")
-                .arg(QFileInfo(path).fileName()),
-            tr("Missing File"), tr("OK"), QString());
+        m_delegate.callBackAlert(missingRecentFileMessage(path), tr("Missing File"), tr("OK"), QString());
         return;
     }
     m_delegate.openDocFromRecentFiles(path);

@@ -27,8 +27,6 @@ public:
 
     // Rebuilds the recent-projects list from the stored one and shows it.
     void refreshRecentFilesList();
-    // Fills a menu (the main menu's Open Recent) from the same list.
-    void populateRecentsMainMenu(QMenu *menu);
     // Opens a listed project; a file that is gone gets the "Missing File"
     // alert and the list stays as it is.
     void processOpenRecentProject(const QString &path);

@@ -135,20 +135,31 @@ void WidgetDelegateWindows::closeStartWindow()
         m_start->closeWindow();
 }
 
-void WidgetDelegateWindows::bringToFront()
+bool WidgetDelegateWindows::bringToFront()
 {
     for (QWidget *window : {static_cast<QWidget *>(m_terms.data()), static_cast<QWidget *>(m_setup.data()),
                             static_cast<QWidget *>(m_start.data())}) {
         if (window && window->isVisible()) {
             raise(window);
-            return;
+            return true;
         }
     }
-    // Nothing of ours is showing: the start window is where a run rests.
-    if (m_start)
-        raise(m_start);
-    else if (QWidget *active = QApplication::activeWindow())
-        raise(active);
+    // Another window of the program shows (the document window, a project
+    // window): it comes forward, and the start window stays closed.
+    QWidget *shown = QApplication::activeWindow();
+    if (!shown || !shown->isVisible()) {
+        shown = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowType() == Qt::Window) {
+                shown = widget;
+                break;
+            }
+        }
+    }
+    if (!shown)
+        return false;
+    raise(shown);
+    return true;
 }
 
 } // namespace zunds

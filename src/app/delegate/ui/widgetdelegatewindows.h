@@ -25,7 +25,7 @@ public:
     void openSetUpWindow() override;
     void openStartWindow() override;
     void closeStartWindow() override;
-    void bringToFront() override;
+    bool bringToFront() override;
 
     TermsWindow *termsWindow() const;
     SetupWindow *setupWindow() const;

@@ -142,8 +142,10 @@ void MainMenu::fillRecentMenu()
     recent->clear();
     const QStringList paths = m_handlers.recentDocuments ? m_handlers.recentDocuments() : QStringList();
     for (const QString &path : paths) {
-        QAction *action = recent->addAction(QFileInfo(path).fileName());
+        // Listed by name, as the start window lists them; the path is the tip.
+        QAction *action = recent->addAction(QFileInfo(path).completeBaseName());
         action->setToolTip(path);
+        action->setData(path);
         action->setEnabled(bool(m_handlers.openRecent));
         connect(action, &QAction::triggered, this, [this, path] {
             if (m_handlers.openRecent)
@@ -151,7 +153,17 @@ void MainMenu::fillRecentMenu()
         });
     }
     if (paths.isEmpty())
-        recent->addAction(translate(QStringLiteral("No Recent Projects")))->setEnabled(false);
+        recent->addAction(translate(QStringLiteral("No Recents")))->setEnabled(false);
+    recent->addSeparator();
+    QAction *clear = recent->addAction(translate(QStringLiteral("Clear Recents")));
+    clear->setEnabled(!paths.isEmpty() && bool(m_handlers.clearRecents));
+    connect(clear, &QAction::triggered, this, [this] {
+        if (!m_handlers.clearRecents)
+            return;
+        m_handlers.clearRecents();
+        fillRecentMenu();
+        refresh();
+    });
 }
 
 void MainMenu::runCommand(const QString &command)

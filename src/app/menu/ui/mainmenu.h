@@ -33,9 +33,11 @@ struct MainMenuCommand
 struct MainMenuHandlers
 {
     QHash<QString, MainMenuCommand> commands;
-    // Open Recent lists these paths (newest first); a click opens one.
+    // Open Recent lists these paths (newest first) by name; a click opens
+    // one, "Clear Recents" empties the list.
     std::function<QStringList()> recentDocuments;
     std::function<void(const QString &path)> openRecent;
+    std::function<void()> clearRecents;
     // Translation of menu keys (default: the program's table) and the
     // system language code (default: the locale's).
     MenuTranslator translate;

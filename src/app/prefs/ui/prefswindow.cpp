@@ -126,8 +126,11 @@ void PrefsWindow::switchAction(const QString &key, bool on)
         Q_EMIT enableStylusFeatures();
     else if (key == QLatin1String("useMCPServer"))
         m_delegate.launchMCPServer();
-    else if (key == QLatin1String("enableAutoBackups"))
-        Q_EMIT autoBackupChanged(m_prefs.boolValue(key));
+    else if (key == QLatin1String("enableAutoBackups")) {
+        const bool enabled = m_prefs.boolValue(key);
+        m_delegate.autoBackupsSwitched(enabled);
+        Q_EMIT autoBackupChanged(enabled);
+    }
 }
 
 QWidget *PrefsWindow::buildGeneralTab()

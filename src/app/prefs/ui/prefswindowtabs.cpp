@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -35,7 +33,7 @@ const QString kDefaultCodeSize = QStringLiteral("14");
 
 QString titleForApp(const QString &id)
 {
-    return id == kOwnEditor ? QStringLiteral("Zunds") : id.section(QLatin1Char('.'), -1);
+    return id == kOwnEditor ? QStringLiteral("Zunds") : installedApplicationName(id, applicationDirectories());
 }
 } // namespace
 
@@ -240,12 +238,9 @@ void PrefsWindow::setAppLanguage(const QString &code)
             tr("Changes to the main application language will not take effect until Zunds is "
                "restarted."),
             QStringLiteral("Zunds"), tr("Restart Zunds Now"), tr("Cancel"))) {
-        // A new copy starts once this one has gone (its single-instance
-        // socket would otherwise take the start over).
-        QProcess::startDetached(QStringLiteral("/bin/sh"),
-                                QStringList{QStringLiteral("-c"), QStringLiteral("sleep 1; exec \"$0\""),
-                                            QCoreApplication::applicationFilePath()});
-        m_delegate.requestQuit();
+        // The projects close first (each may ask to save); the new copy
+        // starts once this run has ended.
+        m_delegate.relaunchAfterDelay(1.0, false);
     }
 }
 

@@ -138,6 +138,16 @@ appProjectWindow *openProjectWindow(ProjectTabs &tabs, const QString &projectID,
     return window;
 }
 
+appProjectWindow *findProjectWindow(const QString &projectID)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<appProjectWindow *>(widget);
+        if (window && window->projectID() == projectID && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
 bool shownInProjectWindow(const QWidget *canvas)
 {
     return canvas && qobject_cast<const appProjectWindow *>(canvas->window());

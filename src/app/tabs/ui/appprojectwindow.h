@@ -66,6 +66,9 @@ appProjectWindow *openProjectWindow(ProjectTabs &tabs, const QString &projectID,
                                     QWidget *canvas, QWidget *codePageView, QWidget *documentWindow,
                                     bool darkTheme);
 
+// The open project window of a project, or null.
+appProjectWindow *findProjectWindow(const QString &projectID);
+
 // Whether a canvas is shown in a project window (it then stays there when
 // another project becomes active, instead of going back to the document
 // window's canvas area).

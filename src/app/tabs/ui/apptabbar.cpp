@@ -103,8 +103,13 @@ void appTabBar::syncItems()
         ordered.append(item);
     }
     for (appTabBarItem *item : std::as_const(m_items)) {
-        if (!ordered.contains(item))
+        if (!ordered.contains(item)) {
+            // Hidden at once: a close chain's next question may show before
+            // the deferred delete runs, and the closed tab must not stay
+            // drawn over its neighbour meanwhile.
+            item->hide();
             item->deleteLater();
+        }
     }
     m_items = ordered;
 }

@@ -15,9 +15,8 @@
 
 namespace zunds {
 
-newProjectStartWindow::newProjectStartWindow(ProjectState &state, Hooks hooks, bool dulmInstalled,
-                                             QWidget *parent)
-    : QDialog(parent), m_state(state), m_hooks(std::move(hooks))
+newProjectStartWindow::newProjectStartWindow(Hooks hooks, bool dulmInstalled, QWidget *parent)
+    : QDialog(parent), m_hooks(std::move(hooks))
 {
     setWindowTitle(tr("New Project"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -66,23 +65,32 @@ newProjectStartWindow::newProjectStartWindow(ProjectState &state, Hooks hooks, b
             m_hooks.setProjectStateUnsaved();
     };
     connect(siteNameField, &QLineEdit::textEdited, this, [this, unsaved](const QString &text) {
-        m_state.siteName = text;
-        unsaved();
+        if (ProjectState *s = state()) {
+            s->siteName = text;
+            unsaved();
+        }
     });
     connect(siteAddressField, &QLineEdit::textEdited, this, [this, unsaved](const QString &text) {
-        m_state.siteWebAddress = text;
-        unsaved();
+        if (ProjectState *s = state()) {
+            s->siteWebAddress = text;
+            unsaved();
+        }
     });
     connect(frameworkButton, &QComboBox::activated, this, &newProjectStartWindow::setProjectFramework);
     connect(cmsPopUpButton, &QComboBox::activated, this, &newProjectStartWindow::setProjectCMS);
     connect(pageLangButton, &QComboBox::activated, this, &newProjectStartWindow::changeLanguage);
     connect(pageExtDropdown, &QComboBox::activated, this, &newProjectStartWindow::setNewPageExt);
     connect(embedAssetCheck, &QCheckBox::clicked, this, [this, unsaved](bool checked) {
-        m_state.embedAssetsByDefault = checked;
-        unsaved();
+        if (ProjectState *s = state()) {
+            s->embedAssetsByDefault = checked;
+            unsaved();
+        }
     });
     connect(themeBtn, &QComboBox::activated, this, [this] {
-        m_state.projectThemeID = themeBtn->currentData().toString();
+        ProjectState *s = state();
+        if (!s)
+            return;
+        s->projectThemeID = themeBtn->currentData().toString();
         if (m_hooks.applyProjectThemeID)
             m_hooks.applyProjectThemeID();
     });
@@ -124,26 +132,34 @@ void newProjectStartWindow::resetFields(bool embedAssetsByDefault)
 
 void newProjectStartWindow::setProjectFramework()
 {
-    m_state.frameworkVersion = frameworkButton->currentData().toString();
+    ProjectState *s = state();
+    if (!s)
+        return;
+    s->frameworkVersion = frameworkButton->currentData().toString();
     if (m_hooks.executeJS)
-        m_hooks.executeJS(QStringLiteral("setProjectFrameWork(%1)").arg(jsLiteral(m_state.frameworkVersion)));
+        m_hooks.executeJS(QStringLiteral("setProjectFrameWork(%1)").arg(jsLiteral(s->frameworkVersion)));
 }
 
 void newProjectStartWindow::setProjectCMS()
 {
-    m_state.projectCMS = cmsPopUpButton->currentData().toString();
+    ProjectState *s = state();
+    if (!s)
+        return;
+    s->projectCMS = cmsPopUpButton->currentData().toString();
     if (m_hooks.setProjectStateUnsaved)
         m_hooks.setProjectStateUnsaved();
-    if (m_state.projectCMS != QLatin1String("dulm") || !m_hooks.question)
+    if (s->projectCMS != QLatin1String("dulm") || !m_hooks.question)
         return;
     const bool yes = m_hooks.question(tr("Dulm CMS requires that all pages have the PHP suffix and the clean "
                                          "URL export option enabled. Would "
                                          "you like to enable these settings?"),
                                       QStringLiteral("Dulm CMS"), tr("Yes"), tr("Cancel"));
-    if (!yes)
+    // The question is modal: look the project up again after it.
+    s = state();
+    if (!yes || !s)
         return;
     pageExtDropdown->setCurrentIndex(pageExtDropdown->findText(QStringLiteral("PHP")));
-    m_state.defaultPageExt = QStringLiteral("php");
+    s->defaultPageExt = QStringLiteral("php");
     if (m_hooks.updateValueForAllPages)
         m_hooks.updateValueForAllPages(QStringLiteral("pageSuffix"), QStringLiteral("php"));
     if (m_hooks.updateExportSetting)
@@ -152,29 +168,36 @@ void newProjectStartWindow::setProjectCMS()
 
 void newProjectStartWindow::changeLanguage()
 {
-    m_state.projectLang = pageLangButton->currentData().toString();
+    ProjectState *s = state();
+    if (!s)
+        return;
+    s->projectLang = pageLangButton->currentData().toString();
     if (m_hooks.setProjectStateUnsaved)
         m_hooks.setProjectStateUnsaved();
     if (m_hooks.updateValueForAllPages)
-        m_hooks.updateValueForAllPages(QStringLiteral("pageLang"), m_state.projectLang);
+        m_hooks.updateValueForAllPages(QStringLiteral("pageLang"), s->projectLang);
 }
 
 void newProjectStartWindow::setNewPageExt()
 {
-    m_state.defaultPageExt = pageExtDropdown->currentText().toLower();
+    ProjectState *s = state();
+    if (!s)
+        return;
+    s->defaultPageExt = pageExtDropdown->currentText().toLower();
     if (m_hooks.setProjectStateUnsaved)
         m_hooks.setProjectStateUnsaved();
     if (m_hooks.updateValueForAllPages)
-        m_hooks.updateValueForAllPages(QStringLiteral("pageSuffix"), m_state.defaultPageExt);
+        m_hooks.updateValueForAllPages(QStringLiteral("pageSuffix"), s->defaultPageExt);
 }
 
 void newProjectStartWindow::closeWindow()
 {
-    if (m_hooks.executeJS) {
-        m_hooks.executeJS(QStringLiteral("setProjectFrameWork(%1)").arg(jsLiteral(m_state.frameworkVersion)));
-        if (m_state.frameworkVersion == QLatin1String("bootstrap5"))
+    const ProjectState *s = state();
+    if (m_hooks.executeJS && s) {
+        m_hooks.executeJS(QStringLiteral("setProjectFrameWork(%1)").arg(jsLiteral(s->frameworkVersion)));
+        if (s->frameworkVersion == QLatin1String("bootstrap5"))
             m_hooks.executeJS(
-                QStringLiteral("migrateFirstProjectpage(%1)").arg(jsLiteral(m_state.frameworkVersion)));
+                QStringLiteral("migrateFirstProjectpage(%1)").arg(jsLiteral(s->frameworkVersion)));
     }
     accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <functional>
 
 class QCheckBox;
@@ -13,14 +14,19 @@ struct ProjectState;
 
 // The small window shown over a new project: site name and address,
 // framework, output type, page language, page suffix, embedded assets and
-// site theme. Every control writes straight into the open project; closing
-// with "Done" applies the framework to the canvas.
+// site theme. Every control writes straight into the project it was opened
+// for (found through `projectState` each time, so switching projects meanwhile
+// never redirects it); closing with "Done" applies the framework to that
+// project's canvas.
 class newProjectStartWindow : public QDialog
 {
     Q_OBJECT
 public:
     struct Hooks
     {
+        // The containers of the project the sheet was opened for; null once
+        // that project is gone (the controls then change nothing).
+        std::function<ProjectState *()> projectState;
         std::function<void()> setProjectStateUnsaved;
         std::function<void(const QString &script)> executeJS;
         // Sets one page field on every page of the project.
@@ -35,8 +41,11 @@ public:
         std::function<void()> windowWillClose;
     };
 
-    newProjectStartWindow(ProjectState &state, Hooks hooks, bool dulmInstalled = false,
-                          QWidget *parent = nullptr);
+    explicit newProjectStartWindow(Hooks hooks, bool dulmInstalled = false, QWidget *parent = nullptr);
+
+    // The project the sheet edits (set by whoever opens it).
+    QString projectID() const { return m_projectID; }
+    void setProjectID(const QString &projectID) { m_projectID = projectID; }
 
     // Empties the fields and shows the titles a new project starts with.
     void resetFields(bool embedAssetsByDefault);
@@ -66,8 +75,10 @@ private:
     void changeLanguage();
     void setNewPageExt();
 
-    ProjectState &m_state;
+    ProjectState *state() const { return m_hooks.projectState ? m_hooks.projectState() : nullptr; }
+
     Hooks m_hooks;
+    QString m_projectID;
     bool m_resetting = false;
     bool m_closed = false;
 };
