@@ -1,0 +1,221 @@
+// Fonts end to end: the real window, engine and pages, and a loopback HTTPS
+// server standing in for the font services.
+#include "canvas/ui/canvastestsupport.h"
+#include "fonts/fontfetchtestsupport.h"
+#include "fonts/fontfilefixtures.h"
+
+#include "classes/classsystemhooks.h"
+#include "fonts/documentfonts.h"
+#include "fonts/fontfetcher.h"
+#include "fonts/fontstore.h"
+#include "fonts/ui/fontmanager.h"
+#include "fonts/ui/fontpageview.h"
+#include "fonts/ui/missingfontmanager.h"
+#include "fonts/ui/webfontmenu.h"
+#include "support/scriptedprompter.h"
+
+#include <QFile>
+#include <QTableWidget>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+// Class records held by the test in place of the class system.
+struct TestClasses : ClassSystemHooks
+{
+    QVariantList records;
+    int refreshes = 0;
+    QVariantList classCoreDataArray() override { return records; }
+    bool replaceClassRecord(int index, const QVariantMap &record) override
+    {
+        if (index < 0 || index >= records.size())
+            return false;
+        records[index] = record;
+        return true;
+    }
+    void refreshClassDataInDoc(bool) override { ++refreshes; }
+};
+
+QByteArray testFontBytes()
+{
+    QFile file(debianTestFont());
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// Waits for a value a page computes asynchronously into window.__answer.
+QVariant pageAnswer(ScriptView &view, const QString &startScript)
+{
+    view.executeJS(QStringLiteral("window.__answer = undefined;") + startScript);
+    QVariant answer;
+    waitUntil([&] {
+        answer = evaluateNow(view, QStringLiteral("window.__answer"));
+        return answer.isValid() && !answer.isNull();
+    });
+    return answer;
+}
+
+class FontWindows : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new LoopbackHttps();
+        ASSERT_TRUE(server->isListening());
+        const QString origin = server->origin();
+        server->route("/css2", [origin](const QString &target) {
+            QString css;
+            for (const QString &family : QUrlQuery(QUrl(target).query()).allQueryItemValues("family")) {
+                const QString name = family.section(':', 0, 0).replace('+', ' ');
+                const QString weight = family.contains("wght@") ? family.section('@', 1, 1) : "400";
+                css += QStringLiteral("@font-face{font-family:'%1';font-weight:%2;src:url(%3/files/sample.ttf) "
+                                      "format('truetype');}\n")
+                           .arg(name, weight, origin);
+            }
+            return LoopbackHttps::Response{200, css.toUtf8(), "text/css"};
+        });
+        server->route("/files/sample.ttf", LoopbackHttps::Response{200, testFontBytes(), "font/ttf"});
+        server->route("/kit123.css", LoopbackHttps::Response{200,
+                                                             "@font-face{font-family:\"kit-serif\";font-weight:700;"
+                                                             "src:url(/files/sample.ttf) format('truetype');}",
+                                                             "text/css"});
+        FontFetcher::instance().setServices(loopbackServices(*server));
+        classes = std::make_shared<TestClasses>();
+        NeighbourHook<ClassSystemHooks>::install(classes);
+
+        window = new mainAppWindow();
+        window->resize(1100, 760);
+        window->show();
+        ASSERT_TRUE(window->openProjectFile(canvasFixture("sections.html")));
+        ASSERT_TRUE(waitUntil([] { return window->document().canvasReady(); }, 30000));
+        fonts = window->document().findChild<DocumentFonts *>();
+        ASSERT_NE(fonts, nullptr);
+    }
+    static void TearDownTestSuite()
+    {
+        delete window;
+        window = nullptr;
+        NeighbourHook<ClassSystemHooks>::install(nullptr);
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        fontManager::shared()->setPrompter(&prompter);
+        prompter.shown.clear();
+    }
+
+    static inline LoopbackHttps *server = nullptr;
+    static inline mainAppWindow *window = nullptr;
+    static inline DocumentFonts *fonts = nullptr;
+    static inline std::shared_ptr<TestClasses> classes;
+    ScriptedPrompter prompter;
+};
+
+} // namespace
+
+TEST_F(FontWindows, APastedLinkIsInstalledAndTheCanvasLoadsAndReportsIt)
+{
+    fontManager *manager = fontManager::shared();
+    manager->processAddNewGoogleFont(QStringLiteral("<link href=\"%1/css2?family=Loopback+Sans:wght@400;700&display="
+                                                    "swap\" rel=\"stylesheet\">")
+                                         .arg(server->origin()));
+    const QStringList installed = FontStore::current().readInstalledGoogleFonts();
+    EXPECT_TRUE(installed.contains("Loopback+Sans"));
+    EXPECT_TRUE(installed.contains("Loopback+Sans:700"));
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_EQ(prompter.shown.last().message, "All fonts has been successfully installed.");
+
+    ASSERT_TRUE(waitUntil([] { return fonts->hostedFontNames().contains("Loopback Sans"); }, 30000))
+        << qPrintable(fonts->hostedFontNames().join(','));
+    EXPECT_TRUE(fonts->hostedFontNames().contains("Loopback Sans:700"));
+    // Every file came through our fetcher: the page read none from the network itself.
+    EXPECT_TRUE(evaluateNow(*window->WKwebCanvas(),
+                            "document.getElementById('zunds-hosted-fonts').textContent.indexOf('https:') < 0")
+                    .toBool());
+
+    // The same link again adds nothing.
+    manager->processAddNewGoogleFont(QStringLiteral("%1/css2?family=Loopback+Sans:wght@400;700").arg(server->origin()));
+    EXPECT_EQ(prompter.shown.last().message, "No new fonts have been installed.");
+}
+
+TEST_F(FontWindows, AnImportedLocalFontReachesTheCanvasAndThePreview)
+{
+    QTemporaryDir source;
+    ASSERT_TRUE(copyTestFont(source.path(), "Local.ttf"));
+    ASSERT_TRUE(makeWoff2(source.path(), "Local"));
+    fontManager *manager = fontManager::shared();
+    manager->processAddingLocalFonts({source.path()});
+    ASSERT_EQ(manager->mode(), fontManager::LocalMode);
+    EXPECT_TRUE(manager->shownNames().contains("DejaVu Sans"));
+    EXPECT_EQ(prompter.shown.last().message, "DejaVuSans font has been successfully installed.");
+
+    WebCanvasView &canvas = *window->WKwebCanvas();
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas, "document.getElementById('zunds-local-web-fonts').textContent.indexOf("
+                                   "\"font-family:'DejaVuSans'\") >= 0")
+            .toBool();
+    }));
+    EXPECT_EQ(pageAnswer(canvas, "document.fonts.load('16px DejaVuSans').then(function(){"
+                                 "window.__answer = document.fonts.check('16px DejaVuSans');});")
+                  .toBool(),
+              true);
+
+    // The preview reads the same files through our own scheme.
+    FontPageView *preview = manager->previewWebView();
+    ASSERT_TRUE(waitUntil([&] { return preview->pageLoaded(); }));
+    manager->selectFont(int(manager->shownNames().indexOf("DejaVu Sans")), false, false);
+    EXPECT_EQ(pageAnswer(*preview, "document.fonts.load('16px DejaVuSans').then(function(){"
+                                   "window.__answer = document.fonts.check('16px DejaVuSans') && "
+                                   "$('.text-object').text();});")
+                  .toString(),
+              "DejaVu Sans");
+}
+
+TEST_F(FontWindows, AMissingFamilyIsListedAndRemovingItKeepsTheWeight)
+{
+    classes->records = {QVariantMap{{"name", ".title"}, {"breakpoint", "1"},
+                                    {"rules", "font-family:\"Nowhere Sans\";font-weight:300;"}}};
+    std::optional<QStringList> found;
+    auto connection = QObject::connect(fonts, &DocumentFonts::missingFontsChecked,
+                                       [&](const QStringList &missing) { found = missing; });
+    fonts->checkForMissingFonts();
+    ASSERT_TRUE(waitUntil([&] { return found.has_value(); }));
+    EXPECT_EQ(*found, QStringList({"Nowhere Sans"}));
+    auto *manager = window->findChild<missingFontManager *>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->isVisible());
+    EXPECT_EQ(manager->countText(), "1 Missing");
+    EXPECT_EQ(manager->rowText(0), "Nowhere Sans");
+    EXPECT_EQ(manager->rowType(0), "search");
+
+    found.reset();
+    manager->setPrompter(&prompter);
+    prompter.questionAnswers = {true};
+    manager->queryRemoveFontFromProject(0);
+    ASSERT_TRUE(waitUntil([&] { return found.has_value(); }));
+    QObject::disconnect(connection);
+    EXPECT_TRUE(found->isEmpty());
+    EXPECT_EQ(classes->records.first().toMap().value("rules").toString(), "font-weight:300;");
+    EXPECT_EQ(classes->refreshes, 1);
+    EXPECT_FALSE(manager->isVisible());
+    EXPECT_FALSE(window->document().changesSaved());
+}
+
+TEST_F(FontWindows, AKitAndTheInstalledFontsFillTheFontMenu)
+{
+    fonts->setTypekitKitID("kit123");
+    ASSERT_TRUE(waitUntil([] { return !fonts->typekitFontDetails().isEmpty(); }));
+    webFontMenu menu(window);
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(*menu.webView(), "$('#webFontList li.typekit').length").toInt() == 1;
+    }));
+    EXPECT_EQ(evaluateNow(*menu.webView(), "$('#webFontList li.typekit').attr('data-select-name')").toString(),
+              "kit-serif:700");
+    EXPECT_GE(evaluateNow(*menu.webView(), "$('#helvetica, #sans-serif').length").toInt(), 2);
+    fonts->setTypekitKitID(QString());
+}
