@@ -187,7 +187,10 @@ void FontFetcher::finish(QNetworkReply *reply, const QUrl &original, Kind kind, 
     if (reply->error() != QNetworkReply::NoError && result.status == 0) {
         result.error = reply->errorString();
         qCInfo(lcFontFetch) << "fetch failed:" << loggable(original) << result.error;
-        answerFromCacheOr(original, result, done);
+        if (kind == Kind::Private)
+            done(result);
+        else
+            answerFromCacheOr(original, result, done);
         return;
     }
     if (result.status != 200) {
@@ -197,7 +200,7 @@ void FontFetcher::finish(QNetworkReply *reply, const QUrl &original, Kind kind, 
     }
     result.ok = true;
     result.body = body;
-    if (!writeAtomically(cachePathFor(original), body))
+    if (kind != Kind::Private && !writeAtomically(cachePathFor(original), body))
         qCInfo(lcFontFetch) << "could not cache" << loggable(original);
     done(result);
 }

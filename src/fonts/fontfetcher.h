@@ -27,6 +27,7 @@ public:
     {
         Text,     // style sheets and JSON: at most 2 MiB
         FontFile, // at most 10 MiB
+        Private,  // JSON whose address carries a key: at most 10 MiB, never cached
     };
     struct Result
     {

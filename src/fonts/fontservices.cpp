@@ -35,7 +35,7 @@ QString FontServices::typekitStylesheetURL(const QString &kitID) const
 QStringList FontServices::allowedOrigins() const
 {
     QStringList origins;
-    for (const QString &address : QStringList{googleCSS, typekit, downloadService} + googleFontFiles) {
+    for (const QString &address : QStringList{googleCSS, typekit, downloadService, developerAPI} + googleFontFiles) {
         const QString o = origin(address);
         if (!o.isEmpty() && !origins.contains(o))
             origins << o;

@@ -24,7 +24,7 @@ struct FontServices
     // The kit stylesheet address; the kit id must already have passed isValidKitID.
     QString typekitStylesheetURL(const QString &kitID) const;
     // Every host a font fetch may reach (the download service's files come from
-    // the Google font-file hosts).
+    // the Google font-file hosts; the Developer API only for the catalogue tool).
     QStringList allowedOrigins() const;
 
     // The values stored in the user's settings, with the shipped defaults.
