@@ -19,7 +19,7 @@ namespace zunds {
 DocumentFonts::DocumentFonts(ScriptMessageDispatcher &dispatcher, FontStore store, FontFetcher &fetcher, Host host,
                              QObject *parent)
     : QObject(parent), m_dispatcher(dispatcher), m_store(std::move(store)), m_fetcher(fetcher),
-      m_host(std::move(host)), m_sheets(new HostedFontSheets(fetcher, this))
+      m_host(std::move(host)), m_sheets(new HostedFontSheets(fetcher, this)), m_dispatcherLifetime(dispatcher.lifetime())
 {
     // The first report after launch only records what loaded.
     m_dispatcher.state().checkFontsAfterScan = false;
@@ -33,6 +33,10 @@ DocumentFonts::DocumentFonts(ScriptMessageDispatcher &dispatcher, FontStore stor
 
 DocumentFonts::~DocumentFonts()
 {
+    // As a child of the document this goes after its dispatcher; only a
+    // dispatcher that is still there loses the operations.
+    if (m_dispatcherLifetime.expired())
+        return;
     for (const char *operation : {"loadAllFonts", "logUsedTypekitFonts", "checkForMissingFonts"})
         m_dispatcher.removeOperation(QString::fromLatin1(operation));
 }

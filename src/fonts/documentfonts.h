@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 namespace zunds {
 
@@ -94,6 +95,7 @@ private:
     FontFetcher &m_fetcher;
     Host m_host;
     HostedFontSheets *m_sheets = nullptr;
+    std::weak_ptr<char> m_dispatcherLifetime;
 
     QString m_installedFontsText;
     QString m_googleStylesheetURL;

@@ -16,6 +16,7 @@
 #include "platform/prompter.h"
 #include "platform/supportpaths.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -79,8 +80,11 @@ QPointer<fontManager> &theFontManager()
 
 fontManager *fontManager::shared()
 {
-    if (!theFontManager())
+    if (!theFontManager()) {
         theFontManager() = new fontManager();
+        // Its web view must go before the web engine's profile does.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { delete theFontManager(); });
+    }
     return theFontManager();
 }
 

@@ -83,6 +83,31 @@ protected:
                                                              "@font-face{font-family:\"kit-serif\";font-weight:700;"
                                                              "src:url(/files/sample.ttf) format('truetype');}",
                                                              "text/css"});
+        // The download service offers one family whose WOFF2 file is gone, and one with no file at all.
+        server->route("/api/fonts", LoopbackHttps::Response{200,
+                                                            "[{\"family\":\"Loopback Serif\"},"
+                                                            "{\"family\":\"Broken Serif\"}]",
+                                                            "application/json"});
+        server->route("/api/fonts/loopback-serif",
+                      LoopbackHttps::Response{200,
+                                              QStringLiteral("{\"variants\":[{\"fontStyle\":\"italic\",\"fontWeight\":"
+                                                             "\"400\",\"ttf\":\"%1/files/none.ttf\"},"
+                                                             "{\"fontStyle\":\"normal\",\"fontWeight\":\"400\","
+                                                             "\"woff2\":\"%1/files/gone.woff2\",\"ttf\":\"%1/files/"
+                                                             "serif.ttf\"}]}")
+                                                  .arg(origin)
+                                                  .toUtf8(),
+                                              "application/json"});
+        server->route("/api/fonts/broken-serif",
+                      LoopbackHttps::Response{200,
+                                              QStringLiteral("{\"variants\":[{\"fontStyle\":\"normal\",\"fontWeight\":"
+                                                             "\"400\",\"woff2\":\"%1/files/gone.woff2\"}]}")
+                                                  .arg(origin)
+                                                  .toUtf8(),
+                                              "application/json"});
+        QFile serif(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"));
+        serif.open(QIODevice::ReadOnly);
+        server->route("/files/serif.ttf", LoopbackHttps::Response{200, serif.readAll(), "font/ttf"});
         FontFetcher::instance().setServices(loopbackServices(*server));
         classes = std::make_shared<TestClasses>();
         NeighbourHook<ClassSystemHooks>::install(classes);
@@ -97,6 +122,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
+        delete fontManager::existing();
         delete window;
         window = nullptr;
         NeighbourHook<ClassSystemHooks>::install(nullptr);
@@ -211,11 +237,68 @@ TEST_F(FontWindows, AKitAndTheInstalledFontsFillTheFontMenu)
     fonts->setTypekitKitID("kit123");
     ASSERT_TRUE(waitUntil([] { return !fonts->typekitFontDetails().isEmpty(); }));
     webFontMenu menu(window);
-    ASSERT_TRUE(waitUntil([&] {
-        return evaluateNow(*menu.webView(), "$('#webFontList li.typekit').length").toInt() == 1;
-    }));
-    EXPECT_EQ(evaluateNow(*menu.webView(), "$('#webFontList li.typekit').attr('data-select-name')").toString(),
-              "kit-serif:700");
-    EXPECT_GE(evaluateNow(*menu.webView(), "$('#helvetica, #sans-serif').length").toInt(), 2);
+    // One look at the whole list (the page reloads whenever the hosted sheets are rebuilt).
+    QString seen;
+    EXPECT_TRUE(waitUntil([&] {
+        seen = evaluateNow(*menu.webView(), "[$('#helvetica, #sans-serif').length, $('#webFontList li.typekit')"
+                                            ".map(function(){return $(this).attr('data-select-name');}).get().join("
+                                            "'|'), $('#webFontList li.google').length > 0].join(',')")
+                   .toString();
+        return seen == "2,kit-serif:700,true";
+    })) << qPrintable(seen);
     fonts->setTypekitKitID(QString());
+}
+
+TEST_F(FontWindows, SelfHostingImportsTheFilesWrittenAndAsksOnlyAfterASuccess)
+{
+    fontManager *manager = fontManager::shared();
+    manager->processAddNewGoogleFont(
+        QStringLiteral("%1/css2?family=Loopback+Serif&family=Broken+Serif").arg(server->origin()));
+    ASSERT_TRUE(waitUntil([&] { return manager->downloadableFamilies().size() == 2; }));
+    manager->toggleFontType(fontManager::GoogleMode);
+    manager->searchField()->setText("Serif");
+    ASSERT_TRUE(manager->shownNames().contains("Loopback Serif"));
+    EXPECT_TRUE(manager->downloadButtonShown(int(manager->shownNames().indexOf("Loopback Serif"))));
+
+    auto download = [&](const QString &entry) {
+        std::optional<bool> imported;
+        auto connection = QObject::connect(manager, &fontManager::downloadFinished,
+                                           [&](const QString &, bool ok) { imported = ok; });
+        manager->downloadGoogleFont(entry);
+        waitUntil([&] { return imported.has_value(); });
+        QObject::disconnect(connection);
+        return imported;
+    };
+
+    prompter.shown.clear();
+    prompter.questionAnswers = {false};
+    EXPECT_EQ(download("Loopback+Serif"), std::optional<bool>(true));
+    const QList<QVariantMap> local = FontStore::current().readLocalFonts();
+    const auto serif = std::find_if(local.begin(), local.end(),
+                                    [](const QVariantMap &r) { return r.value("familyName") == "DejaVuSerif"; });
+    ASSERT_NE(serif, local.end());
+    // The WOFF2 file failed: only the file really written is listed.
+    EXPECT_EQ(serif->value("fileArray").toStringList(), QStringList({"loopback-serif.ttf"}));
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_EQ(prompter.shown.last().kind, "question");
+    EXPECT_EQ(prompter.shown.last().message,
+              "Would you like to remove the hosted version of this font (Loopback+Serif)?");
+    EXPECT_TRUE(FontStore::current().readInstalledGoogleFonts().contains("Loopback+Serif"));
+    EXPECT_EQ(manager->mode(), fontManager::GoogleMode);
+
+    // No file arrived: an alert, and the hosted entry is not offered for removal.
+    prompter.shown.clear();
+    EXPECT_EQ(download("Broken+Serif"), std::optional<bool>(false));
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown.first().kind, "alert");
+    EXPECT_TRUE(FontStore::current().readInstalledGoogleFonts().contains("Broken+Serif"));
+
+    // Downloading again finds the family installed: no removal question either.
+    prompter.shown.clear();
+    EXPECT_EQ(download("Loopback+Serif"), std::optional<bool>(false));
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_EQ(prompter.shown.first().message, "This font (DejaVuSerif) is already installed.");
+    for (const auto &shown : prompter.shown)
+        EXPECT_NE(shown.kind, "question");
+    manager->searchField()->clear();
 }
