@@ -72,4 +72,10 @@ QString DocumentFontHooks::localFontsCSS()
     return m_fonts ? m_fonts->localFontsCSS() : QString();
 }
 
+void DocumentFontHooks::refreshTypekitFontDetails(const QString &kitID)
+{
+    if (m_fonts)
+        m_fonts->setTypekitKitID(kitID);
+}
+
 } // namespace zunds

@@ -26,6 +26,7 @@ public:
     QStringList buildGoogleFontLinks(const QVariantList &requests, bool linkTags) override;
     QString generateLocalFontLiveCSSRule(const QStringList &familyNames) override;
     QString localFontsCSS() override;
+    void refreshTypekitFontDetails(const QString &kitID) override;
 
 private:
     QPointer<DocumentFonts> m_fonts;

@@ -1,9 +1,9 @@
 #include "fonts/fontfetcher.h"
 
+#include "fonts/fontfiles.h"
 #include "platform/supportpaths.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -11,7 +11,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTimer>
@@ -40,16 +39,6 @@ qint64 limitFor(FontFetcher::Kind kind)
 QString loggable(const QUrl &url)
 {
     return url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
-}
-
-bool writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
 }
 
 } // namespace
@@ -200,7 +189,7 @@ void FontFetcher::finish(QNetworkReply *reply, const QUrl &original, Kind kind, 
     }
     result.ok = true;
     result.body = body;
-    if (kind != Kind::Private && !writeAtomically(cachePathFor(original), body))
+    if (kind != Kind::Private && !writeFileAtomically(cachePathFor(original), body))
         qCInfo(lcFontFetch) << "could not cache" << loggable(original);
     done(result);
 }

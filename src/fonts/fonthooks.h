@@ -66,6 +66,9 @@ public:
     // The canvas @font-face rules of every local web font, joined (the code page's).
     // Stand-in: "".
     virtual QString localFontsCSS() { return {}; }
+    // The project's Typekit kit id changed (project settings): its faces are fetched again.
+    // Stand-in: does nothing.
+    virtual void refreshTypekitFontDetails(const QString &kitID) { Q_UNUSED(kitID); }
 };
 
 inline FontHooks &fontHooks() { return NeighbourHook<FontHooks>::get(); }

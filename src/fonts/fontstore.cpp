@@ -2,15 +2,13 @@
 
 #include "fonts/fonttext.h"
 #include "fonts/googlefontlinks.h"
-#include "model/archive/keyedarchive.h"
+#include "fonts/fontfiles.h"
 #include "platform/supportpaths.h"
 
 #include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -21,31 +19,11 @@ namespace {
 
 std::optional<QVariantList> readList(const QString &path, bool dictionaries)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
-        return QVariantList();
     archive::ClassPolicy policy;
     policy.strings = true;
     policy.arrays = true;
     policy.dictionaries = dictionaries;
-    QString error;
-    const auto root = archive::decodeKeyedArchive(bytes, policy, &error);
-    if (!root || !root->isArray())
-        return std::nullopt;
-    return root->toVariant().toList();
-}
-
-bool writeList(const QString &path, const QVariantList &list)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(archive::encodeKeyedArchive(archive::Value::fromVariant(list)));
-    return file.commit();
+    return readArchivedList(path, policy);
 }
 
 QString familyOf(const QVariantMap &record)
@@ -82,7 +60,7 @@ bool FontStore::writeInstalledGoogleFonts(QStringList entries) const
     QVariantList list;
     for (const QString &entry : entries)
         list << entry;
-    return writeList(fontsFile(), list);
+    return writeArchivedList(fontsFile(), list);
 }
 
 QStringList FontStore::addInstalledGoogleFonts(const QStringList &entries) const
@@ -137,7 +115,7 @@ bool FontStore::writeLocalFonts(QList<QVariantMap> records) const
     QVariantList list;
     for (const QVariantMap &record : records)
         list << record;
-    return writeList(localFontsFile(), list);
+    return writeArchivedList(localFontsFile(), list);
 }
 
 bool FontStore::addLocalFont(const QVariantMap &record) const

@@ -1,31 +1,23 @@
 #include "fonts/googlefontcatalogue.h"
 
-#include "model/archive/keyedarchive.h"
+#include "fonts/fontfiles.h"
 #include "platform/supportpaths.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace zunds {
 
 std::optional<QList<QVariantMap>> readGoogleFontCatalogue(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     archive::ClassPolicy policy;
     policy.strings = policy.arrays = policy.dictionaries = true;
-    QString error;
-    const auto root = archive::decodeKeyedArchive(file.readAll(), policy, &error);
-    if (!root || !root->isArray())
+    const auto list = readArchivedList(path, policy);
+    if (!list)
         return std::nullopt;
     QList<QVariantMap> records;
-    for (const QVariant &v : root->toVariant().toList())
+    for (const QVariant &v : *list)
         if (v.metaType().id() == QMetaType::QVariantMap)
             records << v.toMap();
     return records;
@@ -42,12 +34,7 @@ bool writeGoogleFontCatalogue(const QString &path, const QList<QVariantMap> &rec
     QVariantList list;
     for (const QVariantMap &record : records)
         list << record;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(archive::encodeKeyedArchive(archive::Value::fromVariant(list)));
-    return file.commit();
+    return writeArchivedList(path, list);
 }
 
 QList<QVariantMap> googleFontCatalogueFromJson(const QByteArray &json)

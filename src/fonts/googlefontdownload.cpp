@@ -1,6 +1,7 @@
 #include "fonts/googlefontdownload.h"
 
 #include "fonts/fontfetcher.h"
+#include "fonts/fontfiles.h"
 #include "fonts/fonttext.h"
 #include "model/text/valuechecks.h"
 
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -49,8 +49,8 @@ void fetchNextFormat(const std::shared_ptr<DownloadState> &state)
         state->fetcher->get(QUrl(url), FontFetcher::Kind::FontFile, [state, format](const FontFetcher::Result &file) {
             GoogleFontDownload &d = state->download;
             if (file.ok) {
-                QSaveFile out(d.folder->path() + QStringLiteral("/%1.%2").arg(state->identifier, format));
-                if (out.open(QIODevice::WriteOnly) && out.write(file.body) == file.body.size() && out.commit())
+                if (writeFileAtomically(d.folder->path() + QStringLiteral("/%1.%2").arg(state->identifier, format),
+                                        file.body))
                     ++d.filesWritten;
             } else {
                 d.error = file.error;

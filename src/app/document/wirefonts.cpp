@@ -7,6 +7,7 @@
 #include "fonts/documentfonthooks.h"
 #include "fonts/documentfonts.h"
 #include "fonts/fontfetcher.h"
+#include "preview/previewhooks.h"
 
 namespace zunds {
 
@@ -35,7 +36,10 @@ DocumentFonts *wireDocumentFonts(ZundsDocument &document)
     host.updateHostedFont = [](const QString &kind, const QString &url) {
         codePageHooks().updateHostedFont(kind, url);
     };
-    host.fontListsChanged = [] { classSystemHooks().refreshFontSelectorItems(); };
+    host.fontListsChanged = [] {
+        classSystemHooks().refreshFontSelectorItems();
+        previewHooks().loadWebFonts();
+    };
 
     auto *fonts = new DocumentFonts(document.dispatcher(), FontStore::current(), FontFetcher::instance(),
                                     std::move(host), &document);

@@ -4,12 +4,14 @@
 #include "controls/ui/appsegmentedcontrol.h"
 #include "controls/ui/linkbuttons.h"
 #include "fonts/fontfetcher.h"
+#include "fonts/fontfiles.h"
 #include "fonts/fonttext.h"
 #include "fonts/fontwindowrules.h"
 #include "fonts/googlefontdownload.h"
 #include "fonts/hostedfonts.h"
 #include "fonts/ui/addgooglefontsheet.h"
 #include "fonts/ui/fontpageview.h"
+#include "fonts/ui/fonttables.h"
 #include "fonts/ui/fontwindowhost.h"
 #include "model/text/jsliteral.h"
 #include "platform/localfileroots.h"
@@ -22,12 +24,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -115,14 +114,7 @@ void fontManager::buildInterface()
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(tr("Search"));
     m_search->setClearButtonEnabled(true);
-    m_table = new QTableWidget(0, 1, this);
-    m_table->horizontalHeader()->hide();
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
+    m_table = makeFontListTable(this, true);
     left->addLayout(bar);
     left->addWidget(m_search);
     left->addWidget(m_table, 1);
@@ -199,22 +191,15 @@ void fontManager::refreshFontTable()
     m_table->clearContents();
     m_table->setRowCount(int(names.size()));
     for (int row = 0; row < names.size(); ++row) {
-        auto *cell = new QWidget;
-        auto *line = new QHBoxLayout(cell);
-        line->setContentsMargins(8, 0, 4, 0);
-        line->addWidget(new QLabel(names.at(row), cell), 1);
+        appButton *download = nullptr;
         if (downloadButtonShown(row)) {
-            auto *download = new appButton(QString(), cell);
-            download->setText(tr("Download"));
+            download = new appButton(tr("Download"));
             download->setToolTip(tr("Download and host this font locally"));
             download->type = m_shownGoogle.at(row);
             const QString entry = download->type;
             connect(download, &QPushButton::clicked, this, [this, entry] { downloadGoogleFont(entry); });
-            line->addWidget(download);
         }
-        m_table->setItem(row, 0, new QTableWidgetItem(names.at(row)));
-        m_table->item(row, 0)->setForeground(Qt::transparent);
-        m_table->setCellWidget(row, 0, cell);
+        setFontListRow(m_table, row, names.at(row), nullptr, download);
     }
 }
 
@@ -347,9 +332,7 @@ QString fontManager::googlePreviewSheet(const QString &css)
         return QString();
     const QString sheet = hostedCSSForBase(css, LocalFileRoots::folderURL(schemeroot::webFontCache));
     const QString name = QStringLiteral("preview-%1.css").arg(qHash(sheet), 0, 16);
-    QDir().mkpath(FontFetcher::instance().cacheFolder());
-    QSaveFile file(FontFetcher::instance().cacheFolder() + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(sheet.toUtf8()) < 0 || !file.commit())
+    if (!writeFileAtomically(FontFetcher::instance().cacheFolder() + QLatin1Char('/') + name, sheet.toUtf8()))
         return QString();
     return LocalFileRoots::folderURL(schemeroot::webFontCache) + name;
 }

@@ -5,12 +5,11 @@
 #include "fonts/fontwindowrules.h"
 #include "fonts/googlefontcatalogue.h"
 #include "fonts/localfontimport.h"
+#include "fonts/ui/fonttables.h"
 #include "fonts/ui/fontwindowhost.h"
 #include "platform/prompter.h"
 
 #include <QFileDialog>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QStyle>
@@ -26,14 +25,7 @@ missingFontManager::missingFontManager(QWidget *parent) : QWidget(parent)
     setWindowTitle(tr("Missing Font Manager"));
     auto *layout = new QVBoxLayout(this);
     m_count = new QLabel(this);
-    m_table = new QTableWidget(0, 1, this);
-    m_table->horizontalHeader()->hide();
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
+    m_table = makeFontListTable(this, true);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(m_count);
     layout->addWidget(m_table, 1);
@@ -94,20 +86,14 @@ void missingFontManager::reloadTable()
     m_table->setRowCount(int(missingFonts.size()));
     for (int row = 0; row < missingFonts.size(); ++row) {
         const bool google = rowType(row) == QLatin1String("googleFont");
-        auto *cell = new QWidget;
-        auto *line = new QHBoxLayout(cell);
-        line->setContentsMargins(6, 0, 4, 0);
-        auto *image = new QLabel(cell);
+        auto *image = new QLabel;
         image->setPixmap(style()
                              ->standardIcon(google ? QStyle::SP_DriveNetIcon : QStyle::SP_ComputerIcon)
                              .pixmap(16, 16));
         image->setAccessibleDescription(google ? QStringLiteral("google") : tr("computer"));
-        line->addWidget(image);
-        line->addWidget(new QLabel(rowText(row), cell), 1);
-        auto *button = new appButton(QString(), cell);
+        auto *button = new appButton(google ? tr("Install") : tr("Find"));
         button->type = google ? QStringLiteral("googleFont") : QStringLiteral("search");
         button->url = rowURL(row);
-        button->setText(google ? tr("Install") : tr("Find"));
         button->setToolTip(google ? tr("Install") : tr("Find"));
         button->setAccessibleDescription(tr("Preview"));
         connect(button, &QPushButton::clicked, this, [this, family = missingFonts.at(row)] {
@@ -115,10 +101,7 @@ void missingFontManager::reloadTable()
             if (current >= 0)
                 missingFontAction(current);
         });
-        line->addWidget(button);
-        m_table->setItem(row, 0, new QTableWidgetItem(rowText(row)));
-        m_table->item(row, 0)->setForeground(Qt::transparent);
-        m_table->setCellWidget(row, 0, cell);
+        setFontListRow(m_table, row, rowText(row), image, button);
     }
 }
 
@@ -243,11 +226,7 @@ installGoogleFontViewController::installGoogleFontViewController(const QString &
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    m_table = new QTableWidget(0, 1, this);
-    m_table->horizontalHeader()->hide();
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_table->setShowGrid(false);
+    m_table = makeFontListTable(this, false);
     layout->addWidget(m_table);
     resize(300, 200);
     refreshWeightArray();
@@ -282,18 +261,13 @@ void installGoogleFontViewController::rebuild()
     m_table->clearContents();
     m_table->setRowCount(int(m_offered.size()));
     for (int row = 0; row < m_offered.size(); ++row) {
-        auto *cell = new QWidget;
-        auto *line = new QHBoxLayout(cell);
-        line->setContentsMargins(6, 0, 4, 0);
-        line->addWidget(new QLabel(weightRowText(m_offered.at(row)), cell), 1);
+        appButton *button = nullptr;
         if (rowHasButton(row)) {
-            auto *button = new appButton(QString(), cell);
+            button = new appButton(tr("Install"));
             button->type = m_offered.at(row);
-            button->setText(tr("Install"));
             connect(button, &QPushButton::clicked, this, [this, weight = m_offered.at(row)] { installFont(weight); });
-            line->addWidget(button);
         }
-        m_table->setCellWidget(row, 0, cell);
+        setFontListRow(m_table, row, weightRowText(m_offered.at(row)), nullptr, button);
     }
 }
 

@@ -131,6 +131,14 @@ webFontMenu *webFontMenu::sidebarMenu(QWidget *parentWindow)
     return menu;
 }
 
+void webFontMenu::showSidebarFontMenu(QAbstractButton *button, int tag)
+{
+    const FontMenuTarget target = tag == 1     ? FontMenuTarget::SidebarLogo
+                                  : tag == 999 ? FontMenuTarget::CustomFesk
+                                               : FontMenuTarget::Sidebar;
+    sidebarMenu(button ? button->window() : nullptr)->showFontMenu(button, target);
+}
+
 void webFontMenu::reloadAllFontMenus()
 {
     for (webFontMenu *menu : std::as_const(liveMenus()))

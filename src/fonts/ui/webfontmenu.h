@@ -67,6 +67,9 @@ public:
 
     // The menu a sidebar font button opens (the document window's one).
     static webFontMenu *sidebarMenu(QWidget *parentWindow);
+    // A sidebar font button opens the document window's menu: tag 1 is the
+    // logo's button, 999 a component's, any other the element's.
+    static void showSidebarFontMenu(QAbstractButton *button, int tag);
     // Opens the menu below `button` for `target` (the opening protocol; a
     // second press while it shows closes it).
     void showFontMenu(QAbstractButton *button, FontMenuTarget target);
