@@ -4,6 +4,7 @@
 #include "fonts/fontfetchtestsupport.h"
 #include "fonts/fontfilefixtures.h"
 
+#include "app/menu/ui/mainmenu.h"
 #include "classes/classsystemhooks.h"
 #include "fonts/documentfonts.h"
 #include "fonts/fontfetcher.h"
@@ -301,4 +302,18 @@ TEST_F(FontWindows, SelfHostingImportsTheFilesWrittenAndAsksOnlyAfterASuccess)
     for (const auto &shown : prompter.shown)
         EXPECT_NE(shown.kind, "question");
     manager->searchField()->clear();
+}
+
+TEST_F(FontWindows, WindowFontManagerOpensTheFontManager)
+{
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    menu->validateMenuItems();
+    QAction *item = menu->actionForCommand("openFontManager");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    ASSERT_NE(fontManager::existing(), nullptr);
+    EXPECT_TRUE(fontManager::existing()->isVisible());
+    fontManager::existing()->hide();
 }
