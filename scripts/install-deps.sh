@@ -22,6 +22,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   xvfb xauth
   sox
+  libfontconfig-dev woff2 fonts-dejavu-core openssl
 )
 
 missing=()

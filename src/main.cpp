@@ -1,4 +1,5 @@
 #include "app/delegate/ui/applicationrunner.h"
+#include "platform/ui/localschemehandler.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && ::getuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    zunds::LocalSchemeHandler::registerScheme();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("pelmora"));
     QCoreApplication::setApplicationName(QStringLiteral("Zunds"));

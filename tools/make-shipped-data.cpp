@@ -1,6 +1,7 @@
 // make-shipped-data: writes the keyed archives the program ships (the Google
 // font list and the core icon library and icon sets) from small text sources,
 // so no binary archive is ever committed. Run by the build.
+#include "fonts/googlefontcatalogue.h"
 #include "model/archive/keyedarchive.h"
 
 #include <QCoreApplication>
@@ -21,13 +22,15 @@ using namespace zunds;
 
 namespace {
 
-const char *usage = "usage: make-shipped-data FONTS_JSON ICON_SETS_JSON ICON_FOLDER OUT_FOLDER\n"
+const char *usage = "usage: make-shipped-data FONTS_JSON ICON_SETS_JSON ICON_FOLDER OUT_FOLDER [CATALOGUE_JSON]\n"
                     "\n"
                     "Writes OUT_FOLDER/fonts.dat (the font names of FONTS_JSON, a JSON array of\n"
                     "strings, sorted case-insensitively), OUT_FOLDER/icons/icon-sets.dat (the sets\n"
                     "of ICON_SETS_JSON, a JSON array of {\"id\", \"name\"}) and\n"
                     "OUT_FOLDER/icons/icon-library.dat (one core icon for each .svg file of\n"
-                    "ICON_FOLDER), each a keyed archive of an array.\n";
+                    "ICON_FOLDER), each a keyed archive of an array; with CATALOGUE_JSON (an array\n"
+                    "of {\"name\", \"variants\"}), also OUT_FOLDER/googleFontFamily.data, the Google\n"
+                    "font catalogue the missing font manager installs from.\n";
 
 void fail(const QString &message)
 {
@@ -149,7 +152,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() != 4) {
+    if (args.size() != 4 && args.size() != 5) {
         std::fputs(usage, stderr);
         return 2;
     }
@@ -162,5 +165,23 @@ int main(int argc, char *argv[])
     const bool ok = writeArchive(out + QStringLiteral("/fonts.dat"), *fonts) &&
                     writeArchive(out + QStringLiteral("/icons/icon-sets.dat"), *sets) &&
                     writeArchive(out + QStringLiteral("/icons/icon-library.dat"), *icons);
-    return ok ? 0 : 1;
+    if (!ok)
+        return 1;
+    if (args.size() == 5) {
+        QFile json(args.at(4));
+        if (!json.open(QIODevice::ReadOnly)) {
+            fail(QStringLiteral("cannot read %1").arg(args.at(4)));
+            return 1;
+        }
+        const QList<QVariantMap> catalogue = googleFontCatalogueFromJson(json.readAll());
+        if (catalogue.isEmpty()) {
+            fail(QStringLiteral("%1 names no font family").arg(args.at(4)));
+            return 1;
+        }
+        if (!writeGoogleFontCatalogue(out + QStringLiteral("/googleFontFamily.data"), catalogue)) {
+            fail(QStringLiteral("cannot write %1/googleFontFamily.data").arg(out));
+            return 1;
+        }
+    }
+    return 0;
 }

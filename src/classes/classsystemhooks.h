@@ -49,6 +49,23 @@ public:
     // The project's content is going into its canvas: the class zones are
     // filled first, without marking the project edited. Stand-in: nothing.
     virtual void pushClassesForLoad(const QString &projectID) { Q_UNUSED(projectID); }
+    // The active project's class records, all breakpoints, each {"name", "breakpoint", "rules"}.
+    // Stand-in: no records (so the missing-font scan finds nothing).
+    virtual QVariantList classCoreDataArray() { return {}; }
+    // Replaces record `index` of classCoreDataArray(); false when there is no such record.
+    // Stand-in: changes nothing.
+    virtual bool replaceClassRecord(int index, const QVariantMap &record)
+    {
+        Q_UNUSED(index);
+        Q_UNUSED(record);
+        return false;
+    }
+    // Pushes the compiled classes to the canvas (all breakpoints, or the active one) and marks
+    // the project unsaved. Stand-in: does nothing.
+    virtual void refreshClassDataInDoc(bool allBreakpoints) { Q_UNUSED(allBreakpoints); }
+    // The class editor reloads its font-family choices after the font lists changed.
+    // Stand-in: does nothing.
+    virtual void refreshFontSelectorItems() {}
 };
 
 inline ClassSystemHooks &classSystemHooks() { return NeighbourHook<ClassSystemHooks>::get(); }

@@ -16,6 +16,15 @@ class CodePageHooks
 {
 public:
     virtual ~CodePageHooks() = default;
+
+    // While the active page is a code page, its preview loads the hosted font style sheet
+    // ("google-fonts" or "adobe-fonts"; an empty address removes it).
+    // Stand-in: there are no code pages yet, so nothing is sent.
+    virtual void updateHostedFont(const QString &kind, const QString &url)
+    {
+        Q_UNUSED(kind);
+        Q_UNUSED(url);
+    }
 };
 
 inline CodePageHooks &codePageHooks() { return NeighbourHook<CodePageHooks>::get(); }

@@ -16,6 +16,59 @@ class FontHooks
 {
 public:
     virtual ~FontHooks() = default;
+
+    // The installed Google font entries ("Roboto+Slab:700"), as stored.
+    // Stand-in: none.
+    virtual QStringList installedGoogleFonts() { return {}; }
+    // The local web font records {"familyName", "name", "fileArray"}.
+    // Stand-in: none.
+    virtual QVariantList localWebFonts() { return {}; }
+    // The family, with ":700" for "bold" or ":W" for another weight, when the canvas reported
+    // that form loaded; else the family. Stand-in: the family.
+    virtual QString getFontWithWeightName(const QString &family, const QString &weight)
+    {
+        Q_UNUSED(weight);
+        return family;
+    }
+    // The name a component's font button shows for a font value. Stand-in: the value without
+    // double quotes, or "Sans Serif".
+    virtual QString getCustomFeskFontName(const QString &value)
+    {
+        const QString name = QString(value).remove(QLatin1Char('"'));
+        return name.isEmpty() ? QStringLiteral("Sans Serif") : name;
+    }
+    // Scans the project's classes for fonts the program cannot load and lists them in the
+    // missing font manager. Stand-in: does nothing.
+    virtual void checkForMissingFonts() {}
+    // Re-reads the installed Google fonts and loads them into the canvas. Stand-in: does nothing.
+    virtual void refreshHostedFonts() {}
+    // Adds one installed entry (also when present), then refreshes the canvas; `refresh` lets the
+    // canvas's next font report run the missing-font check. Stand-in: does nothing.
+    virtual void processInstallGoogleFont(const QString &entry, bool refresh)
+    {
+        Q_UNUSED(entry);
+        Q_UNUSED(refresh);
+    }
+    // Link tags (or addresses) of exported pages for requests {"name", "weights"}.
+    // Stand-in: none.
+    virtual QStringList buildGoogleFontLinks(const QVariantList &requests, bool linkTags)
+    {
+        Q_UNUSED(requests);
+        Q_UNUSED(linkTags);
+        return {};
+    }
+    // The web-fonts block of an exported style sheet for these local families. Stand-in: "".
+    virtual QString generateLocalFontLiveCSSRule(const QStringList &familyNames)
+    {
+        Q_UNUSED(familyNames);
+        return {};
+    }
+    // The canvas @font-face rules of every local web font, joined (the code page's).
+    // Stand-in: "".
+    virtual QString localFontsCSS() { return {}; }
+    // The project's Typekit kit id changed (project settings): its faces are fetched again.
+    // Stand-in: does nothing.
+    virtual void refreshTypekitFontDetails(const QString &kitID) { Q_UNUSED(kitID); }
 };
 
 inline FontHooks &fontHooks() { return NeighbourHook<FontHooks>::get(); }

@@ -16,6 +16,11 @@ class PreviewHooks
 {
 public:
     virtual ~PreviewHooks() = default;
+
+    // The snapshot window's page reloads the web fonts after the font lists changed (the
+    // installed fonts text, the kit id and the local fonts come from FontHooks).
+    // Stand-in: there is no snapshot window yet, so nothing happens.
+    virtual void loadWebFonts() {}
 };
 
 inline PreviewHooks &previewHooks() { return NeighbourHook<PreviewHooks>::get(); }

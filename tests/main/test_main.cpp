@@ -8,6 +8,9 @@
 #ifdef ZUNDS_GUI_TEST_MAIN
 #include <QApplication>
 using TestApp = QApplication;
+namespace zunds {
+void registerLocalUrlScheme(); // platform/ui/localschemehandler.h
+}
 #else
 #include <QGuiApplication>
 using TestApp = QGuiApplication;
@@ -33,6 +36,7 @@ int main(int argc, char **argv)
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-background-networking --disable-component-update");
 #ifdef ZUNDS_GUI_TEST_MAIN
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    zunds::registerLocalUrlScheme();
 #endif
     TestApp app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("pelmora"));

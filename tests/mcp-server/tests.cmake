@@ -2,6 +2,9 @@
 file(GLOB mcp_test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/*.cpp" "${CMAKE_CURRENT_LIST_DIR}/*.h")
 zunds_add_test(mcp_server_tests SOURCES ${mcp_test_sources} LIBS zunds_mcp Qt6::Network)
 target_compile_definitions(mcp_server_tests PRIVATE ZUNDS_MCP_SERVER_PATH="$<TARGET_FILE:ZundsMCPServer>")
+# The shared precompiled header is made with the builder's definitions, which
+# this program does not have.
+set_target_properties(mcp_server_tests PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
 add_dependencies(mcp_server_tests ZundsMCPServer)
 
 # A real MCP client (the npm SDK, installed by scripts/install-deps.sh) drives

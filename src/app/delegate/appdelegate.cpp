@@ -1,6 +1,8 @@
 #include "app/delegate/appdelegate.h"
 
 #include "app/delegate/archivedlists.h"
+#include "fonts/fonthooks.h"
+#include "fonts/fontstore.h"
 #include "app/delegate/delegatewindows.h"
 #include "app/delegate/firstlaunchdefaults.h"
 #include "app/delegate/fixedlists.h"
@@ -262,6 +264,7 @@ void AppDelegate::createAppsRequiredDirectories()
     SupportFolder folder(m_supportFolderPath, m_resourceRoot, m_prefs);
     folder.installMissingGoogleFonts = [this] { installMissingGoogleFonts(); };
     folder.createAppsRequiredDirectories();
+    normalizeInstalledGoogleFontsAsync(m_supportFolderPath, [] { fontHooks().refreshHostedFonts(); });
     m_prefs.sync();
 }
 

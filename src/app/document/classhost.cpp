@@ -196,6 +196,32 @@ public:
                                    {QStringLiteral("breakpoint"), r.breakpoint}};
         return out;
     }
+    QVariantList classCoreDataArray() override
+    {
+        // Every record, opaque ones too, so an index here is an index of the
+        // store's list for replaceClassRecord.
+        QVariantList out;
+        if (const ClassRecordList *records = m_host.classRecords())
+            for (const ClassRecord &r : *records)
+                out << QVariantMap{{QStringLiteral("name"), r.name},
+                                   {QStringLiteral("rules"), r.rules},
+                                   {QStringLiteral("breakpoint"), r.breakpoint}};
+        return out;
+    }
+    bool replaceClassRecord(int index, const QVariantMap &record) override
+    {
+        ClassRecordList *records = m_host.classRecords();
+        if (!records || index < 0 || index >= records->size() || records->at(index).opaque)
+            return false;
+        ClassRecord &r = (*records)[index];
+        r.rules = record.value(QStringLiteral("rules"), r.rules).toString();
+        return true;
+    }
+    void refreshClassDataInDoc(bool allBreakpoints) override
+    {
+        if (m_store)
+            m_store->refreshClassDataInDoc(allBreakpoints);
+    }
     void projectLoaded(const QString &projectID) override
     {
         if (!m_store || projectID != m_host.activeProjectID())

@@ -46,6 +46,7 @@ const QList<std::pair<const char *, QString>> &toolWindowCommands()
         {"openWordpressDataManager", toolwindow::wpCustomDataManager},
         {"openMailServerManager", toolwindow::mailServerManager},
         {mc::findAndReplace, toolwindow::findAndReplace},
+        {"openFontManager", QStringLiteral("fontManager")},
     };
     return commands;
 }

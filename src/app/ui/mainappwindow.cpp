@@ -12,6 +12,7 @@
 #include "app/ui/filemenu.h"
 #include "app/ui/wireclasses.h"
 #include "app/ui/projectselectbutton.h"
+#include "app/ui/wirefonts.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -87,6 +88,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     installClassSystem(*this);
     connectDocumentAppEvents(*this);
     connectProjectSelectButton(*this, *m_projectSelect);
+    wireFontWindows(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

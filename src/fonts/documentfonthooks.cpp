@@ -1,0 +1,81 @@
+#include "fonts/documentfonthooks.h"
+
+#include "fonts/documentfonts.h"
+#include "fonts/fontfetcher.h"
+#include "fonts/fontstore.h"
+#include "fonts/fonttext.h"
+#include "fonts/googlefontlinks.h"
+
+namespace zunds {
+
+DocumentFontHooks::DocumentFontHooks(DocumentFonts *fonts) : m_fonts(fonts) {}
+
+QStringList DocumentFontHooks::installedGoogleFonts()
+{
+    return FontStore::current().readInstalledGoogleFonts();
+}
+
+QVariantList DocumentFontHooks::localWebFonts()
+{
+    QVariantList list;
+    for (const QVariantMap &record : FontStore::current().readLocalFonts())
+        list << record;
+    return list;
+}
+
+QString DocumentFontHooks::getFontWithWeightName(const QString &family, const QString &weight)
+{
+    return zunds::getFontWithWeightName(family, weight, m_fonts ? m_fonts->hostedFontNames() : QStringList());
+}
+
+QString DocumentFontHooks::getCustomFeskFontName(const QString &value)
+{
+    return zunds::getCustomFeskFontName(value, m_fonts ? m_fonts->localFonts() : FontStore::current().readLocalFonts());
+}
+
+void DocumentFontHooks::checkForMissingFonts()
+{
+    if (m_fonts)
+        m_fonts->checkForMissingFonts();
+}
+
+void DocumentFontHooks::refreshHostedFonts()
+{
+    if (m_fonts)
+        m_fonts->refreshHostedFonts();
+}
+
+void DocumentFontHooks::processInstallGoogleFont(const QString &entry, bool refresh)
+{
+    if (m_fonts)
+        m_fonts->processInstallGoogleFont(entry, refresh);
+    else
+        FontStore::current().appendInstalledGoogleFont(entry);
+}
+
+QStringList DocumentFontHooks::buildGoogleFontLinks(const QVariantList &requests, bool linkTags)
+{
+    QList<QVariantMap> maps;
+    for (const QVariant &request : requests)
+        maps << request.toMap();
+    return zunds::buildGoogleFontLinks(maps, linkTags, FontServices::current().css2Endpoint());
+}
+
+QString DocumentFontHooks::generateLocalFontLiveCSSRule(const QStringList &familyNames)
+{
+    return zunds::generateLocalFontLiveCSSRule(familyNames, m_fonts ? m_fonts->localFonts()
+                                                                     : FontStore::current().readLocalFonts());
+}
+
+QString DocumentFontHooks::localFontsCSS()
+{
+    return m_fonts ? m_fonts->localFontsCSS() : QString();
+}
+
+void DocumentFontHooks::refreshTypekitFontDetails(const QString &kitID)
+{
+    if (m_fonts)
+        m_fonts->setTypekitKitID(kitID);
+}
+
+} // namespace zunds
