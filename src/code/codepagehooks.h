@@ -16,6 +16,9 @@ class CodePageHooks
 {
 public:
     virtual ~CodePageHooks() = default;
+    // The swatch variables for the selected code page's preview (the text of
+    // #zundsapp-proj-css-swatches). Stand-in: no code-page preview exists.
+    virtual void updateProjectSwatchCSS(const QString &css) { Q_UNUSED(css); }
 };
 
 inline CodePageHooks &codePageHooks() { return NeighbourHook<CodePageHooks>::get(); }
