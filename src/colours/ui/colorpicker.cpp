@@ -419,6 +419,11 @@ colorPicker::colorPicker(QWidget *parent) : QWidget(parent)
     connect(m_rgba->sampler(), &ScreenSampler::ended, this, [this] { Q_EMIT samplingChanged(false); });
 }
 
+colorPickerWell *colorPicker::colorWell() const
+{
+    return m_well.data();
+}
+
 void colorPicker::setColorWell(colorPickerWell *well)
 {
     m_well = well;

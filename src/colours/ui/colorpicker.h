@@ -87,7 +87,7 @@ public:
     // The project's swatch list (the default swatch first), or just that one.
     static QList<swatchObjectPtr> globalSwatches();
 
-    colorPickerWell *colorWell() const { return m_well; }
+    colorPickerWell *colorWell() const;
     void setColorWell(colorPickerWell *well);
     Colour activeColor() const { return m_activeColor; }
     void setActiveColor(const Colour &colour);
