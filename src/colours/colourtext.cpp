@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace zunds {
@@ -19,28 +21,45 @@ QString cFormat(const char *format, double value)
 
 namespace {
 
-QString hexByte(double component)
+void appendHexByte(QString &out, double component)
 {
     // The whole part, as C's int conversion of c × 255 gives it.
     const double scaled = component * 255.0;
     const long long whole = std::isfinite(scaled) ? static_cast<long long>(scaled) : 0;
-    return QStringLiteral("%1").arg(whole, 2, 16, QLatin1Char('0')).toUpper();
+    if (whole >= 0 && whole <= 255) {
+        static const char digits[] = "0123456789ABCDEF";
+        out.append(QLatin1Char(digits[whole >> 4])).append(QLatin1Char(digits[whole & 15]));
+        return;
+    }
+    out.append(QStringLiteral("%1").arg(whole, 2, 16, QLatin1Char('0')).toUpper());
 }
 
-QString alphaText(double alpha)
+// The alpha as "%.02f" of its single-precision value.
+struct AlphaText
 {
-    return cFormat("%.02f", double(float(alpha)));
+    char text[48];
+    bool zero;
+};
+AlphaText alphaText(double alpha)
+{
+    AlphaText a;
+    std::snprintf(a.text, sizeof a.text, "%.02f", double(float(alpha)));
+    double value = 1.0;
+    std::from_chars(a.text, a.text + std::strlen(a.text), value);
+    a.zero = value == 0.0;
+    return a;
 }
 
-QString rgbaText(const Colour &colour, const QString &alpha)
+QString rgbaText(const Colour &colour, const AlphaText &alpha)
 {
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(cFormat("%.0f", colour.red() * 255.0), cFormat("%.0f", colour.green() * 255.0),
-             cFormat("%.0f", colour.blue() * 255.0), alpha);
+    char buffer[200];
+    std::snprintf(buffer, sizeof buffer, "rgba(%.0f,%.0f,%.0f,%s)", colour.red() * 255.0, colour.green() * 255.0,
+                  colour.blue() * 255.0, alpha.text);
+    return QString::fromLatin1(buffer);
 }
 
 // NSString's integer reading: leading white space, an optional sign, digits.
-long long leadingInteger(const QString &text)
+long long leadingInteger(QStringView text)
 {
     qsizetype i = 0;
     while (i < text.size() && text.at(i).isSpace())
@@ -59,24 +78,67 @@ long long leadingInteger(const QString &text)
 }
 
 // NSString's decimal reading: the longest number at the start, else 0.
-double leadingDecimal(const QString &text)
+double leadingDecimal(QStringView text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)"));
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+    // Numbers are short: the first 63 characters are plenty.
+    char latin[64];
+    const qsizetype length = std::min<qsizetype>(text.size(), 63);
+    for (qsizetype i = 0; i < length; ++i)
+        latin[i] = text.at(i).unicode() < 128 ? char(text.at(i).unicode()) : '?';
+    latin[length] = '\0';
+    const char *start = latin;
+    while (*start == ' ' || *start == '\t' || *start == '\n' || *start == '\r')
+        ++start;
+    // Words such as "inf" would read as numbers: only plain numbers count.
+    const char c = *start;
+    if (!(c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9')))
+        return 0.0;
+    if (c == '+')
+        ++start;
+    // Locale-independent: a decimal point is always ".".
+    double value = 0.0;
+    std::from_chars(start, latin + length, value);
+    return value;
 }
 
-std::optional<Colour> parseRgbParts(QString text, const QString &opener, int parts, bool withAlpha)
+std::optional<Colour> parseRgbParts(const QString &given, const QString &opener, int parts, bool withAlpha)
 {
-    text.remove(opener);
-    text.remove(QLatin1Char(')'));
-    const QStringList values = text.split(QLatin1Char(','));
-    if (values.size() != parts)
+    // Every opener and ")" removed, then split at ","; the usual single
+    // "rgba(...)" is read in place.
+    QString removed;
+    QStringView text(given);
+    const qsizetype openAt = given.indexOf(opener);
+    const qsizetype closeAt = given.indexOf(QLatin1Char(')'));
+    const bool simple = openAt == 0 && given.indexOf(opener, 1) < 0 &&
+                        (closeAt < 0 || (closeAt == given.size() - 1));
+    if (simple) {
+        text = text.mid(opener.size());
+        if (closeAt >= 0)
+            text.chop(1);
+    } else {
+        removed = given;
+        removed.remove(opener);
+        removed.remove(QLatin1Char(')'));
+        text = removed;
+    }
+    QStringView values[4];
+    int count = 0;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype comma = text.indexOf(QLatin1Char(','), from);
+        if (count == 4)
+            return std::nullopt;
+        values[count++] = comma < 0 ? text.mid(from) : text.mid(from, comma - from);
+        if (comma < 0)
+            break;
+        from = comma + 1;
+    }
+    if (count != parts)
         return std::nullopt;
-    const double r = double(leadingInteger(values.at(0))) / 255.0;
-    const double g = double(leadingInteger(values.at(1))) / 255.0;
-    const double b = double(leadingInteger(values.at(2))) / 255.0;
-    const double a = withAlpha ? leadingDecimal(values.at(3)) : 1.0;
+    const double r = double(leadingInteger(values[0])) / 255.0;
+    const double g = double(leadingInteger(values[1])) / 255.0;
+    const double b = double(leadingInteger(values[2])) / 255.0;
+    const double a = withAlpha ? leadingDecimal(values[3]) : 1.0;
     return Colour::rgb(r, g, b, a, Colour::Space::CalibratedRGB);
 }
 
@@ -85,7 +147,13 @@ std::optional<Colour> parseRgbParts(QString text, const QString &opener, int par
 QString convertNSColorToHexString(const Colour &colour)
 {
     const Colour c = checkColourProfile(colour);
-    return QLatin1Char('#') + hexByte(c.red()) + hexByte(c.green()) + hexByte(c.blue());
+    QString hex;
+    hex.reserve(7);
+    hex.append(QLatin1Char('#'));
+    appendHexByte(hex, c.red());
+    appendHexByte(hex, c.green());
+    appendHexByte(hex, c.blue());
+    return hex;
 }
 
 QString convertNSColorToRGBAString(const Colour &colour)
@@ -95,8 +163,8 @@ QString convertNSColorToRGBAString(const Colour &colour)
 
 QString convertNSColorToCSSValue(const Colour &colour)
 {
-    const QString alpha = alphaText(colour.alpha());
-    if (alpha.toDouble() == 0.0)
+    const AlphaText alpha = alphaText(colour.alpha());
+    if (alpha.zero)
         return QStringLiteral("transparent");
     const Colour c = checkColourProfile(colour);
     if (float(colour.alpha()) == 1.0f)

@@ -66,12 +66,15 @@ QString between(const QString &text, const QString &open, const QString &close, 
 
 bool isValidSwatchID(const QString &id)
 {
-    static const QRegularExpression pattern(QStringLiteral("^-?\\d{1,4}$"));
-    // \d would take other scripts' digits too; swatch ids are ASCII.
-    for (const QChar c : id)
-        if (c.unicode() > 127)
+    // ^-?[0-9]{1,4}$, ASCII digits only.
+    const qsizetype start = id.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype digits = id.size() - start;
+    if (digits < 1 || digits > 4)
+        return false;
+    for (qsizetype i = start; i < id.size(); ++i)
+        if (id.at(i).unicode() < '0' || id.at(i).unicode() > '9')
             return false;
-    return pattern.match(id).hasMatch();
+    return true;
 }
 
 swatchObjectPtr makeDefaultSwatch()
@@ -91,7 +94,11 @@ QString swatchValue(const swatchObject &swatch)
 
 QString swatchDeclaration(const QString &id, const QString &value)
 {
-    return QStringLiteral("--swatch-var-") + id + QLatin1Char(':') + value + QLatin1Char(';');
+    QString declaration;
+    declaration.reserve(15 + id.size() + value.size());
+    declaration.append(QLatin1String("--swatch-var-")).append(id).append(QLatin1Char(':')).append(value).append(
+        QLatin1Char(';'));
+    return declaration;
 }
 
 QString generateSwatchRule(const QString &id, const QString &value)
@@ -101,22 +108,25 @@ QString generateSwatchRule(const QString &id, const QString &value)
         colourLuma(colour) < 0.5 ? QStringLiteral("#FFFFFF") : QStringLiteral("rgba(0,0,0,.5)");
     const QString hover = convertNSColorToCSSValue(darkerColorForColor(colour));
     const QString var = QStringLiteral("--swatch-var-") + id;
-    // Built by appending: this runs for every swatch of every regeneration.
+    // Appended piece by piece: this runs for every swatch of every regeneration.
     QString r;
-    r.reserve(720 + 14 * id.size());
-    r += QLatin1String(".bgc-") + id + QLatin1String(" {background-color:var(") + var + QLatin1String(");} .tc-") +
-         id + QLatin1String(" {color:var(") + var + QLatin1String(")!important;} .btn-c-") + id +
-         QLatin1String(",.btn-c-") + id + QLatin1String(":focus {background:var(") + var +
-         QLatin1String(");color:") + contrast + QLatin1String("!important;fill:") + contrast +
-         QLatin1String(";} .btn-c-") + id + QLatin1String(":hover{background:") + hover +
-         QLatin1String("!important;color:") + contrast + QLatin1String("!important;fill:") + contrast +
-         QLatin1String(";} .wire-btn-c-") + id + QLatin1String(" {color:var(") + var +
-         QLatin1String(")!important;border-color:var(") + var + QLatin1String(")!important;fill:var(") + var +
-         QLatin1String(");} .ltc-") + id + QLatin1String(" {color:var(") + var +
-         QLatin1String(")!important;fill:var(") + var + QLatin1String(");} .ltc-") + id +
-         QLatin1String(":hover{color:") + hover + QLatin1String("!important;fill:var(") + var +
-         QLatin1String(");} .icon-") + id + QLatin1String(" {color:var(") + var +
-         QLatin1String(")!important;border-color:var(") + var + QLatin1String(")!important;}/**/");
+    r.reserve(760 + 14 * id.size() + 4 * (contrast.size() + hover.size()));
+    auto add = [&r](QLatin1String text) { r.append(text); };
+    auto put = [&r](const QString &text) { r.append(text); };
+    add(QLatin1String(".bgc-")); put(id); add(QLatin1String(" {background-color:var(")); put(var);
+    add(QLatin1String(");} .tc-")); put(id); add(QLatin1String(" {color:var(")); put(var);
+    add(QLatin1String(")!important;} .btn-c-")); put(id); add(QLatin1String(",.btn-c-")); put(id);
+    add(QLatin1String(":focus {background:var(")); put(var); add(QLatin1String(");color:")); put(contrast);
+    add(QLatin1String("!important;fill:")); put(contrast); add(QLatin1String(";} .btn-c-")); put(id);
+    add(QLatin1String(":hover{background:")); put(hover); add(QLatin1String("!important;color:")); put(contrast);
+    add(QLatin1String("!important;fill:")); put(contrast); add(QLatin1String(";} .wire-btn-c-")); put(id);
+    add(QLatin1String(" {color:var(")); put(var); add(QLatin1String(")!important;border-color:var(")); put(var);
+    add(QLatin1String(")!important;fill:var(")); put(var); add(QLatin1String(");} .ltc-")); put(id);
+    add(QLatin1String(" {color:var(")); put(var); add(QLatin1String(")!important;fill:var(")); put(var);
+    add(QLatin1String(");} .ltc-")); put(id); add(QLatin1String(":hover{color:")); put(hover);
+    add(QLatin1String("!important;fill:var(")); put(var); add(QLatin1String(");} .icon-")); put(id);
+    add(QLatin1String(" {color:var(")); put(var); add(QLatin1String(")!important;border-color:var(")); put(var);
+    add(QLatin1String(")!important;}/**/"));
     return r;
 }
 
@@ -158,13 +168,13 @@ QString joined(const SwatchCSSList &list, QString SwatchCSSEntry::*field)
 
 QString swatchVarsScript(const SwatchCSSList &list)
 {
-    return QStringLiteral("$('#swatch-vars').html(%1);")
+    return QStringLiteral("$('#swatch-vars').text(%1);")
         .arg(jsLiteral(QStringLiteral(":root{") + joined(list, &SwatchCSSEntry::var) + QLatin1Char('}')));
 }
 
 QString swatchStyleScript(const SwatchCSSList &list)
 {
-    return QStringLiteral("$('#sw-style').html(%1);").arg(jsLiteral(joined(list, &SwatchCSSEntry::rule)));
+    return QStringLiteral("$('#sw-style').text(%1);").arg(jsLiteral(joined(list, &SwatchCSSEntry::rule)));
 }
 
 QString swatchCodePageCSS(const SwatchCSSList &list)

@@ -49,15 +49,15 @@ TEST(SwatchCSS, PushScripts)
 {
     // Only the default swatch: empty variables and rules.
     const SwatchCSSList none = buildSwatchCSSList({makeDefaultSwatch()});
-    EXPECT_EQ(swatchVarsScript(none), QStringLiteral("$('#swatch-vars').html(\":root{}\");"));
-    EXPECT_EQ(swatchStyleScript(none), QStringLiteral("$('#sw-style').html(\"\");"));
+    EXPECT_EQ(swatchVarsScript(none), QStringLiteral("$('#swatch-vars').text(\":root{}\");"));
+    EXPECT_EQ(swatchStyleScript(none), QStringLiteral("$('#sw-style').text(\"\");"));
     // Quotes, backslashes and line breaks of a stored value stay inside the string.
     swatchObjectPtr odd = swatchObject::create();
     odd->setSwatchID(QStringLiteral("3"));
     odd->setHexValue(QStringLiteral("#1'\\\n\");alert(1)//"));
     odd->setRgbaValue(QString());
     const QString script = swatchVarsScript(buildSwatchCSSList({odd}));
-    EXPECT_EQ(script, QStringLiteral("$('#swatch-vars').html(\":root{--swatch-var-3:#1'\\\\\\n\\\");alert(1)//;}\");"));
+    EXPECT_EQ(script, QStringLiteral("$('#swatch-vars').text(\":root{--swatch-var-3:#1'\\\\\\n\\\");alert(1)//;}\");"));
     EXPECT_EQ(swatchCodePageCSS(buildSwatchCSSList({odd})), QStringLiteral(":root{--swatch-var-3:#1'\\\n\");alert(1)//;}"));
 }
 
