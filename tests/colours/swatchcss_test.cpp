@@ -121,3 +121,37 @@ TEST(ColourSets, MembershipComparesWholeIds)
 
 } // namespace
 } // namespace zunds
+
+#include "model/project/projectload.h"
+#include "model/project/projectreader.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace zunds {
+namespace {
+
+TEST(SwatchCSS, OlderJsonProjectsBringTheirSwatches)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.zund"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QJsonObject json{{QStringLiteral("BD"), QStringLiteral("<div class='page'></div>")},
+                           {QStringLiteral("SWT"), QStringLiteral("<div data-cs='7' data-hex='#00FF00' class='s'></div>")}};
+    file.write(QJsonDocument(json).toJson());
+    file.close();
+    ProjectState state;
+    ProjectReadOptions options;
+    options.freshProjectID = QStringLiteral("ABCDEFGH");
+    QString error;
+    ASSERT_TRUE(loadProjectFile(path, state, options, &error)) << error.toStdString();
+    ASSERT_EQ(state.swatchThumb.size(), 2);
+    EXPECT_EQ(state.swatchThumb[1]->swatchID(), QStringLiteral("7"));
+    EXPECT_EQ(state.swatchThumb[1]->rgbaValue(), QStringLiteral("rgba(0,255,0,1.00)"));
+}
+
+} // namespace
+} // namespace zunds

@@ -1,5 +1,7 @@
 #include "model/project/storagehooks.h"
 
+#include "colours/swatchcss.h"
+
 #include "model/html/storagetidy.h"
 
 #include <QDir>
@@ -60,6 +62,7 @@ ProjectStorageHooks defaultStorageHooks(const TempAssetPaths &tempPaths)
     h.fixCustomClassErrors = [](const QString &css) { return fixCustomClassErrors(css); };
     h.addClassMediaQuery = wrapInBreakpointQuery;
     h.connectMissingProjAsset = findAssetNextToProject;
+    h.convertOldSwatchData = [](const QString &markup) { return convertOldSwatchData(markup); };
     h.tidyZundDataForStorage = [tempPaths](const QString &markup) {
         return tidyZundDataForStorage(markup, tempPaths);
     };
