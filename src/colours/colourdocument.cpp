@@ -359,20 +359,7 @@ int ColourDocument::importPaletteAsSwatches(const ColourPalette &list)
     ProjectState *state = activeState();
     if (!state)
         return 0;
-    int added = 0;
-    for (const PaletteEntry &entry : list.entries) {
-        const auto id = newSwatchID(state->swatchThumb);
-        if (!id)
-            break;
-        const Colour colour = checkColourProfile(entry.colour);
-        swatchObjectPtr swatch = swatchObject::create();
-        swatch->setSwatchName(entry.name);
-        swatch->setSwatchID(*id);
-        swatch->setHexValue(convertNSColorToHexString(colour));
-        swatch->setRgbaValue(convertNSColorToRGBAString(colour));
-        state->swatchThumb.append(swatch);
-        ++added;
-    }
+    const int added = appendPalette(state->swatchThumb, list, QString());
     if (added > 0) {
         generateGlobalSwatchCSSVars(false);
         markUnsaved(m_host.activeProjectID());

@@ -126,8 +126,12 @@ public:
     // is how it was; "0" is kept here), named after the project file.
     QString exportPaletteName() const;
     bool exportGlobalSwatches(const QString &path, QString *error) const;
-    // A set named `name` made of the image's main colours; false when none.
+    // A set named `name` made of these colours; false when there are none.
     bool addColourSetFromColours(const QList<Colour> &colours, const QString &name);
+    // The image's six main colours, found on a worker, become a colour set
+    // named after the file; an image that cannot be read (or is too large)
+    // is reported and adds nothing. `done` answers whether a set was made.
+    void getColoursFromImageFile(const QString &path, std::function<void(bool)> done = {});
     // --- edits from the colour controls ---
     void setProjectStateUnsaved() { markUnsaved(m_host.activeProjectID()); }
     void playSound(const QString &name);
@@ -153,6 +157,12 @@ Q_SIGNALS:
 
 private:
     void markUnsaved(const QString &projectID);
+    // Appends a swatch of that colour to `swatches` under a new id; the
+    // number added (0 when every id is taken).
+    int appendSwatch(QList<swatchObjectPtr> &swatches, const QString &name, const Colour &colour,
+                     const QString &colorSetID) const;
+    // Every entry of a colour list appended as a swatch of `colorSetID`.
+    int appendPalette(QList<swatchObjectPtr> &swatches, const ColourPalette &list, const QString &colorSetID) const;
     QString newColourSetID() const;
 
     Host m_host;

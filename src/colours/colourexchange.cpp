@@ -5,12 +5,16 @@
 #include "colours/colournames.h"
 #include "colours/coloursets.h"
 #include "colours/colourtext.h"
+#include "colours/imagepalette.h"
 #include "colours/palettefile.h"
 #include "model/freenames.h"
 #include "model/project/projectstate.h"
 #include "model/text/jsliteral.h"
 
+#include <QFileInfo>
+#include <QFutureWatcher>
 #include <QLoggingCategory>
+#include <QtConcurrent>
 #include <QSet>
 
 Q_DECLARE_LOGGING_CATEGORY(lcColours)
@@ -190,6 +194,34 @@ QVariantList ColourDocument::getProjectGlobalColours(const QString &projectID) c
     return list;
 }
 
+int ColourDocument::appendSwatch(QList<swatchObjectPtr> &swatches, const QString &name, const Colour &colour,
+                                 const QString &colorSetID) const
+{
+    const auto id = newSwatchID(swatches);
+    if (!id)
+        return 0;
+    swatchObjectPtr swatch = swatchObject::create();
+    swatch->setSwatchName(name);
+    swatch->setSwatchID(*id);
+    swatch->setHexValue(convertNSColorToHexString(colour));
+    swatch->setRgbaValue(convertNSColorToRGBAString(colour));
+    swatch->setColorSetID(colorSetID);
+    swatches.append(swatch);
+    return 1;
+}
+
+int ColourDocument::appendPalette(QList<swatchObjectPtr> &swatches, const ColourPalette &list,
+                                  const QString &colorSetID) const
+{
+    int added = 0;
+    for (const PaletteEntry &entry : list.entries) {
+        if (appendSwatch(swatches, entry.name, checkColourProfile(entry.colour), colorSetID) == 0)
+            break;
+        ++added;
+    }
+    return added;
+}
+
 // --- palettes ---
 
 int ColourDocument::processImportMultipleColorPalettes(const QStringList &paths, QStringList *errors)
@@ -213,19 +245,7 @@ int ColourDocument::processImportMultipleColorPalettes(const QStringList &paths,
             break;
         state->swatchColorSetArray.append(colourSetEntry(setID, palette->name));
         setsChanged = true;
-        for (const PaletteEntry &entry : palette->entries) {
-            const auto id = newSwatchID(state->swatchThumb);
-            if (!id)
-                break;
-            swatchObjectPtr swatch = swatchObject::create();
-            swatch->setSwatchName(entry.name);
-            swatch->setSwatchID(*id);
-            swatch->setHexValue(convertNSColorToHexString(entry.colour));
-            swatch->setRgbaValue(convertNSColorToRGBAString(entry.colour));
-            swatch->setColorSetID(setID);
-            state->swatchThumb.append(swatch);
-            ++added;
-        }
+        added += appendPalette(state->swatchThumb, *palette, setID);
     }
     if (added > 0)
         generateGlobalSwatchCSSVars(false);
@@ -244,20 +264,7 @@ int ColourDocument::processImportColorPalette(const QString &path, const QString
     const auto palette = readColourPaletteFile(path, error);
     if (!palette)
         return 0;
-    int added = 0;
-    for (const PaletteEntry &entry : palette->entries) {
-        const auto id = newSwatchID(state->swatchThumb);
-        if (!id)
-            break;
-        swatchObjectPtr swatch = swatchObject::create();
-        swatch->setSwatchName(entry.name);
-        swatch->setSwatchID(*id);
-        swatch->setHexValue(convertNSColorToHexString(entry.colour));
-        swatch->setRgbaValue(convertNSColorToRGBAString(entry.colour));
-        swatch->setColorSetID(setID);
-        state->swatchThumb.append(swatch);
-        ++added;
-    }
+    const int added = appendPalette(state->swatchThumb, *palette, setID);
     if (added > 0) {
         generateGlobalSwatchCSSVars(false);
         markUnsaved(m_host.activeProjectID());
@@ -302,6 +309,30 @@ bool ColourDocument::exportGlobalSwatches(const QString &path, QString *error) c
     return writeColourPaletteFile(path, palette, error);
 }
 
+void ColourDocument::getColoursFromImageFile(const QString &path, std::function<void(bool)> done)
+{
+    const QString projectID = m_host.activeProjectID();
+    auto *watcher = new QFutureWatcher<std::pair<QList<Colour>, QString>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path, projectID, done] {
+        watcher->deleteLater();
+        const auto [colours, error] = watcher->result();
+        bool made = false;
+        if (!error.isEmpty())
+            reportErrors({error});
+        else if (projectID == m_host.activeProjectID())
+            made = addColourSetFromColours(colours, QFileInfo(path).completeBaseName());
+        if (done)
+            done(made);
+    });
+    watcher->setFuture(QtConcurrent::run([path]() -> std::pair<QList<Colour>, QString> {
+        QString error;
+        const auto image = loadPaletteImage(path, &error);
+        if (!image)
+            return {{}, error};
+        return {extractColorsFromImage(*image, 6), QString()};
+    }));
+}
+
 bool ColourDocument::addColourSetFromColours(const QList<Colour> &colours, const QString &name)
 {
     ProjectState *state = activeState();
@@ -312,18 +343,9 @@ bool ColourDocument::addColourSetFromColours(const QList<Colour> &colours, const
     if (setID.isEmpty())
         return false;
     state->swatchColorSetArray.append(colourSetEntry(setID, name));
-    for (const Colour &colour : colours) {
-        const auto id = newSwatchID(state->swatchThumb);
-        if (!id)
+    for (const Colour &colour : colours)
+        if (appendSwatch(state->swatchThumb, capitalisedColourName(nameForColor(colour)), colour, setID) == 0)
             break;
-        swatchObjectPtr swatch = swatchObject::create();
-        swatch->setSwatchName(capitalisedColourName(nameForColor(colour)));
-        swatch->setSwatchID(*id);
-        swatch->setHexValue(convertNSColorToHexString(colour));
-        swatch->setRgbaValue(convertNSColorToRGBAString(colour));
-        swatch->setColorSetID(setID);
-        state->swatchThumb.append(swatch);
-    }
     generateGlobalSwatchCSSVars(false);
     markUnsaved(m_host.activeProjectID());
     Q_EMIT swatchesChanged();

@@ -55,6 +55,8 @@ public:
         Q_UNUSED(projectID);
         return {};
     }
+    // An image file's main colours become a colour set. Stand-in: nothing.
+    virtual void generateColourSetFromImage(const QString &path) { Q_UNUSED(path); }
     // Applies a swatch to the canvas selection. Stand-in: nothing.
     virtual void applySwatchToSelection(const QString &swatchID) { Q_UNUSED(swatchID); }
 };

@@ -73,4 +73,13 @@ void ColourHooksImpl::applySwatchToSelection(const QString &swatchID)
         m_colours->applySwatchToSelection(swatchID);
 }
 
+void ColourHooksImpl::generateColourSetFromImage(const QString &path)
+{
+    if (m_colours)
+        m_colours->getColoursFromImageFile(path, [showManager = m_showColourManager](bool made) {
+            if (made && showManager)
+                showManager();
+        });
+}
+
 } // namespace zunds

@@ -27,6 +27,7 @@ public:
     QVariantMap addNewGlobalColorsWithMCP(const QVariantMap &request) override;
     QVariantList getProjectGlobalColours(const QString &projectID) const override;
     void applySwatchToSelection(const QString &swatchID) override;
+    void generateColourSetFromImage(const QString &path) override;
 
 private:
     QPointer<ColourDocument> m_colours;

@@ -1,6 +1,7 @@
 #include "colours/colournames.h"
 
 #include "colours/colourtext.h"
+#include "colours/swatchcss.h"
 #include "model/freenames.h"
 #include "pages/pagehooks.h"
 #include "platform/supportpaths.h"
@@ -51,25 +52,9 @@ const NameTable *nameTable(const QString &path)
     return &tables.back();
 }
 
-// Replaces "--swatch-var-<id>" (not followed by a further digit) by
-// "--swatch-var-<name>".
 QString renameVariable(const QString &text, const QString &id, const QString &name)
 {
-    const QString needle = QStringLiteral("--swatch-var-") + id;
-    QString result;
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype at = text.indexOf(needle, from);
-        if (at < 0)
-            break;
-        const qsizetype end = at + needle.size();
-        const bool digitFollows = end < text.size() && text.at(end).isDigit();
-        result.append(QStringView(text).mid(from, at - from));
-        result.append(digitFollows ? needle : QStringLiteral("--swatch-var-") + name);
-        from = end;
-    }
-    result.append(QStringView(text).mid(from));
-    return result;
+    return replaceWithDigitBoundary(text, QStringLiteral("--swatch-var-") + id, QStringLiteral("--swatch-var-") + name);
 }
 
 bool containsID(const QString &text, const QString &id)

@@ -23,28 +23,6 @@ const QStringList &swatchClassPrefixes()
     return prefixes;
 }
 
-// Replaces `needle` followed by no further digit.
-QString replaceWithDigitBoundary(const QString &text, const QString &needle, const QString &replacement)
-{
-    if (needle.isEmpty())
-        return text;
-    QString result;
-    result.reserve(text.size());
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype at = text.indexOf(needle, from);
-        if (at < 0)
-            break;
-        const qsizetype end = at + needle.size();
-        const bool digitFollows = end < text.size() && text.at(end).isDigit();
-        result.append(QStringView(text).mid(from, at - from));
-        result.append(digitFollows ? needle : replacement);
-        from = end;
-    }
-    result.append(QStringView(text).mid(from));
-    return result;
-}
-
 QString between(const QString &text, const QString &open, const QString &close, bool *found)
 {
     const qsizetype start = text.indexOf(open);
@@ -245,6 +223,27 @@ QString checkForAutoSwatch(const QString &hexValue, const QString &rgbaValue)
         return hexValue;
     return parts.at(0) + QLatin1Char(',') + parts.at(1) + QLatin1Char(',') + parts.at(2) + QStringLiteral(", ") +
            cFormat("%.1f", parts.at(3).trimmed().toDouble());
+}
+
+QString replaceWithDigitBoundary(const QString &text, const QString &needle, const QString &replacement)
+{
+    if (needle.isEmpty())
+        return text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = text.indexOf(needle, from);
+        if (at < 0)
+            break;
+        const qsizetype end = at + needle.size();
+        const bool digitFollows = end < text.size() && text.at(end).isDigit();
+        result.append(QStringView(text).mid(from, at - from));
+        result.append(digitFollows ? needle : replacement);
+        from = end;
+    }
+    result.append(QStringView(text).mid(from));
+    return result;
 }
 
 QList<swatchObjectPtr> convertOldSwatchData(const QString &givenMarkup)

@@ -63,6 +63,8 @@ QString checkSwatchName(const QString &name);
 QString getSwatchName(const QString &id, const QList<swatchObjectPtr> &swatches);
 // The short colour text of a linked well: "r,g,b, a.a" for rgba values.
 QString checkForAutoSwatch(const QString &hexValue, const QString &rgbaValue);
+// Replaces every `needle` that no further digit follows ("12" leaves "123").
+QString replaceWithDigitBoundary(const QString &text, const QString &needle, const QString &replacement);
 // Swatches from the older JSON form's markup; always starts with the default swatch.
 QList<swatchObjectPtr> convertOldSwatchData(const QString &markup);
 

@@ -266,3 +266,53 @@ TEST_F(Colours, PaletteExportAndImport)
 
 } // namespace
 } // namespace zunds
+
+#include <QBuffer>
+#include <QImage>
+#include <zlib.h>
+
+namespace zunds {
+namespace {
+
+TEST_F(Colours, ImagesBecomeColourSetsAndBombsAreRefused)
+{
+    QTemporaryDir dir;
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 120));
+    const QString path = dir.filePath(QStringLiteral("Harbour.png"));
+    ASSERT_TRUE(image.save(path));
+    std::optional<bool> made;
+    colours->getColoursFromImageFile(path, [&](bool ok) { made = ok; });
+    ASSERT_TRUE(waitFor([&] { return made.has_value(); }));
+    EXPECT_TRUE(*made);
+    ASSERT_EQ(state().swatchColorSetArray.size(), 2);
+    EXPECT_EQ(state().swatchColorSetArray.at(1).value(QStringLiteral("name")).toString(), QStringLiteral("Harbour"));
+    EXPECT_EQ(state().swatchThumb.last()->hexValue(), QStringLiteral("#000064"));
+
+    // A PNG whose header claims 100,000 × 100,000 pixels is refused unread.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_RGB32).save(&buffer, "PNG");
+    const uchar big[8] = {0x00, 0x01, 0x86, 0xA0, 0x00, 0x01, 0x86, 0xA0};
+    png.replace(16, 8, reinterpret_cast<const char *>(big), 8);
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(png.constData() + 12), 17);
+    const uchar crcBytes[4] = {uchar(crc >> 24), uchar(crc >> 16), uchar(crc >> 8), uchar(crc)};
+    png.replace(29, 4, reinterpret_cast<const char *>(crcBytes), 4);
+    const QString bomb = dir.filePath(QStringLiteral("Bomb.png"));
+    QFile file(bomb);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+    file.close();
+    const qsizetype swatches = state().swatchThumb.size();
+    made.reset();
+    colours->getColoursFromImageFile(bomb, [&](bool ok) { made = ok; });
+    ASSERT_TRUE(waitFor([&] { return made.has_value(); }));
+    EXPECT_FALSE(*made);
+    EXPECT_EQ(state().swatchThumb.size(), swatches);
+    ASSERT_FALSE(alerts.isEmpty());
+    EXPECT_TRUE(alerts.last().contains(QStringLiteral("too large"))) << alerts.last().toStdString();
+}
+
+} // namespace
+} // namespace zunds
