@@ -68,6 +68,30 @@ void ColourChangeCommand::apply(const Colour &colour, const QString &id)
     s_applyingUndo = false;
 }
 
+// The swatch tiles drag the swatch text (and the colour), so a tile can be
+// dropped on any colour well, gradient stop or the element colour box.
+class SwatchGrid : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QStringList mimeTypes() const override { return {QStringLiteral("text/plain"), QStringLiteral("application/x-color")}; }
+    QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override
+    {
+        if (items.size() != 1)
+            return nullptr;
+        const QString id = items.first()->data(Qt::UserRole).toString();
+        if (id == kDefaultSwatchID || !isValidSwatchID(id))
+            return nullptr;
+        auto *mime = new QMimeData;
+        mime->setText(swatchDragText(id));
+        mime->setColorData(items.first()->data(Qt::UserRole + 1));
+        return mime;
+    }
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
+};
+
 QIcon swatchIcon(const Colour &colour)
 {
     QPixmap tile(36, 36);
@@ -93,12 +117,13 @@ globalSwatchPicker::globalSwatchPicker(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     m_sets = new QComboBox(this);
-    m_grid = new QListWidget(this);
+    m_grid = new SwatchGrid(this);
     m_grid->setViewMode(QListView::IconMode);
     m_grid->setIconSize(QSize(36, 36));
     m_grid->setGridSize(QSize(44, 44));
     m_grid->setMovement(QListView::Static);
     m_grid->setDragEnabled(true);
+    m_grid->setDragDropMode(QAbstractItemView::DragOnly);
     auto *row = new QHBoxLayout;
     m_name = new QLineEdit(this);
     m_lock = new QToolButton(this);
@@ -206,6 +231,7 @@ void globalSwatchPicker::reloadGrid()
                                          QString(), m_grid);
         item->setToolTip(none ? tr("No Colour") : checkSwatchName(swatch->swatchName()));
         item->setData(Qt::UserRole, swatch->swatchID());
+        item->setData(Qt::UserRole + 1, allToNSColor(swatch->rgbaValue(), all).toQColor());
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QDragEnterEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUndoStack>
@@ -228,6 +229,29 @@ TEST_F(ColourWidgets, HSBPanelReportsOnceAndKeepsItsSliders)
     panel.populateControls(Colour::clear());
     EXPECT_EQ(panel.slider(0)->floatValue(), 0);
     EXPECT_EQ(panel.slider(3)->floatValue(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ColourWidgets, SwatchTilesDragTheirSwatchText)
+{
+    colorPicker &picker = colorPicker::shared();
+    globalSwatchPicker *grid = picker.globalSwatchPickerVC();
+    grid->filterColourPalette(QStringLiteral("color-set-all"));
+    ASSERT_EQ(grid->swatchGrid()->count(), 2);
+    QListWidget *tiles = grid->swatchGrid();
+    std::unique_ptr<QMimeData> mime(tiles->model()->mimeData({tiles->model()->index(1, 0)}));
+    ASSERT_TRUE(mime);
+    EXPECT_EQ(mime->text(), swatchDragText(QStringLiteral("12")));
+    // The no-colour tile does not drag.
+    EXPECT_FALSE(tiles->model()->mimeData({tiles->model()->index(0, 0)}));
+    // Dropped on a well, the tile links it.
+    colorPickerWell well;
+    well.awakeFromNib();
+    drop(&well, mime.get());
+    EXPECT_EQ(well.globalSwatchID, QStringLiteral("12"));
 }
 
 } // namespace
