@@ -7,7 +7,9 @@
 #include "colours/ui/colorpickerwell.h"
 #include "colours/ui/colourpanels.h"
 #include "colours/ui/screensampler.h"
+#include "model/identifiers.h"
 #include "model/project/projectstate.h"
+#include "site/sitesettingshooks.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -298,8 +300,45 @@ void globalSwatchPicker::toggleLockSwatchName()
     setColourNameLabel(swatch->swatchName(), locked, 1);
 }
 
+namespace {
+
+bool themeMode()
+{
+    colorPickerWell *well = colorPicker::shared().colorWell();
+    return well && well->themePaletteMode;
+}
+
+void storeThemePalette(const QList<swatchObjectPtr> &palette)
+{
+    QVariantList entries;
+    for (const swatchObjectPtr &swatch : palette)
+        entries << swatch->dictionaryRepresentation();
+    siteSettingsHooks().setThemeColourPalette(entries);
+}
+
+} // namespace
+
 void globalSwatchPicker::processAddingNewGlobalSwatch(const Colour &colour, const QString &name)
 {
+    if (themeMode()) {
+        QList<swatchObjectPtr> palette = colorPicker::globalSwatches();
+        QStringList ids;
+        for (const swatchObjectPtr &s : std::as_const(palette))
+            ids << s->swatchID();
+        swatchObjectPtr swatch = swatchObject::create();
+        swatch->setSwatchID(generateUniqueID(ids));
+        swatch->setSwatchName(name);
+        swatch->setHexValue(convertNSColorToHexString(colour));
+        swatch->setRgbaValue(convertNSColorToRGBAString(colour));
+        swatch->setColorSetID(m_activeSetID);
+        palette << swatch;
+        storeThemePalette(palette);
+        filterColourPalette(m_activeSetID);
+        colorPicker::shared().selectGlobalSwatch(swatch, false);
+        setSelectedItem(swatch->swatchID());
+        m_overlay->hide();
+        return;
+    }
     ColourDocument *colours = colorPicker::colourDocument();
     if (!colours)
         return;
@@ -320,9 +359,12 @@ void globalSwatchPicker::removeGlobalSwatch()
     ColourDocument *colours = colorPicker::colourDocument();
     if (!swatch || !colours || swatch->swatchID() == kDefaultSwatchID)
         return;
-    const QString message = tr("Are you sure you would like to delete this (%1) swatch? Please consider it will affect "
-                               "all objects in your current document that use this swatch.")
-                                .arg(swatch->hexValue());
+    const QString message =
+        (themeMode() ? tr("Are you sure you would like to delete this (%1) swatch? Please consider it will affect all "
+                          "selectors in your current theme that use this colour.")
+                     : tr("Are you sure you would like to delete this (%1) swatch? Please consider it will affect "
+                          "all objects in your current document that use this swatch."))
+            .arg(swatch->hexValue());
     colorPickerWell *well = colorPicker::shared().colorWell();
     if (well && well->popover())
         well->popover()->setSemiTransient(true);
@@ -331,7 +373,13 @@ void globalSwatchPicker::removeGlobalSwatch()
         well->popover()->setSemiTransient(false);
     if (!confirmed)
         return;
-    colours->removeSwatch(swatch->swatchID());
+    if (themeMode()) {
+        QList<swatchObjectPtr> palette = colorPicker::globalSwatches();
+        palette.removeIf([&](const swatchObjectPtr &s) { return s->swatchID() == swatch->swatchID(); });
+        storeThemePalette(palette);
+    } else {
+        colours->removeSwatch(swatch->swatchID());
+    }
     filterColourPalette(m_activeSetID);
     setSelectedItem(kNotGlobalSwatch);
     if (well) {
@@ -386,6 +434,13 @@ QUndoStack *colorPicker::undoStackFor(QWidget *widget)
 
 QList<swatchObjectPtr> colorPicker::globalSwatches()
 {
+    // A well of the theme editor works on the theme's palette.
+    if (colorPickerWell *well = shared().colorWell(); well && well->themePaletteMode) {
+        QList<swatchObjectPtr> palette;
+        for (const QVariant &entry : siteSettingsHooks().themeColourPalette())
+            palette << swatchObject::initWithDictionary(entry.toMap());
+        return palette;
+    }
     if (s_colours)
         if (const ProjectState *state = s_colours->activeState())
             return state->swatchThumb;
@@ -577,7 +632,19 @@ void colorPicker::processColorChange(colorPickerWell *well, const Colour &colour
     well->setColor(colour);
     well->sendAction();
     setActiveColor(colour);
-    if (swatchID != kNotGlobalSwatch && !well->themePaletteMode && s_colours) {
+    if (swatchID != kNotGlobalSwatch && well->themePaletteMode) {
+        const Colour checked = checkColourProfile(colour);
+        QVariantList palette;
+        for (const swatchObjectPtr &swatch : globalSwatches()) {
+            if (swatch->swatchID() == swatchID) {
+                swatch->setHexValue(convertNSColorToHexString(checked));
+                swatch->setRgbaValue(convertNSColorToRGBAString(checked));
+            }
+            palette << swatch->dictionaryRepresentation();
+        }
+        siteSettingsHooks().setThemeColourPalette(palette);
+        m_swatches->reloadGrid();
+    } else if (swatchID != kNotGlobalSwatch && s_colours) {
         const Colour checked = checkColourProfile(colour);
         s_colours->recolourSwatch(swatchID, convertNSColorToHexString(checked), convertNSColorToRGBAString(checked));
         m_swatches->reloadGrid();

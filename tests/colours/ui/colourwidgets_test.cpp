@@ -255,3 +255,40 @@ TEST_F(ColourWidgets, SwatchTilesDragTheirSwatchText)
 }
 
 } // namespace
+
+#include "site/sitesettingshooks.h"
+
+namespace {
+
+class FakeTheme : public SiteSettingsHooks
+{
+public:
+    QVariantList palette;
+    QVariantList themeColourPalette() const override { return palette; }
+    void setThemeColourPalette(const QVariantList &p) override { palette = p; }
+};
+
+TEST_F(ColourWidgets, ThemePaletteWellsEditTheThemeNotTheProject)
+{
+    auto theme = std::make_shared<FakeTheme>();
+    swatchObjectPtr accent = swatchObject::create();
+    accent->setSwatchID(QStringLiteral("3"));
+    accent->setRgbaValue(QStringLiteral("rgba(1,1,1,1.00)"));
+    theme->palette = {makeDefaultSwatch()->dictionaryRepresentation(), accent->dictionaryRepresentation()};
+    NeighbourHook<SiteSettingsHooks>::install(theme);
+    QWidget window;
+    auto *well = new colorPickerWell(&window);
+    well->themePaletteMode = true;
+    well->awakeFromNib();
+    window.show();
+    well->openPopover();
+    colorPicker &picker = colorPicker::shared();
+    picker.selectGlobalSwatch(swatchObject::initWithDictionary(theme->palette.at(1).toMap()), false);
+    picker.selectHSBColor(Colour::rgb(0, 1, 0));
+    EXPECT_EQ(theme->palette.at(1).toMap().value(QStringLiteral("hexValue")).toString(), QStringLiteral("#00FF00"));
+    EXPECT_EQ(state.swatchThumb.at(1)->hexValue(), QStringLiteral("#0070E3")); // the project is untouched
+    well->closePopover();
+    NeighbourHook<SiteSettingsHooks>::install(nullptr);
+}
+
+} // namespace
