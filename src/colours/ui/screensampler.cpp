@@ -52,37 +52,20 @@ Colour pixelAt(const QPoint &global)
     return checkColourProfile(Colour::rgb(c.redF(), c.greenF(), c.blueF(), 1.0, Colour::Space::DeviceRGB));
 }
 
-// A transparent window over one screen that takes every click and move.
-class SamplerOverlay : public QWidget
-{
-public:
-    SamplerOverlay(ScreenSampler *owner, std::function<void(QPoint)> moved, std::function<void(QPoint)> clicked)
-        : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
-          m_moved(std::move(moved)), m_clicked(std::move(clicked))
-    {
-        Q_UNUSED(owner);
-        setAttribute(Qt::WA_TranslucentBackground);
-        setAttribute(Qt::WA_DeleteOnClose);
-        setMouseTracking(true);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(0, 0, 0, 1)); // a clear window still gets the events
-    }
-    void mouseMoveEvent(QMouseEvent *event) override { m_moved(event->globalPosition().toPoint()); }
-    void mousePressEvent(QMouseEvent *event) override { m_clicked(event->globalPosition().toPoint()); }
-
-private:
-    std::function<void(QPoint)> m_moved;
-    std::function<void(QPoint)> m_clicked;
-};
-
 } // namespace
 
-ScreenSampler::ScreenSampler(QObject *parent) : QObject(parent) {}
+ScreenSampler::ScreenSampler(QWidget *grabber) : QObject(grabber), m_grabber(grabber)
+{
+    m_follow = new QTimer(this);
+    m_follow->setInterval(30);
+    // Pointer moves outside the program are not all reported; the loupe
+    // follows the pointer's position instead.
+    connect(m_follow, &QTimer::timeout, this, [this] {
+        const QPoint now = QCursor::pos();
+        if (now != m_lastPointer)
+            pointerMoved(now);
+    });
+}
 
 ScreenSampler::~ScreenSampler()
 {
@@ -108,38 +91,64 @@ void ScreenSampler::start()
     m_sampling = true;
     Q_EMIT started();
     if (onX11())
-        startOverlay();
+        startGrab();
     else
         startPortal();
 }
 
-void ScreenSampler::startOverlay()
+void ScreenSampler::startGrab()
 {
-    for (QScreen *screen : QGuiApplication::screens()) {
-        auto *overlay = new SamplerOverlay(
-            this, [this](QPoint p) { overlayMoved(p); }, [this](QPoint p) { overlayClicked(p); });
-        overlay->setGeometry(screen->geometry());
-        overlay->show();
-        m_overlays.append(overlay);
+    if (!m_grabber || !m_grabber->isVisible()) {
+        exit();
+        return;
     }
-    overlayMoved(QCursor::pos());
+    m_grabbing = true;
+    m_grabber->installEventFilter(this);
+    m_grabber->setMouseTracking(true);
+    m_grabber->grabMouse(Qt::CrossCursor);
+    m_grabber->grabKeyboard();
+    pointerMoved(QCursor::pos());
+    m_follow->start();
 }
 
-void ScreenSampler::overlayMoved(const QPoint &global)
+bool ScreenSampler::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched != m_grabber || !m_grabbing)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        // The click picks and goes no further, also inside the program.
+        clicked(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        return true;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::MouseMove:
+        pointerMoved(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        return true;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            exit();
+        return true;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+void ScreenSampler::pointerMoved(const QPoint &global)
+{
+    m_lastPointer = global;
     QScreen *screen = QGuiApplication::screenAt(global);
     if (!screen)
         return; // a pointer on no display: the loupe stays as it was
     const QPoint local = global - screen->geometry().topLeft();
     const QImage capture = screen->grabWindow(0, local.x() - 50, local.y() - 50, 100, 100).toImage();
     const QImage loupe = loupeImage(capture, pixelAt(global));
-    const QCursor cursor(QPixmap::fromImage(loupe), 50, 50);
-    for (const QPointer<QWidget> &overlay : std::as_const(m_overlays))
-        if (overlay)
-            overlay->setCursor(cursor);
+    if (m_grabber && m_grabbing)
+        m_grabber->grabMouse(QCursor(QPixmap::fromImage(loupe), 50, 50));
 }
 
-void ScreenSampler::overlayClicked(const QPoint &global)
+void ScreenSampler::clicked(const QPoint &global)
 {
     const Colour colour = pixelAt(global);
     exit();
@@ -189,10 +198,13 @@ void ScreenSampler::exit()
     if (!m_sampling)
         return;
     m_sampling = false;
-    for (const QPointer<QWidget> &overlay : std::as_const(m_overlays))
-        if (overlay)
-            overlay->close();
-    m_overlays.clear();
+    m_follow->stop();
+    if (m_grabbing && m_grabber) {
+        m_grabber->removeEventFilter(this);
+        m_grabber->releaseMouse();
+        m_grabber->releaseKeyboard();
+    }
+    m_grabbing = false;
     Q_EMIT ended();
 }
 

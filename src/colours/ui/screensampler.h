@@ -6,21 +6,24 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantMap>
 
 class QWidget;
 
 namespace zunds {
 
-// Picks one colour from the screen. On X11 a transparent full-screen overlay
-// takes the pointer, shows a magnifying loupe as the cursor and reads the
-// pixel under a click; on Wayland the desktop portal's colour picker does the
-// picking; elsewhere sampling is unavailable and says why.
+// Picks one colour from the screen. On X11 the panel that started it grabs
+// the pointer and keyboard, shows a magnifying loupe as the cursor and reads
+// the pixel under the next click (Escape gives up); on Wayland the desktop
+// portal's colour picker does the picking; elsewhere sampling is unavailable
+// and says why.
 class ScreenSampler : public QObject
 {
     Q_OBJECT
 public:
-    explicit ScreenSampler(QObject *parent = nullptr);
+    // `grabber`: the visible widget that takes the pointer while sampling.
+    explicit ScreenSampler(QWidget *grabber);
     ~ScreenSampler() override;
 
     // Empty when sampling works here, else the reason shown to the user.
@@ -44,13 +47,17 @@ private Q_SLOTS:
     void portalResponse(uint response, const QVariantMap &results);
 
 private:
-    void startOverlay();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void startGrab();
     void startPortal();
-    void overlayMoved(const QPoint &global);
-    void overlayClicked(const QPoint &global);
+    void pointerMoved(const QPoint &global);
+    void clicked(const QPoint &global);
 
     bool m_sampling = false;
-    QList<QPointer<QWidget>> m_overlays;
+    bool m_grabbing = false;
+    QPointer<QWidget> m_grabber;
+    QTimer *m_follow = nullptr;
+    QPoint m_lastPointer;
 };
 
 } // namespace zunds
