@@ -354,6 +354,50 @@ void ColourDocument::removeSwatch(const QString &swatchID)
     Q_EMIT swatchesChanged();
 }
 
+void ColourDocument::moveSwatch(const QString &swatchID, const QString &besideID, bool after)
+{
+    ProjectState *state = activeState();
+    if (!state || swatchID == kDefaultSwatchID || swatchID == besideID)
+        return;
+    auto indexOf = [state](const QString &id) {
+        for (qsizetype i = 0; i < state->swatchThumb.size(); ++i)
+            if (state->swatchThumb.at(i) && state->swatchThumb.at(i)->swatchID() == id)
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype from = indexOf(swatchID);
+    if (from < 0 || indexOf(besideID) < 0)
+        return;
+    const swatchObjectPtr moving = state->swatchThumb.takeAt(from);
+    const qsizetype beside = indexOf(besideID);
+    state->swatchThumb.insert(std::max<qsizetype>(1, after ? beside + 1 : beside), moving);
+    generateGlobalSwatchCSSVars(false);
+    markUnsaved(m_host.activeProjectID());
+    Q_EMIT swatchesChanged();
+}
+
+void ColourDocument::setColourSetOrder(const QString &setID, const QStringList &ids)
+{
+    ProjectState *state = activeState();
+    if (!state || state->swatchColorSetArray.kind() != archive::Kind::Array)
+        return;
+    archive::Value sets = archive::Value::array(state->swatchColorSetArray.className());
+    for (const archive::Value &entry : state->swatchColorSetArray.items()) {
+        archive::Value copy = entry.deref();
+        if (copy.value(QStringLiteral("id")).deref().toString() == setID) {
+            archive::Value order = archive::Value::array(QStringLiteral("NSMutableArray"));
+            for (const QString &id : ids)
+                if (isValidSwatchID(id))
+                    order.append(archive::Value::string(id));
+            copy.insert(QStringLiteral("id-array"), order);
+        }
+        sets.append(copy);
+    }
+    state->swatchColorSetArray = sets;
+    markUnsaved(m_host.activeProjectID());
+    Q_EMIT swatchesChanged();
+}
+
 int ColourDocument::importPaletteAsSwatches(const ColourPalette &list)
 {
     ProjectState *state = activeState();

@@ -140,6 +140,11 @@ public:
     void recolourSwatch(const QString &swatchID, const QString &hexColor, const QString &rgbColor);
     // Removes a swatch from the active project, its CSS and its use on the canvas.
     void removeSwatch(const QString &swatchID);
+    // Moves swatch `swatchID` next to `besideID` (after it, or before it when
+    // `after` is false) in the project's list; the CSS follows the new order.
+    void moveSwatch(const QString &swatchID, const QString &besideID, bool after);
+    // A set's own order of swatch ids ("id-array").
+    void setColourSetOrder(const QString &setID, const QStringList &ids);
     // A colour list copied into the global swatches (no set); one regeneration.
     int importPaletteAsSwatches(const ColourPalette &list);
     // Tells the user what could not be read (one alert).

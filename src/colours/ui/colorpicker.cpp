@@ -13,6 +13,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDragEnterEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,8 +77,39 @@ class SwatchGrid : public QListWidget
 {
 public:
     using QListWidget::QListWidget;
+    std::function<void(int from, int to)> moved;
+    std::function<void(const QColor &colour)> colourDropped;
 
 protected:
+    bool ownSwatchDrag(const QMimeData *mime, const QObject *source) const
+    {
+        return source == this && mime->hasText() && mime->text().contains(QLatin1String("<zundsapp-color-swatch"));
+    }
+    void dragEnterEvent(QDragEnterEvent *event) override { dragMoveEvent(event); }
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        const QMimeData *mime = event->mimeData();
+        if (ownSwatchDrag(mime, event->source()) || (!mime->hasText() && mime->hasColor()))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        const QMimeData *mime = event->mimeData();
+        if (ownSwatchDrag(mime, event->source())) {
+            const QModelIndex at = indexAt(event->position().toPoint());
+            const int to = at.isValid() ? at.row() : count() - 1;
+            event->acceptProposedAction();
+            if (moved)
+                moved(currentRow(), to);
+            return;
+        }
+        if (!mime->hasText() && mime->hasColor() && colourDropped) {
+            event->acceptProposedAction();
+            colourDropped(qvariant_cast<QColor>(mime->colorData()));
+        }
+    }
     QStringList mimeTypes() const override { return {QStringLiteral("text/plain"), QStringLiteral("application/x-color")}; }
     QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override
     {
@@ -125,7 +157,13 @@ globalSwatchPicker::globalSwatchPicker(QWidget *parent) : QWidget(parent)
     m_grid->setGridSize(QSize(44, 44));
     m_grid->setMovement(QListView::Static);
     m_grid->setDragEnabled(true);
-    m_grid->setDragDropMode(QAbstractItemView::DragOnly);
+    m_grid->setDragDropMode(QAbstractItemView::DragDrop);
+    m_grid->setAcceptDrops(true);
+    static_cast<SwatchGrid *>(m_grid)->moved = [this](int from, int to) { moveSwatchToNewIndex(from, to); };
+    static_cast<SwatchGrid *>(m_grid)->colourDropped = [this](const QColor &colour) {
+        const Colour dropped = Colour::fromQColor(colour);
+        processAddingNewGlobalSwatch(dropped, capitalisedColourName(nameForColor(dropped)));
+    };
     auto *row = new QHBoxLayout;
     m_name = new QLineEdit(this);
     m_lock = new QToolButton(this);
@@ -351,6 +389,32 @@ void globalSwatchPicker::processAddingNewGlobalSwatch(const Colour &colour, cons
             colorPicker::shared().selectGlobalSwatch(swatch, false);
     setSelectedItem(*id);
     m_overlay->hide();
+}
+
+void globalSwatchPicker::moveSwatchToNewIndex(int from, int to)
+{
+    if (from == to || from < 0 || to < 0 || from >= m_shown.size() || to >= m_shown.size())
+        return;
+    // The no-colour swatch keeps the first place.
+    if (m_shown.at(from)->swatchID() == kDefaultSwatchID || m_shown.at(to)->swatchID() == kDefaultSwatchID)
+        return;
+    const swatchObjectPtr moving = m_shown.at(from);
+    m_shown.move(from, to);
+    ColourDocument *colours = colorPicker::colourDocument();
+    if (themeMode()) {
+        if (m_activeSetID == kColourSetAll || m_activeSetID.isEmpty())
+            storeThemePalette(m_shown);
+    } else if (colours) {
+        QStringList order;
+        for (const swatchObjectPtr &swatch : std::as_const(m_shown))
+            order << swatch->swatchID();
+        if (m_activeSetID == kColourSetAll || m_activeSetID.isEmpty())
+            colours->moveSwatch(moving->swatchID(), m_shown.at(to - 1)->swatchID(), true);
+        else
+            colours->setColourSetOrder(m_activeSetID, order);
+    }
+    reloadGrid();
+    m_grid->setCurrentRow(to);
 }
 
 void globalSwatchPicker::removeGlobalSwatch()

@@ -45,6 +45,9 @@ public:
     void removeGlobalSwatch();
     void toggleLockSwatchName();
     void updateSwatchName(const QString &name);
+    // A tile dragged to another place: the shown order changes, and with it
+    // the project's order ("All") or the set's own id order.
+    void moveSwatchToNewIndex(int from, int to);
     QListWidget *swatchGrid() const { return m_grid; }
     QPushButton *removeBtn() const { return m_remove; }
     QLineEdit *colorNameLabel() const { return m_name; }

@@ -40,6 +40,8 @@ protected:
         host.projectState = [this](const QString &) { return &state; };
         host.executeJS = [this](const QString &script) { scripts << script; };
         host.setProjectStateUnsaved = [](const QString &) {};
+        host.callBackAlert = [](const QString &, const QString &, const QString &, const QString &) { return true; };
+        host.playSound = [this](const QString &name) { sounds << name; };
         colours = std::make_unique<ColourDocument>(std::move(host));
         colours->projectShown(QStringLiteral("P1"), false);
         // The CSS list is made on a worker; wait for it.
@@ -62,7 +64,7 @@ protected:
     }
 
     ProjectState state;
-    QStringList scripts;
+    QStringList scripts, sounds;
     std::unique_ptr<ColourDocument> colours;
     bool accepted = false;
 };
@@ -289,6 +291,87 @@ TEST_F(ColourWidgets, ThemePaletteWellsEditTheThemeNotTheProject)
     EXPECT_EQ(state.swatchThumb.at(1)->hexValue(), QStringLiteral("#0070E3")); // the project is untouched
     well->closePopover();
     NeighbourHook<SiteSettingsHooks>::install(nullptr);
+}
+
+} // namespace
+
+#include "colours/coloursets.h"
+
+namespace {
+
+TEST_F(ColourWidgets, GlobalSwatchTab)
+{
+    swatchObjectPtr thirty = swatchObject::create();
+    thirty->setSwatchID(QStringLiteral("30"));
+    thirty->setRgbaValue(QStringLiteral("rgba(30,30,30,1.00)"));
+    thirty->setColorSetID(QStringLiteral(" color-set-4"));
+    state.swatchThumb.at(1)->setColorSetID(QStringLiteral(" color-set-4 color-set-41"));
+    state.swatchThumb << thirty;
+    archive::Value four = colourSetEntry(QStringLiteral("color-set-4"), QStringLiteral("Brand"));
+    archive::Value order = archive::Value::array();
+    order.append(archive::Value::string(QStringLiteral("30")));
+    order.append(archive::Value::string(QStringLiteral("12")));
+    four.insert(QStringLiteral("id-array"), order);
+    state.swatchColorSetArray = defaultColourSetArray();
+    state.swatchColorSetArray.append(four);
+
+    QWidget window;
+    auto *well = new colorPickerWell(&window);
+    well->awakeFromNib();
+    window.show();
+    int actions = 0;
+    QObject::connect(well, &colorPickerWell::action, [&] { ++actions; });
+    well->openPopover();
+    globalSwatchPicker *tab = colorPicker::shared().globalSwatchPickerVC();
+
+    // "All" with an unlinked well: the no-colour tile, "No Selection", no delete.
+    tab->filterColourPalette(QStringLiteral("color-set-all"));
+    tab->setSelectedItem(QStringLiteral("notGlobalSwatch"));
+    EXPECT_EQ(tab->colorNameLabel()->text(), QStringLiteral("No Selection"));
+    EXPECT_FALSE(tab->removeBtn()->isEnabled());
+    EXPECT_TRUE(tab->lockNameBtn()->isHidden());
+
+    // A set shows its members (whole ids) in its own order.
+    tab->filterColourPalette(QStringLiteral("color-set-4"));
+    ASSERT_EQ(tab->shownSwatches().size(), 2);
+    EXPECT_EQ(tab->shownSwatches().at(0)->swatchID(), QStringLiteral("30"));
+    EXPECT_EQ(tab->shownSwatches().at(1)->swatchID(), QStringLiteral("12"));
+    tab->filterColourPalette(QStringLiteral("color-set-41"));
+    EXPECT_EQ(tab->shownSwatches().size(), 1);
+
+    // A base colour joins the active set and links the well.
+    tab->filterColourPalette(QStringLiteral("color-set-4"));
+    tab->addColorOverlayView()->show();
+    tab->processAddingNewGlobalSwatch(hexToNSColor(QStringLiteral("#6a3ed9")), QStringLiteral("Purple"));
+    const swatchObjectPtr purple = state.swatchThumb.last();
+    EXPECT_EQ(purple->swatchName(), QStringLiteral("Purple"));
+    EXPECT_EQ(purple->colorSetID(), QStringLiteral("color-set-4"));
+    EXPECT_EQ(well->globalSwatchID, purple->swatchID());
+    EXPECT_TRUE(tab->addColorOverlayView()->isHidden());
+
+    // Locking plays its sound only when locking.
+    tab->setSelectedItem(purple->swatchID());
+    tab->toggleLockSwatchName();
+    tab->toggleLockSwatchName();
+    EXPECT_EQ(sounds, QStringList{QStringLiteral("Frog")});
+
+    // Reordering a set stores the set's own order.
+    tab->filterColourPalette(QStringLiteral("color-set-4"));
+    tab->moveSwatchToNewIndex(2, 0);
+    QStringList stored;
+    for (const archive::Value &id : state.swatchColorSetArray.at(1).value(QStringLiteral("id-array")).items())
+        stored << id.toString();
+    EXPECT_EQ(stored, (QStringList{purple->swatchID(), QStringLiteral("30"), QStringLiteral("12")}));
+
+    // Deleting the linked swatch clears and unlinks the well, one action.
+    tab->setSelectedItem(purple->swatchID());
+    actions = 0;
+    tab->removeGlobalSwatch();
+    EXPECT_EQ(well->globalSwatchID, QStringLiteral("notGlobalSwatch"));
+    EXPECT_TRUE(well->color().isClearColour());
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(state.swatchThumb.size(), 3);
+    well->closePopover();
 }
 
 } // namespace
