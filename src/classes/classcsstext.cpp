@@ -421,16 +421,21 @@ QStringList getAllColourVarNumberOnly(const QString &text, bool numbersOnly)
     return out;
 }
 
-QString getGlobalSwatchID(const QString &text)
+namespace {
+
+// The swatch id a "var(--swatch-var-N)" text names, "" when none.
+QString swatchVariableID(const QString &text)
 {
     static const QRegularExpression expression(QStringLiteral("var\\s*\\(\\s*--swatch-var-([A-Za-z0-9_-]+)\\s*\\)"));
     const auto match = expression.match(text);
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+} // namespace
+
 QString getCSSColourValue(const QString &variable, const QList<swatchObjectPtr> &swatches)
 {
-    const QString id = getGlobalSwatchID(variable);
+    const QString id = swatchVariableID(variable);
     if (id.isEmpty())
         return variable;
     for (const swatchObjectPtr &s : swatches) {

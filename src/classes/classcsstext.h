@@ -59,8 +59,6 @@ std::optional<QString> dataURLForFile(const QString &path, qint64 maxBytes = 8 *
 QStringList getAllColourVarNumberOnly(const QString &text, bool numbersOnly);
 QString getCSSColourValue(const QString &variable, const QList<swatchObjectPtr> &swatches);
 QString replaceAllColourVariablesInString(const QString &declaration, const QList<swatchObjectPtr> &swatches);
-// The swatch id a "var(--swatch-var-N)" text names, "" when none.
-QString getGlobalSwatchID(const QString &text);
 
 // Old class text of very early projects (mode 1 tablet, 2 mobile).
 QString migrateZunds2CSS(const QString &text, int mode);

@@ -25,6 +25,9 @@ public:
         Q_UNUSED(kind);
         Q_UNUSED(url);
     }
+    // The swatch variables for the selected code page's preview (the text of
+    // #zundsapp-proj-css-swatches). Stand-in: no code-page preview exists.
+    virtual void updateProjectSwatchCSS(const QString &css) { Q_UNUSED(css); }
 };
 
 inline CodePageHooks &codePageHooks() { return NeighbourHook<CodePageHooks>::get(); }

@@ -16,6 +16,49 @@ class ColourHooks
 {
 public:
     virtual ~ColourHooks() = default;
+
+    // The canvas reported the selection's swatch id (may be empty). Stand-in: nothing.
+    virtual void setActiveSwatch(const QString &swatchID) { Q_UNUSED(swatchID); }
+    // The id of the swatch linked to the selection. Stand-in: none.
+    virtual QString activeSwatchID() const { return QString(); }
+    // Swatch dictionaries pasted from another project; answers the mapping of
+    // clashing ids as [{"old","new"}]. Stand-in: nothing added, no mapping.
+    virtual QVariantList insertPastedGlobalColours(const QVariantList &swatches)
+    {
+        Q_UNUSED(swatches);
+        return {};
+    }
+    // Pasted markup rewritten with such a mapping. Stand-in: unchanged.
+    virtual QString applySwatchIDMapping(const QString &markup, const QVariantList &mapping)
+    {
+        Q_UNUSED(mapping);
+        return markup;
+    }
+    // Palette files dropped or chosen: one colour set each. Stand-in: nothing.
+    virtual void importColourPalettes(const QStringList &paths) { Q_UNUSED(paths); }
+    // Regenerates the active project's swatch CSS after its swatch list
+    // changed in bulk. Stand-in: nothing.
+    virtual void generateGlobalSwatchCSSVars() {}
+    // Shows the colour manager. Stand-in: nothing.
+    virtual void activateColorManager() {}
+    // The bridge's colour request {projectID, colors:[{name,color}]}; answers
+    // {message, colorIDArray}. Stand-in: no colour system.
+    virtual QVariantMap addNewGlobalColorsWithMCP(const QVariantMap &request)
+    {
+        Q_UNUSED(request);
+        return {{QStringLiteral("message"), QStringLiteral("Colours are not available.")},
+                {QStringLiteral("colorIDArray"), QVariantList()}};
+    }
+    // The swatches of an open project (all but the default one). Stand-in: none.
+    virtual QVariantList getProjectGlobalColours(const QString &projectID) const
+    {
+        Q_UNUSED(projectID);
+        return {};
+    }
+    // An image file's main colours become a colour set. Stand-in: nothing.
+    virtual void generateColourSetFromImage(const QString &path) { Q_UNUSED(path); }
+    // Applies a swatch to the canvas selection. Stand-in: nothing.
+    virtual void applySwatchToSelection(const QString &swatchID) { Q_UNUSED(swatchID); }
 };
 
 inline ColourHooks &colourHooks() { return NeighbourHook<ColourHooks>::get(); }

@@ -16,6 +16,9 @@ class InspectorHooks
 {
 public:
     virtual ~InspectorHooks() = default;
+    // A global swatch's colour changed: the inspector's colour well shows it
+    // again when it is the active swatch. Stand-in: nothing to refresh.
+    virtual void updateGlobalColour(const QString &swatchID) { Q_UNUSED(swatchID); }
 };
 
 inline InspectorHooks &inspectorHooks() { return NeighbourHook<InspectorHooks>::get(); }

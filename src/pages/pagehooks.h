@@ -31,6 +31,20 @@ public:
     // pages survive the next save.
     virtual QVariantList triggerPopulatePageMenuForOldProjects(const QString &projectID,
                                                                const QVariantMap &oldProject);
+    // A page-name-safe form of a text. Stand-in: " - " becomes "-", "&"
+    // "and", spaces "-", and characters other than letters, digits, "-" and "_" go.
+    virtual QString checkPageName(const QString &text)
+    {
+        QString name = text;
+        name.replace(QStringLiteral(" - "), QStringLiteral("-"));
+        name.replace(QLatin1Char('&'), QStringLiteral("and"));
+        name.replace(QLatin1Char(' '), QLatin1Char('-'));
+        QString kept;
+        for (const QChar c : name)
+            if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'))
+                kept.append(c);
+        return kept;
+    }
 };
 
 inline PageHooks &pageHooks() { return NeighbourHook<PageHooks>::get(); }

@@ -16,6 +16,20 @@ class SiteSettingsHooks
 {
 public:
     virtual ~SiteSettingsHooks() = default;
+    // The theme editor's colour palette as swatch dictionaries (default swatch
+    // "-1" first). Stand-in: no theme editor, only the white default swatch.
+    virtual QVariantList themeColourPalette() const
+    {
+        return {QVariantMap{{QStringLiteral("swatchID"), QStringLiteral("-1")},
+                            {QStringLiteral("hexValue"), QStringLiteral("#FFFFFF")},
+                            {QStringLiteral("rgbaValue"), QStringLiteral("rgba(255,255,255,1.0)")},
+                            {QStringLiteral("swatchName"), QString()},
+                            {QStringLiteral("colorSetID"), QString()},
+                            {QStringLiteral("nameLocked"), 0}}};
+    }
+    // The colour tools changed the theme palette (then updateThemeData).
+    // Stand-in: nothing to store it in.
+    virtual void setThemeColourPalette(const QVariantList &palette) { Q_UNUSED(palette); }
 };
 
 inline SiteSettingsHooks &siteSettingsHooks() { return NeighbourHook<SiteSettingsHooks>::get(); }

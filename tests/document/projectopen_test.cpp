@@ -147,9 +147,8 @@ TEST_F(DocumentFixture, StoredStylesAndModesReachTheCanvasUnedited)
     document.canvasDidFinishLoad(&activeView());
     const ProjectState &state = *files.projectState(document.activeOpenProjectID());
     const QStringList before = scriptsBeforeStart(activeView());
-    // (The class zones are filled by the class system's own load step.)
+    // (The class and swatch zones are filled by those systems' own load steps.)
     const std::pair<const char *, QString> zones[] = {
-        {"sw-style", QStringLiteral(".swatch-1{color:#FF0000;}")},
         {"custom-backgrounds", state.customBackgroundStyles},
         {"custom-backgrounds-live", state.customBackgroundStylesLive},
     };

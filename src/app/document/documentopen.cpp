@@ -155,7 +155,7 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
         content.frameworkVersion = state.frameworkVersion;
     content.bgColor = state.bgColor;
     content.canvasDarkSiteMode = state.canvasDarkSiteMode;
-    content.scriptsBeforeStart << storedStyleZoneScripts(state) << interimSwatchZoneScripts(state)
+    content.scriptsBeforeStart << storedStyleZoneScripts(state)
                                << canvasModeScripts(state.mobAutoLayout == QLatin1String("true"),
                                                     state.canvasDarkSiteMode);
     content.scriptsAfterStart = after;

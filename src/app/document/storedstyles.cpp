@@ -20,11 +20,6 @@ QStringList storedStyleZoneScripts(const ProjectState &state)
             QStringLiteral("SGBBO(%1);").arg(jsLiteral(state.globalButtonStyle))};
 }
 
-QStringList interimSwatchZoneScripts(const ProjectState &state)
-{
-    return {zoneScript("sw-style", state.swatchClassData)};
-}
-
 QStringList canvasModeScripts(bool mobAutoLayout, bool darkSiteMode)
 {
     QStringList scripts;

@@ -14,11 +14,6 @@ namespace zunds {
 // button style.
 QStringList storedStyleZoneScripts(const ProjectState &state);
 
-// The swatch CSS as stored. Until the colour system makes its CSS from the
-// swatches, this keeps the stored text in the zone the save reads it back
-// from, so an open and save returns it unchanged. (The class zones are filled
-// by the class system's load step.)
-QStringList interimSwatchZoneScripts(const ProjectState &state);
 
 // The classes #doc-root carries for the project's mobile auto-layout and the
 // site's dark variant.

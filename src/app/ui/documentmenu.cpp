@@ -20,6 +20,7 @@
 #include "model/backup/backupsettings.h"
 #include "platform/preferences.h"
 #include "platform/prompter.h"
+#include "app/ui/wirecolours.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -77,11 +78,12 @@ void mainAppWindow::setUpMenus()
     purgeHost.classNamesArray = [] { return classSystemHooks().classNames(); };
     purgeHost.bulkDeleteClass = [](const QString &name) { classSystemHooks().bulkDeleteClass(name); };
     purgeHost.refreshUIAfterBulkClassEdit = [] { classSystemHooks().refreshUIAfterBulkClassEdit(); };
+    MainMenuHandlers handlers;
+    wireColours(*this, handlers, purgeHost);
     m_purge = std::make_unique<ProjectPurge>(std::move(purgeHost));
 
     auto hasProject = [document] { return !document->activeOpenProjectID().isEmpty(); };
 
-    MainMenuHandlers handlers;
     handlers.set(mc::newProject, [this] { newProjectFromUser(); });
     handlers.set(mc::openDoc, [this, &files] {
         const QStringList paths = selectZundsProjects(this);

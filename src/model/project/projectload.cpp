@@ -15,7 +15,10 @@ std::optional<ProjectFileLoad> loadProjectFile(const QString &path, ProjectState
     ProjectFileLoad load;
     load.form = detectProjectFileForm(bytes);
     if (load.form == ProjectFileForm::OlderJson) {
-        load.json = migration::applyJsonProject(*decodeUtf8Strictly(bytes), state, error);
+        load.json = migration::applyJsonProject(*decodeUtf8Strictly(bytes), state, error,
+                                                options.hooks.convertOldSwatchData
+                                                    ? options.hooks.convertOldSwatchData
+                                                    : migration::OldSwatchConverter(migration::defaultOldSwatchConversion));
         if (!load.json)
             return std::nullopt;
         state.projectID = options.freshProjectID;

@@ -1,6 +1,8 @@
 #include "model/project/storagehooks.h"
 
 #include "classes/classcsstext.h"
+#include "colours/swatchcss.h"
+
 #include "model/html/storagetidy.h"
 
 #include <QDir>
@@ -51,6 +53,7 @@ ProjectStorageHooks defaultStorageHooks(const TempAssetPaths &tempPaths)
     h.fixCustomClassErrors = [](const QString &css) { return fixCustomClassErrors(css); };
     h.addClassMediaQuery = [](const QString &css, int breakpoint) { return addClassMediaQuery(css, breakpoint); };
     h.connectMissingProjAsset = findAssetNextToProject;
+    h.convertOldSwatchData = [](const QString &markup) { return convertOldSwatchData(markup); };
     h.tidyZundDataForStorage = [tempPaths](const QString &markup) {
         return tidyZundDataForStorage(markup, tempPaths);
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/archive/archivevalue.h"
+#include "model/swatchobject.h"
 #include "model/text/csstidy.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ struct ProjectStorageHooks
     std::function<QString(const QString &css)> fixCustomClassErrors;
     std::function<QString(const QString &css, int breakpoint)> addClassMediaQuery;
     std::function<QString(const QString &assetPath, const QString &projectFilePath)> connectMissingProjAsset;
+    // The older JSON form's swatch markup into swatches.
+    std::function<QList<swatchObjectPtr>(const QString &swatchText)> convertOldSwatchData;
     // Writing.
     std::function<QString(const QString &markup)> tidyZundDataForStorage;
     std::function<QString(const QString &css)> tidyZundCSSForStorage;

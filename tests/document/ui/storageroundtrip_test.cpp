@@ -30,10 +30,11 @@ QString storedMarkup(const QJsonObject &dump)
     return unescapeScriptLiteral(dump.value(QStringLiteral("zundData")).toString());
 }
 
-// Keys every save writes anew: the program's version and system, and the
-// editing session's log.
+// Keys every save writes anew: the program's version and system, the
+// editing session's log, and the swatch CSS, which the colour system makes
+// again from the swatches (the file's copy is never read back).
 const QStringList kRewrittenOnSave = {QStringLiteral("fileVersion"), QStringLiteral("lastOSSave"),
-                                      QStringLiteral("projectProgressData")};
+                                      QStringLiteral("projectProgressData"), QStringLiteral("swatchClassData")};
 
 std::string compact(const QJsonValue &value)
 {
@@ -44,6 +45,9 @@ std::string compact(const QJsonValue &value)
 void expectSameValues(const QJsonObject &before, const QJsonObject &after, const QStringList &except)
 {
     ASSERT_EQ(after.size(), 105);
+    // The swatch CSS is the one the fixture's swatch (id 12) gives.
+    EXPECT_TRUE(after.value(QStringLiteral("swatchClassData")).toString().contains(
+        QStringLiteral(".bgc-12 {background-color:var(--swatch-var-12);}")));
     for (auto it = before.begin(); it != before.end(); ++it) {
         if (except.contains(it.key()))
             continue;

@@ -1,0 +1,109 @@
+// 1,000 picker slider steps on a linked swatch (the swatch recoloured, its
+// CSS entry rebuilt and the whole swatch CSS pushed into the real editor
+// page, then a round trip so the page has applied it) beside 1,000 bare
+// executeJS calls carrying scripts of the same size, each followed by the
+// same round trip. The goal: at most 1.5 times the bare calls.
+//   build/bench/bench_swatchslider
+#include "colours/colourdocument.h"
+#include "colours/colourtext.h"
+#include "model/project/projectstate.h"
+#include "platform/ui/webcanvasview.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+using namespace zunds;
+
+namespace {
+
+WebCanvasView *g_view = nullptr;
+ColourDocument *g_colours = nullptr;
+qsizetype g_scriptBytes = 0;
+
+void roundTrip()
+{
+    QEventLoop loop;
+    g_view->evaluate(QStringLiteral("0"), [&loop](const QVariant &) { loop.quit(); });
+    loop.exec();
+}
+
+void BM_LinkedSwatchSliderStep(benchmark::State &state)
+{
+    int step = 0;
+    for (auto _ : state) {
+        const Colour c = Colour::rgb((step++ % 256) / 255.0, 0.4, 0.6);
+        g_colours->recolourSwatch(QStringLiteral("12"), convertNSColorToHexString(c), convertNSColorToRGBAString(c));
+        roundTrip();
+    }
+}
+
+void BM_BareExecuteJSOfTheSameSize(benchmark::State &state)
+{
+    // The same amount of script text, in the same number of calls.
+    const QString filler = QStringLiteral("var zundsBenchFiller = %1;").arg(QString(g_scriptBytes / 3, QLatin1Char('1')));
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i)
+            g_view->executeJS(filler);
+        roundTrip();
+    }
+}
+
+BENCHMARK(BM_LinkedSwatchSliderStep)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareExecuteJSOfTheSameSize)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && ::getuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    WebCanvasView view;
+    view.resize(1200, 800);
+    {
+        QEventLoop loop;
+        QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        view.loadEditorPage();
+        loop.exec();
+    }
+    // A project of 60 swatches, swatch 12 among them.
+    ProjectState project;
+    project.swatchThumb = {makeDefaultSwatch()};
+    for (int i = 1; i <= 60; ++i) {
+        swatchObjectPtr s = swatchObject::create();
+        s->setSwatchID(QString::number(i));
+        s->setHexValue(QStringLiteral("#336699"));
+        s->setRgbaValue(QStringLiteral("rgba(51,102,153,1.00)"));
+        project.swatchThumb << s;
+    }
+    ColourDocument::Host host;
+    host.activeProjectID = [] { return QStringLiteral("BENCH001"); };
+    host.projectState = [&project](const QString &) { return &project; };
+    host.executeJS = [&view](const QString &script) {
+        g_scriptBytes += script.size();
+        view.executeJS(script);
+    };
+    ColourDocument colours(std::move(host));
+    {
+        QEventLoop loop;
+        QObject::connect(&colours, &ColourDocument::swatchCSSPushed, &loop, &QEventLoop::quit);
+        colours.generateGlobalSwatchCSSVars(false);
+        loop.exec();
+    }
+    g_scriptBytes = 0;
+    colours.recolourSwatch(QStringLiteral("12"), QStringLiteral("#FF0000"), QStringLiteral("rgba(255,0,0,1.00)"));
+    g_view = &view;
+    g_colours = &colours;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

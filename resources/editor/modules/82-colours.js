@@ -1,0 +1,224 @@
+/* Global swatches on the canvas: the swatch classes on elements, applying and
+ * clearing them, removing a deleted swatch, and finding unused swatches.
+ * The swatch CSS itself arrives from the native side in #swatch-vars and
+ * #sw-style. */
+(function (global) {
+    'use strict';
+
+    var Zunds = global.Zunds;
+    var prefixes = ['bgc-', 'tc-', 'btn-c-', 'wire-btn-c-', 'ltc-', 'icon-'];
+    var swatchClass = /^(bgc|tc|btn-c|wire-btn-c|ltc|icon)-(-?\d{1,4})$/;
+    var idPattern = /^-?\d{1,4}$/;
+
+    /* The page's swatch state: set once the first swatch CSS of a loaded
+     * project is in. */
+    global.ST = global.ST || { ready: false };
+
+    function elementOf(target) {
+        if (!target)
+            return null;
+        if (target.jquery)
+            return target[0] || null;
+        if (Array.isArray(target))
+            return target[0] || null;
+        return target.nodeType === 1 ? target : null;
+    }
+
+    /* The element the colour tools act on: the canvas selection. */
+    if (typeof global.GTO !== 'function') {
+        global.GTO = function () {
+            return Zunds.selection ? Zunds.selection.element() : null;
+        };
+    }
+    if (!('TIO' in global)) {
+        Object.defineProperty(global, 'TIO', {
+            configurable: true,
+            get: function () { return global.GTO(); }
+        });
+    }
+
+    /* Which swatch class an element takes. */
+    function prefixFor(element) {
+        var tag = element.tagName.toLowerCase();
+        var $el = $(element);
+        if (tag === 'button' || (tag === 'a' && $el.hasClass('btn')))
+            return 'btn-c-';
+        if (tag === 'a')
+            return 'ltc-';
+        if (tag === 'svg' || tag === 'i' || tag === 'icon' || $el.hasClass('icon'))
+            return 'icon-';
+        if (/^(h[1-6]|p|span|li|label|blockquote|strong|em|small|figcaption|ul|ol)$/.test(tag))
+            return 'tc-';
+        return 'bgc-';
+    }
+
+    function swatchClassesOf(element) {
+        var found = [];
+        (element.getAttribute('class') || '').split(/\s+/).forEach(function (name) {
+            var match = swatchClass.exec(name);
+            if (match)
+                found.push({ name: name, prefix: match[1] + '-', id: match[2] });
+        });
+        return found;
+    }
+
+    function removeSwatchClasses(element, prefix) {
+        swatchClassesOf(element).forEach(function (entry) {
+            if (!prefix || entry.prefix === prefix)
+                element.classList.remove(entry.name);
+        });
+    }
+
+    /* Applies the first swatch id to the target element. Ids are numbers. */
+    global.applyObjColor = function (ids, target) {
+        var element = elementOf(target);
+        if (!element || !$(element).closest('#doc-root').length)
+            return;
+        var id = null;
+        (ids || []).some(function (value) {
+            if (typeof value === 'number' && isFinite(value) && idPattern.test(String(value))) {
+                id = String(value);
+                return true;
+            }
+            return false;
+        });
+        if (id === null || id === '-1')
+            return;
+        var prefix = prefixFor(element);
+        removeSwatchClasses(element, prefix);
+        element.classList.add(prefix + id);
+        element.setAttribute('data-current-global-swatch-id', id);
+        Zunds.post('colour', id);
+        Zunds.changed();
+    };
+
+    /* Takes the swatch off the target element; `report` tells the native side. */
+    global.clearObjColor = function (target, report) {
+        var element = elementOf(target);
+        if (!element || !$(element).closest('#doc-root').length)
+            return;
+        removeSwatchClasses(element, prefixFor(element));
+        element.removeAttribute('data-current-global-swatch-id');
+        if (report)
+            Zunds.post('colour', '');
+        Zunds.changed();
+    };
+
+    if (typeof global.CCS !== 'function') {
+        global.CCS = function () {
+            global.clearObjColor(global.TIO, true);
+        };
+    }
+
+    /* A deleted swatch leaves every element of every page. */
+    global.removeDeletedGlobalSwatchFromElement = function (swatchID) {
+        var id = String(swatchID);
+        if (!idPattern.test(id))
+            return;
+        var changed = false;
+        $('#doc-root *').each(function () {
+            var element = this;
+            swatchClassesOf(element).forEach(function (entry) {
+                if (entry.id === id) {
+                    element.classList.remove(entry.name);
+                    changed = true;
+                }
+            });
+            if (element.getAttribute('data-current-global-swatch-id') === id) {
+                element.removeAttribute('data-current-global-swatch-id');
+                changed = true;
+            }
+        });
+        if (changed)
+            Zunds.changed();
+    };
+
+    function luma(colour) {
+        var m = /rgba?\(([^)]*)\)/.exec(colour || '');
+        if (!m)
+            return 1;
+        var parts = m[1].split(',').map(function (v) { return parseFloat(v) / 255; });
+        return (299 * parts[0] + 587 * parts[1] + 114 * parts[2]) / 1000;
+    }
+
+    /* Elements that pick their text colour from their swatch background
+     * (data-auto-text) follow a recoloured swatch. */
+    global.refreshZundAutoTextForSwatch = function (swatchID) {
+        var id = String(swatchID);
+        if (!idPattern.test(id))
+            return;
+        $('#doc-root [data-auto-text].bgc-' + id.replace('-', '\\-')).each(function () {
+            var background = global.getComputedStyle(this).backgroundColor;
+            this.style.color = luma(background) < 0.5 ? '#FFFFFF' : 'rgba(0,0,0,.5)';
+        });
+    };
+
+    /* The swatch CSS of a freshly loaded project is in. */
+    global.SGSO = function (state) {
+        var s = state || global.ST;
+        s.ready = true;
+        global.ST = s;
+        document.documentElement.setAttribute('data-swatches-ready', '1');
+        var ids = {};
+        $('#doc-root [data-auto-text]').each(function () {
+            swatchClassesOf(this).forEach(function (entry) { ids[entry.id] = true; });
+        });
+        Object.keys(ids).forEach(global.refreshZundAutoTextForSwatch);
+    };
+
+    /* Which of the given ids no element, inline style or page style uses;
+     * every page is in the canvas, so all of them are looked at. The default
+     * swatch "-1" is never reported. */
+    global.getUnusedSwatchIDArray = function (idText) {
+        var used = {};
+        $('#doc-root, #doc-root *').each(function () {
+            swatchClassesOf(this).forEach(function (entry) { used[entry.id] = true; });
+            var stored = this.getAttribute('data-current-global-swatch-id');
+            if (stored)
+                used[stored] = true;
+        });
+        var texts = [];
+        $('#doc-root [style]').each(function () { texts.push(this.getAttribute('style')); });
+        $('style').not('#swatch-vars, #sw-style').each(function () { texts.push(this.textContent); });
+        var variable = /--swatch-var-(-?\d{1,4})(?!\d)/g;
+        texts.forEach(function (text) {
+            var match;
+            variable.lastIndex = 0;
+            while ((match = variable.exec(text || '')) !== null)
+                used[match[1]] = true;
+        });
+        var unused = String(idText || '').split(',').filter(function (id) {
+            return idPattern.test(id) && id !== '-1' && !used[id];
+        });
+        Zunds.post('unusedSwatches', unused.join(','));
+    };
+
+    /* Purging all swatches: elements keep their look with the swatch's own
+     * colour written on them, and lose the swatch. */
+    global.DAS = function (swatchID, hex, rgba) {
+        var id = String(swatchID);
+        if (!idPattern.test(id))
+            return;
+        var colour = /rgba/.test(String(rgba)) ? String(rgba) : String(hex);
+        if (!/^(#[0-9A-Fa-f]{3,8}|rgba?\([0-9.,\s]*\))$/.test(colour))
+            colour = '';
+        var properties = {
+            'bgc-': ['background-color'], 'tc-': ['color'], 'btn-c-': ['background-color'],
+            'wire-btn-c-': ['color', 'border-color'], 'ltc-': ['color'], 'icon-': ['color']
+        };
+        $('#doc-root *').each(function () {
+            var element = this;
+            swatchClassesOf(element).forEach(function (entry) {
+                if (entry.id !== id)
+                    return;
+                element.classList.remove(entry.name);
+                if (colour)
+                    properties[entry.prefix].forEach(function (name) { element.style.setProperty(name, colour); });
+            });
+            if (element.getAttribute('data-current-global-swatch-id') === id)
+                element.removeAttribute('data-current-global-swatch-id');
+        });
+    };
+
+    Zunds.swatches = { prefixes: prefixes };
+})(window);

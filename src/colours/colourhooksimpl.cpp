@@ -1,0 +1,85 @@
+#include "colours/colourhooksimpl.h"
+
+namespace zunds {
+
+void ColourHooksImpl::setActiveSwatch(const QString &swatchID)
+{
+    if (m_colours)
+        m_colours->setActiveSwatch(swatchID);
+}
+
+QString ColourHooksImpl::activeSwatchID() const
+{
+    return m_colours ? m_colours->activeSwatchID() : QString();
+}
+
+QVariantList ColourHooksImpl::insertPastedGlobalColours(const QVariantList &swatches)
+{
+    QVariantList mapping;
+    if (!m_colours)
+        return mapping;
+    for (const SwatchIDMapping &entry : m_colours->insertPastedGlobalColours(swatches))
+        mapping << QVariantMap{{QStringLiteral("old"), entry.oldID}, {QStringLiteral("new"), entry.newID}};
+    return mapping;
+}
+
+QString ColourHooksImpl::applySwatchIDMapping(const QString &markup, const QVariantList &mapping)
+{
+    QList<SwatchIDMapping> entries;
+    for (const QVariant &item : mapping) {
+        const QVariantMap entry = item.toMap();
+        entries.append({entry.value(QStringLiteral("old")).toString(), entry.value(QStringLiteral("new")).toString()});
+    }
+    return ColourDocument::applySwatchIDMapping(markup, entries);
+}
+
+void ColourHooksImpl::importColourPalettes(const QStringList &paths)
+{
+    if (!m_colours)
+        return;
+    QStringList errors;
+    m_colours->processImportMultipleColorPalettes(paths, &errors);
+    if (!errors.isEmpty() && m_colours)
+        m_colours->reportErrors(errors);
+}
+
+void ColourHooksImpl::generateGlobalSwatchCSSVars()
+{
+    if (m_colours)
+        m_colours->generateGlobalSwatchCSSVars(false);
+}
+
+void ColourHooksImpl::activateColorManager()
+{
+    if (m_showColourManager)
+        m_showColourManager();
+}
+
+QVariantMap ColourHooksImpl::addNewGlobalColorsWithMCP(const QVariantMap &request)
+{
+    if (!m_colours)
+        return ColourHooks::addNewGlobalColorsWithMCP(request);
+    return m_colours->addNewGlobalColorsWithMCP(request);
+}
+
+QVariantList ColourHooksImpl::getProjectGlobalColours(const QString &projectID) const
+{
+    return m_colours ? m_colours->getProjectGlobalColours(projectID) : QVariantList();
+}
+
+void ColourHooksImpl::applySwatchToSelection(const QString &swatchID)
+{
+    if (m_colours)
+        m_colours->applySwatchToSelection(swatchID);
+}
+
+void ColourHooksImpl::generateColourSetFromImage(const QString &path)
+{
+    if (m_colours)
+        m_colours->getColoursFromImageFile(path, [showManager = m_showColourManager](bool made) {
+            if (made && showManager)
+                showManager();
+        });
+}
+
+} // namespace zunds

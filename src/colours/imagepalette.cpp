@@ -1,0 +1,107 @@
+#include "colours/imagepalette.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+
+namespace zunds {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Colours", text);
+}
+
+std::optional<QImage> decode(QImageReader &reader, const QString &name, QString *error)
+{
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * qint64(size.height()) > kMaxPaletteImagePixels) {
+        if (error)
+            *error = tr("The image \"%1\" is too large to read (%2 × %3 pixels).")
+                         .arg(name)
+                         .arg(size.width())
+                         .arg(size.height());
+        return std::nullopt;
+    }
+    // Formats that cannot tell their size up front stay within the limit too.
+    reader.setAutoTransform(true);
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        if (error)
+            *error = tr("The image \"%1\" could not be read.").arg(name);
+        return std::nullopt;
+    }
+    return image;
+}
+
+} // namespace
+
+QList<Colour> extractColorsFromImage(const QImage &image, int count)
+{
+    if (image.isNull() || count <= 0)
+        return {};
+    QImage square(100, 100, QImage::Format_ARGB32);
+    square.fill(Qt::transparent);
+    {
+        QPainter painter(&square);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(0, 0, 100, 100), image.convertToFormat(QImage::Format_ARGB32));
+    }
+    // Buckets by channel value 0, 100, 200; the alpha plays no part, so a
+    // transparent pixel counts as black.
+    std::array<int, 27> counts{};
+    std::array<int, 27> firstSeen{};
+    firstSeen.fill(-1);
+    int order = 0;
+    for (int y = 0; y < 100; ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(square.constScanLine(y));
+        for (int x = 0; x < 100; ++x) {
+            const QRgb px = line[x];
+            auto bucket = [](int channel) { return std::min(2, channel / 100); };
+            const int key = bucket(qRed(px)) * 9 + bucket(qGreen(px)) * 3 + bucket(qBlue(px));
+            if (counts[size_t(key)]++ == 0)
+                firstSeen[size_t(key)] = order++;
+        }
+    }
+    std::vector<int> keys;
+    for (int k = 0; k < 27; ++k)
+        if (counts[size_t(k)] > 0)
+            keys.push_back(k);
+    // Largest count first; equal counts in the order the buckets were met.
+    std::sort(keys.begin(), keys.end(), [&](int a, int b) {
+        if (counts[size_t(a)] != counts[size_t(b)])
+            return counts[size_t(a)] > counts[size_t(b)];
+        return firstSeen[size_t(a)] < firstSeen[size_t(b)];
+    });
+    QList<Colour> colours;
+    for (size_t i = 0; i < keys.size() && int(i) < count; ++i) {
+        const int k = keys[i];
+        colours.append(Colour::rgb(double(k / 9 * 100) / 255.0, double(k / 3 % 3 * 100) / 255.0,
+                                   double(k % 3 * 100) / 255.0, 1.0));
+    }
+    return colours;
+}
+
+std::optional<QImage> loadPaletteImage(const QString &path, QString *error)
+{
+    QImageReader reader(path);
+    return decode(reader, QFileInfo(path).fileName(), error);
+}
+
+std::optional<QImage> loadPaletteImageData(const QByteArray &bytes, const QString &name, QString *error)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return decode(reader, name, error);
+}
+
+} // namespace zunds

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "colours/colour.h"
+#include "colours/colourcontrols.h"
+#include "model/swatchobject.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QUndoStack;
+
+namespace zunds {
+
+class ColourDocument;
+class HSBColorControls;
+class colorPickerWell;
+class rgbaColourControls;
+class systemColorPalettes;
+
+// The Global Swatches tab: the project's swatches of the chosen colour set as
+// tiles, the chosen swatch's name (editable unless locked), lock and delete,
+// and the twelve base colours to add from.
+class globalSwatchPicker : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit globalSwatchPicker(QWidget *parent = nullptr);
+
+    QString activeSetID() const { return m_activeSetID; }
+    const QList<swatchObjectPtr> &shownSwatches() const { return m_shown; }
+    void populatePaletteDropdown();
+    void filterColourPalette(const QString &setID);
+    void setSelectedItem(const QString &swatchID);
+    void reloadGrid();
+    // Adds a swatch of a base colour to the active set and links the well.
+    void processAddingNewGlobalSwatch(const Colour &colour, const QString &name);
+    void removeGlobalSwatch();
+    void toggleLockSwatchName();
+    void updateSwatchName(const QString &name);
+    // A tile dragged to another place: the shown order changes, and with it
+    // the project's order ("All") or the set's own id order.
+    void moveSwatchToNewIndex(int from, int to);
+    QListWidget *swatchGrid() const { return m_grid; }
+    QPushButton *removeBtn() const { return m_remove; }
+    QLineEdit *colorNameLabel() const { return m_name; }
+    QToolButton *lockNameBtn() const { return m_lock; }
+    QWidget *addColorOverlayView() const { return m_overlay; }
+    // The twelve base colours: hex and name, in grid order.
+    static const QList<std::pair<QString, QString>> &baseColours();
+
+Q_SIGNALS:
+    void swatchChosen(const swatchObjectPtr &swatch);
+
+private:
+    swatchObjectPtr selectedSwatch() const;
+    void setColourNameLabel(const QString &name, bool locked, int index);
+
+    QComboBox *m_sets = nullptr;
+    QListWidget *m_grid = nullptr;
+    QLineEdit *m_name = nullptr;
+    QToolButton *m_lock = nullptr;
+    QPushButton *m_remove = nullptr;
+    QWidget *m_overlay = nullptr;
+    QString m_activeSetID = QStringLiteral("color-set-all");
+    QList<swatchObjectPtr> m_shown;
+};
+
+// The one colour picker of the program, shown in a popover by each colour
+// well: RGBA, Global Swatches, system palettes and HSB tabs. Every change goes
+// back to the well; a commit is undoable and edits the linked swatch.
+class colorPicker : public QWidget
+{
+    Q_OBJECT
+public:
+    static colorPicker &shared();
+    // The document whose swatches the picker shows and edits.
+    static void setColourDocument(ColourDocument *colours);
+    static ColourDocument *colourDocument();
+    // The undo stack of a well's window (a stack of its own by default).
+    static void setUndoStackProvider(std::function<QUndoStack *(QWidget *window)> provider);
+    static QUndoStack *undoStackFor(QWidget *widget);
+    // The project's swatch list (the default swatch first), or just that one.
+    static QList<swatchObjectPtr> globalSwatches();
+
+    colorPickerWell *colorWell() const;
+    void setColorWell(colorPickerWell *well);
+    Colour activeColor() const { return m_activeColor; }
+    void setActiveColor(const Colour &colour);
+    void setInitialTab();
+    void setTab(PickerTab tab);
+    void setSelectedTab(int number);
+    std::optional<PickerTab> selectedTab() const { return m_selectedTab; }
+    QString mainTitle() const;
+    bool tabHidden(PickerTab tab) const;
+
+    void selectGlobalSwatch(const swatchObjectPtr &swatch, bool isUndo);
+    void selectHSBColor(const Colour &colour);
+    void selectPaletteColor(const Colour &colour);
+    // The commit of one change; its undo restores `previous` and `previousID`.
+    void processColorChange(colorPickerWell *well, const Colour &colour, const Colour &previous, const QString &swatchID,
+                            const QString &previousID);
+    void exitColorCaptureMode();
+
+    rgbaColourControls *rgbaControls() const { return m_rgba; }
+    HSBColorControls *HSBColorControlsVC() const { return m_hsb; }
+    systemColorPalettes *systemColorPalettesVC() const { return m_palettes; }
+    globalSwatchPicker *globalSwatchPickerVC() const { return m_swatches; }
+
+Q_SIGNALS:
+    // Sampling started or ended: the popover stays open meanwhile.
+    void samplingChanged(bool sampling);
+
+private:
+    explicit colorPicker(QWidget *parent = nullptr);
+    void rgbaEdited(const Colour &colour, bool commit, bool fromSlider);
+    void sendWellAction(const Colour &colour, const QString &swatchID);
+
+    QLabel *m_title = nullptr;
+    QToolButton *m_tabs[4] = {};
+    QStackedWidget *m_pages = nullptr;
+    rgbaColourControls *m_rgba = nullptr;
+    globalSwatchPicker *m_swatches = nullptr;
+    systemColorPalettes *m_palettes = nullptr;
+    HSBColorControls *m_hsb = nullptr;
+    QPointer<colorPickerWell> m_well;
+    Colour m_activeColor = Colour::clear();
+    std::optional<PickerTab> m_selectedTab;
+};
+
+} // namespace zunds

@@ -1,0 +1,112 @@
+// File ▸ Colours and Purge ▸ Clear All Global Swatches in the real document
+// window, on the real editor page.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/menu/ui/mainmenu.h"
+#include "app/tabs/projecttabs.h"
+#include "app/ui/wirecolours.h"
+#include "colours/colourdocument.h"
+#include "colours/colourtext.h"
+#include "colours/palettefile.h"
+#include "model/project/projectstate.h"
+#include "support/scriptedprompter.h"
+
+#include <QAction>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+bool runCommand(const char *command)
+{
+    MainMenu *menu = MainMenu::current();
+    if (!menu)
+        return false;
+    menu->validateMenuItems();
+    QAction *action = menu->actionForCommand(QString::fromLatin1(command));
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+TEST(ColourMenu, ImportExportDeleteUnusedAndPurge)
+{
+    QTemporaryDir dir;
+    const QString project = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Menu.zund"));
+    mainAppWindow window;
+    ScriptedPrompter prompter;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    ColourDocument *colours = documentColours(window);
+    ASSERT_NE(colours, nullptr);
+    ProjectState *state = window.projectTabs().projectState(window.document().activeOpenProjectID());
+    ASSERT_NE(state, nullptr);
+    WebCanvasView &canvas = *window.WKwebCanvas();
+
+    // Import: a palette of two colours becomes the set "Brand"; a file that
+    // is no palette is named and adds nothing.
+    ColourPalette brand;
+    brand.entries = {{QStringLiteral("Sea"), hexToNSColor(QStringLiteral("#2255AA"))},
+                     {QStringLiteral("Sand"), hexToNSColor(QStringLiteral("#DDCC99"))}};
+    const QString brandPath = dir.filePath(QStringLiteral("Brand.clr"));
+    ASSERT_TRUE(writeColourPaletteFile(brandPath, brand, nullptr));
+    const QString junk = dir.filePath(QStringLiteral("Junk.clr"));
+    QFile junkFile(junk);
+    ASSERT_TRUE(junkFile.open(QIODevice::WriteOnly));
+    junkFile.write("not a colour list");
+    junkFile.close();
+    const qsizetype before = state->swatchThumb.size();
+    colourFileChoosers(window).chooseColourPalettes = [&] { return QStringList{junk, brandPath}; };
+    ASSERT_TRUE(runCommand("importPalettes"));
+    EXPECT_EQ(state->swatchThumb.size(), before + 2);
+    EXPECT_EQ(state->swatchThumb.last()->swatchName(), QStringLiteral("Sand"));
+    EXPECT_EQ(state->swatchColorSetArray.at(state->swatchColorSetArray.size() - 1).value(QStringLiteral("name")).toString(),
+              QStringLiteral("Brand"));
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_TRUE(prompter.shown.last().message.contains(QStringLiteral("This file (Junk.clr) is not a colour palette.")));
+    // The imported swatches reach the canvas's variables.
+    const QString seaID = state->swatchThumb.at(before)->swatchID();
+    EXPECT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas, QStringLiteral("getComputedStyle(document.documentElement).getPropertyValue('--swatch-var-%1')")
+                                       .arg(seaID))
+                   .toString()
+                   .contains(QStringLiteral("rgba(34,85,170"));
+    }));
+
+    // Export: every swatch, named after the project.
+    const QString exported = dir.filePath(QStringLiteral("out.clr"));
+    QString suggested;
+    colourFileChoosers(window).chooseExportLocation = [&](const QString &name) {
+        suggested = name;
+        return std::optional<QString>(exported);
+    };
+    ASSERT_TRUE(runCommand("exportGlobalSwatches"));
+    EXPECT_EQ(suggested, QStringLiteral("Menu - Global Swatches"));
+    const auto written = readColourPaletteFile(exported, nullptr);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->entries.size(), state->swatchThumb.size() - 1);
+
+    // Delete all unused: none of the imported swatches is used.
+    prompter.questionAnswers = {true};
+    ASSERT_TRUE(runCommand("deleteUnusedGlobalColours"));
+    ASSERT_TRUE(waitUntil([&] { return state->swatchThumb.size() < before + 2; }));
+    for (const swatchObjectPtr &swatch : state->swatchThumb)
+        EXPECT_NE(swatch->swatchID(), seaID);
+
+    // Purge: only the default swatch stays, and the canvas has no swatch CSS.
+    colours->addSwatch(hexToNSColor(QStringLiteral("#123456")), QStringLiteral("Left"), QString());
+    prompter.questionAnswers = {true};
+    ASSERT_TRUE(runCommand("clearAllGlobalSwatches"));
+    ASSERT_EQ(state->swatchThumb.size(), 1);
+    EXPECT_EQ(state->swatchThumb.first()->swatchID(), QStringLiteral("-1"));
+    EXPECT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas, QStringLiteral("document.getElementById('sw-style').textContent")).toString().isEmpty();
+    }));
+    window.document().setPrompter(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,377 @@
+// The colour widgets driven as a user would: a well's picker, its undo, a
+// linked swatch, drops, the element colour box and the gradient editor.
+#include "colours/colourdocument.h"
+#include "colours/colourtext.h"
+#include "colours/ui/colorpicker.h"
+#include "colours/ui/colorpickerwell.h"
+#include "colours/ui/colorslider.h"
+#include "colours/ui/colourpanels.h"
+#include "colours/ui/cssgradientcontrol.h"
+#include "model/project/projectstate.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDragEnterEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+
+namespace {
+
+class ColourWidgets : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        state.swatchThumb = {makeDefaultSwatch()};
+        swatchObjectPtr twelve = swatchObject::create();
+        twelve->setSwatchID(QStringLiteral("12"));
+        twelve->setSwatchName(QStringLiteral("Brand"));
+        twelve->setHexValue(QStringLiteral("#0070E3"));
+        twelve->setRgbaValue(QStringLiteral("rgba(0,112,227,1.00)"));
+        state.swatchThumb << twelve;
+        ColourDocument::Host host;
+        host.activeProjectID = [] { return QStringLiteral("P1"); };
+        host.projectState = [this](const QString &) { return &state; };
+        host.executeJS = [this](const QString &script) { scripts << script; };
+        host.setProjectStateUnsaved = [](const QString &) {};
+        host.callBackAlert = [](const QString &, const QString &, const QString &, const QString &) { return true; };
+        host.playSound = [this](const QString &name) { sounds << name; };
+        colours = std::make_unique<ColourDocument>(std::move(host));
+        colours->projectShown(QStringLiteral("P1"), false);
+        // The CSS list is made on a worker; wait for it.
+        QDeadlineTimer deadline(10000);
+        while (colours->activeSwatchCSSList().isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        colorPicker::setColourDocument(colours.get());
+    }
+    void TearDown() override { colorPicker::setColourDocument(nullptr); }
+
+    void drop(QWidget *target, QMimeData *mime, Qt::DropActions actions = Qt::CopyAction)
+    {
+        QDragEnterEvent enter(QPoint(5, 5), actions, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        accepted = enter.isAccepted();
+        if (!accepted)
+            return;
+        QDropEvent dropEvent(QPointF(5, 5), actions, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropEvent);
+    }
+
+    ProjectState state;
+    QStringList scripts, sounds;
+    std::unique_ptr<ColourDocument> colours;
+    bool accepted = false;
+};
+
+TEST_F(ColourWidgets, PickerEditsTheWellAndUndoRestoresIt)
+{
+    QWidget window;
+    auto *well = new colorPickerWell(&window);
+    well->undoActionTitle = QStringLiteral("Change Colour");
+    well->awakeFromNib();
+    well->setColor(Colour::rgb(0, 0, 0));
+    window.show();
+    int actions = 0;
+    QObject::connect(well, &colorPickerWell::action, [&] { ++actions; });
+    well->openPopover();
+    colorPicker &picker = colorPicker::shared();
+    ASSERT_EQ(picker.colorWell(), well);
+    ASSERT_TRUE(well->popover());
+
+    // A hex entry in the RGBA panel is committed only for wells that push
+    // field changes; a pick from the palette tab always is.
+    well->pushFieldChanges = true;
+    picker.rgbaControls()->hexEdited(QStringLiteral("ff0000"));
+    EXPECT_EQ(convertNSColorToHexString(well->color()), QStringLiteral("#FF0000"));
+    EXPECT_GE(actions, 1);
+    QUndoStack *stack = colorPicker::undoStackFor(well);
+    ASSERT_NE(stack, nullptr);
+    ASSERT_EQ(stack->count(), 1);
+    stack->undo();
+    EXPECT_EQ(convertNSColorToHexString(well->color()), QStringLiteral("#000000"));
+    stack->redo();
+    EXPECT_EQ(convertNSColorToHexString(well->color()), QStringLiteral("#FF0000"));
+    well->closePopover();
+}
+
+TEST_F(ColourWidgets, LinkedWellEditsItsSwatch)
+{
+    QWidget window;
+    auto *well = new colorPickerWell(&window);
+    well->awakeFromNib();
+    window.show();
+    well->openPopover();
+    colorPicker &picker = colorPicker::shared();
+    // A linked well opens on the Global Swatches tab the first time.
+    picker.selectGlobalSwatch(state.swatchThumb.at(1), false);
+    EXPECT_EQ(well->globalSwatchID, QStringLiteral("12"));
+    EXPECT_EQ(well->cssValue(), QStringLiteral("var(--swatch-var-12)"));
+    picker.selectHSBColor(Colour::rgb(1, 0, 0));
+    EXPECT_EQ(state.swatchThumb.at(1)->hexValue(), QStringLiteral("#FF0000"));
+    ASSERT_FALSE(colours->activeSwatchCSSList().isEmpty());
+    EXPECT_EQ(colours->activeSwatchCSSList().first().var, QStringLiteral("--swatch-var-12:rgba(255,0,0,1.00);"));
+    EXPECT_TRUE(scripts.contains(QStringLiteral("refreshZundAutoTextForSwatch(\"12\");")));
+    well->closePopover();
+}
+
+TEST_F(ColourWidgets, WellDrops)
+{
+    colorPickerWell well;
+    well.awakeFromNib();
+    int actions = 0;
+    QObject::connect(&well, &colorPickerWell::action, [&] { ++actions; });
+    auto *swatchText = new QMimeData;
+    swatchText->setText(swatchDragText(QStringLiteral("12")));
+    drop(&well, swatchText);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(well.globalSwatchID, QStringLiteral("12"));
+    EXPECT_EQ(convertNSColorToHexString(well.color()), QStringLiteral("#0070E3"));
+    EXPECT_EQ(actions, 1);
+    // A plain colour unlinks.
+    auto *colour = new QMimeData;
+    colour->setColorData(QColor(10, 20, 30));
+    drop(&well, colour);
+    EXPECT_EQ(well.globalSwatchID, QStringLiteral("notGlobalSwatch"));
+    EXPECT_EQ(actions, 2);
+    // Text that is no swatch is refused, even beside a colour; a move-only swatch drag too.
+    auto *other = new QMimeData;
+    other->setText(QStringLiteral("hello"));
+    other->setColorData(QColor(1, 2, 3));
+    drop(&well, other);
+    EXPECT_FALSE(accepted);
+    auto *moveOnly = new QMimeData;
+    moveOnly->setText(swatchDragText(QStringLiteral("12")));
+    drop(&well, moveOnly, Qt::MoveAction);
+    EXPECT_FALSE(accepted);
+    // An unknown swatch is taken but changes nothing.
+    auto *unknown = new QMimeData;
+    unknown->setText(swatchDragText(QStringLiteral("99")));
+    drop(&well, unknown);
+    EXPECT_EQ(actions, 2);
+    delete swatchText;
+    delete colour;
+    delete other;
+    delete moveOnly;
+    delete unknown;
+}
+
+TEST_F(ColourWidgets, ElementColourBox)
+{
+    globalColorWellView box(colours.get());
+    box.resize(180, 24);
+    box.setWellColour(Colour::clear(), QString());
+    EXPECT_EQ(box.labelText(), QStringLiteral("No Colour Set"));
+    EXPECT_TRUE(box.clearBtn()->isHidden());
+    EXPECT_EQ(convertNSColorToHexString(box.activeColour()), QStringLiteral("#FFFFFF"));
+    box.setWellColour(hexToNSColor(QStringLiteral("#0070E3")), QStringLiteral("12"));
+    EXPECT_EQ(box.labelText(), QStringLiteral("0,112,227, 1.0 - Brand"));
+    EXPECT_EQ(box.toolTip(), QStringLiteral("Brand"));
+    EXPECT_EQ(box.labelColour(), QColor(255, 255, 255, 153));
+    box.clearBtn()->click();
+    EXPECT_EQ(scripts.last(), QStringLiteral("CCS();"));
+    auto *swatchText = new QMimeData;
+    swatchText->setText(swatchDragText(QStringLiteral("12")));
+    drop(&box, swatchText);
+    EXPECT_EQ(scripts.last(), QStringLiteral("applyObjColor([12],GTO());"));
+    // A colour from a move-only source is still taken; its hex makes a new swatch.
+    auto *colour = new QMimeData;
+    colour->setColorData(QColor(0x10, 0x20, 0x30));
+    drop(&box, colour, Qt::MoveAction);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(state.swatchThumb.size(), 3);
+    EXPECT_EQ(state.swatchThumb.last()->hexValue(), QStringLiteral("#102030"));
+    delete swatchText;
+    delete colour;
+}
+
+TEST_F(ColourWidgets, GradientEditorReportsEveryEdit)
+{
+    QWidget host;
+    auto *control = new cssGradientControl(&host);
+    control->resize(320, 120);
+    QStringList css;
+    QObject::connect(control, &cssGradientControl::gradientControlDidChange, [&](const QString &t) { css << t; });
+    control->populateGradient(QStringLiteral("linear-gradient(45deg, #FF0000 0%, #0000FF 100%)"));
+    EXPECT_TRUE(css.isEmpty()); // a load reports nothing
+    EXPECT_FALSE(control->resetBtn()->isHidden());
+    EXPECT_FALSE(control->removeBtn()->isEnabled());
+    control->addPoint();
+    ASSERT_EQ(css.size(), 1);
+    EXPECT_EQ(css.last(), QStringLiteral("linear-gradient(45deg, #FF0000 0%, #000000 50%, #0000FF 100%)"));
+    EXPECT_TRUE(control->removeBtn()->isEnabled());
+    control->removePoint();
+    EXPECT_EQ(css.last(), QStringLiteral("linear-gradient(45deg, #FF0000 0%, #0000FF 100%)"));
+    EXPECT_EQ(control->activeIndex(), 0);
+    control->resetGradient();
+    EXPECT_TRUE(control->resetBtn()->isHidden());
+}
+
+TEST_F(ColourWidgets, HSBPanelReportsOnceAndKeepsItsSliders)
+{
+    HSBColorControls panel;
+    int reports = 0;
+    QObject::connect(&panel, &HSBColorControls::selectHSBColor, [&](const Colour &colour) {
+        ++reports;
+        panel.populateControls(Colour::rgb(0, 1, 0)); // the picker's refresh is skipped meanwhile
+        EXPECT_NEAR(colour.hue(), 0.5, 1e-9);
+    });
+    panel.slider(0)->setFloatValue(180);
+    panel.slider(1)->setFloatValue(100);
+    panel.slider(2)->setFloatValue(100);
+    panel.slider(3)->setFloatValue(1);
+    panel.updateColorSlider();
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(panel.slider(0)->floatValue(), 180);
+    panel.populateControls(Colour::clear());
+    EXPECT_EQ(panel.slider(0)->floatValue(), 0);
+    EXPECT_EQ(panel.slider(3)->floatValue(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ColourWidgets, SwatchTilesDragTheirSwatchText)
+{
+    colorPicker &picker = colorPicker::shared();
+    globalSwatchPicker *grid = picker.globalSwatchPickerVC();
+    grid->filterColourPalette(QStringLiteral("color-set-all"));
+    ASSERT_EQ(grid->swatchGrid()->count(), 2);
+    QListWidget *tiles = grid->swatchGrid();
+    std::unique_ptr<QMimeData> mime(tiles->model()->mimeData({tiles->model()->index(1, 0)}));
+    ASSERT_TRUE(mime);
+    EXPECT_EQ(mime->text(), swatchDragText(QStringLiteral("12")));
+    // The no-colour tile does not drag.
+    EXPECT_FALSE(tiles->model()->mimeData({tiles->model()->index(0, 0)}));
+    // Dropped on a well, the tile links it.
+    colorPickerWell well;
+    well.awakeFromNib();
+    drop(&well, mime.get());
+    EXPECT_EQ(well.globalSwatchID, QStringLiteral("12"));
+}
+
+} // namespace
+
+#include "site/sitesettingshooks.h"
+
+namespace {
+
+class FakeTheme : public SiteSettingsHooks
+{
+public:
+    QVariantList palette;
+    QVariantList themeColourPalette() const override { return palette; }
+    void setThemeColourPalette(const QVariantList &p) override { palette = p; }
+};
+
+TEST_F(ColourWidgets, ThemePaletteWellsEditTheThemeNotTheProject)
+{
+    auto theme = std::make_shared<FakeTheme>();
+    swatchObjectPtr accent = swatchObject::create();
+    accent->setSwatchID(QStringLiteral("3"));
+    accent->setRgbaValue(QStringLiteral("rgba(1,1,1,1.00)"));
+    theme->palette = {makeDefaultSwatch()->dictionaryRepresentation(), accent->dictionaryRepresentation()};
+    NeighbourHook<SiteSettingsHooks>::install(theme);
+    QWidget window;
+    auto *well = new colorPickerWell(&window);
+    well->themePaletteMode = true;
+    well->awakeFromNib();
+    window.show();
+    well->openPopover();
+    colorPicker &picker = colorPicker::shared();
+    picker.selectGlobalSwatch(swatchObject::initWithDictionary(theme->palette.at(1).toMap()), false);
+    picker.selectHSBColor(Colour::rgb(0, 1, 0));
+    EXPECT_EQ(theme->palette.at(1).toMap().value(QStringLiteral("hexValue")).toString(), QStringLiteral("#00FF00"));
+    EXPECT_EQ(state.swatchThumb.at(1)->hexValue(), QStringLiteral("#0070E3")); // the project is untouched
+    well->closePopover();
+    NeighbourHook<SiteSettingsHooks>::install(nullptr);
+}
+
+} // namespace
+
+#include "colours/coloursets.h"
+
+namespace {
+
+TEST_F(ColourWidgets, GlobalSwatchTab)
+{
+    swatchObjectPtr thirty = swatchObject::create();
+    thirty->setSwatchID(QStringLiteral("30"));
+    thirty->setRgbaValue(QStringLiteral("rgba(30,30,30,1.00)"));
+    thirty->setColorSetID(QStringLiteral(" color-set-4"));
+    state.swatchThumb.at(1)->setColorSetID(QStringLiteral(" color-set-4 color-set-41"));
+    state.swatchThumb << thirty;
+    archive::Value four = colourSetEntry(QStringLiteral("color-set-4"), QStringLiteral("Brand"));
+    archive::Value order = archive::Value::array();
+    order.append(archive::Value::string(QStringLiteral("30")));
+    order.append(archive::Value::string(QStringLiteral("12")));
+    four.insert(QStringLiteral("id-array"), order);
+    state.swatchColorSetArray = defaultColourSetArray();
+    state.swatchColorSetArray.append(four);
+
+    QWidget window;
+    auto *well = new colorPickerWell(&window);
+    well->awakeFromNib();
+    window.show();
+    int actions = 0;
+    QObject::connect(well, &colorPickerWell::action, [&] { ++actions; });
+    well->openPopover();
+    globalSwatchPicker *tab = colorPicker::shared().globalSwatchPickerVC();
+
+    // "All" with an unlinked well: the no-colour tile, "No Selection", no delete.
+    tab->filterColourPalette(QStringLiteral("color-set-all"));
+    tab->setSelectedItem(QStringLiteral("notGlobalSwatch"));
+    EXPECT_EQ(tab->colorNameLabel()->text(), QStringLiteral("No Selection"));
+    EXPECT_FALSE(tab->removeBtn()->isEnabled());
+    EXPECT_TRUE(tab->lockNameBtn()->isHidden());
+
+    // A set shows its members (whole ids) in its own order.
+    tab->filterColourPalette(QStringLiteral("color-set-4"));
+    ASSERT_EQ(tab->shownSwatches().size(), 2);
+    EXPECT_EQ(tab->shownSwatches().at(0)->swatchID(), QStringLiteral("30"));
+    EXPECT_EQ(tab->shownSwatches().at(1)->swatchID(), QStringLiteral("12"));
+    tab->filterColourPalette(QStringLiteral("color-set-41"));
+    EXPECT_EQ(tab->shownSwatches().size(), 1);
+
+    // A base colour joins the active set and links the well.
+    tab->filterColourPalette(QStringLiteral("color-set-4"));
+    tab->addColorOverlayView()->show();
+    tab->processAddingNewGlobalSwatch(hexToNSColor(QStringLiteral("#6a3ed9")), QStringLiteral("Purple"));
+    const swatchObjectPtr purple = state.swatchThumb.last();
+    EXPECT_EQ(purple->swatchName(), QStringLiteral("Purple"));
+    EXPECT_EQ(purple->colorSetID(), QStringLiteral("color-set-4"));
+    EXPECT_EQ(well->globalSwatchID, purple->swatchID());
+    EXPECT_TRUE(tab->addColorOverlayView()->isHidden());
+
+    // Locking plays its sound only when locking.
+    tab->setSelectedItem(purple->swatchID());
+    tab->toggleLockSwatchName();
+    tab->toggleLockSwatchName();
+    EXPECT_EQ(sounds, QStringList{QStringLiteral("Frog")});
+
+    // Reordering a set stores the set's own order.
+    tab->filterColourPalette(QStringLiteral("color-set-4"));
+    tab->moveSwatchToNewIndex(2, 0);
+    QStringList stored;
+    for (const archive::Value &id : state.swatchColorSetArray.at(1).value(QStringLiteral("id-array")).items())
+        stored << id.toString();
+    EXPECT_EQ(stored, (QStringList{purple->swatchID(), QStringLiteral("30"), QStringLiteral("12")}));
+
+    // Deleting the linked swatch clears and unlinks the well, one action.
+    tab->setSelectedItem(purple->swatchID());
+    actions = 0;
+    tab->removeGlobalSwatch();
+    EXPECT_EQ(well->globalSwatchID, QStringLiteral("notGlobalSwatch"));
+    EXPECT_TRUE(well->color().isClearColour());
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(state.swatchThumb.size(), 3);
+    well->closePopover();
+}
+
+} // namespace
