@@ -16,6 +16,8 @@ class ColourHooks
 {
 public:
     virtual ~ColourHooks() = default;
+    // The page reported the swatch it works with. Stand-in: nothing marks it.
+    virtual void setActiveSwatch(const QString &swatch) { Q_UNUSED(swatch); }
 };
 
 inline ColourHooks &colourHooks() { return NeighbourHook<ColourHooks>::get(); }

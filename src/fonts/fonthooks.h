@@ -16,6 +16,8 @@ class FontHooks
 {
 public:
     virtual ~FontHooks() = default;
+    // Loads the project's icon fonts into the canvas. Stand-in: nothing loads.
+    virtual void generateIconSets() {}
 };
 
 inline FontHooks &fontHooks() { return NeighbourHook<FontHooks>::get(); }

@@ -16,6 +16,8 @@ class InspectorHooks
 {
 public:
     virtual ~InspectorHooks() = default;
+    // The active swatch changed: the colour controls refresh. Stand-in: nothing.
+    virtual void updateGlobalColour(const QString &swatch) { Q_UNUSED(swatch); }
 };
 
 inline InspectorHooks &inspectorHooks() { return NeighbourHook<InspectorHooks>::get(); }

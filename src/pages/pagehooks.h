@@ -16,6 +16,8 @@ class PageHooks
 {
 public:
     virtual ~PageHooks() = default;
+    // Deletes the page being edited (the user has confirmed). Stand-in: nothing.
+    virtual void deleteActivePage() {}
 };
 
 inline PageHooks &pageHooks() { return NeighbourHook<PageHooks>::get(); }

@@ -17,7 +17,7 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStackedWidget>
+#include "canvas/zoom/ui/canvasbg.h"
 #include <QTimer>
 
 namespace zunds {

@@ -10,6 +10,8 @@
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/canvassplitview.h"
 #include "app/ui/filemenu.h"
+#include "app/ui/wirecanvasviews.h"
+#include "canvas/zoom/ui/canvasbg.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -23,7 +25,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 
@@ -48,7 +49,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     layout->setSpacing(0);
     m_tabBar = new appTabBar(*m_tabs, central);
     layout->addWidget(m_tabBar);
-    m_canvasContainer = new QStackedWidget(central);
+    m_canvasContainer = new canvasBG(central);
     m_emptyLabel = new QLabel(tr("No Content"), m_canvasContainer);
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     m_canvasContainer->addWidget(m_emptyLabel);
@@ -76,6 +77,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     });
     setUpProjectTabs();
     connectDocumentAppEvents(*this);
+    wireCanvasViewWidgets(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);
