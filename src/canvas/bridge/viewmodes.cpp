@@ -29,7 +29,11 @@ std::optional<EditMarkerRequest> parseEditMarker(const QVariant &body)
         // Numbers from the page are taken as numbers or not at all.
         const QVariant x = map.value(QStringLiteral("x"));
         const QVariant y = map.value(QStringLiteral("y"));
-        const bool numbers = x.metaType().id() == QMetaType::Double && y.metaType().id() == QMetaType::Double;
+        auto isNumber = [](const QVariant &v) {
+            const int type = v.metaType().id();
+            return type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
+        };
+        const bool numbers = isNumber(x) && isNumber(y);
         if (numbers) {
             request.fromPagePoint = true;
             request.x = x.toDouble();
