@@ -189,16 +189,16 @@ void CanvasFrames::setZoomScale(double scale, bool animated, ScriptView *canvas)
         return;
 
     it->zoomScale = s;
-    // The desktop width depends on whether the canvas is zoomed at all.
-    const ZoomFrames target = zoomFrames(old, s, container.size, container.boundsOrigin, it->frame,
-                                         getDesktopWebViewWidth(canvas));
+    // The desktop width depends on whether the canvas is zoomed at all; the
+    // room for an always-visible scroll bar stays, so the page keeps its width.
+    const int width = getDesktopWebViewWidth(canvas) + (canvasViewState().scrollBarsForced ? kForcedScrollBarWidth : 0);
+    const ZoomFrames target = zoomFrames(old, s, container.size, container.boundsOrigin, it->frame, width);
     Q_EMIT zoomScaleChanged(canvas, s);
 
     if (animated) {
         const QRectF startFrame = it->frame;
         const QPointF startOrigin = container.boundsOrigin;
         const QSizeF size = container.size;
-        const int width = int(target.frame.width());
         auto *animation = new QVariantAnimation(this);
         animation->setDuration(zoom::animationMs);
         animation->setEasingCurve(QEasingCurve::InOutQuad);

@@ -144,6 +144,8 @@ bool CanvasFramesBinding::canvasInput(WebCanvasView *view, QEvent *event)
             // The engine's own zoom never runs: Ctrl+wheel steps the canvas zoom.
             const int direction = wheel->angleDelta().y() + wheel->angleDelta().x();
             m_frames->wheelZoom(direction > 0 ? 1 : direction < 0 ? -1 : 0);
+            // Accepted, or the application hands the turn on to the parents.
+            wheel->accept();
             return true;
         }
         if (wheel->modifiers() & Qt::AltModifier)
@@ -157,9 +159,14 @@ bool CanvasFramesBinding::canvasInput(WebCanvasView *view, QEvent *event)
         auto *gesture = static_cast<QNativeGestureEvent *>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {
             m_frames->magnify(gesture->value());
+            gesture->accept();
             return true;
         }
-        return gesture->gestureType() == Qt::SmartZoomNativeGesture;
+        if (gesture->gestureType() == Qt::SmartZoomNativeGesture) {
+            gesture->accept();
+            return true;
+        }
+        return false;
     }
     default:
         return false;
@@ -180,8 +187,9 @@ bool CanvasFramesBinding::eventFilter(QObject *watched, QEvent *event)
             QWidget *parent = view->parentWidget();
             if (m_frames && (!parent || !m_containers.contains(parent)))
                 m_frames->setCanvasContainer(view, 0);
-        } else if (canvasInput(view, event))
-            return true;
+        }
+        // Input reaches the page's render widget first (below); a turn the
+        // page leaves unused comes back up here and is not taken twice.
         return false;
     }
     if (const auto target = m_inputTargets.value(watched); target)
