@@ -162,7 +162,12 @@ void multiViewCanvasesDidMove(mainAppWindow &window)
     if (CanvasViewWidgets *widgets = canvasViewWidgets(window))
         widgets->reorderSplitViewPanes();
     window.canvasContainer()->placePages();
-    for (ScriptView *canvas : document.projectWebViewsArray()) {
+    // The panes took their sizes one after another while the canvases moved;
+    // every canvas starts again from 100 % in its final place.
+    const QList<ScriptView *> canvases = document.projectWebViewsArray();
+    for (ScriptView *canvas : canvases)
+        frames->setZoomScale(1.0, false, canvas);
+    for (ScriptView *canvas : canvases) {
         if (!document.canvasSplitViewMode && canvas != document.WKwebCanvas())
             continue;
         frames->refitCanvas(canvas);
