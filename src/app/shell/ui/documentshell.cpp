@@ -289,8 +289,9 @@ void DocumentShell::toggleDesignCanvasControlsMenuItem(const QString &className)
         break;
     }
     *flag = !*flag;
+    // Stored as the number 1 or 0.
     if (!toggle->userDefaultKey.isEmpty())
-        Preferences().setBool(toggle->userDefaultKey, *flag);
+        Preferences().setNumber(toggle->userDefaultKey, *flag ? 1 : 0);
     if (toggle->marksProjectUnsaved) {
         m_document->setProjectStateUnsaved();
         if (setPreviewColourTheme)
