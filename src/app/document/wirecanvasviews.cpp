@@ -42,8 +42,11 @@ public:
         frames.canvases = [doc] { return doc->projectWebViewsArray(); };
         frames.splitViewMode = [doc] { return doc->canvasSplitViewMode; };
         frames.horizontalScrollActive = [doc] { return doc->dispatcher().state().horizontalScrollActive; };
-        frames.horizontalScrollLocked = [] {
-            return Preferences().boolValue(QStringLiteral("lockCanvasHorizontalScroll"));
+        // One settings object for every pan step (opening the file each time
+        // would cost more than the pan); it sees the lock flipped elsewhere.
+        auto prefs = std::make_shared<Preferences>();
+        frames.horizontalScrollLocked = [prefs] {
+            return prefs->boolValue(QStringLiteral("lockCanvasHorizontalScroll"));
         };
         frames.hapticFeedback = [doc] { doc->triggerHapticFeedback(); };
         views.frames->setHost(std::move(frames));

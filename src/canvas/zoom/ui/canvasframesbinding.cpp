@@ -66,11 +66,15 @@ void CanvasFramesBinding::watchCanvas(WebCanvasView *view)
     for (QObject *child : view->children())
         watchInputOf(view, child);
     connect(view, &QObject::destroyed, this, [this, script] {
+        m_appliedZoom.remove(script);
         if (m_frames)
             m_frames->removeCanvas(script);
     });
     // A new page load starts at the engine's default zoom.
-    connect(view, &QWebEngineView::loadFinished, this, [this, script] { apply(script); });
+    connect(view, &QWebEngineView::loadFinished, this, [this, script] {
+        m_appliedZoom.remove(script);
+        apply(script);
+    });
 }
 
 void CanvasFramesBinding::watchInputOf(WebCanvasView *view, QObject *child)
@@ -119,12 +123,16 @@ void CanvasFramesBinding::containerResized(QWidget *container, const QSize &size
 void CanvasFramesBinding::apply(ScriptView *script)
 {
     WebCanvasView *view = canvasOf(script);
-    if (!view || m_applying || !m_frames)
+    // A hidden canvas (another tab's) is placed when its container shows it.
+    if (!view || m_applying || !m_frames || view->isHidden())
         return;
     const CanvasContainerKey key = m_frames->containerOf(script);
     const double scale = m_frames->shownScale(script);
-    if (std::abs(view->zoomFactor() - scale) > 1e-9)
+    const auto applied = m_appliedZoom.constFind(script);
+    if (applied == m_appliedZoom.cend() || std::abs(*applied - scale) > 1e-9) {
         view->setZoomFactor(scale);
+        m_appliedZoom.insert(script, scale);
+    }
     QWidget *parent = view->parentWidget();
     if (key == 0 || !parent || keyOf(parent) != key)
         return;
@@ -183,6 +191,8 @@ bool CanvasFramesBinding::eventFilter(QObject *watched, QEvent *event)
     if (auto *view = qobject_cast<WebCanvasView *>(watched)) {
         if (event->type() == QEvent::ChildAdded)
             watchInputOf(view, static_cast<QChildEvent *>(event)->child());
+        else if (event->type() == QEvent::Show)
+            apply(view); // hidden canvases were left where they were
         else if (event->type() == QEvent::ParentChange) {
             QWidget *parent = view->parentWidget();
             if (m_frames && (!parent || !m_containers.contains(parent)))

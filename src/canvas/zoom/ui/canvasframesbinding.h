@@ -49,6 +49,7 @@ private:
     QPointer<CanvasFrames> m_frames;
     QSet<QWidget *> m_containers;
     QHash<QObject *, QPointer<WebCanvasView>> m_inputTargets; // render widgets → their canvas
+    QHash<ScriptView *, double> m_appliedZoom; // the page zoom last given (asking the engine costs)
     bool m_applying = false;
 };
 
