@@ -132,8 +132,9 @@ TEST(CanvasViewModes, ScrollBarStyleComesFromThePage)
         modes.checkIfScrollBarsAreForced();
         EXPECT_EQ(canvasViewState().scrollBarsForced, c.forced) << c.answer.toString().toStdString();
         EXPECT_EQ(canvas.scripts.size(), c.script ? 2 : 1);
-        if (c.script)
+        if (c.script) {
             EXPECT_EQ(canvas.scripts.last(), c.script);
+        }
     }
 
     canvas.scripts.clear();

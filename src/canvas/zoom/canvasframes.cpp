@@ -231,34 +231,30 @@ void CanvasFrames::setZoomScale(double scale, bool animated, ScriptView *canvas)
     }
 }
 
-void CanvasFrames::zoomInCanvas()
+void CanvasFrames::zoomStep(bool in)
 {
     if (m_host.previewMode && m_host.previewMode()) {
         if (m_host.previewZoom)
-            m_host.previewZoom(true);
+            m_host.previewZoom(in);
         return;
     }
     ScriptView *canvas = active();
     if (!canvas)
         return;
     canvasViewState().fitZoomLatched = false;
-    setZoomScale(zoomScale(canvas) * zoom::step, true, canvas);
+    const double scale = zoomScale(canvas);
+    setZoomScale(in ? scale * zoom::step : scale / zoom::step, true, canvas);
     setZoomBtnLabel(true);
+}
+
+void CanvasFrames::zoomInCanvas()
+{
+    zoomStep(true);
 }
 
 void CanvasFrames::zoomOutCanvas()
 {
-    if (m_host.previewMode && m_host.previewMode()) {
-        if (m_host.previewZoom)
-            m_host.previewZoom(false);
-        return;
-    }
-    ScriptView *canvas = active();
-    if (!canvas)
-        return;
-    canvasViewState().fitZoomLatched = false;
-    setZoomScale(zoomScale(canvas) / zoom::step, true, canvas);
-    setZoomBtnLabel(true);
+    zoomStep(false);
 }
 
 void CanvasFrames::zoomTo100()

@@ -129,6 +129,8 @@ private:
     };
     ScriptView *active() const;
     bool splitMode() const;
+    // A zoom step in or out (animated), or the preview workspace's in preview mode.
+    void zoomStep(bool in);
     void applyZoom(ScriptView *canvas, const ZoomFrames &frames, double shown);
     void setLabel(const QString &label);
     void stepLabelCount();
