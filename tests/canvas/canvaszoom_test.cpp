@@ -3,6 +3,7 @@
 #include "canvas/bridge/breakpoints.h"
 #include "canvas/bridge/canvasviewstate.h"
 #include "canvas/zoom/canvasframes.h"
+#include "canvas/zoom/zoomcontrols.h"
 #include "canvas/zoom/zoommath.h"
 #include "support/recordingscriptview.h"
 
@@ -132,6 +133,27 @@ TEST(ZoomMath, PanSnapsToCentreAndEdges)
     EXPECT_DOUBLE_EQ(panPosition(in).x, 0); // left edge pulled to 0
     in.frameX = -200;
     EXPECT_DOUBLE_EQ(panPosition(in).x, -200);
+}
+
+TEST(ZoomControls, TablesAndPlaces)
+{
+    ASSERT_EQ(zoomOptions().size(), 5);
+    EXPECT_EQ(zoomOptions()[4].title, "Zoom Out Max");
+    EXPECT_EQ(zoomOptions()[4].command, ZoomCommand::ZoomOutMax);
+    const QList<WorkspaceMenuItem> items = workspaceMenuItems(true, false);
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[2].title, "Show Layer Tree");
+    EXPECT_TRUE(items[2].separatorBefore);
+    EXPECT_EQ(items[3].title, "Hide Inspector");
+    EXPECT_EQ(items[3].tag, 1);
+    // With the WordPress button (90 wide) the group is 434 wide, 8 from the edge.
+    const ToolbarGroupPosition group = zoomControlPosition(1400, true, 90);
+    EXPECT_DOUBLE_EQ(group.width, 434);
+    EXPECT_DOUBLE_EQ(group.x + group.width, 1392);
+    EXPECT_DOUBLE_EQ(zoomControlPosition(1400, false, 90).width, 332);
+    EXPECT_TRUE(windowExceedsScreen(QSize(1300, 700), QSize(1280, 800)));
+    EXPECT_FALSE(windowExceedsScreen(QSize(1280, 800), QSize(1280, 800)));
+    EXPECT_EQ(scrollCanvasScript(true), "$('html').animate({scrollTop: $('html').scrollTop() + 400}, 200);");
 }
 
 TEST(ZoomMath, CentringLeavesRoomForOverlappingSidebars)

@@ -153,6 +153,13 @@ void wireCanvasViews(ZundsDocument &document)
                                 if (const auto n = rows::bodyInt(argument))
                                     modes->processSettingViewMode(int(*n));
                             });
+    // Other subsystems ask for a breakpoint by name.
+    NotificationBus &bus = NotificationBus::instance();
+    bus.removeObservers(modes);
+    bus.addObserver(QStringLiteral("setBreakpoint"), modes, [modes](const QVariant &object) {
+        if (const auto n = rows::bodyInt(object))
+            modes->processSettingViewMode(int(*n));
+    });
 }
 
 void resetCanvasViews(ZundsDocument &document)

@@ -24,6 +24,8 @@
 #include "canvas/zoom/ui/canvasbg.h"
 #include "canvas/zoom/ui/zoomcontrolsvc.h"
 #include "controls/ui/popoverbuttons.h"
+#include "canvas/notificationbus.h"
+#include "platform/preferences.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -31,6 +33,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace zunds {
 
@@ -98,6 +103,8 @@ void CanvasViewWidgets::setUpToolbar()
     m_window.tabBar()->installEventFilter(this);
     row->installEventFilter(this);
     setZoomControlPosition();
+    setUpScrollControls();
+    checkWindowFitsCurrentScreen();
 
     // The breakpoint's window-side steps.
     CanvasViewModes::Host &modes = views.modes->host();
@@ -163,9 +170,78 @@ void CanvasViewWidgets::setZoomControlPosition()
 
 bool CanvasViewWidgets::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show)
-        setZoomControlPosition();
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show) {
+        if (watched == m_window.canvasContainer())
+            placeScrollControls();
+        else
+            setZoomControlPosition();
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void CanvasViewWidgets::setUpScrollControls()
+{
+    canvasBG *workspace = m_window.canvasContainer();
+    scrollControlContainer = new QWidget(workspace);
+    scrollControlContainer->setObjectName(QStringLiteral("scrollControlContainer"));
+    auto *layout = new QVBoxLayout(scrollControlContainer);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    for (bool down : {false, true}) {
+        auto *button = new QPushButton(down ? QStringLiteral("▼") : QStringLiteral("▲"), scrollControlContainer);
+        button->setObjectName(down ? QStringLiteral("scrollDownBtn") : QStringLiteral("scrollUpBtn"));
+        button->setFixedSize(32, 32);
+        button->setToolTip(down ? tr("Scroll Down") : tr("Scroll Up"));
+        connect(button, &QPushButton::clicked, this, [this, down] { scollCanvas(down); });
+        layout->addWidget(button);
+    }
+    scrollControlContainer->adjustSize();
+    scrollControlContainer->hide();
+    workspace->installEventFilter(this);
+    connect(workspace, &canvasBG::currentWidgetChanged, this, &CanvasViewWidgets::placeScrollControls);
+    NotificationBus::instance().addObserver(QStringLiteral("enableStylusFeatures"), this,
+                                            [this](const QVariant &) { toggleScrollControlsOnOff(); });
+    toggleScrollControlsHidden(false);
+}
+
+void CanvasViewWidgets::placeScrollControls()
+{
+    QWidget *workspace = m_window.canvasContainer();
+    if (!scrollControlContainer || !workspace)
+        return;
+    scrollControlContainer->move(workspace->width() - scrollControlContainer->width() - 12,
+                                 workspace->height() - scrollControlContainer->height() - 12);
+    scrollControlContainer->raise();
+}
+
+void CanvasViewWidgets::toggleScrollControlsHidden(bool hide)
+{
+    if (!Preferences().boolValue(QStringLiteral("stylusControls")))
+        return;
+    scrollControlContainer->setHidden(hide);
+    placeScrollControls();
+}
+
+void CanvasViewWidgets::toggleScrollControlsOnOff()
+{
+    scrollControlContainer->hide();
+    toggleScrollControlsHidden(false);
+}
+
+void CanvasViewWidgets::scollCanvas(bool down)
+{
+    m_window.document().executeJS(scrollCanvasScript(down));
+}
+
+void CanvasViewWidgets::checkWindowFitsCurrentScreen()
+{
+    QScreen *screen = m_window.screen();
+    if (!screen || !windowExceedsScreen(m_window.size(), screen->availableGeometry().size()))
+        return;
+    const QSize smallest = m_window.minimumSize().isEmpty() ? m_window.minimumSizeHint() : m_window.minimumSize();
+    m_window.resize(smallest);
+    const QRect available = screen->availableGeometry();
+    m_window.move(available.center() - QPoint(m_window.width() / 2, m_window.height() / 2));
 }
 
 void CanvasViewWidgets::openCanvasSettings()

@@ -35,6 +35,8 @@ public:
     QPointer<canvasSettings> canvasSettingsController;
     EditMarkerView *cursorEditDisplayView = nullptr;
     APIWorkWebView *apiWorkWV = nullptr;
+    // The on-screen scroll buttons (shown only with the stylus controls on).
+    QWidget *scrollControlContainer = nullptr;
 
     // Places the toolbar group at the window's right edge (and keeps the
     // tabs clear of it).
@@ -45,12 +47,20 @@ public:
     void refreshEditMarker(const QVariant &body);
     // Panes follow the order of the tabs.
     void reorderSplitViewPanes();
+    void toggleScrollControlsHidden(bool hide);
+    void toggleScrollControlsOnOff();
+    // A scroll button: the page moves 400 pixels down (true) or up.
+    void scollCanvas(bool down);
+    // A window larger than its screen shrinks to its smallest size, centred.
+    void checkWindowFitsCurrentScreen();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setUpToolbar();
+    void setUpScrollControls();
+    void placeScrollControls();
     void setUpAPIWebView();
     mainAppWindow &m_window;
 };

@@ -1,5 +1,7 @@
 #include "canvas/zoom/zoomcontrols.h"
 
+#include "canvas/zoom/zoommath.h"
+
 namespace zunds {
 
 const QList<ZoomOption> &zoomOptions()
@@ -41,6 +43,19 @@ ToolbarGroupPosition zoomControlPosition(double mainViewWidth, bool wordpressBut
     position.width = wordpressButtonVisible ? wordpressButtonWidth + 12 + 332 : 332;
     position.x = mainViewWidth - position.width - 8;
     return position;
+}
+
+bool windowExceedsScreen(const QSize &window, const QSize &screen)
+{
+    return window.width() > screen.width() || window.height() > screen.height();
+}
+
+QString scrollCanvasScript(bool down)
+{
+    return QStringLiteral("$('%1').animate({scrollTop: $('%1').scrollTop() %2 %3}, %4);")
+        .arg(QStringLiteral("html"), down ? QStringLiteral("+") : QStringLiteral("-"))
+        .arg(zoom::scrollButtonStep)
+        .arg(zoom::scrollButtonMs);
 }
 
 } // namespace zunds

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QString>
 
 namespace zunds {
@@ -52,5 +53,12 @@ struct ToolbarGroupPosition
 };
 ToolbarGroupPosition zoomControlPosition(double mainViewWidth, bool wordpressButtonVisible,
                                          double wordpressButtonWidth);
+
+// The document window is larger than the screen it opens on (whole numbers).
+bool windowExceedsScreen(const QSize &window, const QSize &screen);
+
+// The on-screen scroll buttons' script: the page's scroller moves 400 pixels
+// up ("-") or down ("+") in 200 ms. The editor page scrolls at its root.
+QString scrollCanvasScript(bool down);
 
 } // namespace zunds

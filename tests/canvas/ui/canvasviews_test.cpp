@@ -10,15 +10,18 @@
 #include "canvas/bridge/canvasviewstate.h"
 #include "canvas/bridge/ui/editmarkerview.h"
 #include "canvas/bridge/viewmodes.h"
+#include "canvas/notificationbus.h"
 #include "canvas/zoom/canvasframes.h"
 #include "canvas/zoom/ui/canvasbg.h"
 #include "canvas/zoom/ui/zoomcontrolsvc.h"
 #include "model/text/jsliteral.h"
 #include "controls/ui/popoverbuttons.h"
+#include "platform/preferences.h"
 #include "support/scriptedprompter.h"
 #include "support/uitesthelpers.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QWheelEvent>
@@ -114,6 +117,10 @@ TEST_F(CanvasAtBreakpoints, EachBreakpointGivesThePageItsWidthAndMediaQuery)
     }
     setBreakpoint(1);
     EXPECT_GE(page("document.documentElement.clientWidth").toInt(), 1100);
+    // Other subsystems ask for a breakpoint by name.
+    NotificationBus::instance().post(QStringLiteral("setBreakpoint"), 3);
+    EXPECT_EQ(canvasViewState().activeBreakpoint, 3);
+    setBreakpoint(1);
     EXPECT_EQ(page("matchMedia('(min-width: 992px)').matches"), QVariant(true));
     // The same breakpoint again changes nothing.
     const QRect before = view().geometry();
@@ -134,8 +141,9 @@ TEST_F(CanvasAtBreakpoints, ZoomByMenuSteppingToTheMaximum)
     QObject::disconnect(connection);
     EXPECT_DOUBLE_EQ(frames().zoomScale(&view()), 2.0);
     EXPECT_NEAR(view().zoomFactor(), 2.0, 1e-9);
-    // The page keeps its width; the view is twice as wide on screen.
-    EXPECT_EQ(page("window.innerWidth").toInt(), 768 + 4 + 16);
+    // The page keeps its width; the view is twice as wide on screen (a real
+    // window system hands the page its new size a little later).
+    EXPECT_TRUE(waitUntil([] { return page("window.innerWidth").toInt() == 768 + 4 + 16; }, 5000));
     EXPECT_NEAR(view().width(), (768 + 4 + 16) * 2, 1);
     ASSERT_TRUE(waitUntil([] { return canvasViewWidgets(*window)->zoomControlBtn->text() == "200%"; }));
     EXPECT_TRUE(labels.contains("121%"));
@@ -267,4 +275,28 @@ TEST_F(CanvasAtBreakpoints, TheEditMarkerFollowsThePage)
     EXPECT_TRUE(widgets->cursorEditDisplayView->isVisible());
     view().executeJS(QStringLiteral("Zunds.editMarker('', false);"));
     ASSERT_TRUE(waitUntil([&] { return widgets->cursorEditDisplayView->isHidden(); }, 5000));
+}
+
+TEST_F(CanvasAtBreakpoints, ScrollButtonsFollowTheStylusSetting)
+{
+    auto *widgets = canvasViewWidgets(*window);
+    Preferences prefs;
+    prefs.setNumber(QStringLiteral("stylusControls"), 0);
+    NotificationBus::instance().post(QStringLiteral("enableStylusFeatures"));
+    EXPECT_TRUE(widgets->scrollControlContainer->isHidden());
+    prefs.setNumber(QStringLiteral("stylusControls"), 1);
+    NotificationBus::instance().post(QStringLiteral("enableStylusFeatures"));
+    ASSERT_TRUE(widgets->scrollControlContainer->isVisible());
+
+    view().executeJS(QStringLiteral("$('#doc-root').css('min-height', '4000px'); window.scrollTo(0, 0);"));
+    ASSERT_TRUE(waitUntil([] { return page("document.documentElement.scrollHeight").toInt() >= 4000; }));
+    widgets->scrollControlContainer->findChild<QPushButton *>(QStringLiteral("scrollDownBtn"))->click();
+    EXPECT_TRUE(waitUntil([] { return page("Math.round($('html').scrollTop())").toInt() == 400; }, 5000));
+    widgets->scrollControlContainer->findChild<QPushButton *>(QStringLiteral("scrollUpBtn"))->click();
+    EXPECT_TRUE(waitUntil([] { return page("Math.round($('html').scrollTop())").toInt() == 0; }, 5000));
+
+    prefs.setNumber(QStringLiteral("stylusControls"), 0);
+    NotificationBus::instance().post(QStringLiteral("enableStylusFeatures"));
+    EXPECT_TRUE(widgets->scrollControlContainer->isHidden());
+    view().executeJS(QStringLiteral("$('#doc-root').css('min-height', '');"));
 }

@@ -84,4 +84,10 @@ void canvasSettings::closeWindow()
     done(1);
 }
 
+void setPopoverWidth(QWidget *popover, int width)
+{
+    if (popover)
+        popover->resize(width, popover->height());
+}
+
 } // namespace zunds

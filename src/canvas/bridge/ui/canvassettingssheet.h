@@ -50,4 +50,8 @@ private:
     QComboBox *m_filter = nullptr;
 };
 
+// Makes a popover `width` wide at its content's current height (popovers
+// whose content is wider in some languages).
+void setPopoverWidth(QWidget *popover, int width);
+
 } // namespace zunds
