@@ -79,19 +79,23 @@ TEST(CanvasAlerts, EveryKeywordReachesItsAlert)
         {"email", "alert", "Please enter a valid email address."},
         {"submit", "alert", "Form submission cannot be simulated from the desktop."},
         {"offline", "alert",
-         "Because you don't currently have an internet connection you wont be able to access Google fonts in your "
+         "Because you don't currently have an internet connection you wont be able to access Google fonts in "
+         "your "
          "design."},
         {"blockCustomAttribute", "alert", "This object already contains a custom attribute with this name."},
         {"delete", "alert", "This item is required and can not be deleted."},
         {"padding", "question",
-         "Changing this Zunds padding from Fill Screen will cause the data in the additional top and bottom content "
+         "Changing this Zunds padding from Fill Screen will cause the data in the additional top and bottom "
+         "content "
          "areas to be removed. Do you wish to continue?"},
         {"padding-top", "alert", "padding-top"}, // only exactly "padding" asks
         {"fill-screen-padding", "alert",
-         "The fill screen padding option is now set across all breakpoints, it cannot be combined with alternative "
+         "The fill screen padding option is now set across all breakpoints, it cannot be combined with "
+         "alternative "
          "padding settings."},
         {"BS5MigrateComplete", "question",
-         "This project has been successfully migrated to the Bootstrap 5 framework. After a change of this scale, we "
+         "This project has been successfully migrated to the Bootstrap 5 framework. After a change of this "
+         "scale, we "
          "recommend testing all aspects of the site before it is moved into production."},
         {"Saved your changes", "alert", "Saved your changes"},
     };
@@ -115,7 +119,8 @@ TEST(CanvasAlerts, AnswersRunTheirScripts)
     Document d;
     d.post(d.canvas, "alert", QStringLiteral("name"));
     ASSERT_EQ(d.posted.size(), 1);
-    EXPECT_EQ(d.posted[0], std::make_pair(QStringLiteral("clearSidebarField"), QVariant(QStringLiteral("id"))));
+    EXPECT_EQ(d.posted[0],
+              std::make_pair(QStringLiteral("clearSidebarField"), QVariant(QStringLiteral("id"))));
 
     d.prompter.questionAnswers = {true, false};
     d.post(d.canvas, "alert", QStringLiteral("padding"));
@@ -147,7 +152,8 @@ TEST(CanvasHandlers, LinksDownloadsAndStore)
         return true;
     });
     d.post(d.canvas, "simDownload", QStringLiteral("/Users/x/site/files/guides/menu.pdf"));
-    EXPECT_EQ(d.prompter.shown.last().message, "This interaction will cause the file (menu.pdf) to download.");
+    EXPECT_EQ(d.prompter.shown.last().message,
+              "This interaction will cause the file (menu.pdf) to download.");
     d.prompter.questionAnswers = {true};
     d.post(d.canvas, "url", QStringLiteral("https://example.com/a"));
     EXPECT_EQ(d.prompter.shown.last().kind, "question");
@@ -197,8 +203,7 @@ TEST(CanvasHandlers, SwatchLogoIconsAndComponentDebug)
         d.handlers().setComponentTargetID(QStringLiteral("fesk-12"));
         d.post(d.api, "debug", QStringLiteral("hello"));
         ASSERT_EQ(d.posted.size(), 2);
-        EXPECT_EQ(d.posted[1].second.toMap(),
-                  (QVariantMap{{"id", "fesk-12"}, {"message", "hello"}}));
+        EXPECT_EQ(d.posted[1].second.toMap(), (QVariantMap{{"id", "fesk-12"}, {"message", "hello"}}));
     }
     NeighbourHook<ColourHooks>::install(nullptr);
     NeighbourHook<InspectorHooks>::install(nullptr);
@@ -218,8 +223,9 @@ TEST(APIWebViewPriming, PrimesOncePerLoadWithLiteralValues)
         valueCalls << v;
     };
     host.readResource = [](const QString &path) -> std::optional<QString> {
-        return path == "js/core/fesk-environment-utilities.js" ? std::optional<QString>("var env = '</script>';")
-                                                               : std::nullopt;
+        return path == "js/core/fesk-environment-utilities.js"
+                   ? std::optional<QString>("var env = '</script>';")
+                   : std::nullopt;
     };
     const QString hostile = QString::fromUtf8("O'Brien \"x\"\u2028</script>");
     host.projectSettings = [&] {
@@ -244,7 +250,8 @@ TEST(APIWebViewPriming, PrimesOncePerLoadWithLiteralValues)
     EXPECT_TRUE(scripts[0].endsWith("var inGlobalArea = false;"));
     ASSERT_EQ(valueCalls.size(), 1);
     EXPECT_EQ(valueCalls[0], (QVariantMap{{"code", "var env = '</script>';"}}));
-    EXPECT_EQ(scripts[2], "$('editarea').html(" + jsLiteral("<div class=\"a\">it's</div>") + ");init(\"2.1\",\"bootstrap5\");");
+    EXPECT_EQ(scripts[2], "$('editarea').html(" + jsLiteral("<div class=\"a\">it's</div>") +
+                              ");init(\"2.1\",\"bootstrap5\");");
     EXPECT_EQ(debug, QStringList{"[FESK SELECTED] name : Slider - version : 2.1"});
 
     priming.didFinishNavigation(); // primed once per load

@@ -45,10 +45,7 @@ struct Workspace
             frames.prepareNewCanvas(view);
         }
     }
-    void finishAnimation()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(!frames.zoomAnimationRunning(), 5000);
-    }
+    void finishAnimation() { QTRY_VERIFY_WITH_TIMEOUT(!frames.zoomAnimationRunning(), 5000); }
 };
 
 } // namespace
@@ -112,7 +109,7 @@ TEST(ZoomMath, PanSnapsToCentreAndEdges)
         bool haptic;
     };
     const Case cases[] = {
-        {216, 45, 246, false}, // 30 points away: no snap
+        {216, 45, 246, false},  // 30 points away: no snap
         {216, 43.5, 216, true}, // trunc(29) → 245, 29 away: snaps with feedback
         {216, 30, 216, false},  // 20 away: snaps silently
         {216, 0, 216, false},   // already there

@@ -16,7 +16,7 @@ TEST(FocusHandle, SnapsOnceOnEnteringABand)
         const char *sound;
     };
     const Step steps[] = {
-        {1030, 992, true, "tone1"}, {1000, 992, false, ""}, {1100, 1100, false, ""},
+        {1030, 992, true, "tone1"}, {1000, 992, false, ""},    {1100, 1100, false, ""},
         {1030, 992, true, "tone1"}, {800, 768, true, "tone2"}, {952, 992, true, "tone1"},
         {951, 951, false, ""},      {600, 576, true, "tone3"}, {290, 320, true, "tone4"},
     };

@@ -37,7 +37,7 @@ TEST(Breakpoints, WidthsAndLabels)
     };
     const Case cases[] = {
         {1, 1100, 1.0, 1100}, {1, 900, 1.0, 1100}, {1, 1100, 0.9, 1104}, {1, 1500, 1.0, 1500},
-        {1, 1500, 1.2, 1504}, {2, 1500, 1.0, 768},  {3, 300, 1.0, 576},   {4, 1500, 2.0, 324},
+        {1, 1500, 1.2, 1504}, {2, 1500, 1.0, 768}, {3, 300, 1.0, 576},   {4, 1500, 2.0, 324},
         {7, 1300, 1.0, 1300}, {0, 0, 1.0, 1100}, // unknown breakpoints size as 1
     };
     for (const Case &c : cases)
@@ -49,8 +49,14 @@ TEST(Breakpoints, WidthsAndLabels)
     // desktop canvas in an 1100 container is 1116 wide.
     EXPECT_EQ(webViewFrameForWidth(768, false, 1000, 700, 0, 1.0), QRectF(116, 0, 768, 700));
     EXPECT_DOUBLE_EQ(webViewFrameForWidth(1100, true, 1100, 700, 0, 1.0).width(), 1116);
-    for (auto [width, label] : {std::pair{1200.0, "LG"}, {992.0, "LG"}, {991.0, "MD"}, {768.0, "MD"},
-                                {767.0, "SM"}, {575.0, "XS"}, {0.0, "XS"}, {1300.0, "LG"}})
+    for (auto [width, label] : {std::pair{1200.0, "LG"},
+                                {992.0, "LG"},
+                                {991.0, "MD"},
+                                {768.0, "MD"},
+                                {767.0, "SM"},
+                                {575.0, "XS"},
+                                {0.0, "XS"},
+                                {1300.0, "LG"}})
         EXPECT_EQ(breakpointLabelForWidth(width), label) << width;
 }
 
@@ -73,7 +79,9 @@ TEST(CanvasViewModes, SwitchingTellsThePageAndTheNeighboursOnce)
         QStringList codePage, notices;
         bool preview = false;
         views.modes->host().executeCodePageJS = [&](const QString &s) { codePage << s; };
-        views.modes->host().addNewNotification = [&](const QString &, const QString &type, bool) { notices << type; };
+        views.modes->host().addNewNotification = [&](const QString &, const QString &type, bool) {
+            notices << type;
+        };
         views.modes->host().previewMode = [&] { return preview; };
         canvasViewState().fitZoomLatched = true;
 
@@ -83,7 +91,8 @@ TEST(CanvasViewModes, SwitchingTellsThePageAndTheNeighboursOnce)
         EXPECT_FALSE(canvasViewState().fitZoomLatched);
         EXPECT_EQ(views.frames->frame(&canvas), QRectF(312, 0, 576, 700));
         EXPECT_TRUE(canvas.scripts.contains("setCanvasDeviceView(3);"));
-        EXPECT_EQ(codePage, QStringList{"zundsappActiveBreakpoint = 3;onElementsSelected(zundsSelectedElements);"});
+        EXPECT_EQ(codePage,
+                  QStringList{"zundsappActiveBreakpoint = 3;onElementsSelected(zundsSelectedElements);"});
         EXPECT_EQ(notices, QStringList{"customClassBreakpoint"});
         EXPECT_EQ(neighbours->calls, (QStringList{"selector 3", "class editor"}));
 
@@ -149,11 +158,13 @@ TEST(EditMarker, RequestsAndPlacement)
 {
     EXPECT_FALSE(parseEditMarker(QStringLiteral("{broken")));
     EXPECT_FALSE(parseEditMarker(QStringLiteral("[1,2]")));
-    const auto pointer = parseEditMarker(QStringLiteral(R"({"value":"padding 12px","show":true,"x":5,"y":6})"));
+    const auto pointer =
+        parseEditMarker(QStringLiteral(R"({"value":"padding 12px","show":true,"x":5,"y":6})"));
     ASSERT_TRUE(pointer);
     EXPECT_TRUE(pointer->show);
     EXPECT_FALSE(pointer->fromPagePoint); // only corner radii are placed by the page
-    const auto radius = parseEditMarker(QStringLiteral(R"({"value":"border-radius 8px","show":true,"x":40,"y":60})"));
+    const auto radius =
+        parseEditMarker(QStringLiteral(R"({"value":"border-radius 8px","show":true,"x":40,"y":60})"));
     ASSERT_TRUE(radius);
     EXPECT_TRUE(radius->fromPagePoint);
     EXPECT_EQ(QPointF(radius->x, radius->y), QPointF(40, 60));

@@ -66,7 +66,8 @@ public:
                                        const QString &second) {
             return doc->callBackAlert(message, title, first, second);
         };
-        handlers.alertWithHelpLink = [doc](const QString &title, const QString &message, const QString &address) {
+        handlers.alertWithHelpLink = [doc](const QString &title, const QString &message,
+                                           const QString &address) {
             doc->alertWithHelpLink(title, message, address);
         };
         handlers.openURLAlert = [doc](const QString &address) { doc->openURLAlert(address); };

@@ -18,13 +18,13 @@
 #include "canvas/bridge/ui/canvassettingssheet.h"
 #include "canvas/bridge/ui/editmarkerview.h"
 #include "canvas/bridge/viewmodes.h"
+#include "canvas/notificationbus.h"
 #include "canvas/preview-overlays/ui/editoverlayview.h"
 #include "canvas/preview-overlays/ui/focusmoderesizehandle.h"
 #include "canvas/zoom/canvasframes.h"
 #include "canvas/zoom/ui/canvasbg.h"
 #include "canvas/zoom/ui/zoomcontrolsvc.h"
 #include "controls/ui/popoverbuttons.h"
-#include "canvas/notificationbus.h"
 #include "platform/preferences.h"
 #include "platform/ui/webcanvasview.h"
 
@@ -188,7 +188,8 @@ void CanvasViewWidgets::setUpScrollControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     for (bool down : {false, true}) {
-        auto *button = new QPushButton(down ? QStringLiteral("▼") : QStringLiteral("▲"), scrollControlContainer);
+        auto *button =
+            new QPushButton(down ? QStringLiteral("▼") : QStringLiteral("▲"), scrollControlContainer);
         button->setObjectName(down ? QStringLiteral("scrollDownBtn") : QStringLiteral("scrollUpBtn"));
         button->setFixedSize(32, 32);
         button->setToolTip(down ? tr("Scroll Down") : tr("Scroll Up"));
@@ -238,7 +239,8 @@ void CanvasViewWidgets::checkWindowFitsCurrentScreen()
     QScreen *screen = m_window.screen();
     if (!screen || !windowExceedsScreen(m_window.size(), screen->availableGeometry().size()))
         return;
-    const QSize smallest = m_window.minimumSize().isEmpty() ? m_window.minimumSizeHint() : m_window.minimumSize();
+    const QSize smallest =
+        m_window.minimumSize().isEmpty() ? m_window.minimumSizeHint() : m_window.minimumSize();
     m_window.resize(smallest);
     const QRect available = screen->availableGeometry();
     m_window.move(available.center() - QPoint(m_window.width() / 2, m_window.height() / 2));
@@ -322,7 +324,9 @@ void CanvasViewWidgets::setUpAPIWebView()
     doc->setAPIView(apiWorkWV);
     APIWorkWebView *view = apiWorkWV;
     connect(view, &APIWorkWebView::scriptMessageReceived, doc,
-            [doc, view](const QString &name, const QVariant &body) { doc->receiveScriptMessage(view, name, body); });
+            [doc, view](const QString &name, const QVariant &body) {
+                doc->receiveScriptMessage(view, name, body);
+            });
     APIWebViewPriming *priming = views.api;
     connect(view, &QWebEngineView::loadFinished, priming, [priming](bool ok) {
         if (ok)

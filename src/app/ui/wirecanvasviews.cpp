@@ -139,7 +139,8 @@ void wireCanvasViewWidgets(mainAppWindow &window)
 
 CanvasViewWidgets *canvasViewWidgets(mainAppWindow &window)
 {
-    return window.findChild<CanvasViewWidgets *>(QStringLiteral("canvasViewWidgets"), Qt::FindDirectChildrenOnly);
+    return window.findChild<CanvasViewWidgets *>(QStringLiteral("canvasViewWidgets"),
+                                                 Qt::FindDirectChildrenOnly);
 }
 
 void multiViewCanvasesWillMove(mainAppWindow &window, bool everyCanvas)
@@ -190,12 +191,14 @@ void addCanvasViewMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers
     const char *const breakpoints[] = {"breakpointLG", "breakpointMD", "breakpointSM", "breakpointXS"};
     for (int n = 1; n <= 4; ++n)
         handlers.set(
-            QString::fromLatin1(breakpoints[n - 1]), [modes, n] { modes->processSettingViewMode(n); }, hasProject,
-            [n] { return canvasViewState().activeBreakpoint == n; });
+            QString::fromLatin1(breakpoints[n - 1]), [modes, n] { modes->processSettingViewMode(n); },
+            hasProject, [n] { return canvasViewState().activeBreakpoint == n; });
 
     mainAppWindow *w = &window;
     auto toggle = [w](const char *className) {
-        return [w, className] { w->shell()->toggleDesignCanvasControlsMenuItem(QString::fromLatin1(className)); };
+        return [w, className] {
+            w->shell()->toggleDesignCanvasControlsMenuItem(QString::fromLatin1(className));
+        };
     };
     handlers.set("toggleOutlineMode", toggle("outline-mode"), hasProject,
                  [document] { return document->canvasOutlineMode; });
@@ -204,10 +207,14 @@ void addCanvasViewMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers
     handlers.set("toggleDarkSiteMode", toggle("site-dark-mode dark-theme"), hasProject,
                  [document] { return document->canvasDarkSiteMode; });
 
-    handlers.set(mc::zoomIn, [frames] { frames->zoomInCanvas(); }, hasProject);
-    handlers.set(mc::zoomOut, [frames] { frames->zoomOutCanvas(); }, hasProject);
-    handlers.set(mc::zoom100, [frames] { frames->zoomTo100(); }, hasProject);
-    handlers.set(mc::zoomOutMax, [frames] { frames->zoomOutCanvasMax(); }, hasProject);
+    handlers.set(
+        mc::zoomIn, [frames] { frames->zoomInCanvas(); }, hasProject);
+    handlers.set(
+        mc::zoomOut, [frames] { frames->zoomOutCanvas(); }, hasProject);
+    handlers.set(
+        mc::zoom100, [frames] { frames->zoomTo100(); }, hasProject);
+    handlers.set(
+        mc::zoomOutMax, [frames] { frames->zoomOutCanvasMax(); }, hasProject);
 }
 
 } // namespace zunds

@@ -35,16 +35,26 @@ QString apiGlobalsScript(const APIPrimingValues &v)
 const QStringList &apiWebViewMessageNames()
 {
     static const QStringList names = {
-        QStringLiteral("debug"),         QStringLiteral("sync"),
-        QStringLiteral("setUIVal"),      QStringLiteral("setUIState"),
-        QStringLiteral("setUIEditable"), QStringLiteral("setUIHidden"),
-        QStringLiteral("popUIMenu"),     QStringLiteral("pageSuffix"),
-        QStringLiteral("resource"),      QStringLiteral("projectResource"),
-        QStringLiteral("alert"),         QStringLiteral("callbackAlert"),
-        QStringLiteral("notification"),  QStringLiteral("copyToPasteboard"),
-        QStringLiteral("breakpoint"),    QStringLiteral("extensionManager"),
-        QStringLiteral("openURL"),       QStringLiteral("reset"),
-        QStringLiteral("storeCustomFeskTemplateVal"), QStringLiteral("magic"),
+        QStringLiteral("debug"),
+        QStringLiteral("sync"),
+        QStringLiteral("setUIVal"),
+        QStringLiteral("setUIState"),
+        QStringLiteral("setUIEditable"),
+        QStringLiteral("setUIHidden"),
+        QStringLiteral("popUIMenu"),
+        QStringLiteral("pageSuffix"),
+        QStringLiteral("resource"),
+        QStringLiteral("projectResource"),
+        QStringLiteral("alert"),
+        QStringLiteral("callbackAlert"),
+        QStringLiteral("notification"),
+        QStringLiteral("copyToPasteboard"),
+        QStringLiteral("breakpoint"),
+        QStringLiteral("extensionManager"),
+        QStringLiteral("openURL"),
+        QStringLiteral("reset"),
+        QStringLiteral("storeCustomFeskTemplateVal"),
+        QStringLiteral("magic"),
     };
     return names;
 }
@@ -92,9 +102,10 @@ void APIWebViewPriming::didFinishNavigation()
         qCWarning(lcAPIWebView) << "The component environment script is missing";
     else if (m_host.executeAPIJSWithValues)
         // The script's text goes in as a value, never pasted into the page's script.
-        m_host.executeAPIJSWithValues(QStringLiteral("var script = document.createElement('script');"
-                                                     "script.textContent = code;document.head.appendChild(script);"),
-                                      QVariantMap{{QStringLiteral("code"), *environment}});
+        m_host.executeAPIJSWithValues(
+            QStringLiteral("var script = document.createElement('script');"
+                           "script.textContent = code;document.head.appendChild(script);"),
+            QVariantMap{{QStringLiteral("code"), *environment}});
 
     if (m_host.executeAPIJS)
         m_host.executeAPIJS(QStringLiteral("$('editarea').html(%1);init(%2,%3);")

@@ -12,12 +12,12 @@ const QList<BreakpointInfo> &table()
     static const QList<BreakpointInfo> rows = {
         {1, QStringLiteral("desktop"), QStringLiteral("LG (1200px → 992px)"),
          QStringLiteral("visibility-desktop-hvr"), 0},
-        {2, QStringLiteral("tablet"), QStringLiteral("MD (991px → 768px)"), QStringLiteral("visibility-tablet-hvr"),
-         768},
+        {2, QStringLiteral("tablet"), QStringLiteral("MD (991px → 768px)"),
+         QStringLiteral("visibility-tablet-hvr"), 768},
         {3, QStringLiteral("mobile"), QStringLiteral("SM (767px → 576px)"),
          QStringLiteral("visibility-mob-land-hvr"), 576},
-        {4, QStringLiteral("small mobile"), QStringLiteral("XS (575px → 0px)"), QStringLiteral("visibility-mob-hvr"),
-         320},
+        {4, QStringLiteral("small mobile"), QStringLiteral("XS (575px → 0px)"),
+         QStringLiteral("visibility-mob-hvr"), 320},
     };
     return rows;
 }

@@ -10,9 +10,9 @@ namespace zunds {
 struct BreakpointInfo
 {
     int number = 1;
-    QString name;  // "desktop", "tablet", "mobile", "small mobile"
-    QString label; // "LG (1200px → 992px)" ...
-    QString icon;  // template image name of the breakpoint selector
+    QString name;       // "desktop", "tablet", "mobile", "small mobile"
+    QString label;      // "LG (1200px → 992px)" ...
+    QString icon;       // template image name of the breakpoint selector
     int fixedWidth = 0; // 0 for the desktop breakpoint
 };
 

@@ -71,19 +71,24 @@ bool isDottedScriptIdentifier(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
-CanvasMessageHandlers::CanvasMessageHandlers(Host host, QObject *parent) : QObject(parent), m_host(std::move(host))
+CanvasMessageHandlers::CanvasMessageHandlers(Host host, QObject *parent)
+    : QObject(parent), m_host(std::move(host))
 {
 }
 
 void CanvasMessageHandlers::registerOperations(ScriptMessageDispatcher &dispatcher)
 {
     auto text = [this](void (CanvasMessageHandlers::*handler)(const QString &)) {
-        return [this, handler](const QVariant &body, const MessageTarget &) { (this->*handler)(bodyAsText(body)); };
+        return [this, handler](const QVariant &body, const MessageTarget &) {
+            (this->*handler)(bodyAsText(body));
+        };
     };
     dispatcher.setOperation(QStringLiteral("alertHandler"), text(&CanvasMessageHandlers::alertHandler));
-    dispatcher.setOperation(QStringLiteral("callBackAlertHandler"),
-                            [this](const QVariant &body, const MessageTarget &) { callBackAlertHandler(body); });
-    dispatcher.setOperation(QStringLiteral("simDownloadHandler"), text(&CanvasMessageHandlers::simDownloadHandler));
+    dispatcher.setOperation(
+        QStringLiteral("callBackAlertHandler"),
+        [this](const QVariant &body, const MessageTarget &) { callBackAlertHandler(body); });
+    dispatcher.setOperation(QStringLiteral("simDownloadHandler"),
+                            text(&CanvasMessageHandlers::simDownloadHandler));
     dispatcher.setOperation(QStringLiteral("urlHandler"), text(&CanvasMessageHandlers::urlHandler));
     dispatcher.setOperation(QStringLiteral("activeColourHandler"),
                             text(&CanvasMessageHandlers::activeColourHandler));
@@ -91,7 +96,8 @@ void CanvasMessageHandlers::registerOperations(ScriptMessageDispatcher &dispatch
     dispatcher.setOperation(QStringLiteral("icons"), text(&CanvasMessageHandlers::icons));
     dispatcher.setOperation(QStringLiteral("debugHandler"),
                             [this](const QVariant &body, const MessageTarget &) { debugHandler(body); });
-    dispatcher.setOperation(QStringLiteral("feskDebugHandler"), text(&CanvasMessageHandlers::feskDebugHandler));
+    dispatcher.setOperation(QStringLiteral("feskDebugHandler"),
+                            text(&CanvasMessageHandlers::feskDebugHandler));
 }
 
 void CanvasMessageHandlers::alertHandler(const QString &t)
@@ -119,8 +125,9 @@ void CanvasMessageHandlers::alertHandler(const QString &t)
         error(tr("Form submission cannot be simulated from the desktop."));
         return;
     case CanvasAlertKind::Offline:
-        error(tr("Because you don't currently have an internet connection you wont be able to access Google fonts "
-                 "in your design."));
+        error(tr(
+            "Because you don't currently have an internet connection you wont be able to access Google fonts "
+            "in your design."));
         return;
     case CanvasAlertKind::CustomAttribute:
         error(tr("This object already contains a custom attribute with this name."));
@@ -131,28 +138,31 @@ void CanvasMessageHandlers::alertHandler(const QString &t)
     case CanvasAlertKind::PaddingChange: {
         const bool remove =
             m_host.callBackAlert &&
-            m_host.callBackAlert(tr("Changing this Zunds padding from Fill Screen will cause the data in the "
-                                    "additional top and bottom content areas to be removed. Do you wish to continue?"),
-                                 kTitle, tr("Yes, remove areas"), tr("Cancel"));
+            m_host.callBackAlert(
+                tr("Changing this Zunds padding from Fill Screen will cause the data in the "
+                   "additional top and bottom content areas to be removed. Do you wish to continue?"),
+                kTitle, tr("Yes, remove areas"), tr("Cancel"));
         if (m_host.executeJS)
             m_host.executeJS(remove ? QStringLiteral("processSettingZundPadding();")
                                     : QStringLiteral("$('#zund-'+CB+' div.zund').click()"));
         return;
     }
     case CanvasAlertKind::FillScreenPadding:
-        error(tr("The fill screen padding option is now set across all breakpoints, it cannot be combined with "
-                 "alternative padding settings."));
+        error(
+            tr("The fill screen padding option is now set across all breakpoints, it cannot be combined with "
+               "alternative padding settings."));
         return;
     case CanvasAlertKind::BS5Migrated:
         if (m_host.alertWithHelpLink)
             m_host.alertWithHelpLink(
                 kTitle,
-                tr("This project has been successfully migrated to the %1 framework. After a change of this scale, "
+                tr("This project has been successfully migrated to the %1 framework. After a change of this "
+                   "scale, "
                    "we recommend testing all aspects of the site before it is moved into production.")
                     .arg(QStringLiteral("Bootstrap 5")),
-                m_host.helpAddress
-                    ? m_host.helpAddress(QStringLiteral("/knowledge-base/migrate-from-bootstrap-4-to-bootstrap-5/"))
-                    : QString());
+                m_host.helpAddress ? m_host.helpAddress(QStringLiteral(
+                                         "/knowledge-base/migrate-from-bootstrap-4-to-bootstrap-5/"))
+                                   : QString());
         return;
     case CanvasAlertKind::PlainText:
         error(t);
@@ -170,12 +180,13 @@ void CanvasMessageHandlers::callBackAlertHandler(const QVariant &body)
     // function name is called back, never a script; without one the
     // question would go nowhere, so it is not asked.
     if (!isDottedScriptIdentifier(function)) {
-        qCInfo(lcCanvasHandlers).noquote() << "Confirmation callback is not a function name; not asked:" << function;
+        qCInfo(lcCanvasHandlers).noquote()
+            << "Confirmation callback is not a function name; not asked:" << function;
         return;
     }
     const bool yes =
-        m_host.callBackAlert &&
-        m_host.callBackAlert(request.value(QStringLiteral("message")).toString(), kTitle, tr("Yes"), tr("Cancel"));
+        m_host.callBackAlert && m_host.callBackAlert(request.value(QStringLiteral("message")).toString(),
+                                                     kTitle, tr("Yes"), tr("Cancel"));
     if (m_host.executeAPIJS)
         m_host.executeAPIJS(QStringLiteral("%1(%2);").arg(function).arg(yes ? 1 : 0));
 }
@@ -208,15 +219,15 @@ void CanvasMessageHandlers::setImageAsLogo(const QString &action)
 {
     if (action != QLatin1String("change") && action != QLatin1String("generate"))
         return;
-    const QString logo = assetHooks().checkIfPathHasATempPath(m_host.projectLogoPath ? m_host.projectLogoPath()
-                                                                                      : QString());
+    const QString logo =
+        assetHooks().checkIfPathHasATempPath(m_host.projectLogoPath ? m_host.projectLogoPath() : QString());
     if (!m_host.executeJS)
         return;
     if (action == QLatin1String("change"))
         m_host.executeJS(QStringLiteral("TIO.attr('src',%1);").arg(jsLiteral(logo)));
     else
-        m_host.executeJS(
-            QStringLiteral("$(\"#zund-\"+CB+\" .navbar-brand img\").attr('src',%1);AEOM();").arg(jsLiteral(logo)));
+        m_host.executeJS(QStringLiteral("$(\"#zund-\"+CB+\" .navbar-brand img\").attr('src',%1);AEOM();")
+                             .arg(jsLiteral(logo)));
 }
 
 void CanvasMessageHandlers::icons(const QString &text)
@@ -237,8 +248,8 @@ void CanvasMessageHandlers::feskDebugHandler(const QString &text)
 {
     if (m_componentTargetID.isEmpty() || !m_host.notify)
         return;
-    m_host.notify(QStringLiteral("customFeskDebug"),
-                  QVariantMap{{QStringLiteral("id"), m_componentTargetID}, {QStringLiteral("message"), text}});
+    m_host.notify(QStringLiteral("customFeskDebug"), QVariantMap{{QStringLiteral("id"), m_componentTargetID},
+                                                                 {QStringLiteral("message"), text}});
 }
 
 void CanvasMessageHandlers::pageRemoveAlert(const QString &message)

@@ -49,7 +49,8 @@ public:
         std::function<bool(const QString &message, const QString &title, const QString &first,
                            const QString &second)>
             callBackAlert;
-        std::function<void(const QString &title, const QString &message, const QString &address)> alertWithHelpLink;
+        std::function<void(const QString &title, const QString &message, const QString &address)>
+            alertWithHelpLink;
         // Asks before opening a link followed in the canvas.
         std::function<void(const QString &address)> openURLAlert;
         std::function<void(const QString &address)> openURLlinkBrowser;

@@ -7,7 +7,8 @@ namespace zunds {
 const QList<CanvasSettingOption> &canvasSettingOptions()
 {
     static const QList<CanvasSettingOption> options = {
-        {QStringLiteral("wireframeModeCheck"), QStringLiteral("Wireframe Mode"), QStringLiteral("wireframe-mode")},
+        {QStringLiteral("wireframeModeCheck"), QStringLiteral("Wireframe Mode"),
+         QStringLiteral("wireframe-mode")},
         {QStringLiteral("outlineModeCheck"), QStringLiteral("Outline Mode"), QStringLiteral("outline-mode")},
         {QStringLiteral("addZundBtnCheck"), QStringLiteral("Display Add Zund Buttons"),
          QStringLiteral("hideAddZundControls")},

@@ -123,7 +123,8 @@ void CanvasViewModes::checkIfScrollBarsAreForced()
                              return;
                          // Only a number counts; anything else leaves the style alone.
                          const int type = answer.metaType().id();
-                         if (type != QMetaType::Double && type != QMetaType::Int && type != QMetaType::LongLong)
+                         if (type != QMetaType::Double && type != QMetaType::Int &&
+                             type != QMetaType::LongLong)
                              return;
                          self->scrollBarStyleChanged(answer.toDouble() > 0);
                      });

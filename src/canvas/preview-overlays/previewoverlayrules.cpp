@@ -66,8 +66,8 @@ QRectF focusHandleFrame(const QRectF &target)
     return QRectF(x, y, 15, height);
 }
 
-FocusHandleDrag focusHandleDrag(const QRectF &start, double startX, double pointerX, BreakpointSnapper &snapper,
-                                BreakpointSnapper::Result *snap)
+FocusHandleDrag focusHandleDrag(const QRectF &start, double startX, double pointerX,
+                                BreakpointSnapper &snapper, BreakpointSnapper::Result *snap)
 {
     FocusHandleDrag drag;
     const double d = startX - pointerX;

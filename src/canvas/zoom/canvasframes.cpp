@@ -127,9 +127,9 @@ void CanvasFrames::setWebviewWidth(ScriptView *canvas, bool sync)
     if (it == m_canvases.cend() || it->container == 0)
         return;
     const Container container = m_containers.value(it->container);
-    const QRectF frame = webViewFrameForWidth(getDesktopWebViewWidth(canvas), canvasViewState().scrollBarsForced,
-                                              container.size.width(), container.size.height(), it->frame.y(),
-                                              it->zoomScale, container.boundsOrigin.x());
+    const QRectF frame = webViewFrameForWidth(
+        getDesktopWebViewWidth(canvas), canvasViewState().scrollBarsForced, container.size.width(),
+        container.size.height(), it->frame.y(), it->zoomScale, container.boundsOrigin.x());
     setFrame(canvas, frame);
     if (sync)
         syncWebCanvasFrames(frame);
@@ -191,7 +191,8 @@ void CanvasFrames::setZoomScale(double scale, bool animated, ScriptView *canvas)
     it->zoomScale = s;
     // The desktop width depends on whether the canvas is zoomed at all; the
     // room for an always-visible scroll bar stays, so the page keeps its width.
-    const int width = getDesktopWebViewWidth(canvas) + (canvasViewState().scrollBarsForced ? kForcedScrollBarWidth : 0);
+    const int width =
+        getDesktopWebViewWidth(canvas) + (canvasViewState().scrollBarsForced ? kForcedScrollBarWidth : 0);
     const ZoomFrames target = zoomFrames(old, s, container.size, container.boundsOrigin, it->frame, width);
     Q_EMIT zoomScaleChanged(canvas, s);
 
@@ -305,9 +306,9 @@ void CanvasFrames::wheelZoom(int steps)
 
 double CanvasFrames::getFitWorkspaceZoomLevel(ScriptView *canvas)
 {
-    const FitResult fit = fitWorkspaceZoomLevel(zoomScale(canvas), frame(canvas).width(),
-                                                containerSize(containerOf(canvas)).width(),
-                                                canvasViewState().fitZoomLatched);
+    const FitResult fit =
+        fitWorkspaceZoomLevel(zoomScale(canvas), frame(canvas).width(),
+                              containerSize(containerOf(canvas)).width(), canvasViewState().fitZoomLatched);
     canvasViewState().fitZoomLatched = fit.latched;
     return fit.zoom;
 }
@@ -337,8 +338,9 @@ void CanvasFrames::autoCenterWebView(ScriptView *canvas)
     Container &container = m_containers[it->container];
     const double s = it->zoomScale;
     const SidebarOverlap sidebars = m_host.sidebars ? m_host.sidebars() : SidebarOverlap{};
-    const double x = autoCenterDisplayX(container.size.width(), it->frame.width() * s,
-                                        normalizedBreakpoint(canvasViewState().activeBreakpoint) == 1, sidebars);
+    const double x =
+        autoCenterDisplayX(container.size.width(), it->frame.width() * s,
+                           normalizedBreakpoint(canvasViewState().activeBreakpoint) == 1, sidebars);
     const double boundsX = centerCanvasBoundsX(s, container.size.width());
     container.boundsOrigin = QPointF(boundsX, 0);
     it->frame.moveTo(boundsX + x / s, 0);
@@ -353,95 +355,6 @@ void CanvasFrames::centerCanvasOnZoom(ScriptView *canvas)
     Container &container = m_containers[it->container];
     container.boundsOrigin = QPointF(centerCanvasBoundsX(it->zoomScale, container.size.width()), 0);
     Q_EMIT canvasGeometryChanged(canvas);
-}
-
-// --- pan ---
-
-void CanvasFrames::processCanvasPan(ScriptView *canvas, double deltaX)
-{
-    if ((m_host.horizontalScrollActive && m_host.horizontalScrollActive()) ||
-        (m_host.previewMode && m_host.previewMode()) ||
-        (m_host.horizontalScrollLocked && m_host.horizontalScrollLocked()))
-        return;
-    const auto it = m_canvases.constFind(canvas);
-    if (it == m_canvases.cend() || it->container == 0)
-        return;
-    const Container container = m_containers.value(it->container);
-    PanInput in;
-    in.delta = deltaX;
-    in.frameX = it->frame.x();
-    in.frameWidth = it->frame.width();
-    in.scale = it->zoomScale;
-    in.containerWidth = container.size.width();
-    in.boundsX = container.boundsOrigin.x();
-    if (m_host.sidebars)
-        in.sidebars = m_host.sidebars();
-    const PanResult pan = panPosition(in);
-    if (pan.haptic && m_host.hapticFeedback)
-        m_host.hapticFeedback();
-    QRectF moved = it->frame;
-    moved.moveLeft(pan.x);
-    setFrame(canvas, moved);
-    if (!splitMode())
-        syncWebCanvasFrames(moved);
-}
-
-void CanvasFrames::syncWebCanvasFrames(const QRectF &frame)
-{
-    ScriptView *current = active();
-    for (auto it = m_canvases.begin(); it != m_canvases.end(); ++it) {
-        // A canvas in a project window of its own keeps its own frame.
-        if (it.key() == current || it->container == 0 || it->frame == frame)
-            continue;
-        it->frame = frame;
-        Q_EMIT canvasGeometryChanged(it.key());
-    }
-}
-
-// --- zoom button ---
-
-void CanvasFrames::setLabel(const QString &label)
-{
-    if (m_label == label)
-        return;
-    m_label = label;
-    Q_EMIT zoomLabelChanged(label);
-}
-
-void CanvasFrames::setZoomBtnLabel(bool animated)
-{
-    ScriptView *canvas = active();
-    const int value = zoomPercent(canvas ? zoomScale(canvas) : 1.0);
-    // A new count replaces one still running, so the label always ends on
-    // the latest value.
-    m_labelTimer.stop();
-    m_labelSteps.clear();
-    if (!animated) {
-        setLabel(zoomLabelText(value, false));
-        return;
-    }
-    const int current = percentInLabel(m_label);
-    if (current == value)
-        return;
-    if (current < 0) {
-        setLabel(zoomLabelText(value, true));
-        return;
-    }
-    m_labelSteps = labelCountValues(current, value);
-    stepLabelCount();
-    if (!m_labelSteps.isEmpty())
-        m_labelTimer.start();
-}
-
-void CanvasFrames::stepLabelCount()
-{
-    if (m_labelSteps.isEmpty()) {
-        m_labelTimer.stop();
-        return;
-    }
-    setLabel(zoomLabelText(m_labelSteps.takeFirst(), true));
-    if (m_labelSteps.isEmpty())
-        m_labelTimer.stop();
 }
 
 } // namespace zunds

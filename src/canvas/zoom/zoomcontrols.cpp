@@ -27,12 +27,12 @@ QList<WorkspaceMenuItem> workspaceMenuItems(bool leftPaneHidden, bool rightPaneH
     return {
         {QStringLiteral("Center Canvas"), WorkspaceAction::CenterCanvas, 0,
          QStringLiteral("align.horizontal.center.fill"), QStringLiteral("Center Canvas"), false},
-        {QStringLiteral("Fit Workspace"), WorkspaceAction::FitWorkspace, 0, QStringLiteral("plus.magnifyingglass"),
-         QStringLiteral("Fit Workspace"), false},
-        {layerTree, WorkspaceAction::HideSideBar, 0, QStringLiteral("sidebar.left"), QStringLiteral("Hide Sidebar"),
-         true},
-        {inspector, WorkspaceAction::HideSideBar, 1, QStringLiteral("sidebar.right"), QStringLiteral("Hide Sidebar"),
-         false},
+        {QStringLiteral("Fit Workspace"), WorkspaceAction::FitWorkspace, 0,
+         QStringLiteral("plus.magnifyingglass"), QStringLiteral("Fit Workspace"), false},
+        {layerTree, WorkspaceAction::HideSideBar, 0, QStringLiteral("sidebar.left"),
+         QStringLiteral("Hide Sidebar"), true},
+        {inspector, WorkspaceAction::HideSideBar, 1, QStringLiteral("sidebar.right"),
+         QStringLiteral("Hide Sidebar"), false},
     };
 }
 

@@ -95,10 +95,10 @@ double centerCanvasBoundsX(double scale, double containerWidth);
 // the centre jumped far enough to give feedback.
 struct PanInput
 {
-    double delta = 0;        // horizontal scroll delta in points
-    double frameX = 0;       // the canvas frame's x
-    double frameWidth = 0;   // the canvas frame's width
-    double scale = 1.0;      // its zoom
+    double delta = 0;      // horizontal scroll delta in points
+    double frameX = 0;     // the canvas frame's x
+    double frameWidth = 0; // the canvas frame's width
+    double scale = 1.0;    // its zoom
     double containerWidth = 0;
     double boundsX = 0;      // container coordinate at its left edge
     SidebarOverlap sidebars; // widths that hide part of the container

@@ -35,15 +35,15 @@ TEST(APIWorkView, ComponentPageGetsItsEnvironmentUnchanged)
     state->frameworkVersion = QStringLiteral("bootstrap5");
     state->twitterUserName = hostile;
     state->ecwidStoreID = QStringLiteral("42");
-    document.receiveScriptMessage(window.WKwebCanvas(), QStringLiteral("objectData"),
-                                  QStringLiteral(R"({"global":"1","additional":{"custom-fesk-name":"Slider"}})"));
+    document.receiveScriptMessage(
+        window.WKwebCanvas(), QStringLiteral("objectData"),
+        QStringLiteral(R"({"global":"1","additional":{"custom-fesk-name":"Slider"}})"));
 
     QStringList debugLines;
     QObject context;
-    NotificationBus::instance().addObserver(QStringLiteral("customFeskDebug"), &context,
-                                            [&](const QVariant &object) {
-                                                debugLines << object.toMap().value("message").toString();
-                                            });
+    NotificationBus::instance().addObserver(
+        QStringLiteral("customFeskDebug"), &context,
+        [&](const QVariant &object) { debugLines << object.toMap().value("message").toString(); });
     CanvasViews &views = canvasViews(document);
     views.handlers->setComponentTargetID(QStringLiteral("fesk-1"));
     const QString version = QString::fromUtf8("2.0 \"beta\" \u2028 it's");

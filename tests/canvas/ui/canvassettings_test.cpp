@@ -26,7 +26,8 @@ TEST(CanvasSettingsSheet, OptionsAreClassesOnThePageAndStayRecorded)
     ZundsDocument &document = window.document();
     WebCanvasView &page = *window.WKwebCanvas();
     auto rootHas = [&](const char *name) {
-        return evaluateNow(page, QStringLiteral("$('#doc-root').hasClass('%1')").arg(QLatin1String(name))).toBool();
+        return evaluateNow(page, QStringLiteral("$('#doc-root').hasClass('%1')").arg(QLatin1String(name)))
+            .toBool();
     };
 
     CanvasViewWidgets *widgets = canvasViewWidgets(window);

@@ -14,16 +14,16 @@
 #include "canvas/zoom/canvasframes.h"
 #include "canvas/zoom/ui/canvasbg.h"
 #include "canvas/zoom/ui/zoomcontrolsvc.h"
-#include "model/text/jsliteral.h"
 #include "controls/ui/popoverbuttons.h"
+#include "model/text/jsliteral.h"
 #include "platform/preferences.h"
 #include "support/scriptedprompter.h"
 #include "support/uitesthelpers.h"
 
 #include <QAction>
-#include <QPushButton>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QPushButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -108,7 +108,9 @@ TEST_F(CanvasAtBreakpoints, EachBreakpointGivesThePageItsWidthAndMediaQuery)
         EXPECT_EQ(evaluateNow(view(), QStringLiteral("matchMedia(%1).matches").arg(jsLiteral(c.query))),
                   QVariant(true))
             << c.breakpoint;
-        EXPECT_TRUE(command(c.breakpoint == 2 ? "breakpointMD" : c.breakpoint == 3 ? "breakpointSM" : "breakpointXS")
+        EXPECT_TRUE(command(c.breakpoint == 2   ? "breakpointMD"
+                            : c.breakpoint == 3 ? "breakpointSM"
+                                                : "breakpointXS")
                         ->isChecked());
         // Centred in the workspace at 100 %.
         const QRect shown = view().geometry();
@@ -192,13 +194,13 @@ TEST_F(CanvasAtBreakpoints, WheelPinchAndSwipeOnTheCanvas)
     QWidget *target = renderWidget();
     const QPoint at(100, 100);
     auto wheel = [&](QPoint pixels, QPoint angle, Qt::KeyboardModifiers modifiers) {
-        QWheelEvent event(at, target->mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers, Qt::NoScrollPhase,
-                          false);
+        QWheelEvent event(at, target->mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(target, &event);
     };
     auto pinch = [&](double value) {
-        QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 0, at,
-                                  at, target->mapToGlobal(at), value, {}, 0);
+        QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 0, at, at,
+                                  target->mapToGlobal(at), value, {}, 0);
         QCoreApplication::sendEvent(target, &event);
     };
 
@@ -242,8 +244,9 @@ TEST_F(CanvasAtBreakpoints, ThePagesAlertsReachTheUser)
         const char *keyword;
         const char *kind;
     };
-    const Case cases[] = {{"name", "alert"},       {"page", "question"},   {"Page", "alert"},
-                          {"padding", "question"}, {"padding-x", "alert"}, {"BS5MigrateComplete", "question"}};
+    const Case cases[] = {{"name", "alert"},      {"page", "question"},
+                          {"Page", "alert"},      {"padding", "question"},
+                          {"padding-x", "alert"}, {"BS5MigrateComplete", "question"}};
     for (const Case &c : cases) {
         prompter.shown.clear();
         view().executeJS(QStringLiteral("Zunds.alert(%1);").arg(jsLiteral(QString::fromLatin1(c.keyword))));
@@ -253,9 +256,10 @@ TEST_F(CanvasAtBreakpoints, ThePagesAlertsReachTheUser)
     // The padding answer runs in the page with its section global.
     prompter.shown.clear();
     prompter.questionAnswers = {true};
-    view().executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('hero-title'));"
-                                    "$('#zund-'+CB).addClass('fill-screen')"
-                                    ".append('<div class=\"zund-fill-top\"></div>');Zunds.alert('padding');"));
+    view().executeJS(
+        QStringLiteral("Zunds.selection.select(document.getElementById('hero-title'));"
+                       "$('#zund-'+CB).addClass('fill-screen')"
+                       ".append('<div class=\"zund-fill-top\"></div>');Zunds.alert('padding');"));
     ASSERT_TRUE(waitUntil([] { return !prompter.shown.isEmpty(); }));
     ASSERT_TRUE(waitUntil([] { return page("$('.zund-fill-top').length").toInt() == 0; }, 5000));
     EXPECT_EQ(page("TIO.attr('id')"), QVariant(QStringLiteral("hero-title")));

@@ -54,8 +54,8 @@ protected:
 TEST_F(PreviewTools, WidthHandleDragsSymmetricallyAndSnapsWithOneSound)
 {
     QStringList sounds;
-    focusModeResizeHandle::setDefaultFeedback([&](const QString &s, double v) { sounds << s + "@" + QString::number(v); },
-                                              {});
+    focusModeResizeHandle::setDefaultFeedback(
+        [&](const QString &s, double v) { sounds << s + "@" + QString::number(v); }, {});
     focusModeResizeHandle handle(&workspace);
     handle.setTargetWebview(target);
     handle.positionHandle();
@@ -126,7 +126,7 @@ TEST_F(PreviewTools, OverlayDragsAtWorkspaceZoomAndResizesAboveTheMinimum)
     EXPECT_EQ(hooks->tooltips.last().value("hidden").toInt(), 1);
 
     // Right clicks and wheel turns stop at the overlay.
-    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(10, 10));
+    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(10, 10), overlay.mapToGlobal(QPoint(10, 10)));
     QCoreApplication::sendEvent(&overlay, &context);
     EXPECT_TRUE(context.isAccepted());
 }
@@ -159,7 +159,8 @@ TEST_F(PreviewTools, LockingHidesTheHandlesAndRemovingLeavesTheWorkspace)
     overlay.trashButton()->click();
     EXPECT_TRUE(overlay.isHidden());
     EXPECT_EQ(overlay.targetWebView(), nullptr);
-    EXPECT_EQ(hooks->calls.mid(hooks->calls.size() - 4), (QStringList{"remove phone", "update", "menu", "fit"}));
+    EXPECT_EQ(hooks->calls.mid(hooks->calls.size() - 4),
+              (QStringList{"remove phone", "update", "menu", "fit"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
     EXPECT_TRUE(labelGone.isNull());

@@ -33,7 +33,8 @@ protected:
 
 } // namespace
 
-APIWorkWebView::APIWorkWebView(QWidget *parent) : QWebEngineView(parent), m_bridge(new ScriptMessageBridge(this))
+APIWorkWebView::APIWorkWebView(QWidget *parent)
+    : QWebEngineView(parent), m_bridge(new ScriptMessageBridge(this))
 {
     setObjectName(QStringLiteral("apiWorkWV"));
     auto *page = new APIWorkPage(this);
@@ -72,10 +73,11 @@ void APIWorkWebView::executeJS(const QString &script, const QVariantMap &values)
 
 void APIWorkWebView::evaluate(const QString &script, std::function<void(const QVariant &)> callback)
 {
-    page()->runJavaScript(script, QWebEngineScript::MainWorld, [callback = std::move(callback)](const QVariant &v) {
-        if (callback)
-            callback(v);
-    });
+    page()->runJavaScript(script, QWebEngineScript::MainWorld,
+                          [callback = std::move(callback)](const QVariant &v) {
+                              if (callback)
+                                  callback(v);
+                          });
 }
 
 void APIWorkWebView::moveAPIWebViewToSandboxWindow(QWidget *container)

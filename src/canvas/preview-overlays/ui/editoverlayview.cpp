@@ -35,11 +35,13 @@ QObject *objectProperty(QObject *object, const char *name)
 
 // --- editOverlayResizehandle ---
 
-editOverlayResizehandle::editOverlayResizehandle(const QRectF &frame, editOverlayView *mainView, OverlayEdge edge)
+editOverlayResizehandle::editOverlayResizehandle(const QRectF &frame, editOverlayView *mainView,
+                                                 OverlayEdge edge)
     : QWidget(mainView), m_mainView(mainView), m_edge(edge)
 {
     setGeometry(frame.toRect());
-    setCursor(edge == OverlayEdge::Left || edge == OverlayEdge::Right ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+    setCursor(edge == OverlayEdge::Left || edge == OverlayEdge::Right ? Qt::SizeHorCursor
+                                                                      : Qt::SizeVerCursor);
 }
 
 void editOverlayResizehandle::paintEvent(QPaintEvent *)
@@ -71,15 +73,16 @@ void editOverlayResizehandle::mouseMoveEvent(QMouseEvent *event)
     if (!m_mainView || !(event->buttons() & Qt::LeftButton))
         return;
     QWidget *parent = m_mainView->parentWidget();
-    const QPointF pointer = parent ? QPointF(parent->mapFromGlobal(event->globalPosition().toPoint()))
-                                   : event->globalPosition();
+    const QPointF pointer =
+        parent ? QPointF(parent->mapFromGlobal(event->globalPosition().toPoint())) : event->globalPosition();
     const OverlayResize resize = overlayResize(m_edge, m_initialFrame, pointer);
     setCursor(resize.horizontalCursor ? Qt::SizeHorCursor : Qt::SizeVerCursor);
     if (!resize.apply)
         return;
     m_mainView->setFrame(resize.frame);
-    previewHooks().setEditToolTipDetails(sizeToolTipDetails(
-        previewSizeLabel(resize.frame.width(), resize.frame.height()), windowPointOf(this, event->globalPosition())));
+    previewHooks().setEditToolTipDetails(
+        sizeToolTipDetails(previewSizeLabel(resize.frame.width(), resize.frame.height()),
+                           windowPointOf(this, event->globalPosition())));
 }
 
 void editOverlayResizehandle::mouseReleaseEvent(QMouseEvent *event)
@@ -114,8 +117,9 @@ editOverlayView::editOverlayView(const QRectF &frame, QWidget *parent) : QWidget
 
     m_lockButton = new QPushButton(this);
     m_lockButton->setObjectName(QStringLiteral("lockButton"));
-    m_lockButton->setStyleSheet(QStringLiteral("QPushButton{background:rgba(0,0,0,128);color:white;border:none;"
-                                               "border-radius:4px;}"));
+    m_lockButton->setStyleSheet(
+        QStringLiteral("QPushButton{background:rgba(0,0,0,128);color:white;border:none;"
+                       "border-radius:4px;}"));
     connect(m_lockButton, &QPushButton::clicked, this, &editOverlayView::toggleViewLock);
     setFrame(frame);
 }
@@ -168,7 +172,8 @@ void editOverlayView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(accentColour(this), 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(kMargin + 1, kMargin + 1, -kMargin - 1, -kMargin - 1), 12, 12);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(kMargin + 1, kMargin + 1, -kMargin - 1, -kMargin - 1), 12,
+                            12);
 }
 
 void editOverlayView::mousePressEvent(QMouseEvent *event)
@@ -245,7 +250,8 @@ void editOverlayView::toggleViewLock()
 void editOverlayView::setLockBtnState()
 {
     const bool locked = targetLocked();
-    m_lockButton->setIcon(QIcon::fromTheme(locked ? QStringLiteral("object-locked") : QStringLiteral("object-unlocked")));
+    m_lockButton->setIcon(
+        QIcon::fromTheme(locked ? QStringLiteral("object-locked") : QStringLiteral("object-unlocked")));
     if (m_lockButton->icon().isNull())
         m_lockButton->setText(locked ? tr("Locked") : tr("Lock"));
     m_lockButton->setAccessibleName(locked ? QStringLiteral("lock.fill") : QStringLiteral("lock.open.fill"));

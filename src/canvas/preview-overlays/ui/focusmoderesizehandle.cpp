@@ -149,8 +149,9 @@ void focusModeResizeHandle::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_startFrame = m_target->geometry();
-    previewHooks().setEditToolTipDetails(sizeToolTipDetails(
-        previewSizeLabel(m_startFrame.width(), m_startFrame.height()), windowPoint(event->globalPosition().toPoint())));
+    previewHooks().setEditToolTipDetails(
+        sizeToolTipDetails(previewSizeLabel(m_startFrame.width(), m_startFrame.height()),
+                           windowPoint(event->globalPosition().toPoint())));
     QWidget *parent = m_target->parentWidget();
     const QPoint global = event->globalPosition().toPoint();
     m_startX = parent ? parent->mapFromGlobal(global).x() : global.x();
@@ -194,7 +195,8 @@ QMenu *focusModeResizeHandle::menuForEvent()
     QAction *reset = menu->addAction(tr("Reset Width"));
     reset->setToolTip(QStringLiteral("reset"));
     connect(reset, &QAction::triggered, this, &focusModeResizeHandle::resetWidth);
-    static const char *const accessibility[] = {"LG Breakpoint", "MD Breakpoint", "SM Breakpoint", "XS Breakpoint"};
+    static const char *const accessibility[] = {"LG Breakpoint", "MD Breakpoint", "SM Breakpoint",
+                                                "XS Breakpoint"};
     for (int tag = 1; tag <= 4; ++tag) {
         // The breakpoint titles are shown as they stand.
         QAction *item = menu->addAction(breakpointInfo(tag).label);

@@ -21,7 +21,8 @@ CanvasContainerKey keyOf(QWidget *container)
 
 } // namespace
 
-CanvasFramesBinding::CanvasFramesBinding(CanvasFrames &frames, QObject *parent) : QObject(parent), m_frames(&frames)
+CanvasFramesBinding::CanvasFramesBinding(CanvasFrames &frames, QObject *parent)
+    : QObject(parent), m_frames(&frames)
 {
     connect(&frames, &CanvasFrames::canvasGeometryChanged, this, &CanvasFramesBinding::apply);
 }
