@@ -32,33 +32,6 @@ QString apiGlobalsScript(const APIPrimingValues &v)
              v.inGlobalArea ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-const QStringList &apiWebViewMessageNames()
-{
-    static const QStringList names = {
-        QStringLiteral("debug"),
-        QStringLiteral("sync"),
-        QStringLiteral("setUIVal"),
-        QStringLiteral("setUIState"),
-        QStringLiteral("setUIEditable"),
-        QStringLiteral("setUIHidden"),
-        QStringLiteral("popUIMenu"),
-        QStringLiteral("pageSuffix"),
-        QStringLiteral("resource"),
-        QStringLiteral("projectResource"),
-        QStringLiteral("alert"),
-        QStringLiteral("callbackAlert"),
-        QStringLiteral("notification"),
-        QStringLiteral("copyToPasteboard"),
-        QStringLiteral("breakpoint"),
-        QStringLiteral("extensionManager"),
-        QStringLiteral("openURL"),
-        QStringLiteral("reset"),
-        QStringLiteral("storeCustomFeskTemplateVal"),
-        QStringLiteral("magic"),
-    };
-    return names;
-}
-
 APIWebViewPriming::APIWebViewPriming(Host host, QObject *parent) : QObject(parent), m_host(std::move(host))
 {
 }

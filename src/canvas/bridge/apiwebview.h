@@ -27,9 +27,6 @@ struct APIPrimingValues
 // with every text as a script literal (settings are the user's own text).
 QString apiGlobalsScript(const APIPrimingValues &values);
 
-// The 20 message names the API web view registers, in order.
-const QStringList &apiWebViewMessageNames();
-
 // Priming of the hidden API web view: a component selected on the canvas
 // has its editing page loaded there (by the component system, which sets the
 // pending state); when that load finishes, the page gets its globals, the
