@@ -16,6 +16,9 @@ class AssetHooks
 {
 public:
     virtual ~AssetHooks() = default;
+    // The temporary copy of an embedded asset's file, else the path itself.
+    // Stand-in: the path as given.
+    virtual QString checkIfPathHasATempPath(const QString &path) { return path; }
 };
 
 inline AssetHooks &assetHooks() { return NeighbourHook<AssetHooks>::get(); }

@@ -66,6 +66,11 @@ public:
     // The class editor reloads its font-family choices after the font lists changed.
     // Stand-in: does nothing.
     virtual void refreshFontSelectorItems() {}
+    // The canvas now shows breakpoint 1 to 4: the breakpoint selector shows its
+    // label and icon and selects its row. Stand-in: nothing shows it.
+    virtual void showActiveBreakpoint(int breakpoint) { Q_UNUSED(breakpoint); }
+    // The class editor shows the rules of the new breakpoint. Stand-in: nothing.
+    virtual void refreshActiveClassData() {}
 };
 
 inline ClassSystemHooks &classSystemHooks() { return NeighbourHook<ClassSystemHooks>::get(); }

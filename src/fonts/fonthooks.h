@@ -69,6 +69,8 @@ public:
     // The project's Typekit kit id changed (project settings): its faces are fetched again.
     // Stand-in: does nothing.
     virtual void refreshTypekitFontDetails(const QString &kitID) { Q_UNUSED(kitID); }
+    // Loads the project's icon fonts into the canvas. Stand-in: nothing loads.
+    virtual void generateIconSets() {}
 };
 
 inline FontHooks &fontHooks() { return NeighbourHook<FontHooks>::get(); }

@@ -45,6 +45,8 @@ public:
                 kept.append(c);
         return kept;
     }
+    // Deletes the page being edited (the user has confirmed). Stand-in: nothing.
+    virtual void deleteActivePage() {}
 };
 
 inline PageHooks &pageHooks() { return NeighbourHook<PageHooks>::get(); }

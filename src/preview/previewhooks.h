@@ -21,6 +21,42 @@ public:
     // installed fonts text, the kit id and the local fonts come from FontHooks).
     // Stand-in: there is no snapshot window yet, so nothing happens.
     virtual void loadWebFonts() {}
+    // A still image covers the canvas area while it re-lays out. Stand-in: nothing.
+    virtual void generateNewTempScreenShot() {}
+    // Removes that still image after the delay. Stand-in: nothing.
+    virtual void hideTempScreenShotShot(bool animated, double delaySeconds)
+    {
+        Q_UNUSED(animated);
+        Q_UNUSED(delaySeconds);
+    }
+    // Fades the still image out. Stand-in: nothing.
+    virtual void fadeoutWorkingViewWithDelay(double delaySeconds, double durationSeconds)
+    {
+        Q_UNUSED(delaySeconds);
+        Q_UNUSED(durationSeconds);
+    }
+    // Shows the preview at breakpoint 1 to 4. Stand-in: nothing.
+    virtual void setPreviewModeBreakpoint(int breakpoint) { Q_UNUSED(breakpoint); }
+    // Zooms the preview workspace one step in (true) or out. Stand-in: nothing.
+    virtual void setCanvasZoom(bool zoomIn) { Q_UNUSED(zoomIn); }
+    // Shows the workspace's size tooltip ({value, x, y, hidden}). Stand-in: nothing.
+    virtual void setEditToolTipDetails(const QVariantMap &details) { Q_UNUSED(details); }
+    // Focus mode: the breakpoint label follows the focused view. Stand-in: nothing.
+    virtual void setBreakpointLabel() {}
+    // Focus mode: the focused view goes back to its first width. Stand-in: nothing.
+    virtual void resetFocusViewWidth() {}
+    // Focus mode: the focused view takes breakpoint 1 to 4. Stand-in: nothing.
+    virtual void setFocusModeBreakpoint(int breakpoint) { Q_UNUSED(breakpoint); }
+    // The workspace takes the mouse again after a menu closed. Stand-in: nothing.
+    virtual void fixFocusModeInteraction() {}
+    // The workspace re-lays out after a view moved or resized. Stand-in: nothing.
+    virtual void updateWorkspace() {}
+    virtual void refreshWorkspaceMenu() {}
+    virtual void zoomToFitWorkspace(bool animated) { Q_UNUSED(animated); }
+    // A preview view (by its object name) leaves the workspace. Stand-in: nothing.
+    virtual void removeWorkspaceWebView(const QString &viewName) { Q_UNUSED(viewName); }
+    // The workspace canvas's zoom. Stand-in: 1.0.
+    virtual double workspaceZoomScale() { return 1.0; }
 };
 
 inline PreviewHooks &previewHooks() { return NeighbourHook<PreviewHooks>::get(); }

@@ -9,4 +9,6 @@ if(ZUNDS_BUILD_GUI)
   zunds_add_test(canvas_ui_tests GUI SOURCES ${canvas_gui_tests} LIBS zunds_gui)
 
   zunds_add_xvfb_test(canvas_ui_screenshot_xvfb canvas_ui_tests "DocumentWindowScreenshot.*")
+  # Wheel, pinch and drags on the canvas under a real X server too.
+  zunds_add_xvfb_test(canvas_ui_views_xvfb canvas_ui_tests "CanvasAtBreakpoints.*:PreviewTools.*")
 endif()

@@ -78,6 +78,8 @@ TEST(ZundsDocument, PrimingRunsOnceOnTheActiveCanvasAndShowsTheWaitingProject)
     const QStringList expected = {
         QStringLiteral("IAPI(%1);").arg(jsLiteral(supportFolderPath())),
         QStringLiteral("setCanvasZoneSizes();"),
+        // The scroll-bar style is read from the page.
+        QStringLiteral("window.innerWidth - document.documentElement.clientWidth"),
         QStringLiteral("$('#doc-root').addClass(\"outline-mode\")"),
         QStringLiteral("DOLF();"),
         QStringLiteral("hasWritingToolsEnabled = 0;"),

@@ -4,9 +4,8 @@
     'use strict';
 
     var Zunds = global.Zunds;
-    var deviceWidths = { 1: '100%', 2: '768px', 3: '576px', 4: '375px' };
-
     Zunds.activePageID = '';
+    Zunds.activeBreakpoint = 1;
 
     /* Gives empty page zones a height the user can click into. The height
      * is a style rule's value, so the pages' own markup stays as stored. */
@@ -15,13 +14,15 @@
         document.documentElement.style.setProperty('--zunds-zone-min-height', minimum + 'px');
     };
 
-    /* Shows the canvas at the width of breakpoint 1 (desktop) to 4 (small mobile). */
+    /* Marks the breakpoint 1 (desktop) to 4 (small mobile) the canvas shows.
+     * The web view itself takes the breakpoint's width, so the page's own
+     * media queries see it; the page only records which one it is. */
     global.setCanvasDeviceView = function (breakpoint) {
         var n = parseInt(breakpoint, 10);
-        if (!deviceWidths[n])
+        if (!(n >= 1 && n <= 4))
             n = 1;
+        Zunds.activeBreakpoint = n;
         $('#app-cvs').removeClass('device-1 device-2 device-3 device-4').addClass('device-' + n);
-        $('#doc-root').css('width', deviceWidths[n]);
         Zunds.selection.refreshBox();
     };
 

@@ -66,10 +66,12 @@
         },
         clear: function () {
             selected = null;
+            Zunds.setSelectionGlobals(null);
             $('#zunds-selection-box').attr('hidden', true);
         },
         select: function (element) {
             selected = element;
+            Zunds.setSelectionGlobals(element);
             Zunds.selection.refreshBox();
             Zunds.post('objectData', JSON.stringify(describe(element)));
         }

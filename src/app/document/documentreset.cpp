@@ -1,4 +1,5 @@
 // New-project values, the soft reset before a load and the empty window state.
+#include "app/document/canvasviews.h"
 #include "app/document/projectfiles.h"
 
 #include "app/document/zundsdocument.h"
@@ -172,6 +173,7 @@ void ProjectFiles::resetGlobals()
     m_document.editingSession().resetSession();
     m_document.displayAddZundButtons = true;
     m_document.displayAddFeskButtons = true;
+    resetCanvasViews(m_document);
     m_document.executeJS(
         QStringLiteral("setProjectFrameWork(%1)").arg(jsLiteral(m_newProjectState.frameworkVersion)));
 }

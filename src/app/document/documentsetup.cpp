@@ -1,6 +1,9 @@
 // Set-up of the document window and priming of a canvas after its first load.
 #include "app/document/zundsdocument.h"
 
+#include "app/document/canvasviews.h"
+#include "canvas/bridge/viewmodes.h"
+
 #include "canvas/scriptview.h"
 #include "model/text/jsliteral.h"
 #include "platform/supportpaths.h"
@@ -79,7 +82,7 @@ void ZundsDocument::windowDidLoad()
     layerTreeIncludeTitleClass = userDefault(settings, "layerTreeTitleIncludeClass");
     layerTreeZundSoloMode = userDefault(settings, "layerTreeSoloModeLayer");
 
-    skipped("setUpAPIWebView");
+    wireCanvasViews(*this);
     skipped("setUpWriterModeView");
     skipped("processSelectingPage");
     skipped("setUpCoreAssetLibrary");
@@ -126,7 +129,7 @@ void ZundsDocument::primeCanvas(ScriptView *view)
     skipped("resetMenuManagerData");
     localizeCanvasDetails();
     view->executeJS(QStringLiteral("setCanvasZoneSizes();"));
-    skipped("checkIfScrollBarsAreForced");
+    canvasViews(*this).modes->checkIfScrollBarsAreForced();
     if (displayLineReturns)
         view->executeJS(QStringLiteral("$('#doc-root').addClass(\"showLineReturns\")"));
     if (canvasOutlineMode)

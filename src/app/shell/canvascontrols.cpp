@@ -26,8 +26,13 @@ QString canvasClassToggleScript(const QString &className)
 QString codePageClassToggleScript(const QString &className)
 {
     QString script;
+    // The site's dark theme class belongs on the code page's body; the
+    // others on its root element.
     for (const QString &name : className.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        script += QStringLiteral("document.documentElement.classList.toggle(%1);").arg(jsLiteral(name));
+        script += QStringLiteral("document.%1.classList.toggle(%2);")
+                      .arg(name.contains(QLatin1String("dark-theme")) ? QStringLiteral("body")
+                                                                      : QStringLiteral("documentElement"),
+                           jsLiteral(name));
     return script;
 }
 

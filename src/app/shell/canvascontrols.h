@@ -27,8 +27,9 @@ struct CanvasControlToggle
 std::optional<CanvasControlToggle> canvasControlToggleForClass(const QString &className);
 
 // Scripts that toggle the space-separated class names on the canvas root and
-// on a code page's document element (one class at a time there: the DOM's
-// classList refuses a name with a space in it).
+// on a code page (one class at a time there: the DOM's classList refuses a
+// name with a space in it; "dark-theme" goes on its body, the others on its
+// root element).
 QString canvasClassToggleScript(const QString &className);
 QString codePageClassToggleScript(const QString &className);
 

@@ -32,8 +32,9 @@ void ProjectTabs::setHost(Host host)
     delegate.didSelectTabAtIndex = [this](int index) { didSelectTabAtIndex(index); };
     delegate.didRequestCloseTabAtIndex = [this](int, const QString &id) { m_close.requestCloseTab(id); };
     delegate.didCloseTabAtIndex = [this](int index, const QString &id) { didCloseTabAtIndex(index, id); };
-    delegate.didMoveTabFromIndex = [](int from, int to) {
+    delegate.didMoveTabFromIndex = [this](int from, int to) {
         qCInfo(lcTabs).noquote() << QStringLiteral("Moved tab from %1 to %2").arg(from).arg(to);
+        Q_EMIT tabMoved(from, to);
     };
     m_tabBar.setDelegate(delegate);
 

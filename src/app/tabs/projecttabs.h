@@ -104,6 +104,10 @@ public:
     // Delay before a duplicate's new canvas is primed (ms).
     int duplicatePrimeDelayMs = 500;
 
+Q_SIGNALS:
+    // A tab was dragged to another place (the split view follows tab order).
+    void tabMoved(int from, int to);
+
 private:
     void didSelectTabAtIndex(int index);
     void didCloseTabAtIndex(int index, const QString &tabID);

@@ -21,6 +21,7 @@
 #include "platform/preferences.h"
 #include "platform/prompter.h"
 #include "app/ui/wirecolours.h"
+#include "app/ui/wirecanvasviews.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -183,6 +184,7 @@ void mainAppWindow::setUpMenus()
         "clearAllProjectAssets", [this] { m_purge->removeAllProjectAssets(); },
         [this] { return m_purge->canRemoveAllProjectAssets(); });
 
+    addCanvasViewMenuHandlers(*this, handlers);
     MainMenu *menu = installMainMenu(*this, std::move(handlers));
 
     // The Interface menu names what its items will do next.

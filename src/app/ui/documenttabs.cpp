@@ -18,6 +18,9 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QStackedWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include "canvas/zoom/ui/canvasbg.h"
 #include <QTimer>
 
 namespace zunds {

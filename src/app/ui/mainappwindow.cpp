@@ -13,6 +13,8 @@
 #include "app/ui/wireclasses.h"
 #include "app/ui/projectselectbutton.h"
 #include "app/ui/wirefonts.h"
+#include "app/ui/wirecanvasviews.h"
+#include "canvas/zoom/ui/canvasbg.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -26,7 +28,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
-#include <QStackedWidget>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -56,7 +57,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     topRow->setSpacing(0);
     topRow->addWidget(m_tabBar, 1);
     layout->addLayout(topRow);
-    m_canvasContainer = new QStackedWidget(central);
+    m_canvasContainer = new canvasBG(central);
     m_emptyLabel = new QLabel(tr("No Content"), m_canvasContainer);
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     m_canvasContainer->addWidget(m_emptyLabel);
@@ -89,6 +90,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     connectDocumentAppEvents(*this);
     connectProjectSelectButton(*this, *m_projectSelect);
     wireFontWindows(*this);
+    wireCanvasViewWidgets(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <memory>
 
-class QStackedWidget;
 class QLabel;
 class QCloseEvent;
 
@@ -23,6 +22,7 @@ class Prompter;
 class ProjectTabs;
 class WebCanvasView;
 class appTabBar;
+class canvasBG;
 
 // The document window: a thin window over ZundsDocument. It shows the canvas
 // of the active project and turns the document's requests into widgets.
@@ -50,6 +50,8 @@ public:
     // (a message box unless replaced).
     std::function<SaveChoice(const QString &projectID)> askSaveBeforeClose;
     WebCanvasView *WKwebCanvas() const;
+    // The workspace the canvases sit in (outside multi-view mode).
+    canvasBG *canvasContainer() const { return m_canvasContainer; }
     QList<WebCanvasView *> canvases() const;
 
     // Opens a project file (".zund", or ".html" section markup) in a new canvas;
@@ -127,7 +129,7 @@ private:
 
     std::unique_ptr<ZundsDocument> m_document;
     std::unique_ptr<Prompter> m_prompter;
-    QStackedWidget *m_canvasContainer = nullptr;
+    canvasBG *m_canvasContainer = nullptr;
     QLabel *m_emptyLabel = nullptr;
     ProjectTabs *m_tabs = nullptr;
     appTabBar *m_tabBar = nullptr;

@@ -6,12 +6,13 @@
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/canvassplitview.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wirecanvasviews.h"
+#include "canvas/zoom/ui/canvasbg.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QStackedWidget>
 
 namespace zunds {
 
@@ -49,8 +50,7 @@ void mainAppWindow::performToggleMultiViewMode()
     const QList<MultiViewCanvas> list = multiViewCanvases(views);
     const MultiViewPlan plan =
         planMultiViewToggle(m_document->canvasSplitViewMode, list, m_document->activeOpenProjectID());
-    // The canvases have no zoom of their own yet, so the plan's zoom reset
-    // has nothing to act on.
+    multiViewCanvasesWillMove(*this, plan.resetZoomOfEveryCanvas);
     m_canvasSplit->setPaneCount(plan.paneCount);
     m_canvasSplit->equalizePanes();
     QList<QWidget *> widgets;
@@ -69,6 +69,7 @@ void mainAppWindow::performToggleMultiViewMode()
                                                 ? static_cast<QWidget *>(active)
                                                 : static_cast<QWidget *>(m_emptyLabel));
     }
+    multiViewCanvasesDidMove(*this);
     qCInfo(lcMultiView) << "Multi view mode" << plan.multiViewMode << "with" << views.size() << "canvases";
     if (m_tabBar)
         m_tabBar->layoutTabs();
@@ -91,6 +92,7 @@ void mainAppWindow::canvasesChanged()
         return;
     }
     const QList<MultiViewCanvas> list = multiViewCanvases(views);
+    multiViewCanvasesWillMove(*this, true);
     m_canvasSplit->setPaneCount(int(views.size()));
     m_canvasSplit->equalizePanes();
     QList<QWidget *> widgets;
@@ -101,6 +103,7 @@ void mainAppWindow::canvasesChanged()
                              [this](QWidget *canvas, QWidget *) { m_canvasContainer->addWidget(canvas); });
     m_canvasContainer->setCurrentWidget(m_canvasSplit);
     m_multiViewCanvasCount = int(views.size());
+    multiViewCanvasesDidMove(*this);
 }
 
 } // namespace zunds

@@ -214,7 +214,9 @@ TEST_F(CanvasBridge, ClickingAnElementSelectsIt)
                                 ".getBoundingClientRect();return [r.left+r.width/2, r.top+r.height/2];})()"))
             .toList();
     ASSERT_EQ(rect.size(), 2);
-    const QPoint point(qRound(rect[0].toDouble()), qRound(rect[1].toDouble()));
+    // Page pixels are zoomed with the canvas (it is fitted to the workspace).
+    const double zoom = view().zoomFactor();
+    const QPoint point(qRound(rect[0].toDouble() * zoom), qRound(rect[1].toDouble() * zoom));
     QWidget *target = view().focusProxy() ? view().focusProxy() : &view();
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent event(type, point, target->mapToGlobal(point), Qt::LeftButton,

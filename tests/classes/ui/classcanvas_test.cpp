@@ -71,7 +71,9 @@ protected:
         path = writeFixture(dir);
         ASSERT_FALSE(path.isEmpty());
         window.document().setPrompter(&prompter);
-        window.resize(1400, 900);
+        // Wide enough for the desktop canvas at 100 %: no zoom to fit, so
+        // computed sizes are the class rules' own.
+        window.resize(1800, 900);
         window.show();
         ASSERT_TRUE(openAndWait(window, path));
     }

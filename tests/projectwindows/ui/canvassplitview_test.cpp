@@ -2,6 +2,7 @@
 #include "app/tabs/ui/canvassplitview.h"
 
 #include <QPointer>
+#include <QSplitterHandle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,9 +16,33 @@ TEST(CanvasSplitView, PanesFollowTheCanvasCountAndShareTheWidth)
     split.setPaneCount(3);
     ASSERT_EQ(split.paneCount(), 3);
     split.equalizePanes();
-    const QList<int> sizes = split.sizes();
-    EXPECT_LE(sizes.first() - sizes.last(), 1);
-    EXPECT_NEAR(sizes.first(), (1200 - 2 * split.handleWidth()) / 3, 1);
+    // The dividers sit at 400 and 800: every pane starts a third further on.
+    EXPECT_EQ(split.dividerRectAtIndex(0).x(), 400);
+    EXPECT_EQ(split.dividerRectAtIndex(1).x(), 800);
+    EXPECT_EQ(split.dividerRectAtIndex(2), QRect());
+    EXPECT_TRUE(split.pointIsOnDivider(QPoint(400, 300)));
+    EXPECT_FALSE(split.pointIsOnDivider(QPoint(600, 300)));
+
+    // No drag moves a divider.
+    QSplitterHandle *handle = split.handle(1);
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(0, 10));
+    QTest::mouseMove(handle, QPoint(-150, 10));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(-150, 10));
+    EXPECT_EQ(split.dividerRectAtIndex(0).x(), 400);
+    EXPECT_EQ(handle->cursor().shape(), Qt::ArrowCursor);
+    // Resizing keeps the panes equal.
+    split.resize(900, 600);
+    QTest::qWait(0);
+    EXPECT_EQ(split.dividerRectAtIndex(0).x(), 300);
+    EXPECT_EQ(split.dividerRectAtIndex(1).x(), 600);
+
+    // Tab order: panes move into the order given, or not at all.
+    QWidget *first = split.pane(0);
+    EXPECT_FALSE(split.reorderSplitViewPanes({0, 0, 1}));
+    EXPECT_EQ(split.pane(0), first);
+    EXPECT_TRUE(split.reorderSplitViewPanes({2, 0, 1}));
+    EXPECT_EQ(split.pane(1), first);
+    EXPECT_EQ(split.dividerRectAtIndex(0).x(), 300);
 
     // A view left in a removed pane comes back unparented and hidden.
     QPointer<QWidget> view = new QWidget(split.pane(2));

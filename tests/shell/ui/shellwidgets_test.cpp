@@ -189,13 +189,14 @@ TEST(DocumentShellCanvasToggles, ScriptsFlagsAndPreferences)
     EXPECT_EQ(canvas.scripts.last(), R"($('#doc-root').toggleClass("wireframe-mode"))");
     EXPECT_EQ(document.canvasWireframeMode, !wireframe);
     EXPECT_EQ(Preferences().boolValue("canvasWireframeMode"), !wireframe);
+    EXPECT_EQ(Preferences().kind("canvasWireframeMode"), PrefKind::Number);
     EXPECT_TRUE(document.changesSaved());
 
     shell.toggleDesignCanvasControlsMenuItem("site-dark-mode dark-theme");
     EXPECT_TRUE(document.canvasDarkSiteMode);
     EXPECT_FALSE(document.changesSaved());
     EXPECT_EQ(codePage.last(), R"(document.documentElement.classList.toggle("site-dark-mode");)"
-                               R"(document.documentElement.classList.toggle("dark-theme");)");
+                               R"(document.body.classList.toggle("dark-theme");)");
 
     const bool zunds = document.displayAddZundButtons;
     shell.toggleDesignCanvasControls("hideAddZundControls");

@@ -17,6 +17,7 @@
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/apptabbaritem.h"
 #include "app/tabs/ui/canvassplitview.h"
+#include "canvas/zoom/ui/canvasbg.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/tabs/ui/newprojectsheet.h"
@@ -270,7 +271,7 @@ TEST(DocumentMenu, MultiViewPutsTwoCanvasesInPanesAndBack)
     window.openProjectContent(ProjectStartContent{});
     ASSERT_TRUE(waitUntil([&] { return window.canvases().size() == 2 && item->isVisible(); }));
     const QList<WebCanvasView *> canvases = window.canvases();
-    auto *container = qobject_cast<QStackedWidget *>(window.canvasSplitView()->parentWidget());
+    auto *container = qobject_cast<canvasBG *>(window.canvasSplitView()->parentWidget());
     ASSERT_NE(container, nullptr);
 
     // The menu command turns the mode on: one pane per canvas.

@@ -3,6 +3,7 @@
 #include "app/delegate/appdelegate.h"
 #include "app/delegate/fixedlists.h"
 #include "app/prefs/prefskeys.h"
+#include "canvas/notificationbus.h"
 #include "platform/browsers.h"
 #include "platform/preferences.h"
 
@@ -114,6 +115,13 @@ QLineEdit *PrefsWindow::addField(const QString &name, const QString &text)
     return field;
 }
 
+void PrefsWindow::enableStylusFeaturesChanged()
+{
+    Q_EMIT enableStylusFeatures();
+    // The canvas's scroll buttons listen by name.
+    NotificationBus::instance().post(QStringLiteral("enableStylusFeatures"));
+}
+
 void PrefsWindow::switchAction(const QString &key, bool on)
 {
     m_prefs.setNumber(key, on ? 1 : 0);
@@ -123,7 +131,7 @@ void PrefsWindow::switchAction(const QString &key, bool on)
     else if (key == QLatin1String("subWindowsVisibleWhenZundsNotActive"))
         Q_EMIT windowVisibleChanged();
     else if (key == QLatin1String("stylusControls"))
-        Q_EMIT enableStylusFeatures();
+        enableStylusFeaturesChanged();
     else if (key == QLatin1String("useMCPServer"))
         m_delegate.launchMCPServer();
     else if (key == QLatin1String("enableAutoBackups")) {

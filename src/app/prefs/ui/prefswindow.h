@@ -60,6 +60,7 @@ private:
     QComboBox *addChoice(const QString &name);
     QLineEdit *addField(const QString &name, const QString &text);
     void switchAction(const QString &key, bool on);
+    void enableStylusFeaturesChanged();
     void setAppLanguage(const QString &code);
     void showVaultPath();
     void selectVaultPath();

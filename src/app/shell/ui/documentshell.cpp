@@ -291,8 +291,9 @@ void DocumentShell::toggleDesignCanvasControlsMenuItem(const QString &className)
     *flag = !*flag;
     if (toggle->flag == CanvasToggleFlag::DarkSiteMode)
         m_document->setCanvasDarkSiteMode(*flag); // the project keeps it for its save
+    // Stored as the number 1 or 0.
     if (!toggle->userDefaultKey.isEmpty())
-        Preferences().setBool(toggle->userDefaultKey, *flag);
+        Preferences().setNumber(toggle->userDefaultKey, *flag ? 1 : 0);
     if (toggle->marksProjectUnsaved) {
         m_document->setProjectStateUnsaved();
         if (setPreviewColourTheme)

@@ -118,7 +118,8 @@ void appTabBar::layoutTabs()
 {
     syncItems();
     TabBarModel &model = m_tabs.tabBar();
-    model.setBarSize(width(), height());
+    // The right margin leaves room for the toolbar group over the bar's end.
+    model.setBarSize(width() - contentsMargins().right(), height());
     for (int i = 0; i < m_items.size(); ++i) {
         appTabBarItem *item = m_items[i];
         item->tabIndex = i;

@@ -1,0 +1,94 @@
+// The component API view with the real engine: a component's editing page is
+// primed with its globals, the environment script and its init call, and it
+// never leaves the local files.
+#include "canvastestsupport.h"
+
+#include "app/document/canvasviews.h"
+#include "app/document/projectfiles.h"
+#include "app/ui/wirecanvasviews.h"
+#include "canvas/bridge/apiwebview.h"
+#include "canvas/bridge/canvasmessagehandlers.h"
+#include "canvas/bridge/ui/apiworkview.h"
+#include "canvas/notificationbus.h"
+#include "platform/supportpaths.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+TEST(APIWorkView, ComponentPageGetsItsEnvironmentUnchanged)
+{
+    // The fixture page beside a copy of jQuery, as a component folder is.
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(canvasFixture("component/index.html"), folder.filePath("index.html")));
+    ASSERT_TRUE(QFile::copy(resourceRootPath() + "/vendor/jquery.min.js", folder.filePath("jquery.min.js")));
+
+    mainAppWindow window;
+    window.show();
+    ASSERT_TRUE(openAndWait(window, canvasFixture("sections.html")));
+    ZundsDocument &document = window.document();
+    ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
+    ASSERT_NE(state, nullptr);
+    const QString hostile = QString::fromUtf8("O'Brien \"x\" \\ \u2028 </script>");
+    state->frameworkVersion = QStringLiteral("bootstrap5");
+    state->twitterUserName = hostile;
+    state->ecwidStoreID = QStringLiteral("42");
+    document.receiveScriptMessage(
+        window.WKwebCanvas(), QStringLiteral("objectData"),
+        QStringLiteral(R"({"global":"1","additional":{"custom-fesk-name":"Slider"}})"));
+
+    QStringList debugLines;
+    QObject context;
+    NotificationBus::instance().addObserver(
+        QStringLiteral("customFeskDebug"), &context,
+        [&](const QVariant &object) { debugLines << object.toMap().value("message").toString(); });
+    CanvasViews &views = canvasViews(document);
+    views.handlers->setComponentTargetID(QStringLiteral("fesk-1"));
+    const QString version = QString::fromUtf8("2.0 \"beta\" \u2028 it's");
+    const QString edit = QStringLiteral("<p class=\"x\">Tom's \"quote\"</p>");
+    views.api->setPending(edit, version);
+    APIWorkWebView *view = canvasViewWidgets(window)->apiWorkWV;
+    view->load(QUrl::fromLocalFile(folder.filePath("index.html")));
+
+    QVariantMap received;
+    ASSERT_TRUE(waitUntil([&] {
+        received = evaluateNow(*view, QStringLiteral("window.received")).toMap();
+        return !received.isEmpty();
+    }));
+    EXPECT_EQ(received.value("version").toString(), version);
+    EXPECT_EQ(received.value("framework").toString(), "bootstrap5");
+    EXPECT_EQ(received.value("edit").toString(), edit);
+    EXPECT_EQ(received.value("api").toString(), "object");
+    const QVariantList globals = received.value("globals").toList();
+    ASSERT_EQ(globals.size(), 9);
+    EXPECT_EQ(globals[0].toString(), QCoreApplication::applicationVersion());
+    EXPECT_EQ(globals[1].toInt(), 1);
+    EXPECT_EQ(globals[2].toString(), "bootstrap5");
+    EXPECT_EQ(globals[3].toString(), hostile);
+    EXPECT_EQ(globals[7].toString(), "42");
+    EXPECT_EQ(globals[8], QVariant(true));
+    // The page's own message came back through the dispatcher; priming said
+    // which component was selected.
+    ASSERT_TRUE(waitUntil([&] { return debugLines.contains("ready"); }));
+    EXPECT_TRUE(debugLines.contains(QStringLiteral("[FESK SELECTED] name : Slider - version : ") + version));
+    EXPECT_FALSE(views.api->pending());
+
+    // The component page cannot take the view to the web; its frames may embed.
+    EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl("https://example.com/"), true));
+    EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl("data:text/html,x"), true));
+    EXPECT_TRUE(APIWorkWebView::allowsNavigation(QUrl::fromLocalFile(folder.filePath("other.html")), true));
+    EXPECT_TRUE(APIWorkWebView::allowsNavigation(QUrl("https://example.com/embed"), false));
+
+    // The developer sandbox takes the view into its container.
+    QWidget sandbox;
+    sandbox.resize(500, 400);
+    view->moveAPIWebViewToSandboxWindow(&sandbox);
+    sandbox.show();
+    EXPECT_EQ(view->parentWidget(), &sandbox);
+    ASSERT_TRUE(waitUntil([&] { return view->geometry() == sandbox.rect(); }));
+    document.setAPIView(nullptr);
+    view->setParent(nullptr);
+    delete view;
+}

@@ -1,0 +1,306 @@
+// The canvas at every breakpoint with the real engine and editor page: the
+// page's own width and media queries, zoom by menu, keys, wheel and pinch,
+// panning, and the page's alerts.
+#include "canvastestsupport.h"
+
+#include "app/document/canvasviews.h"
+#include "app/menu/ui/mainmenu.h"
+#include "app/shell/ui/documentshell.h"
+#include "app/ui/wirecanvasviews.h"
+#include "canvas/bridge/canvasviewstate.h"
+#include "canvas/bridge/ui/editmarkerview.h"
+#include "canvas/bridge/viewmodes.h"
+#include "canvas/notificationbus.h"
+#include "canvas/zoom/canvasframes.h"
+#include "canvas/zoom/ui/canvasbg.h"
+#include "canvas/zoom/ui/zoomcontrolsvc.h"
+#include "controls/ui/popoverbuttons.h"
+#include "model/text/jsliteral.h"
+#include "platform/preferences.h"
+#include "support/scriptedprompter.h"
+#include "support/uitesthelpers.h"
+
+#include <QAction>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QPushButton>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+// One document window with the sample sections and both sidebars hidden, so
+// the workspace is as wide as the window.
+class CanvasAtBreakpoints : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        window = new mainAppWindow();
+        window->resize(1300, 800);
+        window->show();
+        window->document().setPrompter(&prompter);
+        ASSERT_TRUE(openAndWait(*window, canvasFixture("sections.html")));
+        ASSERT_TRUE(waitUntil([] { return window->document().canvasReady(); }));
+        window->shell()->hideUI();
+        settle(50);
+    }
+    static void TearDownTestSuite()
+    {
+        delete window;
+        window = nullptr;
+    }
+    void SetUp() override
+    {
+        prompter.shown.clear();
+        frames().zoomTo100();
+        setBreakpoint(1);
+    }
+
+    static WebCanvasView &view() { return *window->WKwebCanvas(); }
+    static ZundsDocument &document() { return window->document(); }
+    static CanvasFrames &frames() { return *canvasViews(document()).frames; }
+    static canvasBG &workspace() { return *window->canvasContainer(); }
+
+    static QAction *command(const char *id)
+    {
+        return MainMenu::current()->actionForCommand(QString::fromLatin1(id));
+    }
+    // Switches through the Mode menu and waits for the page to report its width.
+    static void setBreakpoint(int n)
+    {
+        static const char *const items[] = {"breakpointLG", "breakpointMD", "breakpointSM", "breakpointXS"};
+        MainMenu::current()->validateMenuItems();
+        command(items[n - 1])->trigger();
+        const int width = int(frames().frame(&view()).width());
+        waitUntil([&] { return evaluateNow(view(), "window.innerWidth").toInt() == width; }, 5000);
+    }
+    static QVariant page(const char *script) { return evaluateNow(view(), QString::fromLatin1(script)); }
+    static QWidget *renderWidget() { return view().focusProxy() ? view().focusProxy() : &view(); }
+
+    static inline mainAppWindow *window = nullptr;
+    static inline ScriptedPrompter prompter;
+};
+
+} // namespace
+
+TEST_F(CanvasAtBreakpoints, EachBreakpointGivesThePageItsWidthAndMediaQuery)
+{
+    EXPECT_TRUE(canvasViewState().scrollBarsForced); // the engine's scroll bars take room
+    struct Case
+    {
+        int breakpoint;
+        int clientWidth; // the content area: exactly the breakpoint
+        const char *query;
+    };
+    const Case cases[] = {
+        {2, 768, "(min-width: 768px) and (max-width: 991.98px)"},
+        {3, 576, "(min-width: 576px) and (max-width: 767.98px)"},
+        {4, 320, "(max-width: 575.98px)"},
+    };
+    for (const Case &c : cases) {
+        setBreakpoint(c.breakpoint);
+        EXPECT_EQ(page("window.innerWidth").toInt(), c.clientWidth + 16) << c.breakpoint;
+        EXPECT_EQ(page("document.documentElement.clientWidth").toInt(), c.clientWidth) << c.breakpoint;
+        EXPECT_EQ(evaluateNow(view(), QStringLiteral("matchMedia(%1).matches").arg(jsLiteral(c.query))),
+                  QVariant(true))
+            << c.breakpoint;
+        EXPECT_TRUE(command(c.breakpoint == 2   ? "breakpointMD"
+                            : c.breakpoint == 3 ? "breakpointSM"
+                                                : "breakpointXS")
+                        ->isChecked());
+        // Centred in the workspace at 100 %.
+        const QRect shown = view().geometry();
+        EXPECT_NEAR(shown.center().x(), workspace().width() / 2, 1) << c.breakpoint;
+        EXPECT_EQ(shown.height(), workspace().height());
+    }
+    setBreakpoint(1);
+    EXPECT_GE(page("document.documentElement.clientWidth").toInt(), 1100);
+    // Other subsystems ask for a breakpoint by name.
+    NotificationBus::instance().post(QStringLiteral("setBreakpoint"), 3);
+    EXPECT_EQ(canvasViewState().activeBreakpoint, 3);
+    setBreakpoint(1);
+    EXPECT_EQ(page("matchMedia('(min-width: 992px)').matches"), QVariant(true));
+    // The same breakpoint again changes nothing.
+    const QRect before = view().geometry();
+    command("breakpointLG")->trigger();
+    EXPECT_EQ(view().geometry(), before);
+}
+
+TEST_F(CanvasAtBreakpoints, ZoomByMenuSteppingToTheMaximum)
+{
+    setBreakpoint(2);
+    QStringList labels;
+    auto connection = QObject::connect(&frames(), &CanvasFrames::zoomLabelChanged,
+                                       [&](const QString &label) { labels << label; });
+    for (int i = 0; i < 6; ++i) {
+        command("zoomIn")->trigger();
+        ASSERT_TRUE(waitUntil([] { return !frames().zoomAnimationRunning(); }));
+    }
+    QObject::disconnect(connection);
+    EXPECT_DOUBLE_EQ(frames().zoomScale(&view()), 2.0);
+    EXPECT_NEAR(view().zoomFactor(), 2.0, 1e-9);
+    // The page keeps its width; the view is twice as wide on screen (a real
+    // window system hands the page its new size a little later).
+    EXPECT_TRUE(waitUntil([] { return page("window.innerWidth").toInt() == 768 + 4 + 16; }, 5000));
+    EXPECT_NEAR(view().width(), (768 + 4 + 16) * 2, 1);
+    ASSERT_TRUE(waitUntil([] { return canvasViewWidgets(*window)->zoomControlBtn->text() == "200%"; }));
+    EXPECT_TRUE(labels.contains("121%"));
+
+    command("zoom100")->trigger();
+    EXPECT_EQ(canvasViewWidgets(*window)->zoomControlBtn->text(), "100 %");
+    command("zoomOutMax")->trigger();
+    EXPECT_EQ(canvasViewWidgets(*window)->zoomControlBtn->text(), "25 %");
+    EXPECT_NEAR(view().zoomFactor(), 0.25, 1e-9);
+}
+
+TEST_F(CanvasAtBreakpoints, ZoomButtonListRunsItsRowsAndCloses)
+{
+    zoomBtn *button = canvasViewWidgets(*window)->zoomControlBtn;
+    ASSERT_NE(button, nullptr);
+    button->click();
+    auto *list = canvasViewWidgets(*window)->zoomControls.data();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->numberOfRowsInTableView(), 5);
+    EXPECT_TRUE(button->popover()->isVisible());
+    list->selectOption(4); // Zoom Out Max
+    EXPECT_FALSE(button->popover()->isVisible());
+    EXPECT_DOUBLE_EQ(frames().zoomScale(&view()), 0.25);
+    button->click();
+    list->selectOption(3); // Zoom 100%
+    EXPECT_DOUBLE_EQ(frames().zoomScale(&view()), 1.0);
+}
+
+TEST_F(CanvasAtBreakpoints, FitsTheDesktopCanvasInAnElevenHundredWorkspace)
+{
+    const int extra = window->width() - workspace().width();
+    window->resize(1100 + extra, 800);
+    ASSERT_TRUE(waitUntil([] { return workspace().width() == 1100; }));
+    frames().fitWorkspace();
+    // 1100 + 16 for the scroll bar does not fit 1100: fitted to 1100 / 1116.
+    EXPECT_NEAR(frames().zoomScale(&view()), 1100.0 / 1116.0, 1e-9);
+    EXPECT_EQ(canvasViewWidgets(*window)->zoomControlBtn->text(), "99 %");
+    EXPECT_TRUE(canvasViewState().fitZoomLatched);
+    window->resize(1300, 800);
+    ASSERT_TRUE(waitUntil([] { return workspace().width() > 1100; }));
+}
+
+TEST_F(CanvasAtBreakpoints, WheelPinchAndSwipeOnTheCanvas)
+{
+    setBreakpoint(2);
+    QWidget *target = renderWidget();
+    const QPoint at(100, 100);
+    auto wheel = [&](QPoint pixels, QPoint angle, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(at, target->mapToGlobal(at), pixels, angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    auto pinch = [&](double value) {
+        QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 0, at, at,
+                                  target->mapToGlobal(at), value, {}, 0);
+        QCoreApplication::sendEvent(target, &event);
+    };
+
+    // The engine's own Ctrl+wheel zoom is the canvas's zoom step.
+    wheel({}, {0, 120}, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([] { return !frames().zoomAnimationRunning(); }));
+    EXPECT_DOUBLE_EQ(frames().zoomScale(&view()), 1.2);
+    EXPECT_NEAR(view().zoomFactor(), 1.2, 1e-9);
+    frames().zoomTo100();
+
+    pinch(0.25);
+    EXPECT_DOUBLE_EQ(frames().zoomScale(&view()), 1.25);
+    pinch(-0.19); // 1.0125: snaps to 100 %
+    EXPECT_DOUBLE_EQ(frames().zoomScale(&view()), 1.0);
+    EXPECT_EQ(canvasViewWidgets(*window)->zoomControlBtn->text(), "100 %");
+
+    // A sideways swipe and Shift+wheel pan; a vertical scroll does not.
+    const int centre = view().x();
+    wheel({90, 0}, {90, 0}, Qt::NoModifier);
+    EXPECT_EQ(view().x(), centre + 60);
+    wheel({0, 90}, {0, 90}, Qt::NoModifier);
+    EXPECT_EQ(view().x(), centre + 60);
+    wheel({}, {0, -120}, Qt::ShiftModifier); // −30 points: −20
+    EXPECT_EQ(view().x(), centre + 40);
+    // Within 30 of the centre it snaps back.
+    wheel({-45, 0}, {-45, 0}, Qt::NoModifier);
+    EXPECT_EQ(view().x(), centre);
+    // The workspace around the canvas pans too.
+    QWheelEvent outside(QPointF(5, 5), workspace().mapToGlobal(QPointF(5, 5)), QPoint(300, 0), QPoint(300, 0),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&workspace(), &outside);
+    EXPECT_EQ(view().x(), centre + 200);
+    frames().setWebviewWidth(&view(), true);
+    EXPECT_EQ(view().x(), centre);
+}
+
+TEST_F(CanvasAtBreakpoints, ThePagesAlertsReachTheUser)
+{
+    struct Case
+    {
+        const char *keyword;
+        const char *kind;
+    };
+    const Case cases[] = {{"name", "alert"},      {"page", "question"},
+                          {"Page", "alert"},      {"padding", "question"},
+                          {"padding-x", "alert"}, {"BS5MigrateComplete", "question"}};
+    for (const Case &c : cases) {
+        prompter.shown.clear();
+        view().executeJS(QStringLiteral("Zunds.alert(%1);").arg(jsLiteral(QString::fromLatin1(c.keyword))));
+        ASSERT_TRUE(waitUntil([] { return !prompter.shown.isEmpty(); })) << c.keyword;
+        EXPECT_EQ(prompter.shown[0].kind, c.kind) << c.keyword;
+    }
+    // The padding answer runs in the page with its section global.
+    prompter.shown.clear();
+    prompter.questionAnswers = {true};
+    view().executeJS(
+        QStringLiteral("Zunds.selection.select(document.getElementById('hero-title'));"
+                       "$('#zund-'+CB).addClass('fill-screen')"
+                       ".append('<div class=\"zund-fill-top\"></div>');Zunds.alert('padding');"));
+    ASSERT_TRUE(waitUntil([] { return !prompter.shown.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([] { return page("$('.zund-fill-top').length").toInt() == 0; }, 5000));
+    EXPECT_EQ(page("TIO.attr('id')"), QVariant(QStringLiteral("hero-title")));
+    EXPECT_EQ(page("$('#zund-'+CB).hasClass('fill-screen')"), QVariant(false));
+}
+
+TEST_F(CanvasAtBreakpoints, TheEditMarkerFollowsThePage)
+{
+    auto *widgets = canvasViewWidgets(*window);
+    view().executeJS(QStringLiteral("Zunds.editMarker('border-radius 12px', true, 40, 60);"));
+    ASSERT_TRUE(waitUntil([&] { return widgets->cursorEditDisplayView->isVisible(); }));
+    EXPECT_EQ(widgets->cursorEditDisplayView->text(), "border-radius 12px");
+    const QPoint canvas = view().mapTo(window->centralWidget(), QPoint(0, 0));
+    EXPECT_NEAR(widgets->cursorEditDisplayView->geometry().center().x(), canvas.x() + 40, 1);
+    // Unparsable requests do nothing.
+    document().receiveScriptMessage(&view(), QStringLiteral("cursorEditMarker"), QStringLiteral("{oops"));
+    EXPECT_TRUE(widgets->cursorEditDisplayView->isVisible());
+    view().executeJS(QStringLiteral("Zunds.editMarker('', false);"));
+    ASSERT_TRUE(waitUntil([&] { return widgets->cursorEditDisplayView->isHidden(); }, 5000));
+}
+
+TEST_F(CanvasAtBreakpoints, ScrollButtonsFollowTheStylusSetting)
+{
+    auto *widgets = canvasViewWidgets(*window);
+    Preferences prefs;
+    prefs.setNumber(QStringLiteral("stylusControls"), 0);
+    NotificationBus::instance().post(QStringLiteral("enableStylusFeatures"));
+    EXPECT_TRUE(widgets->scrollControlContainer->isHidden());
+    prefs.setNumber(QStringLiteral("stylusControls"), 1);
+    NotificationBus::instance().post(QStringLiteral("enableStylusFeatures"));
+    ASSERT_TRUE(widgets->scrollControlContainer->isVisible());
+
+    view().executeJS(QStringLiteral("$('#doc-root').css('min-height', '4000px'); window.scrollTo(0, 0);"));
+    ASSERT_TRUE(waitUntil([] { return page("document.documentElement.scrollHeight").toInt() >= 4000; }));
+    widgets->scrollControlContainer->findChild<QPushButton *>(QStringLiteral("scrollDownBtn"))->click();
+    EXPECT_TRUE(waitUntil([] { return page("Math.round($('html').scrollTop())").toInt() == 400; }, 5000));
+    widgets->scrollControlContainer->findChild<QPushButton *>(QStringLiteral("scrollUpBtn"))->click();
+    EXPECT_TRUE(waitUntil([] { return page("Math.round($('html').scrollTop())").toInt() == 0; }, 5000));
+
+    prefs.setNumber(QStringLiteral("stylusControls"), 0);
+    NotificationBus::instance().post(QStringLiteral("enableStylusFeatures"));
+    EXPECT_TRUE(widgets->scrollControlContainer->isHidden());
+    view().executeJS(QStringLiteral("$('#doc-root').css('min-height', '');"));
+}
