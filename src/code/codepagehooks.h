@@ -16,6 +16,10 @@ class CodePageHooks
 {
 public:
     virtual ~CodePageHooks() = default;
+
+    // Reloads the code page shown from its own source, so its asset paths are
+    // mapped again. Stand-in: nothing.
+    virtual void reloadCodePageAssets() {}
 };
 
 inline CodePageHooks &codePageHooks() { return NeighbourHook<CodePageHooks>::get(); }

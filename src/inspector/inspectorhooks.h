@@ -16,6 +16,10 @@ class InspectorHooks
 {
 public:
     virtual ~InspectorHooks() = default;
+
+    // Rebuilds the inspector's menus of audio and downloadable assets.
+    // Stand-in: nothing.
+    virtual void populateAssetDropdownMenus() {}
 };
 
 inline InspectorHooks &inspectorHooks() { return NeighbourHook<InspectorHooks>::get(); }

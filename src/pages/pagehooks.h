@@ -16,6 +16,10 @@ class PageHooks
 {
 public:
     virtual ~PageHooks() = default;
+
+    // Hands a chosen image to the open page settings sheet's social card.
+    // Stand-in: nothing.
+    virtual void processSocialPreviewImgChange(const QString &path) { Q_UNUSED(path) }
 };
 
 inline PageHooks &pageHooks() { return NeighbourHook<PageHooks>::get(); }

@@ -191,6 +191,9 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
     m_document.addProject(projectID, canvas, content);
     // The document holds the project now; its containers go to their owner.
     adoptProjectState(projectID, std::move(state));
+    Q_EMIT projectFileRead(projectID, versionUsed,
+                           load->form == ProjectFileForm::KeyedArchive && !savedOnTablet ? load->report.legacyAssetText
+                                                                                          : QString());
     // A freshly read file holds no unsaved changes.
     m_document.setProjectStateSaved(projectID);
     noteRecentDocument(path);

@@ -1,5 +1,6 @@
 #include "model/project/storagehooks.h"
 
+#include "assets/assetnames.h"
 #include "model/html/storagetidy.h"
 
 #include <QDir>
@@ -23,16 +24,6 @@ QString wrapInBreakpointQuery(const QString &css, int breakpoint)
     if (breakpoint < 2 || breakpoint > 4 || css.contains(QLatin1String("@media")))
         return css;
     return QStringLiteral("@media (max-width: %1){%2}").arg(QLatin1String(widths[breakpoint]), css);
-}
-
-// An asset path that no longer exists is looked for next to the project
-// file under its file name; the path stays as it is when nothing is found.
-QString findAssetNextToProject(const QString &assetPath, const QString &projectFilePath)
-{
-    if (assetPath.isEmpty() || projectFilePath.isEmpty() || QFileInfo::exists(assetPath))
-        return assetPath;
-    const QString candidate = QFileInfo(projectFilePath).dir().filePath(QFileInfo(assetPath).fileName());
-    return QFileInfo::exists(candidate) ? candidate : assetPath;
 }
 
 QString embeddedAssetPath(const QString &path, const archive::Value &embedded)
@@ -59,7 +50,7 @@ ProjectStorageHooks defaultStorageHooks(const TempAssetPaths &tempPaths)
     h.checkProjHTMLBeforeStart = passMarkupThrough;
     h.fixCustomClassErrors = [](const QString &css) { return fixCustomClassErrors(css); };
     h.addClassMediaQuery = wrapInBreakpointQuery;
-    h.connectMissingProjAsset = findAssetNextToProject;
+    h.connectMissingProjAsset = connectMissingProjAsset;
     h.tidyZundDataForStorage = [tempPaths](const QString &markup) {
         return tidyZundDataForStorage(markup, tempPaths);
     };

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "assets/assetdocument.h"
+#include "assets/assetrecords.h"
+#include "model/cache/projectsnapshot.h"
+#include "model/project/projectstate.h"
+#include "support/scriptedprompter.h"
+#include "support/testenvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace zunds::test {
+
+// Runs the event loop until `done` holds (or 10 s pass); true when it held.
+inline bool spinUntil(const std::function<bool()> &done, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// Writes a small PNG (or other format) picture; its path.
+inline QString writeImage(const QString &path, QSize size = QSize(4, 4), const char *format = "png",
+                          QColor colour = Qt::red)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path, format);
+    return path;
+}
+
+inline QString writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+// One open project (and optionally a second, "background" one) behind an
+// AssetDocument, with every script, alert and unsaved mark recorded.
+struct AssetHarness
+{
+    TestEnvironment env;
+    QTemporaryDir projectDir;
+    QString projectFile;
+    ProjectState state;
+    SessionContainers session;
+    ProjectState backgroundState;
+    SessionContainers backgroundSession;
+    QString activeID = QStringLiteral("AAAAAAAA");
+    QString backgroundID = QStringLiteral("BBBBBBBB");
+    QStringList scripts;           // "ID: script"
+    QStringList codePageScripts;
+    QStringList alerts;            // every alert text shown
+    QList<bool> answers;           // answers to two-button questions, in order
+    QStringList notifications;
+    QStringList watched;
+    QStringList backgroundChanges;
+    QStringList queuedToEmbed;
+    int unsavedCount = 0;
+    QString selectionType;
+    bool codePage = false;
+    std::unique_ptr<AssetDocument> doc;
+
+    AssetHarness()
+    {
+        projectFile = projectDir.filePath(QStringLiteral("site.zund"));
+        prepareNewProjectAssets(state);
+        prepareNewProjectAssets(backgroundState);
+        state.embedAssetsByDefault = false;
+        AssetDocument::Host host;
+        host.activeProjectID = [this] { return activeID; };
+        host.withProject = [this](const QString &id,
+                                  const std::function<void(ProjectState &, SessionContainers &)> &apply) {
+            if (id == activeID) {
+                apply(state, session);
+                return true;
+            }
+            if (id == backgroundID) {
+                apply(backgroundState, backgroundSession);
+                return true;
+            }
+            return false;
+        };
+        host.projectFilePath = [this](const QString &) { return projectFile; };
+        host.openProjectIDs = [this] { return QStringList{activeID, backgroundID}; };
+        host.executeJS = [this](const QString &id, const QString &script) { scripts << id + QStringLiteral(": ") + script; };
+        host.executeCodePageJS = [this](const QString &script) { codePageScripts << script; };
+        host.setProjectStateUnsaved = [this](const QString &) { ++unsavedCount; };
+        host.logBackgroundChange = [this](const QString &id, const QString &change) {
+            backgroundChanges << id + QLatin1Char(':') + change;
+        };
+        host.queueAssetsToEmbed = [this](const QString &, const QStringList &paths) { queuedToEmbed << paths; };
+        host.callBackAlert = [this](const QString &message, const QString &, const QString &, const QString &) {
+            alerts << message;
+            return answers.isEmpty() ? false : answers.takeFirst();
+        };
+        host.alertHandler = [this](const QString &message) { alerts << message; };
+        host.errorAlert = [this](const QString &message) { alerts << message; };
+        host.alertWithHideOption = [this](const QString &message, const QString &) { alerts << message; };
+        host.addNewNotification = [this](const QString &text, const QString &) { notifications << text; };
+        host.selectionType = [this] { return selectionType; };
+        host.activePageIsCodePage = [this] { return codePage; };
+        host.projSettingsOpen = [] { return false; };
+        host.pageSettingsOpen = [] { return false; };
+        host.watchFile = [this](const QString &path) { watched << path; };
+        host.supportFolder = env.supportFolder();
+        host.resourceRoot = QStringLiteral(ZUNDS_TEST_RESOURCE_DIR);
+        doc = std::make_unique<AssetDocument>(std::move(host));
+    }
+
+    QString file(const QString &relative) const { return projectDir.filePath(relative); }
+
+    // Adds a linked asset record for `path`; its id.
+    QString addRecord(const QString &path, const QString &groups = QString(), ProjectState *into = nullptr)
+    {
+        ProjectState &s = into ? *into : state;
+        const QString id = newAssetID(s.projectAssetArray);
+        s.projectAssetArray.append(makeAssetRecord(path, groups, QString(), id));
+        return id;
+    }
+
+    // The scripts sent to the active canvas that start with `prefix`.
+    QStringList scriptsStartingWith(const QString &prefix) const
+    {
+        QStringList out;
+        for (const QString &s : scripts)
+            if (s.startsWith(activeID + QStringLiteral(": ") + prefix))
+                out << s.mid(activeID.size() + 2);
+        return out;
+    }
+};
+
+} // namespace zunds::test
