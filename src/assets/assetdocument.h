@@ -55,6 +55,11 @@ struct ChosenImage
     bool pattern = false;
 };
 
+// An embedded-asset record {data, name, path, modDate} for a local file, its
+// bytes recompressed when `compress` and the user's settings allow; nothing
+// when the file cannot be read. Touches nothing but the file: safe on any thread.
+std::optional<archive::Value> makeEmbeddedRecord(const QString &path, bool compress);
+
 // The asset operations of the document window: the library build when a
 // project opens, working copies and embedding, adding and deleting assets,
 // missing and unused assets, the linked files followed on disk, and the

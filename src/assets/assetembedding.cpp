@@ -53,7 +53,39 @@ Value attachmentWithData(const Value &entry, const QString &path)
     return copy;
 }
 
+// The file's bytes, recompressed when asked and the user's settings allow.
+QByteArray readAssetBytes(const QString &path, bool compress)
+{
+    QByteArray bytes;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    const QString ext = QFileInfo(path).suffix().toLower();
+    const Preferences prefs;
+    if (compress && prefs.boolValue(QStringLiteral("autoCompressAssets")) && compressible(ext) &&
+        double(bytes.size()) / 1048576.0 > 2.0) {
+        const qlonglong maxSide = prefs.contains(QStringLiteral("compressMaxImgSize"))
+                                      ? prefs.integerValue(QStringLiteral("compressMaxImgSize"))
+                                      : 1500;
+        bytes = autoCompressImgData(bytes, ext, int(maxSide));
+    }
+    return bytes;
+}
+
 } // namespace
+
+std::optional<Value> makeEmbeddedRecord(const QString &path, bool compress)
+{
+    const QByteArray bytes = readAssetBytes(path, compress);
+    if (bytes.isEmpty())
+        return std::nullopt;
+    Value record = Value::dictionary(QStringLiteral("NSMutableDictionary"));
+    record.appendEntry(QStringLiteral("data"), Value::data(bytes));
+    record.appendEntry(QStringLiteral("name"), Value::string(path.section(QLatin1Char('/'), -1)));
+    record.appendEntry(QStringLiteral("path"), Value::string(path));
+    record.appendEntry(QStringLiteral("modDate"), modDateOf(path));
+    return record;
+}
 
 bool AssetDocument::convertAssetToData(const QString &path, bool compress)
 {
@@ -73,20 +105,7 @@ bool AssetDocument::convertAssetToData(const QString &path, bool compress)
         });
         return false;
     }
-    QByteArray bytes;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    const QString ext = QFileInfo(path).suffix().toLower();
-    const Preferences prefs;
-    if (compress && prefs.boolValue(QStringLiteral("autoCompressAssets")) && compressible(ext) &&
-        double(bytes.size()) / 1048576.0 > 2.0) {
-        const qlonglong maxSide = prefs.contains(QStringLiteral("compressMaxImgSize"))
-                                      ? prefs.integerValue(QStringLiteral("compressMaxImgSize"))
-                                      : 1500;
-        bytes = autoCompressImgData(bytes, ext, int(maxSide));
-    }
-    return embedBytes(path, bytes);
+    return embedBytes(path, readAssetBytes(path, compress));
 }
 
 bool AssetDocument::embedBytes(const QString &path, const QByteArray &bytes)

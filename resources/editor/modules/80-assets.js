@@ -75,12 +75,12 @@
         return changed;
     }
 
-    /* The page's after-edit step: the layers and the unsaved state follow. */
+    /* The page's after-edit step: the layer tree follows the page. (It runs
+     * after saves too, so it marks nothing as changed itself.) */
     if (typeof global.AEOM !== 'function') {
         global.AEOM = function () {
             if (Zunds.layers)
                 Zunds.layers.post();
-            Zunds.changed();
         };
     }
 
@@ -289,6 +289,7 @@
             default:
                 return;
             }
+            Zunds.changed();
             global.AEOM();
         };
     }

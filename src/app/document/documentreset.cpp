@@ -64,6 +64,11 @@ void ProjectFiles::setFileWatcher(FileWatcher *watcher)
     m_watcher = watcher;
 }
 
+FileWatcher *ProjectFiles::fileWatcher() const
+{
+    return m_watcher.data();
+}
+
 void ProjectFiles::setStateLookup(StateLookup lookup)
 {
     m_stateLookup = std::move(lookup);

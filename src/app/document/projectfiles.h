@@ -51,6 +51,7 @@ public:
     void setSaveLocationChooser(SaveLocationChooser chooser) { m_chooseSaveLocation = std::move(chooser); }
     void setBackupVault(BackupVault *vault);
     void setFileWatcher(FileWatcher *watcher);
+    FileWatcher *fileWatcher() const;
     // Where the containers of each open project live. A document with project
     // tabs points this at the tabs' live project and cached snapshots, so a
     // project's state exists once and a save writes what anything else wrote

@@ -14,6 +14,7 @@
 #include "app/tabs/purge.h"
 #include "app/ui/filemenu.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wireassets.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -67,11 +68,12 @@ void mainAppWindow::setUpMenus()
         return projectID.isEmpty() ? nullptr : m_tabs->projectState(projectID);
     };
     purgeHost.setProjectStateUnsaved = [document] { document->setProjectStateUnsaved(); };
+    MainMenuHandlers handlers;
+    addAssetMenuHandlers(handlers, purgeHost, *this);
     m_purge = std::make_unique<ProjectPurge>(std::move(purgeHost));
 
     auto hasProject = [document] { return !document->activeOpenProjectID().isEmpty(); };
 
-    MainMenuHandlers handlers;
     handlers.set(mc::newProject, [this] { newProjectFromUser(); });
     handlers.set(mc::openDoc, [this, &files] {
         const QStringList paths = selectZundsProjects(this);

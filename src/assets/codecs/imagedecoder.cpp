@@ -90,6 +90,35 @@ std::optional<DecodedImage> decodeImageFile(const QString &path, QString *error,
     return decodeFrom(&file, name, error, limits);
 }
 
+std::optional<QImage> decodeImageThumbnail(const QString &path, int maxSide, QString *error,
+                                           const ImageDecodeLimits &limits)
+{
+    const QString name = QFileInfo(path).fileName();
+    QImageReader::setAllocationLimit(limits.allocationLimitMB);
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (reader.format().isEmpty() || !reader.canRead()) {
+        if (error)
+            *error = imageUnreadableMessage(name);
+        return std::nullopt;
+    }
+    const QSize size = reader.size();
+    if (!withinLimits(size, limits)) {
+        if (error)
+            *error = imageTooLargeMessage(name);
+        return std::nullopt;
+    }
+    if (size.isValid() && maxSide > 0 && (size.width() > maxSide || size.height() > maxSide))
+        reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        if (error)
+            *error = imageUnreadableMessage(name);
+        return std::nullopt;
+    }
+    return image;
+}
+
 std::optional<QSize> announcedImageSize(const QByteArray &bytes)
 {
     QBuffer buffer;

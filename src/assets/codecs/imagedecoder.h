@@ -42,6 +42,11 @@ std::optional<DecodedImage> decodeImageData(const QByteArray &bytes, const QStri
 std::optional<DecodedImage> decodeImageFile(const QString &path, QString *error = nullptr,
                                             const ImageDecodeLimits &limits = {});
 
+// A file decoded straight to a picture of at most `maxSide` pixels a side
+// (tiles, previews), under the same limits.
+std::optional<QImage> decodeImageThumbnail(const QString &path, int maxSide, QString *error = nullptr,
+                                           const ImageDecodeLimits &limits = {});
+
 // The pixel size the data announces, read from its header only; nothing when
 // the data is not an image the readers know.
 std::optional<QSize> announcedImageSize(const QByteArray &bytes);

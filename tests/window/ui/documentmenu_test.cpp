@@ -180,9 +180,9 @@ TEST(DocumentMenu, ItemsFollowTheProjectTheStartWindowAndTheToolWindows)
     EXPECT_TRUE(commandEnabled(menucommand::saveAsDoc));
     EXPECT_TRUE(commandEnabled("clearAllGlobalSwatches"));
     EXPECT_TRUE(commandEnabled("clearAllBackgroundImages"));
-    // The class system and the asset manager are not connected.
+    // The class system is not connected; the asset manager is.
     EXPECT_FALSE(commandEnabled("clearAllCustomClasses"));
-    EXPECT_FALSE(commandEnabled("clearAllProjectAssets"));
+    EXPECT_TRUE(commandEnabled("clearAllProjectAssets"));
 
     // A tool window's item works once its window exists.
     ToolWindowOpeners &tools = ToolWindowOpeners::instance();
