@@ -4,6 +4,7 @@
 
 #include "assets/assetdownload.h"
 #include "assets/assetnames.h"
+#include "assets/codecs/imagedecoder.h"
 #include "assets/assetrecords.h"
 #include "model/cache/projectsnapshot.h"
 #include "model/identifiers.h"
@@ -12,7 +13,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QLoggingCategory>
 #include <QTimer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcAssets)
 
 namespace zunds {
 
@@ -161,13 +165,20 @@ void AssetDocument::addAssetWithWithMCP(const QVariantMap &request, std::functio
         QString candidate = q.value(QStringLiteral("url")).toString();
         bool embedWish = q.contains(QStringLiteral("embed")) ? q.value(QStringLiteral("embed")).toBool() : true;
         const QString data = q.value(QStringLiteral("data")).toString();
+        bool dataRefused = false;
         if (!data.isEmpty()) {
             const QByteArray bytes = QByteArray::fromBase64(data.toLatin1());
             if (!bytes.isEmpty()) {
                 const QString mime = q.value(QStringLiteral("mimeType")).toString().toLower();
                 const QString ext =
                     mime == QLatin1String("image/svg+xml") ? QStringLiteral("svg") : imageFileExtensionFromData(bytes);
-                if (!ext.isEmpty()) {
+                // Pictures are decoded (bounded) first: a bomb or a cut-off
+                // file is refused here and nothing is written.
+                QString problem;
+                if (!ext.isEmpty() && ext != QLatin1String("svg") && !decodeImageData(bytes, name, &problem)) {
+                    qCWarning(lcAssets).noquote() << problem;
+                    dataRefused = true;
+                } else if (!ext.isEmpty()) {
                     const QString written = writeImport(m_host.supportFolder, name, ext, bytes);
                     if (!written.isEmpty()) {
                         candidate = written;
@@ -181,7 +192,7 @@ void AssetDocument::addAssetWithWithMCP(const QVariantMap &request, std::functio
         if (!path.isEmpty() && local.isAbsolute() && local.isFile() && local.isReadable())
             candidate = path;
         const bool importable = !data.isEmpty() || candidate.startsWith(QLatin1String("http")) || !path.isEmpty();
-        if (!importable) {
+        if (!importable || (dataRefused && path.isEmpty())) {
             settle(q, candidate, QString(), embedWish);
             QTimer::singleShot(0, this, *step);
             return;
@@ -199,7 +210,8 @@ void AssetDocument::addAssetWithWithMCP(const QVariantMap &request, std::functio
                               QString ext = QFileInfo(candidate).suffix().toLower();
                               if (result.data) {
                                   const QString detected = imageFileExtensionFromData(*result.data);
-                                  if (!detected.isEmpty()) {
+                                  if (!detected.isEmpty() &&
+                                      (detected == QLatin1String("svg") || decodeImageData(*result.data, name))) {
                                       const QString written =
                                           writeImport(m_host.supportFolder, name, detected, *result.data);
                                       if (!written.isEmpty()) {

@@ -3,6 +3,7 @@
 
 #include "assets/assetdownload.h"
 #include "assets/assetrecords.h"
+#include "assets/codecs/imagedecoder.h"
 #include "model/cache/projectsnapshot.h"
 #include "model/project/projectstate.h"
 #include "model/text/displaytexts.h"
@@ -72,6 +73,17 @@ bool AssetManagerModel::processAddingNewAsset(const QString &path, bool refresh)
     const auto &host = m_doc.host();
     bool stop = false;
     bool compressLarge = false;
+    // A picture that announces more pixels than the program opens is refused.
+    static const QStringList raster = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                       QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("ico")};
+    if (raster.contains(ext)) {
+        const auto size = announcedImageFileSize(path);
+        if (size && qint64(size->width()) * size->height() > ImageDecodeLimits{}.maxPixels) {
+            if (host.errorAlert)
+                host.errorAlert(imageTooLargeMessage(name));
+            return false;
+        }
+    }
     if (isLargeImage(ext, bytes, embeds)) {
         if (embeds) {
             compressLarge = true;

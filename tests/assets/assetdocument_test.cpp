@@ -94,6 +94,33 @@ TEST(AssetBridge, UnknownProjectAndHostileNamesAreRefused)
     EXPECT_GT(h.unsavedCount, 0);
 }
 
+TEST(AssetBridge, BombsAndCutOffPicturesAreRefusedAndNothingIsWritten)
+{
+    AssetHarness h;
+    const QByteArray good = pngBytes();
+    // A picture cut in half, and one that claims 100,000 pixels a side.
+    QByteArray bomb = good;
+    const char side[4] = {0, 1, char(0x86), char(0xa0)};
+    bomb.replace(16, 4, QByteArray(side, 4));
+    bomb.replace(20, 4, QByteArray(side, 4));
+    const QVariantMap reply = bridge(
+        h, {{QStringLiteral("projectID"), h.activeID},
+            {QStringLiteral("assets"),
+             QVariantList{QVariantMap{{QStringLiteral("name"), QStringLiteral("cut")},
+                                      {QStringLiteral("data"), QString::fromLatin1(good.left(good.size() / 2).toBase64())}},
+                          QVariantMap{{QStringLiteral("name"), QStringLiteral("bomb")},
+                                      {QStringLiteral("data"), QString::fromLatin1(bomb.toBase64())}}}}});
+    EXPECT_TRUE(reply.value(QStringLiteral("added")).toStringList().isEmpty());
+    const QVariantList failed = reply.value(QStringLiteral("failed")).toList();
+    ASSERT_EQ(failed.size(), 2);
+    for (const QVariant &f : failed)
+        EXPECT_EQ(f.toMap().value(QStringLiteral("error")).toString(), QStringLiteral("Unable to import image data."));
+    EXPECT_EQ(assetCount(h.state.projectAssetArray), 0);
+    EXPECT_FALSE(QFileInfo::exists(h.env.supportFolder() + QStringLiteral("/importedAssets")) &&
+                 !QDir(h.env.supportFolder() + QStringLiteral("/importedAssets")).isEmpty());
+    EXPECT_EQ(h.unsavedCount, 0);
+}
+
 TEST(AssetBridge, PathWinsAndDownloadsAreTypedByTheirBytes)
 {
     AssetHarness h;

@@ -145,6 +145,12 @@ TEST(AssetManager, SizeGateDependsOnWhetherTheProjectEmbeds)
     EXPECT_EQ(assetCount(h.state.projectAssetArray), 0);
     ASSERT_EQ(h.alerts.size(), 1);
     EXPECT_TRUE(h.alerts.first().startsWith(QStringLiteral("The image file (big.jpg) is not optimised")));
+
+    // A picture that claims more pixels than the program opens is refused.
+    const QString bomb = writeBytes(h.file(QStringLiteral("bomb.png")), decompressionBomb());
+    EXPECT_FALSE(h.model.processAddingNewAsset(bomb, true));
+    EXPECT_EQ(h.alerts.last(), QStringLiteral("The image (bomb.png) is too large to open."));
+    EXPECT_EQ(assetCount(h.state.projectAssetArray), 0);
 }
 
 TEST(AssetManager, DuplicateNamesAskAndReplacePointsUsesAtTheNewFile)

@@ -14,8 +14,39 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
+#include <zlib.h>
 
 namespace zunds::test {
+
+inline QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray chunk;
+    const quint32 length = quint32(data.size());
+    chunk.append(char(length >> 24)).append(char(length >> 16)).append(char(length >> 8)).append(char(length));
+    const QByteArray body = type + data;
+    chunk.append(body);
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size())));
+    chunk.append(char(crc >> 24)).append(char(crc >> 16)).append(char(crc >> 8)).append(char(crc));
+    return chunk;
+}
+
+// A few hundred bytes that announce a 100,000 x 100,000 picture.
+inline QByteArray decompressionBomb()
+{
+    QByteArray ihdr;
+    const quint32 side = 100000;
+    for (int i = 0; i < 2; ++i)
+        ihdr.append(char(side >> 24)).append(char(side >> 16)).append(char(side >> 8)).append(char(side));
+    ihdr.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));
+    QByteArray raw(1024, '\0');
+    uLongf size = compressBound(uLong(raw.size()));
+    QByteArray packed(int(size), '\0');
+    compress(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(raw.constData()),
+             uLong(raw.size()));
+    packed.truncate(int(size));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", packed) +
+           pngChunk("IEND", {});
+}
 
 // Runs the event loop until `done` holds (or 10 s pass); true when it held.
 inline bool spinUntil(const std::function<bool()> &done, int timeoutMs = 10000)
