@@ -5,6 +5,7 @@
 #include "assets/assetnames.h"
 #include "assets/assetrecords.h"
 #include "assets/legacyresources.h"
+#include "code/codepagehooks.h"
 #include "model/cache/projectsnapshot.h"
 #include "model/migration/versioncheck.h"
 #include "model/project/projectstate.h"
@@ -315,6 +316,9 @@ void AssetDocument::moveAssetsToLocalTempForUse(const QString &projectID)
     });
     for (const QString &script : std::as_const(scripts))
         js(projectID, script);
+    // A code page maps its asset paths again from its own source.
+    if (m_host.activePageIsCodePage && m_host.activePageIsCodePage())
+        codePageHooks().reloadCodePageAssets();
 }
 
 } // namespace zunds

@@ -9,6 +9,7 @@
 #include "assets/assetrecords.h"
 #include "canvas/notificationbus.h"
 #include "canvas/scriptview.h"
+#include "inspector/inspectorhooks.h"
 #include "model/filewatcher/filewatcher.h"
 #include "model/text/jsliteral.h"
 #include "platform/supportpaths.h"
@@ -134,6 +135,12 @@ void DocumentAssets::wireDocument()
         // Queued behind the tabs, which make the project's containers the live ones first.
         QMetaObject::invokeMethod(
             this, [this] { m_manager->refreshLibrary(m_tabs.live().state.activeAssetGroup); }, Qt::QueuedConnection);
+    });
+    // Audio and download assets changed: the inspector's menus follow.
+    connect(m_assets.get(), &AssetDocument::mediaAssetsChanged, this, [](const QString &path) {
+        if (path.isEmpty() || path.endsWith(QLatin1String(".mp3")) || path.endsWith(QLatin1String(".pdf")) ||
+            path.endsWith(QLatin1String(".zip")))
+            inspectorHooks().populateAssetDropdownMenus();
     });
     if (FileWatcher *watcher = files.fileWatcher())
         connect(watcher, &FileWatcher::fileDidChangeAtURL, m_assets.get(), &AssetDocument::fileDidChange);

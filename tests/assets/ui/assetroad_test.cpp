@@ -3,6 +3,7 @@
 #include "../../canvas/ui/canvastestsupport.h"
 
 #include "app/document/documentassets.h"
+#include "app/menu/ui/mainmenu.h"
 #include "app/document/projectfiles.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
@@ -234,4 +235,43 @@ TEST_F(AssetRoad, TheUnusedScanListsOnlyUnusedAssetsAndDeletingAsksFirst)
     EXPECT_TRUE(assets->unusedWindow()->deleteSelectedAssets());
     EXPECT_EQ(assetPaths(live.projectAssetArray), QStringList{used});
     EXPECT_TRUE(QFileInfo::exists(unused)); // the user's file stays
+}
+
+TEST_F(AssetRoad, TheMenuCommandsReachTheAssetWindowsAndOperations)
+{
+    const QString a = writePicture(file(QStringLiteral("a.png")), Qt::red);
+    const QString project = writeProject(file(QStringLiteral("Site.zund")), QStringLiteral("<img id=\"x\" src=\"%1\">").arg(a),
+                                         {a, a + QStringLiteral(".copy.png")});
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    menu->validateMenuItems();
+    auto action = [&](const char *command) { return menu->actionForCommand(QLatin1String(command)); };
+    for (const char *command : {"openAssetManager", "importAssets", "embedAllAssets", "deleteUnusedAssets",
+                                "clearAllProjectAssets", "clearAllDuplicateEmbeddedAssets"}) {
+        ASSERT_NE(action(command), nullptr) << command;
+        EXPECT_TRUE(action(command)->isEnabled()) << command;
+    }
+    EXPECT_EQ(action("openAssetManager")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_2));
+    action("openAssetManager")->trigger();
+    AssetWindows *assets = AssetWindows::of(window);
+    EXPECT_TRUE(assets->assetManagerWindow() && assets->assetManagerWindow()->isVisible());
+
+    // Embed All asks first; declining changes nothing.
+    prompter.questionAnswers = {false};
+    action("embedAllAssets")->trigger();
+    const ProjectState &live = window.projectTabs().live().state;
+    EXPECT_EQ(assetCount(live.projectEmbeddedAssetArray), 0);
+    // Clear All Duplicate Embedded Assets says there are none.
+    const int shown = int(prompter.shown.size());
+    action("clearAllDuplicateEmbeddedAssets")->trigger();
+    EXPECT_GT(prompter.shown.size(), shown);
+    // Purge ▸ Clear All Project Assets asks, then removes them.
+    prompter.questionAnswers = {true};
+    action("clearAllProjectAssets")->trigger();
+    EXPECT_EQ(assetCount(live.projectAssetArray), 0);
+    EXPECT_FALSE(window.document().changesSaved());
 }
