@@ -67,27 +67,31 @@ const char kLinkedAssetsNotice[] =
 
 } // namespace
 
-void AssetDocument::addedNewAsset(const QString &path)
+void AssetDocument::takeInAsset(const QString &path, bool reconnected)
 {
     const QString p = isHostedPath(path) ? path : checkPathStructure(path);
-    checkIfNewAssetIsOnExternalDrive(p);
+    if (reconnected)
+        processExternalDriveAssetCheck(p);
+    else
+        checkIfNewAssetIsOnExternalDrive(p);
     bool embed = false;
     withActive([&](ProjectState &state, SessionContainers &, WorkingCopies &) { embed = state.embedAssetsByDefault; });
     if (!embed && m_host.addNewNotification)
         m_host.addNewNotification(tr(kLinkedAssetsNotice), QStringLiteral("addedNewAsset"));
-    Q_EMIT assetsChanged();
+    if (!reconnected)
+        Q_EMIT assetsChanged();
     unsaved();
+}
+
+void AssetDocument::addedNewAsset(const QString &path)
+{
+    takeInAsset(path, false);
 }
 
 void AssetDocument::addReconnectedAsset(const QString &path)
 {
-    const QString p = isHostedPath(path) ? path : checkPathStructure(path);
-    processExternalDriveAssetCheck(p);
-    bool embed = false;
-    withActive([&](ProjectState &state, SessionContainers &, WorkingCopies &) { embed = state.embedAssetsByDefault; });
-    if (!embed && m_host.addNewNotification)
-        m_host.addNewNotification(tr(kLinkedAssetsNotice), QStringLiteral("addedNewAsset"));
-    unsaved();
+    // A reconnected file is taken in as it is: never embedded here.
+    takeInAsset(path, true);
 }
 
 void AssetDocument::checkForProjectSettingsAsset(const QString &assetToDelete)

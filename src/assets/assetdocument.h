@@ -47,6 +47,13 @@ struct PathFixTexts
     bool isEmpty() const { return fixedPaths.isEmpty() && origPaths.isEmpty(); }
 };
 
+// A file found in a new place by a library build: the record's stored path,
+// the path found, and the path the canvas knows.
+struct AssetPathFix
+{
+    QString masterAssetPath, fixedPath, origPath;
+};
+
 // The chosen image that a chooser hands to the document.
 struct ChosenImage
 {
@@ -207,6 +214,7 @@ private:
     bool withProjectCopies(const QString &projectID,
                            const std::function<void(ProjectState &, SessionContainers &, WorkingCopies &)> &fn);
     bool embedBytes(const QString &path, const QByteArray &bytes);
+    void takeInAsset(const QString &path, bool reconnected);
     void js(const QString &script);
     void js(const QString &projectID, const QString &script);
     void unsaved();
@@ -216,8 +224,9 @@ private:
     void checkForProjectSettingsAsset(const QString &assetToDelete);
     void applyLegacyFixes(const QString &projectID, const QStringList &legacyPaths);
     void offerLegacyDownload(const QString &projectID, const QStringList &legacyPaths);
-    void sendPathFixes(const QString &projectID, const QStringList &fixed, const QStringList &orig,
-                       const QStringList &origEscaped);
+    // Sends the fixes to the canvas (and keeps them for assetPathFixed);
+    // with `updateRecords` the records follow them too.
+    void applyPathFixes(const QString &projectID, const QList<AssetPathFix> &fixes, bool updateRecords);
 
     Host m_host;
     QList<MissingAsset> m_missing;

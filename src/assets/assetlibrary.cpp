@@ -27,10 +27,7 @@ namespace {
 
 const QString kFixSeparator = QStringLiteral("*0*IMAGE**URL*0*");
 
-struct PathFix
-{
-    QString masterAssetPath, fixedPath, origPath;
-};
+using PathFix = AssetPathFix;
 
 bool fileExists(const QString &path)
 {
@@ -77,15 +74,24 @@ void applyFixesToRecords(ProjectState &state, const QList<PathFix> &fixes)
 
 } // namespace
 
-void AssetDocument::sendPathFixes(const QString &projectID, const QStringList &fixed, const QStringList &orig,
-                                  const QStringList &origEscaped)
+void AssetDocument::applyPathFixes(const QString &projectID, const QList<PathFix> &fixes, bool updateRecords)
 {
+    if (fixes.isEmpty())
+        return;
+    QStringList fixed, orig, origEscaped;
+    for (const PathFix &fix : fixes) {
+        fixed << replaceNoneASCIIChars(fix.fixedPath);
+        orig << fix.origPath;
+        origEscaped << replaceNoneASCIIChars(fix.origPath);
+    }
     m_pathFixes.fixedPaths = fixed.join(kFixSeparator);
     m_pathFixes.origPaths = orig.join(kFixSeparator);
     m_pathFixes.origPathsEscaped = origEscaped.join(kFixSeparator);
     js(projectID, QStringLiteral("UFID(%1,%2,%3);")
                       .arg(jsLiteral(m_pathFixes.fixedPaths), jsLiteral(m_pathFixes.origPaths),
                            jsLiteral(m_pathFixes.origPathsEscaped)));
+    if (updateRecords)
+        m_host.withProject(projectID, [&](ProjectState &state, SessionContainers &) { applyFixesToRecords(state, fixes); });
 }
 
 void AssetDocument::assetPathFixed()
@@ -171,16 +177,7 @@ void AssetDocument::generateAssetLibrary(const QString &projectID)
         }
     }
 
-    if (!fixes.isEmpty()) {
-        QStringList fixed, orig, origEscaped;
-        for (const PathFix &fix : std::as_const(fixes)) {
-            fixed << replaceNoneASCIIChars(fix.fixedPath);
-            orig << fix.origPath;
-            origEscaped << replaceNoneASCIIChars(fix.origPath);
-        }
-        sendPathFixes(projectID, fixed, orig, origEscaped);
-        m_host.withProject(projectID, [&](ProjectState &state, SessionContainers &) { applyFixesToRecords(state, fixes); });
-    }
+    applyPathFixes(projectID, fixes, true);
     showOrCloseMissingWindow();
     withProjectCopies(projectID, [&](ProjectState &, SessionContainers &, WorkingCopies &copies) {
         hasCopies = !copies.isEmpty();
@@ -224,14 +221,7 @@ void AssetDocument::applyLegacyFixes(const QString &projectID, const QStringList
     }
     if (fixes.isEmpty())
         return;
-    QStringList fixed, orig, origEscaped;
-    for (const PathFix &fix : std::as_const(fixes)) {
-        fixed << replaceNoneASCIIChars(fix.fixedPath);
-        orig << fix.origPath;
-        origEscaped << replaceNoneASCIIChars(fix.origPath);
-    }
-    sendPathFixes(projectID, fixed, orig, origEscaped);
-    m_host.withProject(projectID, [&](ProjectState &state, SessionContainers &) { applyFixesToRecords(state, fixes); });
+    applyPathFixes(projectID, fixes, true);
     Q_EMIT assetsChanged();
 }
 
@@ -240,7 +230,7 @@ void AssetDocument::updateLegacyAssetArray(const QString &projectID, const QStri
     m_legacyMigrated = true;
     m_missing.clear();
     const QString projectFolder = folderOf(m_host.projectFilePath ? m_host.projectFilePath(projectID) : QString());
-    QStringList fixed, orig, origEscaped;
+    QList<PathFix> fixes;
     const QStringList entries = legacyText.split(QStringLiteral(",/"));
     if (!entries.isEmpty() && !entries.first().isEmpty()) {
         for (int i = 0; i < entries.size(); ++i) {
@@ -265,21 +255,12 @@ void AssetDocument::updateLegacyAssetArray(const QString &projectID, const QStri
             // Near the project: the file name alone, then with its folders.
             QString found;
             if (!projectFolder.isEmpty()) {
-                QStringList parts = entry.split(QLatin1Char('/'));
-                if (parts.size() > 2)
-                    parts = parts.mid(3);
-                QString suffix;
-                for (int k = int(parts.size()) - 1; k >= 0 && found.isEmpty(); --k) {
-                    suffix = suffix.isEmpty() ? parts.at(k) : parts.at(k) + QLatin1Char('/') + suffix;
-                    const QString candidate = projectFolder + QLatin1Char('/') + suffix;
-                    if (QFileInfo::exists(candidate))
-                        found = candidate;
-                }
+                found = getFixedAssetPath(entry, projectFolder);
+                if (found == QLatin1String("no image found"))
+                    found.clear();
             }
             if (!found.isEmpty()) {
-                fixed << replaceNoneASCIIChars(found);
-                orig << path;
-                origEscaped << replaceNoneASCIIChars(path);
+                fixes.append({path, found, path});
                 addItemToProjAsset(found, kProjectAssetsTag, true);
                 withProjectCopies(projectID, [&](ProjectState &state, SessionContainers &, WorkingCopies &copies) {
                     if (!state.embedAssetsByDefault)
@@ -291,8 +272,7 @@ void AssetDocument::updateLegacyAssetArray(const QString &projectID, const QStri
         }
     }
     checkForMissingAttachments(projectID);
-    if (!fixed.isEmpty())
-        sendPathFixes(projectID, fixed, orig, origEscaped);
+    applyPathFixes(projectID, fixes, false);
     showOrCloseMissingWindow();
     bool hasCopies = false;
     withProjectCopies(projectID, [&](ProjectState &, SessionContainers &, WorkingCopies &copies) {

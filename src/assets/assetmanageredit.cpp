@@ -62,6 +62,16 @@ QString extension(const QString &name)
 
 } // namespace
 
+void AssetManagerModel::refreshCopyOnCanvas(const QString &shownCopy, const QString &heldCopy)
+{
+    const auto &host = m_doc.host();
+    if (!host.executeJS || !host.activeProjectID)
+        return;
+    host.executeJS(host.activeProjectID(), QStringLiteral("ROIS(%1,%2,%3);")
+                                               .arg(jsLiteral(safeEscapeString(shownCopy) + cacheBustAssetPath(QString())),
+                                                    jsLiteral(heldCopy), jsLiteral(safeEscapeString(heldCopy))));
+}
+
 void AssetManagerModel::replaceRecord(const Value &before, const Value &after)
 {
     const int shown = m_filtered.indexOf(before);
@@ -141,7 +151,6 @@ bool AssetManagerModel::processRenameAsset(const QString &typed, std::optional<V
     const QString renamed = folder + QLatin1Char('/') + fileName;
     bool found = false;
     QString copy, movedCopy;
-    QString script;
     withState([&](ProjectState &state, SessionContainers &session) {
         const int embedded = indexOfEmbeddedRecord(state.projectEmbeddedAssetArray, source);
         if (embedded < 0)
@@ -165,11 +174,7 @@ bool AssetManagerModel::processRenameAsset(const QString &typed, std::optional<V
         return false;
     replaceRecord(record, withAssetField(record, QStringLiteral("path"), renamed));
     if (!movedCopy.isEmpty())
-        script = QStringLiteral("ROIS(%1,%2,%3);")
-                     .arg(jsLiteral(safeEscapeString(movedCopy) + cacheBustAssetPath(QString())), jsLiteral(copy),
-                          jsLiteral(safeEscapeString(copy)));
-    if (!script.isEmpty() && m_doc.host().executeJS && m_doc.host().activeProjectID)
-        m_doc.host().executeJS(m_doc.host().activeProjectID(), script);
+        refreshCopyOnCanvas(movedCopy, copy);
     noteReplaced(renamed);
     unsaved();
     populateDetails();
@@ -343,13 +348,8 @@ bool AssetManagerModel::replaceEmbeddedFile(const QString &droppedPath)
         return false;
     if (copy != path) {
         QSaveFile out(copy);
-        if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size())
-            out.commit();
-        if (m_doc.host().executeJS && m_doc.host().activeProjectID)
-            m_doc.host().executeJS(m_doc.host().activeProjectID(),
-                                   QStringLiteral("ROIS(%1,%2,%3);")
-                                       .arg(jsLiteral(safeEscapeString(copy) + cacheBustAssetPath(QString())),
-                                            jsLiteral(copy), jsLiteral(safeEscapeString(copy))));
+        if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+            refreshCopyOnCanvas(copy, copy);
     }
     Q_EMIT tilesChanged(m_selection);
     noteReplaced(path);
@@ -400,12 +400,8 @@ void AssetManagerModel::compressSelectedAsset()
         });
         if (!copy.isEmpty() && copy != path) {
             QSaveFile out(copy);
-            if (out.open(QIODevice::WriteOnly) && out.write(smaller) == smaller.size() && out.commit() &&
-                m_doc.host().executeJS && m_doc.host().activeProjectID)
-                m_doc.host().executeJS(m_doc.host().activeProjectID(),
-                                       QStringLiteral("ROIS(%1,%2,%3);")
-                                           .arg(jsLiteral(safeEscapeString(copy) + cacheBustAssetPath(QString())),
-                                                jsLiteral(copy), jsLiteral(safeEscapeString(copy))));
+            if (out.open(QIODevice::WriteOnly) && out.write(smaller) == smaller.size() && out.commit())
+                refreshCopyOnCanvas(copy, copy);
         }
         Q_EMIT tilesChanged(m_selection);
         populateDetails();

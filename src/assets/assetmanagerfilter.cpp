@@ -16,6 +16,76 @@ namespace zunds {
 
 using archive::Value;
 
+namespace {
+
+// The ranking of search matches: sorted by `sortKey`, then every record
+// whose name contains the text goes to the top (so they end in reverse sort
+// order), exact names (ignoring case) above those, the rest below in order.
+QList<Value> rankMatches(QList<Value> found, const std::function<QString(const Value &)> &sortKey,
+                         const std::function<QString(const Value &)> &name, const QString &text)
+{
+    std::stable_sort(found.begin(), found.end(),
+                     [&](const Value &a, const Value &b) { return QString::compare(sortKey(a), sortKey(b)) < 0; });
+    const QString lower = text.toLower();
+    QList<Value> ranked, exact;
+    for (const Value &record : std::as_const(found)) {
+        if (ranked.contains(record))
+            continue;
+        const QString n = name(record).toLower();
+        if (n == lower)
+            exact << record;
+        else if (n.contains(lower))
+            ranked.prepend(record);
+        else
+            ranked.append(record);
+    }
+    for (const Value &record : std::as_const(exact))
+        if (!ranked.contains(record))
+            ranked.prepend(record);
+    return ranked;
+}
+
+// Case-blind comparison in which runs of digits compare by their value
+// ("img2" before "img10"), with the rest compared in the user's locale.
+int naturalCompare(const QString &a, const QString &b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && a.at(ei).isDigit())
+                ++ei;
+            while (ej < b.size() && b.at(ej).isDigit())
+                ++ej;
+            const QString na = a.mid(i, ei - i), nb = b.mid(j, ej - j);
+            const QString ta = na.size() > 1 ? na.mid(na.indexOf(QRegularExpression(QStringLiteral("[^0]")))) : na;
+            const QString tb = nb.size() > 1 ? nb.mid(nb.indexOf(QRegularExpression(QStringLiteral("[^0]")))) : nb;
+            if (ta.size() != tb.size())
+                return ta.size() < tb.size() ? -1 : 1;
+            if (const int c = QString::compare(ta, tb))
+                return c < 0 ? -1 : 1;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        qsizetype ei = i, ej = j;
+        while (ei < a.size() && !a.at(ei).isDigit())
+            ++ei;
+        while (ej < b.size() && !b.at(ej).isDigit())
+            ++ej;
+        const int c = QString::localeAwareCompare(a.mid(i, ei - i).toCaseFolded(), b.mid(j, ej - j).toCaseFolded());
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+        i = ei;
+        j = ej;
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
+}
+
+} // namespace
+
 AssetManagerModel::AssetManagerModel(AssetDocument &document, QObject *parent) : QObject(parent), m_doc(document)
 {
     connect(&m_doc, &AssetDocument::assetsChanged, this, &AssetManagerModel::reloadAssetGroup);
@@ -211,26 +281,8 @@ void AssetManagerModel::filterAssetsWithSearch(const QString &text)
     for (const Value &record : std::as_const(m_groupAssets))
         if (assetFileName(record).contains(text, Qt::CaseInsensitive))
             found << record;
-    std::stable_sort(found.begin(), found.end(), [](const Value &a, const Value &b) {
-        return QString::compare(assetText(a, QStringLiteral("keywords")), assetText(b, QStringLiteral("keywords"))) < 0;
-    });
-    const QString lower = text.toLower();
-    QList<Value> exact;
-    m_filtered.clear();
-    for (const Value &record : std::as_const(found)) {
-        if (m_filtered.contains(record))
-            continue;
-        const QString name = assetFileName(record).toLower();
-        if (name == lower)
-            exact << record;
-        else if (name.contains(lower))
-            m_filtered.prepend(record);
-        else
-            m_filtered.append(record);
-    }
-    for (const Value &record : std::as_const(exact))
-        if (!m_filtered.contains(record))
-            m_filtered.prepend(record);
+    m_filtered = rankMatches(found, [](const Value &r) { return assetText(r, QStringLiteral("keywords")); },
+                             assetFileName, text);
     restoreAssetOrdering();
     Q_EMIT gridReloaded();
     if (!m_activeIconID.isEmpty())
@@ -251,24 +303,7 @@ void AssetManagerModel::filterAssetGroupsWithSearch(const QString &text)
     for (const Value &group : all.items())
         if (groupName(group).contains(text, Qt::CaseInsensitive))
             matches << group;
-    std::stable_sort(matches.begin(), matches.end(),
-                     [](const Value &a, const Value &b) { return QString::compare(groupName(a), groupName(b)) < 0; });
-    const QString lower = text.toLower();
-    QList<Value> exact;
-    for (const Value &group : std::as_const(matches)) {
-        if (m_groups.contains(group))
-            continue;
-        const QString name = groupName(group).toLower();
-        if (name == lower)
-            exact << group;
-        else if (name.contains(lower))
-            m_groups.prepend(group);
-        else
-            m_groups.append(group);
-    }
-    for (const Value &group : std::as_const(exact))
-        if (!m_groups.contains(group))
-            m_groups.prepend(group);
+    m_groups = rankMatches(matches, groupName, groupName, text);
     Q_EMIT groupsReloaded();
 }
 
@@ -312,49 +347,6 @@ void AssetManagerModel::restoreAssetOrdering()
     if (m_ordering > 0)
         processAssetOrdering();
 }
-
-namespace {
-
-// Case-blind comparison in which runs of digits compare by their value
-// ("img2" before "img10"), with the rest compared in the user's locale.
-int naturalCompare(const QString &a, const QString &b)
-{
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a.at(i).isDigit() && b.at(j).isDigit()) {
-            qsizetype ei = i, ej = j;
-            while (ei < a.size() && a.at(ei).isDigit())
-                ++ei;
-            while (ej < b.size() && b.at(ej).isDigit())
-                ++ej;
-            const QString na = a.mid(i, ei - i), nb = b.mid(j, ej - j);
-            const QString ta = na.size() > 1 ? na.mid(na.indexOf(QRegularExpression(QStringLiteral("[^0]")))) : na;
-            const QString tb = nb.size() > 1 ? nb.mid(nb.indexOf(QRegularExpression(QStringLiteral("[^0]")))) : nb;
-            if (ta.size() != tb.size())
-                return ta.size() < tb.size() ? -1 : 1;
-            if (const int c = QString::compare(ta, tb))
-                return c < 0 ? -1 : 1;
-            i = ei;
-            j = ej;
-            continue;
-        }
-        qsizetype ei = i, ej = j;
-        while (ei < a.size() && !a.at(ei).isDigit())
-            ++ei;
-        while (ej < b.size() && !b.at(ej).isDigit())
-            ++ej;
-        const int c = QString::localeAwareCompare(a.mid(i, ei - i).toCaseFolded(), b.mid(j, ej - j).toCaseFolded());
-        if (c != 0)
-            return c < 0 ? -1 : 1;
-        i = ei;
-        j = ej;
-    }
-    if (i < a.size())
-        return 1;
-    return j < b.size() ? -1 : 0;
-}
-
-} // namespace
 
 void AssetManagerModel::sortAssetArray(QList<Value> &list, bool ascending, int filterType)
 {

@@ -183,6 +183,8 @@ private:
     void unsaved();
     QString groupTitle() const;
     void noteReplaced(const QString &path);
+    // The canvas loads a working copy again (its file was rewritten or moved).
+    void refreshCopyOnCanvas(const QString &shownCopy, const QString &heldCopy);
 
     AssetDocument &m_doc;
     QList<archive::Value> m_filtered, m_groupAssets, m_groups;

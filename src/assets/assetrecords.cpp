@@ -188,22 +188,27 @@ int assetCount(const Value &list)
     return list.isArray() ? list.size() : 0;
 }
 
-int indexOfAssetPath(const Value &list, const QString &path)
+namespace {
+
+int indexOfText(const Value &list, const QString &key, const QString &text)
 {
     const auto &items = list.items();
     for (size_t i = 0; i < items.size(); ++i)
-        if (assetHasKey(items[i], QStringLiteral("path")) && assetPath(items[i]) == path)
+        if (assetHasKey(items[i], key) && assetText(items[i], key) == text)
             return int(i);
     return -1;
 }
 
+} // namespace
+
+int indexOfAssetPath(const Value &list, const QString &path)
+{
+    return indexOfText(list, QStringLiteral("path"), path);
+}
+
 int indexOfAssetID(const Value &list, const QString &id)
 {
-    const auto &items = list.items();
-    for (size_t i = 0; i < items.size(); ++i)
-        if (assetHasKey(items[i], QStringLiteral("id")) && assetID(items[i]) == id)
-            return int(i);
-    return -1;
+    return indexOfText(list, QStringLiteral("id"), id);
 }
 
 int indexOfRecord(const Value &list, const Value &record)

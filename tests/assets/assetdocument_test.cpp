@@ -15,33 +15,6 @@ using archive::Value;
 
 namespace {
 
-// A loopback server answering every request with the same body.
-class LoopbackServer
-{
-public:
-    explicit LoopbackServer(QByteArray body) : m_body(std::move(body))
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    socket->readAll();
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(m_body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + m_body);
-                    socket->disconnectFromHost();
-                });
-        });
-    }
-    QString url(const QString &name) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server.serverPort()).arg(name);
-    }
-
-private:
-    QTcpServer m_server;
-    QByteArray m_body;
-};
-
 QByteArray pngBytes()
 {
     QImage image(2, 2, QImage::Format_RGB32);

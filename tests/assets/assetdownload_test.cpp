@@ -13,30 +13,6 @@ using namespace zunds::test;
 
 namespace {
 
-// Answers every request with `body` (announcing its length).
-class Loopback
-{
-public:
-    explicit Loopback(QByteArray body) : m_body(std::move(body))
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    socket->readAll();
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(m_body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + m_body);
-                    socket->disconnectFromHost();
-                });
-        });
-    }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/file").arg(m_server.serverPort())); }
-
-private:
-    QTcpServer m_server;
-    QByteArray m_body;
-};
-
 DownloadResult fetch(bool head, const QUrl &url, const DownloadLimits &limits)
 {
     QObject context;
@@ -54,16 +30,16 @@ DownloadResult fetch(bool head, const QUrl &url, const DownloadLimits &limits)
 
 TEST(AssetDownloads, SizeCapAddressesAndHeadRequests)
 {
-    Loopback server(QByteArray(5000, 'x'));
+    LoopbackServer server(QByteArray(5000, 'x'));
     DownloadLimits limits;
-    EXPECT_EQ(fetch(false, server.url(), limits).data.value_or(QByteArray()).size(), 5000);
-    EXPECT_EQ(fetch(true, server.url(), limits).contentLength, 5000);
+    EXPECT_EQ(fetch(false, QUrl(server.url()), limits).data.value_or(QByteArray()).size(), 5000);
+    EXPECT_EQ(fetch(true, QUrl(server.url()), limits).contentLength, 5000);
     limits.maxBytes = 1000;
-    const DownloadResult capped = fetch(false, server.url(), limits);
+    const DownloadResult capped = fetch(false, QUrl(server.url()), limits);
     EXPECT_FALSE(capped.data.has_value());
     EXPECT_FALSE(capped.error.isEmpty());
     limits.httpsOnly = true;
-    EXPECT_FALSE(fetch(false, server.url(), limits).data.has_value());
+    EXPECT_FALSE(fetch(false, QUrl(server.url()), limits).data.has_value());
     EXPECT_FALSE(fetch(false, QUrl(QStringLiteral("file:///etc/passwd")), DownloadLimits{}).data.has_value());
 }
 

@@ -6,6 +6,7 @@
 #include "model/project/projectstate.h"
 #include "support/scriptedprompter.h"
 #include "support/testenvironment.h"
+#include "support/uitesthelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <zlib.h>
 
@@ -48,19 +51,37 @@ inline QByteArray decompressionBomb()
            pngChunk("IEND", {});
 }
 
-// Runs the event loop until `done` holds (or 10 s pass); true when it held.
 inline bool spinUntil(const std::function<bool()> &done, int timeoutMs = 10000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
+    return waitUntil(done, timeoutMs);
 }
+
+// A loopback server answering every request with the same body.
+class LoopbackServer
+{
+public:
+    explicit LoopbackServer(QByteArray body) : m_body(std::move(body))
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    socket->readAll();
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(m_body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + m_body);
+                    socket->disconnectFromHost();
+                });
+        });
+    }
+    QString url(const QString &name = QStringLiteral("file")) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server.serverPort()).arg(name);
+    }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_body;
+};
 
 // Writes a small PNG (or other format) picture; its path.
 inline QString writeImage(const QString &path, QSize size = QSize(4, 4), const char *format = "png",

@@ -4,9 +4,26 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QSet>
+#include <QThread>
+#include <functional>
 
 namespace zunds::test {
+
+// Runs the event loop until `done` holds or the time is up; true when it held.
+inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
 
 // Runs the event loop for `ms` milliseconds (timers, animations, repaints).
 inline void settle(int ms)

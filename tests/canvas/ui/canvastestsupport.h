@@ -5,6 +5,7 @@
 #include "app/ui/mainappwindow.h"
 #include "platform/ui/webcanvasview.h"
 #include "support/testenvironment.h"
+#include "support/uitesthelpers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,20 +17,6 @@
 #include <optional>
 
 namespace zunds::test {
-
-// Runs the event loop until `done` holds or the time is up; true when it held.
-inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // Evaluates a script in the view and waits for its value.
 inline QVariant evaluateNow(ScriptView &view, const QString &script, bool *answered = nullptr)
