@@ -21,19 +21,6 @@ using archive::Value;
 
 namespace {
 
-constexpr double kReferenceDateOffset = 978307200.0; // 2001-01-01 in Unix seconds
-
-Value modDateOf(const QString &path)
-{
-    Value modDate = Value::dictionary();
-    const QFileInfo info(path);
-    if (info.exists())
-        modDate.appendEntry(QStringLiteral("NSFileModificationDate"),
-                            Value::date(double(info.lastModified().toMSecsSinceEpoch()) / 1000.0 -
-                                        kReferenceDateOffset));
-    return modDate;
-}
-
 bool compressible(const QString &ext)
 {
     static const QStringList list = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
@@ -49,7 +36,7 @@ Value attachmentWithData(const Value &entry, const QString &path)
         return entry;
     Value copy = entry.deref();
     copy.insert(QStringLiteral("Data"), Value::data(file.readAll()));
-    copy.insert(QStringLiteral("modDate"), modDateOf(path));
+    copy.insert(QStringLiteral("modDate"), fileModificationDate(path));
     return copy;
 }
 
@@ -83,7 +70,7 @@ std::optional<Value> makeEmbeddedRecord(const QString &path, bool compress)
     record.appendEntry(QStringLiteral("data"), Value::data(bytes));
     record.appendEntry(QStringLiteral("name"), Value::string(path.section(QLatin1Char('/'), -1)));
     record.appendEntry(QStringLiteral("path"), Value::string(path));
-    record.appendEntry(QStringLiteral("modDate"), modDateOf(path));
+    record.appendEntry(QStringLiteral("modDate"), fileModificationDate(path));
     return record;
 }
 
@@ -125,7 +112,7 @@ bool AssetDocument::embedBytes(const QString &path, const QByteArray &bytes)
         record.appendEntry(QStringLiteral("data"), Value::data(bytes));
         record.appendEntry(QStringLiteral("name"), Value::string(path.section(QLatin1Char('/'), -1)));
         record.appendEntry(QStringLiteral("path"), Value::string(path));
-        record.appendEntry(QStringLiteral("modDate"), modDateOf(path));
+        record.appendEntry(QStringLiteral("modDate"), fileModificationDate(path));
         if (indexOfRecord(state.projectEmbeddedAssetArray, record) >= 0)
             return;
         if (!state.projectEmbeddedAssetArray.isArray())

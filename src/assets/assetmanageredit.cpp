@@ -317,15 +317,8 @@ bool AssetManagerModel::deleteSelectedAssets()
     return true;
 }
 
-bool AssetManagerModel::replaceEmbeddedFile(const QString &droppedPath)
+bool AssetManagerModel::storeEmbeddedBytes(const QString &path, const QByteArray &bytes, const QString &dateOf)
 {
-    QFile file(droppedPath);
-    const auto record = selectedRecord();
-    if (!record || !assetEmbeddedFlag(*record) || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    const QString path = assetPath(*record);
-    bool replaced = false;
     QString copy;
     withState([&](ProjectState &state, SessionContainers &session) {
         const int embedded = indexOfEmbeddedRecord(state.projectEmbeddedAssetArray, path);
@@ -333,28 +326,35 @@ bool AssetManagerModel::replaceEmbeddedFile(const QString &droppedPath)
             return;
         Value changed = state.projectEmbeddedAssetArray.at(embedded).deref();
         changed.insert(QStringLiteral("data"), Value::data(bytes));
-        if (QFileInfo::exists(droppedPath)) {
-            Value modDate = Value::dictionary();
-            modDate.appendEntry(QStringLiteral("NSFileModificationDate"),
-                                Value::date(double(QFileInfo(droppedPath).lastModified().toMSecsSinceEpoch()) / 1000.0 -
-                                            978307200.0));
-            changed.insert(QStringLiteral("modDate"), modDate);
-        }
+        if (!dateOf.isEmpty() && QFileInfo::exists(dateOf))
+            changed.insert(QStringLiteral("modDate"), fileModificationDate(dateOf));
         replaceListItem(state.projectEmbeddedAssetArray, embedded, changed);
         copy = WorkingCopies::fromSession(session, m_doc.supportFolder()).getEmbeddedAssetPath(path);
-        replaced = true;
     });
-    if (!replaced)
+    if (copy.isEmpty())
         return false;
+    // The working copy takes the new bytes too, and the canvas reloads it.
     if (copy != path) {
         QSaveFile out(copy);
         if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
             refreshCopyOnCanvas(copy, copy);
     }
     Q_EMIT tilesChanged(m_selection);
-    noteReplaced(path);
-    unsaved();
     populateDetails();
+    unsaved();
+    return true;
+}
+
+bool AssetManagerModel::replaceEmbeddedFile(const QString &droppedPath)
+{
+    QFile file(droppedPath);
+    const auto record = selectedRecord();
+    if (!record || !assetEmbeddedFlag(*record) || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QString path = assetPath(*record);
+    if (!storeEmbeddedBytes(path, file.readAll(), droppedPath))
+        return false;
+    noteReplaced(path);
     return true;
 }
 
@@ -388,24 +388,7 @@ void AssetManagerModel::compressSelectedAsset()
                 m_doc.host().errorAlert(tr("Sorry, Zunds was not able to reduce the file size of this image any further."));
             return;
         }
-        QString copy;
-        withState([&](ProjectState &state, SessionContainers &session) {
-            const int embedded = indexOfEmbeddedRecord(state.projectEmbeddedAssetArray, path);
-            if (embedded < 0)
-                return;
-            Value changed = state.projectEmbeddedAssetArray.at(embedded).deref();
-            changed.insert(QStringLiteral("data"), Value::data(smaller));
-            replaceListItem(state.projectEmbeddedAssetArray, embedded, changed);
-            copy = WorkingCopies::fromSession(session, m_doc.supportFolder()).getEmbeddedAssetPath(path);
-        });
-        if (!copy.isEmpty() && copy != path) {
-            QSaveFile out(copy);
-            if (out.open(QIODevice::WriteOnly) && out.write(smaller) == smaller.size() && out.commit())
-                refreshCopyOnCanvas(copy, copy);
-        }
-        Q_EMIT tilesChanged(m_selection);
-        populateDetails();
-        unsaved();
+        storeEmbeddedBytes(path, smaller, QString());
     });
     watcher->setFuture(QtConcurrent::run([data, ext, maxSide] { return autoCompressImgData(data, ext, maxSide); }));
 }

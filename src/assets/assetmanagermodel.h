@@ -185,6 +185,9 @@ private:
     void noteReplaced(const QString &path);
     // The canvas loads a working copy again (its file was rewritten or moved).
     void refreshCopyOnCanvas(const QString &shownCopy, const QString &heldCopy);
+    // New bytes for an embedded asset (its date from `dateOf` when given),
+    // written to its working copy as well; false when it has no record.
+    bool storeEmbeddedBytes(const QString &path, const QByteArray &bytes, const QString &dateOf);
 
     AssetDocument &m_doc;
     QList<archive::Value> m_filtered, m_groupAssets, m_groups;

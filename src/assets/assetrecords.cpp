@@ -4,6 +4,8 @@
 #include "model/project/projectstate.h"
 #include "platform/preferences.h"
 
+#include <QFileInfo>
+
 namespace zunds {
 
 using archive::Value;
@@ -293,6 +295,17 @@ QString newAssetID(const Value &list)
 int indexOfEmbeddedRecord(const Value &embedded, const QString &path)
 {
     return indexOfAssetPath(embedded, path);
+}
+
+Value fileModificationDate(const QString &path)
+{
+    constexpr double referenceDate = 978307200.0; // 2001-01-01 in Unix seconds
+    Value modDate = Value::dictionary();
+    const QFileInfo info(path);
+    if (info.exists())
+        modDate.appendEntry(QStringLiteral("NSFileModificationDate"),
+                            Value::date(double(info.lastModified().toMSecsSinceEpoch()) / 1000.0 - referenceDate));
+    return modDate;
 }
 
 bool isEmbeddedAsset(const ProjectState &state, const QString &path)

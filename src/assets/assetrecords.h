@@ -83,6 +83,8 @@ QString newAssetID(const archive::Value &list);
 // Whether an embedded-asset record has exactly this path (the asset record's
 // own `embedded` field is not looked at).
 bool isEmbeddedAsset(const ProjectState &state, const QString &path);
+// {"NSFileModificationDate": the file's date} (empty when there is no file).
+archive::Value fileModificationDate(const QString &path);
 int indexOfEmbeddedRecord(const archive::Value &embedded, const QString &path);
 
 // --- containers of a project ---

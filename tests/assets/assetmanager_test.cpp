@@ -326,3 +326,40 @@ TEST(AssetDetails, RowsAndSizeWarnings)
     EXPECT_EQ(sizeRowWarning(size, true).level, SizeWarning::Orange);
     EXPECT_EQ(sizeRowWarning(size, true).button, SizeWarning::Guide);
 }
+
+TEST(AssetManager, RecompressingAndReplacingAnEmbeddedImage)
+{
+    ManagerHarness h;
+    h.state.embedAssetsByDefault = true;
+    const QString source = writeImage(h.file(QStringLiteral("tiny.png")), QSize(4, 4));
+    h.model.refreshLibrary(kAllAssetGroup);
+    ASSERT_TRUE(h.model.processAddingNewAsset(source, true));
+    h.model.setSelection({0});
+    const QByteArray before = h.state.projectEmbeddedAssetArray.at(0).deref().value(QStringLiteral("data")).toData();
+    // Already as small as it gets: the user hears so and nothing changes.
+    h.model.compressSelectedAsset();
+    ASSERT_TRUE(spinUntil([&] { return !h.alerts.isEmpty(); }));
+    EXPECT_EQ(h.alerts.last(), QStringLiteral("Sorry, Zunds was not able to reduce the file size of this image any further."));
+    EXPECT_EQ(h.state.projectEmbeddedAssetArray.at(0).deref().value(QStringLiteral("data")).toData(), before);
+
+    // A dropped file of the same kind replaces the bytes and the working copy;
+    // the user's own file is never written.
+    const QString dropped = writeImage(h.file(QStringLiteral("other/new.png")), QSize(8, 8), "png", Qt::blue);
+    const QByteArray sourceBytes = [&] {
+        QFile f(source);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    ASSERT_TRUE(h.model.replaceEmbeddedFile(dropped));
+    QFile newFile(dropped);
+    newFile.open(QIODevice::ReadOnly);
+    const QByteArray newBytes = newFile.readAll();
+    EXPECT_EQ(h.state.projectEmbeddedAssetArray.at(0).deref().value(QStringLiteral("data")).toData(), newBytes);
+    QFile copy(h.doc->workingCopies().embeddedFolder() + QStringLiteral("/tiny.png"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), newBytes);
+    QFile original(source);
+    original.open(QIODevice::ReadOnly);
+    EXPECT_EQ(original.readAll(), sourceBytes);
+    EXPECT_FALSE(h.scriptsStartingWith(QStringLiteral("ROIS(")).isEmpty());
+}
