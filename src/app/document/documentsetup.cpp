@@ -72,7 +72,8 @@ void ZundsDocument::windowDidLoad()
     pageObjects = {pageObj::create()};
     skipped("setUpDefaultClassCoreDataArray");
     skipped("populateDefaultSwatchArray");
-    skipped("resetAssetGroupArray");
+    // The asset containers of a new project (empty lists, the "All" group)
+    // come with the new-project values of the project files.
 
     layerTreeScrollTo = userDefault(settings, "layerTreeScrollToLayer");
     layerTreeIncludeTitleID = userDefault(settings, "layerTreeTitleIncludeID");
@@ -82,7 +83,6 @@ void ZundsDocument::windowDidLoad()
     skipped("setUpAPIWebView");
     skipped("setUpWriterModeView");
     skipped("processSelectingPage");
-    skipped("setUpCoreAssetLibrary");
     skipped("setUpZundLibrary");
     skipped("setUpFeskLibrary");
     skipped("setDefaultExportSettings");

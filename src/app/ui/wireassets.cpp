@@ -7,6 +7,7 @@
 #include "app/menu/ui/mainmenu.h"
 #include "app/notices/noticestack.h"
 #include "app/notices/ui/noticearea.h"
+#include "app/shell/shellflags.h"
 #include "app/shell/toolwindowopeners.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/toolwindow.h"
@@ -111,7 +112,7 @@ newAssetManager &AssetWindows::assetManager()
 
 void AssetWindows::activateAssetManager()
 {
-    if (m_window.document().activeOpenProjectID().isEmpty())
+    if (m_window.document().activeOpenProjectID().isEmpty() || shellFlags().previewModeActive)
         return;
     newAssetManager &manager = assetManager();
     if (m_managerWindow->isMinimized())

@@ -27,22 +27,6 @@ bool isKind(const QString &ext)
            ext == QLatin1String("zip");
 }
 
-// An SVG drawn so its shorter side is 100 points; null for a side of zero.
-QImage svgImage(const QString &path)
-{
-    QSvgRenderer renderer(path);
-    const QSizeF natural = renderer.defaultSize();
-    if (!renderer.isValid() || natural.width() <= 0 || natural.height() <= 0)
-        return {};
-    const qreal f = 100.0 / std::min(natural.width(), natural.height());
-    const QSize size = (natural * f).toSize().boundedTo(QSize(2000, 2000));
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    return image;
-}
-
 bool cornersTransparent(const QImage &image)
 {
     if (image.isNull() || !image.hasAlphaChannel())
@@ -57,6 +41,21 @@ bool cornersTransparent(const QImage &image)
 }
 
 } // namespace
+
+QImage assetSvgTileImage(const QString &path)
+{
+    QSvgRenderer renderer(path);
+    const QSizeF natural = renderer.defaultSize();
+    if (!renderer.isValid() || natural.width() <= 0 || natural.height() <= 0)
+        return {};
+    const qreal f = 100.0 / std::min(natural.width(), natural.height());
+    const QSize size = (natural * f).toSize().boundedTo(QSize(2000, 2000));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
 
 AssetGridModel::AssetGridModel(AssetManagerModel &model, QObject *parent) : QAbstractListModel(parent), m_model(model) {}
 
@@ -127,7 +126,7 @@ QImage AssetGridModel::thumbnail(int row) const
     const QString key = path + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch());
     if (m_cache.contains(key))
         return m_cache.value(key);
-    QImage image = ext == QLatin1String("svg") ? svgImage(path) : decodeImageThumbnail(path, 400).value_or(QImage());
+    QImage image = ext == QLatin1String("svg") ? assetSvgTileImage(path) : decodeImageThumbnail(path, 400).value_or(QImage());
     m_cache.insert(key, image);
     return image;
 }

@@ -9,6 +9,10 @@ namespace zunds {
 
 class AssetManagerModel;
 
+// An SVG drawn so that its shorter side is 100 points; a null image for an
+// SVG that does not render or has a side of zero.
+QImage assetSvgTileImage(const QString &path);
+
 // The asset manager's grid contents: one row per shown asset, with its
 // thumbnail (read once through the bounded decoder and kept; hosted
 // pictures fetched in the background), badges and state.
