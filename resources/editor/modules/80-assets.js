@@ -242,53 +242,61 @@
             var ext = text(extension).toLowerCase();
             var video = ext === 'mp4' || ext === 'webm' || ext === 'mov' || ext === 'm4v';
             var zund = target ? $(target).closest('.zund') : $();
+            var placed = false;
+            function set(element, name, value) {
+                if (!element)
+                    return;
+                element.setAttribute(name, value);
+                placed = true;
+            }
             switch (code) {
             case 1:
                 if (target && target.tagName === 'IMG')
-                    target.setAttribute('src', source);
+                    set(target, 'src', source);
                 break;
             case 2:
                 (target ? $(target).closest('nav, .navbar, #pc-nav') : $('#pc-nav'))
-                    .find('.navbar-brand img').attr('src', source);
+                    .find('.navbar-brand img').each(function () { set(this, 'src', source); });
                 break;
             case 3:
                 if (zund.length) {
                     zund.css('background-image', 'url("' + source.replace(/["\\]/g, '\\$&') + '")');
                     zund.css('background-repeat', Number(pattern) ? 'repeat' : 'no-repeat');
                     zund.css('background-size', Number(pattern) ? 'auto' : 'cover');
+                    placed = true;
                     Zunds.post('updateZundBackgroundAsset', (video ? '1' : '0') + '/**/' + text(path));
                 }
                 break;
             case 5:
+                placed = !!slide();
                 global.SHRI(slide(), source);
                 break;
             case 6:
-                if (target)
-                    target.setAttribute('data-lightbox-img', source);
+                set(target, 'data-lightbox-img', source);
                 break;
             case 7:
                 if (target && target.tagName === 'VIDEO')
-                    target.setAttribute(video ? 'src' : 'poster', source);
+                    set(target, video ? 'src' : 'poster', source);
                 break;
             case 8:
-                if (target)
-                    target.setAttribute('data-interaction-video', source);
+                set(target, 'data-interaction-video', source);
                 break;
             case 12:
             case 13:
+                placed = !!target;
                 global.SHRI(target, source);
                 break;
             case 20:
-                if (target)
-                    target.setAttribute('data-item-image', source);
+                set(target, 'data-item-image', source);
                 break;
             case 100:
-                if (target)
-                    target.setAttribute('data-zunds-image', source);
+                set(target, 'data-zunds-image', source);
                 break;
             default:
-                return;
+                break;
             }
+            if (!placed)
+                return;
             Zunds.changed();
             global.AEOM();
         };

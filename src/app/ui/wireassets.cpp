@@ -1,7 +1,6 @@
 // The asset windows and commands of the document window.
 #include "app/ui/wireassets.h"
 
-#include "app/delegate/appdelegate.h"
 #include "app/document/documentassets.h"
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
@@ -34,12 +33,6 @@ QWidget *holder(mainAppWindow &window, QWidget *content, const QSize &size)
     panel->setContentWidget(content);
     panel->resize(size);
     return panel;
-}
-
-bool darkInterface()
-{
-    const AppDelegate *delegate = AppDelegate::instance();
-    return delegate && delegate->darkInterface();
 }
 
 } // namespace
@@ -101,7 +94,6 @@ newAssetManager &AssetWindows::assetManager()
         m_managerWindow->setWindowTitle(QObject::tr("Asset Manager"));
         m_managerWindow->setFrameAutosaveName(QStringLiteral("assetManager"));
         m_manager = new newAssetManager(m_assets->manager());
-        m_manager->setDarkInterface(darkInterface());
         m_managerWindow->setContentWidget(m_manager);
         m_managerWindow->resize(1000, 620);
         connect(m_manager, &newAssetManager::unusedAssetsRequested, this, &AssetWindows::getUnusedAssets);

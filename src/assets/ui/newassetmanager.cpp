@@ -5,6 +5,7 @@
 #include "assets/assettile.h"
 #include "assets/ui/assetgrid.h"
 #include "assets/ui/assetpreviewview.h"
+#include "controls/controltheme.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
 #include "model/text/jsliteral.h"
@@ -105,6 +106,8 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
         size = 76;
     setLayout(list);
     setTileSize(int(size));
+    setDarkInterface(appDarkMode());
+    connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, [this] { setDarkInterface(appDarkMode()); });
     reloadGroups();
     reloadGrid();
 }
