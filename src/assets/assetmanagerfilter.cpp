@@ -166,7 +166,8 @@ void AssetManagerModel::unsaved()
 
 QString AssetManagerModel::groupTitle() const
 {
-    if (m_groupRow < 0 || m_groupRow >= m_groups.size() || groupAttr(m_groups.at(m_groupRow)) == kAllAssetGroup)
+    if (m_groupRow < 0 || m_groupRow >= m_groups.size() || groupAttr(m_groups.at(m_groupRow)) == kAllAssetGroup ||
+        groupAttr(m_groups.at(m_groupRow)) == QLatin1String("all"))
         return tr("All Assets");
     return tr("%1 Group").arg(groupName(m_groups.at(m_groupRow)));
 }
@@ -203,8 +204,10 @@ void AssetManagerModel::setSelectedGroupRow(int row)
     filterAssetGroup(groupAttr(m_groups.at(row)));
 }
 
-void AssetManagerModel::filterAssetGroup(const QString &attr)
+void AssetManagerModel::filterAssetGroup(const QString &givenAttr)
 {
+    // An older project's "all" group stands for every asset too.
+    const QString attr = givenAttr == QLatin1String("all") ? kAllAssetGroup : givenAttr;
     m_activeGroup = attr;
     withState([&](ProjectState &state, SessionContainers &) { state.activeAssetGroup = attr; });
     m_filtered.clear();

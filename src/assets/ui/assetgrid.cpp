@@ -223,14 +223,14 @@ void assetManagerGridItem::paint(QPainter *painter, const QStyleOptionViewItem &
     const QString ext = index.data(AssetGridModel::ExtensionRole).toString();
     const QImage image = index.data(AssetGridModel::ThumbnailRole).value<QImage>();
     AssetTileInput input;
-    input.width = rect.width();
-    input.height = rect.height();
+    input.width = option.rect.width();
+    input.height = option.rect.height();
     input.ext = ext;
     input.listLayout = listLayout;
     input.imageSize = image.size();
     input.transparent = cornersTransparent(image);
     const AssetTileLayout layout = assetTileLayout(input);
-    QRectF thumb = layout.thumbnail.translated(rect.topLeft());
+    QRectF thumb = layout.thumbnail.translated(option.rect.topLeft()).intersected(QRectF(rect));
     if (option.state & QStyle::State_MouseOver) {
         const qreal f = assetTileScaleFactor(rect.width());
         thumb = QRectF(thumb.center() - QPointF(thumb.width() * f / 2, thumb.height() * f / 2), thumb.size() * f);
@@ -270,7 +270,7 @@ void assetManagerGridItem::paint(QPainter *painter, const QStyleOptionViewItem &
     if (index.data(AssetGridModel::LargeRole).toBool())
         badges << QStringLiteral("!");
     else if (!index.data(AssetGridModel::EmbeddedRole).toBool())
-        badges << (hosted ? QStringLiteral("☁") : QStringLiteral("🔗"));
+        badges << (hosted ? QStringLiteral("☁") : QStringLiteral("↗"));
     if (index.data(AssetGridModel::RetinaRole).toBool())
         badges << QStringLiteral("2x");
     QFont badgeFont = painter->font();
@@ -301,7 +301,7 @@ void assetManagerGridItem::paint(QPainter *painter, const QStyleOptionViewItem &
         QFont font = option.font;
         font.setPixelSize(std::max(8, int(layout.labelFontSize)));
         painter->setFont(font);
-        const QRectF label = layout.label.translated(rect.topLeft());
+        const QRectF label = layout.label.translated(option.rect.topLeft());
         const QString elided = QFontMetrics(font).elidedText(name, Qt::ElideMiddle, int(label.width()));
         if (layout.labelToken) {
             const qreal w = std::min(label.width(), qreal(QFontMetrics(font).horizontalAdvance(elided) + 12));
