@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 
 namespace zunds {
 
@@ -16,9 +17,45 @@ class AssetHooks
 {
 public:
     virtual ~AssetHooks() = default;
-    // The temporary copy of an embedded asset's file, else the path itself.
-    // Stand-in: the path as given.
+
+    // Brings the asset manager to the front (a control wants an asset). Stand-in: nothing.
+    virtual void activateAssetManager() {}
+    // Takes in an asset another subsystem put into the project's asset list. Stand-in: nothing.
+    virtual void addedNewAsset(const QString &path) { Q_UNUSED(path) }
+    // Makes an asset record for a path (first, or at the end); its id. Stand-in: none ("").
+    virtual QString addItemToProjAsset(const QString &path, const QString &groups, bool append)
+    {
+        Q_UNUSED(path) Q_UNUSED(groups) Q_UNUSED(append) return QString();
+    }
+    // The asset manager shows the active group again. Stand-in: nothing.
+    virtual void reloadAssetGroup() {}
+    // Selects the asset the selected element uses (a path, or "" for none). Stand-in: nothing.
+    virtual void selectActiveObjAsset(const QString &path) { Q_UNUSED(path) }
+    // Shows the project's groups again and the group of that identifier. Stand-in: nothing.
+    virtual void refreshLibrary(const QString &groupAttr) { Q_UNUSED(groupAttr) }
+    // Points every use of an old path at a new one ({newPath, oldPath, oldType, oldPage}). Stand-in: nothing.
+    virtual void processUpdateMissingAssetPath(const QVariantMap &record) { Q_UNUSED(record) }
+    // Hands a chosen image (escaped path, "?timestamp=" suffix or "", pattern) to
+    // what waits for it. Stand-in: nothing.
+    virtual void setImageInDoc(const QString &targetImage, const QString &timestamp, bool pattern)
+    {
+        Q_UNUSED(targetImage) Q_UNUSED(timestamp) Q_UNUSED(pattern)
+    }
+    // The automation bridge's asset request; `reply` gets {added, failed, error}.
+    // Stand-in: answers that assets cannot be added.
+    virtual void addAssetWithWithMCP(const QVariantMap &request, std::function<void(QVariantMap)> reply)
+    {
+        Q_UNUSED(request)
+        reply({{QStringLiteral("added"), QStringList()},
+               {QStringLiteral("failed"), QVariantList()},
+               {QStringLiteral("error"), QStringLiteral("Assets can't be added.")}});
+    }
+    // Whether the active project embeds this path. Stand-in: no.
+    virtual bool isEmbeddedAsset(const QString &path) { Q_UNUSED(path) return false; }
+    // The working copy the canvas loads for a stored path. Stand-in: the path itself.
     virtual QString checkIfPathHasATempPath(const QString &path) { return path; }
+    // Reloads an image on the canvas whose file changed. Stand-in: nothing.
+    virtual void refreshImage(const QString &path) { Q_UNUSED(path) }
 };
 
 inline AssetHooks &assetHooks() { return NeighbourHook<AssetHooks>::get(); }

@@ -71,6 +71,14 @@ public:
     virtual void showActiveBreakpoint(int breakpoint) { Q_UNUSED(breakpoint); }
     // The class editor shows the rules of the new breakpoint. Stand-in: nothing.
     virtual void refreshActiveClassData() {}
+    // Shows the active class in the class editor again. Stand-in: nothing.
+    virtual void populateActiveClassData() {}
+    // Whether a CSS image well of the class editor waits for an asset. Stand-in: none does.
+    virtual bool requestedAssetManager() { return false; }
+    // Hands a chosen asset path to the waiting image well. Stand-in: nothing.
+    virtual void assetPathForRequestedWell(const QString &path) { Q_UNUSED(path) }
+    // Forgets the class editor's pending request for an asset. Stand-in: nothing.
+    virtual void clearAssetManagerRequestStatus() {}
 };
 
 inline ClassSystemHooks &classSystemHooks() { return NeighbourHook<ClassSystemHooks>::get(); }

@@ -28,6 +28,9 @@ public:
     // The swatch variables for the selected code page's preview (the text of
     // #zundsapp-proj-css-swatches). Stand-in: no code-page preview exists.
     virtual void updateProjectSwatchCSS(const QString &css) { Q_UNUSED(css); }
+    // Reloads the code page shown from its own source, so its asset paths are
+    // mapped again. Stand-in: nothing.
+    virtual void reloadCodePageAssets() {}
 };
 
 inline CodePageHooks &codePageHooks() { return NeighbourHook<CodePageHooks>::get(); }

@@ -19,6 +19,10 @@ public:
     // A global swatch's colour changed: the inspector's colour well shows it
     // again when it is the active swatch. Stand-in: nothing to refresh.
     virtual void updateGlobalColour(const QString &swatchID) { Q_UNUSED(swatchID); }
+
+    // Rebuilds the inspector's menus of audio and downloadable assets.
+    // Stand-in: nothing.
+    virtual void populateAssetDropdownMenus() {}
 };
 
 inline InspectorHooks &inspectorHooks() { return NeighbourHook<InspectorHooks>::get(); }

@@ -47,6 +47,9 @@ public:
     }
     // Deletes the page being edited (the user has confirmed). Stand-in: nothing.
     virtual void deleteActivePage() {}
+    // Hands a chosen image to the open page settings sheet's social card.
+    // Stand-in: nothing.
+    virtual void processSocialPreviewImgChange(const QString &path) { Q_UNUSED(path) }
 };
 
 inline PageHooks &pageHooks() { return NeighbourHook<PageHooks>::get(); }

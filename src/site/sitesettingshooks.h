@@ -30,6 +30,16 @@ public:
     // The colour tools changed the theme palette (then updateThemeData).
     // Stand-in: nothing to store it in.
     virtual void setThemeColourPalette(const QVariantList &palette) { Q_UNUSED(palette); }
+
+    // Clears the theme thumbnail shown in the site settings. Stand-in: nothing.
+    virtual void clearThemeThumb() {}
+    // The project settings window's image slot waiting for an asset (1 favicon,
+    // 2 logo, 3 preloader, 4 theme thumbnail, 5 and 6 the social cards).
+    // Stand-in: 0, none.
+    virtual int targetEditThumb() { return 0; }
+    // Hands a chosen image to the project settings window for that slot, the
+    // path escaped as chosen. Stand-in: nothing.
+    virtual void processSettingsImageChange(int slot, const QString &path) { Q_UNUSED(slot) Q_UNUSED(path) }
 };
 
 inline SiteSettingsHooks &siteSettingsHooks() { return NeighbourHook<SiteSettingsHooks>::get(); }

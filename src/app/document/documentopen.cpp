@@ -169,6 +169,15 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
     // The document holds the project now; its containers go to their owner.
     adoptProjectState(projectID, std::move(state));
     classSystemHooks().projectLoaded(projectID);
+    {
+        // The asset system repairs older asset lists by the version that wrote them.
+        const bool keyed = load->form == ProjectFileForm::KeyedArchive;
+        const migration::VersionDecision &version = load->report.version;
+        const QString versionUsed = keyed && !version.versionUsed.isEmpty() ? version.versionUsed
+                                                                            : migration::programVersion();
+        Q_EMIT projectFileRead(projectID, versionUsed,
+                               keyed && !version.savedOnTablet ? load->report.legacyAssetText : QString());
+    }
     // A freshly read file holds no unsaved changes.
     m_document.setProjectStateSaved(projectID);
     noteRecentDocument(path);

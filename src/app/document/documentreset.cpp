@@ -3,6 +3,7 @@
 #include "app/document/projectfiles.h"
 
 #include "app/document/zundsdocument.h"
+#include "assets/assetrecords.h"
 #include "model/backup/backupvault.h"
 #include "model/filewatcher/filewatcher.h"
 #include "model/text/jsliteral.h"
@@ -43,6 +44,7 @@ ProjectFiles::ProjectFiles(ZundsDocument &document) : QObject(&document), m_docu
     setObjectName(QStringLiteral("projectFiles"));
     m_newProjectState = ProjectState();
     m_newProjectState.siteAuthor = loggedInUserFullName();
+    prepareNewProjectAssets(m_newProjectState);
     connect(&document, &ZundsDocument::unsavedStateChanged, this, [this] { Q_EMIT titleChanged(); });
     connect(&document, &ZundsDocument::activeProjectChanged, this, [this] { Q_EMIT titleChanged(); });
     connect(&document, &ZundsDocument::projectContentShown, this, &ProjectFiles::populateOldProjectPages);
@@ -73,6 +75,11 @@ BackupVault *ProjectFiles::backupVault() const
 void ProjectFiles::setFileWatcher(FileWatcher *watcher)
 {
     m_watcher = watcher;
+}
+
+FileWatcher *ProjectFiles::fileWatcher() const
+{
+    return m_watcher.data();
 }
 
 void ProjectFiles::setStateLookup(StateLookup lookup)
@@ -159,6 +166,7 @@ void ProjectFiles::resetGlobals()
         m_watcher->clearAllWatchedFiles();
     m_newProjectState = ProjectState();
     m_newProjectState.siteAuthor = loggedInUserFullName();
+    prepareNewProjectAssets(m_newProjectState);
     if (Record *active = activeRecord()) {
         if (ProjectState *state = projectState(m_document.activeOpenProjectID())) {
             *state = newProjectState();

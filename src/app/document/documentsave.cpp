@@ -190,7 +190,10 @@ bool ProjectFiles::writeProjectFile(const QString &projectID, const QString &pat
     if (projectID == m_document.activeOpenProjectID())
         m_document.editingSession().logSessionTimer(state->projectProgressData,
                                                     QCoreApplication::applicationVersion());
-    const QByteArray bytes = writeProjectArchive(*state, *parts);
+    ProjectWriteOptions options;
+    if (m_tempAssetPaths)
+        options.hooks = defaultStorageHooks(m_tempAssetPaths(projectID));
+    const QByteArray bytes = writeProjectArchive(*state, *parts, options);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -248,7 +251,10 @@ void ProjectFiles::writeArchiveTo(const QString &path, WriteDone done)
         if (!shownPage.isEmpty())
             state.currentActivePage = checkActivePageExists(shownPage, state);
         QSaveFile file(path);
-        const QByteArray bytes = writeProjectArchive(state, *parts);
+        ProjectWriteOptions options;
+        if (self->m_tempAssetPaths)
+            options.hooks = defaultStorageHooks(self->m_tempAssetPaths(projectID));
+        const QByteArray bytes = writeProjectArchive(state, *parts, options);
         const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
         done(ok, ok ? QString() : file.errorString());
     });

@@ -75,7 +75,8 @@ void ZundsDocument::windowDidLoad()
     pageObjects = {pageObj::create()};
     skipped("setUpDefaultClassCoreDataArray");
     skipped("populateDefaultSwatchArray");
-    skipped("resetAssetGroupArray");
+    // The asset containers of a new project (empty lists, the "All" group)
+    // come with the new-project values of the project files.
 
     layerTreeScrollTo = userDefault(settings, "layerTreeScrollToLayer");
     layerTreeIncludeTitleID = userDefault(settings, "layerTreeTitleIncludeID");
@@ -85,7 +86,6 @@ void ZundsDocument::windowDidLoad()
     wireCanvasViews(*this);
     skipped("setUpWriterModeView");
     skipped("processSelectingPage");
-    skipped("setUpCoreAssetLibrary");
     skipped("setUpZundLibrary");
     skipped("setUpFeskLibrary");
     skipped("setDefaultExportSettings");

@@ -3,6 +3,7 @@
 #include "model/backup/backupsource.h"
 #include "model/project/projectstate.h"
 #include "model/text/canvasstate.h"
+#include "model/text/csstidy.h"
 
 #include <QHash>
 #include <QObject>
@@ -57,6 +58,7 @@ public:
     void setBackupVault(BackupVault *vault);
     BackupVault *backupVault() const;
     void setFileWatcher(FileWatcher *watcher);
+    FileWatcher *fileWatcher() const;
     // Where the containers of each open project live. A document with project
     // tabs points this at the tabs' live project and cached snapshots, so a
     // project's state exists once and a save writes what anything else wrote
@@ -66,6 +68,10 @@ public:
     void setStateLookup(StateLookup lookup);
     ProjectState *projectState(const QString &projectID);
     const ProjectState *projectState(const QString &projectID) const;
+    // The working copies of a project's assets that a save turns back into
+    // their stored paths (none when unset).
+    using TempAssetPathsProvider = std::function<TempAssetPaths(const QString &projectID)>;
+    void setTempAssetPathsProvider(TempAssetPathsProvider provider) { m_tempAssetPaths = std::move(provider); }
 
     // --- reset ---
     // New-project values of the project containers and the document's
@@ -140,6 +146,10 @@ public:
 
 Q_SIGNALS:
     void projectLoaded(const QString &projectID, const QString &path);
+    // A project file was read into a project (before projectLoaded): the
+    // version it was read as and its version-2 asset list, for the steps
+    // that follow once its canvas shows it.
+    void projectFileRead(const QString &projectID, const QString &versionUsed, const QString &legacyAssetText);
     // An open that ended without a project, with the reason.
     void projectLoadFailed(const QString &path, const QString &reason);
     // Every save ends here; a close or quit that waited on the save goes on
@@ -180,6 +190,7 @@ private:
     SaveLocationChooser m_chooseSaveLocation;
     QPointer<BackupVault> m_vault;
     QPointer<FileWatcher> m_watcher;
+    TempAssetPathsProvider m_tempAssetPaths;
     ProjectState m_newProjectState;
     bool m_saveInProgress = false;
     bool m_loading = false;

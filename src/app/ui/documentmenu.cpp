@@ -22,6 +22,7 @@
 #include "platform/prompter.h"
 #include "app/ui/wirecolours.h"
 #include "app/ui/wirecanvasviews.h"
+#include "app/ui/wireassets.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -81,6 +82,7 @@ void mainAppWindow::setUpMenus()
     purgeHost.refreshUIAfterBulkClassEdit = [] { classSystemHooks().refreshUIAfterBulkClassEdit(); };
     MainMenuHandlers handlers;
     wireColours(*this, handlers, purgeHost);
+    addAssetMenuHandlers(handlers, purgeHost, *this);
     m_purge = std::make_unique<ProjectPurge>(std::move(purgeHost));
 
     auto hasProject = [document] { return !document->activeOpenProjectID().isEmpty(); };

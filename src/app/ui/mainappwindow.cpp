@@ -15,6 +15,7 @@
 #include "app/ui/wirefonts.h"
 #include "app/ui/wirecanvasviews.h"
 #include "canvas/zoom/ui/canvasbg.h"
+#include "app/ui/wireassets.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -91,6 +92,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     connectProjectSelectButton(*this, *m_projectSelect);
     wireFontWindows(*this);
     wireCanvasViewWidgets(*this);
+    wireAssets(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

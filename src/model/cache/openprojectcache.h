@@ -45,6 +45,7 @@ public:
     OpenProjectCache(LiveProject &live, const QString &supportFolder, QObject *parent = nullptr);
 
     void setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+    const Hooks &hooks() const { return m_hooks; }
     LiveProject &live() { return m_live; }
 
     QString activeOpenProjectID() const { return m_activeOpenProjectID; }

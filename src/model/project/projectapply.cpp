@@ -1,5 +1,6 @@
 // The reading rules of the project file: how each key of a decoded project
 // dictionary reaches its container.
+#include "assets/assetnames.h"
 #include "model/archive/recordcoding.h"
 #include "model/migration/recordmigration.h"
 #include "model/project/projectreader.h"
@@ -286,6 +287,7 @@ void Applier::siteAndAssets()
            {"orderAlphabetcially", &m_s.orderAlphabetcially}});
     QString group;
     if (text("activeAssetGroup", &group)) {
+        group = getGroupName(group);
         for (const Value &g : m_s.assetGroupArray.items()) {
             if (g.deref().value(QStringLiteral("attr")).deref().toString() == group) {
                 m_s.activeAssetGroup = group;

@@ -1,8 +1,8 @@
 #include "model/project/storagehooks.h"
 
+#include "assets/assetnames.h"
 #include "classes/classcsstext.h"
 #include "colours/swatchcss.h"
-
 #include "model/html/storagetidy.h"
 
 #include <QDir>
@@ -16,16 +16,6 @@ namespace {
 QString passMarkupThrough(const QString &markup)
 {
     return markup;
-}
-
-// An asset path that no longer exists is looked for next to the project
-// file under its file name; the path stays as it is when nothing is found.
-QString findAssetNextToProject(const QString &assetPath, const QString &projectFilePath)
-{
-    if (assetPath.isEmpty() || projectFilePath.isEmpty() || QFileInfo::exists(assetPath))
-        return assetPath;
-    const QString candidate = QFileInfo(projectFilePath).dir().filePath(QFileInfo(assetPath).fileName());
-    return QFileInfo::exists(candidate) ? candidate : assetPath;
 }
 
 QString embeddedAssetPath(const QString &path, const archive::Value &embedded)
@@ -52,7 +42,7 @@ ProjectStorageHooks defaultStorageHooks(const TempAssetPaths &tempPaths)
     h.checkProjHTMLBeforeStart = passMarkupThrough;
     h.fixCustomClassErrors = [](const QString &css) { return fixCustomClassErrors(css); };
     h.addClassMediaQuery = [](const QString &css, int breakpoint) { return addClassMediaQuery(css, breakpoint); };
-    h.connectMissingProjAsset = findAssetNextToProject;
+    h.connectMissingProjAsset = connectMissingProjAsset;
     h.convertOldSwatchData = [](const QString &markup) { return convertOldSwatchData(markup); };
     h.tidyZundDataForStorage = [tempPaths](const QString &markup) {
         return tidyZundDataForStorage(markup, tempPaths);

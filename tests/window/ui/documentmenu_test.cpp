@@ -182,9 +182,9 @@ TEST(DocumentMenu, ItemsFollowTheProjectTheStartWindowAndTheToolWindows)
     EXPECT_TRUE(commandEnabled(menucommand::saveAsDoc));
     EXPECT_TRUE(commandEnabled("clearAllGlobalSwatches"));
     EXPECT_TRUE(commandEnabled("clearAllBackgroundImages"));
-    // The class system is connected; the asset manager is not.
+    // The class system and the asset manager are connected.
     EXPECT_TRUE(commandEnabled("clearAllCustomClasses"));
-    EXPECT_FALSE(commandEnabled("clearAllProjectAssets"));
+    EXPECT_TRUE(commandEnabled("clearAllProjectAssets"));
 
     // A tool window's item works once its window exists.
     ToolWindowOpeners &tools = ToolWindowOpeners::instance();

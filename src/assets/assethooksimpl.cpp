@@ -1,0 +1,92 @@
+#include "assets/assethooksimpl.h"
+
+#include "assets/assetdocument.h"
+#include "assets/assetmanagermodel.h"
+#include "assets/assetrecords.h"
+#include "model/cache/projectsnapshot.h"
+#include "model/project/projectstate.h"
+
+namespace zunds {
+
+AssetHooksImpl::AssetHooksImpl(AssetDocument &document, AssetManagerModel &manager, std::function<void()> activateManager)
+    : m_doc(&document), m_manager(&manager), m_activate(std::move(activateManager))
+{
+}
+
+void AssetHooksImpl::activateAssetManager()
+{
+    if (m_activate)
+        m_activate();
+}
+
+void AssetHooksImpl::addedNewAsset(const QString &path)
+{
+    if (m_doc)
+        m_doc->addedNewAsset(path);
+}
+
+QString AssetHooksImpl::addItemToProjAsset(const QString &path, const QString &groups, bool append)
+{
+    return m_doc ? m_doc->addItemToProjAsset(path, groups, append) : QString();
+}
+
+void AssetHooksImpl::reloadAssetGroup()
+{
+    if (m_manager)
+        m_manager->reloadAssetGroup();
+}
+
+void AssetHooksImpl::selectActiveObjAsset(const QString &path)
+{
+    if (m_manager)
+        m_manager->selectActiveObjAsset(path);
+}
+
+void AssetHooksImpl::refreshLibrary(const QString &groupAttr)
+{
+    if (m_manager)
+        m_manager->refreshLibrary(groupAttr);
+}
+
+void AssetHooksImpl::processUpdateMissingAssetPath(const QVariantMap &record)
+{
+    if (m_doc)
+        m_doc->processUpdateMissingAssetPath(AssetReconnection::fromMap(record));
+}
+
+void AssetHooksImpl::setImageInDoc(const QString &targetImage, const QString &timestamp, bool pattern)
+{
+    if (m_doc)
+        m_doc->setImageInDoc({targetImage, timestamp, pattern});
+}
+
+void AssetHooksImpl::addAssetWithWithMCP(const QVariantMap &request, std::function<void(QVariantMap)> reply)
+{
+    if (m_doc)
+        m_doc->addAssetWithWithMCP(request, std::move(reply));
+    else
+        AssetHooks::addAssetWithWithMCP(request, std::move(reply));
+}
+
+bool AssetHooksImpl::isEmbeddedAsset(const QString &path)
+{
+    bool embedded = false;
+    if (m_doc && m_doc->host().withProject && m_doc->host().activeProjectID)
+        m_doc->host().withProject(m_doc->host().activeProjectID(), [&](ProjectState &state, SessionContainers &) {
+            embedded = zunds::isEmbeddedAsset(state, path);
+        });
+    return embedded;
+}
+
+QString AssetHooksImpl::checkIfPathHasATempPath(const QString &path)
+{
+    return m_doc ? m_doc->workingCopies().checkIfPathHasATempPath(path) : path;
+}
+
+void AssetHooksImpl::refreshImage(const QString &path)
+{
+    if (m_doc)
+        m_doc->refreshImage(path);
+}
+
+} // namespace zunds

@@ -1,0 +1,231 @@
+// Adding files, folders and web addresses in the asset manager.
+#include "assets/assetmanagermodel.h"
+
+#include "assets/assetdownload.h"
+#include "assets/assetrecords.h"
+#include "assets/codecs/imagedecoder.h"
+#include "model/cache/projectsnapshot.h"
+#include "model/project/projectstate.h"
+#include "model/text/displaytexts.h"
+#include "model/text/resourcenames.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <sys/xattr.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcAssets)
+
+namespace zunds {
+
+using archive::Value;
+
+namespace {
+
+// The file's tags ("user.xdg.tags", comma-separated), joined by spaces.
+QString fileTags(const QString &path)
+{
+    const QByteArray local = QFile::encodeName(path);
+    char buffer[4096];
+    const ssize_t size = ::getxattr(local.constData(), "user.xdg.tags", buffer, sizeof buffer);
+    if (size <= 0)
+        return QString(QLatin1String(""));
+    QStringList tags;
+    for (const QString &tag : QString::fromUtf8(buffer, int(size)).split(QLatin1Char(','))) {
+        const QString t = tag.trimmed();
+        if (!t.isEmpty())
+            tags << t;
+    }
+    return tags.join(QLatin1Char(' '));
+}
+
+const QStringList &largeImageExtensions()
+{
+    static const QStringList list = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                     QStringLiteral("webp"), QStringLiteral("ico")};
+    return list;
+}
+
+bool hiddenBelow(const QString &path, const QString &root)
+{
+    const QString relative = QDir(root).relativeFilePath(path);
+    for (const QString &part : relative.split(QLatin1Char('/')))
+        if (part.startsWith(QLatin1Char('.')))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool AssetManagerModel::isLargeImage(const QString &lowerExt, qint64 bytes, bool embeds)
+{
+    return largeImageExtensions().contains(lowerExt) && bytes > (embeds ? 1000000 : 3000100);
+}
+
+bool AssetManagerModel::processAddingNewAsset(const QString &path, bool refresh)
+{
+    const QFileInfo info(path);
+    const QString ext = info.suffix().toLower();
+    const QString name = info.fileName();
+    const qint64 bytes = info.exists() ? info.size() : 0;
+    const bool embeds = embedAssetsByDefault();
+    const auto &host = m_doc.host();
+    bool stop = false;
+    bool compressLarge = false;
+    // A picture that announces more pixels than the program opens is refused.
+    static const QStringList raster = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                       QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("ico")};
+    if (raster.contains(ext)) {
+        const auto size = announcedImageFileSize(path);
+        if (size && qint64(size->width()) * size->height() > ImageDecodeLimits{}.maxPixels) {
+            if (host.errorAlert)
+                host.errorAlert(imageTooLargeMessage(name));
+            return false;
+        }
+    }
+    if (isLargeImage(ext, bytes, embeds)) {
+        if (embeds) {
+            compressLarge = true;
+        } else {
+            // No image editor here yet: the warning is shown without the offer to edit.
+            if (host.errorAlert)
+                host.errorAlert(tr("The image file (%1) is not optimised for the web, please take care to use images "
+                                   "that are under 3MB in size to ensure optimal site loading and rendering "
+                                   "performance.")
+                                    .arg(name));
+            stop = true;
+        }
+    }
+    const Value assets = projectAssets();
+    for (const Value &record : assets.items()) {
+        const QString existing = assetPath(record);
+        if (isHostedPath(existing) || existing.section(QLatin1Char('/'), -1).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const bool replace =
+            host.callBackAlert &&
+            host.callBackAlert(tr("There is already an asset in your project with the name (%1). Multiple assets with "
+                                  "identical file names are not allowed as all assets are placed within the same "
+                                  "directory when your site is exported. Would you like to replace the current file "
+                                  "with this name?")
+                                   .arg(name),
+                               tr("Duplicate Asset"), tr("Replace Asset"), tr("Cancel"));
+        if (replace) {
+            AssetReconnection reconnection;
+            reconnection.newPath = path;
+            reconnection.oldPath = m_doc.workingCopies().checkIfPathHasATempPath(existing);
+            reconnection.oldType = getAssetType(path);
+            m_doc.processUpdateMissingAssetPath(reconnection);
+            m_doc.updateProjectAssetsArray(path, existing);
+            noteReplaced(path);
+        }
+        stop = true;
+        break;
+    }
+    bool added = false;
+    if (!stop && indexOfAssetPath(assets, path) < 0) {
+        Value list = assets;
+        const QString groups = m_activeGroup == kAllAssetGroup ? QString(QLatin1String("")) : m_activeGroup;
+        const QString id = newAssetID(list);
+        insertListItem(list, 0, makeAssetRecord(path, groups, fileTags(path), id));
+        setProjectAssets(list);
+        Q_EMIT m_doc.mediaAssetsChanged(path);
+        const QString structured = checkPathStructure(path);
+        if (embeds) {
+            if (!m_doc.convertAssetToData(structured, compressLarge) && host.errorAlert)
+                host.errorAlert(tr("The file (%1) could not be embedded in the project.").arg(name));
+        } else {
+            m_doc.checkIfNewAssetIsOnExternalDrive(structured);
+        }
+        added = true;
+    }
+    if (refresh) {
+        filterAssetGroup(m_activeGroup);
+        unsaved();
+    }
+    return added;
+}
+
+void AssetManagerModel::processAddingAssetDir(const QString &folder)
+{
+    const int position = m_groupRow > 0 ? m_groupRow : int(m_groups.size());
+    processAddingNewGroup(position, QFileInfo(folder).fileName(), true);
+    bool handed = false;
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    for (const QString &file : std::as_const(files)) {
+        if (hiddenBelow(file, folder))
+            continue;
+        if (!supportedAssetExtensions().contains(QFileInfo(file).suffix().toLower()))
+            continue;
+        processAddingNewAsset(file, false);
+        handed = true;
+    }
+    if (handed) {
+        filterAssetGroup(m_activeGroup);
+        unsaved();
+    }
+}
+
+bool AssetManagerModel::addNewAssets(const QStringList &paths)
+{
+    QString last;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            processAddingAssetDir(info.absoluteFilePath());
+        } else if (info.isFile()) {
+            processAddingNewAsset(info.absoluteFilePath(), false);
+            last = info.absoluteFilePath();
+        }
+    }
+    if (last.isEmpty())
+        return false;
+    filterAssetGroup(m_activeGroup);
+    for (int i = 0; i < m_filtered.size(); ++i) {
+        if (assetPath(m_filtered.at(i)) != last)
+            continue;
+        if (m_editMode) {
+            m_activeIconID.clear();
+            m_selection << i;
+            Q_EMIT selectionRequested(m_selection);
+        }
+        Q_EMIT scrollToItem(i);
+        break;
+    }
+    unsaved();
+    return true;
+}
+
+bool AssetManagerModel::processAddHostedAsset(const QString &address, bool refresh)
+{
+    const QString trimmed = address.trimmed();
+    if (!isDownloadableAddress(QUrl(trimmed), false)) {
+        if (m_doc.host().errorAlert)
+            m_doc.host().errorAlert(tr("The address (%1) is not a web address.").arg(trimmed));
+        return false;
+    }
+    Value list = projectAssets();
+    if (indexOfAssetPath(list, trimmed) >= 0)
+        return false;
+    const QString groups = m_activeGroup == kAllAssetGroup ? QString(QLatin1String("")) : m_activeGroup;
+    insertListItem(list, 0, makeAssetRecord(trimmed, groups, QString(QLatin1String("")), newAssetID(list)));
+    setProjectAssets(list);
+    if (refresh) {
+        Q_EMIT m_doc.mediaAssetsChanged(trimmed);
+        filterAssetGroup(m_activeGroup);
+    }
+    unsaved();
+    return true;
+}
+
+void AssetManagerModel::processImportMultipleHostedAssets(const QStringList &addresses)
+{
+    for (int i = 0; i < addresses.size(); ++i)
+        processAddHostedAsset(addresses.at(i), i == addresses.size() - 1);
+}
+
+} // namespace zunds

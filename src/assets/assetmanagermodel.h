@@ -1,0 +1,207 @@
+#pragma once
+
+#include "assets/assetdocument.h"
+#include "model/archive/archivevalue.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+namespace zunds {
+
+// One row of the asset manager's details table.
+struct AssetDetailRow
+{
+    QString type;  // the label ("Kind", "Size", ...)
+    QString value; // the text shown
+    // Only on the "Size" row:
+    qint64 bytes = 0;
+    QString ext;
+    bool hosted = false;
+    bool isSize() const { return type == QLatin1String("Size"); }
+};
+
+// How the details table shows a "Size" row.
+struct SizeWarning
+{
+    enum Level
+    {
+        None,
+        Orange,
+        Red
+    } level = None;
+    QString tooltip;
+    enum Button
+    {
+        NoButton,
+        Compress, // "Reduce asset size."
+        Guide     // "Read Guidance"
+    } button = NoButton;
+};
+SizeWarning sizeRowWarning(const AssetDetailRow &row, bool embedAssetsByDefault);
+// "%.2f MB", or "%llu Bytes" below 0.1 MB.
+QString assetSizeText(qint64 bytes);
+
+// The asset manager's state and rules without its widgets: which assets and
+// groups show, in which order, what selecting one does, and every change the
+// manager makes to the active project's asset containers. The window shows
+// what it says and hands it the user's actions.
+class AssetManagerModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AssetManagerModel(AssetDocument &document, QObject *parent = nullptr);
+
+    AssetDocument &document() { return m_doc; }
+
+    // --- what the window shows ---
+    const QList<archive::Value> &filteredAssetArray() const { return m_filtered; }
+    const QList<archive::Value> &groupAssetArray() const { return m_groupAssets; }
+    const QList<archive::Value> &filteredGroupArray() const { return m_groups; }
+    QString activeAssetGroupID() const { return m_activeGroup; }
+    QString activeIconID() const { return m_activeIconID; }
+    QString searchPlaceholder() const { return m_placeholder; }
+    bool showsNoAssetsWarning() const;
+    QString searchText() const { return m_search; }
+    QString groupFilterText() const { return m_groupFilter; }
+    int selectedGroupRow() const { return m_groupRow; }
+    QList<int> selection() const { return m_selection; }
+    bool editMode() const { return m_editMode; }
+    bool dragMode() const { return m_dragMode; }
+    void setDragMode(bool on) { m_dragMode = on; }
+    int assetOrderingMode() const { return m_ordering; }
+    bool embedAssetsByDefault() const;
+    QStringList supportedAssetExtensions() const;
+    // The working copy an embedded record shows, or its path.
+    QString displayPath(const archive::Value &record) const;
+
+    // --- showing (assetmanagerfilter.cpp) ---
+    void refreshLibrary(const QString &groupAttr);
+    void resetAssetGroupArray();
+    void filterAssetGroup(const QString &groupAttr);
+    void reloadAssetGroup();
+    void filterAssetsWithSearch(const QString &text);
+    void filterAssetGroupsWithSearch(const QString &text);
+    void refreshSearchFieldPlaceholder();
+    void setSelectedGroupRow(int row); // shows that group
+    // --- ordering ---
+    void setAssetOrdering(int tag);
+    void processAssetOrdering();
+    void restoreAssetOrdering();
+    static void sortAssetArray(QList<archive::Value> &list, bool ascending, int filterType);
+
+    // --- selection ---
+    void setSelection(const QList<int> &indexes); // the grid's selection changed
+    void setActiveAsset(const QString &id);
+    void selectActiveObjAsset(const QString &path);
+    void toggleManageMode(bool on);
+    // Applies the one selected asset to what waits for an image (selection mode).
+    bool processAssetSelection();
+    std::optional<archive::Value> selectedRecord() const;
+
+    // --- groups (assetmanagergroups.cpp) ---
+    int processAddingNewGroup(int position, const QString &name, bool activate);
+    int addNewAssetGroup();
+    void updateAssetGroupData(const QString &key, const QVariant &value);
+    void processDuplicateIconGroup(int row);
+    bool processRemoveAssetGroup(int row);
+    void selectAssetGroupWithID(const QString &attr);
+    bool canDragGroupRow(int row) const;
+    bool canDropGroupAt(int proposedRow) const; // between rows, above `proposedRow`
+    void moveGroup(int from, int dropRow);
+    // Tiles dropped on a group row: the group joins each selected asset.
+    bool addSelectionToGroupRow(int row);
+
+    // --- adding (assetmanageradd.cpp) ---
+    // Files and folders (absolute paths); true when anything was handed over.
+    bool addNewAssets(const QStringList &paths);
+    // One local file; false when nothing was added.
+    bool processAddingNewAsset(const QString &path, bool refresh);
+    void processAddingAssetDir(const QString &folder);
+    bool processAddHostedAsset(const QString &address, bool refresh);
+    void processImportMultipleHostedAssets(const QStringList &addresses);
+    // Whether a file of this size is "large" for the project (the size gate).
+    static bool isLargeImage(const QString &lowerExt, qint64 bytes, bool embeds);
+
+    // --- editing (assetmanageredit.cpp) ---
+    void updateSelectedItemData(const QString &key, const QString &value);
+    void updateSelectedItemDataAtIndex(int index, const QString &key, const QString &value);
+    bool assetNameFree(const QString &name) const;
+    bool processRenameAsset(const QString &name, std::optional<archive::Value> record = std::nullopt);
+    // Sends the description to every image of the selected asset.
+    void setDescriptionGlobally(const QString &description);
+    bool processRemovingAssetFromGroup(int index, const QString &group);
+    void removeAssetFromGroup(const QString &id);
+    void duplicateAsset();
+    bool deleteSelectedAssets();
+    void processDeleteAsset(int index, bool updateGrid);
+    // Replaces the selected embedded asset's bytes by a dropped file.
+    bool replaceEmbeddedFile(const QString &droppedPath);
+    void compressSelectedAsset();
+
+    // --- reordering by dragging ---
+    bool canReorder() const;
+    void moveItem(int from, int to);
+    void finishReorder();
+
+    // --- details (assetdetails.cpp) ---
+    QList<AssetDetailRow> extractMetadataFromAsset(const QString &path, bool embedded) const;
+    QList<AssetDetailRow> detailRows() const { return m_details; }
+    void populateDetails();
+    void setHostedSize(const QString &address, std::optional<qint64> length);
+
+Q_SIGNALS:
+    void gridReloaded();
+    void tilesChanged(const QList<int> &indexes);
+    void groupsReloaded();
+    void groupRowSelected(int row);
+    // A new group's name wants editing (after adding it).
+    void editGroupName(int row);
+    void selectionRequested(const QList<int> &indexes);
+    void scrollToItem(int index);
+    void placeholderChanged(const QString &text);
+    void detailsChanged();
+    void overlayMessage(const QString &text);
+    void editModeChanged(bool on);
+    // The project's asset list changed here (the document marks it unsaved).
+    void projectChanged();
+
+private:
+    friend class AssetManagerEdits;
+    bool withState(const std::function<void(ProjectState &, SessionContainers &)> &fn) const;
+    archive::Value projectAssets() const;
+    archive::Value projectGroups() const;
+    void setProjectAssets(const archive::Value &list);
+    void setProjectGroups(const archive::Value &list);
+    void replaceRecord(const archive::Value &before, const archive::Value &after);
+    // Removes a record from the project and clears every reference to it.
+    void deleteAssetRecord(const archive::Value &record);
+    void unsaved();
+    QString groupTitle() const;
+    void noteReplaced(const QString &path);
+    // The canvas loads a working copy again (its file was rewritten or moved).
+    void refreshCopyOnCanvas(const QString &shownCopy, const QString &heldCopy);
+    // New bytes for an embedded asset (its date from `dateOf` when given),
+    // written to its working copy as well; false when it has no record.
+    bool storeEmbeddedBytes(const QString &path, const QByteArray &bytes, const QString &dateOf);
+
+    AssetDocument &m_doc;
+    QList<archive::Value> m_filtered, m_groupAssets, m_groups;
+    QString m_activeGroup = QStringLiteral("asset-group-all");
+    QString m_activeIconID;
+    QString m_placeholder;
+    QString m_search, m_groupFilter;
+    int m_groupRow = -1;
+    QList<int> m_selection;
+    bool m_editMode = false;
+    bool m_dragMode = false;
+    int m_ordering = 0;
+    QList<AssetDetailRow> m_details;
+    QString m_detailsFor;
+};
+
+} // namespace zunds

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QImage>
+#include <QStyledItemDelegate>
+
+namespace zunds {
+
+class AssetManagerModel;
+
+// An SVG drawn so that its shorter side is 100 points; a null image for an
+// SVG that does not render or has a side of zero.
+QImage assetSvgTileImage(const QString &path);
+
+// The asset manager's grid contents: one row per shown asset, with its
+// thumbnail (read once through the bounded decoder and kept; hosted
+// pictures fetched in the background), badges and state.
+class AssetGridModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role
+    {
+        RecordPathRole = Qt::UserRole + 1,
+        FileNameRole,
+        ExtensionRole,
+        EmbeddedRole,
+        HostedRole,
+        MissingRole,      // no picture could be loaded
+        RetinaRole,       // the file name ends in "@2x"
+        LargeRole,        // an embedded image or video over its size warning
+        LightTileRole,    // bgcolor "light"
+        IdRole,
+        ThumbnailRole,    // QImage (null for kinds and missing files)
+    };
+
+    explicit AssetGridModel(AssetManagerModel &model, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    void reload();
+    void refreshRows(const QList<int> &rows);
+    // Forgets cached pictures (a file was replaced).
+    void clearCache();
+
+private:
+    QImage thumbnail(int row) const;
+
+    AssetManagerModel &m_model;
+    mutable QHash<QString, QImage> m_cache; // by shown path and modification time
+    mutable QHash<QString, QImage> m_hosted;
+    mutable QSet<QString> m_fetching;
+};
+
+// One tile of the grid (list rows in the list layout): the thumbnail, the
+// name, the badges and the remove-from-group button, drawn in the theme and
+// the asset's own tile background; the thumbnail grows a little while the
+// pointer is over it.
+class assetManagerGridItem : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit assetManagerGridItem(QObject *parent = nullptr);
+
+    bool darkInterface = false;
+    bool listLayout = false;
+    bool showRemoveFromGroup = false;
+    QSize tileSize{100, 100};
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The remove-from-group button of a tile drawn in `rect`.
+    QRect removeButtonRect(const QRect &rect) const;
+
+Q_SIGNALS:
+    void removeFromGroupClicked(const QString &id);
+
+protected:
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+};
+
+} // namespace zunds

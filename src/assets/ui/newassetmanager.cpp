@@ -1,0 +1,589 @@
+// The asset manager window's body: groups, toolbar and grid.
+#include "assets/ui/newassetmanager.h"
+
+#include "assets/assetrecords.h"
+#include "assets/assettile.h"
+#include "assets/ui/assetgrid.h"
+#include "assets/ui/assetpreviewview.h"
+#include "controls/controltheme.h"
+#include "controls/ui/appassetcollectionview.h"
+#include "controls/ui/appsettableview.h"
+#include "model/text/jsliteral.h"
+#include "platform/preferences.h"
+#include "platform/workspace.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QSlider>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zunds {
+
+using archive::Value;
+
+newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("assetManager"));
+    setWindowTitle(tr("Asset Manager"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_split = new QSplitter(Qt::Horizontal, this);
+    layout->addWidget(m_split);
+
+    auto *groups = new QWidget(m_split);
+    buildGroups(groups);
+    auto *middle = new QWidget(m_split);
+    buildToolbar(middle);
+    buildSidebar();
+    m_split->addWidget(groups);
+    m_split->addWidget(middle);
+    m_split->addWidget(m_sidebar);
+    m_split->setStretchFactor(1, 1);
+    m_split->setSizes({180, 560, 260});
+
+    m_selectionTimer.setSingleShot(true);
+    connect(&m_selectionTimer, &QTimer::timeout, this, [this] {
+        if (!m_model.dragMode() && !m_model.editMode())
+            m_model.processAssetSelection();
+    });
+    m_overlayTimer.setSingleShot(true);
+    connect(&m_overlayTimer, &QTimer::timeout, m_overlay, &QLabel::hide);
+    m_reorderTimer.setSingleShot(true);
+    connect(&m_reorderTimer, &QTimer::timeout, this, [this] {
+        // The tile was held still: manage mode, and the tile moves there.
+        m_manage->setChecked(true);
+        if (m_pendingReorderRow >= 0 && !m_model.selection().isEmpty())
+            m_model.moveItem(m_model.selection().first(), m_pendingReorderRow);
+        m_pendingReorderRow = -1;
+    });
+    m_holdOverlayTimer.setSingleShot(true);
+    connect(&m_holdOverlayTimer, &QTimer::timeout, this,
+            [this] { showOverlay(tr("Hold Position to Reorder"), false); });
+
+    connect(&m_model, &AssetManagerModel::gridReloaded, this, &newAssetManager::reloadGrid);
+    connect(&m_model, &AssetManagerModel::tilesChanged, m_gridModel, &AssetGridModel::refreshRows);
+    connect(&m_model, &AssetManagerModel::groupsReloaded, this, &newAssetManager::reloadGroups);
+    connect(&m_model, &AssetManagerModel::groupRowSelected, this, [this](int row) {
+        m_reloadingGroups = true;
+        if (row >= 0)
+            m_groupTable->selectRow(row);
+        m_reloadingGroups = false;
+    });
+    connect(&m_model, &AssetManagerModel::editGroupName, this,
+            [this](int row) { QTimer::singleShot(0, this, [this, row] { m_groupTable->editTextLabel(row); }); });
+    connect(&m_model, &AssetManagerModel::selectionRequested, this,
+            [this](const QList<int> &rows) { m_grid->selectRows(rows); });
+    connect(&m_model, &AssetManagerModel::scrollToItem, this, [this](int row) {
+        m_grid->scrollTo(m_gridModel->index(row), QAbstractItemView::PositionAtCenter);
+    });
+    connect(&m_model, &AssetManagerModel::placeholderChanged, m_search, &QLineEdit::setPlaceholderText);
+    connect(&m_model, &AssetManagerModel::detailsChanged, this, &newAssetManager::showSidebarFor);
+    connect(&m_model, &AssetManagerModel::overlayMessage, this, [this](const QString &text) { showOverlay(text, true); });
+    connect(&m_model, &AssetManagerModel::editModeChanged, this, [this](bool on) {
+        m_grid->setManageMode(on);
+        QSignalBlocker block(m_manage);
+        m_manage->setChecked(on);
+    });
+
+    const Preferences prefs;
+    m_model.setAssetOrdering(int(prefs.integerValue(QStringLiteral("asset_library_ordering"))));
+    m_order->setCurrentIndex(std::clamp(m_model.assetOrderingMode(), 0, 4));
+    const bool list = prefs.boolValue(QStringLiteral("asset_library_layout"));
+    double size = prefs.contains(QStringLiteral("asset_library_size")) ? prefs.doubleValue(QStringLiteral("asset_library_size"))
+                                                                        : 100.0;
+    if (!list && size < 76)
+        size = 76;
+    setLayout(list);
+    setTileSize(int(size));
+    setDarkInterface(appDarkMode());
+    connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, [this] { setDarkInterface(appDarkMode()); });
+    reloadGroups();
+    reloadGrid();
+}
+
+newAssetManager::~newAssetManager() = default;
+
+void newAssetManager::buildGroups(QWidget *pane)
+{
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(8, 8, 4, 8);
+    m_groupFilter = new QLineEdit(pane);
+    m_groupFilter->setPlaceholderText(tr("Filter Asset Groups"));
+    m_groupFilter->setClearButtonEnabled(true);
+    layout->addWidget(m_groupFilter);
+    m_groupTable = new appSetTableView(pane);
+    m_groupModel = new QStandardItemModel(this);
+    m_groupTable->setModel(m_groupModel);
+    layout->addWidget(m_groupTable, 1);
+    auto *addGroup = new QToolButton(pane);
+    addGroup->setText(tr("New Group"));
+    addGroup->setToolTip(tr("Add Group"));
+    layout->addWidget(addGroup);
+
+    connect(addGroup, &QToolButton::clicked, this, [this] { m_model.addNewAssetGroup(); });
+    connect(m_groupFilter, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_model.filterAssetGroupsWithSearch(text);
+    });
+    connect(m_groupTable, &appSetTableView::didRequestInsertAtIndex, this, [this](int position) {
+        m_model.processAddingNewGroup(position, tr("New Asset Group"), false);
+    });
+    connect(m_groupTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_reloadingGroups && current.isValid())
+                    m_model.setSelectedGroupRow(current.row());
+            });
+    connect(m_groupModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
+        if (m_reloadingGroups || item->row() == 0 || item->text().isEmpty())
+            return;
+        m_model.setSelectedGroupRow(item->row());
+        m_model.updateAssetGroupData(QStringLiteral("name"), item->text());
+        m_model.refreshSearchFieldPlaceholder();
+        Q_EMIT m_model.projectChanged();
+        if (m_model.document().host().setProjectStateUnsaved)
+            m_model.document().host().setProjectStateUnsaved(m_model.document().host().activeProjectID());
+    });
+    m_groupTable->canDragRow = [this](int row) { return m_model.canDragGroupRow(row); };
+    m_groupTable->menuForRow = [this](int row) -> QMenu * {
+        if (row <= 0 || row >= m_model.filteredGroupArray().size())
+            return nullptr;
+        auto *menu = new QMenu(tr("Context Menu"), this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(tr("Rename"), this, [this, row] { m_groupTable->editTextLabel(row); });
+        menu->addAction(tr("Duplicate"), this, [this, row] { m_model.processDuplicateIconGroup(row); });
+        menu->addAction(tr("Delete"), this, [this, row] { m_model.processRemoveAssetGroup(row); });
+        return menu;
+    };
+    m_groupTable->validateDrop = [this](const QMimeData *data, int row, bool between) {
+        if (data->hasFormat(QLatin1String(appSetTableView::rowMimeType)))
+            return between && m_model.canDropGroupAt(row) ? Qt::MoveAction : Qt::IgnoreAction;
+        for (const QUrl &url : data->urls()) {
+            const QString ext = QFileInfo(url.path()).suffix().toLower();
+            const bool accepted = m_model.supportedAssetExtensions().contains(ext) || url.scheme().startsWith(QLatin1String("http"));
+            if (!between && accepted)
+                return Qt::CopyAction;
+            if (between && m_model.groupFilterText().isEmpty() && url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir())
+                return Qt::CopyAction;
+        }
+        return Qt::IgnoreAction;
+    };
+    m_groupTable->acceptDrop = [this](const QMimeData *data, int row, bool between) {
+        if (data->hasFormat(QLatin1String(appSetTableView::rowMimeType))) {
+            m_model.moveGroup(data->data(QLatin1String(appSetTableView::rowMimeType)).toInt(), row);
+            return true;
+        }
+        QStringList paths;
+        for (const QUrl &url : data->urls())
+            if (url.isLocalFile())
+                paths << QFileInfo(url.toLocalFile()).canonicalFilePath();
+        paths.removeAll(QString());
+        if (m_model.dragMode()) {
+            if (!between)
+                m_model.addSelectionToGroupRow(row);
+        } else if (!paths.isEmpty()) {
+            if (!between)
+                m_model.setSelectedGroupRow(row);
+            m_model.addNewAssets(paths);
+        }
+        return true;
+    };
+}
+
+void newAssetManager::buildToolbar(QWidget *pane)
+{
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(4, 8, 4, 8);
+    auto *bar = new QHBoxLayout;
+    m_add = new QToolButton(pane);
+    m_add->setText(QStringLiteral("+"));
+    m_add->setToolTip(tr("Add Assets"));
+    m_add->setPopupMode(QToolButton::InstantPopup);
+    auto *addMenu = new QMenu(m_add);
+    addMenu->addAction(tr("Import Assets…"), this, &newAssetManager::importAssets);
+    addMenu->addAction(tr("Add Hosted Asset…"), this, [this] {
+        bool ok = false;
+        const QString address = QInputDialog::getText(this, tr("Add Hosted Asset"), tr("Web address of the asset:"),
+                                                      QLineEdit::Normal, QString(), &ok);
+        if (ok)
+            m_model.processAddHostedAsset(address, true);
+    });
+    m_add->setMenu(addMenu);
+    m_remove = new QToolButton(pane);
+    m_remove->setText(QStringLiteral("−"));
+    m_remove->setToolTip(tr("Remove Assets"));
+    m_remove->setPopupMode(QToolButton::InstantPopup);
+    auto *removeMenu = new QMenu(m_remove);
+    removeMenu->addAction(tr("Delete Asset"), this, [this] { m_model.deleteSelectedAssets(); });
+    removeMenu->addAction(tr("Delete All Unused"), this, [this] { Q_EMIT unusedAssetsRequested(); });
+    m_remove->setMenu(removeMenu);
+    m_search = new QLineEdit(pane);
+    m_search->setClearButtonEnabled(true);
+    m_order = new QComboBox(pane);
+    m_order->addItems({tr("Manual Order"), tr("Name (A–Z)"), tr("Name (Z–A)"), tr("Type (A–Z)"), tr("Type (Z–A)")});
+    m_manage = new QCheckBox(tr("Manage"), pane);
+    m_layoutToggle = new QToolButton(pane);
+    m_layoutToggle->setText(QStringLiteral("☰"));
+    m_layoutToggle->setToolTip(tr("Layout"));
+    auto *smaller = new QToolButton(pane);
+    smaller->setText(QStringLiteral("▫"));
+    m_sizeSlider = new QSlider(Qt::Horizontal, pane);
+    m_sizeSlider->setRange(76, 300);
+    m_sizeSlider->setFixedWidth(90);
+    auto *larger = new QToolButton(pane);
+    larger->setText(QStringLiteral("◻"));
+    bar->addWidget(m_add);
+    bar->addWidget(m_remove);
+    bar->addWidget(m_search, 1);
+    bar->addWidget(m_order);
+    bar->addWidget(m_manage);
+    bar->addWidget(m_layoutToggle);
+    bar->addWidget(smaller);
+    bar->addWidget(m_sizeSlider);
+    bar->addWidget(larger);
+    layout->addLayout(bar);
+
+    m_grid = new appAssetCollectionView(pane);
+    m_grid->manageSwitch = m_manage;
+    m_gridModel = new AssetGridModel(m_model, this);
+    m_grid->setModel(m_gridModel);
+    m_tile = new assetManagerGridItem(this);
+    m_grid->setItemDelegate(m_tile);
+    layout->addWidget(m_grid, 1);
+    m_noAssets = new QLabel(tr("No Assets") + QStringLiteral("\n") + tr("Drag some asset files here."), m_grid);
+    m_noAssets->setAlignment(Qt::AlignCenter);
+    m_noAssets->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_overlay = new QLabel(m_grid);
+    m_overlay->setAlignment(Qt::AlignCenter);
+    m_overlay->setStyleSheet(QStringLiteral("background: rgba(0,0,0,150); color: white; border-radius: 8px; padding: 6px 12px;"));
+    m_overlay->hide();
+    m_grid->installEventFilter(this);
+
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_model.filterAssetsWithSearch(text); });
+    connect(m_order, &QComboBox::activated, this, [this](int tag) {
+        Preferences().setNumber(QStringLiteral("asset_library_ordering"), tag);
+        m_model.setAssetOrdering(tag);
+    });
+    connect(m_manage, &QCheckBox::toggled, this, [this](bool on) { m_model.toggleManageMode(on); });
+    connect(m_grid, &appAssetCollectionView::toggleManageModeRequested, this, [this] { m_manage->setChecked(true); });
+    connect(m_layoutToggle, &QToolButton::clicked, this, [this] { setLayout(!m_grid->listLayout()); });
+    connect(m_sizeSlider, &QSlider::valueChanged, this, [this](int value) { setTileSize(value); });
+    connect(smaller, &QToolButton::clicked, this, [this] {
+        m_sizeSlider->setValue(std::max(m_sizeSlider->minimum(), m_grid->itemSize().height() - 10));
+    });
+    connect(larger, &QToolButton::clicked, this, [this] {
+        m_sizeSlider->setValue(std::min(m_sizeSlider->maximum(), m_grid->itemSize().height() + 10));
+    });
+    connect(m_grid, &appAssetCollectionView::rowsSelected, this, [this] {
+        m_model.setSelection(m_grid->selectedRows());
+        m_selectionTimer.start(selectionDelayMs);
+    });
+    connect(m_grid, &appAssetCollectionView::rowsDeselected, this,
+            [this] { m_model.setSelection(m_grid->selectedRows()); });
+    connect(m_grid, &appAssetCollectionView::itemMenuRequested, this, &newAssetManager::showTileMenu);
+    connect(m_tile, &assetManagerGridItem::removeFromGroupClicked, this,
+            [this](const QString &id) { m_model.removeAssetFromGroup(id); });
+    connect(m_grid, &appAssetCollectionView::dragStarted, this, [this] { m_model.setDragMode(true); });
+    connect(m_grid, &appAssetCollectionView::dragEnded, this, [this] {
+        m_model.setDragMode(false);
+        m_overlay->hide();
+        m_reorderTimer.stop();
+        m_holdOverlayTimer.stop();
+    });
+    connect(m_grid, &appAssetCollectionView::collectionViewDragExit, this, [this] {
+        m_overlay->hide();
+        m_reorderTimer.stop();
+        m_holdOverlayTimer.stop();
+    });
+    m_grid->dragData = [this](const QList<int> &rows) {
+        auto *data = new QMimeData;
+        QList<QUrl> urls;
+        for (int row : rows) {
+            if (row < 0 || row >= m_model.filteredAssetArray().size())
+                continue;
+            const Value &record = m_model.filteredAssetArray().at(row);
+            const QString path = assetPath(record);
+            urls << (isHostedPath(path) ? QUrl(path) : QUrl::fromLocalFile(m_model.displayPath(record)));
+        }
+        data->setUrls(urls);
+        return data;
+    };
+    m_grid->validateDrop = [this](const QMimeData *data, int row, QPoint position) {
+        Q_UNUSED(position)
+        return validateGridDrop(data, row, position);
+    };
+    m_grid->acceptDrop = [this](const QMimeData *data, int row) { return acceptGridDrop(data, row); };
+}
+
+bool newAssetManager::isProjectAsset(const QUrl &url) const
+{
+    const QString text = url.scheme().contains(QLatin1String("http")) ? url.toString() : url.toLocalFile();
+    if (text.contains(m_model.document().workingCopies().embeddedFolder()))
+        return true;
+    for (const Value &record : m_model.filteredAssetArray())
+        if (assetPath(record) == text || m_model.displayPath(record) == text)
+            return true;
+    bool found = false;
+    for (const Value &record : m_model.groupAssetArray())
+        found = found || assetPath(record) == text;
+    return found;
+}
+
+Qt::DropAction newAssetManager::validateGridDrop(const QMimeData *data, int row, QPoint position)
+{
+    Q_UNUSED(position)
+    const QList<QUrl> urls = data->urls();
+    if (urls.isEmpty())
+        return Qt::IgnoreAction;
+    if (isProjectAsset(urls.first())) {
+        if (m_model.assetOrderingMode() != 0) {
+            if (m_model.editMode())
+                showOverlay(tr("%1 Doesn't Support Reordering").arg(m_order->currentText()), false);
+            return Qt::IgnoreAction;
+        }
+        if (!m_model.canReorder() || row < 0)
+            return Qt::IgnoreAction;
+        if (m_model.editMode()) {
+            m_model.moveItem(m_model.selection().first(), row);
+            return Qt::MoveAction;
+        }
+        holdToReorder(row);
+        return Qt::IgnoreAction;
+    }
+    for (const QUrl &url : urls) {
+        if (isProjectAsset(url))
+            return Qt::IgnoreAction;
+        const QFileInfo info(url.toLocalFile());
+        if (url.scheme().startsWith(QLatin1String("http")) || info.isDir() ||
+            m_model.supportedAssetExtensions().contains(info.suffix().toLower()))
+            return Qt::CopyAction;
+    }
+    return Qt::IgnoreAction;
+}
+
+void newAssetManager::holdToReorder(int row)
+{
+    if (!m_holdOverlayTimer.isActive() && m_overlay->isHidden())
+        m_holdOverlayTimer.start(1000);
+    m_pendingReorderRow = row;
+    m_reorderTimer.start(2000);
+}
+
+bool newAssetManager::acceptGridDrop(const QMimeData *data, int row)
+{
+    Q_UNUSED(row)
+    const QList<QUrl> urls = data->urls();
+    m_reorderTimer.stop();
+    m_holdOverlayTimer.stop();
+    m_overlay->hide();
+    if (urls.isEmpty())
+        return false;
+    if (m_model.editMode() && isProjectAsset(urls.first())) {
+        m_model.finishReorder();
+        m_model.setDragMode(false);
+        return true;
+    }
+    QStringList paths;
+    const QString embedded = m_model.document().workingCopies().embeddedFolder();
+    for (const QUrl &url : urls) {
+        if (url.scheme().startsWith(QLatin1String("http"))) {
+            m_model.processAddHostedAsset(url.toString(), true);
+            continue;
+        }
+        const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
+        if (path.isEmpty() || path.startsWith(embedded))
+            continue; // the program's own working copies are not new assets
+        paths << path;
+    }
+    if (!paths.isEmpty())
+        m_model.addNewAssets(paths);
+    m_model.setDragMode(false);
+    return true;
+}
+
+void newAssetManager::importAssets()
+{
+    FilePanels *panels = FilePanels::instance();
+    if (!panels)
+        return;
+    FilePanelRequest request;
+    request.title = tr("Select Assets");
+    request.message = tr("Please select one or more asset files to import.");
+    request.fileTypes = m_model.supportedAssetExtensions();
+    request.multiple = true;
+    const QStringList paths = panels->choose(request);
+    if (!paths.isEmpty())
+        m_model.addNewAssets(paths);
+}
+
+void newAssetManager::reloadGroups()
+{
+    m_reloadingGroups = true;
+    m_groupModel->clear();
+    const QList<Value> &groups = m_model.filteredGroupArray();
+    for (int i = 0; i < groups.size(); ++i) {
+        auto *item = new QStandardItem(groupName(groups.at(i)));
+        const bool all = groupAttr(groups.at(i)) == kAllAssetGroup;
+        item->setEditable(!all && i > 0);
+        item->setDragEnabled(!all);
+        m_groupModel->appendRow(item);
+    }
+    if (m_model.selectedGroupRow() >= 0 && m_model.selectedGroupRow() < groups.size())
+        m_groupTable->selectRow(m_model.selectedGroupRow());
+    m_reloadingGroups = false;
+}
+
+void newAssetManager::reloadGrid()
+{
+    m_tile->showRemoveFromGroup = m_model.activeAssetGroupID() != kAllAssetGroup;
+    m_gridModel->reload();
+    m_grid->selectRows(m_model.selection());
+    m_noAssets->setVisible(m_model.showsNoAssetsWarning());
+    m_noAssets->setGeometry(m_grid->rect());
+}
+
+void newAssetManager::setTileSize(int size)
+{
+    QSignalBlocker block(m_sizeSlider);
+    m_sizeSlider->setValue(size);
+    const QSize item(m_grid->listLayout() ? std::max(1, m_grid->viewport()->width() - 12) : size, size);
+    m_tile->tileSize = item;
+    m_grid->setItemSize(item);
+    Preferences().setReal(QStringLiteral("asset_library_size"), double(size));
+}
+
+void newAssetManager::setLayout(bool list)
+{
+    m_grid->setListLayout(list);
+    m_tile->listLayout = list;
+    m_sizeSlider->setMinimum(list ? 32 : 76);
+    m_layoutToggle->setText(list ? QStringLiteral("▦") : QStringLiteral("☰"));
+    Preferences().setBool(QStringLiteral("asset_library_layout"), list);
+    setTileSize(std::max(m_sizeSlider->minimum(), m_grid->itemSize().height()));
+}
+
+void newAssetManager::showOverlay(const QString &text, bool autoHide)
+{
+    m_overlay->setText(text);
+    m_overlay->adjustSize();
+    m_overlay->move((m_grid->width() - m_overlay->width()) / 2, (m_grid->height() - m_overlay->height()) / 2);
+    m_overlay->show();
+    m_overlay->raise();
+    if (autoHide)
+        m_overlayTimer.start(1300);
+}
+
+bool newAssetManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::Resize) {
+        m_noAssets->setGeometry(m_grid->rect());
+        if (m_grid->listLayout())
+            setTileSize(m_sizeSlider->value());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void newAssetManager::setDarkInterface(bool dark)
+{
+    m_dark = dark;
+    m_tile->darkInterface = dark;
+    m_grid->viewport()->update();
+}
+
+void newAssetManager::showTileMenu(int row, const QPoint &globalPosition)
+{
+    if (row < 0 || row >= m_model.filteredAssetArray().size())
+        return;
+    const Value record = m_model.filteredAssetArray().at(row);
+    const QString path = assetPath(record);
+    AssetTileFacts facts;
+    facts.ext = QFileInfo(path.section(QLatin1Char('/'), -1)).suffix().toLower();
+    facts.hosted = isHostedPath(path);
+    facts.embedded = assetEmbeddedFlag(record);
+    facts.bundleImage = isLegacyResourcePath(path);
+    facts.lightBackground = assetText(record, QStringLiteral("bgcolor")) == QLatin1String("light");
+    facts.darkInterface = m_dark;
+    // Images open in the user's own editor; the file watcher brings changes back.
+    facts.canEditImages = !facts.embedded && !facts.hosted;
+    auto *menu = new QMenu(tr("Context Menu"), this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const AssetTileMenuEntry &entry : assetTileMenu(facts)) {
+        if (entry.action.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        menu->addAction(entry.title, this, [this, row, entry] { runTileAction(row, entry.action, entry.identifier); });
+    }
+    menu->popup(globalPosition);
+}
+
+void newAssetManager::runTileAction(int row, const QString &action, const QString &identifier)
+{
+    if (row < 0 || row >= m_model.filteredAssetArray().size())
+        return;
+    const Value record = m_model.filteredAssetArray().at(row);
+    const QString path = assetPath(record);
+    const QString shown = m_model.displayPath(record);
+    auto selectThis = [this, row] {
+        m_grid->selectRows({row});
+        m_model.setSelection({row});
+    };
+    const auto &host = m_model.document().host();
+    if (action == QLatin1String("previewAsset") || action == QLatin1String("openAssetInImageEditor")) {
+        Workspace::instance().openFile(shown);
+        if (action == QLatin1String("openAssetInImageEditor") && host.watchFile)
+            host.watchFile(shown);
+    } else if (action == QLatin1String("openInFinder")) {
+        if (isHostedPath(path))
+            Workspace::instance().openWebAddress(path);
+        else if (!Workspace::instance().revealInFileManager(m_model.document().workingCopies().getTempAssetOriginalPath(path)) &&
+                 host.errorAlert)
+            host.errorAlert(tr("Unable to open file at path %1").arg(path));
+    } else if (action == QLatin1String("editAssetDetails")) {
+        selectThis();
+        m_sidebar->show();
+    } else if (action == QLatin1String("renameAsset")) {
+        selectThis();
+        m_sidebar->show();
+        m_name->setFocus();
+        m_name->selectAll();
+    } else if (action == QLatin1String("duplicateAsset")) {
+        if (m_model.selection().isEmpty())
+            selectThis();
+        m_model.duplicateAsset();
+    } else if (action == QLatin1String("refreshAsset")) {
+        if (host.executeJS && host.activeProjectID)
+            host.executeJS(host.activeProjectID(), QStringLiteral("refreshAssetPath(%1);").arg(jsLiteral(path)));
+    } else if (action == QLatin1String("embedAssetInProject")) {
+        if (!m_model.document().convertAssetToData(path, true) && !isHostedPath(path) && host.errorAlert)
+            host.errorAlert(tr("The file (%1) could not be embedded in the project.").arg(path.section(QLatin1Char('/'), -1)));
+        m_model.reloadAssetGroup();
+        if (host.setProjectStateUnsaved)
+            host.setProjectStateUnsaved(host.activeProjectID());
+    } else if (action == QLatin1String("deleteAsset")) {
+        if (m_model.selection().size() < 2)
+            selectThis();
+        m_model.deleteSelectedAssets();
+    } else if (action == QLatin1String("deleteAllUnusedAssets")) {
+        Q_EMIT unusedAssetsRequested();
+    } else if (action == QLatin1String("setBackgroundColour")) {
+        if (m_model.selection().size() < 2)
+            m_model.updateSelectedItemDataAtIndex(row, QStringLiteral("bgcolor"), identifier);
+        else
+            for (int index : m_model.selection())
+                m_model.updateSelectedItemDataAtIndex(index, QStringLiteral("bgcolor"), identifier);
+        if (host.setProjectStateUnsaved)
+            host.setProjectStateUnsaved(host.activeProjectID());
+    }
+}
+
+} // namespace zunds

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "assets/assetmanagermodel.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QSplitter;
+class QStandardItemModel;
+class QTableWidget;
+class QToolButton;
+class QPushButton;
+
+namespace zunds {
+
+class AssetGridModel;
+class appAssetCollectionView;
+class appSetTableView;
+class assetManagerGridItem;
+class assetManagerPreviewView;
+
+// The asset manager: the asset groups on the left with their filter, the
+// grid of the shown group's assets with its toolbar in the middle, and the
+// edit sidebar of the selected asset on the right. It shows what the
+// AssetManagerModel says and hands it every user action; the shell puts it
+// into a tool window.
+class newAssetManager : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit newAssetManager(AssetManagerModel &model, QWidget *parent = nullptr);
+    ~newAssetManager() override;
+
+    AssetManagerModel &model() { return m_model; }
+    appAssetCollectionView *assetGrid() const { return m_grid; }
+    appSetTableView *assetGroupTable() const { return m_groupTable; }
+    QLineEdit *searchField() const { return m_search; }
+    QCheckBox *manageSwitch() const { return m_manage; }
+    QWidget *editSidebar() const { return m_sidebar; }
+
+    // The import panel (File ▸ Import Assets and the "+" menu).
+    void importAssets();
+    void setDarkInterface(bool dark);
+    // Picks are handed to the document this long after a selection (ms).
+    int selectionDelayMs = 100;
+
+Q_SIGNALS:
+    // The user asked for the unused-asset search.
+    void unusedAssetsRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildGroups(QWidget *pane);
+    void buildToolbar(QWidget *pane);
+    void buildSidebar();
+    void reloadGroups();
+    void reloadGrid();
+    void showSidebarFor();
+    void showTileMenu(int row, const QPoint &globalPosition);
+    void runTileAction(int row, const QString &action, const QString &identifier);
+    void setTileSize(int size);
+    void setLayout(bool list);
+    Qt::DropAction validateGridDrop(const QMimeData *data, int row, QPoint position);
+    bool acceptGridDrop(const QMimeData *data, int row);
+    bool isProjectAsset(const QUrl &url) const;
+    void holdToReorder(int row);
+    void showOverlay(const QString &text, bool autoHide);
+
+    AssetManagerModel &m_model;
+    QSplitter *m_split = nullptr;
+    QLineEdit *m_groupFilter = nullptr;
+    appSetTableView *m_groupTable = nullptr;
+    QStandardItemModel *m_groupModel = nullptr;
+    QLineEdit *m_search = nullptr;
+    QToolButton *m_add = nullptr;
+    QToolButton *m_remove = nullptr;
+    QComboBox *m_order = nullptr;
+    QCheckBox *m_manage = nullptr;
+    QToolButton *m_layoutToggle = nullptr;
+    QSlider *m_sizeSlider = nullptr;
+    appAssetCollectionView *m_grid = nullptr;
+    AssetGridModel *m_gridModel = nullptr;
+    assetManagerGridItem *m_tile = nullptr;
+    QLabel *m_noAssets = nullptr;
+    QLabel *m_overlay = nullptr;
+    QTimer m_overlayTimer;
+    QTimer m_selectionTimer;
+    QTimer m_reorderTimer;
+    QTimer m_holdOverlayTimer;
+    int m_pendingReorderRow = -1;
+    bool m_reloadingGroups = false;
+    // The edit sidebar.
+    QWidget *m_sidebar = nullptr;
+    QWidget *m_editControls = nullptr;
+    QLabel *m_noSelection = nullptr;
+    assetManagerPreviewView *m_preview = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_keywords = nullptr;
+    QLineEdit *m_description = nullptr;
+    QCheckBox *m_alwaysExport = nullptr;
+    QPushButton *m_action = nullptr;
+    QTableWidget *m_details = nullptr;
+    QPushButton *m_delete = nullptr;
+    QString m_nameBeforeEditing;
+    bool m_filling = false;
+    bool m_dark = false;
+};
+
+} // namespace zunds

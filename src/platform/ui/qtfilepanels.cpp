@@ -1,0 +1,27 @@
+#include "platform/ui/qtfilepanels.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace zunds {
+
+QStringList QtFilePanels::choose(const FilePanelRequest &request)
+{
+    QFileDialog dialog(m_parent ? m_parent.data() : QApplication::activeWindow(), request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.folders ? QFileDialog::Directory
+                                       : (request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
+    if (!request.fileTypes.isEmpty()) {
+        QStringList patterns;
+        for (const QString &type : request.fileTypes)
+            patterns << QStringLiteral("*.") + type;
+        dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(request.title, patterns.join(QLatin1Char(' '))));
+    }
+    if (!request.message.isEmpty())
+        dialog.setLabelText(QFileDialog::LookIn, request.message);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+} // namespace zunds

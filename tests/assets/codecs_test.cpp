@@ -1,0 +1,149 @@
+// The bounded image decoder, recompression and WebP copies.
+#include "assets/codecs/imagedecoder.h"
+#include "assets/codecs/recompress.h"
+#include "assets/codecs/webpencoder.h"
+#include "assettestsupport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using zunds::test::decompressionBomb;
+
+namespace {
+
+QByteArray encoded(const QImage &image, const char *format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes;
+}
+
+// A photo-like picture: smooth gradients with noise, so JPEG has work to do.
+QImage photo(int w, int h, bool alpha = false)
+{
+    QImage image(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QRandomGenerator rng(7);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int noise = int(rng.bounded(40));
+            image.setPixel(x, y,
+                           qRgba((x * 255 / w + noise) % 256, (y * 255 / h + noise) % 256, (x + y + noise) % 256,
+                                 alpha ? (x * 255 / w) : 255));
+        }
+    return image;
+}
+
+} // namespace
+
+TEST(ImageDecoder, RefusesBombsAndTruncatedFilesWithAClearMessage)
+{
+    const QByteArray bomb = decompressionBomb();
+    ASSERT_LT(bomb.size(), 2000);
+    QString error;
+    EXPECT_FALSE(decodeImageData(bomb, QStringLiteral("bomb.png"), &error));
+    EXPECT_EQ(error, QStringLiteral("The image (bomb.png) is too large to open."));
+
+    const QByteArray good = encoded(photo(64, 64), "png");
+    error.clear();
+    EXPECT_FALSE(decodeImageData(good.left(good.size() / 2), QStringLiteral("cut.png"), &error));
+    EXPECT_EQ(error, QStringLiteral("The image (cut.png) could not be read."));
+    EXPECT_FALSE(decodeImageData("not an image", QStringLiteral("x.png"), &error));
+
+    const auto decoded = decodeImageData(good, QStringLiteral("good.png"), &error);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->image.size(), QSize(64, 64));
+    EXPECT_EQ(decoded->format, QByteArray("png"));
+}
+
+TEST(Recompression, ScalesTheLongSideToTheLimit)
+{
+    const QList<std::pair<QSize, QSize>> cases = {
+        {QSize(3000, 1000), QSize(1500, 500)},
+        {QSize(1000, 3000), QSize(500, 1500)},
+        {QSize(1500, 1500), QSize(1500, 1500)},
+        {QSize(1501, 1000), QSize(1500, 999)},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(compressedImageSize(in, 1500), out) << in.width() << "x" << in.height();
+
+    const QByteArray jpeg = encoded(photo(3000, 1000), "jpeg", 100);
+    const QByteArray smaller = autoCompressImgData(jpeg, QStringLiteral("jpg"), 1500);
+    EXPECT_LT(smaller.size(), jpeg.size());
+    EXPECT_LE(smaller.size(), 1048576);
+    EXPECT_EQ(QImage::fromData(smaller).size(), QSize(1500, 500));
+
+    // A PNG comes back as PNG, and only when it got smaller.
+    const QByteArray png = encoded(photo(2000, 200), "png");
+    const QByteArray again = autoCompressImgData(png, QStringLiteral("png"), 1500);
+    EXPECT_TRUE(again == png || again.startsWith("\x89PNG"));
+    // Data that does not decode comes back as it was.
+    EXPECT_EQ(autoCompressImgData("garbage", QStringLiteral("png"), 1500), QByteArray("garbage"));
+    EXPECT_TRUE(compressImgData({}).isEmpty());
+    EXPECT_TRUE(compressImgData(png).startsWith("\xff\xd8"));
+}
+
+TEST(WebpCopies, QualityRuleByProjectSettingAndFileSize)
+{
+    const qint64 mb = 1048576;
+    struct Case
+    {
+        qint64 setting, bytes;
+        float quality;
+    };
+    const QList<Case> cases = {
+        {70, 4 * mb, 0.7f}, {70, mb / 2, 0.7f}, {90, 4 * mb, 0.5f},     {90, mb / 2, 0.9f},
+        {0, 6 * mb, 0.3f},  {90, 2 * mb, 0.8f}, {90, 3 * mb, 0.8f},     {100, 10 * mb, 1.0f},
+    };
+    for (const Case &c : cases)
+        EXPECT_FLOAT_EQ(webpQualityFor(c.setting, c.bytes), c.quality) << c.setting << " " << c.bytes;
+}
+
+TEST(WebpCopies, WritesOnlyForJpegAndPngWithinTheSizeLimit)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("photo.png"));
+    photo(120, 80, true).save(png);
+    const QString target = dir.filePath(QStringLiteral("out/photo.png"));
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    QFuture<bool> handle = generateWebpAsset(png, target, 70);
+    handle.waitForFinished();
+    EXPECT_TRUE(handle.result());
+    QFile webp(dir.filePath(QStringLiteral("out/photo.webp")));
+    ASSERT_TRUE(webp.open(QIODevice::ReadOnly));
+    const QByteArray head = webp.read(16);
+    EXPECT_TRUE(head.startsWith("RIFF") && head.mid(8, 4) == "WEBP");
+
+    // 16384 pixels wide is past what WebP can hold: no file.
+    const QString wide = dir.filePath(QStringLiteral("wide.png"));
+    QImage(16384, 2, QImage::Format_RGB32).save(wide);
+    EXPECT_FALSE(writeWebpAsset(wide, dir.filePath(QStringLiteral("out/wide.png")), 70));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("out/wide.webp"))));
+    EXPECT_TRUE(encodedWebpDataWithImage(QImage(16383, 2, QImage::Format_RGB32), 0.7f).has_value());
+
+    // GIF and WebP sources are left alone.
+    for (const char *name : {"anim.gif", "pic.webp"}) {
+        const QString source = dir.filePath(QLatin1String(name));
+        QFile(source).open(QIODevice::WriteOnly);
+        QFuture<bool> none = generateWebpAsset(source, dir.filePath(QStringLiteral("out/") + QLatin1String(name)), 70);
+        EXPECT_TRUE(none.isFinished());
+        EXPECT_FALSE(none.result());
+    }
+    EXPECT_EQ(webpOutputPath(QStringLiteral("/x/img/a.b.png")), QStringLiteral("/x/img/a.b.webp"));
+}
+
+TEST(WebpCopies, QualityChangesTheOutput)
+{
+    const QImage image = photo(200, 150);
+    const auto low = encodedWebpDataWithImage(image, 0.7f);
+    const auto high = encodedWebpDataWithImage(image, 0.9f);
+    ASSERT_TRUE(low && high);
+    EXPECT_LT(low->size(), high->size());
+}

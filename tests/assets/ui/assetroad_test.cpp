@@ -1,0 +1,277 @@
+// Assets through the real window, canvas and editor page: importing,
+// picking, embedding, reopening, repairs, the unused scan and renames.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/document/documentassets.h"
+#include "app/menu/ui/mainmenu.h"
+#include "app/document/projectfiles.h"
+#include "app/shell/ui/toolwindow.h"
+#include "app/tabs/projecttabs.h"
+#include "app/ui/mainappwindow.h"
+#include "app/ui/wireassets.h"
+#include "assets/assetrecords.h"
+#include "assets/ui/missingassetwindow.h"
+#include "assets/ui/newassetmanager.h"
+#include "controls/ui/appassetcollectionview.h"
+#include "model/filewatcher/filewatcher.h"
+#include "model/project/projectload.h"
+#include "model/project/projectwriter.h"
+#include "platform/workspace.h"
+#include "support/scriptedprompter.h"
+
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+using archive::Value;
+
+namespace {
+
+// Answers open panels from a list.
+struct ScriptedPanels : FilePanels
+{
+    QList<QStringList> answers;
+    QStringList choose(const FilePanelRequest &) override { return answers.isEmpty() ? QStringList() : answers.takeFirst(); }
+};
+
+QString writePicture(const QString &path, QColor colour)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path);
+    return path;
+}
+
+// A project file with one page of the given markup and the given asset paths.
+QString writeProject(const QString &path, const QString &markup, const QStringList &assets)
+{
+    ProjectState state;
+    prepareNewProjectAssets(state);
+    state.embedAssetsByDefault = false;
+    state.pageData = {pageObj::create()};
+    for (const QString &asset : assets)
+        state.projectAssetArray.append(makeAssetRecord(asset, {}, {}, newAssetID(state.projectAssetArray)));
+    CanvasSaveParts parts = canvasPartsFromState(state);
+    parts.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><div class=\"zund\">%1</div></div>")
+                         .arg(markup);
+    parts.mobAutoLayout = QStringLiteral("false");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(writeProjectArchive(state, parts));
+    return path;
+}
+
+ProjectState readBack(const QString &path)
+{
+    ProjectState state;
+    QString error;
+    loadProjectFile(path, state, ProjectReadOptions{}, &error);
+    return state;
+}
+
+struct AssetRoad : ::testing::Test
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    std::shared_ptr<ScriptedPanels> panels = std::make_shared<ScriptedPanels>();
+
+    void SetUp() override { FilePanels::install(panels); }
+    void TearDown() override { FilePanels::install(nullptr); }
+
+    QString file(const QString &name) const { return dir.filePath(name); }
+    static QString src(WebCanvasView &canvas, const char *id)
+    {
+        return evaluateNow(canvas, QStringLiteral("$('#%1').attr('src') || ''").arg(QLatin1String(id))).toString();
+    }
+    static bool pictureShows(WebCanvasView &canvas, const char *id)
+    {
+        return evaluateNow(canvas, QStringLiteral("(function(){var i=document.getElementById('%1');"
+                                                  "return !!i && i.complete && i.naturalWidth > 0;})()")
+                                       .arg(QLatin1String(id)))
+            .toBool();
+    }
+};
+
+} // namespace
+
+TEST_F(AssetRoad, ImportPickEmbedSaveDeleteSourcesAndReopen)
+{
+    const QString project = writeProject(file(QStringLiteral("Site.zund")), QStringLiteral("<img id=\"hero\" src=\"\">"), {});
+    const QString a = writePicture(file(QStringLiteral("pics/a.png")), Qt::red);
+    const QString b = writePicture(file(QStringLiteral("pics/b.png")), Qt::green);
+    writePicture(file(QStringLiteral("Holiday/c.png")), Qt::blue);
+    writePicture(file(QStringLiteral("Holiday/more/d.png")), Qt::yellow);
+    {
+        mainAppWindow window;
+        window.document().setPrompter(&prompter);
+        window.show();
+        ASSERT_TRUE(openAndWait(window, project));
+        AssetWindows *assets = AssetWindows::of(window);
+        ASSERT_NE(assets, nullptr);
+        WebCanvasView &canvas = *window.WKwebCanvas();
+
+        // Files from the import panel, a folder dropped in: a group of its own.
+        panels->answers = {{a, b}};
+        assets->importAssets();
+        ASSERT_TRUE(assets->assetManagerWindow() && assets->assetManagerWindow()->isVisible());
+        AssetManagerModel &manager = assets->assets().manager();
+        manager.filterAssetGroup(kAllAssetGroup);
+        manager.addNewAssets({file(QStringLiteral("Holiday"))});
+        const ProjectState &live = window.projectTabs().live().state;
+        EXPECT_EQ(assetCount(live.projectAssetArray), 4);
+        ASSERT_EQ(assetCount(live.assetGroupArray), 2);
+        EXPECT_EQ(groupName(live.assetGroupArray.at(1)), QStringLiteral("Holiday"));
+
+        // Select the picture on the page, then click the asset in the grid.
+        canvas.executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('hero'));"));
+        ASSERT_TRUE(waitUntil([&] {
+            const auto *p = window.document().project(window.document().activeOpenProjectID());
+            return p && p->selection.value(QStringLiteral("type")).toString() == QLatin1String("Image");
+        }));
+        manager.filterAssetGroup(kAllAssetGroup);
+        int row = -1;
+        for (int i = 0; i < manager.filteredAssetArray().size(); ++i)
+            if (assetPath(manager.filteredAssetArray().at(i)) == a)
+                row = i;
+        ASSERT_GE(row, 0);
+        appAssetCollectionView *grid = assets->assetManager().assetGrid();
+        grid->scrollTo(grid->model()->index(row, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+        ASSERT_TRUE(waitUntil([&] { return src(canvas, "hero") == a; })) << src(canvas, "hero").toStdString();
+        EXPECT_FALSE(window.document().changesSaved());
+        ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+        EXPECT_TRUE(readBack(project).zundData.contains(a));
+
+        // Embed everything: the page shows working copies, the file keeps the sources.
+        prompter.questionAnswers = {true, false};
+        assets->assets().assets().bulkEmbedAssets();
+        EXPECT_EQ(assetCount(live.projectEmbeddedAssetArray), 4);
+        ASSERT_TRUE(waitUntil([&] { return src(canvas, "hero").contains(QStringLiteral("embedded-zunds-assets")); }));
+        ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+        const ProjectState saved = readBack(project);
+        EXPECT_TRUE(saved.zundData.contains(a));
+        EXPECT_FALSE(saved.zundData.contains(QStringLiteral("embedded-zunds-assets")));
+        EXPECT_EQ(assetCount(saved.projectEmbeddedAssetArray), 4);
+    }
+    QDir(file(QStringLiteral("pics"))).removeRecursively();
+    QDir(file(QStringLiteral("Holiday"))).removeRecursively();
+
+    mainAppWindow again;
+    again.document().setPrompter(&prompter);
+    again.show();
+    ASSERT_TRUE(openAndWait(again, project));
+    WebCanvasView &canvas = *again.WKwebCanvas();
+    ASSERT_TRUE(waitUntil([&] { return src(canvas, "hero").contains(QStringLiteral("embedded-zunds-assets")); }))
+        << src(canvas, "hero").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return pictureShows(canvas, "hero"); }));
+    EXPECT_TRUE(AssetWindows::of(again)->assets().assets().missingAssets().isEmpty());
+}
+
+TEST_F(AssetRoad, MovedAndGoneFilesAreRepairedAndARenameIsFollowed)
+{
+    const QString moved = writePicture(file(QStringLiteral("moved.png")), Qt::red);
+    const QString one = writePicture(file(QStringLiteral("found/gone1.png")), Qt::green);
+    const QString two = writePicture(file(QStringLiteral("found/gone2.png")), Qt::blue);
+    const QString markup = QStringLiteral("<img id=\"m\" src=\"/nowhere/old/moved.png\">"
+                                          "<img id=\"g1\" src=\"/nowhere/x/gone1.png\">"
+                                          "<img id=\"g2\" src=\"/nowhere/x/gone2.png\">");
+    const QString project = writeProject(file(QStringLiteral("Site.zund")), markup,
+                                         {QStringLiteral("/nowhere/old/moved.png"), QStringLiteral("/nowhere/x/gone1.png"),
+                                          QStringLiteral("/nowhere/x/gone2.png")});
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    AssetWindows *assets = AssetWindows::of(window);
+    ASSERT_TRUE(waitUntil([&] { return src(canvas, "m") == moved; })) << src(canvas, "m").toStdString();
+    ASSERT_EQ(assets->assets().assets().missingAssets().size(), 2);
+    ASSERT_TRUE(assets->missingWindow() && assets->missingWindow()->isVisible());
+
+    // Reconnecting one offers its neighbour in the same folder.
+    panels->answers = {{one}};
+    prompter.questionAnswers = {true};
+    assets->missingWindow()->openAssetFileBrowser(0);
+    EXPECT_TRUE(assets->assets().assets().missingAssets().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return src(canvas, "g1") == one && src(canvas, "g2") == two; }));
+    EXPECT_TRUE(waitUntil([&] { return !assets->missingWindow()->isVisible(); }));
+    const ProjectState &live = window.projectTabs().live().state;
+    EXPECT_GE(indexOfAssetPath(live.projectAssetArray, one), 0);
+    EXPECT_GE(indexOfAssetPath(live.projectAssetArray, two), 0);
+
+    // A linked file renamed on disk: the record and the page follow it.
+    const QString renamed = file(QStringLiteral("renamed.png"));
+    ASSERT_TRUE(QFile::rename(moved, renamed));
+    ProjectFiles::of(window.document()).fileWatcher()->checkForUpdates();
+    EXPECT_TRUE(waitUntil([&] { return src(canvas, "m") == renamed; })) << src(canvas, "m").toStdString();
+    EXPECT_GE(indexOfAssetPath(live.projectAssetArray, renamed), 0);
+    EXPECT_LT(indexOfAssetPath(live.projectAssetArray, moved), 0);
+}
+
+TEST_F(AssetRoad, TheUnusedScanListsOnlyUnusedAssetsAndDeletingAsksFirst)
+{
+    const QString used = writePicture(file(QStringLiteral("used.png")), Qt::red);
+    const QString unused = writePicture(file(QStringLiteral("unused.png")), Qt::green);
+    const QString project = writeProject(file(QStringLiteral("Site.zund")),
+                                         QStringLiteral("<img id=\"u\" src=\"%1\">").arg(used), {used, unused});
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    AssetWindows *assets = AssetWindows::of(window);
+    assets->getUnusedAssets();
+    ASSERT_TRUE(waitUntil([&] { return assets->unusedWindow() && assets->unusedWindow()->isVisible(); }));
+    EXPECT_EQ(assets->unusedWindow()->unusedAssetArray(), QStringList{unused});
+
+    prompter.questionAnswers = {false};
+    EXPECT_FALSE(assets->unusedWindow()->deleteSelectedAssets());
+    const ProjectState &live = window.projectTabs().live().state;
+    EXPECT_EQ(assetCount(live.projectAssetArray), 2);
+    prompter.questionAnswers = {true};
+    EXPECT_TRUE(assets->unusedWindow()->deleteSelectedAssets());
+    EXPECT_EQ(assetPaths(live.projectAssetArray), QStringList{used});
+    EXPECT_TRUE(QFileInfo::exists(unused)); // the user's file stays
+}
+
+TEST_F(AssetRoad, TheMenuCommandsReachTheAssetWindowsAndOperations)
+{
+    const QString a = writePicture(file(QStringLiteral("a.png")), Qt::red);
+    const QString project = writeProject(file(QStringLiteral("Site.zund")), QStringLiteral("<img id=\"x\" src=\"%1\">").arg(a),
+                                         {a, a + QStringLiteral(".copy.png")});
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    menu->validateMenuItems();
+    auto action = [&](const char *command) { return menu->actionForCommand(QLatin1String(command)); };
+    for (const char *command : {"openAssetManager", "importAssets", "embedAllAssets", "deleteUnusedAssets",
+                                "clearAllProjectAssets", "clearAllDuplicateEmbeddedAssets"}) {
+        ASSERT_NE(action(command), nullptr) << command;
+        EXPECT_TRUE(action(command)->isEnabled()) << command;
+    }
+    EXPECT_EQ(action("openAssetManager")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_2));
+    action("openAssetManager")->trigger();
+    AssetWindows *assets = AssetWindows::of(window);
+    EXPECT_TRUE(assets->assetManagerWindow() && assets->assetManagerWindow()->isVisible());
+
+    // Embed All asks first; declining changes nothing.
+    prompter.questionAnswers = {false};
+    action("embedAllAssets")->trigger();
+    const ProjectState &live = window.projectTabs().live().state;
+    EXPECT_EQ(assetCount(live.projectEmbeddedAssetArray), 0);
+    // Clear All Duplicate Embedded Assets says there are none.
+    const int shown = int(prompter.shown.size());
+    action("clearAllDuplicateEmbeddedAssets")->trigger();
+    EXPECT_GT(prompter.shown.size(), shown);
+    // Purge ▸ Clear All Project Assets asks, then removes them.
+    prompter.questionAnswers = {true};
+    action("clearAllProjectAssets")->trigger();
+    EXPECT_EQ(assetCount(live.projectAssetArray), 0);
+    EXPECT_FALSE(window.document().changesSaved());
+}
