@@ -1,46 +1,13 @@
 #include "colours/imagepalette.h"
 
-#include <QBuffer>
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QImageReader>
+#include "assets/codecs/imagedecoder.h"
+
 #include <QPainter>
 
 #include <algorithm>
 #include <array>
 
 namespace zunds {
-
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Colours", text);
-}
-
-std::optional<QImage> decode(QImageReader &reader, const QString &name, QString *error)
-{
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * qint64(size.height()) > kMaxPaletteImagePixels) {
-        if (error)
-            *error = tr("The image \"%1\" is too large to read (%2 × %3 pixels).")
-                         .arg(name)
-                         .arg(size.width())
-                         .arg(size.height());
-        return std::nullopt;
-    }
-    // Formats that cannot tell their size up front stay within the limit too.
-    reader.setAutoTransform(true);
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) {
-        if (error)
-            *error = tr("The image \"%1\" could not be read.").arg(name);
-        return std::nullopt;
-    }
-    return image;
-}
-
-} // namespace
 
 QList<Colour> extractColorsFromImage(const QImage &image, int count)
 {
@@ -91,17 +58,20 @@ QList<Colour> extractColorsFromImage(const QImage &image, int count)
 
 std::optional<QImage> loadPaletteImage(const QString &path, QString *error)
 {
-    QImageReader reader(path);
-    return decode(reader, QFileInfo(path).fileName(), error);
+    ImageDecodeLimits limits;
+    limits.maxPixels = kMaxPaletteImagePixels;
+    if (auto decoded = decodeImageFile(path, error, limits))
+        return decoded->image;
+    return std::nullopt;
 }
 
 std::optional<QImage> loadPaletteImageData(const QByteArray &bytes, const QString &name, QString *error)
 {
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return decode(reader, name, error);
+    ImageDecodeLimits limits;
+    limits.maxPixels = kMaxPaletteImagePixels;
+    if (auto decoded = decodeImageData(bytes, name, error, limits))
+        return decoded->image;
+    return std::nullopt;
 }
 
 } // namespace zunds
