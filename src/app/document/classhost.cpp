@@ -2,6 +2,8 @@
 // and its hooks.
 #include "app/document/classhost.h"
 
+#include "canvas/bridge/canvasviewstate.h"
+
 #include "app/document/projectfiles.h"
 #include "app/document/zundsdocument.h"
 #include "canvas/scriptview.h"
@@ -17,6 +19,12 @@ Q_DECLARE_LOGGING_CATEGORY(lcClasses)
 namespace zunds {
 
 DocumentClassHost::DocumentClassHost(ZundsDocument &document) : m_document(document) {}
+
+int DocumentClassHost::activeBreakpoint() const
+{
+    const int breakpoint = canvasViewState().activeBreakpoint;
+    return breakpoint >= 1 && breakpoint <= 4 ? breakpoint : 1;
+}
 
 void DocumentClassHost::setLookups(SessionLookup sessions, StateLookup states)
 {
@@ -222,6 +230,8 @@ public:
         if (m_store)
             m_store->refreshClassDataInDoc(allBreakpoints);
     }
+    void showActiveBreakpoint(int breakpoint) override { m_host.showActiveBreakpoint(breakpoint); }
+    void refreshActiveClassData() override { m_host.refreshActiveClassData(); }
     void projectLoaded(const QString &projectID) override
     {
         if (!m_store || projectID != m_host.activeProjectID())

@@ -24,7 +24,22 @@ public:
     using SessionLookup = std::function<SessionContainers *(const QString &projectID)>;
     using StateLookup = std::function<ProjectState *(const QString &projectID)>;
     void setLookups(SessionLookup sessions, StateLookup states);
-    void setActiveBreakpoint(int breakpoint) { m_breakpoint = breakpoint >= 1 && breakpoint <= 4 ? breakpoint : 1; }
+    // The class editor shows these when the canvas changes breakpoint.
+    void setBreakpointObservers(std::function<void(int)> shown, std::function<void()> refresh)
+    {
+        m_breakpointShown = std::move(shown);
+        m_refreshActiveClass = std::move(refresh);
+    }
+    void showActiveBreakpoint(int breakpoint) const
+    {
+        if (m_breakpointShown)
+            m_breakpointShown(breakpoint);
+    }
+    void refreshActiveClassData() const
+    {
+        if (m_refreshActiveClass)
+            m_refreshActiveClass();
+    }
     void setEditorWindowVisible(std::function<bool()> visible) { m_editorWindowVisible = std::move(visible); }
 
     QString activeProjectID() const override;
@@ -36,7 +51,8 @@ public:
     void executeJS(const QString &script, const QVariantMap &values) override;
     void executeCodePageJS(const QString &script) override;
     void setProjectStateUnsaved() override;
-    int activeBreakpoint() const override { return m_breakpoint; }
+    // The canvas's breakpoint: value edits change the rules of this one.
+    int activeBreakpoint() const override;
     bool activePageIsCodePage() const override;
     QString selectedPageID() const override;
     QStringList selectionClassNames() const override;
@@ -55,7 +71,8 @@ private:
     StateLookup m_states;
     QHash<QString, SessionContainers> m_ownSessions;
     QHash<QString, ProjectState> m_ownStates;
-    int m_breakpoint = 1;
+    std::function<void(int)> m_breakpointShown;
+    std::function<void()> m_refreshActiveClass;
     std::function<bool()> m_editorWindowVisible;
 };
 

@@ -1,11 +1,13 @@
 #include "app/ui/wireclasses.h"
 
+#include "app/document/canvasviews.h"
 #include "app/document/classhost.h"
 #include "app/document/zundsdocument.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
+#include "canvas/bridge/viewmodes.h"
 #include "classes/classnames.h"
 #include "classes/ui/classeditorview.h"
 
@@ -66,10 +68,18 @@ void installClassSystem(mainAppWindow &window)
     if (auto *box = qobject_cast<QVBoxLayout *>(pane->layout()))
         box->insertWidget(0, editor, 1);
 
-    editor->setBreakpointHandler([&document, &host](int breakpoint) {
-        host.setActiveBreakpoint(breakpoint);
-        document.executeJS(QStringLiteral("setCanvasDeviceView(%1);").arg(breakpoint));
+    // The editor's breakpoint chooser switches the canvas like Mode ▸ Large…
+    // Extra Small; the canvas then tells the editor what it shows.
+    editor->setBreakpointHandler([&document](int breakpoint) {
+        if (CanvasViewModes *modes = canvasViews(document).modes)
+            modes->processSettingViewMode(breakpoint);
     });
+    editor->setBreakpoint(host.activeBreakpoint());
+    host.setBreakpointObservers([editor = QPointer<ClassEditorView>(editor)](int breakpoint) {
+        if (editor)
+            editor->setBreakpoint(breakpoint);
+    },
+                                [model] { model->refreshActiveClassData(); });
     editor->setErrorReporter([&window](const QString &message) {
         QMessageBox::warning(&window, QStringLiteral("Zunds"), message);
     });
