@@ -22,6 +22,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   xvfb xauth
   sox
+  xdg-utils desktop-file-utils
 )
 
 missing=()

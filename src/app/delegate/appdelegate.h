@@ -7,10 +7,12 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace zunds {
 
+class DeepLinkRouter;
 class DelegateWindows;
 class InternetCheck;
 class Pasteboard;
@@ -66,6 +68,9 @@ public:
         // document window closes its projects first (it calls terminate()
         // after the last one, or never when the user cancels).
         std::function<bool()> applicationShouldTerminate;
+        // Registers the program as the desktop's handler of its links (after
+        // the terms are agreed; runs in the background).
+        std::function<void()> registerURLSchemeHandler;
     };
     Hooks hooks;
 
@@ -171,6 +176,10 @@ public:
     bool useOutsideCodeEditor() const { return m_useOutsideCodeEditor; }
     QString chosenAIAssistantApp() const { return m_chosenAIAssistantApp; }
     bool startWindowIsOpen() const { return m_startWindowIsOpen; }
+    // True once the start window has been shown (links are parked until then).
+    bool startWindowCreated() const { return m_startWindowCreated; }
+    // The program's links: arrival, parking until the start window, actions.
+    DeepLinkRouter &deepLinks() { return *m_deepLinks; }
     bool bridgeRunning() const { return m_bridgeRunning; }
     // Program-wide values the preferences window changes.
     void setPreviewPort(int port) { m_previewPort = port; }
@@ -206,6 +215,7 @@ private:
     void createTimeZoneArray();
     void checkForReducedMotion();
     void lookUpLocalIPAddress();
+    void setUpDeepLinkHost();
     QString resolveStyle(const QString &style) const;
 
     Preferences &m_prefs;
@@ -242,6 +252,7 @@ private:
     bool m_documentWindowLoaded = false;
     bool m_secondHalfDone = false;
     QStringList m_waitingFiles;
+    std::unique_ptr<DeepLinkRouter> m_deepLinks;
 };
 
 } // namespace zunds

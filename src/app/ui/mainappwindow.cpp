@@ -10,6 +10,7 @@
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/canvassplitview.h"
 #include "app/ui/filemenu.h"
+#include "app/ui/wiredeeplinks.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -76,6 +77,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     });
     setUpProjectTabs();
     connectDocumentAppEvents(*this);
+    wireDeepLinksIntoDocumentWindow(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);
