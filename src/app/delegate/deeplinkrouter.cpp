@@ -84,6 +84,7 @@ void DeepLinkRouter::handleZundsActionURL(const QUrl &url)
     }
     const QString action = checked->host().toLower();
     const QVariantMap query = deepLinkQueryItems(*checked);
+    qCInfo(lcDeepLinks).noquote() << "Link action" << action.left(40);
     if (action == QLatin1String("install"))
         install(query);
     else if (action == QLatin1String("add"))
