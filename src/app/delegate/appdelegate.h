@@ -13,6 +13,7 @@
 namespace zunds {
 
 class DeepLinkRouter;
+class PreviousVersionMigration;
 class DelegateWindows;
 class InternetCheck;
 class Pasteboard;
@@ -97,6 +98,10 @@ public:
     void setUpIconLibrary();
     void launchMCPServer();
     void resetInstall();
+    // Takes over the newest earlier version's add-ons, libraries and
+    // preferences (copying in the background); the job reports progress and
+    // its end, then deletes itself.
+    PreviousVersionMigration *migratePreviousZundsResources();
     // Stores a check box's value under its key; only keys of the default set
     // that hold texts are accepted.
     bool setupPrefCheckBox(const QString &prefsName, const QString &value);
