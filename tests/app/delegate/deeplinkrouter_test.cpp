@@ -6,6 +6,7 @@
 #include "model/jsonlinks.h"
 #include "support/loopbackhttps.h"
 #include "support/scriptedprompter.h"
+#include "support/uitesthelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -121,10 +122,7 @@ protected:
     }
     bool waitForBundle(QSignalSpy &spy)
     {
-        QDeadlineTimer deadline(20000);
-        while (spy.isEmpty() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return !spy.isEmpty();
+        return test::waitUntil([&spy] { return !spy.isEmpty(); }, 20000);
     }
 
     DeepLinkRouter router;

@@ -2,6 +2,8 @@
 
 #include "support/envguard.h"
 
+#include "support/testenvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -27,10 +29,7 @@ QByteArray readAll(const QString &path)
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    ASSERT_TRUE(test::writeTestFile(path, bytes)) << path.toStdString();
 }
 
 TEST(DesktopEntry, ExecQuotesAndEscapesThePath)

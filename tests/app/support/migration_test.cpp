@@ -8,6 +8,7 @@
 #include "model/archive/keyedarchive.h"
 #include "platform/preferences.h"
 #include "support/testenvironment.h"
+#include "support/uitesthelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,7 @@ namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
+    ASSERT_TRUE(test::writeTestFile(path, bytes)) << path.toStdString();
 }
 
 QByteArray archiveOf(const QVariant &value)
@@ -168,9 +166,7 @@ protected:
         QSignalSpy progress(&migration, &PreviousVersionMigration::progress);
         migration.start();
         EXPECT_TRUE(finished.isEmpty()); // never finished from within start()
-        QDeadlineTimer deadline(20000);
-        while (finished.isEmpty() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        test::waitUntil([&finished] { return !finished.isEmpty(); }, 20000);
         progressReports = int(progress.size());
         if (finished.isEmpty())
             return false;

@@ -9,6 +9,9 @@
 #include "app/delegate/ui/widgetdelegatewindows.h"
 #include "app/shell/toolwindowopeners.h"
 #include "support/scriptedprompter.h"
+#include "support/uitesthelpers.h"
+
+#include "support/testenvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +28,11 @@
 namespace zunds {
 namespace {
 
-template <typename Pred> bool waitUntil(Pred pred, int ms = 10000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return pred();
-}
+using test::waitUntil;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    ASSERT_TRUE(test::writeTestFile(path, bytes)) << path.toStdString();
 }
 
 class LinksAndMigrationTest : public ::testing::Test

@@ -2,6 +2,8 @@
 // nothing in them runs, and the page goes nowhere.
 #include "app/popovers/ui/updateinfopopoverview.h"
 
+#include "support/uitesthelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,9 +24,7 @@ QVariant evaluate(updateInfoPopoverView &popover, const QString &script)
         result = value;
         done = true;
     });
-    QDeadlineTimer deadline(20000);
-    while (!done && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    test::waitUntil([&done] { return done; }, 20000);
     return result;
 }
 
