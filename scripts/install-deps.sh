@@ -23,6 +23,7 @@ packages=(
   xvfb xauth
   sox
   libfontconfig-dev woff2 fonts-dejavu-core openssl
+  xdg-utils desktop-file-utils
 )
 
 missing=()

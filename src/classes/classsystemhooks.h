@@ -79,6 +79,12 @@ public:
     virtual void assetPathForRequestedWell(const QString &path) { Q_UNUSED(path) }
     // Forgets the class editor's pending request for an asset. Stand-in: nothing.
     virtual void clearAssetManagerRequestStatus() {}
+    // Adds the class of a class-library record (a magic link's payload) to the
+    // open project, announces it with the message and sound and, when asked,
+    // opens the class manager. False when nothing could take it.
+    // Stand-in: logs the class name and answers false.
+    virtual bool addNewLibraryClassToDocument(const QVariantMap &record, const QString &message, bool openManager,
+                                              const QString &soundName);
 };
 
 inline ClassSystemHooks &classSystemHooks() { return NeighbourHook<ClassSystemHooks>::get(); }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -16,6 +17,20 @@ class ComponentHooks
 {
 public:
     virtual ~ComponentHooks() = default;
+
+    // Downloads a component package (".zex") from an https address the user
+    // has already agreed to install, installs it and reports by itself.
+    // Stand-in: logs the address and answers false (nothing installed).
+    virtual bool downloadExtensionUpdate(const QString &address);
+    // Installs a downloaded package bundle (".zexpac") before returning; the
+    // user has already agreed. Stand-in: logs the path and answers false.
+    virtual bool quickInstallPac(const QString &path);
+    // Hands the outside animation tool's live-preview address and its
+    // live-mirror address to the active canvas. Stand-in: logs and does nothing.
+    virtual void setHypeFeskPreviewURL(const QUrl &previewURL, const QUrl &mirrorURL);
+    // Installs the shipped core components whose sets are newer than the
+    // installed ones. Stand-in: nothing (no components are shipped yet).
+    virtual void installCoreCustomFesks();
 };
 
 inline ComponentHooks &componentHooks() { return NeighbourHook<ComponentHooks>::get(); }

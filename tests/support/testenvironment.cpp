@@ -1,6 +1,8 @@
 #include "support/testenvironment.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace zunds::test {
@@ -54,6 +56,13 @@ QString TestEnvironment::settingsFile() const { return configFolder() + "/pelmor
 QString fixturePath(const QString &relative)
 {
     return QStringLiteral(ZUNDS_TEST_FIXTURES) + QLatin1Char('/') + relative;
+}
+
+bool writeTestFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 } // namespace zunds::test

@@ -29,4 +29,7 @@ private:
 // A temporary folder for one test's files.
 QString fixturePath(const QString &relative);
 
+// Writes the bytes to a file, making its folders first; false when it failed.
+bool writeTestFile(const QString &path, const QByteArray &bytes);
+
 } // namespace zunds::test

@@ -3,6 +3,7 @@
 #include "app/delegate/archivedlists.h"
 #include "fonts/fonthooks.h"
 #include "fonts/fontstore.h"
+#include "app/delegate/deeplinkrouter.h"
 #include "app/delegate/delegatewindows.h"
 #include "app/delegate/firstlaunchdefaults.h"
 #include "app/delegate/fixedlists.h"
@@ -34,10 +35,12 @@ AppDelegate *s_instance = nullptr;
 constexpr quint16 kDefaultBridgePort = 40055;
 } // namespace
 
-AppDelegate::AppDelegate(Preferences &prefs, QObject *parent) : QObject(parent), m_prefs(prefs)
+AppDelegate::AppDelegate(Preferences &prefs, QObject *parent)
+    : QObject(parent), m_prefs(prefs), m_deepLinks(std::make_unique<DeepLinkRouter>())
 {
     hooks.readArchivedArray = readArchivedArray;
     hooks.writeArchivedArray = writeArchivedArray;
+    setUpDeepLinkHost();
 }
 
 AppDelegate::~AppDelegate()
@@ -228,6 +231,8 @@ void AppDelegate::termsAgreedContinueStartup()
     qCInfo(lcStartup).noquote() << "Zunds" << m_appVersion << "started; support folder"
                                 << m_supportFolderPath;
     m_zundLibraryList = m_prefs.arrayValue(QStringLiteral("zundLibraries"));
+    if (hooks.registerURLSchemeHandler)
+        hooks.registerURLSchemeHandler();
 }
 
 void AppDelegate::processAppStartup()
@@ -346,6 +351,7 @@ void AppDelegate::OASW()
     m_startWindowIsOpen = true;
     qCInfo(lcStartup) << "Start window opened";
     Q_EMIT startWindowOpened();
+    m_deepLinks->checkForPendingDeepLink();
 }
 
 void AppDelegate::closeStartWindow()

@@ -7,10 +7,13 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace zunds {
 
+class DeepLinkRouter;
+class PreviousVersionMigration;
 class DelegateWindows;
 class InternetCheck;
 class Pasteboard;
@@ -70,6 +73,9 @@ public:
         // as for a quit (each may ask to save) and relaunches after the last
         // one. True when nothing had to close, so the relaunch may go at once.
         std::function<bool()> quitForRelaunch;
+        // Registers the program as the desktop's handler of its links (after
+        // the terms are agreed; runs in the background).
+        std::function<void()> registerURLSchemeHandler;
     };
     Hooks hooks;
 
@@ -100,6 +106,10 @@ public:
     // window, when one is open, starts or stops them at once.
     void autoBackupsSwitched(bool on) { Q_EMIT autoBackupSettingChanged(on); }
     void resetInstall();
+    // Takes over the newest earlier version's add-ons, libraries and
+    // preferences (copying in the background); the job reports progress and
+    // its end, then deletes itself.
+    PreviousVersionMigration *migratePreviousZundsResources();
     // Stores a check box's value under its key; only keys of the default set
     // that hold texts are accepted.
     bool setupPrefCheckBox(const QString &prefsName, const QString &value);
@@ -185,6 +195,10 @@ public:
     bool useOutsideCodeEditor() const { return m_useOutsideCodeEditor; }
     QString chosenAIAssistantApp() const { return m_chosenAIAssistantApp; }
     bool startWindowIsOpen() const { return m_startWindowIsOpen; }
+    // True once the start window has been shown (links are parked until then).
+    bool startWindowCreated() const { return m_startWindowCreated; }
+    // The program's links: arrival, parking until the start window, actions.
+    DeepLinkRouter &deepLinks() { return *m_deepLinks; }
     bool bridgeRunning() const { return m_bridgeRunning; }
     // Program-wide values the preferences window changes.
     void setPreviewPort(int port) { m_previewPort = port; }
@@ -221,6 +235,7 @@ private:
     void createTimeZoneArray();
     void checkForReducedMotion();
     void lookUpLocalIPAddress();
+    void setUpDeepLinkHost();
     QString resolveStyle(const QString &style) const;
 
     Preferences &m_prefs;
@@ -258,6 +273,7 @@ private:
     bool m_relaunchOnExit = false;
     bool m_secondHalfDone = false;
     QStringList m_waitingFiles;
+    std::unique_ptr<DeepLinkRouter> m_deepLinks;
 };
 
 } // namespace zunds

@@ -1,5 +1,7 @@
 #include "app/delegate/singleinstance.h"
 
+#include "app/delegate/deeplinks.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -60,21 +62,28 @@ QString SingleInstance::serverName() const
 
 bool SingleInstance::forwardToRunning(const QStringList &paths, int timeoutMs) const
 {
+    return forwardToRunning(paths, {}, timeoutMs);
+}
+
+bool SingleInstance::forwardToRunning(const QStringList &paths, const QStringList &urls, int timeoutMs) const
+{
     QLocalSocket socket;
     socket.connectToServer(serverName());
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    QJsonObject request;
-    if (paths.isEmpty()) {
-        request.insert(QStringLiteral("action"), QStringLiteral("activate"));
-    } else {
+    QList<QJsonObject> requests;
+    if (!paths.isEmpty()) {
         QJsonArray list;
         for (const QString &path : paths)
             list.append(QFileInfo(path).absoluteFilePath());
-        request.insert(QStringLiteral("action"), QStringLiteral("open"));
-        request.insert(QStringLiteral("paths"), list);
+        requests.append({{QStringLiteral("action"), QStringLiteral("open")}, {QStringLiteral("paths"), list}});
+    } else if (urls.isEmpty()) {
+        requests.append({{QStringLiteral("action"), QStringLiteral("activate")}});
     }
-    socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+    for (const QString &url : urls)
+        requests.append({{QStringLiteral("action"), QStringLiteral("url")}, {QStringLiteral("url"), url}});
+    for (const QJsonObject &request : requests)
+        socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
     const bool sent = socket.waitForBytesWritten(timeoutMs);
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
@@ -126,14 +135,16 @@ void SingleInstance::readFrom(QLocalSocket *socket)
 {
     while (socket->canReadLine()) {
         const QByteArray line = socket->readLine(kMaxLine).trimmed();
-        QString action;
+        QString action, url;
         QStringList paths;
-        if (!parseRequest(line, &action, &paths)) {
+        if (!parseRequest(line, &action, &paths, &url)) {
             qCWarning(lcInstance) << "Ignored a malformed request";
             continue;
         }
         if (action == QLatin1String("open"))
             Q_EMIT openRequested(paths);
+        else if (action == QLatin1String("url"))
+            Q_EMIT urlRequested(url);
         else
             Q_EMIT activateRequested();
     }
@@ -141,7 +152,7 @@ void SingleInstance::readFrom(QLocalSocket *socket)
         socket->abort();
 }
 
-bool SingleInstance::parseRequest(const QByteArray &line, QString *action, QStringList *paths)
+bool SingleInstance::parseRequest(const QByteArray &line, QString *action, QStringList *paths, QString *url)
 {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
@@ -149,6 +160,16 @@ bool SingleInstance::parseRequest(const QByteArray &line, QString *action, QStri
         return false;
     const QJsonObject request = doc.object();
     const QString kind = request.value(QStringLiteral("action")).toString();
+    if (kind == QLatin1String("url")) {
+        // Checked like a link given as an argument.
+        const QString link = request.value(QStringLiteral("url")).toString();
+        if (!url || !isDeepLinkArgument(link) || !acceptDeepLink(link))
+            return false;
+        *action = kind;
+        paths->clear();
+        *url = link;
+        return true;
+    }
     if (kind == QLatin1String("activate")) {
         *action = kind;
         paths->clear();

@@ -11,7 +11,8 @@ namespace zunds {
 // One builder per user and support folder. The running program listens on a
 // local socket named after the support folder and the user; a second start
 // hands over its files ({"action":"open","paths":[...]}) or just asks to come
-// to the front ({"action":"activate"}), one JSON object per line, and exits.
+// to the front ({"action":"activate"}), and its links ({"action":"url",
+// "url":...}), one JSON object per line, and exits.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
     // Sends the request to a running builder; false when none answers.
     // Relative paths are made absolute against the current folder first.
     bool forwardToRunning(const QStringList &paths, int timeoutMs = 1000) const;
+    // The same with links: the files (or an activate request when there are
+    // none and no links) followed by one request per link.
+    bool forwardToRunning(const QStringList &paths, const QStringList &urls, int timeoutMs = 1000) const;
 
     // Starts listening; a socket left behind by a crashed run is replaced.
     // False when another builder answers on the name (it started meanwhile)
@@ -34,12 +38,14 @@ public:
     bool listen();
 
     // Reads one request line; answers false for anything that is not one of
-    // the two requests. Paths must be absolute texts.
-    static bool parseRequest(const QByteArray &line, QString *action, QStringList *paths);
+    // the three requests. Paths must be absolute texts; a link must pass the
+    // same check as one given as an argument, and lands in `url`.
+    static bool parseRequest(const QByteArray &line, QString *action, QStringList *paths, QString *url = nullptr);
 
 Q_SIGNALS:
     void openRequested(const QStringList &paths);
     void activateRequested();
+    void urlRequested(const QString &url);
 
 private:
     void accept();

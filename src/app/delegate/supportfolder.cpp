@@ -46,15 +46,19 @@ QByteArray SupportFolder::emptyArrayArchive()
     return archive::encodeKeyedArchive(archive::Value::array());
 }
 
+QByteArray SupportFolder::emptyResourceDataFile()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n<array/>\n</plist>\n";
+}
+
 bool SupportFolder::createResourceDataFile(const QString &path)
 {
     if (QFileInfo::exists(path))
         return true;
-    static const QByteArray emptyList = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                                        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                                        "<plist version=\"1.0\">\n<array/>\n</plist>\n";
-    return writeAtomically(path, emptyList);
+    return writeAtomically(path, emptyResourceDataFile());
 }
 
 void SupportFolder::installSet(const ShippedSet &set, bool forceReplace)

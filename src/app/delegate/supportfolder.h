@@ -31,6 +31,8 @@ public:
 
     // An empty-array property list written atomically when no file exists.
     static bool createResourceDataFile(const QString &path);
+    // The bytes createResourceDataFile writes.
+    static QByteArray emptyResourceDataFile();
 
     // The keyed archive of an empty array (binary property list).
     static QByteArray emptyArrayArchive();

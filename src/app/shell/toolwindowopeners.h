@@ -74,6 +74,12 @@ inline const QString findAndReplace = QStringLiteral("findAndReplace");
 inline const QString extractor = QStringLiteral("extractor");
 inline const QString wpCustomDataManager = QStringLiteral("wpCustomDataManager");
 inline const QString mailServerManager = QStringLiteral("mailServerManager");
+inline const QString fontManager = QStringLiteral("fontManager");
+inline const QString extensionManager = QStringLiteral("extensionManager");
+inline const QString iconManager = QStringLiteral("iconManager");
+inline const QString interactionBuilder = QStringLiteral("interactionBuilder");
+inline const QString codeEditor = QStringLiteral("codeEditor");
+inline const QString projectOverview = QStringLiteral("projectOverview");
 } // namespace toolwindow
 
 } // namespace zunds

@@ -75,5 +75,52 @@ TEST(SingleInstance, SecondStartHandsOverItsFiles)
     EXPECT_EQ(activated, 1);
 }
 
+TEST(SingleInstance, LinksAreHandedOverAndCheckedLikeArguments)
+{
+    const struct
+    {
+        QByteArray line;
+        bool ok;
+    } cases[] = {
+        {R"({"action":"url","url":"zundsapp://open?panel=font_manager"})", true},
+        {R"({"action":"url","url":"X-COM-TUMULT-HYPE-PREVIEW://127.0.0.1/p/a/"})", true},
+        {R"({"action":"url","url":"https://example.com/"})", false},
+        {R"({"action":"url","url":"zundsapp://open?panel=%zz"})", false},
+        {R"({"action":"url","url":"zundsapp://u:p@open"})", false},
+        {R"({"action":"url","url":7})", false},
+        {R"({"action":"url"})", false},
+        {"{\"action\":\"url\",\"url\":\"zundsapp://open?x=" + QByteArray(20000, 'a') + "\"}", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.left(80).toStdString());
+        QString action, url;
+        QStringList paths;
+        EXPECT_EQ(SingleInstance::parseRequest(c.line, &action, &paths, &url), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(action, "url");
+            EXPECT_TRUE(c.line.contains("\"" + url.toUtf8() + "\""));
+        }
+    }
+
+    QTemporaryDir dir;
+    SingleInstance running(dir.path() + "/support");
+    ASSERT_TRUE(running.listen());
+    QStringList links;
+    QList<QStringList> opened;
+    int activated = 0;
+    QObject::connect(&running, &SingleInstance::urlRequested, [&](const QString &url) { links << url; });
+    QObject::connect(&running, &SingleInstance::openRequested, [&](const QStringList &p) { opened << p; });
+    QObject::connect(&running, &SingleInstance::activateRequested, [&] { ++activated; });
+    SingleInstance second(dir.path() + "/support");
+    ASSERT_TRUE(second.forwardToRunning({dir.path() + "/a.zund"},
+                                        {"zundsapp://open?panel=font_manager", "ftp://nope/"}));
+    QDeadlineTimer deadline(5000);
+    while ((links.isEmpty() || opened.isEmpty()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(links, QStringList{"zundsapp://open?panel=font_manager"});
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(activated, 0); // a start with something to hand over asks for nothing else
+}
+
 } // namespace
 } // namespace zunds

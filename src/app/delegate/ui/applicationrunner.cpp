@@ -1,12 +1,16 @@
 #include "app/delegate/ui/applicationrunner.h"
 
 #include "app/delegate/appdelegate.h"
+#include "app/delegate/deeplinkrouter.h"
+#include "app/delegate/deeplinks.h"
+#include "app/delegate/desktopentry.h"
 #include "app/delegate/notificationfeed.h"
 #include "app/delegate/relaunch.h"
 #include "app/delegate/singleinstance.h"
 #include "app/delegate/ui/widgetdelegatewindows.h"
 #include "app/ui/filemenu.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wiredeeplinks.h"
 #include "controls/controltheme.h"
 #include "platform/appearance.h"
 #include "platform/pasteboard.h"
@@ -25,6 +29,8 @@
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QtConcurrent>
 #include <QTimer>
 #include <QWindow>
 
@@ -75,14 +81,16 @@ void quitOnTerminationSignals(QApplication &app)
     ::sigaction(SIGINT, &action, nullptr);
 }
 
-QStringList filesFromArguments(const QStringList &arguments)
+// Files and links handed over on the command line (the desktop passes a
+// clicked `zundsapp:` link as an argument).
+void splitArguments(const QStringList &arguments, QStringList *files, QStringList *links)
 {
-    QStringList files;
     for (const QString &argument : arguments.mid(1)) {
-        if (!argument.startsWith(QLatin1Char('-')))
-            files << argument;
+        if (isDeepLinkArgument(argument))
+            *links << argument;
+        else if (!argument.startsWith(QLatin1Char('-')))
+            *files << argument;
     }
-    return files;
 }
 
 } // namespace
@@ -99,12 +107,13 @@ int runZunds(QApplication &app)
     QApplication::setQuitOnLastWindowClosed(false);
     // A relaunched copy starts only once the run it replaces has ended.
     waitForEarlierRun(app.arguments());
-    const QStringList files = filesFromArguments(app.arguments());
+    QStringList files, links;
+    splitArguments(app.arguments(), &files, &links);
 
     SingleInstance instance(supportFolderPath());
-    if (instance.forwardToRunning(files))
+    if (instance.forwardToRunning(files, links))
         return 0;
-    if (!instance.listen() && instance.forwardToRunning(files))
+    if (!instance.listen() && instance.forwardToRunning(files, links))
         return 0; // another start won the race
 
     Preferences prefs;
@@ -145,6 +154,20 @@ int runZunds(QApplication &app)
 #endif
 
     QObject::connect(&instance, &SingleInstance::openRequested, &delegate, &AppDelegate::openFiles);
+    QObject::connect(&instance, &SingleInstance::urlRequested, &delegate.deepLinks(),
+                     &DeepLinkRouter::handleURLEvent);
+    wireDeepLinks(delegate);
+    delegate.hooks.registerURLSchemeHandler = [] {
+        const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        const QString program = QCoreApplication::applicationFilePath();
+        (void)QtConcurrent::run([dataHome, program] {
+            const SchemeRegistration result = registerZundsURLScheme(
+                dataHome, program, [](const QString &name, const QStringList &args) {
+                    return runCommandWithTimeout(name, args);
+                });
+            qCInfo(lcRunner).noquote() << result.message;
+        });
+    };
     connectDelegateToDocumentWindow(delegate);
     followProgramTheme(delegate);
     QObject::connect(&instance, &SingleInstance::activateRequested, &delegate, [&delegate] {
@@ -168,6 +191,9 @@ int runZunds(QApplication &app)
 
     if (!files.isEmpty())
         delegate.prepareWaitingFileArray(files);
+    // Parked until the start window is up.
+    for (const QString &link : links)
+        delegate.deepLinks().handleURLEvent(link);
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     const int status = app.exec();
     delegate.applicationWillTerminate();

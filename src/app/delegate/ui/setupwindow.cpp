@@ -2,6 +2,8 @@
 
 #include "app/delegate/appdelegate.h"
 #include "app/prefs/prefskeys.h"
+#include "app/support/previousversion.h"
+#include "app/support/previousversionmigration.h"
 #include "platform/browsers.h"
 #include "platform/supportpaths.h"
 
@@ -13,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -70,6 +73,15 @@ SetupWindow::SetupWindow(AppDelegate &delegate, QWidget *parent) : QWidget(paren
                    "future, all options can be accessed via the Zunds main application "
                    "preferences."),
                 m_complete));
+    m_migrationStatus = new QLabel(m_complete);
+    m_migrationStatus->setObjectName(QStringLiteral("migrationStatus"));
+    m_migrationStatus->setWordWrap(true);
+    m_migrationStatus->hide();
+    complete->addWidget(m_migrationStatus);
+    m_migrationProgress = new QProgressBar(m_complete);
+    m_migrationProgress->setObjectName(QStringLiteral("migrationProgress"));
+    m_migrationProgress->hide();
+    complete->addWidget(m_migrationProgress);
     m_getStarted = new QPushButton(tr("Get Started"), m_complete);
     m_getStarted->setObjectName(QStringLiteral("completeBtn"));
     complete->addWidget(m_getStarted, 0, Qt::AlignLeft);
@@ -113,9 +125,7 @@ int SetupWindow::widthForLanguage(const QString &code)
 bool SetupWindow::hasOldVersionOfZunds()
 {
     // Earlier major versions kept their support folders beside ours.
-    const QDir parent = QFileInfo(QDir::cleanPath(supportFolderPath())).dir();
-    return QFileInfo(parent.filePath(QStringLiteral("Zunds 5"))).isDir() ||
-           QFileInfo(parent.filePath(QStringLiteral("Zunds 4"))).isDir();
+    return findPreviousVersion(supportFolderPath()).has_value();
 }
 
 QCheckBox *SetupWindow::prefCheckBox(const QString &text, const QString &key)
@@ -284,12 +294,42 @@ void SetupWindow::showSetupCompleteSlide()
 {
     m_pages->setCurrentWidget(m_complete);
     updateButtons();
-    // Migrating add-ons of an earlier version belongs to the migration
-    // subsystem; with no earlier version there is nothing to bring over.
+    if (m_migrate->isChecked() && hasOldVersionOfZunds() && !m_migrationStarted)
+        startMigration();
+}
+
+void SetupWindow::startMigration()
+{
+    m_migrationStarted = m_migrating = true;
+    // The program starts once the add-ons are in place.
+    m_getStarted->setEnabled(false);
+    m_migrationStatus->setText(tr("Migrating add-ons…"));
+    m_migrationStatus->show();
+    m_migrationProgress->setRange(0, 0);
+    m_migrationProgress->show();
+    PreviousVersionMigration *migration = m_delegate.migratePreviousZundsResources();
+    connect(migration, &PreviousVersionMigration::progress, this, [this](qint64 done, qint64 total) {
+        // Kept in per-mille so files of any size fit the bar's int range.
+        m_migrationProgress->setRange(0, 1000);
+        m_migrationProgress->setValue(total > 0 ? int(done * 1000 / total) : 1000);
+    });
+    connect(migration, &PreviousVersionMigration::finished, this, [this](bool, const QString &message) {
+        m_migrating = false;
+        m_migrationProgress->setRange(0, 1000);
+        m_migrationProgress->setValue(1000);
+        m_migrationProgress->hide();
+        m_migrationStatus->setText(message);
+        m_getStarted->setEnabled(true);
+        Q_EMIT migrationFinished();
+    });
 }
 
 void SetupWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_migrating) {
+        event->ignore(); // the copy finishes first
+        return;
+    }
     QWidget::closeEvent(event);
     if (m_finished)
         return;

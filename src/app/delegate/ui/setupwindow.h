@@ -6,6 +6,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 
@@ -41,10 +42,13 @@ public:
     QPushButton *nextButton() const { return m_next; }
     QPushButton *backButton() const { return m_back; }
     QPushButton *getStartedButton() const { return m_getStarted; }
+    // True while an earlier version's add-ons are being copied.
+    bool migrating() const { return m_migrating; }
 
 Q_SIGNALS:
     // The window closed: through "Get Started" (completed), or any other way.
     void finished(bool completed);
+    void migrationFinished();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -57,6 +61,7 @@ private:
     void showSlide();
     void showSetupCompleteSlide();
     void updateButtons();
+    void startMigration();
 
     AppDelegate &m_delegate;
     QStackedWidget *m_pages = nullptr;
@@ -70,6 +75,10 @@ private:
     QPushButton *m_back = nullptr;
     QPushButton *m_next = nullptr;
     QPushButton *m_getStarted = nullptr;
+    QLabel *m_migrationStatus = nullptr;
+    QProgressBar *m_migrationProgress = nullptr;
+    bool m_migrationStarted = false;
+    bool m_migrating = false;
     int m_index = 0;
     bool m_finished = false;
     bool m_completed = false;
