@@ -16,6 +16,9 @@ class AssetHooks
 {
 public:
     virtual ~AssetHooks() = default;
+
+    // Shows the asset manager so the user picks an image; stand-in: false (the caller asks with a file dialog).
+    virtual bool activateAssetManager() { return false; }
 };
 
 inline AssetHooks &assetHooks() { return NeighbourHook<AssetHooks>::get(); }

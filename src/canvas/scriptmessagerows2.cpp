@@ -187,7 +187,18 @@ void ScriptMessageDispatcher::buildAPIRows()
     const bool log = true;
 
     addRow(QStringLiteral("debug"), A, pass(QStringLiteral("feskDebugHandler")));
-    addRow(QStringLiteral("alert"), A, pass(QStringLiteral("alertHandler")));
+    addRow(QStringLiteral("alert"), A, [](D &d, const QVariant &body, const MessageTarget &target) {
+        // The canvas asks this before it deletes a page; the pages answer it.
+        const auto text = bodyText(body);
+        if (text && text->contains(QLatin1String("page")) && !text->contains(QLatin1String("name")) &&
+            !text->contains(QLatin1String("nError"))) {
+            d.call(QStringLiteral("pageRemoveAlert"),
+                   QCoreApplication::translate("Canvas", "Are you sure you want to delete this page and its contents?"),
+                   target);
+            return;
+        }
+        d.call(QStringLiteral("alertHandler"), body, target);
+    });
     addRow(QStringLiteral("callbackAlert"), A, pass(QStringLiteral("callBackAlertHandler")));
     addRow(QStringLiteral("notification"), A, pass(QStringLiteral("notificationAPIHandler")));
     addRow(QStringLiteral("openURL"), A, passText(QStringLiteral("openURLlinkBrowser")));

@@ -16,6 +16,9 @@ class ClassSystemHooks
 {
 public:
     virtual ~ClassSystemHooks() = default;
+
+    // The class manager recounts how often each class is used; stand-in: nothing.
+    virtual void calculateAllClassUsage() {}
 };
 
 inline ClassSystemHooks &classSystemHooks() { return NeighbourHook<ClassSystemHooks>::get(); }

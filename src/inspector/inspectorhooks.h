@@ -16,6 +16,9 @@ class InspectorHooks
 {
 public:
     virtual ~InspectorHooks() = default;
+
+    // The canvas's text data feeds (page name, title, description) follow the page; stand-in: nothing.
+    virtual void setAllTextDataFeed() {}
 };
 
 inline InspectorHooks &inspectorHooks() { return NeighbourHook<InspectorHooks>::get(); }

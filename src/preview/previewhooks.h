@@ -16,6 +16,11 @@ class PreviewHooks
 {
 public:
     virtual ~PreviewHooks() = default;
+
+    // Recaptures a page's thumbnail when the page may have changed; stand-in: the page keeps its stored thumbnail.
+    virtual void refreshThumbJS(const QString &pageID) { (void)pageID; }
+    // Reloads the preview of the selected page; stand-in: nothing (there is no preview yet).
+    virtual void loadCurrentPreviewPage() {}
 };
 
 inline PreviewHooks &previewHooks() { return NeighbourHook<PreviewHooks>::get(); }

@@ -14,6 +14,7 @@
 #include "app/tabs/purge.h"
 #include "app/ui/filemenu.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wirepages.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -157,6 +158,7 @@ void mainAppWindow::setUpMenus()
         "clearAllProjectAssets", [this] { m_purge->removeAllProjectAssets(); },
         [this] { return m_purge->canRemoveAllProjectAssets(); });
 
+    addPageMenuHandlers(*this, handlers);
     MainMenu *menu = installMainMenu(*this, std::move(handlers));
 
     // The Interface menu names what its items will do next.

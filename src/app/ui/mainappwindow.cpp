@@ -10,6 +10,7 @@
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/canvassplitview.h"
 #include "app/ui/filemenu.h"
+#include "app/ui/wirepages.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -68,6 +69,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     m_document->setLanguageCode(QLocale().name().section(QLatin1Char('_'), 0, 0));
     m_document->windowDidLoad();
     setUpMultiView();
+    setUpPagesUI(*this);
     setUpMenus();
     installFileMenu(*this);
     connect(&ProjectFiles::of(*m_document), &ProjectFiles::titleChanged, this, [this] {

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace zunds {
+
+class mainAppWindow;
+struct MainMenuHandlers;
+
+// The pages in the document window: the page navigator in the left
+// sidebar's "pages" pane, the new-page sheet over the canvas, the page
+// settings sheet and the bulk removal window, all on the document's page
+// operations.
+void setUpPagesUI(mainAppWindow &window);
+// The Page menu's commands (New, Select, Move, Settings, Duplicate, Delete,
+// Multi Delete).
+void addPageMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers);
+
+} // namespace zunds

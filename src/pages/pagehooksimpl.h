@@ -1,0 +1,33 @@
+#pragma once
+
+#include "pages/pagehooks.h"
+
+#include <QPointer>
+
+namespace zunds {
+
+class PageOperations;
+
+// What other subsystems ask of pages, answered by the open document's page
+// operations. Installed when the document window starts.
+class PageOperationsHooks : public PageHooks
+{
+public:
+    explicit PageOperationsHooks(PageOperations &pages);
+
+    QString activePageID() const override;
+    void setActiveProjPage(const QString &pageID) override;
+    bool isActivePageCodePage() const override;
+    QVariantList pageTree() const override;
+    void addPageAttachmentViaDrag(const QString &path) override;
+    void triggerPopulatePageMenuForOldProjects(const QString &oldPageData) override;
+    void programicallyAddPage(const QString &name) override;
+    void addNewPageWithMCP(const QJsonObject &body, std::function<void(QJsonObject)> reply) override;
+    std::optional<QString> duplicatePageWithID(const QString &pageID) override;
+    bool updatePageInfoForID(const QString &pageID, const QVariantMap &values, const QString &projectID) override;
+
+private:
+    QPointer<PageOperations> m_pages;
+};
+
+} // namespace zunds

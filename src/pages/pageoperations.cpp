@@ -1,0 +1,236 @@
+// Page operations: lookups, the editor page's file-name table, the settings
+// entry and the page context actions.
+#include "pages/pageoperations.h"
+
+#include "preview/previewhooks.h"
+#include "model/text/jsliteral.h"
+#include "pages/pagenames.h"
+#include "pages/pagenavigatormodel.h"
+#include "pages/pagescripts.h"
+#include "platform/supportpaths.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+namespace zunds {
+
+PageOperations::PageOperations(Host host, QObject *parent)
+    : QObject(parent), m_host(std::move(host)), m_navigator(std::make_unique<PageNavigatorModel>(*this))
+{
+}
+
+PageOperations::~PageOperations()
+{
+    // A bridge caller still waiting hears that the page never arrived.
+    const auto waits = m_bridgeWaits;
+    m_bridgeWaits.clear();
+    for (const auto &wait : waits)
+        if (wait->reply)
+            wait->reply(QJsonObject{{QStringLiteral("ok"), false},
+                                    {QStringLiteral("action"), QStringLiteral("create")},
+                                    {QStringLiteral("error"), tr("The project was closed.")}});
+}
+
+QList<pageObjPtr> PageOperations::pages() const
+{
+    const ProjectState *s = state();
+    return s ? s->pageData : QList<pageObjPtr>();
+}
+
+QString PageOperations::homePageID() const
+{
+    const ProjectState *s = state();
+    return s ? s->homePageID : QStringLiteral("1");
+}
+
+QString PageOperations::currentActivePage() const
+{
+    const ProjectState *s = state();
+    return s ? s->currentActivePage : QStringLiteral("1");
+}
+
+int PageOperations::getSelectedPageIdx() const
+{
+    return std::max(0, pageIndexOfID(currentActivePage(), pages()));
+}
+
+pageObjPtr PageOperations::getSelectedPageObj() const
+{
+    const QList<pageObjPtr> list = pages();
+    if (list.isEmpty())
+        return nullptr;
+    return list.at(getSelectedPageIdx());
+}
+
+bool PageOperations::isActivePageCodePage() const
+{
+    const pageObjPtr page = getSelectedPageObj();
+    return page && page->type() == QLatin1String("code");
+}
+
+PageFileNames PageOperations::fileNames() const
+{
+    return PageFileNames::build(pages(), homePageID());
+}
+
+void PageOperations::executeJS(const QString &script) const
+{
+    if (m_host.executeJS)
+        m_host.executeJS(script);
+}
+
+void PageOperations::errorAlert(const QString &message) const
+{
+    if (m_host.errorAlert)
+        m_host.errorAlert(message);
+}
+
+void PageOperations::setUnsaved() const
+{
+    if (m_host.setProjectStateUnsaved)
+        m_host.setProjectStateUnsaved();
+}
+
+QString PageOperations::codePageStarterText() const
+{
+    if (m_codePageStarter.isEmpty()) {
+        QFile file(resourceRootPath() + QStringLiteral("/pages/code-page-template.html"));
+        if (file.open(QIODevice::ReadOnly))
+            m_codePageStarter = QString::fromUtf8(file.readAll());
+        if (m_codePageStarter.isEmpty())
+            m_codePageStarter = QStringLiteral("<!doctype html>\n<html>\n<head>\n{zunds-base-css}\n</head>\n"
+                                               "<body>\n{zunds-base-js}\n</body>\n</html>\n");
+    }
+    return m_codePageStarter;
+}
+
+void PageOperations::refreshThumb(const QString &pageID) const
+{
+    previewHooks().refreshThumbJS(pageID);
+}
+
+void PageOperations::sendPageFileNames()
+{
+    const QByteArray table = QJsonDocument(fileNames().table()).toJson(QJsonDocument::Compact);
+    executeJS(QStringLiteral("setPageFileNames(%1);").arg(jsLiteral(QString::fromUtf8(table))));
+}
+
+void PageOperations::afterPageListChange()
+{
+    sendPageFileNames();
+    if (m_host.refreshPageSelectionMenu)
+        m_host.refreshPageSelectionMenu();
+    Q_EMIT pagesChanged();
+}
+
+void PageOperations::projectChanged()
+{
+    m_navigator->resetSearch();
+    m_navigator->reloadContent(true, true);
+    sendPageFileNames();
+    Q_EMIT pagesChanged();
+    Q_EMIT activePageChanged(currentActivePage());
+}
+
+void PageOperations::openPageOptions()
+{
+    const pageObjPtr page = getSelectedPageObj();
+    ProjectState *s = state();
+    if (!page || !s)
+        return;
+    s->currentActivePage = page->pageId();
+    if (m_host.showPageOptionsSheet)
+        m_host.showPageOptionsSheet();
+}
+
+void PageOperations::pageSettingsAction(const QString &pageID, int tag)
+{
+    setActiveProjPage(pageID);
+    switch (tag) {
+    case 1:
+        if (m_host.showPageOptionsSheet)
+            m_host.showPageOptionsSheet();
+        break;
+    case 2:
+        quickDuplicatePage();
+        break;
+    case 3:
+        if (pageID == homePageID())
+            errorAlert(tr("It is not possible to delete the project home page."));
+        else
+            deletePage();
+        break;
+    case 4:
+        if (isActivePageCodePage()) {
+            if (m_host.playSound)
+                m_host.playSound(QStringLiteral("Funk"));
+        } else {
+            executeJS(QStringLiteral("window.webkit.messageHandlers.getPageClasses.postMessage(getPageClasses());"));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void PageOperations::createPageTemplate(int tag)
+{
+    exportPageTemplate = tag == 1;
+    executeJS(QStringLiteral("window.webkit.messageHandlers.getPageClasses.postMessage(getPageClasses());"));
+}
+
+QString PageOperations::pageURL(const QString &pageID, const QString &nameOverride) const
+{
+    const ProjectState *s = state();
+    const pageObjPtr page = getPageObjWithID(pageID, pages());
+    if (!s || !page)
+        return QString();
+    QHash<QString, QString> overrides;
+    if (!nameOverride.isNull())
+        overrides.insert(pageID, nameOverride);
+    const PageFileNames names = PageFileNames::build(pages(), homePageID(), overrides);
+    SiteAddressContext site;
+    site.homePageID = s->homePageID;
+    site.siteWebAddress = s->siteWebAddress;
+    site.cleanURL = s->exportSettings.value(QStringLiteral("cleanURL")).deref().toBool();
+    return getPagePreviewURL(names.fileName(pageID), names.suffix(pageID), page->customURL(), pageID, site);
+}
+
+void PageOperations::copyPageURL(const QString &pageID)
+{
+    const QString url = pageURL(pageID);
+    if (url.isEmpty())
+        return;
+    if (m_host.writeToPasteboard)
+        m_host.writeToPasteboard(url);
+    if (m_host.showSystemNotification)
+        m_host.showSystemNotification(tr("Page URL copied to your clipboard."));
+}
+
+void PageOperations::excludePage(const QString &pageID)
+{
+    const pageObjPtr page = getPageObjWithID(pageID, pages());
+    if (!page)
+        return;
+    const bool excluded = !requestFlag(page->excludePage());
+    page->setExcludePage(excluded ? QStringLiteral("1") : QStringLiteral("0"));
+    m_navigator->updatePageData(*page, true);
+    executeJS(scriptCall(QStringLiteral("toggleExcludePageFromExport"),
+                         {jsLiteral(pageID), QString::number(int(excluded))}));
+    setUnsaved();
+}
+
+void PageOperations::processToggleGlobalArea(const QString &pageID, const QString &key)
+{
+    const pageObjPtr page = getPageObjWithID(pageID, pages());
+    if (!page || (key != QLatin1String("showNav") && key != QLatin1String("showFooter")))
+        return;
+    const bool on = !requestFlag(page->value(key));
+    page->setValue(key, on ? QStringLiteral("1") : QStringLiteral("0"));
+    executeJS(scriptCall(QStringLiteral("setPageOption"), {jsLiteral(pageID), jsLiteral(key), QStringLiteral("''"),
+                                                          QString::number(int(on)), QStringLiteral("true")}));
+    setUnsaved();
+    refreshThumb(pageID);
+}
+
+} // namespace zunds
