@@ -125,9 +125,21 @@ void PageOperations::afterPageListChange()
 
 void PageOperations::projectChanged()
 {
+    ProjectState *s = state();
+    if (s && s->pageData.isEmpty()) {
+        // A project always has a page: a fresh one starts with its home page.
+        s->pageData = {pageObj::create()};
+        s->homePageID = s->currentActivePage = s->pageData.first()->pageId();
+    }
+    if (s && !getPageObjWithID(s->currentActivePage, s->pageData))
+        s->currentActivePage = checkActivePageExists(s->currentActivePage, s->pageData, s->homePageID);
+    if (s && !getPageObjWithID(s->currentActivePage, s->pageData) && !s->pageData.isEmpty())
+        s->currentActivePage = s->pageData.first()->pageId();
     m_navigator->resetSearch();
     m_navigator->reloadContent(true, true);
     sendPageFileNames();
+    // The page is already in the canvas; its global areas follow its options.
+    executeJS(scriptCall(QStringLiteral("activateSitePage"), {jsLiteral(currentActivePage()), QStringLiteral("false")}));
     Q_EMIT pagesChanged();
     Q_EMIT activePageChanged(currentActivePage());
 }

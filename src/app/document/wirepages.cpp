@@ -52,11 +52,7 @@ PageOperations *makePageOperations(ZundsDocument &document)
     // The pages follow the project the window shows: once its content is in
     // the canvas, and again whenever another project becomes the active one.
     QObject::connect(doc, &ZundsDocument::projectContentShown, pages, [doc, pages](const QString &projectID) {
-        if (projectID != doc->activeOpenProjectID() || !pages->state())
-            return;
-        if (pages->pages().isEmpty())
-            pages->refreshPageMenu();
-        else
+        if (projectID == doc->activeOpenProjectID() && pages->state())
             pages->projectChanged();
     });
     QObject::connect(
