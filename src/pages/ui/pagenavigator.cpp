@@ -122,16 +122,24 @@ PageNavigatorModel &pageNavigator::model()
 void pageNavigator::rebuildRows()
 {
     m_syncing = true;
+    const QStringList selected = model().selectedIDs();
     m_items->rebuild();
     // The view's selection model is made with the model; connect it once more.
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &pageNavigator::syncSelection,
             Qt::UniqueConnection);
     applyExpansion();
-    for (const QString &id : model().selectedIDs()) {
+    bool first = true;
+    QStringList kept;
+    for (const QString &id : selected) {
         const QModelIndex index = m_items->indexForID(id);
-        if (index.isValid())
-            m_tree->selectionModel()->select(index, QItemSelectionModel::Select);
+        if (!index.isValid())
+            continue;
+        kept << id;
+        m_tree->selectionModel()->setCurrentIndex(
+            index, first ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select);
+        first = false;
     }
+    model().setSelectedIDs(kept);
     m_search->setPlaceholderText(model().searchPlaceholder());
     m_syncing = false;
 }
@@ -335,9 +343,13 @@ void pageNavigatorTree::keyPressEvent(QKeyEvent *event)
         m_navigator.deleteSelection();
         return;
     }
-    if (event->matches(QKeySequence::Copy) == false && event->key() == Qt::Key_D &&
-        (event->modifiers() & Qt::ControlModifier)) {
+    if (event->key() == Qt::Key_D && (event->modifiers() & Qt::ControlModifier)) {
         m_navigator.duplicateSelection();
+        return;
+    }
+    // Alt+Up and Alt+Down nudge the selected row, in and out of folders.
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && (event->modifiers() & Qt::AltModifier)) {
+        m_pages.navigator().movePage(event->key() == Qt::Key_Up ? 0 : 1);
         return;
     }
     QTreeView::keyPressEvent(event);
