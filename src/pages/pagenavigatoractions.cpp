@@ -228,28 +228,38 @@ void PageNavigatorModel::filterPages(const QString &text)
         return;
     }
     QList<fileTreeObjPtr> results;
+    results.reserve(pageCount() + m_roots.size());
     for (const fileTreeObjPtr &node : std::as_const(m_roots))
         searchNode(node, text, results);
-    std::stable_sort(results.begin(), results.end(),
-                     [](const fileTreeObjPtr &a, const fileTreeObjPtr &b) { return a->name < b->name; });
-    const QString lowered = text.toLower();
+    // Sorted by name: the names sit beside their nodes so the sort stays in cache.
+    std::vector<std::pair<QString, fileTreeObjPtr>> sorted;
+    sorted.reserve(size_t(results.size()));
+    for (const fileTreeObjPtr &node : std::as_const(results))
+        sorted.emplace_back(node->name, node);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<fileTreeObjPtr> exact;
     QSet<const fileTreeObj *> placed;
+    placed.reserve(qsizetype(sorted.size()));
+    // Every result's name holds the text: an exact match goes first, the
+    // others in front of the ones before them (so names come out descending).
+    QList<fileTreeObjPtr> front;
+    front.reserve(qsizetype(sorted.size()));
     m_roots.clear();
-    for (const fileTreeObjPtr &node : std::as_const(results)) {
+    for (const auto &[name, node] : sorted) {
         if (placed.contains(node.get()))
             continue;
         placed.insert(node.get());
-        const QString name = node->name.toLower();
-        if (name == lowered)
+        if (name.compare(text, Qt::CaseInsensitive) == 0)
             exact.append(node);
-        else if (name.contains(lowered))
-            m_roots.prepend(node);
         else
-            m_roots.append(node);
+            front.append(node);
     }
-    for (const fileTreeObjPtr &node : std::as_const(exact))
-        m_roots.prepend(node);
+    m_roots.reserve(front.size() + exact.size());
+    for (auto it = exact.crbegin(); it != exact.crend(); ++it)
+        m_roots.append(*it);
+    for (auto it = front.crbegin(); it != front.crend(); ++it)
+        m_roots.append(*it);
     changed(true);
 }
 

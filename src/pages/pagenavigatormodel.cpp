@@ -23,18 +23,16 @@ struct TreeBuilder
 {
     const QList<pageObjPtr> &pages;
     const QList<PageGroup> &groups;
-    std::function<fileTreeObjPtr(const pageObj &)> makePage;
-    std::function<fileTreeObjPtr(const PageGroup &)> makeFolder;
-    QHash<QString, int> pageAt, groupAt;
+    const QHash<QString, int> &pageAt;
+    std::function<fileTreeObjPtr(int)> makePage;
+    QHash<QString, int> groupAt;
     std::vector<char> pageUsed, groupUsed;
 
-    TreeBuilder(const QList<pageObjPtr> &p, const QList<PageGroup> &g) : pages(p), groups(g)
+    TreeBuilder(const QList<pageObjPtr> &p, const QList<PageGroup> &g, const QHash<QString, int> &ids)
+        : pages(p), groups(g), pageAt(ids)
     {
         pageUsed.assign(size_t(pages.size()), 0);
         groupUsed.assign(size_t(groups.size()), 0);
-        for (int i = 0; i < pages.size(); ++i)
-            if (pages.at(i) && !pageAt.contains(pages.at(i)->pageId()))
-                pageAt.insert(pages.at(i)->pageId(), i);
         for (int i = 0; i < groups.size(); ++i)
             if (!groupAt.contains(groups.at(i).id))
                 groupAt.insert(groups.at(i).id, i);
@@ -47,7 +45,7 @@ struct TreeBuilder
             if (page != pageAt.constEnd()) {
                 if (!pageUsed[size_t(*page)]) {
                     pageUsed[size_t(*page)] = 1;
-                    into.append(makePage(*pages.at(*page)));
+                    into.append(makePage(*page));
                 }
                 continue;
             }
@@ -55,7 +53,8 @@ struct TreeBuilder
             if (group == groupAt.constEnd() || groupUsed[size_t(*group)])
                 continue;
             groupUsed[size_t(*group)] = 1;
-            fileTreeObjPtr folder = makeFolder(groups.at(*group));
+            fileTreeObjPtr folder = makeFolderNode(groups.at(*group).name, groups.at(*group).id);
+            folder->children.reserve(groups.at(*group).children.size());
             place(folder->children, groups.at(*group).children);
             into.append(folder);
         }
@@ -64,17 +63,33 @@ struct TreeBuilder
 
 } // namespace
 
-fileTreeObjPtr makePageNode(const pageObj &page)
+// What the last build read, so the next one reads again only what changed:
+// the containers' archive values (held, so any change to them makes a new
+// value), the page records with their ids, and the page nodes.
+struct SiteStructureCache
+{
+    archive::Value groupsValue, orderValue;
+    QList<PageGroup> groups;
+    QStringList order;
+    QList<pageObjPtr> pages;
+    QStringList ids;
+    QHash<QString, int> pageAt;
+    std::vector<fileTreeObjPtr> nodes;
+};
+
+bool fileTreeObj::excluded() const
+{
+    return page && requestFlag(page->excludePage());
+}
+
+fileTreeObjPtr makePageNode(const pageObjPtr &page, const QString &pageID)
 {
     auto node = std::make_shared<fileTreeObj>();
-    node->name = page.name();
+    node->name = page->name();
     node->type = QStringLiteral("page");
-    node->thumbData = page.thumbData();
-    node->layerID = page.pageId();
-    node->extension = page.pageSuffix();
-    node->url = page.customURL();
+    node->layerID = pageID;
     node->childPopulate = true;
-    node->excluded = requestFlag(page.excludePage());
+    node->page = page;
     return node;
 }
 
@@ -89,29 +104,76 @@ fileTreeObjPtr makeFolderNode(const QString &name, const QString &id)
 }
 
 QList<fileTreeObjPtr> buildSiteStructure(const ProjectState &state,
-                                         const std::function<void(const pageObj &)> &pagePlaced)
+                                         const std::function<void(const pageObj &)> &pagePlaced,
+                                         SiteStructureCache *cache)
 {
+    SiteStructureCache local;
+    SiteStructureCache &c = cache ? *cache : local;
+    if (!c.groupsValue.sameNode(state.pageGroups) || c.groupsValue.isNull()) {
+        c.groupsValue = state.pageGroups;
+        c.groups = readPageGroups(state);
+    }
+    if (!c.orderValue.sameNode(state.pageOrder) || c.orderValue.isNull()) {
+        c.orderValue = state.pageOrder;
+        c.order = readPageOrder(state);
+    }
+    // The ids are read every time (a record may have been given another id);
+    // the id index is made again only when they changed.
+    const QList<pageObjPtr> &pages = state.pageData;
+    const bool samePages = c.pages.size() == pages.size() &&
+                           std::equal(pages.cbegin(), pages.cend(), c.pages.cbegin());
+    bool sameIDs = samePages;
+    QStringList ids;
+    ids.reserve(pages.size());
+    for (int i = 0; i < pages.size(); ++i) {
+        ids.append(pages.at(i) ? pages.at(i)->pageId() : QString());
+        if (sameIDs && ids.last() != c.ids.at(i))
+            sameIDs = false;
+    }
+    if (!sameIDs) {
+        c.pageAt.clear();
+        c.pageAt.reserve(pages.size());
+        for (int i = 0; i < pages.size(); ++i)
+            if (pages.at(i) && !c.pageAt.contains(ids.at(i)))
+                c.pageAt.insert(ids.at(i), i);
+        c.nodes.clear();
+    }
+    c.nodes.resize(size_t(pages.size()));
+    c.pages = pages;
+    c.ids = ids;
+
     QList<fileTreeObjPtr> roots;
-    const QList<PageGroup> groups = readPageGroups(state);
-    TreeBuilder builder(state.pageData, groups);
-    builder.makePage = [&pagePlaced](const pageObj &page) {
+    roots.reserve(pages.size() + c.groups.size());
+    TreeBuilder builder(pages, c.groups, c.pageAt);
+    builder.makePage = [&](int index) {
+        const pageObjPtr &page = pages.at(index);
         if (pagePlaced)
-            pagePlaced(page);
-        return makePageNode(page);
+            pagePlaced(*page);
+        // A page's node of the last build is used again, refreshed.
+        fileTreeObjPtr &node = c.nodes[size_t(index)];
+        if (node && node->page == page && node->layerID == ids.at(index))
+            node->name = page->name();
+        else
+            node = makePageNode(page, ids.at(index));
+        return node;
     };
-    builder.makeFolder = [](const PageGroup &group) { return makeFolderNode(group.name, group.id); };
-    builder.place(roots, readPageOrder(state));
+    builder.place(roots, c.order);
     // What no list places goes to the end of the root level: pages first.
-    for (int i = 0; i < state.pageData.size(); ++i)
-        if (!builder.pageUsed[size_t(i)] && state.pageData.at(i))
-            roots.append(builder.makePage(*state.pageData.at(i)));
-    for (int i = 0; i < groups.size(); ++i)
+    for (int i = 0; i < pages.size(); ++i)
+        if (!builder.pageUsed[size_t(i)] && pages.at(i))
+            roots.append(builder.makePage(i));
+    for (int i = 0; i < c.groups.size(); ++i)
         if (!builder.groupUsed[size_t(i)])
-            roots.append(makeFolderNode(groups.at(i).name, groups.at(i).id));
+            roots.append(makeFolderNode(c.groups.at(i).name, c.groups.at(i).id));
     return roots;
 }
 
-PageNavigatorModel::PageNavigatorModel(PageOperations &pages) : m_pages(pages) {}
+PageNavigatorModel::PageNavigatorModel(PageOperations &pages)
+    : m_pages(pages), m_cache(std::make_unique<SiteStructureCache>())
+{
+}
+
+PageNavigatorModel::~PageNavigatorModel() = default;
 
 ProjectState *PageNavigatorModel::state() const
 {
@@ -120,7 +182,11 @@ ProjectState *PageNavigatorModel::state() const
 
 fileTreeObjPtr PageNavigatorModel::pageNode(const pageObj &page) const
 {
-    return makePageNode(page);
+    // The record itself, shared, when it is one of the project's pages.
+    for (const pageObjPtr &record : m_pages.pages())
+        if (record.get() == &page)
+            return makePageNode(record, page.pageId());
+    return makePageNode(page.copy(), page.pageId());
 }
 
 fileTreeObjPtr PageNavigatorModel::folderNode(const QString &name, const QString &id) const
@@ -132,10 +198,14 @@ void PageNavigatorModel::populateSiteStructureArray()
 {
     m_roots.clear();
     if (ProjectState *s = state())
-        m_roots = buildSiteStructure(*s, [](const pageObj &page) {
-            if (page.type() == QLatin1String("code"))
-                codePageHooks().createCodePageFile(page.pageId(), page.name(), page.pageSuffix(), page.pageCode());
-        });
+        m_roots = buildSiteStructure(
+            *s,
+            [](const pageObj &page) {
+                if (page.type() == QLatin1String("code"))
+                    codePageHooks().createCodePageFile(page.pageId(), page.name(), page.pageSuffix(),
+                                                       page.pageCode());
+            },
+            m_cache.get());
 }
 
 void PageNavigatorModel::reloadContent(bool rebuild, bool reselect)
@@ -188,13 +258,8 @@ void PageNavigatorModel::updateGroupChildren(const fileTreeObj &folder)
 
 void PageNavigatorModel::updatePageData(const pageObj &page, bool reloadTree)
 {
-    if (fileTreeObjPtr node = findItemWithID(page.pageId())) {
+    if (fileTreeObjPtr node = findItemWithID(page.pageId()))
         node->name = page.name();
-        node->thumbData = page.thumbData();
-        node->url = page.customURL();
-        node->extension = page.pageSuffix();
-        node->excluded = requestFlag(page.excludePage());
-    }
     if (reloadTree)
         reloadContent(false, false);
     else

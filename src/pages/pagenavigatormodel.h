@@ -3,6 +3,7 @@
 #include "model/pageobj.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -25,27 +26,34 @@ struct fileTreeObj
 {
     QString name = QStringLiteral("Name");
     QString type = QStringLiteral("dir"); // "page" or "folder" in the navigator
-    QByteArray thumbData;                 // a page's thumbnail (image file data)
     QString layerID;                      // the page id or the folder id
-    QString extension;                    // a page's suffix; "" for folders
-    QString url;                          // a page's custom URL
     QList<fileTreeObjPtr> children;       // a folder's members in order
     bool childPopulate = false;           // built from project data
-    bool excluded = false;                // the page is excluded from export
+    // A page node's record: its thumbnail, suffix, custom URL and export
+    // exclusion are read from it, so the row always shows the record as it is.
+    pageObjPtr page;
 
     bool isPage() const { return type == QLatin1String("page"); }
     bool isFolder() const { return type == QLatin1String("folder"); }
+    QByteArray thumbData() const { return page ? page->thumbData() : QByteArray(); }
+    QString extension() const { return page ? page->pageSuffix() : QString(); }
+    QString url() const { return page ? page->customURL() : QString(); }
+    bool excluded() const;
 };
 
-fileTreeObjPtr makePageNode(const pageObj &page);
+fileTreeObjPtr makePageNode(const pageObjPtr &page, const QString &pageID);
 fileTreeObjPtr makeFolderNode(const QString &name, const QString &id);
 // The site structure of a project: the members `pageOrder` lists (folders
 // with their members, to any depth), then the pages no list places, then
 // the folders no list places (empty). Ids of pages or folders that no longer
 // exist are skipped; each page and folder is placed once. `pagePlaced` is
 // called for every page node made.
+struct SiteStructureCache;
+// `cache` keeps what the last build read, so a rebuild reads again only what
+// changed and refreshes the page nodes instead of making them again.
 QList<fileTreeObjPtr> buildSiteStructure(const ProjectState &state,
-                                         const std::function<void(const pageObj &)> &pagePlaced = {});
+                                         const std::function<void(const pageObj &)> &pagePlaced = {},
+                                         SiteStructureCache *cache = nullptr);
 
 // The navigator's answer to a proposed drop.
 enum class DropOperation
@@ -77,6 +85,7 @@ class PageNavigatorModel : public QObject
     Q_OBJECT
 public:
     explicit PageNavigatorModel(PageOperations &pages);
+    ~PageNavigatorModel() override;
 
     const QList<fileTreeObjPtr> &roots() const { return m_roots; }
     // Depth-first lookups.
@@ -163,6 +172,7 @@ private:
     QString m_search;
     QStringList m_selected;
     QSet<QString> m_expanded;
+    std::unique_ptr<SiteStructureCache> m_cache;
 };
 
 } // namespace zunds

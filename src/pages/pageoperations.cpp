@@ -9,6 +9,7 @@
 #include "pages/pagescripts.h"
 #include "platform/supportpaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -142,6 +143,41 @@ void PageOperations::projectChanged()
     executeJS(scriptCall(QStringLiteral("activateSitePage"), {jsLiteral(currentActivePage()), QStringLiteral("false")}));
     Q_EMIT pagesChanged();
     Q_EMIT activePageChanged(currentActivePage());
+}
+
+bool templateFoldersEmpty(const QString &supportFolder)
+{
+    for (const char *folder : {"site-templates-core", "site-templates", "templates"}) {
+        const QStringList entries = QDir(supportFolder + QLatin1Char('/') + QLatin1String(folder))
+                                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString &entry : entries)
+            if (entry != QLatin1String(".DS_Store"))
+                return false;
+    }
+    return true;
+}
+
+void PageOperations::showTemplateSelectOnStart()
+{
+    if (!firstPageFlag)
+        return;
+    if (templateFoldersEmpty(supportFolderPath())) {
+        firstPageFlag = false;
+        if (m_host.showNewDocStartWindow)
+            m_host.showNewDocStartWindow();
+        return;
+    }
+    if (m_host.openNewPageSheet)
+        m_host.openNewPageSheet();
+}
+
+void PageOperations::closePageTemplateWindow()
+{
+    if (!firstPageFlag)
+        return;
+    firstPageFlag = false;
+    if (m_host.showNewDocStartWindow)
+        m_host.showNewDocStartWindow();
 }
 
 void PageOperations::openPageOptions()

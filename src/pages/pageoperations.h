@@ -24,6 +24,9 @@ class ScriptView;
 // the file's base name, made file-safe and unique; "new-page" when empty or
 // "index".
 QString codePageNameForFile(const QString &path, const QString &text, const QStringList &names);
+// Whether the support folder's site-templates-core, site-templates and
+// templates folders hold nothing (a folder holding only ".DS_Store" counts as empty).
+bool templateFoldersEmpty(const QString &supportFolder);
 // The page fields the automation bridge may update.
 const QStringList &bridgePageUpdateKeys();
 
@@ -109,6 +112,11 @@ public:
     QString codePageStarterText() const;
     // A code page made from an HTML or PHP file, its text kept exactly.
     void insertNewCodePageFromFile(const QString &path);
+    // The first step of a new project: the template chooser in start mode,
+    // or the new-project start window at once when no templates are installed.
+    void showTemplateSelectOnStart();
+    // The chooser was left without a template: the project keeps its page.
+    void closePageTemplateWindow();
     // First page of a new project: the next created page replaces the default one.
     bool firstPageFlag = false;
     bool startWindowSuppressed = false;

@@ -66,6 +66,8 @@ void closeNewPageSheet(mainAppWindow &window)
     PagesUI *ui = pagesUI(window);
     if (!ui || !ui->sheet || !shellFlags().newPageSheetOpen)
         return;
+    // Leaving the chooser of a new project's first page: it keeps its page.
+    documentPageOperations(window.document()).closePageTemplateWindow();
     shellFlags().newPageSheetOpen = false;
     ui->sheet->hide();
     setCanvasAlpha(window, 1.0);
@@ -132,6 +134,7 @@ void fillHost(mainAppWindow &window, PageOperations &pages)
     host.openNewPageSheet = [w] { openNewPageSheet(*w); };
     host.closeNewPageSheet = [w] { closeNewPageSheet(*w); };
     host.showPageOptionsSheet = [w, &pages] { showPageOptionsSheet(*w, pages); };
+    host.showNewDocStartWindow = [w] { w->showNewDocStartWindow(); };
     host.openBulkRemovePageWindow = [w, &pages] {
         PagesUI *ui = pagesUI(*w);
         if (!ui)
@@ -191,6 +194,13 @@ void setUpPagesUI(mainAppWindow &window)
     ui->sheet = new newPageSheet(pages, window.shell());
     ui->sheet->hide();
     ui->sheet->closeSheet = [w = &window] { closeNewPageSheet(*w); };
+}
+
+void startNewProjectPages(mainAppWindow &window)
+{
+    PageOperations &pages = documentPageOperations(window.document());
+    pages.firstPageFlag = true;
+    pages.showTemplateSelectOnStart();
 }
 
 void addPageMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)

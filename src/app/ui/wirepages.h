@@ -10,6 +10,9 @@ struct MainMenuHandlers;
 // settings sheet and the bulk removal window, all on the document's page
 // operations.
 void setUpPagesUI(mainAppWindow &window);
+// A new project the user asked for: the template chooser for its first page,
+// or the new-project start window when no templates are installed.
+void startNewProjectPages(mainAppWindow &window);
 // The Page menu's commands (New, Select, Move, Settings, Duplicate, Delete,
 // Multi Delete).
 void addPageMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers);

@@ -119,13 +119,13 @@ QVariant PageTreeItemModel::data(const QModelIndex &index, int role) const
     case IsHomeRole:
         return n->isPage() && m_homePageID && n->layerID == m_homePageID();
     case ExcludedRole:
-        return n->excluded;
+        return n->excluded();
     case ExtensionRole:
-        return n->extension;
+        return n->extension();
     case ChildCountRole:
         return int(n->children.size());
     case ThumbDataRole:
-        return n->thumbData;
+        return n->thumbData();
     default:
         return {};
     }
