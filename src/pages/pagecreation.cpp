@@ -60,6 +60,7 @@ void PageOperations::processCreateNewPage(const NewPageRequest &request)
     ProjectState *s = state();
     if (!s)
         return;
+    ScriptBatch batch(*this);
     m_pendingPageSettings.reset();
     refreshThumb(currentActivePage());
 
@@ -270,6 +271,7 @@ void PageOperations::pageActions(const QVariant &message)
 
 void PageOperations::pageAdded(const QVariantMap &m, bool oldProject)
 {
+    ScriptBatch batch(*this);
     codePageHooks().resetCodeEditorFeed();
     ProjectState *s = state();
     const QString pageID = textOf(m.value(QStringLiteral("pageID")));

@@ -25,6 +25,17 @@ bool isLineOrControl(char32_t c)
 // and 200 UTF-8 bytes.
 QString boundedName(const QString &name)
 {
+    // Short names of printable ASCII need no work.
+    if (name.size() <= kMaxNameCharacters) {
+        bool plain = true;
+        for (const QChar c : name)
+            if (c.unicode() < 0x20 || c.unicode() > 0x7e) {
+                plain = false;
+                break;
+            }
+        if (plain)
+            return name;
+    }
     QString out;
     int characters = 0;
     int bytes = 0;
@@ -68,6 +79,8 @@ QString baseName(const pageObj &page, const QString &storedName, const QString &
 
 QString collisionKey(const QStringList &folders, const QString &name)
 {
+    if (folders.isEmpty())
+        return name.toLower();
     return (folders.join(QLatin1Char('/')) + QLatin1Char('/') + name).toLower();
 }
 
@@ -77,49 +90,55 @@ PageFileNames PageFileNames::build(const QList<pageObjPtr> &pages, const QString
                                    const QHash<QString, QString> &nameOverrides)
 {
     PageFileNames names;
-    QList<QString> bases;
+    struct Wanted
+    {
+        QString id, base, key;
+        QStringList folders;
+    };
+    std::vector<Wanted> wantedList;
+    wantedList.reserve(size_t(pages.size()));
     QSet<QString> wanted;
+    wanted.reserve(pages.size());
     for (const pageObjPtr &page : pages) {
         if (!page)
             continue;
-        const QString id = page->pageId();
-        const QString stored = nameOverrides.contains(id) ? nameOverrides.value(id) : page->name();
-        const QString base = baseName(*page, stored, homePageID);
-        const QStringList folders = customURLFolders(page->customURL());
-        bases.append(base);
-        names.m_folders.insert(id, folders);
-        names.m_suffixes.insert(id, pageFileSuffix(page->pageSuffix()));
-        wanted.insert(collisionKey(folders, base));
+        Wanted w;
+        w.id = page->pageId();
+        const auto override = nameOverrides.constFind(w.id);
+        w.base = baseName(*page, override != nameOverrides.constEnd() ? *override : page->name(), homePageID);
+        w.folders = customURLFolders(page->customURL());
+        w.key = collisionKey(w.folders, w.base);
+        wanted.insert(w.key);
+        names.m_entries.insert(w.id, Entry{QString(), pageFileSuffix(page->pageSuffix()), w.folders});
+        wantedList.push_back(std::move(w));
     }
     // Earlier pages keep their name; a later page whose name is taken gets
     // the first "-N" that no page has and no page wants.
     QSet<QString> taken;
-    int i = 0;
-    for (const pageObjPtr &page : pages) {
-        if (!page)
-            continue;
-        const QString id = page->pageId();
-        const QStringList &folders = names.m_folders[id];
-        const QString base = bases.at(i++);
-        QString name = base;
-        if (taken.contains(collisionKey(folders, name))) {
+    taken.reserve(pages.size());
+    for (const Wanted &w : wantedList) {
+        Entry &entry = names.m_entries[w.id];
+        if (!entry.name.isNull())
+            continue; // an id listed twice keeps its first name
+        QString name = w.base;
+        QString key = w.key;
+        if (taken.contains(key)) {
             for (int n = 1;; ++n) {
-                name = base + QLatin1Char('-') + QString::number(n);
-                const QString key = collisionKey(folders, name);
+                name = w.base + QLatin1Char('-') + QString::number(n);
+                key = collisionKey(w.folders, name);
                 if (!taken.contains(key) && !wanted.contains(key))
                     break;
             }
         }
-        taken.insert(collisionKey(folders, name));
-        if (!names.m_names.contains(id))
-            names.m_names.insert(id, name);
+        taken.insert(key);
+        entry.name = name;
     }
     return names;
 }
 
 QString PageFileNames::relativePath(const QString &pageID) const
 {
-    if (!m_names.contains(pageID))
+    if (!m_entries.contains(pageID))
         return QString();
     QStringList parts = folders(pageID);
     parts.append(fileName(pageID) + QLatin1Char('.') + suffix(pageID));
@@ -128,7 +147,7 @@ QString PageFileNames::relativePath(const QString &pageID) const
 
 QString PageFileNames::urlPath(const QString &pageID, bool cleanURL) const
 {
-    if (!m_names.contains(pageID))
+    if (!m_entries.contains(pageID))
         return QString();
     QStringList parts = folders(pageID);
     QString file = percentEncodePageName(fileName(pageID));
@@ -141,8 +160,17 @@ QString PageFileNames::urlPath(const QString &pageID, bool cleanURL) const
 QJsonObject PageFileNames::table() const
 {
     QJsonObject out;
-    for (auto it = m_names.cbegin(); it != m_names.cend(); ++it)
-        out.insert(it.key(), it.value());
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+        out.insert(it.key(), it.value().name);
+    return out;
+}
+
+QHash<QString, QString> PageFileNames::names() const
+{
+    QHash<QString, QString> out;
+    out.reserve(m_entries.size());
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+        out.insert(it.key(), it.value().name);
     return out;
 }
 
@@ -160,6 +188,8 @@ QString pageFileSuffix(const QString &storedSuffix)
 QStringList customURLFolders(const QString &customURL)
 {
     QStringList folders;
+    if (customURL.isEmpty())
+        return folders;
     for (const QString &part : customURL.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         const QString decoded = QUrl::fromPercentEncoding(part.toUtf8());
         if (decoded.isEmpty() || decoded == QLatin1String(".") || decoded == QLatin1String(".."))

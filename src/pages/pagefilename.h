@@ -28,11 +28,11 @@ public:
                                const QHash<QString, QString> &nameOverrides = {});
 
     // The file name without suffix; "" for an id no page has.
-    QString fileName(const QString &pageID) const { return m_names.value(pageID); }
+    QString fileName(const QString &pageID) const { return m_entries.value(pageID).name; }
     // "html", "htm" or "php" (any other stored suffix gives "html").
-    QString suffix(const QString &pageID) const { return m_suffixes.value(pageID); }
+    QString suffix(const QString &pageID) const { return m_entries.value(pageID).suffix; }
     // The page's folders from its custom URL, outermost first.
-    QStringList folders(const QString &pageID) const { return m_folders.value(pageID); }
+    QStringList folders(const QString &pageID) const { return m_entries.value(pageID).folders; }
     // "folder/sub/name.suffix", relative to the site's root.
     QString relativePath(const QString &pageID) const;
     // The same as an address path, each part percent-encoded as UTF-8; with
@@ -40,10 +40,15 @@ public:
     QString urlPath(const QString &pageID, bool cleanURL) const;
     // Page id -> file name, for the editor page.
     QJsonObject table() const;
+    QHash<QString, QString> names() const;
 
 private:
-    QHash<QString, QString> m_names, m_suffixes;
-    QHash<QString, QStringList> m_folders;
+    struct Entry
+    {
+        QString name, suffix;
+        QStringList folders;
+    };
+    QHash<QString, Entry> m_entries;
 };
 
 // The file name of one page (see PageFileNames).

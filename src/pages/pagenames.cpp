@@ -35,6 +35,16 @@ QString withTrailingSlash(const QString &text)
 
 QString checkPageName(const QString &name)
 {
+    // Most names are stored clean already: nothing to replace.
+    static const QString affected = QStringLiteral(" ,&.*/\\[]:;=+'\"!|?");
+    bool clean = true;
+    for (const QChar c : name)
+        if (affected.contains(c)) {
+            clean = false;
+            break;
+        }
+    if (clean)
+        return name;
     QString out = name;
     for (const Replacement &step : kPageNameSteps)
         out.replace(QString::fromUtf16(step.from), QString::fromUtf16(step.to));

@@ -74,8 +74,27 @@ PageFileNames PageOperations::fileNames() const
     return PageFileNames::build(pages(), homePageID());
 }
 
+PageOperations::ScriptBatch::ScriptBatch(const PageOperations &p) : pages(p)
+{
+    ++pages.m_batchDepth;
+}
+
+PageOperations::ScriptBatch::~ScriptBatch()
+{
+    if (--pages.m_batchDepth > 0 || pages.m_batchedScripts.isEmpty())
+        return;
+    const QString scripts = pages.m_batchedScripts.join(QLatin1Char('\n'));
+    pages.m_batchedScripts.clear();
+    if (pages.m_host.executeJS)
+        pages.m_host.executeJS(scripts);
+}
+
 void PageOperations::executeJS(const QString &script) const
 {
+    if (m_batchDepth > 0) {
+        m_batchedScripts.append(script);
+        return;
+    }
     if (m_host.executeJS)
         m_host.executeJS(script);
 }
@@ -112,8 +131,20 @@ void PageOperations::refreshThumb(const QString &pageID) const
 
 void PageOperations::sendPageFileNames()
 {
-    const QByteArray table = QJsonDocument(fileNames().table()).toJson(QJsonDocument::Compact);
-    executeJS(QStringLiteral("setPageFileNames(%1);").arg(jsLiteral(QString::fromUtf8(table))));
+    const QHash<QString, QString> names = fileNames().names();
+    const QString projectID = m_host.activeProjectID ? m_host.activeProjectID() : QString();
+    // The canvas keeps its table: only names it does not have yet go over.
+    const bool all = projectID != m_sentFileNamesTo;
+    QJsonObject changes;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        if (all || m_sentFileNames.value(it.key()) != it.value())
+            changes.insert(it.key(), it.value());
+    m_sentFileNames = names;
+    m_sentFileNamesTo = projectID;
+    if (changes.isEmpty())
+        return;
+    executeJS(QStringLiteral("setPageFileNames(%1);")
+                  .arg(jsLiteral(QString::fromUtf8(QJsonDocument(changes).toJson(QJsonDocument::Compact)))));
 }
 
 void PageOperations::afterPageListChange()
@@ -138,6 +169,7 @@ void PageOperations::projectChanged()
         s->currentActivePage = s->pageData.first()->pageId();
     m_navigator->resetSearch();
     m_navigator->reloadContent(true, true);
+    m_sentFileNamesTo.clear();
     sendPageFileNames();
     // The page is already in the canvas; its global areas follow its options.
     executeJS(scriptCall(QStringLiteral("activateSitePage"), {jsLiteral(currentActivePage()), QStringLiteral("false")}));

@@ -193,6 +193,14 @@ Q_SIGNALS:
 
 private:
     friend class PageNavigatorModel;
+    // Scripts sent while a batch is open go to the canvas together when the
+    // outermost batch closes: one call into the page instead of several.
+    struct ScriptBatch
+    {
+        explicit ScriptBatch(const PageOperations &pages);
+        ~ScriptBatch();
+        const PageOperations &pages;
+    };
     void executeJS(const QString &script) const;
     void errorAlert(const QString &message) const;
     void setUnsaved() const;
@@ -212,6 +220,11 @@ private:
     QString m_pendingPageBody;
     bool m_pageDeletion = false;
     QStringList m_oldProjectThumbQueue;
+    mutable QStringList m_batchedScripts;
+    mutable int m_batchDepth = 0;
+    // The names the canvas of `m_sentFileNamesTo` has been given.
+    QHash<QString, QString> m_sentFileNames;
+    QString m_sentFileNamesTo;
     mutable QString m_codePageStarter;
     struct BridgeWait
     {

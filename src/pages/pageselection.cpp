@@ -54,9 +54,10 @@ void PageOperations::processSelectingPage(int position)
     const QString id = page->pageId();
     s->currentActivePage = id;
     const bool restoring = m_host.projectRestoring && m_host.projectRestoring();
+    // One script: the page shows, then its layers are posted.
     executeJS(scriptCall(QStringLiteral("activateSitePage"),
-                         {jsLiteral(id), restoring ? QStringLiteral("false") : QStringLiteral("true")}));
-    executeJS(QStringLiteral("populateLayerTree(true);"));
+                         {jsLiteral(id), restoring ? QStringLiteral("false") : QStringLiteral("true")}) +
+              QStringLiteral("populateLayerTree(true);"));
     codePageHooks().refreshCodeEditorFeed();
     const bool isCode = page->type() == QLatin1String("code");
     const bool edited = m_host.editedExternally && m_host.editedExternally();

@@ -47,7 +47,8 @@ struct PagesFixture
     // receives them (the script is evaluated by a JS engine).
     QVariantList lastCall(const QString &function) const
     {
-        for (auto it = canvas.scripts.crbegin(); it != canvas.scripts.crend(); ++it)
+        const QStringList all = lines();
+        for (auto it = all.crbegin(); it != all.crend(); ++it)
             if (it->startsWith(function + QLatin1Char('(')))
                 return callArguments(*it, function);
         return {};
@@ -64,9 +65,17 @@ struct PagesFixture
     int callCount(const QString &function) const
     {
         int n = 0;
-        for (const QString &script : canvas.scripts)
-            n += script.startsWith(function + QLatin1Char('(')) ? 1 : 0;
+        for (const QString &line : lines())
+            n += line.startsWith(function + QLatin1Char('(')) ? 1 : 0;
         return n;
+    }
+    // The scripts sent, one call per line (a batch sends several at once).
+    QStringList lines() const
+    {
+        QStringList out;
+        for (const QString &script : canvas.scripts)
+            out << script.split(QLatin1Char('\n'));
+        return out;
     }
 
     // The canvas reports the page of the last createNewPage, as the editor page does.

@@ -8,10 +8,20 @@
 
     Zunds.activePageID = '';
 
-    /* Gives empty page zones a height the user can click into. */
+    /* Gives empty page zones a height the user can click into: one style
+     * rule for every page (not inline styles, which the saved markup would
+     * carry along). */
     global.setCanvasZoneSizes = function () {
         var minimum = Math.max(200, Math.round(global.innerHeight * 0.6));
-        $('#doc-root .page').css('min-height', minimum + 'px');
+        var rule = '#doc-root .page{min-height:' + minimum + 'px}';
+        var zone = document.getElementById('zunds-zone-sizes');
+        if (!zone) {
+            zone = document.createElement('style');
+            zone.id = 'zunds-zone-sizes';
+            document.head.appendChild(zone);
+        }
+        if (zone.textContent !== rule)
+            zone.textContent = rule;
     };
 
     /* Shows the canvas at the width of breakpoint 1 (desktop) to 4 (small mobile). */
@@ -55,7 +65,7 @@
     Zunds.showPage = function (pageID) {
         var id = String(pageID);
         Zunds.activePageID = id;
-        $('#doc-root .page').removeClass('active-page');
+        $('#doc-root .page.active-page').removeClass('active-page');
         $('#pc-' + $.escapeSelector(id)).addClass('active-page');
         Zunds.selection.clear();
     };

@@ -33,9 +33,9 @@
     }
 
     function pageContainer(id) {
-        return $('#doc-root > .page').filter(function () {
-            return this.id === 'pc-' + text(id);
-        });
+        var element = document.getElementById('pc-' + text(id));
+        return element && element.parentNode && element.parentNode.id === 'doc-root' &&
+               element.classList.contains('page') ? $(element) : $();
     }
 
     /* Project markup goes into the canvas inertly: it is parsed inside a
@@ -67,40 +67,44 @@
     }
 
     function describe(page, id) {
+        var element = page[0];
+        function option(name) {
+            return element.hasAttribute(name) ? flag(element.getAttribute(name)) : '1';
+        }
         return {
-            name: text(page.attr('data-page-name')),
-            title: text(page.attr('data-title')),
+            name: text(element.getAttribute('data-page-name')),
+            title: text(element.getAttribute('data-title')),
             pageID: id,
-            nav: flag(page.attr('data-show-nav') === undefined ? '1' : page.attr('data-show-nav')),
-            footer: flag(page.attr('data-show-footer') === undefined ? '1' : page.attr('data-show-footer')),
-            type: page.attr('data-type') === 'code' ? 'code' : 'standard',
-            'nav-link': flag(page.attr('data-nav-link') === undefined ? '1' : page.attr('data-nav-link')),
-            scroll: flag(page.attr('data-scroll-top') === undefined ? '1' : page.attr('data-scroll-top')),
-            'fixed-viewport': flag(page.attr('data-fixed-viewport') === undefined ? '1'
-                                                                                   : page.attr('data-fixed-viewport')),
-            zoom: flag(page.attr('data-zoom') === undefined ? '1' : page.attr('data-zoom')),
-            pageSuffix: text(page.attr('data-suffix') || 'html')
+            nav: option('data-show-nav'),
+            footer: option('data-show-footer'),
+            type: element.getAttribute('data-type') === 'code' ? 'code' : 'standard',
+            'nav-link': option('data-nav-link'),
+            scroll: option('data-scroll-top'),
+            'fixed-viewport': option('data-fixed-viewport'),
+            zoom: option('data-zoom'),
+            pageSuffix: text(element.getAttribute('data-suffix') || 'html')
         };
     }
 
     function addPageContainer(id) {
-        var page = $('<div class="page"></div>').attr({ id: 'pc-' + id, 'data-page-id': id });
-        if ($('#pc-footer').length && $('#pc-footer').parent().is('#doc-root'))
-            $('#pc-footer').before(page);
-        else
-            $('#doc-root').append(page);
-        return page;
+        var page = document.createElement('div');
+        page.className = 'page';
+        page.id = 'pc-' + id;
+        page.setAttribute('data-page-id', id);
+        var root = document.getElementById('doc-root');
+        var footer = document.getElementById('pc-footer');
+        root.insertBefore(page, footer && footer.parentNode === root ? footer : null);
+        return $(page);
     }
 
     function setOptions(page, values) {
-        page.attr({
-            'data-show-nav': flag(values.nav),
-            'data-show-footer': flag(values.footer),
-            'data-nav-link': flag(values.link),
-            'data-scroll-top': flag(values.scroll),
-            'data-fixed-viewport': flag(values.viewPort),
-            'data-zoom': flag(values.zoom)
-        });
+        var element = page[0];
+        element.setAttribute('data-show-nav', flag(values.nav));
+        element.setAttribute('data-show-footer', flag(values.footer));
+        element.setAttribute('data-nav-link', flag(values.link));
+        element.setAttribute('data-scroll-top', flag(values.scroll));
+        element.setAttribute('data-fixed-viewport', flag(values.viewPort));
+        element.setAttribute('data-zoom', flag(values.zoom));
     }
 
     function addBackgrounds(exportCSS, canvasCSS) {
@@ -124,13 +128,13 @@
         var id = text(pageID);
         if (!validID(id) || pageContainer(id).length)
             return;
-        var page = addPageContainer(id).attr({
-            'data-pn': fileNames[id] || text(name),
-            'data-page-name': text(name),
-            'data-title': text(title),
-            'data-type': type === 'code' ? 'code' : 'standard',
-            'data-suffix': text(suffix) || 'html'
-        });
+        var page = addPageContainer(id);
+        var element = page[0];
+        element.setAttribute('data-pn', fileNames[id] || text(name));
+        element.setAttribute('data-page-name', text(name));
+        element.setAttribute('data-title', text(title));
+        element.setAttribute('data-type', type === 'code' ? 'code' : 'standard');
+        element.setAttribute('data-suffix', text(suffix) || 'html');
         setOptions(page, { nav: nav, footer: footer, link: link, scroll: scroll, viewPort: viewPort, zoom: zoom });
         if (isCopy === true) {
             var source = text(data) === 'empty' ? $() : pageContainer(data);
@@ -143,7 +147,8 @@
                 Zunds.insertMarkup(page, data);
             addBackgrounds(bgExport, bgCanvas);
         }
-        Zunds.layers.assignLayerIDs();
+        if (element.firstChild)
+            Zunds.layers.assignLayerIDs();
         report('add', describe(page, id));
     };
 
@@ -271,7 +276,8 @@
         pageContainer(pageID).attr('data-exclude-page', flag(excluded));
     };
 
-    /* The file name of every page (page id -> name) as the export writes it. */
+    /* The file names of pages (page id -> name) as the export writes them;
+     * the native side sends the names that changed. */
     global.setPageFileNames = function (table) {
         var names;
         try {
@@ -279,11 +285,13 @@
         } catch (e) {
             return;
         }
-        fileNames = names && typeof names === 'object' ? names : {};
-        $('#doc-root > .page').each(function () {
-            var id = text(this.id).replace(/^pc-/, '');
-            if (Object.prototype.hasOwnProperty.call(fileNames, id))
-                this.setAttribute('data-pn', text(fileNames[id]));
+        if (!names || typeof names !== 'object')
+            return;
+        Object.keys(names).forEach(function (id) {
+            fileNames[id] = text(names[id]);
+            var page = pageContainer(id)[0];
+            if (page && page.getAttribute('data-pn') !== fileNames[id])
+                page.setAttribute('data-pn', fileNames[id]);
         });
     };
 
