@@ -4,6 +4,7 @@
 #include "pages/pagenames.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -221,6 +222,30 @@ TEST(PageUpdates, contextActions)
     EXPECT_EQ(f.lastCall(QStringLiteral("toggleExcludePageFromExport")), (QVariantList{a, 1}));
     f.ops().processToggleGlobalArea(a, QStringLiteral("showNav"));
     EXPECT_EQ(getPageObjWithID(a, f.state.pageData)->showNav(), QStringLiteral("0"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(NewProjectStart, noTemplatesGoStraightToTheStartWindow)
+{
+    QTemporaryDir support;
+    QDir(support.path()).mkpath(QStringLiteral("templates"));
+    QDir(support.path()).mkpath(QStringLiteral("site-templates"));
+    QFile(support.filePath(QStringLiteral("templates/.DS_Store"))).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(templateFoldersEmpty(support.path()));
+    QDir(support.path()).mkpath(QStringLiteral("site-templates-core/Agency"));
+    EXPECT_FALSE(templateFoldersEmpty(support.path()));
+
+    PagesFixture f;
+    int startWindows = 0, sheets = 0;
+    f.ops().host().showNewDocStartWindow = [&] { ++startWindows; };
+    f.ops().host().openNewPageSheet = [&] { ++sheets; };
+    f.ops().firstPageFlag = true;
+    f.ops().showTemplateSelectOnStart();
+    EXPECT_EQ(startWindows + sheets, 1);
+    EXPECT_EQ(f.ops().firstPageFlag, sheets == 1);
 }
 
 } // namespace

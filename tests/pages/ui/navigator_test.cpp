@@ -9,6 +9,7 @@
 #include "pages/ui/pagenavigator.h"
 #include "pages/ui/pagesettingssheet.h"
 #include "pages/ui/pagetreeitemmodel.h"
+#include "pages/ui/pageselectpopupbtn.h"
 #include "pages/ui/removepagebulkwindow.h"
 
 #include <QCheckBox>
@@ -257,6 +258,30 @@ TEST(NewPageSheet, entriesAndDuplicates)
     EXPECT_EQ(call.at(0).toString(), QStringLiteral("Blog-Copy"));
     EXPECT_EQ(call.at(8).toString(), f.state.pageData.last()->pageId());
     EXPECT_EQ(call.at(12).toBool(), true);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PagePicker, searchAndSelection)
+{
+    pageSelectPopupBtn picker;
+    picker.addItem(QStringLiteral("about us"), 1);
+    picker.addItem(QStringLiteral("Contact"), 2);
+    picker.searchField()->setText(QStringLiteral("ABOUT"));
+    const QList<QAction *> items = picker.menu()->actions();
+    EXPECT_FALSE(picker.titleMenuItem()->isVisible());
+    EXPECT_TRUE(items.at(2)->isVisible());
+    EXPECT_FALSE(items.at(3)->isVisible());
+    picker.searchField()->clear();
+    EXPECT_TRUE(items.at(3)->isVisible());
+    EXPECT_FALSE(picker.titleMenuItem()->isVisible());
+    EXPECT_TRUE(picker.selectItemWithTag(2));
+    EXPECT_EQ(picker.text(), QStringLiteral("Contact"));
+    EXPECT_FALSE(picker.selectItemWithTag(9));
+    EXPECT_EQ(picker.selectedMenuItem(), items.at(3));
+    EXPECT_TRUE(items.at(3)->isChecked());
 }
 
 } // namespace
