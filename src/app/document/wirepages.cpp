@@ -64,6 +64,9 @@ PageOperations *makePageOperations(ZundsDocument &document)
         },
         Qt::QueuedConnection);
 
+    // The document's own page list follows the active project's.
+    QObject::connect(pages, &PageOperations::pagesChanged, doc, [doc, pages] { doc->pageObjects = pages->pages(); });
+
     NeighbourHook<PageHooks>::install(std::make_shared<PageOperationsHooks>(*pages));
     return pages;
 }
