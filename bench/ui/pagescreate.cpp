@@ -10,6 +10,8 @@
 #include "pages/ui/pagenavigator.h"
 #include "platform/ui/webcanvasview.h"
 
+#include "timedrun.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -21,27 +23,11 @@
 #include <unistd.h>
 
 using namespace zunds;
+using zunds::bench::runTimed;
 
 namespace {
 
 mainAppWindow *g_window = nullptr;
-
-template <typename Start> void runTimed(benchmark::State &state, Start start)
-{
-    std::vector<double> micros;
-    for (auto _ : state) {
-        QEventLoop loop;
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        const auto begin = std::chrono::steady_clock::now();
-        start(loop);
-        loop.exec();
-        const auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
-    }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-}
 
 void BM_ExecuteJSToMessage(benchmark::State &state)
 {

@@ -148,21 +148,35 @@ NewPageRequest programmaticPageRequest(const QString &name, const QString &pageI
     return r;
 }
 
-NewPageRequest duplicatePageRequest(const pageObj &source, const QString &newName, const QString &pageID,
-                                    const QString &frameworkVersion)
+// A copy-kind request for `source`: the canvas copies its content, the
+// request carries its settings, code and attachments.
+static NewPageRequest copyOfPage(const pageObj &source, const QString &name, const QString &pageID,
+                                 const QString &framework, const SheetOptions &o)
 {
     NewPageRequest r = emptyPageRequest();
     r.insert(QStringLiteral("pageID"), pageID);
-    r.insert(QStringLiteral("Name"), newName);
-    setFlags(r, requestFlag(source.showNav()), requestFlag(source.showFooter()), requestFlag(source.navLink()),
-             requestFlag(source.scrollToTop()), requestFlag(source.viewPortFixed()),
-             requestFlag(source.allowZoom()));
+    r.insert(QStringLiteral("Name"), name);
+    setFlags(r, o.includeNavArea, o.includeFooterArea, o.includeNavLink, o.includeScrollToTop, o.fixedViewPort,
+             o.allowZoom);
     r.insert(QStringLiteral("Data"), source.pageId());
-    r.insert(QStringLiteral("framework"), frameworkVersion);
+    r.insert(QStringLiteral("framework"), framework);
     copySettings(r, source);
     r.insert(QStringLiteral("isCode"), int(source.type() == QLatin1String("code")));
     r.insert(QStringLiteral("pageSuffix"), source.pageSuffix());
     return r;
+}
+
+NewPageRequest duplicatePageRequest(const pageObj &source, const QString &newName, const QString &pageID,
+                                    const QString &frameworkVersion)
+{
+    SheetOptions own;
+    own.includeNavArea = requestFlag(source.showNav());
+    own.includeFooterArea = requestFlag(source.showFooter());
+    own.includeNavLink = requestFlag(source.navLink());
+    own.includeScrollToTop = requestFlag(source.scrollToTop());
+    own.fixedViewPort = requestFlag(source.viewPortFixed());
+    own.allowZoom = requestFlag(source.allowZoom());
+    return copyOfPage(source, newName, pageID, frameworkVersion, own);
 }
 
 NewPageRequest builtInPageRequest(const QString &name, bool codePage, const QString &pageSuffix,
@@ -184,17 +198,7 @@ NewPageRequest builtInPageRequest(const QString &name, bool codePage, const QStr
 NewPageRequest sheetDuplicateRequest(const pageObj &source, const QString &name, const QString &pageID,
                                      const SheetOptions &o)
 {
-    NewPageRequest r = emptyPageRequest();
-    r.insert(QStringLiteral("pageID"), pageID);
-    r.insert(QStringLiteral("Name"), name);
-    setFlags(r, o.includeNavArea, o.includeFooterArea, o.includeNavLink, o.includeScrollToTop, o.fixedViewPort,
-             o.allowZoom);
-    r.insert(QStringLiteral("Data"), source.pageId());
-    r.insert(QStringLiteral("framework"), QStringLiteral("bootstrap4"));
-    copySettings(r, source);
-    r.insert(QStringLiteral("isCode"), int(source.type() == QLatin1String("code")));
-    r.insert(QStringLiteral("pageSuffix"), source.pageSuffix());
-    return r;
+    return copyOfPage(source, name, pageID, QStringLiteral("bootstrap4"), o);
 }
 
 std::optional<BridgePageInput> bridgePageRequest(const QJsonObject &body, const QString &pageID,

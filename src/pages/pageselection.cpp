@@ -67,34 +67,33 @@ void PageOperations::processSelectingPage(int position)
     Q_EMIT activePageChanged(id);
 }
 
+// One step through the page list; a beep at either end.
+static void stepPage(PageOperations &pages, int delta, const std::function<void(const QString &)> &run,
+                     const std::function<void(const QString &)> &sound)
+{
+    const QList<pageObjPtr> list = pages.pages();
+    const int position = pageIndexOfID(pages.currentActivePage(), list);
+    if (position < 0)
+        return;
+    const int next = position + delta;
+    if (next < 0 || next >= list.size()) {
+        if (sound)
+            sound(QStringLiteral("Funk"));
+        return;
+    }
+    run(QStringLiteral("activatePageWithID(%1)").arg(jsLiteral(list.at(next)->pageId())));
+}
+
 void PageOperations::prevPage()
 {
     refreshThumb(currentActivePage());
-    const QList<pageObjPtr> list = pages();
-    const int position = pageIndexOfID(currentActivePage(), list);
-    if (position < 0)
-        return;
-    if (position == 0) {
-        if (m_host.playSound)
-            m_host.playSound(QStringLiteral("Funk"));
-        return;
-    }
-    executeJS(QStringLiteral("activatePageWithID(%1)").arg(jsLiteral(list.at(position - 1)->pageId())));
+    stepPage(*this, -1, [this](const QString &script) { executeJS(script); }, m_host.playSound);
 }
 
 void PageOperations::nextPage()
 {
     refreshThumb(currentActivePage());
-    const QList<pageObjPtr> list = pages();
-    const int position = pageIndexOfID(currentActivePage(), list);
-    if (position < 0)
-        return;
-    if (position == list.size() - 1) {
-        if (m_host.playSound)
-            m_host.playSound(QStringLiteral("Funk"));
-        return;
-    }
-    executeJS(QStringLiteral("activatePageWithID(%1)").arg(jsLiteral(list.at(position + 1)->pageId())));
+    stepPage(*this, 1, [this](const QString &script) { executeJS(script); }, m_host.playSound);
 }
 
 void PageOperations::refreshPageMenu()
