@@ -1,6 +1,7 @@
 // Selecting, deleting and updating pages.
 #include "pagetestsupport.h"
 
+#include "canvas/scriptmessagedispatcher.h"
 #include "pages/pagenames.h"
 
 #include <QCoreApplication>
@@ -246,6 +247,26 @@ TEST(NewProjectStart, noTemplatesGoStraightToTheStartWindow)
     f.ops().showTemplateSelectOnStart();
     EXPECT_EQ(startWindows + sheets, 1);
     EXPECT_EQ(f.ops().firstPageFlag, sheets == 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PageAlerts, onlyTheDeletionQuestionReachesThePages)
+{
+    ScriptMessageDispatcher dispatcher;
+    RecordingScriptView canvas;
+    dispatcher.setActiveCanvasProvider([&] { return &canvas; });
+    QStringList pages, others;
+    dispatcher.setOperation(QStringLiteral("pageRemoveAlert"),
+                            [&](const QVariant &text, const MessageTarget &) { pages << text.toString(); });
+    dispatcher.setOperation(QStringLiteral("alertHandler"),
+                            [&](const QVariant &text, const MessageTarget &) { others << text.toString(); });
+    for (const char *text : {"Delete this page?", "The page name is taken", "page nError", "Saved"})
+        dispatcher.dispatch(ScriptMessage{QStringLiteral("alert"), QString::fromLatin1(text), &canvas});
+    EXPECT_EQ(pages, QStringList{QStringLiteral("Are you sure you want to delete this page and its contents?")});
+    EXPECT_EQ(others.size(), 3);
 }
 
 } // namespace
