@@ -194,6 +194,8 @@ void setUpPagesUI(mainAppWindow &window)
     ui->sheet = new newPageSheet(pages, window.shell());
     ui->sheet->hide();
     ui->sheet->closeSheet = [w = &window] { closeNewPageSheet(*w); };
+    // Escape in the window closes the sheet too.
+    window.shell()->closeNewPageSheet = [w = &window] { closeNewPageSheet(*w); };
 }
 
 void startNewProjectPages(mainAppWindow &window)

@@ -2,6 +2,7 @@
 // undo and closing.
 #include "pages/ui/pagesettingssheet.h"
 
+#include "canvas/notificationbus.h"
 #include "code/codepagehooks.h"
 #include "model/text/jsliteral.h"
 #include "pages/pagenavigatormodel.h"
@@ -149,6 +150,10 @@ pageOptions::pageOptions(PageOperations &pages, QWidget *parent) : QDialog(paren
     });
     populateValues();
     changeTabProgramically(m_pages.lastSettingsTab, false);
+    // The window ends every option sheet at once (before another sheet opens).
+    NotificationBus::instance().addObserver(QStringLiteral("closePageOptionsSheet"), this, [this](const QVariant &) {
+        closeWindow();
+    });
 }
 
 pageOptions::~pageOptions() = default;
