@@ -4,6 +4,7 @@
 
 #include "app/document/projectfiles.h"
 #include "app/document/zundsdocument.h"
+#include "canvas/notificationbus.h"
 #include "canvas/scriptview.h"
 #include "pages/pagehooksimpl.h"
 #include "pages/pageoperations.h"
@@ -63,6 +64,26 @@ PageOperations *makePageOperations(ZundsDocument &document)
                 pages->projectChanged();
         },
         Qt::QueuedConnection);
+
+    // What other parts of the program ask of the active page by notification.
+    NotificationBus &bus = NotificationBus::instance();
+    bus.addObserver(QStringLiteral("selectPageViaNotification"), pages,
+                    [pages](const QVariant &id) { pages->setActiveProjPage(id.toString()); });
+    bus.addObserver(QStringLiteral("deleteCurrentPage"), pages, [pages](const QVariant &) { pages->deletePage(); });
+    bus.addObserver(QStringLiteral("quickDuplicatePage"), pages,
+                    [pages](const QVariant &) { pages->quickDuplicatePage(); });
+    bus.addObserver(QStringLiteral("updatePageCustomCode"), pages,
+                    [pages](const QVariant &code) { pages->updatePageCustomCode(code.toMap()); });
+    bus.addObserver(QStringLiteral("updatePageOptionCheckBoxes"), pages, [pages](const QVariant &object) {
+        const QVariantMap option = object.toMap();
+        pages->updatePageOptionCheckBoxes(option.value(QStringLiteral("optionName")).toString(),
+                                          option.value(QStringLiteral("PageName")).toString(),
+                                          option.value(QStringLiteral("Value")));
+    });
+    bus.addObserver(QStringLiteral("updatePageSuffix"), pages,
+                    [pages](const QVariant &suffix) { pages->updatePageSuffix(suffix.toString()); });
+    bus.addObserver(QStringLiteral("updatePageLang"), pages,
+                    [pages](const QVariant &language) { pages->updatePageLang(language.toString()); });
 
     // The document's own page list follows the active project's.
     QObject::connect(pages, &PageOperations::pagesChanged, doc, [doc, pages] { doc->pageObjects = pages->pages(); });

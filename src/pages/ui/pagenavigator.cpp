@@ -250,14 +250,14 @@ bool pageNavigator::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_tree->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             const QModelIndex index = m_tree->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-            static QPersistentModelIndex shown;
-            if (index != shown) {
-                shown = index;
+            if (index != m_hovered) {
+                m_hovered = index;
                 hideThumbPreview();
                 if (index.isValid() && !(static_cast<QMouseEvent *>(event)->buttons()))
                     setThumbPreview(index);
             }
         } else if (event->type() == QEvent::Leave) {
+            m_hovered = QPersistentModelIndex();
             hideThumbPreview();
         }
     }

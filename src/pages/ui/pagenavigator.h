@@ -74,6 +74,7 @@ private:
     QLineEdit *m_search = nullptr;
     QToolButton *m_add = nullptr;
     pagePreviewThumb *m_preview = nullptr;
+    QPersistentModelIndex m_hovered;
     bool m_syncing = false;
 };
 

@@ -4,6 +4,7 @@
 #include "canvas/ui/canvastestsupport.h"
 
 #include "app/document/wirepages.h"
+#include "canvas/notificationbus.h"
 #include "pages/pagegroups.h"
 #include "pages/pagehooks.h"
 #include "pages/pagenames.h"
@@ -189,6 +190,25 @@ TEST(PagesRoad, titlesReachThePageUnchanged)
     // Its file name has no line breaks; the page knows it.
     EXPECT_EQ(w.page(QStringLiteral("$('#pc-%1').attr('data-pn')").arg(page->pageId())).toString(),
               QStringLiteral("Bobs-quotednextend"));
+}
+
+TEST(PagesRoad, notificationsReachTheActivePage)
+{
+    PagesWindow w;
+    ASSERT_TRUE(w.newProject());
+    w.pages().programicallyAddPage(QStringLiteral("News"));
+    ASSERT_TRUE(w.waitForPages(2));
+    NotificationBus::instance().post(QStringLiteral("selectPageViaNotification"), QStringLiteral("1"));
+    EXPECT_EQ(w.state().currentActivePage, QStringLiteral("1"));
+    NotificationBus::instance().post(QStringLiteral("updatePageSuffix"), QStringLiteral("php"));
+    NotificationBus::instance().post(QStringLiteral("updatePageOptionCheckBoxes"),
+                                     QVariantMap{{"optionName", "showNav"}, {"PageName", "Home"}, {"Value", 0}});
+    EXPECT_EQ(w.state().pageData.first()->pageSuffix(), QStringLiteral("php"));
+    EXPECT_EQ(w.state().pageData.first()->showNav(), QStringLiteral("0"));
+    // The canvas hides the top area of the page it shows.
+    EXPECT_TRUE(waitUntil([&] {
+        return w.page(QStringLiteral("$('#doc-root').hasClass('zunds-hide-top-area')")).toBool();
+    }));
 }
 
 TEST(PagesRoad, olderProjectsGetTheirPagesBack)
