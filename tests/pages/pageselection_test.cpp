@@ -2,6 +2,10 @@
 #include "pagetestsupport.h"
 
 #include "canvas/scriptmessagedispatcher.h"
+#include "model/archive/keyedarchive.h"
+#include "model/project/projectreader.h"
+#include "model/project/projectwriter.h"
+#include "pages/pagegroups.h"
 #include "pages/pagenames.h"
 
 #include <QCoreApplication>
@@ -267,6 +271,44 @@ TEST(PageAlerts, onlyTheDeletionQuestionReachesThePages)
         dispatcher.dispatch(ScriptMessage{QStringLiteral("alert"), QString::fromLatin1(text), &canvas});
     EXPECT_EQ(pages, QStringList{QStringLiteral("Are you sure you want to delete this page and its contents?")});
     EXPECT_EQ(others.size(), 3);
+}
+
+} // namespace
+
+
+namespace {
+
+TEST(PageStorage, pagesFoldersAndEmbeddedAttachmentsSurviveTheProjectFile)
+{
+    PagesFixture f;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.js"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("let x = 1;");
+    file.close();
+    f.state.embedAssetsByDefault = true;
+    const QString about = f.addPage(QStringLiteral("About"));
+    f.ops().addPageAttachmentViaDrag(path);
+    appendPageGroup(f.state, {QStringLiteral("Docs"), QStringLiteral("D-1"), {about}});
+    writePageOrder(f.state, {QStringLiteral("1"), QStringLiteral("D-1")});
+
+    const QByteArray bytes = writeProjectArchive(f.state, canvasPartsFromState(f.state));
+    QString error;
+    const auto root = archive::decodeKeyedArchive(bytes, archive::ClassPolicy::project(), &error);
+    ASSERT_TRUE(root) << error.toStdString();
+    ProjectState back;
+    ProjectReadOptions options;
+    options.freshProjectID = QStringLiteral("FRESH001");
+    ASSERT_TRUE(applyProjectArchive(*root, back, options, nullptr, &error)) << error.toStdString();
+    ASSERT_EQ(back.pageData.size(), 2);
+    EXPECT_EQ(readPageOrder(back), (QStringList{"1", "D-1"}));
+    ASSERT_EQ(readPageGroups(back).size(), 1);
+    EXPECT_EQ(readPageGroups(back).first().children, QStringList{about});
+    const QVariantMap attachment = getPageObjWithID(about, back.pageData)->pageAttachments().value(0).toMap();
+    EXPECT_EQ(attachment.value(QStringLiteral("Data")).toByteArray(), QByteArray("let x = 1;"));
+    EXPECT_EQ(attachment.value(QStringLiteral("modDate")).toMap().value(QStringLiteral("NSFileModificationDate")).toDateTime().toSecsSinceEpoch(),
+              QFileInfo(path).lastModified().toSecsSinceEpoch());
 }
 
 } // namespace
