@@ -59,13 +59,15 @@ QString codePageNameForFile(const QString &path, const QString &text, const QStr
     return getNextAvailablePageName(name, names);
 }
 
-void PageOperations::insertNewCodePageFromFile(const QString &path)
+void PageOperations::insertNewCodePageFromFile(const QString &path, std::function<void(bool)> done)
 {
     QString error;
     const std::optional<QString> text = readTextFile(path, &error);
     if (!text) {
         qCWarning(lcPages).noquote() << "Failed to read HTML file:" << error;
         errorAlert(tr("\"%1\" could not be read as a web page: %2.").arg(QFileInfo(path).fileName(), error));
+        if (done)
+            done(false);
         return;
     }
     QJsonObject body{{QStringLiteral("name"), codePageNameForFile(path, *text, pageNames(pages()))},
@@ -78,7 +80,33 @@ void PageOperations::insertNewCodePageFromFile(const QString &path)
                      {QStringLiteral("showNav"), QString()},
                      {QStringLiteral("pageSuffix"), QFileInfo(path).suffix().toLower()},
                      {QStringLiteral("showFooter"), QString()}};
-    addNewPageWithMCP(body, {}, true);
+    addNewPageWithMCP(
+        body,
+        [done](const QJsonObject &reply) {
+            if (done)
+                done(reply.value(QStringLiteral("ok")).toBool());
+        },
+        true);
+}
+
+void PageOperations::insertNewCodePagesFromFiles(const QStringList &paths)
+{
+    const bool idle = m_codePageFiles.isEmpty();
+    m_codePageFiles += paths;
+    if (idle)
+        insertNextCodePageFile();
+}
+
+void PageOperations::insertNextCodePageFile()
+{
+    if (m_codePageFiles.isEmpty())
+        return;
+    // The next file's request goes out once this one has been answered.
+    insertNewCodePageFromFile(m_codePageFiles.first(), [this](bool) {
+        if (!m_codePageFiles.isEmpty())
+            m_codePageFiles.removeFirst();
+        insertNextCodePageFile();
+    });
 }
 
 } // namespace zunds

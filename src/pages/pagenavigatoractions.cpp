@@ -91,18 +91,18 @@ bool PageNavigatorModel::acceptDrop(const PageDrop &drop)
     const fileTreeObjPtr target = drop.targetID.isEmpty() ? nullptr : findItemWithID(drop.targetID);
     int index = drop.childIndex;
     if (!drop.filePaths.isEmpty()) {
-        for (const QString &path : drop.filePaths) {
-            if (!isCodeFile(path))
-                continue;
-            if (target && target->isFolder()) {
-                m_selected = {target->layerID};
-                Q_EMIT selectRequested(target->layerID, false);
-                pendingInsertIntoFolder = true;
-            }
-            if (index != -1)
-                pendingPageInsertIndex = index;
-            m_pages.insertNewCodePageFromFile(path);
+        QStringList files;
+        for (const QString &path : drop.filePaths)
+            if (isCodeFile(path))
+                files << path;
+        if (target && target->isFolder()) {
+            m_selected = {target->layerID};
+            Q_EMIT selectRequested(target->layerID, false);
+            pendingInsertIntoFolder = true;
         }
+        if (index != -1)
+            pendingPageInsertIndex = index;
+        m_pages.insertNewCodePagesFromFiles(files);
         return true;
     }
     if (drop.homePageMarker) {

@@ -23,6 +23,7 @@ PageOperations::PageOperations(Host host, QObject *parent)
 PageOperations::~PageOperations()
 {
     // A bridge caller still waiting hears that the page never arrived.
+    m_codePageFiles.clear();
     const auto waits = m_bridgeWaits;
     m_bridgeWaits.clear();
     for (const auto &wait : waits)

@@ -110,8 +110,13 @@ public:
     // The canvas's "page" report (add, add-old, delete).
     void pageActions(const QVariant &message);
     QString codePageStarterText() const;
-    // A code page made from an HTML or PHP file, its text kept exactly.
-    void insertNewCodePageFromFile(const QString &path);
+    // A code page made from an HTML or PHP file, its text kept exactly;
+    // `done` hears whether a page was asked for and once it arrived.
+    void insertNewCodePageFromFile(const QString &path, std::function<void(bool)> done = {});
+    // Code pages from several files, one after another: each waits for the
+    // canvas to report the page before, since a request holds its settings
+    // (the page's code) until its page arrives.
+    void insertNewCodePagesFromFiles(const QStringList &paths);
     // The first step of a new project: the template chooser in start mode,
     // or the new-project start window at once when no templates are installed.
     void showTemplateSelectOnStart();
@@ -210,6 +215,7 @@ private:
     void createFromTemplate(const NewPageRequest &request, const QString &name, const QString &title,
                             const QString &body, const QString &bgExport, const QString &bgCanvas);
     void finishBridgeCreate(const QString &pageID, const QJsonObject &reply);
+    void insertNextCodePageFile();
     void afterPageListChange();
 
     Host m_host;
@@ -220,6 +226,7 @@ private:
     QString m_pendingPageBody;
     bool m_pageDeletion = false;
     QStringList m_oldProjectThumbQueue;
+    QStringList m_codePageFiles;
     mutable QStringList m_batchedScripts;
     mutable int m_batchDepth = 0;
     // The names the canvas of `m_sentFileNamesTo` has been given.

@@ -3,6 +3,7 @@
 #include "pagetestsupport.h"
 
 #include "pages/pageattachments.h"
+#include "pages/pagenavigatormodel.h"
 #include "pages/pagelanguages.h"
 #include "pages/pagenames.h"
 #include "pages/pagesettingsrules.h"
@@ -109,6 +110,29 @@ TEST(PageAttachments, onlyResourcesOpenAndTheEditorRunsWithoutAShell)
     EXPECT_EQ(*command, (QStringList{"/usr/bin/my editor", "--new-window", css, "--line"}));
     EXPECT_FALSE(desktopEntryCommand(QStringLiteral("../apps/edit.desktop"), css, {dir.path()}));
     EXPECT_FALSE(desktopEntryCommand(QStringLiteral("none.desktop"), css, {dir.filePath(QStringLiteral("apps"))}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CodePageFromFile, severalFilesEachKeepTheirOwnCode)
+{
+    QTemporaryDir dir;
+    PagesFixture f;
+    f.ops().navigator().reloadContent(true, false);
+    PageDrop drop;
+    drop.childIndex = 1;
+    drop.filePaths = {writeFile(dir, QStringLiteral("one.html"), "<p>one</p>"),
+                      writeFile(dir, QStringLiteral("two.php"), "<?php two(); ?>")};
+    ASSERT_TRUE(f.ops().navigator().acceptDrop(drop));
+    // The second request waits for the first page.
+    EXPECT_EQ(f.callCount(QStringLiteral("createNewPage")), 1);
+    const QString first = f.reportLastCreate();
+    const QString second = f.reportLastCreate();
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(getPageObjWithID(first, f.state.pageData)->pageCode(), QStringLiteral("<p>one</p>"));
+    EXPECT_EQ(getPageObjWithID(second, f.state.pageData)->pageCode(), QStringLiteral("<?php two(); ?>"));
 }
 
 } // namespace
