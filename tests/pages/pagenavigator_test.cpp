@@ -272,10 +272,12 @@ TEST(PageNavigator, deletingFoldersAndSeveralRows)
     site.folder(QStringLiteral("F"), {QStringLiteral("2"), QStringLiteral("3")});
     writePageOrder(site.state, {QStringLiteral("1"), QStringLiteral("F"), QStringLiteral("4")});
     site.rebuild();
-    // Cancel keeps the pages; the folder goes either way.
+    // Cancel keeps the pages; the folder goes either way, and the project is edited.
     site.answers = {false};
+    site.unsaved = 0;
     site.nav().deleteLayer(QStringLiteral("F"));
     EXPECT_TRUE(readPageGroups(site.state).isEmpty());
+    EXPECT_EQ(site.unsaved, 1);
     EXPECT_EQ(site.tree(), QStringLiteral("1 4 2 3"));
     // Several rows: the home page stays.
     site.folder(QStringLiteral("G"), {QStringLiteral("4")});

@@ -222,7 +222,9 @@ TEST(PageUpdates, contextActions)
     f.ops().pageSettingsAction(QStringLiteral("1"), 3);
     EXPECT_EQ(f.alerts, QStringList{QStringLiteral("It is not possible to delete the project home page.")});
     f.canvas.scripts.clear();
+    f.unsaved = 0;
     f.ops().excludePage(a);
+    EXPECT_EQ(f.unsaved, 1);
     EXPECT_EQ(getPageObjWithID(a, f.state.pageData)->excludePage(), QStringLiteral("1"));
     EXPECT_EQ(f.lastCall(QStringLiteral("toggleExcludePageFromExport")), (QVariantList{a, 1}));
     f.ops().processToggleGlobalArea(a, QStringLiteral("showNav"));
