@@ -53,10 +53,11 @@ void BM_AddPageToNavigatorRow(benchmark::State &state)
     runTimed(state, [&](QEventLoop &loop) {
         const int rows = tree->model()->rowCount();
         auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(tree->model(), &QAbstractItemModel::modelReset, &loop, [&loop, tree, rows] {
-            if (tree->model()->rowCount() > rows)
-                loop.quit();
-        });
+        *connection =
+            QObject::connect(tree->model(), &QAbstractItemModel::modelReset, &loop, [&loop, tree, rows] {
+                if (tree->model()->rowCount() > rows)
+                    loop.quit();
+            });
         QObject::connect(&loop, &QObject::destroyed, [connection] { QObject::disconnect(*connection); });
         pages.programicallyAddPage(QStringLiteral("Page %1").arg(++n));
     });
@@ -69,21 +70,24 @@ void BM_CanvasCreateNewPageOnly(benchmark::State &state)
     ZundsDocument &document = g_window->document();
     WebCanvasView *view = g_window->WKwebCanvas();
     QEventLoop *current = nullptr;
-    document.dispatcher().setOperation(QStringLiteral("pageActions"), [&current](const QVariant &, const MessageTarget &) {
-        if (current)
-            current->quit();
-    });
+    document.dispatcher().setOperation(QStringLiteral("pageActions"),
+                                       [&current](const QVariant &, const MessageTarget &) {
+                                           if (current)
+                                               current->quit();
+                                       });
     int n = 100000;
     runTimed(state, [&](QEventLoop &loop) {
         current = &loop;
         ++n;
-        view->executeJS(QStringLiteral("createNewPage('p%1','p%1','1','1','1','1','1','1','empty','','','',true,"
-                                       "'bootstrap5','%1','standard','html');setCanvasZoneSizes();")
-                            .arg(n));
+        view->executeJS(
+            QStringLiteral("createNewPage('p%1','p%1','1','1','1','1','1','1','empty','','','',true,"
+                           "'bootstrap5','%1','standard','html');setCanvasZoneSizes();")
+                .arg(n));
     });
     PageOperations &pages = documentPageOperations(document);
-    document.dispatcher().setOperation(QStringLiteral("pageActions"),
-                                       [&pages](const QVariant &message, const MessageTarget &) { pages.pageActions(message); });
+    document.dispatcher().setOperation(
+        QStringLiteral("pageActions"),
+        [&pages](const QVariant &message, const MessageTarget &) { pages.pageActions(message); });
 }
 
 BENCHMARK(BM_ExecuteJSToMessage)->Iterations(200)->Unit(benchmark::kMicrosecond);

@@ -17,7 +17,7 @@ class AssetHooks
 public:
     virtual ~AssetHooks() = default;
 
-    // Shows the asset manager so the user picks an image; stand-in: false (the caller asks with a file dialog).
+    // Shows the asset manager to pick an image; stand-in: false (the caller asks with a file dialog).
     virtual bool activateAssetManager() { return false; }
 };
 

@@ -193,7 +193,8 @@ void ScriptMessageDispatcher::buildAPIRows()
         if (text && text->contains(QLatin1String("page")) && !text->contains(QLatin1String("name")) &&
             !text->contains(QLatin1String("nError"))) {
             d.call(QStringLiteral("pageRemoveAlert"),
-                   QCoreApplication::translate("Canvas", "Are you sure you want to delete this page and its contents?"),
+                   QCoreApplication::translate("Canvas",
+                                               "Are you sure you want to delete this page and its contents?"),
                    target);
             return;
         }

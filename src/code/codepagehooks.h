@@ -17,7 +17,7 @@ class CodePageHooks
 public:
     virtual ~CodePageHooks() = default;
 
-    // Shows the code-page view for a code page, the canvas otherwise; stand-in: the canvas shows the page's code placeholder.
+    // Shows the code-page view for a code page, else the canvas; stand-in: the canvas's code placeholder.
     virtual void toggleActivePageType(const QString &pageID, bool isCode, bool reload)
     {
         (void)pageID, (void)isCode, (void)reload;
@@ -40,7 +40,8 @@ public:
         (void)projectID, (void)pageID, (void)zone, (void)value;
     }
     // A watched working file takes a new extension; stand-in: nothing.
-    virtual void updateExtensionForID(const QString &fileID, const QString &projectID, const QString &extension)
+    virtual void updateExtensionForID(const QString &fileID, const QString &projectID,
+                                      const QString &extension)
     {
         (void)fileID, (void)projectID, (void)extension;
     }

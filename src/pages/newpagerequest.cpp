@@ -77,24 +77,42 @@ QString tr(const char *text)
 const QStringList &newPageRequestKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("Type"),          QStringLiteral("pageID"),
-        QStringLiteral("Path"),          QStringLiteral("Name"),
-        QStringLiteral("Nav"),           QStringLiteral("Footer"),
-        QStringLiteral("Link"),          QStringLiteral("ScrollTo"),
-        QStringLiteral("ViewPort"),      QStringLiteral("AllowZoom"),
-        QStringLiteral("navData"),       QStringLiteral("Data"),
-        QStringLiteral("footerData"),    QStringLiteral("classData"),
-        QStringLiteral("classDataTablet"), QStringLiteral("classDataMobile"),
-        QStringLiteral("classDataMobileSmall"), QStringLiteral("classDataBG"),
-        QStringLiteral("classDataSwatches"), QStringLiteral("attachments"),
-        QStringLiteral("gFonts"),        QStringLiteral("htmlWidgets"),
-        QStringLiteral("migrateHTML"),   QStringLiteral("framework"),
-        QStringLiteral("keywords"),      QStringLiteral("pageDescription"),
-        QStringLiteral("docStartExtraCode"), QStringLiteral("pageCode"),
-        QStringLiteral("headerExtraCode"), QStringLiteral("footerExtraCode"),
-        QStringLiteral("docEndExtraCode"), QStringLiteral("bodyClasses"),
-        QStringLiteral("customURL"),     QStringLiteral("loadInteractionID"),
-        QStringLiteral("scrollInteractionID"), QStringLiteral("isCode"),
+        QStringLiteral("Type"),
+        QStringLiteral("pageID"),
+        QStringLiteral("Path"),
+        QStringLiteral("Name"),
+        QStringLiteral("Nav"),
+        QStringLiteral("Footer"),
+        QStringLiteral("Link"),
+        QStringLiteral("ScrollTo"),
+        QStringLiteral("ViewPort"),
+        QStringLiteral("AllowZoom"),
+        QStringLiteral("navData"),
+        QStringLiteral("Data"),
+        QStringLiteral("footerData"),
+        QStringLiteral("classData"),
+        QStringLiteral("classDataTablet"),
+        QStringLiteral("classDataMobile"),
+        QStringLiteral("classDataMobileSmall"),
+        QStringLiteral("classDataBG"),
+        QStringLiteral("classDataSwatches"),
+        QStringLiteral("attachments"),
+        QStringLiteral("gFonts"),
+        QStringLiteral("htmlWidgets"),
+        QStringLiteral("migrateHTML"),
+        QStringLiteral("framework"),
+        QStringLiteral("keywords"),
+        QStringLiteral("pageDescription"),
+        QStringLiteral("docStartExtraCode"),
+        QStringLiteral("pageCode"),
+        QStringLiteral("headerExtraCode"),
+        QStringLiteral("footerExtraCode"),
+        QStringLiteral("docEndExtraCode"),
+        QStringLiteral("bodyClasses"),
+        QStringLiteral("customURL"),
+        QStringLiteral("loadInteractionID"),
+        QStringLiteral("scrollInteractionID"),
+        QStringLiteral("isCode"),
         QStringLiteral("pageSuffix"),
     };
     return keys;
@@ -103,10 +121,17 @@ const QStringList &newPageRequestKeys()
 const QStringList &pendingPageSettingKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("keywords"),        QStringLiteral("customURL"),         QStringLiteral("pageDescription"),
-        QStringLiteral("docStartExtraCode"), QStringLiteral("pageCode"),        QStringLiteral("headerExtraCode"),
-        QStringLiteral("footerExtraCode"), QStringLiteral("docEndExtraCode"),   QStringLiteral("bodyClasses"),
-        QStringLiteral("loadInteractionID"), QStringLiteral("scrollInteractionID"),
+        QStringLiteral("keywords"),
+        QStringLiteral("customURL"),
+        QStringLiteral("pageDescription"),
+        QStringLiteral("docStartExtraCode"),
+        QStringLiteral("pageCode"),
+        QStringLiteral("headerExtraCode"),
+        QStringLiteral("footerExtraCode"),
+        QStringLiteral("docEndExtraCode"),
+        QStringLiteral("bodyClasses"),
+        QStringLiteral("loadInteractionID"),
+        QStringLiteral("scrollInteractionID"),
     };
     return keys;
 }
@@ -144,7 +169,8 @@ NewPageRequest programmaticPageRequest(const QString &name, const QString &pageI
     r.insert(QStringLiteral("Name"), name);
     setFlags(r, true, true, false, true, true, true);
     r.insert(QStringLiteral("framework"), frameworkVersion);
-    r.insert(QStringLiteral("pageSuffix"), defaultPageExt.isEmpty() ? QStringLiteral("html") : defaultPageExt);
+    r.insert(QStringLiteral("pageSuffix"),
+             defaultPageExt.isEmpty() ? QStringLiteral("html") : defaultPageExt);
     return r;
 }
 
@@ -156,8 +182,8 @@ static NewPageRequest copyOfPage(const pageObj &source, const QString &name, con
     NewPageRequest r = emptyPageRequest();
     r.insert(QStringLiteral("pageID"), pageID);
     r.insert(QStringLiteral("Name"), name);
-    setFlags(r, o.includeNavArea, o.includeFooterArea, o.includeNavLink, o.includeScrollToTop, o.fixedViewPort,
-             o.allowZoom);
+    setFlags(r, o.includeNavArea, o.includeFooterArea, o.includeNavLink, o.includeScrollToTop,
+             o.fixedViewPort, o.allowZoom);
     r.insert(QStringLiteral("Data"), source.pageId());
     r.insert(QStringLiteral("framework"), framework);
     copySettings(r, source);
@@ -187,8 +213,8 @@ NewPageRequest builtInPageRequest(const QString &name, bool codePage, const QStr
     r.insert(QStringLiteral("pageID"), pageID);
     r.insert(QStringLiteral("Path"), path);
     r.insert(QStringLiteral("Name"), name);
-    setFlags(r, o.includeNavArea, o.includeFooterArea, o.includeNavLink, o.includeScrollToTop, o.fixedViewPort,
-             o.allowZoom);
+    setFlags(r, o.includeNavArea, o.includeFooterArea, o.includeNavLink, o.includeScrollToTop,
+             o.fixedViewPort, o.allowZoom);
     r.insert(QStringLiteral("framework"), QStringLiteral("bootstrap4"));
     r.insert(QStringLiteral("isCode"), int(codePage));
     r.insert(QStringLiteral("pageSuffix"), pageSuffix);
@@ -247,7 +273,8 @@ std::optional<BridgePageInput> bridgePageRequest(const QJsonObject &body, const 
     r.insert(QStringLiteral("bodyClasses"), bodyClasses);
     r.insert(QStringLiteral("customURL"), checkCustomURL(customURL));
     if (isCode)
-        r.insert(QStringLiteral("pageCode"), codeAsIs ? pageCode : codePageFromMarkup(codePageStarter, pageCode));
+        r.insert(QStringLiteral("pageCode"),
+                 codeAsIs ? pageCode : codePageFromMarkup(codePageStarter, pageCode));
     r.insert(QStringLiteral("isCode"), int(isCode));
     r.insert(QStringLiteral("pageSuffix"), allowed);
     input.request = r;

@@ -22,8 +22,8 @@ QVariantMap pageAttachmentRecord(const QString &path, bool embed)
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
             record.insert(QStringLiteral("Data"), file.readAll());
-        record.insert(QStringLiteral("modDate"),
-                      QVariantMap{{QStringLiteral("NSFileModificationDate"), QFileInfo(path).lastModified()}});
+        record.insert(QStringLiteral("modDate"), QVariantMap{{QStringLiteral("NSFileModificationDate"),
+                                                              QFileInfo(path).lastModified()}});
     }
     return record;
 }

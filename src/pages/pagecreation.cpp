@@ -11,8 +11,8 @@
 #include "model/recordimages.h"
 #include "model/text/jsliteral.h"
 #include "pages/pagenames.h"
-#include "pages/pagescripts.h"
 #include "pages/pagenavigatormodel.h"
+#include "pages/pagescripts.h"
 #include "pages/pagetemplatesource.h"
 
 #include <QLoggingCategory>
@@ -48,8 +48,8 @@ QString flag(const NewPageRequest &request, const char *key)
 
 QByteArray newPageThumbnail()
 {
-    static const QByteArray jpeg =
-        jpegDataFromImageValue(QVariant::fromValue(applicationImage(QStringLiteral("empty-page-template"))), 100);
+    static const QByteArray jpeg = jpegDataFromImageValue(
+        QVariant::fromValue(applicationImage(QStringLiteral("empty-page-template"))), 100);
     return jpeg;
 }
 
@@ -90,13 +90,15 @@ void PageOperations::processCreateNewPage(const NewPageRequest &request)
         return;
     }
     if (pageNameTaken(name, names)) {
-        errorAlert(tr("A page with the name (%1) already exists in this project. Please specify a unique name.")
-                       .arg(name));
+        errorAlert(
+            tr("A page with the name (%1) already exists in this project. Please specify a unique name.")
+                .arg(name));
         return;
     }
     if (name.toLower() == QLatin1String("index")) {
-        errorAlert(tr("Index may not be assigned as a page name via the page settings. If you would like to set "
-                      "a different home page for your site, that can be done via project settings."));
+        errorAlert(
+            tr("Index may not be assigned as a page name via the page settings. If you would like to set "
+               "a different home page for your site, that can be done via project settings."));
         return;
     }
 
@@ -128,8 +130,9 @@ void PageOperations::processCreateNewPage(const NewPageRequest &request)
     executeJS(QStringLiteral("setCanvasZoneSizes();"));
 }
 
-void PageOperations::createFromTemplate(const NewPageRequest &request, const QString &name, const QString &title,
-                                        const QString &body, const QString &bgExport, const QString &bgCanvas)
+void PageOperations::createFromTemplate(const NewPageRequest &request, const QString &name,
+                                        const QString &title, const QString &body, const QString &bgExport,
+                                        const QString &bgCanvas)
 {
     ProjectState *s = state();
     const bool isCode = requestFlag(request.value(QStringLiteral("isCode")));
@@ -138,18 +141,18 @@ void PageOperations::createFromTemplate(const NewPageRequest &request, const QSt
     if (pageBody != QLatin1String("empty"))
         pageTemplateSource().mergeTemplateResources(request, pageBody, !isCode);
     m_pendingPageBody = pageBody;
-    const QString migrate = requestFlag(request.value(QStringLiteral("migrateHTML"))) ? QStringLiteral("1")
-                                                                                      : QStringLiteral("0");
+    const QString migrate =
+        requestFlag(request.value(QStringLiteral("migrateHTML"))) ? QStringLiteral("1") : QStringLiteral("0");
     const QString framework = request.value(QStringLiteral("framework")).toString();
     if (firstPageFlag) {
-        executeJS(scriptCall(QStringLiteral("createNewFirstPage"),
-                             {js(pageBody), js(bgExport), js(bgCanvas), js(migrate), js(framework), js(type)}));
+        executeJS(scriptCall(QStringLiteral("createNewFirstPage"), {js(pageBody), js(bgExport), js(bgCanvas),
+                                                                    js(migrate), js(framework), js(type)}));
     } else {
         executeJS(scriptCall(QStringLiteral("createNewPage"),
                              {js(name), js(title), flag(request, "Nav"), flag(request, "Footer"),
                               flag(request, "Link"), flag(request, "ScrollTo"), flag(request, "ViewPort"),
-                              flag(request, "AllowZoom"), js(pageBody), js(bgExport), js(bgCanvas), js(migrate),
-                              QStringLiteral("false"), js(framework),
+                              flag(request, "AllowZoom"), js(pageBody), js(bgExport), js(bgCanvas),
+                              js(migrate), QStringLiteral("false"), js(framework),
                               js(request.value(QStringLiteral("pageID")).toString()), js(type),
                               js(pageFileSuffix(request.value(QStringLiteral("pageSuffix")).toString()))}));
     }
@@ -236,12 +239,13 @@ void PageOperations::addNewPageWithMCP(const QJsonObject &body, std::function<vo
     wait->timer = timer;
     m_bridgeWaits.insert(pageID, wait);
     connect(timer, &QTimer::timeout, this, [this, pageID, name = input->name] {
-        finishBridgeCreate(pageID, QJsonObject{{QStringLiteral("ok"), false},
-                                               {QStringLiteral("pageID"), pageID},
-                                               {QStringLiteral("action"), QStringLiteral("create")},
-                                               {QStringLiteral("error"),
-                                                QStringLiteral("Timed out creating page; it may still be created")},
-                                               {QStringLiteral("name"), name}});
+        finishBridgeCreate(pageID,
+                           QJsonObject{{QStringLiteral("ok"), false},
+                                       {QStringLiteral("pageID"), pageID},
+                                       {QStringLiteral("action"), QStringLiteral("create")},
+                                       {QStringLiteral("error"),
+                                        QStringLiteral("Timed out creating page; it may still be created")},
+                                       {QStringLiteral("name"), name}});
     });
     timer->start(bridgeCreateTimeoutMs);
     processCreateNewPage(input->request);

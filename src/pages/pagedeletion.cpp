@@ -46,7 +46,7 @@ void PageOperations::pageDeleted(const QVariantMap &message)
     // home page: a report must never take the first page by default.
     QVariant idValue = message.value(QStringLiteral("pageID"));
     const QString pageID = idValue.typeId() == QMetaType::Double ? QString::number(qint64(idValue.toDouble()))
-                                                                  : idValue.toString();
+                                                                 : idValue.toString();
     const int position = pageIndexOfID(pageID, s->pageData);
     if (position < 0 || pageID == s->homePageID) {
         qCWarning(lcPages) << "A deletion report for page" << pageID << "was ignored";

@@ -116,7 +116,8 @@ static bool editGroup(ProjectState &state, const QString &groupID, const std::fu
     Value record = items[size_t(index)].deref();
     edit(record);
     items[size_t(index)] = record;
-    groups = Value::array(std::move(items), groups.className().isEmpty() ? kMutableArray : groups.className());
+    groups =
+        Value::array(std::move(items), groups.className().isEmpty() ? kMutableArray : groups.className());
     return true;
 }
 
@@ -127,8 +128,9 @@ bool setPageGroupValue(ProjectState &state, const QString &groupID, const QStrin
 
 bool setPageGroupChildren(ProjectState &state, const QString &groupID, const QStringList &children)
 {
-    return editGroup(state, groupID,
-                     [&](Value &record) { record.insert(QStringLiteral("children"), stringArray(children)); });
+    return editGroup(state, groupID, [&](Value &record) {
+        record.insert(QStringLiteral("children"), stringArray(children));
+    });
 }
 
 bool removePageGroup(ProjectState &state, const QString &groupID)
@@ -139,7 +141,8 @@ bool removePageGroup(ProjectState &state, const QString &groupID)
     Value &groups = groupsArray(state);
     std::vector<Value> items = groups.deref().items();
     items.erase(items.begin() + index);
-    groups = Value::array(std::move(items), groups.className().isEmpty() ? kMutableArray : groups.className());
+    groups =
+        Value::array(std::move(items), groups.className().isEmpty() ? kMutableArray : groups.className());
     return true;
 }
 

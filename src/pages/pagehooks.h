@@ -26,7 +26,7 @@ public:
     virtual void setActiveProjPage(const QString &pageID) { (void)pageID; }
     // Whether the active page is a code page; stand-in: false.
     virtual bool isActivePageCodePage() const { return false; }
-    // The pages as the navigator orders them: [{id, name, title, type, depth, isFolder, isHome}]; stand-in: none.
+    // The pages in navigator order: [{id, name, title, type, depth, isFolder, isHome}]; stand-in: none.
     virtual QVariantList pageTree() const { return {}; }
     // A file dropped on the canvas becomes an attachment of the active page; stand-in: nothing.
     virtual void addPageAttachmentViaDrag(const QString &path) { (void)path; }
@@ -39,7 +39,8 @@ public:
     {
         (void)body;
         if (reply)
-            reply(QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("action"), QStringLiteral("create")},
+            reply(QJsonObject{{QStringLiteral("ok"), false},
+                              {QStringLiteral("action"), QStringLiteral("create")},
                               {QStringLiteral("error"), QStringLiteral("Pages are not available")}});
     }
     // The bridge's page duplicate: the new page's id; stand-in: none.
@@ -49,7 +50,8 @@ public:
         return std::nullopt;
     }
     // The bridge's page update on the active or another open project; stand-in: false.
-    virtual bool updatePageInfoForID(const QString &pageID, const QVariantMap &values, const QString &projectID)
+    virtual bool updatePageInfoForID(const QString &pageID, const QVariantMap &values,
+                                     const QString &projectID)
     {
         (void)pageID, (void)values, (void)projectID;
         return false;

@@ -29,7 +29,9 @@ void addTree(const QList<fileTreeObjPtr> &nodes, int depth, const QList<pageObjP
 
 } // namespace
 
-PageOperationsHooks::PageOperationsHooks(PageOperations &pages) : m_pages(&pages) {}
+PageOperationsHooks::PageOperationsHooks(PageOperations &pages) : m_pages(&pages)
+{
+}
 
 QString PageOperationsHooks::activePageID() const
 {

@@ -24,7 +24,8 @@ public:
     void programicallyAddPage(const QString &name) override;
     void addNewPageWithMCP(const QJsonObject &body, std::function<void(QJsonObject)> reply) override;
     std::optional<QString> duplicatePageWithID(const QString &pageID) override;
-    bool updatePageInfoForID(const QString &pageID, const QVariantMap &values, const QString &projectID) override;
+    bool updatePageInfoForID(const QString &pageID, const QVariantMap &values,
+                             const QString &projectID) override;
 
 private:
     QPointer<PageOperations> m_pages;

@@ -19,9 +19,9 @@ struct Replacement
 // In this order: " - " must fold before the single spaces become "-", and
 // "?" becomes "-" only after the other removals.
 constexpr Replacement kPageNameSteps[] = {
-    {u" - ", u"-"}, {u",", u""},   {u"&", u"and"}, {u".", u""},  {u"*", u""},  {u"/", u""},  {u"\\", u""},
-    {u"[", u""},    {u"]", u""},   {u":", u""},    {u";", u""},  {u"=", u""},  {u"+", u""},  {u"  ", u"-"},
-    {u" ", u"-"},   {u"'", u""},   {u"\"", u""},   {u"!", u""},  {u"|", u""},  {u"?", u"-"},
+    {u" - ", u"-"}, {u",", u""}, {u"&", u"and"}, {u".", u""}, {u"*", u""}, {u"/", u""},  {u"\\", u""},
+    {u"[", u""},    {u"]", u""}, {u":", u""},    {u";", u""}, {u"=", u""}, {u"+", u""},  {u"  ", u"-"},
+    {u" ", u"-"},   {u"'", u""}, {u"\"", u""},   {u"!", u""}, {u"|", u""}, {u"?", u"-"},
 };
 
 constexpr char16_t kCustomURLRemovals[] = u",.*\\[]:;=+'\"!|";
@@ -71,7 +71,8 @@ QString checkPageSuffix(const QString &suffix)
 
 const QStringList &allowedPageSuffixes()
 {
-    static const QStringList suffixes = {QStringLiteral("html"), QStringLiteral("htm"), QStringLiteral("php")};
+    static const QStringList suffixes = {QStringLiteral("html"), QStringLiteral("htm"),
+                                         QStringLiteral("php")};
     return suffixes;
 }
 
@@ -204,9 +205,9 @@ PageMenuTitle getPageMenuItemTitle(const pageObj &page, const QString &homePageI
 PageMenuTitle getAttributedPageTitle(const QVariantMap &page, bool isHomePage, const QString &homePageID)
 {
     const QString id = page.value(QStringLiteral("id")).toString();
-    PageMenuTitle title = menuTitle(page.value(QStringLiteral("name")).toString(),
-                                    page.value(QStringLiteral("ext")).toString(),
-                                    page.value(QStringLiteral("url")).toString(), id == homePageID);
+    PageMenuTitle title =
+        menuTitle(page.value(QStringLiteral("name")).toString(), page.value(QStringLiteral("ext")).toString(),
+                  page.value(QStringLiteral("url")).toString(), id == homePageID);
     if (isHomePage)
         title.text = title.text + QStringLiteral(" - (") + QCoreApplication::translate("Pages", "Home Page") +
                      QLatin1Char(')');

@@ -23,7 +23,8 @@ const QString kInteractionClose = QStringLiteral("\"></zundsapp-custom-interacti
 bool isCodeFile(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("html") || suffix == QLatin1String("htm") || suffix == QLatin1String("php");
+    return suffix == QLatin1String("html") || suffix == QLatin1String("htm") ||
+           suffix == QLatin1String("php");
 }
 
 void searchNode(const fileTreeObjPtr &node, const QString &text, QList<fileTreeObjPtr> &results)
@@ -288,8 +289,8 @@ void PageNavigatorModel::deleteLayer(const QString &id)
     if (!removePageGroup(*s, id))
         return;
     if (!node->children.isEmpty() && m_pages.host().question &&
-        m_pages.host().question(tr("Would you like to delete this groups contents?"), tr("Zunds"), tr("Delete"),
-                                tr("Cancel")))
+        m_pages.host().question(tr("Would you like to delete this groups contents?"), tr("Zunds"),
+                                tr("Delete"), tr("Cancel")))
         deleteSubLayers(node->children);
     unsaved();
     reloadContent(true, false);
@@ -314,8 +315,8 @@ void PageNavigatorModel::deleteSubLayers(const QList<fileTreeObjPtr> &nodes)
 void PageNavigatorModel::deleteMultipleLayers(const QStringList &ids)
 {
     if (!m_pages.host().question ||
-        !m_pages.host().question(tr("Are you sure you would like to delete all selected elements?"), tr("Zunds"),
-                                 tr("Delete"), tr("Cancel")))
+        !m_pages.host().question(tr("Are you sure you would like to delete all selected elements?"),
+                                 tr("Zunds"), tr("Delete"), tr("Cancel")))
         return;
     QList<fileTreeObjPtr> nodes;
     for (const QString &id : ids)

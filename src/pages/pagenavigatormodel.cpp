@@ -120,8 +120,8 @@ QList<fileTreeObjPtr> buildSiteStructure(const ProjectState &state,
     // The ids are read every time (a record may have been given another id);
     // the id index is made again only when they changed.
     const QList<pageObjPtr> &pages = state.pageData;
-    const bool samePages = c.pages.size() == pages.size() &&
-                           std::equal(pages.cbegin(), pages.cend(), c.pages.cbegin());
+    const bool samePages =
+        c.pages.size() == pages.size() && std::equal(pages.cbegin(), pages.cend(), c.pages.cbegin());
     bool sameIDs = samePages;
     QStringList ids;
     ids.reserve(pages.size());
@@ -499,7 +499,8 @@ bool PageNavigatorModel::layerIsChildOfDragLayer(const QString &dragID, const QS
     return false;
 }
 
-QList<fileTreeObjPtr> *PageNavigatorModel::listHolding(const QString &id, int *position, fileTreeObjPtr *folder)
+QList<fileTreeObjPtr> *PageNavigatorModel::listHolding(const QString &id, int *position,
+                                                       fileTreeObjPtr *folder)
 {
     const fileTreeObjPtr parent = parentNodeForItem(id);
     QList<fileTreeObjPtr> *list = parent ? &parent->children : &m_roots;

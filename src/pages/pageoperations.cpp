@@ -2,12 +2,12 @@
 // entry and the page context actions.
 #include "pages/pageoperations.h"
 
-#include "preview/previewhooks.h"
 #include "model/text/jsliteral.h"
 #include "pages/pagenames.h"
 #include "pages/pagenavigatormodel.h"
 #include "pages/pagescripts.h"
 #include "platform/supportpaths.h"
+#include "preview/previewhooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,7 +173,8 @@ void PageOperations::projectChanged()
     m_sentFileNamesTo.clear();
     sendPageFileNames();
     // The page is already in the canvas; its global areas follow its options.
-    executeJS(scriptCall(QStringLiteral("activateSitePage"), {jsLiteral(currentActivePage()), QStringLiteral("false")}));
+    executeJS(scriptCall(QStringLiteral("activateSitePage"),
+                         {jsLiteral(currentActivePage()), QStringLiteral("false")}));
     Q_EMIT pagesChanged();
     Q_EMIT activePageChanged(currentActivePage());
 }
@@ -246,7 +247,8 @@ void PageOperations::pageSettingsAction(const QString &pageID, int tag)
             if (m_host.playSound)
                 m_host.playSound(QStringLiteral("Funk"));
         } else {
-            executeJS(QStringLiteral("window.webkit.messageHandlers.getPageClasses.postMessage(getPageClasses());"));
+            executeJS(QStringLiteral(
+                "window.webkit.messageHandlers.getPageClasses.postMessage(getPageClasses());"));
         }
         break;
     default:
@@ -308,8 +310,9 @@ void PageOperations::processToggleGlobalArea(const QString &pageID, const QStrin
         return;
     const bool on = !requestFlag(page->value(key));
     page->setValue(key, on ? QStringLiteral("1") : QStringLiteral("0"));
-    executeJS(scriptCall(QStringLiteral("setPageOption"), {jsLiteral(pageID), jsLiteral(key), QStringLiteral("''"),
-                                                          QString::number(int(on)), QStringLiteral("true")}));
+    executeJS(
+        scriptCall(QStringLiteral("setPageOption"), {jsLiteral(pageID), jsLiteral(key), QStringLiteral("''"),
+                                                     QString::number(int(on)), QStringLiteral("true")}));
     setUnsaved();
     refreshThumb(pageID);
 }

@@ -157,7 +157,8 @@ public:
     // --- property updates ---
     bool updatePageInfoForID(const QString &pageID, const QVariantMap &values, const QString &projectID);
     void updatePageName(const QString &newName);
-    void updatePageOptionCheckBoxes(const QString &optionName, const QString &pageName, const QVariant &value);
+    void updatePageOptionCheckBoxes(const QString &optionName, const QString &pageName,
+                                    const QVariant &value);
     void updatePageCustomCode(const QVariantMap &code);
     void updatePageSuffix(const QString &suffix);
     void updatePageLang(const QString &language);

@@ -87,13 +87,15 @@ static void stepPage(PageOperations &pages, int delta, const std::function<void(
 void PageOperations::prevPage()
 {
     refreshThumb(currentActivePage());
-    stepPage(*this, -1, [this](const QString &script) { executeJS(script); }, m_host.playSound);
+    stepPage(
+        *this, -1, [this](const QString &script) { executeJS(script); }, m_host.playSound);
 }
 
 void PageOperations::nextPage()
 {
     refreshThumb(currentActivePage());
-    stepPage(*this, 1, [this](const QString &script) { executeJS(script); }, m_host.playSound);
+    stepPage(
+        *this, 1, [this](const QString &script) { executeJS(script); }, m_host.playSound);
 }
 
 void PageOperations::refreshPageMenu()

@@ -95,15 +95,19 @@ QString codeZoneInfo(int zone)
 {
     switch (zone) {
     case 1:
-        return QCoreApplication::translate("Pages", "Code will appear before the closing </body> tag on this page.");
+        return QCoreApplication::translate("Pages",
+                                           "Code will appear before the closing </body> tag on this page.");
     case 2:
-        return QCoreApplication::translate("Pages", "Code will appear before the <!doctype html> tag on this page.");
+        return QCoreApplication::translate("Pages",
+                                           "Code will appear before the <!doctype html> tag on this page.");
     case 3:
-        return QCoreApplication::translate("Pages", "Code will appear after the closing </html> tag on every page.");
+        return QCoreApplication::translate("Pages",
+                                           "Code will appear after the closing </html> tag on every page.");
     case 4:
         return QCoreApplication::translate("Pages", "Code will be used for full page.");
     default:
-        return QCoreApplication::translate("Pages", "Code will appear before the closing </head> tag on this page.");
+        return QCoreApplication::translate("Pages",
+                                           "Code will appear before the closing </head> tag on this page.");
     }
 }
 

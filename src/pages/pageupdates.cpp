@@ -35,10 +35,10 @@ const QStringList &codeZoneKeys()
 
 const QStringList &flagKeys()
 {
-    static const QStringList keys = {
-        QStringLiteral("excludePage"),     QStringLiteral("scrollToTop"),    QStringLiteral("showNav"),
-        QStringLiteral("showFooter"),      QStringLiteral("enableRobotMeta"), QStringLiteral("robotIndexPage"),
-        QStringLiteral("robotFollowLinks"), QStringLiteral("conicalTag")};
+    static const QStringList keys = {QStringLiteral("excludePage"),      QStringLiteral("scrollToTop"),
+                                     QStringLiteral("showNav"),          QStringLiteral("showFooter"),
+                                     QStringLiteral("enableRobotMeta"),  QStringLiteral("robotIndexPage"),
+                                     QStringLiteral("robotFollowLinks"), QStringLiteral("conicalTag")};
     return keys;
 }
 
@@ -73,23 +73,38 @@ QString indexMessage()
 
 const QStringList &bridgePageUpdateKeys()
 {
-    static const QStringList keys = {
-        QStringLiteral("title"),           QStringLiteral("keywords"),          QStringLiteral("pageDescription"),
-        QStringLiteral("pageLang"),        QStringLiteral("pageSuffix"),        QStringLiteral("excludePage"),
-        QStringLiteral("socialCardTitle"), QStringLiteral("socialCardDesc"),    QStringLiteral("customURL"),
-        QStringLiteral("bodyClasses"),     QStringLiteral("scrollToTop"),       QStringLiteral("showNav"),
-        QStringLiteral("showFooter"),      QStringLiteral("enableRobotMeta"),   QStringLiteral("robotIndexPage"),
-        QStringLiteral("robotFollowLinks"), QStringLiteral("conicalTag"),       QStringLiteral("pageCode"),
-        QStringLiteral("docStartExtraCode"), QStringLiteral("headerExtraCode"), QStringLiteral("footerExtraCode"),
-        QStringLiteral("docEndExtraCode")};
+    static const QStringList keys = {QStringLiteral("title"),
+                                     QStringLiteral("keywords"),
+                                     QStringLiteral("pageDescription"),
+                                     QStringLiteral("pageLang"),
+                                     QStringLiteral("pageSuffix"),
+                                     QStringLiteral("excludePage"),
+                                     QStringLiteral("socialCardTitle"),
+                                     QStringLiteral("socialCardDesc"),
+                                     QStringLiteral("customURL"),
+                                     QStringLiteral("bodyClasses"),
+                                     QStringLiteral("scrollToTop"),
+                                     QStringLiteral("showNav"),
+                                     QStringLiteral("showFooter"),
+                                     QStringLiteral("enableRobotMeta"),
+                                     QStringLiteral("robotIndexPage"),
+                                     QStringLiteral("robotFollowLinks"),
+                                     QStringLiteral("conicalTag"),
+                                     QStringLiteral("pageCode"),
+                                     QStringLiteral("docStartExtraCode"),
+                                     QStringLiteral("headerExtraCode"),
+                                     QStringLiteral("footerExtraCode"),
+                                     QStringLiteral("docEndExtraCode")};
     return keys;
 }
 
 bool PageOperations::updatePageInfoForID(const QString &pageID, const QVariantMap &values,
                                          const QString &projectID)
 {
-    const bool active = projectID.isEmpty() || (m_host.activeProjectID && projectID == m_host.activeProjectID());
-    ProjectState *target = active ? state() : (m_host.projectState ? m_host.projectState(projectID) : nullptr);
+    const bool active =
+        projectID.isEmpty() || (m_host.activeProjectID && projectID == m_host.activeProjectID());
+    ProjectState *target =
+        active ? state() : (m_host.projectState ? m_host.projectState(projectID) : nullptr);
     if (!target)
         return false;
     const pageObjPtr page = getPageObjWithID(pageID, target->pageData);
@@ -107,21 +122,22 @@ bool PageOperations::updatePageInfoForID(const QString &pageID, const QVariantMa
         }
         // Every value is cleaned as the settings sheet would clean it.
         QString text = value.typeId() == QMetaType::Double ? QString::number(value.toDouble())
-                       : value.typeId() == QMetaType::Bool ? (value.toBool() ? QStringLiteral("1")
-                                                                             : QStringLiteral("0"))
-                                                           : value.toString();
+                       : value.typeId() == QMetaType::Bool
+                           ? (value.toBool() ? QStringLiteral("1") : QStringLiteral("0"))
+                           : value.toString();
         std::optional<QString> cleaned = text;
         if (flagKeys().contains(key))
             cleaned = flagValue(value);
         else if (key == QLatin1String("pageSuffix"))
-            cleaned = allowedPageSuffix(text).isEmpty() ? std::nullopt : std::optional(allowedPageSuffix(text));
+            cleaned =
+                allowedPageSuffix(text).isEmpty() ? std::nullopt : std::optional(allowedPageSuffix(text));
         else if (key == QLatin1String("customURL"))
             cleaned = checkCustomURL(text);
         else if (key == QLatin1String("pageDescription"))
             cleaned = checkPageDescription(text);
         if (!cleaned) {
-            qCWarning(lcPages).noquote()
-                << QStringLiteral("Could not update page key '%1': %2").arg(key, QStringLiteral("invalid value"));
+            qCWarning(lcPages).noquote() << QStringLiteral("Could not update page key '%1': %2")
+                                                .arg(key, QStringLiteral("invalid value"));
             continue;
         }
         page->setValue(key, *cleaned);
@@ -131,16 +147,17 @@ bool PageOperations::updatePageInfoForID(const QString &pageID, const QVariantMa
             if (key == QLatin1String("excludePage") && active)
                 m_navigator->updatePageData(*page, true);
             if (key == QLatin1String("pageCode")) {
-                const bool isCode = active ? isActivePageCodePage()
-                                           : (m_host.projectIsCodePage && m_host.projectIsCodePage(projectID));
+                const bool isCode = active
+                                        ? isActivePageCodePage()
+                                        : (m_host.projectIsCodePage && m_host.projectIsCodePage(projectID));
                 if (isCode)
                     codePageHooks().pushZundsMCPChangesToCodePage(projectID, page->pageId());
             }
             if (canvasOptionKeys().contains(key)) {
                 const QString call =
                     scriptCall(QStringLiteral("setPageOption"),
-                               {jsLiteral(page->pageId()), jsLiteral(key), QStringLiteral("''"), jsLiteral(value),
-                                active ? QStringLiteral("true") : QStringLiteral("false")});
+                               {jsLiteral(page->pageId()), jsLiteral(key), QStringLiteral("''"),
+                                jsLiteral(value), active ? QStringLiteral("true") : QStringLiteral("false")});
                 if (active)
                     executeJS(call);
                 else if (ScriptView *view = m_host.projectCanvas ? m_host.projectCanvas(projectID) : nullptr)
@@ -177,8 +194,9 @@ void PageOperations::updatePageName(const QString &newName)
     const bool ownName = newName.toLower() == page->name() || capitalizedString(newName) == page->name() ||
                          newName == page->name();
     if (!ownName && pageNameTaken(newName, pageNames(list))) {
-        errorAlert(tr("A page with the name (%1) already exists in this project. Please specify a unique name.")
-                       .arg(newName));
+        errorAlert(
+            tr("A page with the name (%1) already exists in this project. Please specify a unique name.")
+                .arg(newName));
         openPageOptions();
         return;
     }
@@ -200,9 +218,9 @@ void PageOperations::updatePageOptionCheckBoxes(const QString &optionName, const
         return;
     setUnsaved();
     page->setValue(optionName, *flag);
-    executeJS(scriptCall(QStringLiteral("setPageOption"), {jsLiteral(page->pageId()), jsLiteral(optionName),
-                                                          jsLiteral(pageName), jsLiteral(*flag),
-                                                          QStringLiteral("true")}));
+    executeJS(scriptCall(QStringLiteral("setPageOption"),
+                         {jsLiteral(page->pageId()), jsLiteral(optionName), jsLiteral(pageName),
+                          jsLiteral(*flag), QStringLiteral("true")}));
     if (optionName == QLatin1String("showNav") || optionName == QLatin1String("showFooter"))
         refreshThumb(currentActivePage());
     else if (optionName == QLatin1String("excludePage"))

@@ -17,7 +17,7 @@ class PreviewHooks
 public:
     virtual ~PreviewHooks() = default;
 
-    // Recaptures a page's thumbnail when the page may have changed; stand-in: the page keeps its stored thumbnail.
+    // Recaptures a page's thumbnail when it may have changed; stand-in: the stored thumbnail stays.
     virtual void refreshThumbJS(const QString &pageID) { (void)pageID; }
     // Reloads the preview of the selected page; stand-in: nothing (there is no preview yet).
     virtual void loadCurrentPreviewPage() {}

@@ -3,9 +3,9 @@
 #include "pagetestsupport.h"
 
 #include "pages/pageattachments.h"
-#include "pages/pagenavigatormodel.h"
 #include "pages/pagelanguages.h"
 #include "pages/pagenames.h"
+#include "pages/pagenavigatormodel.h"
 #include "pages/pagesettingsrules.h"
 #include "platform/desktopapps.h"
 
@@ -48,8 +48,9 @@ TEST(CodePageFromFile, namesFromTitlesAndFiles)
 TEST(CodePageFromFile, theFileBecomesThePageCodeUnchanged)
 {
     QTemporaryDir dir;
-    const QByteArray php = "<?php echo 'hi'; ?>\n<html><head><title>Shop</title><script src=x.js></script></head>"
-                           "<body><p>Body</p></body></html>";
+    const QByteArray php =
+        "<?php echo 'hi'; ?>\n<html><head><title>Shop</title><script src=x.js></script></head>"
+        "<body><p>Body</p></body></html>";
     PagesFixture f;
     f.ops().insertNewCodePageFromFile(writeFile(dir, QStringLiteral("shop.php"), php));
     const QString id = f.reportLastCreate();
@@ -63,7 +64,8 @@ TEST(CodePageFromFile, theFileBecomesThePageCodeUnchanged)
 
     // A binary file makes no page and says so.
     f.canvas.scripts.clear();
-    f.ops().insertNewCodePageFromFile(writeFile(dir, QStringLiteral("image.html"), QByteArray("\x89PNG\0\0\x01", 7)));
+    f.ops().insertNewCodePageFromFile(
+        writeFile(dir, QStringLiteral("image.html"), QByteArray("\x89PNG\0\0\x01", 7)));
     EXPECT_EQ(f.callCount(QStringLiteral("createNewPage")), 0);
     ASSERT_EQ(f.alerts.size(), 1);
     EXPECT_TRUE(f.alerts.first().contains(QStringLiteral("image.html")));
@@ -78,15 +80,18 @@ TEST(PageSettingsRules, countersWidthsLanguagesAndCards)
     EXPECT_EQ(settingsTabWidth(467, QStringLiteral("pt_BR")), 500);
     EXPECT_EQ(settingsTabWidth(600, QStringLiteral("de_DE")), 600);
     EXPECT_EQ(pageLanguages().size(), 191);
-    EXPECT_EQ(pageLanguages().at(pageLanguageIndex(QStringLiteral("kl"))).name, QStringLiteral("Greenlandic"));
+    EXPECT_EQ(pageLanguages().at(pageLanguageIndex(QStringLiteral("kl"))).name,
+              QStringLiteral("Greenlandic"));
     EXPECT_EQ(pageLanguageIndex(QStringLiteral("Default")), -1);
     EXPECT_EQ(socialCardTypeTitle(QStringLiteral("summary")), QStringLiteral("Summary"));
-    EXPECT_EQ(socialCardTypeTitle(QStringLiteral("summary_large_image")), QStringLiteral("Summary_large_image"));
+    EXPECT_EQ(socialCardTypeTitle(QStringLiteral("summary_large_image")),
+              QStringLiteral("Summary_large_image"));
     EXPECT_EQ(socialCardTypeTitle(QStringLiteral("large image")), QStringLiteral("Summary - Large Image"));
     EXPECT_EQ(imageSizeDetails(630, 1200), QStringLiteral("630x1200px"));
     EXPECT_FALSE(isSocialCardImage(QStringLiteral("/a/b.svg")));
     EXPECT_TRUE(isSocialCardImage(QStringLiteral("/a/b.WEBP")));
-    EXPECT_TRUE(settingsNameTaken(QStringLiteral("about"), QStringLiteral("Team"), {QStringLiteral("About")}));
+    EXPECT_TRUE(
+        settingsNameTaken(QStringLiteral("about"), QStringLiteral("Team"), {QStringLiteral("About")}));
     EXPECT_FALSE(settingsNameTaken(QStringLiteral("TEAM"), QStringLiteral("Team"), {QStringLiteral("Team")}));
     EXPECT_TRUE(codeLoadsJQuery(QStringLiteral("<script src=\"/js/jquery.min.js\">")));
     EXPECT_FALSE(codeLoadsJQuery(QStringLiteral("<script src=\"/js/jQuery.min.js\">")));
@@ -105,11 +110,13 @@ TEST(PageAttachments, onlyResourcesOpenAndTheEditorRunsWithoutAShell)
     QDir(dir.path()).mkpath(QStringLiteral("apps"));
     writeFile(dir, QStringLiteral("apps/edit.desktop"),
               "[Desktop Entry]\nName=Edit\nExec=\"/usr/bin/my editor\" --new-window %F --line\n");
-    const auto command = desktopEntryCommand(QStringLiteral("edit.desktop"), css, {dir.filePath(QStringLiteral("apps"))});
+    const auto command =
+        desktopEntryCommand(QStringLiteral("edit.desktop"), css, {dir.filePath(QStringLiteral("apps"))});
     ASSERT_TRUE(command);
     EXPECT_EQ(*command, (QStringList{"/usr/bin/my editor", "--new-window", css, "--line"}));
     EXPECT_FALSE(desktopEntryCommand(QStringLiteral("../apps/edit.desktop"), css, {dir.path()}));
-    EXPECT_FALSE(desktopEntryCommand(QStringLiteral("none.desktop"), css, {dir.filePath(QStringLiteral("apps"))}));
+    EXPECT_FALSE(
+        desktopEntryCommand(QStringLiteral("none.desktop"), css, {dir.filePath(QStringLiteral("apps"))}));
 }
 
 } // namespace

@@ -34,8 +34,13 @@ TEST(PageCreation, theRecordWaitsForTheCanvasReport)
     EXPECT_EQ(call.at(14).toString(), QStringLiteral("42"));
     EXPECT_EQ(f.unsaved, 1);
 
-    f.ops().pageActions(QVariantMap{{"action", "add"}, {"name", "About-Us"}, {"title", "About Us"},
-                                    {"pageID", "42"}, {"nav", "1"}, {"footer", "0"}, {"type", "standard"},
+    f.ops().pageActions(QVariantMap{{"action", "add"},
+                                    {"name", "About-Us"},
+                                    {"title", "About Us"},
+                                    {"pageID", "42"},
+                                    {"nav", "1"},
+                                    {"footer", "0"},
+                                    {"type", "standard"},
                                     {"pageSuffix", "php"}});
     ASSERT_EQ(f.state.pageData.size(), 2);
     const pageObjPtr page = f.state.pageData.last();
@@ -82,7 +87,8 @@ TEST(PageCreation, namesAreRefusedInThreeFormsAndIndex)
         f.alerts.clear();
         f.canvas.scripts.clear();
         f.ops().processCreateNewPage(request(row.name, QString::number(id++)));
-        EXPECT_EQ(f.callCount(QStringLiteral("createNewPage")), row.refused ? 0 : 1) << row.name.toStdString();
+        EXPECT_EQ(f.callCount(QStringLiteral("createNewPage")), row.refused ? 0 : 1)
+            << row.name.toStdString();
         if (row.refused) {
             EXPECT_TRUE(f.alerts.value(0).startsWith(row.alertStart)) << f.alerts.value(0).toStdString();
         }
@@ -168,8 +174,8 @@ TEST(PageCreation, wordpressTitlesAndCodePages)
 {
     PagesFixture f;
     f.state.projectCMS = QStringLiteral("wordpress");
-    f.ops().pageActions(QVariantMap{{"action", "add"}, {"pageID", "8"}, {"name", "news"}, {"title", "News"},
-                                    {"type", "code"}});
+    f.ops().pageActions(QVariantMap{
+        {"action", "add"}, {"pageID", "8"}, {"name", "news"}, {"title", "News"}, {"type", "code"}});
     const pageObjPtr page = getPageObjWithID(QStringLiteral("8"), f.state.pageData);
     EXPECT_EQ(page->title(), QStringLiteral("%WP_title%"));
     EXPECT_EQ(page->type(), QStringLiteral("code"));
@@ -226,11 +232,13 @@ TEST(PageCreationBridge, refusalsAndBadInputChangeNothing)
 TEST(PageCreationBridge, theReplyWaitsForThePage)
 {
     PagesFixture f;
-    const QJsonObject reply = createAndWait(
-        f,
-        {{"name", "Our Team"}, {"pageDescription", "a \"b\"\nc"}, {"customURL", "people"}, {"showNav", true},
-         {"pageSuffix", "PHP"}},
-        true);
+    const QJsonObject reply = createAndWait(f,
+                                            {{"name", "Our Team"},
+                                             {"pageDescription", "a \"b\"\nc"},
+                                             {"customURL", "people"},
+                                             {"showNav", true},
+                                             {"pageSuffix", "PHP"}},
+                                            true);
     EXPECT_EQ(reply.value("ok").toBool(), true);
     EXPECT_EQ(reply.value("message").toString(), QStringLiteral("Page created"));
     EXPECT_EQ(reply.value("name").toString(), QStringLiteral("Our-Team"));
@@ -249,14 +257,16 @@ TEST(PageCreationBridge, aPageThatNeverArrivesTimesOut)
     f.ops().bridgeCreateTimeoutMs = 50;
     const QJsonObject reply = createAndWait(f, {{"name", "late"}}, false);
     EXPECT_EQ(reply.value("ok").toBool(true), false);
-    EXPECT_EQ(reply.value("error").toString(), QStringLiteral("Timed out creating page; it may still be created"));
+    EXPECT_EQ(reply.value("error").toString(),
+              QStringLiteral("Timed out creating page; it may still be created"));
 }
 
 TEST(PageCreationBridge, codePagesTakeTheBodyOfTheGivenMarkup)
 {
     PagesFixture f;
     const QJsonObject reply = createAndWait(
-        f, {{"name", "raw"}, {"pageType", "code"}, {"pageCode", "<html><body><p>Hi</p></body></html>"}}, true);
+        f, {{"name", "raw"}, {"pageType", "code"}, {"pageCode", "<html><body><p>Hi</p></body></html>"}},
+        true);
     const pageObjPtr page = getPageObjWithID(reply.value("pageID").toString(), f.state.pageData);
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->pageCode().contains(QStringLiteral("<p>Hi</p>\n{zunds-base-js}")));

@@ -65,11 +65,11 @@ TEST(PageFileName, longNamesStopAtOneHundredCharactersAndTwoHundredBytes)
 
 TEST(PageFileName, laterPagesGiveWayAndNeverTakeAnotherPagesName)
 {
-    const QList<pageObjPtr> pages = {page(QStringLiteral("1"), QStringLiteral("Home")),
-                                     page(QStringLiteral("2"), QStringLiteral("about")),
-                                     page(QStringLiteral("3"), QStringLiteral("About")),
-                                     page(QStringLiteral("4"), QStringLiteral("about-1")),
-                                     page(QStringLiteral("5"), QStringLiteral("about"), QStringLiteral("/team/"))};
+    const QList<pageObjPtr> pages = {
+        page(QStringLiteral("1"), QStringLiteral("Home")), page(QStringLiteral("2"), QStringLiteral("about")),
+        page(QStringLiteral("3"), QStringLiteral("About")),
+        page(QStringLiteral("4"), QStringLiteral("about-1")),
+        page(QStringLiteral("5"), QStringLiteral("about"), QStringLiteral("/team/"))};
     const PageFileNames names = PageFileNames::build(pages, QStringLiteral("1"));
     EXPECT_EQ(names.fileName(QStringLiteral("2")), QStringLiteral("about"));
     EXPECT_EQ(names.fileName(QStringLiteral("3")), QStringLiteral("About-2"));
@@ -105,9 +105,10 @@ TEST(PageFileName, customURLFoldersStayInsideTheSite)
 
 TEST(PageFileName, suffixesOutsideTheListBecomeHtml)
 {
-    const QList<pageObjPtr> pages = {page(QStringLiteral("1"), QStringLiteral("Home")),
-                                     page(QStringLiteral("2"), QStringLiteral("run"), {}, QStringLiteral("../sh")),
-                                     page(QStringLiteral("3"), QStringLiteral("form"), {}, QStringLiteral("PHP"))};
+    const QList<pageObjPtr> pages = {
+        page(QStringLiteral("1"), QStringLiteral("Home")),
+        page(QStringLiteral("2"), QStringLiteral("run"), {}, QStringLiteral("../sh")),
+        page(QStringLiteral("3"), QStringLiteral("form"), {}, QStringLiteral("PHP"))};
     const PageFileNames names = PageFileNames::build(pages, QStringLiteral("1"));
     EXPECT_EQ(names.relativePath(QStringLiteral("2")), QStringLiteral("run.html"));
     EXPECT_EQ(names.relativePath(QStringLiteral("3")), QStringLiteral("form.php"));

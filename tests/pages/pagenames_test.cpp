@@ -37,7 +37,8 @@ TEST(PageNames, previewNamesAreUtf8PercentEncoded)
 {
     // Older builds wrote ISO 8859-1 codes ("%E9") that never matched the
     // UTF-8 file name on disk.
-    EXPECT_EQ(checkPageNamePreviewMode(QString::fromUtf8("Café Crème")), QStringLiteral("Caf%C3%A9-Cr%C3%A8me"));
+    EXPECT_EQ(checkPageNamePreviewMode(QString::fromUtf8("Café Crème")),
+              QStringLiteral("Caf%C3%A9-Cr%C3%A8me"));
     EXPECT_EQ(checkPageNamePreviewMode(QString::fromUtf8("Škoda")), QStringLiteral("%C5%A0koda"));
     EXPECT_EQ(checkPageNamePreviewMode(QStringLiteral("a#b%c")), QStringLiteral("a%23b%25c"));
 }
@@ -49,15 +50,17 @@ TEST(PageNames, suffixesAndDescriptions)
     EXPECT_EQ(allowedPageSuffix(QStringLiteral("HTM")), QStringLiteral("htm"));
     EXPECT_EQ(allowedPageSuffix(QStringLiteral("../x")), QString());
     EXPECT_EQ(allowedPageSuffix(QStringLiteral("exe")), QString());
-    EXPECT_EQ(checkPageDescription(QStringLiteral("a \"quoted\"\ttext\r\nhere")), QStringLiteral("a quotedtexthere"));
+    EXPECT_EQ(checkPageDescription(QStringLiteral("a \"quoted\"\ttext\r\nhere")),
+              QStringLiteral("a quotedtexthere"));
     EXPECT_EQ(checkPageTitle(QStringLiteral("Bob's")), QStringLiteral("Bob\\'s"));
 }
 
 TEST(PageNames, checkCustomURLTable)
 {
     const Case cases[] = {
-        {"", ""}, {"blog", "/blog/"}, {"//blog//2024//", "/blog/2024/"}, {"/", ""}, {"my blog", "/my%20blog/"},
-        {"a.b", "/ab/"}, {"/x/", "/x/"},
+        {"", ""},       {"blog", "/blog/"},         {"//blog//2024//", "/blog/2024/"},
+        {"/", ""},      {"my blog", "/my%20blog/"}, {"a.b", "/ab/"},
+        {"/x/", "/x/"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(checkCustomURL(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
@@ -65,7 +68,8 @@ TEST(PageNames, checkCustomURLTable)
 
 TEST(PageNames, namesAreTakenInThreeForms)
 {
-    const QStringList names = {QStringLiteral("About"), QStringLiteral("contact"), QStringLiteral("Our Team")};
+    const QStringList names = {QStringLiteral("About"), QStringLiteral("contact"),
+                               QStringLiteral("Our Team")};
     EXPECT_TRUE(pageNameTaken(QStringLiteral("About"), names));
     EXPECT_TRUE(pageNameTaken(QStringLiteral("ABOUT"), {QStringLiteral("about")}));
     EXPECT_TRUE(pageNameTaken(QStringLiteral("CONTACT"), names));
@@ -87,34 +91,37 @@ TEST(PageNames, menuTitles)
     pageObjPtr home = pageObj::create();
     home->setName(QStringLiteral("home"));
     EXPECT_EQ(getPageMenuItemTitle(*home, QStringLiteral("1")).text, QStringLiteral("Home - index.html"));
-    const PageMenuTitle homeTitle = getAttributedPageTitle(
-        {{QStringLiteral("name"), QStringLiteral("home")}, {QStringLiteral("ext"), QStringLiteral("html")},
-         {QStringLiteral("id"), QStringLiteral("1")}},
-        true, QStringLiteral("1"));
+    const PageMenuTitle homeTitle = getAttributedPageTitle({{QStringLiteral("name"), QStringLiteral("home")},
+                                                            {QStringLiteral("ext"), QStringLiteral("html")},
+                                                            {QStringLiteral("id"), QStringLiteral("1")}},
+                                                           true, QStringLiteral("1"));
     EXPECT_EQ(homeTitle.text, QStringLiteral("Home - index.html - (Home Page)"));
 }
 
 TEST(PageNames, addresses)
 {
     SiteAddressContext site{QStringLiteral("1"), QStringLiteral("https://example.org"), false};
-    EXPECT_EQ(getPagePreviewURL(QStringLiteral("contact"), QStringLiteral("html"), {}, QStringLiteral("4"), site),
-              QStringLiteral("https://example.org/contact.html"));
+    EXPECT_EQ(
+        getPagePreviewURL(QStringLiteral("contact"), QStringLiteral("html"), {}, QStringLiteral("4"), site),
+        QStringLiteral("https://example.org/contact.html"));
     site.cleanURL = true;
-    EXPECT_EQ(getPagePreviewURL(QStringLiteral("contact"), QStringLiteral("html"), {}, QStringLiteral("4"), site),
-              QStringLiteral("https://example.org/contact"));
+    EXPECT_EQ(
+        getPagePreviewURL(QStringLiteral("contact"), QStringLiteral("html"), {}, QStringLiteral("4"), site),
+        QStringLiteral("https://example.org/contact"));
     site.cleanURL = false;
     EXPECT_EQ(getPagePreviewURL(QStringLiteral("contact"), QStringLiteral("html"), QStringLiteral("/info/"),
                                 QStringLiteral("4"), site),
               QStringLiteral("https://example.org/info/contact.html"));
-    EXPECT_EQ(getPagePreviewURL(QString::fromUtf8("Über-uns"), QStringLiteral("html"), {}, QStringLiteral("4"), site),
+    EXPECT_EQ(getPagePreviewURL(QString::fromUtf8("Über-uns"), QStringLiteral("html"), {},
+                                QStringLiteral("4"), site),
               QStringLiteral("https://example.org/%C3%9Cber-uns.html"));
     EXPECT_EQ(getPagePreviewURL(QStringLiteral("x"), QStringLiteral("html"), {}, QStringLiteral("1"), site),
               QStringLiteral("https://example.org/index.html"));
-    EXPECT_EQ(getCurrentPageURL(QStringLiteral("https://example.org/"), QStringLiteral("team"), QStringLiteral("html"),
-                                QStringLiteral("/about/"), true),
+    EXPECT_EQ(getCurrentPageURL(QStringLiteral("https://example.org/"), QStringLiteral("team"),
+                                QStringLiteral("html"), QStringLiteral("/about/"), true),
               QStringLiteral("'https://example.org/about/team.html'"));
-    EXPECT_EQ(getCurrentPageURL(QStringLiteral("https://example.org"), QStringLiteral("team"), QStringLiteral("html"),
-                                QStringLiteral("/about/"), false),
+    EXPECT_EQ(getCurrentPageURL(QStringLiteral("https://example.org"), QStringLiteral("team"),
+                                QStringLiteral("html"), QStringLiteral("/about/"), false),
               QStringLiteral("https://example.org/about/team.html"));
     EXPECT_EQ(getDomainName(QStringLiteral("https://www.example.org/")), QStringLiteral("www.example.org"));
     EXPECT_EQ(getDomainName(QStringLiteral("https://")), QStringLiteral("My Zunds Website"));

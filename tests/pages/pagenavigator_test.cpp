@@ -130,11 +130,12 @@ TEST(PageNavigator, foldersRenameAndDuplicateEmpty)
     site.nav().setSelectedIDs({QStringLiteral("3")});
     site.ops().setActiveProjPage(QStringLiteral("3"));
     site.nav().updateItemKeyValue(QStringLiteral("name"), QStringLiteral("News/Archive"));
-    EXPECT_EQ(getPageObjWithID(QStringLiteral("3"), site.state.pageData)->name(), QStringLiteral("NewsArchive"));
+    EXPECT_EQ(getPageObjWithID(QStringLiteral("3"), site.state.pageData)->name(),
+              QStringLiteral("NewsArchive"));
 }
 
-PageDrop dropOf(const QString &target, int index, const QStringList &texts = {}, const QStringList &files = {},
-                bool marker = false)
+PageDrop dropOf(const QString &target, int index, const QStringList &texts = {},
+                const QStringList &files = {}, bool marker = false)
 {
     PageDrop drop;
     drop.targetID = target;
@@ -154,7 +155,8 @@ TEST(PageNavigator, rowDrops)
 {
     Site site(5);
     site.folder(QStringLiteral("F"), {QStringLiteral("3"), QStringLiteral("4")});
-    writePageOrder(site.state, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("F"), QStringLiteral("5")});
+    writePageOrder(site.state,
+                   {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("F"), QStringLiteral("5")});
     site.rebuild();
     site.nav().setExpanded(QStringLiteral("F"), true);
 
@@ -177,9 +179,12 @@ TEST(PageNavigator, rowDrops)
     site.rebuild();
     EXPECT_TRUE(site.nav().acceptDrop(dropOf(QStringLiteral("F"), 0, {drag(site, "G")})));
     EXPECT_EQ(site.tree(), QStringLiteral("2 [F:[G:] 5 3 1 4]"));
-    EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("2"), -1, {drag(site, "1")})), DropOperation::None);
-    EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("G"), -1, {drag(site, "F")})), DropOperation::None);
-    EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("F"), 1, {drag(site, "F")})), DropOperation::None);
+    EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("2"), -1, {drag(site, "1")})),
+              DropOperation::None);
+    EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("G"), -1, {drag(site, "F")})),
+              DropOperation::None);
+    EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("F"), 1, {drag(site, "F")})),
+              DropOperation::None);
     EXPECT_FALSE(site.nav().acceptDrop(dropOf(QStringLiteral("G"), -1, {drag(site, "F")})));
     EXPECT_EQ(site.nav().validateDrop(dropOf(QString(), 0, {drag(site, "2")})), DropOperation::Move);
     site.nav().filterPages(QStringLiteral("p"));
@@ -193,42 +198,50 @@ TEST(PageNavigator, homeMarkerInteractionsAndFiles)
     site.folder(QStringLiteral("F"), {});
     site.rebuild();
     const QString marker = drag(site, "1");
-    EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("1"), -1, {marker}, {}, true)), DropOperation::None);
-    EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("F"), -1, {marker}, {}, true)), DropOperation::None);
+    EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("1"), -1, {marker}, {}, true)),
+              DropOperation::None);
+    EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("F"), -1, {marker}, {}, true)),
+              DropOperation::None);
     EXPECT_EQ(site.nav().validateDrop(dropOf(QString(), 1, {marker}, {}, true)), DropOperation::None);
     EXPECT_TRUE(site.nav().acceptDrop(dropOf(QStringLiteral("3"), -1, {marker}, {}, true)));
     EXPECT_EQ(site.state.homePageID, QStringLiteral("3"));
 
-    const QString interaction =
-        QStringLiteral("<zundsapp-custom-interaction zunds-interaction-id=\"ia-7\"></zundsapp-custom-interaction>");
+    const QString interaction = QStringLiteral(
+        "<zundsapp-custom-interaction zunds-interaction-id=\"ia-7\"></zundsapp-custom-interaction>");
     EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("F"), -1, {interaction})), DropOperation::None);
     EXPECT_TRUE(site.nav().acceptDrop(dropOf(QStringLiteral("2"), -1, {interaction})));
-    EXPECT_EQ(getPageObjWithID(QStringLiteral("2"), site.state.pageData)->loadInteractionID(), QStringLiteral("ia-7"));
+    EXPECT_EQ(getPageObjWithID(QStringLiteral("2"), site.state.pageData)->loadInteractionID(),
+              QStringLiteral("ia-7"));
 
-    EXPECT_EQ(site.nav().validateDrop(dropOf(QString(), 1, {}, {"/tmp/a.html", "/tmp/b.PHP"})), DropOperation::Copy);
-    EXPECT_EQ(site.nav().validateDrop(dropOf(QString(), 1, {}, {"/tmp/a.html", "/tmp/notes.txt"})), DropOperation::None);
-    EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("2"), -1, {}, {"/tmp/a.html"})), DropOperation::None);
-    EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("F"), -1, {}, {"/tmp/a.htm"})), DropOperation::Copy);
+    EXPECT_EQ(site.nav().validateDrop(dropOf(QString(), 1, {}, {"/tmp/a.html", "/tmp/b.PHP"})),
+              DropOperation::Copy);
+    EXPECT_EQ(site.nav().validateDrop(dropOf(QString(), 1, {}, {"/tmp/a.html", "/tmp/notes.txt"})),
+              DropOperation::None);
+    EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("2"), -1, {}, {"/tmp/a.html"})),
+              DropOperation::None);
+    EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("F"), -1, {}, {"/tmp/a.htm"})),
+              DropOperation::Copy);
 }
 
 TEST(PageNavigator, keyboardMovesCrossFolderEdges)
 {
     Site site(5);
     site.folder(QStringLiteral("F"), {QStringLiteral("3"), QStringLiteral("4")});
-    writePageOrder(site.state, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("F"), QStringLiteral("5")});
+    writePageOrder(site.state,
+                   {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("F"), QStringLiteral("5")});
     site.rebuild();
     auto move = [&](const QString &id, int direction) {
         site.nav().setSelectedIDs({id});
         site.nav().movePage(direction);
         return site.tree();
     };
-    EXPECT_EQ(move("1", 0), QStringLiteral("1 2 [F:3 4] 5"));     // top row up: nothing
-    EXPECT_EQ(move("5", 1), QStringLiteral("1 2 [F:3 4] 5"));     // bottom row down: nothing
-    EXPECT_EQ(move("3", 0), QStringLiteral("1 2 3 [F:4] 5"));     // first of a folder up: above it
-    EXPECT_EQ(move("4", 1), QStringLiteral("1 2 3 [F:] 4 5"));    // last of a folder down: below it
+    EXPECT_EQ(move("1", 0), QStringLiteral("1 2 [F:3 4] 5"));  // top row up: nothing
+    EXPECT_EQ(move("5", 1), QStringLiteral("1 2 [F:3 4] 5"));  // bottom row down: nothing
+    EXPECT_EQ(move("3", 0), QStringLiteral("1 2 3 [F:4] 5"));  // first of a folder up: above it
+    EXPECT_EQ(move("4", 1), QStringLiteral("1 2 3 [F:] 4 5")); // last of a folder down: below it
     site.nav().setExpanded(QStringLiteral("F"), true);
-    EXPECT_EQ(move("3", 1), QStringLiteral("1 2 [F:3] 4 5"));     // down into an expanded folder: its top
-    EXPECT_EQ(move("4", 0), QStringLiteral("1 2 [F:3 4] 5"));     // up into an expanded folder: its end
+    EXPECT_EQ(move("3", 1), QStringLiteral("1 2 [F:3] 4 5")); // down into an expanded folder: its top
+    EXPECT_EQ(move("4", 0), QStringLiteral("1 2 [F:3 4] 5")); // up into an expanded folder: its end
     EXPECT_EQ(readPageGroups(site.state).first().children, (QStringList{"3", "4"}));
     EXPECT_EQ(readPageOrder(site.state), (QStringList{"1", "2", "F", "5"}));
     EXPECT_EQ(site.nav().selectedIDs(), QStringList{QStringLiteral("4")});
@@ -281,7 +294,8 @@ TEST(PageNavigator, deletingFoldersAndSeveralRows)
     EXPECT_EQ(site.tree(), QStringLiteral("1 4 2 3"));
     // Several rows: the home page stays.
     site.folder(QStringLiteral("G"), {QStringLiteral("4")});
-    writePageOrder(site.state, {QStringLiteral("1"), QStringLiteral("G"), QStringLiteral("2"), QStringLiteral("3")});
+    writePageOrder(site.state,
+                   {QStringLiteral("1"), QStringLiteral("G"), QStringLiteral("2"), QStringLiteral("3")});
     site.rebuild();
     site.answers = {true};
     site.nav().deleteMultipleLayers({QStringLiteral("1"), QStringLiteral("G"), QStringLiteral("2")});

@@ -57,13 +57,15 @@ TEST(PageSelection, olderProjectsRebuildTheirPagesThroughTheCanvas)
 {
     PagesFixture f;
     f.ops().triggerPopulatePageMenuForOldProjects(QStringLiteral("{\"1\":\"Home\",\"2\":\"About's\"}"));
-    EXPECT_EQ(f.lastCall(QStringLiteral("UPTD")).value(0).toString(), QStringLiteral("{\"1\":\"Home\",\"2\":\"About's\"}"));
+    EXPECT_EQ(f.lastCall(QStringLiteral("UPTD")).value(0).toString(),
+              QStringLiteral("{\"1\":\"Home\",\"2\":\"About's\"}"));
     for (int i = 0; i < 500 && !f.callCount(QStringLiteral("PPM")); ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(2);
     }
     EXPECT_EQ(f.callCount(QStringLiteral("PPM")), 1);
-    f.ops().pageActions(QVariantMap{{"action", "add-old"}, {"pageID", "2"}, {"name", "About's"}, {"title", "About"}});
+    f.ops().pageActions(
+        QVariantMap{{"action", "add-old"}, {"pageID", "2"}, {"name", "About's"}, {"title", "About"}});
     ASSERT_EQ(f.state.pageData.size(), 2);
     EXPECT_EQ(f.state.pageData.last()->name(), QStringLiteral("Abouts"));
 }
@@ -139,8 +141,8 @@ TEST(PageUpdates, renamesFollowTheThreeFormRule)
     f.ops().setActiveProjPage(QStringLiteral("1"));
     f.ops().updatePageName(QStringLiteral("About"));
     EXPECT_EQ(f.state.pageData.first()->name(), QStringLiteral("About"));
-    for (const QString &taken : {QStringLiteral("contact"), QStringLiteral("Contact"), QStringLiteral("CONTACT"),
-                                 QStringLiteral("index")}) {
+    for (const QString &taken : {QStringLiteral("contact"), QStringLiteral("Contact"),
+                                 QStringLiteral("CONTACT"), QStringLiteral("index")}) {
         f.alerts.clear();
         f.ops().updatePageName(taken);
         EXPECT_EQ(f.state.pageData.first()->name(), QStringLiteral("About")) << taken.toStdString();
@@ -160,14 +162,19 @@ TEST(PageUpdates, bridgeUpdatesAreCleanedAndReachTheRightProject)
     other.pageData = {pageObj::create()};
     RecordingScriptView otherCanvas(QStringLiteral("OTHER001"));
     QStringList otherUnsaved;
-    f.ops().host().projectState = [&](const QString &id) { return id == QLatin1String("OTHER001") ? &other : nullptr; };
+    f.ops().host().projectState = [&](const QString &id) {
+        return id == QLatin1String("OTHER001") ? &other : nullptr;
+    };
     f.ops().host().projectCanvas = [&](const QString &) -> ScriptView * { return &otherCanvas; };
     f.ops().host().setOtherProjectUnsaved = [&](const QString &id) { otherUnsaved << id; };
 
     f.unsaved = 0;
-    const QVariantMap values{{"showNav", false},          {"pageSuffix", "../sh"},
-                             {"customURL", "my blog"},   {"pageDescription", "x\"y"},
-                             {"excludePage", "1');x();//"}, {"name", "hijack"},
+    const QVariantMap values{{"showNav", false},
+                             {"pageSuffix", "../sh"},
+                             {"customURL", "my blog"},
+                             {"pageDescription", "x\"y"},
+                             {"excludePage", "1');x();//"},
+                             {"name", "hijack"},
                              {"title", "T"}};
     EXPECT_TRUE(f.ops().updatePageInfoForID(QStringLiteral("1"), values, QStringLiteral("OTHER001")));
     settle();
@@ -183,7 +190,8 @@ TEST(PageUpdates, bridgeUpdatesAreCleanedAndReachTheRightProject)
     EXPECT_EQ(f.unsaved, 0);
     ASSERT_FALSE(otherCanvas.scripts.isEmpty());
     EXPECT_EQ(PagesFixture::callArguments(otherCanvas.scripts.last(), QStringLiteral("setPageOption")),
-              (QVariantList{QStringLiteral("1"), QStringLiteral("showNav"), QString(), QStringLiteral("0"), false}));
+              (QVariantList{QStringLiteral("1"), QStringLiteral("showNav"), QString(), QStringLiteral("0"),
+                            false}));
 
     EXPECT_FALSE(f.ops().updatePageInfoForID(QStringLiteral("404"), values, QString()));
     EXPECT_FALSE(f.ops().updatePageInfoForID(a, values, QStringLiteral("CLOSED01")));
@@ -271,12 +279,12 @@ TEST(PageAlerts, onlyTheDeletionQuestionReachesThePages)
                             [&](const QVariant &text, const MessageTarget &) { others << text.toString(); });
     for (const char *text : {"Delete this page?", "The page name is taken", "page nError", "Saved"})
         dispatcher.dispatch(ScriptMessage{QStringLiteral("alert"), QString::fromLatin1(text), &canvas});
-    EXPECT_EQ(pages, QStringList{QStringLiteral("Are you sure you want to delete this page and its contents?")});
+    EXPECT_EQ(pages,
+              QStringList{QStringLiteral("Are you sure you want to delete this page and its contents?")});
     EXPECT_EQ(others.size(), 3);
 }
 
 } // namespace
-
 
 namespace {
 
@@ -309,7 +317,11 @@ TEST(PageStorage, pagesFoldersAndEmbeddedAttachmentsSurviveTheProjectFile)
     EXPECT_EQ(readPageGroups(back).first().children, QStringList{about});
     const QVariantMap attachment = getPageObjWithID(about, back.pageData)->pageAttachments().value(0).toMap();
     EXPECT_EQ(attachment.value(QStringLiteral("Data")).toByteArray(), QByteArray("let x = 1;"));
-    EXPECT_EQ(attachment.value(QStringLiteral("modDate")).toMap().value(QStringLiteral("NSFileModificationDate")).toDateTime().toSecsSinceEpoch(),
+    EXPECT_EQ(attachment.value(QStringLiteral("modDate"))
+                  .toMap()
+                  .value(QStringLiteral("NSFileModificationDate"))
+                  .toDateTime()
+                  .toSecsSinceEpoch(),
               QFileInfo(path).lastModified().toSecsSinceEpoch());
 }
 

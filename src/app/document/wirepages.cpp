@@ -22,7 +22,9 @@ PageOperations *makePageOperations(ZundsDocument &document)
         return id.isEmpty() ? nullptr : ProjectFiles::of(*doc).projectState(id);
     };
     host.activeProjectID = [doc] { return doc->activeOpenProjectID(); };
-    host.projectState = [doc](const QString &projectID) { return ProjectFiles::of(*doc).projectState(projectID); };
+    host.projectState = [doc](const QString &projectID) {
+        return ProjectFiles::of(*doc).projectState(projectID);
+    };
     host.projectCanvas = [doc](const QString &projectID) -> ScriptView * {
         const ZundsDocument::OpenProject *project = doc->project(projectID);
         return project ? project->canvas : nullptr;
@@ -32,7 +34,9 @@ PageOperations *makePageOperations(ZundsDocument &document)
     host.setOtherProjectUnsaved = [doc](const QString &projectID) { doc->setProjectStateUnsaved(projectID); };
     host.errorAlert = [doc](const QString &message) { doc->fileErrorAlert(message); };
     host.question = [doc](const QString &message, const QString &title, const QString &first,
-                          const QString &second) { return doc->callBackAlert(message, title, first, second); };
+                          const QString &second) {
+        return doc->callBackAlert(message, title, first, second);
+    };
     host.playSound = [doc](const QString &name) { doc->playSound(name); };
     host.hapticFeedback = [doc] { doc->triggerHapticFeedback(); };
 
@@ -40,15 +44,17 @@ PageOperations *makePageOperations(ZundsDocument &document)
     pages->setObjectName(QStringLiteral("pageOperations"));
 
     ScriptMessageDispatcher &dispatcher = document.dispatcher();
-    dispatcher.setOperation(QStringLiteral("pageActions"),
-                            [pages](const QVariant &message, const MessageTarget &) { pages->pageActions(message); });
-    dispatcher.setOperation(QStringLiteral("updatePageSelection"), [pages](const QVariant &id, const MessageTarget &) {
+    dispatcher.setOperation(
+        QStringLiteral("pageActions"),
+        [pages](const QVariant &message, const MessageTarget &) { pages->pageActions(message); });
+    dispatcher.setOperation(QStringLiteral("updatePageSelection"), [pages](const QVariant &id,
+                                                                           const MessageTarget &) {
         pages->updatePageSelection(id.typeId() == QMetaType::Double ? QString::number(qint64(id.toDouble()))
                                                                     : id.toString());
     });
-    dispatcher.setOperation(QStringLiteral("pageRemoveAlert"), [pages](const QVariant &text, const MessageTarget &) {
-        pages->pageRemoveAlert(text.toString());
-    });
+    dispatcher.setOperation(
+        QStringLiteral("pageRemoveAlert"),
+        [pages](const QVariant &text, const MessageTarget &) { pages->pageRemoveAlert(text.toString()); });
 
     // The pages follow the project the window shows: once its content is in
     // the canvas, and again whenever another project becomes the active one.
@@ -69,7 +75,8 @@ PageOperations *makePageOperations(ZundsDocument &document)
     NotificationBus &bus = NotificationBus::instance();
     bus.addObserver(QStringLiteral("selectPageViaNotification"), pages,
                     [pages](const QVariant &id) { pages->setActiveProjPage(id.toString()); });
-    bus.addObserver(QStringLiteral("deleteCurrentPage"), pages, [pages](const QVariant &) { pages->deletePage(); });
+    bus.addObserver(QStringLiteral("deleteCurrentPage"), pages,
+                    [pages](const QVariant &) { pages->deletePage(); });
     bus.addObserver(QStringLiteral("quickDuplicatePage"), pages,
                     [pages](const QVariant &) { pages->quickDuplicatePage(); });
     bus.addObserver(QStringLiteral("updatePageCustomCode"), pages,
@@ -86,7 +93,8 @@ PageOperations *makePageOperations(ZundsDocument &document)
                     [pages](const QVariant &language) { pages->updatePageLang(language.toString()); });
 
     // The document's own page list follows the active project's.
-    QObject::connect(pages, &PageOperations::pagesChanged, doc, [doc, pages] { doc->pageObjects = pages->pages(); });
+    QObject::connect(pages, &PageOperations::pagesChanged, doc,
+                     [doc, pages] { doc->pageObjects = pages->pages(); });
 
     NeighbourHook<PageHooks>::install(std::make_shared<PageOperationsHooks>(*pages));
     return pages;
@@ -97,7 +105,7 @@ PageOperations *makePageOperations(ZundsDocument &document)
 PageOperations &documentPageOperations(ZundsDocument &document)
 {
     if (auto *pages = document.findChild<PageOperations *>(QStringLiteral("pageOperations"),
-                                                          Qt::FindDirectChildrenOnly))
+                                                           Qt::FindDirectChildrenOnly))
         return *pages;
     return *makePageOperations(document);
 }

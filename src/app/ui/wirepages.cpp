@@ -210,10 +210,14 @@ void addPageMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)
     mainAppWindow *w = &window;
     PageOperations *pages = &documentPageOperations(window.document());
     auto hasPages = [pages] { return pages->state() && !pages->pages().isEmpty(); };
-    handlers.set(QStringLiteral("newPage"), [w] { openNewPageSheet(*w); }, hasPages);
-    handlers.set(QStringLiteral("openPageSettings"), [pages] { pages->openPageOptions(); }, hasPages);
-    handlers.set(QStringLiteral("selectNextPage"), [pages] { pages->nextPage(); }, hasPages);
-    handlers.set(QStringLiteral("selectPreviousPage"), [pages] { pages->prevPage(); }, hasPages);
+    handlers.set(
+        QStringLiteral("newPage"), [w] { openNewPageSheet(*w); }, hasPages);
+    handlers.set(
+        QStringLiteral("openPageSettings"), [pages] { pages->openPageOptions(); }, hasPages);
+    handlers.set(
+        QStringLiteral("selectNextPage"), [pages] { pages->nextPage(); }, hasPages);
+    handlers.set(
+        QStringLiteral("selectPreviousPage"), [pages] { pages->prevPage(); }, hasPages);
     for (int direction : {0, 1})
         handlers.set(
             direction == 0 ? QStringLiteral("movePageUp") : QStringLiteral("movePageDown"),
@@ -226,8 +230,10 @@ void addPageMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)
                 pages->navigator().movePage(direction);
             },
             hasPages);
-    handlers.set(QStringLiteral("duplicatePage"), [pages] { pages->quickDuplicatePage(); }, hasPages);
-    handlers.set(QStringLiteral("deletePage"), [pages] { pages->deletePage(); }, hasPages);
+    handlers.set(
+        QStringLiteral("duplicatePage"), [pages] { pages->quickDuplicatePage(); }, hasPages);
+    handlers.set(
+        QStringLiteral("deletePage"), [pages] { pages->deletePage(); }, hasPages);
     handlers.set(
         QStringLiteral("multiDeletePages"),
         [pages] {

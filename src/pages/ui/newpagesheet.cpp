@@ -68,7 +68,8 @@ newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(par
     startTabs->addTab(tr("Sites"));
     startTabs->addTab(tr("Pages"));
     switchLayout->addWidget(startTabs);
-    connect(startTabs, &QTabBar::currentChanged, this, [this](int index) { setProjectStartTemplateType(index); });
+    connect(startTabs, &QTabBar::currentChanged, this,
+            [this](int index) { setProjectStartTemplateType(index); });
     m_search = new QLineEdit(gridContainer);
     m_search->setObjectName(QStringLiteral("newPageSearchField"));
     m_search->setClearButtonEnabled(true);
@@ -225,7 +226,8 @@ QList<newPageSheet::Entry> newPageSheet::sourceList() const
     }
     QList<Entry> entries = builtInEntries();
     const bool sites = m_pages.firstPageFlag && m_startTemplateType == 0;
-    for (const pageTemplate &item : sites ? pageTemplateSource().siteTemplates() : pageTemplateSource().pageTemplates())
+    for (const pageTemplate &item :
+         sites ? pageTemplateSource().siteTemplates() : pageTemplateSource().pageTemplates())
         entries.append(Entry{item, {}});
     return entries;
 }
@@ -236,8 +238,9 @@ void newPageSheet::showList(const QList<Entry> &entries)
     m_grid->clear();
     for (int i = 0; i < entries.size(); ++i) {
         const Entry &entry = entries.at(i);
-        const QString fallback = entry.item.type == QLatin1String("code") ? QStringLiteral("code-page-template")
-                                                                           : QStringLiteral("empty-page-template");
+        const QString fallback = entry.item.type == QLatin1String("code")
+                                     ? QStringLiteral("code-page-template")
+                                     : QStringLiteral("empty-page-template");
         auto *item = new QListWidgetItem(tileIcon(entry.item.thumb, fallback), entry.item.name, m_grid);
         item->setData(kEntryRole, i);
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -356,9 +359,10 @@ void newPageSheet::createNewPage()
         if (!read)
             return;
         request = *read;
-        const NewPageRequest named = builtInPageRequest(name, false, suffix, pageID, o, request.value(QStringLiteral("Path")).toString());
-        for (const char *key : {"Name", "pageID", "Nav", "Footer", "Link", "ScrollTo", "ViewPort", "AllowZoom",
-                                "pageSuffix"})
+        const NewPageRequest named = builtInPageRequest(name, false, suffix, pageID, o,
+                                                        request.value(QStringLiteral("Path")).toString());
+        for (const char *key :
+             {"Name", "pageID", "Nav", "Footer", "Link", "ScrollTo", "ViewPort", "AllowZoom", "pageSuffix"})
             request.insert(QLatin1String(key), named.value(QLatin1String(key)));
     } else {
         request = builtInPageRequest(name, entry.item.type == QLatin1String("code"), suffix, pageID, o,

@@ -8,12 +8,12 @@
 
 #include <QDrag>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QToolButton>
@@ -31,7 +31,8 @@ pagePreviewThumb::pagePreviewThumb(QWidget *parent) : QWidget(parent)
     m_image = new QLabel(this);
     m_image->setGeometry(rect());
     m_image->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    m_image->setStyleSheet(QStringLiteral("background:white;border-radius:8px;border:1px solid rgba(0,0,0,40);"));
+    m_image->setStyleSheet(
+        QStringLiteral("background:white;border-radius:8px;border:1px solid rgba(0,0,0,40);"));
     m_excluded = new QLabel(QStringLiteral("⊘"), this);
     m_excluded->setGeometry(width() - 26, 6, 20, 20);
     m_excluded->setToolTip(tr("Excluded From Export"));
@@ -72,16 +73,18 @@ pageNavigator::pageNavigator(PageOperations &pages, QWidget *parent) : QWidget(p
     m_add->setText(QStringLiteral("+"));
     m_add->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(m_add);
-    menu->addAction(tr("New Page (%1)").arg(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N).toString(
-                        QKeySequence::NativeText)),
-                    this, [this] { model().addNewItem(0); });
+    menu->addAction(
+        tr("New Page (%1)")
+            .arg(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N).toString(QKeySequence::NativeText)),
+        this, [this] { model().addNewItem(0); });
     menu->addAction(tr("New Folder"), this, [this] { model().addNewItem(1); });
     m_add->setMenu(menu);
     bar->addWidget(m_search, 1);
     bar->addWidget(m_add);
     layout->addLayout(bar);
 
-    m_items = new PageTreeItemModel(pages.navigator(), [&pages] { return pages.homePageID(); }, this);
+    m_items = new PageTreeItemModel(
+        pages.navigator(), [&pages] { return pages.homePageID(); }, this);
     m_tree = new pageNavigatorTree(pages, *this);
     m_tree->setModel(m_items);
     m_tree->setItemDelegate(new pageNavigatorCellDelegate(pages, m_tree));
@@ -98,7 +101,8 @@ pageNavigator::pageNavigator(PageOperations &pages, QWidget *parent) : QWidget(p
     });
     connect(&pages, &PageOperations::pagesChanged, this,
             [this] { m_search->setPlaceholderText(model().searchPlaceholder()); });
-    connect(m_search, &QLineEdit::textEdited, this, [this](const QString &text) { model().filterPages(text); });
+    connect(m_search, &QLineEdit::textEdited, this,
+            [this](const QString &text) { model().filterPages(text); });
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (text.isEmpty() && !model().searchText().isEmpty())
             model().filterPages(QString());
@@ -125,8 +129,8 @@ void pageNavigator::rebuildRows()
     const QStringList selected = model().selectedIDs();
     m_items->rebuild();
     // The view's selection model is made with the model; connect it once more.
-    connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this, &pageNavigator::syncSelection,
-            Qt::UniqueConnection);
+    connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &pageNavigator::syncSelection, Qt::UniqueConnection);
     applyExpansion();
     bool first = true;
     QStringList kept;
@@ -135,8 +139,8 @@ void pageNavigator::rebuildRows()
         if (!index.isValid())
             continue;
         kept << id;
-        m_tree->selectionModel()->setCurrentIndex(
-            index, first ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select);
+        m_tree->selectionModel()->setCurrentIndex(index, first ? QItemSelectionModel::ClearAndSelect
+                                                               : QItemSelectionModel::Select);
         first = false;
     }
     model().setSelectedIDs(kept);
@@ -155,7 +159,8 @@ void pageNavigator::applyExpansion()
         for (int row = 0; row < m_items->rowCount(parent); ++row) {
             const QModelIndex index = m_items->index(row, 0, parent);
             if (index.data(PageTreeItemModel::IsFolderRole).toBool()) {
-                m_tree->setExpanded(index, model().isExpanded(index.data(PageTreeItemModel::IdRole).toString()));
+                m_tree->setExpanded(index,
+                                    model().isExpanded(index.data(PageTreeItemModel::IdRole).toString()));
                 walk(index);
             }
         }
@@ -249,7 +254,8 @@ bool pageNavigator::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_tree->viewport()) {
         if (event->type() == QEvent::MouseMove) {
-            const QModelIndex index = m_tree->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            const QModelIndex index =
+                m_tree->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
             if (index != m_hovered) {
                 m_hovered = index;
                 hideThumbPreview();
@@ -314,8 +320,8 @@ void pageNavigatorTree::startDrag(Qt::DropActions supportedActions)
     const QModelIndex pressed = indexAt(m_pressPosition);
     m_navigator.hideThumbPreview();
     if (items && pressed.isValid() && pressed.data(PageTreeItemModel::IsHomeRole).toBool()) {
-        const NavigatorCellRects r = navigatorCellRects(visualRect(pressed), true, true,
-                                                        pressed.data(PageTreeItemModel::ExcludedRole).toBool());
+        const NavigatorCellRects r = navigatorCellRects(
+            visualRect(pressed), true, true, pressed.data(PageTreeItemModel::ExcludedRole).toBool());
         if (r.home.contains(m_pressPosition)) {
             // The home page marker moves, not the row.
             items->draggingHomeMarker = true;
@@ -348,7 +354,8 @@ void pageNavigatorTree::keyPressEvent(QKeyEvent *event)
         return;
     }
     // Alt+Up and Alt+Down nudge the selected row, in and out of folders.
-    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && (event->modifiers() & Qt::AltModifier)) {
+    if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) &&
+        (event->modifiers() & Qt::AltModifier)) {
         m_pages.navigator().movePage(event->key() == Qt::Key_Up ? 0 : 1);
         return;
     }

@@ -77,7 +77,8 @@ QPixmap pageNavigatorCellDelegate::thumbnail(const QModelIndex &index, const QSi
     QImage image = QImage::fromData(index.data(PageTreeItemModel::ThumbDataRole).toByteArray());
     QPixmap pixmap;
     if (!image.isNull())
-        pixmap = QPixmap::fromImage(image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+        pixmap =
+            QPixmap::fromImage(image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
     if (m_thumbs.size() > 4000)
         m_thumbs.clear();
     m_thumbs.insert(key, pixmap);
@@ -100,8 +101,8 @@ void pageNavigatorCellDelegate::paint(QPainter *painter, const QStyleOptionViewI
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const QColor text = opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                            : QPalette::Text);
+    const QColor text =
+        opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
     if (isPage) {
         painter->setOpacity(excluded ? 0.2 : 1.0);
         QPainterPath clip;
@@ -116,13 +117,14 @@ void pageNavigatorCellDelegate::paint(QPainter *painter, const QStyleOptionViewI
         painter->drawRoundedRect(r.icon, 3, 3);
         painter->setOpacity(1.0);
     } else {
-        const QIcon folder = QIcon::fromTheme(QStringLiteral("folder"), style->standardIcon(QStyle::SP_DirIcon));
+        const QIcon folder =
+            QIcon::fromTheme(QStringLiteral("folder"), style->standardIcon(QStyle::SP_DirIcon));
         folder.paint(painter, r.icon.adjusted(6, 1, -6, -1));
     }
     painter->setPen(text);
-    painter->drawText(r.name, Qt::AlignVCenter | Qt::AlignLeft,
-                      opt.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                 r.name.width()));
+    painter->drawText(
+        r.name, Qt::AlignVCenter | Qt::AlignLeft,
+        opt.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, r.name.width()));
     QFont small = opt.font;
     small.setPointSizeF(std::max(7.0, small.pointSizeF() - 2));
     painter->setFont(small);
@@ -132,7 +134,8 @@ void pageNavigatorCellDelegate::paint(QPainter *painter, const QStyleOptionViewI
     if (isPage) {
         painter->drawRoundedRect(r.suffix.adjusted(0, 0, -1, -1), 4, 4);
         painter->drawText(r.suffix, Qt::AlignCenter,
-                          index.data(PageTreeItemModel::ExtensionRole).toString().toUpper() + QStringLiteral(" ▾"));
+                          index.data(PageTreeItemModel::ExtensionRole).toString().toUpper() +
+                              QStringLiteral(" ▾"));
         painter->drawText(r.action, Qt::AlignCenter, QStringLiteral("⋯"));
     } else {
         painter->drawText(r.count, Qt::AlignCenter,

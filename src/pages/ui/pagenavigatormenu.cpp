@@ -65,8 +65,8 @@ void pageNavigatorTree::addPageActions(QMenu &menu, const QString &id)
     if (page && !isCode) {
         const bool canSave = pageTemplateSource().canSaveTemplates();
         for (int tag : {0, 1}) {
-            QAction *item = menu.addAction(tag == 0 ? tr("Create Page Template") : tr("Export Page Template"), this,
-                                           [pages, tag] { pages->createPageTemplate(tag); });
+            QAction *item = menu.addAction(tag == 0 ? tr("Create Page Template") : tr("Export Page Template"),
+                                           this, [pages, tag] { pages->createPageTemplate(tag); });
             item->setEnabled(canSave);
         }
     }

@@ -144,14 +144,15 @@ QWidget *pageOptions::buildCodeTab()
     m_code->setFont(mono);
     layout->addWidget(m_code, 1);
     m_codeInfo = new QLabel(tab);
-    m_jqueryWarning = new QLabel(QStringLiteral("⚠ ") +
-                                     tr("Possible jQuery library duplicates detected! This may cause your site to "
-                                        "break, when exported."),
-                                 tab);
+    m_jqueryWarning = new QLabel(
+        QStringLiteral("⚠ ") + tr("Possible jQuery library duplicates detected! This may cause your site to "
+                                  "break, when exported."),
+        tab);
     m_jqueryWarning->setWordWrap(true);
     layout->addWidget(m_codeInfo);
     layout->addWidget(m_jqueryWarning);
-    connect(m_zone, &QComboBox::activated, this, [this](int index) { setExtraCodeSource(m_zone->itemData(index).toInt()); });
+    connect(m_zone, &QComboBox::activated, this,
+            [this](int index) { setExtraCodeSource(m_zone->itemData(index).toInt()); });
     connect(m_code, &QPlainTextEdit::textChanged, this, &pageOptions::codeChanged);
     connect(editor, &QPushButton::clicked, this, [this] {
         if (m_page && codePageHooks().editCodePage(m_page->pageId()))
@@ -181,7 +182,8 @@ void pageOptions::codeChanged()
     m_jqueryWarning->setVisible(codeLoadsJQuery(code));
     m_pages.setPageField(m_page->pageId(), codeZoneField(m_codeZone), code);
     if (m_codeZone == 4) {
-        const QString projectID = m_pages.host().activeProjectID ? m_pages.host().activeProjectID() : QString();
+        const QString projectID =
+            m_pages.host().activeProjectID ? m_pages.host().activeProjectID() : QString();
         codePageHooks().pushZundsMCPChangesToCodePage(projectID, m_page->pageId());
     }
 }
@@ -232,15 +234,16 @@ void pageOptions::refreshAttachmentTable()
         QString tip = path;
         // Resources of an installed component are marked as such.
         if (path.contains(QLatin1String("/fesks/"))) {
-            const QString component = path.section(QStringLiteral("/fesks/"), 1).section(QLatin1Char('/'), 0, 0);
+            const QString component =
+                path.section(QStringLiteral("/fesks/"), 1).section(QLatin1Char('/'), 0, 0);
             if (!component.isEmpty()) {
                 title = tr("%1 - %2 Fesk").arg(title, component);
                 tip = tr("Used by (%1) custom Fesk").arg(component);
             }
         }
         const QMimeType type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-        auto *item = new QTableWidgetItem(QIcon::fromTheme(type.iconName(), QIcon::fromTheme(QStringLiteral("text-x-generic"))),
-                                          title);
+        auto *item = new QTableWidgetItem(
+            QIcon::fromTheme(type.iconName(), QIcon::fromTheme(QStringLiteral("text-x-generic"))), title);
         item->setToolTip(tip);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
         m_table->setItem(row, 0, item);
@@ -265,9 +268,10 @@ void pageOptions::reloadPageAttachments()
 
 void pageOptions::addAttachment()
 {
-    const QStringList paths = QFileDialog::getOpenFileNames(
-        this, tr("Attach Resource"), QString(),
-        tr("Select files you would like to attach to this page.") + QStringLiteral(" (*.js *.JS *.css *.CSS *.json *.JSON)"));
+    const QStringList paths =
+        QFileDialog::getOpenFileNames(this, tr("Attach Resource"), QString(),
+                                      tr("Select files you would like to attach to this page.") +
+                                          QStringLiteral(" (*.js *.JS *.css *.CSS *.json *.JSON)"));
     const ProjectState *s = m_pages.state();
     bool added = false;
     for (const QString &path : paths) {

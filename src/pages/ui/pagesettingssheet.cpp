@@ -5,9 +5,9 @@
 #include "canvas/notificationbus.h"
 #include "code/codepagehooks.h"
 #include "model/text/jsliteral.h"
-#include "pages/pagenavigatormodel.h"
 #include "pages/pagelanguages.h"
 #include "pages/pagenames.h"
+#include "pages/pagenavigatormodel.h"
 #include "pages/pageoperations.h"
 #include "pages/pagescripts.h"
 #include "pages/pagesettingsrules.h"
@@ -33,7 +33,8 @@ namespace zunds {
 namespace {
 
 // Tab sizes (width, height) in tab order.
-constexpr int kTabSizes[pageOptions::TabCount][2] = {{467, 470}, {467, 430}, {467, 560}, {600, 500}, {467, 440}};
+constexpr int kTabSizes[pageOptions::TabCount][2] = {
+    {467, 470}, {467, 430}, {467, 560}, {600, 500}, {467, 440}};
 
 // One change of a text field; undoing puts the text back and lets the sheet
 // follow it as if typed.
@@ -121,7 +122,8 @@ pageOptions::pageOptions(PageOperations &pages, QWidget *parent) : QDialog(paren
     auto *layout = new QVBoxLayout(this);
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("pageSettingsTabs"));
-    for (const QString &title : {tr("General"), tr("SEO"), tr("Social Cards"), tr("Code"), tr("Page File Attachments")})
+    for (const QString &title :
+         {tr("General"), tr("SEO"), tr("Social Cards"), tr("Code"), tr("Page File Attachments")})
         m_tabs->addTab(title);
     layout->addWidget(m_tabs, 0, Qt::AlignHCenter);
     m_stack = new QStackedWidget(this);
@@ -151,9 +153,8 @@ pageOptions::pageOptions(PageOperations &pages, QWidget *parent) : QDialog(paren
     populateValues();
     changeTabProgramically(m_pages.lastSettingsTab, false);
     // The window ends every option sheet at once (before another sheet opens).
-    NotificationBus::instance().addObserver(QStringLiteral("closePageOptionsSheet"), this, [this](const QVariant &) {
-        closeWindow();
-    });
+    NotificationBus::instance().addObserver(QStringLiteral("closePageOptionsSheet"), this,
+                                            [this](const QVariant &) { closeWindow(); });
 }
 
 pageOptions::~pageOptions() = default;
@@ -181,9 +182,10 @@ QWidget *pageOptions::buildGeneralTab()
     m_name->setToolTip(tr("The file name for the page."));
     m_homeName = new QLineEdit(tab);
     m_homeName->setReadOnly(true);
-    m_homeName->setToolTip(tr("This page is the current home page for the website. When the project is exported "
-                              "this page will be automatically renamed to index. If you wish to change the file "
-                              "name for this page, set an alternative home page in the main project settings."));
+    m_homeName->setToolTip(
+        tr("This page is the current home page for the website. When the project is exported "
+           "this page will be automatically renamed to index. If you wish to change the file "
+           "name for this page, set an alternative home page in the main project settings."));
     m_nameWarning = new QLabel(QStringLiteral("⚠ ") + tr("Page name already used!"), tab);
     m_nameWarning->setToolTip(tr("A page already exists in this project with this name."));
     nameRow->addWidget(m_name, 1);
@@ -308,7 +310,8 @@ QWidget *pageOptions::buildSEOTab()
     addCheckBox(tab, QStringLiteral("enableRobotMeta"), tr("Enable Robot Meta Tag"),
                 tr("Include the robot meta tag in the page head."), false);
     addCheckBox(tab, QStringLiteral("robotIndexPage"), tr("Index This Page"),
-                tr("Include this page in the site map and allow crawlers to index it for search engines."), false);
+                tr("Include this page in the site map and allow crawlers to index it for search engines."),
+                false);
     addCheckBox(tab, QStringLiteral("robotFollowLinks"), tr("Follow Links"),
                 tr("Tell crawlers to follow any links on this page."), false);
     for (const char *field : {"enableRobotMeta", "robotIndexPage", "robotFollowLinks"})
@@ -318,12 +321,14 @@ QWidget *pageOptions::buildSEOTab()
     canonicalRow->addWidget(addCheckBox(
         tab, QStringLiteral("conicalTag"), tr("Enable Canonical Meta Tag"),
         tr("A canonical tag (aka \"rel canonical\") is a way of telling search engines that a specific URL "
-           "represents the master copy of a page. Using the canonical tag prevents problems caused by identical or "
+           "represents the master copy of a page. Using the canonical tag prevents problems caused by "
+           "identical or "
            "\"duplicate\" content appearing on multiple URLs."),
         false));
     m_canonicalWarning = new QLabel(QStringLiteral("⚠"), tab);
-    m_canonicalWarning->setToolTip(tr("This feature requires the web address to be populated in the main project "
-                                      "settings, otherwise it will not be included in the exported code."));
+    m_canonicalWarning->setToolTip(
+        tr("This feature requires the web address to be populated in the main project "
+           "settings, otherwise it will not be included in the exported code."));
     canonicalRow->addWidget(m_canonicalWarning);
     canonicalRow->addStretch(1);
     layout->addLayout(canonicalRow);
@@ -364,7 +369,8 @@ void pageOptions::populateValues()
     const int suffix = m_suffix->findData(pageFileSuffix(m_page->pageSuffix()));
     m_suffix->setCurrentIndex(std::max(0, suffix));
     m_titleCounter->setText(lengthWarningText(int(m_title->text().size()), kTitleLimit));
-    m_descriptionCounter->setText(lengthWarningText(int(m_description->text().size()), kDescriptionFillLimit));
+    m_descriptionCounter->setText(
+        lengthWarningText(int(m_description->text().size()), kDescriptionFillLimit));
     m_language->setCurrentIndex(pageLanguageIndex(m_page->pageLang()) + 1);
     populateSocialValues();
     // A code page is all code: no zones, body classes or global areas.
@@ -390,7 +396,8 @@ void pageOptions::populateInteractionMenus()
                 menu->addItem(record.value(QStringLiteral("name")).deref().toString(),
                               record.value(QStringLiteral("interaction-id")).deref().toString());
             }
-        const QString current = menu == m_loadInteraction ? m_page->loadInteractionID() : m_page->scrollInteractionID();
+        const QString current =
+            menu == m_loadInteraction ? m_page->loadInteractionID() : m_page->scrollInteractionID();
         menu->setCurrentIndex(std::max(0, menu->findData(current)));
     }
 }
@@ -441,8 +448,8 @@ void pageOptions::textChanged(QLineEdit *field, bool recordUndo)
         m_descriptionTyped = true;
         m_page->setPageDescription(checkPageDescription(text));
         m_descriptionCounter->setText(lengthWarningText(int(text.size()), kDescriptionTypingLimit));
-        run(scriptCall(QStringLiteral("updateTextDataFeed"),
-                       {jsLiteral(QStringLiteral("page-description")), jsLiteral(m_page->pageDescription())}));
+        run(scriptCall(QStringLiteral("updateTextDataFeed"), {jsLiteral(QStringLiteral("page-description")),
+                                                              jsLiteral(m_page->pageDescription())}));
     } else if (field == m_socialTitle) {
         m_page->setSocialCardTitle(text);
     } else if (field == m_socialDescription) {
@@ -451,7 +458,8 @@ void pageOptions::textChanged(QLineEdit *field, bool recordUndo)
         m_socialCounter->setText(lengthWarningText(int(text.size()), kSocialDescriptionTypingLimit));
     }
     if (recordUndo && before != text)
-        m_undo->push(new FieldTextCommand(field, before, text, [this](QLineEdit *f) { textChanged(f, false); }));
+        m_undo->push(
+            new FieldTextCommand(field, before, text, [this](QLineEdit *f) { textChanged(f, false); }));
     m_textBefore.insert(field, text);
     if (m_pages.host().setProjectStateUnsaved)
         m_pages.host().setProjectStateUnsaved();
@@ -464,7 +472,8 @@ void pageOptions::checkBoxToggled(QCheckBox *box, bool recordUndo)
     const QString field = box->objectName();
     const QString value = box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     if (recordUndo)
-        m_undo->push(new CheckBoxCommand(box, !box->isChecked(), [this](QCheckBox *b) { checkBoxToggled(b, false); }));
+        m_undo->push(
+            new CheckBoxCommand(box, !box->isChecked(), [this](QCheckBox *b) { checkBoxToggled(b, false); }));
     if (m_pageOptionBoxes.value(box)) {
         // What the canvas shows goes through the page-option request.
         m_pages.updatePageOptionCheckBoxes(field, checkPageName(m_name->text()), value);
@@ -490,12 +499,14 @@ void pageOptions::changeSuffix(int index)
     if (m_page->type() != QLatin1String("code"))
         return;
     // An outside editor working on the code page gets a file of the new kind.
-    const QString fileID = m_page->name() + QStringLiteral(" [pageCode][") + m_page->pageId() + QLatin1Char(']');
+    const QString fileID =
+        m_page->name() + QStringLiteral(" [pageCode][") + m_page->pageId() + QLatin1Char(']');
     const QString projectID = m_pages.host().activeProjectID ? m_pages.host().activeProjectID() : QString();
     codePageHooks().updateExtensionForID(fileID, projectID, suffix);
     if (codePageHooks().isWatchingID(fileID, projectID) && m_pages.host().errorAlert)
-        m_pages.host().errorAlert(tr("If you’re editing this file in an external code editor, changing the file "
-                                     "extension will create a new version and make the previous one redundant."));
+        m_pages.host().errorAlert(
+            tr("If you’re editing this file in an external code editor, changing the file "
+               "extension will create a new version and make the previous one redundant."));
 }
 
 void pageOptions::changeTabProgramically(int tab, bool animate)

@@ -98,8 +98,8 @@ private:
     QWidget *buildSocialTab();
     QWidget *buildCodeTab();
     QWidget *buildAttachmentsTab();
-    QCheckBox *addCheckBox(QWidget *parent, const QString &field, const QString &title, const QString &tooltip,
-                           bool pageOption);
+    QCheckBox *addCheckBox(QWidget *parent, const QString &field, const QString &title,
+                           const QString &tooltip, bool pageOption);
     void populateValues();
     void populateSocialValues();
     void populateInteractionMenus();

@@ -149,8 +149,9 @@ QWidget *pageOptions::buildSocialTab()
     auto *cardRow = new QHBoxLayout;
     cardRow->addWidget(m_cardChooser, 1);
     m_socialWarning = new QLabel(QStringLiteral("⚠"), tab);
-    m_socialWarning->setToolTip(tr("This feature requires the web address to be populated in the main project "
-                                   "settings, otherwise it will not be included in the exported code."));
+    m_socialWarning->setToolTip(
+        tr("This feature requires the web address to be populated in the main project "
+           "settings, otherwise it will not be included in the exported code."));
     cardRow->addWidget(m_socialWarning);
     form->addRow(tr("Card:"), cardRow);
     layout->addLayout(form);
@@ -175,10 +176,10 @@ QWidget *pageOptions::buildSocialTab()
     m_facebookWell = new socialImageWell(m_facebookView);
     facebook->addRow(tr("Preview:"), m_facebookWell);
     layout->addWidget(m_facebookView);
-    layout->addWidget(addCheckBox(tab, QStringLiteral("twitterCard"), tr("Include X (Twitter) Card"), QString(),
-                                  false));
-    layout->addWidget(addCheckBox(tab, QStringLiteral("openGraphCard"), tr("Include Facebook Open Graph Card"),
-                                  QString(), false));
+    layout->addWidget(
+        addCheckBox(tab, QStringLiteral("twitterCard"), tr("Include X (Twitter) Card"), QString(), false));
+    layout->addWidget(addCheckBox(tab, QStringLiteral("openGraphCard"),
+                                  tr("Include Facebook Open Graph Card"), QString(), false));
     layout->addStretch(1);
 
     for (QLineEdit *field : {m_socialTitle, m_socialDescription}) {
@@ -237,7 +238,8 @@ void pageOptions::populateSocialValues()
     m_socialDescription->setPlaceholderText(siteWide(s, QStringLiteral("socialCardDesc")));
     m_socialTitle->setText(m_page->socialCardTitle());
     m_socialDescription->setText(m_page->socialCardDesc());
-    m_socialCounter->setText(lengthWarningText(int(m_socialDescription->text().size()), kDescriptionFillLimit));
+    m_socialCounter->setText(
+        lengthWarningText(int(m_socialDescription->text().size()), kDescriptionFillLimit));
     m_socialWarning->setVisible(!s || s->siteWebAddress.isEmpty());
     const int twitter = m_twitterType->findText(socialCardTypeTitle(m_page->socialCardTypeTwitter()));
     m_twitterType->setCurrentIndex(std::max(0, twitter));

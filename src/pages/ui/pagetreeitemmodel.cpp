@@ -201,7 +201,8 @@ PageDrop PageTreeItemModel::dropFor(const QMimeData *data, int row, const QModel
     }
     drop.homePageMarker = data->hasFormat(QLatin1String(homeMarkerMimeType));
     if (data->hasFormat(QLatin1String(rowsMimeType))) {
-        for (const QJsonValue &text : QJsonDocument::fromJson(data->data(QLatin1String(rowsMimeType))).array())
+        for (const QJsonValue &text :
+             QJsonDocument::fromJson(data->data(QLatin1String(rowsMimeType))).array())
             drop.texts.append(text.toString());
     } else if (data->hasText()) {
         drop.texts = data->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);

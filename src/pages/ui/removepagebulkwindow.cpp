@@ -29,10 +29,11 @@ removePageBulkWindow::removePageBulkWindow(PageOperations &pages, QWidget *paren
     setWindowTitle(tr("Project Pages"));
     resize(420, 480);
     auto *layout = new QVBoxLayout(this);
-    auto *info = new QLabel(tr("Please check the list carefully before you opt to remove these pages as changes "
-                               "cannot be undone. Please note, the current project home page is not included as "
-                               "it cannot be deleted."),
-                            this);
+    auto *info =
+        new QLabel(tr("Please check the list carefully before you opt to remove these pages as changes "
+                      "cannot be undone. Please note, the current project home page is not included as "
+                      "it cannot be deleted."),
+                   this);
     info->setWordWrap(true);
     layout->addWidget(info);
     m_table = new QTableWidget(0, 1, this);
@@ -84,7 +85,8 @@ void removePageBulkWindow::refreshTable()
         item->setCheckState(m_checks.value(row) ? Qt::Checked : Qt::Unchecked);
         const QImage thumb = QImage::fromData(page->thumbData());
         if (!thumb.isNull())
-            item->setIcon(QPixmap::fromImage(thumb.scaled(48, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            item->setIcon(
+                QPixmap::fromImage(thumb.scaled(48, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         m_table->setItem(row, 0, item);
     }
     m_table->blockSignals(false);

@@ -7,9 +7,9 @@
 #include "pages/pagenavigatormodel.h"
 #include "pages/ui/newpagesheet.h"
 #include "pages/ui/pagenavigator.h"
+#include "pages/ui/pageselectpopupbtn.h"
 #include "pages/ui/pagesettingssheet.h"
 #include "pages/ui/pagetreeitemmodel.h"
-#include "pages/ui/pageselectpopupbtn.h"
 #include "pages/ui/removepagebulkwindow.h"
 
 #include <QCheckBox>
@@ -71,8 +71,8 @@ TEST(NavigatorWidget, contextMenusFollowTheRow)
 {
     NavigatorFixture f;
     EXPECT_EQ(f.menuFor(QStringLiteral("1")),
-              (QStringList{"Settings", "Duplicate", "Global Areas", "-", "Copy Page URL", "Create Page Template",
-                           "Export Page Template"}));
+              (QStringList{"Settings", "Duplicate", "Global Areas", "-", "Copy Page URL",
+                           "Create Page Template", "Export Page Template"}));
     EXPECT_EQ(f.menuFor(QStringLiteral("3")),
               (QStringList{"Settings", "Rename", "Duplicate", "Exclude From Export", "Global Areas", "-",
                            "Edit Page Code", "-", "Copy Page URL", "-", "Delete"}));
@@ -177,7 +177,8 @@ TEST(SettingsSheet, homePageNamesCountersAndRobots)
     const QString description(161, QLatin1Char('d'));
     sheet.descriptionField()->setText(description.left(160));
     QTest::keyClicks(sheet.descriptionField(), QStringLiteral("d"));
-    EXPECT_EQ(sheet.descriptionCounter()->text(), QStringLiteral("Will be truncated at 160 characters - 161"));
+    EXPECT_EQ(sheet.descriptionCounter()->text(),
+              QStringLiteral("Will be truncated at 160 characters - 161"));
     EXPECT_EQ(page->pageDescription(), description);
     // Robots off disables the two robot boxes and keeps their values.
     sheet.checkBox(QStringLiteral("enableRobotMeta"))->click();
@@ -204,7 +205,8 @@ TEST(SettingsSheet, ownUndoRestoresFieldsAndBoxes)
     EXPECT_EQ(page->creditZunds(), QStringLiteral("0"));
     sheet.undoStack()->undo();
     EXPECT_EQ(page->title(), QStringLiteral("Homex"));
-    EXPECT_EQ(f.lastCall(QStringLiteral("UDPT")), (QVariantList{QStringLiteral("Homex"), QStringLiteral("Homexy")}));
+    EXPECT_EQ(f.lastCall(QStringLiteral("UDPT")),
+              (QVariantList{QStringLiteral("Homex"), QStringLiteral("Homexy")}));
     for (int i = 0; i < 30; ++i)
         QTest::keyClick(sheet.keywordsField(), Qt::Key_A);
     EXPECT_EQ(sheet.undoStack()->count(), 20);

@@ -25,7 +25,9 @@ TEST(NavigatorOnScreen, keyboardMovesAPageOutOfItsFolderAndTheRowsDraw)
         page->setName(QLatin1String(name));
         f.state.pageData.append(page);
     }
-    appendPageGroup(f.state, {QStringLiteral("Company"), QStringLiteral("C"), {QStringLiteral("2"), QStringLiteral("3")}});
+    appendPageGroup(
+        f.state,
+        {QStringLiteral("Company"), QStringLiteral("C"), {QStringLiteral("2"), QStringLiteral("3")}});
     writePageOrder(f.state, {QStringLiteral("1"), QStringLiteral("C"), QStringLiteral("4")});
     f.ops().navigator().setExpanded(QStringLiteral("C"), true);
     f.ops().navigator().reloadContent(true, false);

@@ -71,7 +71,10 @@ struct PagesWindow
         QObject::disconnect(c);
         return ok && pages().state();
     }
-    bool waitForPages(int count) { return waitUntil([&] { return state().pageData.size() == count; }, 15000); }
+    bool waitForPages(int count)
+    {
+        return waitUntil([&] { return state().pageData.size() == count; }, 15000);
+    }
     QString idOf(const QString &name)
     {
         for (const pageObjPtr &page : state().pageData)
@@ -103,7 +106,8 @@ TEST(PagesRoad, sheetBatchRenameFolderDeleteSaveAndReopen)
     }
     const QString about = w.idOf(QStringLiteral("About"));
     const QString blog = w.idOf(QStringLiteral("Blog"));
-    EXPECT_EQ(w.page(QStringLiteral("$('#pc-%1').attr('data-pn')").arg(about)), QVariant(QStringLiteral("About")));
+    EXPECT_EQ(w.page(QStringLiteral("$('#pc-%1').attr('data-pn')").arg(about)),
+              QVariant(QStringLiteral("About")));
     // A taken name in the sheet shows the warning and keeps Create off.
     w.pages().host().openNewPageSheet();
     sheet->pageNameField()->setText(QStringLiteral("about"));
@@ -201,14 +205,14 @@ TEST(PagesRoad, notificationsReachTheActivePage)
     NotificationBus::instance().post(QStringLiteral("selectPageViaNotification"), QStringLiteral("1"));
     EXPECT_EQ(w.state().currentActivePage, QStringLiteral("1"));
     NotificationBus::instance().post(QStringLiteral("updatePageSuffix"), QStringLiteral("php"));
-    NotificationBus::instance().post(QStringLiteral("updatePageOptionCheckBoxes"),
-                                     QVariantMap{{"optionName", "showNav"}, {"PageName", "Home"}, {"Value", 0}});
+    NotificationBus::instance().post(
+        QStringLiteral("updatePageOptionCheckBoxes"),
+        QVariantMap{{"optionName", "showNav"}, {"PageName", "Home"}, {"Value", 0}});
     EXPECT_EQ(w.state().pageData.first()->pageSuffix(), QStringLiteral("php"));
     EXPECT_EQ(w.state().pageData.first()->showNav(), QStringLiteral("0"));
     // The canvas hides the top area of the page it shows.
-    EXPECT_TRUE(waitUntil([&] {
-        return w.page(QStringLiteral("$('#doc-root').hasClass('zunds-hide-top-area')")).toBool();
-    }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return w.page(QStringLiteral("$('#doc-root').hasClass('zunds-hide-top-area')")).toBool(); }));
 }
 
 TEST(PagesRoad, olderProjectsGetTheirPagesBack)
