@@ -193,6 +193,14 @@ void setUpPagesUI(mainAppWindow &window)
     }
     ui->sheet = new newPageSheet(pages, window.shell());
     ui->sheet->hide();
+    // The widgets work on the document's pages: they go when the pages go
+    // (the window drops its document before its widgets).
+    QObject::connect(&pages, &QObject::destroyed, ui, [ui] {
+        delete ui->navigator.data();
+        delete ui->sheet.data();
+        delete ui->settings.data();
+        delete ui->bulk.data();
+    });
     ui->sheet->closeSheet = [w = &window] { closeNewPageSheet(*w); };
     // Escape in the window closes the sheet too.
     window.shell()->closeNewPageSheet = [w = &window] { closeNewPageSheet(*w); };
