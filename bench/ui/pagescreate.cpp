@@ -50,6 +50,17 @@ void BM_AddPageToNavigatorRow(benchmark::State &state)
     PageOperations &pages = documentPageOperations(g_window->document());
     QTreeView *tree = g_window->findChild<pageNavigator *>()->pageTree();
     int n = 0;
+    std::vector<double> nativeUs;
+    std::chrono::steady_clock::time_point requested;
+    std::vector<double> toMessage;
+    g_window->document().dispatcher().setOperation(
+        QStringLiteral("pageActions"), [&](const QVariant &m, const MessageTarget &) {
+            const auto a = std::chrono::steady_clock::now();
+            toMessage.push_back(std::chrono::duration<double, std::micro>(a - requested).count());
+            pages.pageActions(m);
+            nativeUs.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - a).count());
+        });
     runTimed(state, [&](QEventLoop &loop) {
         const int rows = tree->model()->rowCount();
         auto connection = std::make_shared<QMetaObject::Connection>();
@@ -59,8 +70,13 @@ void BM_AddPageToNavigatorRow(benchmark::State &state)
                     loop.quit();
             });
         QObject::connect(&loop, &QObject::destroyed, [connection] { QObject::disconnect(*connection); });
+        requested = std::chrono::steady_clock::now();
         pages.programicallyAddPage(QStringLiteral("Page %1").arg(++n));
     });
+    std::sort(nativeUs.begin(), nativeUs.end());
+    std::sort(toMessage.begin(), toMessage.end());
+    state.counters["native_us"] = nativeUs[nativeUs.size() / 2];
+    state.counters["to_message_us"] = toMessage[toMessage.size() / 2];
 }
 
 // The editor page's share: createNewPage until its "page" report, with no
