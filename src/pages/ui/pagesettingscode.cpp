@@ -132,6 +132,8 @@ QWidget *pageOptions::buildCodeTab()
     m_zone->addItem(tr("After </html>"), 3);
     auto *editor = new QPushButton(tr("Open in Code Editor"), tab);
     editor->setToolTip(tr("Open in Code Editor."));
+    // Only offered once a code editor is part of the program.
+    editor->setVisible(NeighbourHook<CodePageHooks>::installed());
     top->addWidget(m_zone);
     top->addStretch(1);
     top->addWidget(editor);
