@@ -6,6 +6,8 @@
 #include "app/document/zundsdocument.h"
 #include "platform/ui/webcanvasview.h"
 
+#include "timedrun.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -15,28 +17,12 @@
 #include <unistd.h>
 
 using namespace zunds;
+using zunds::bench::runTimed;
 
 namespace {
 
 WebCanvasView *g_view = nullptr;
 ZundsDocument *g_document = nullptr;
-
-template <typename Start> void runTimed(benchmark::State &state, Start start)
-{
-    std::vector<double> micros;
-    micros.reserve(1000);
-    for (auto _ : state) {
-        QEventLoop loop;
-        const auto begin = std::chrono::steady_clock::now();
-        start(loop);
-        loop.exec();
-        const auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
-    }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-}
 
 void BM_EmptyRunJavaScript(benchmark::State &state)
 {

@@ -6,3 +6,6 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 #endif
+#ifdef __cplusplus
+#include "../../tests/support/qtprinters.h"
+#endif

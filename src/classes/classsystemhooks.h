@@ -85,6 +85,8 @@ public:
     // Stand-in: logs the class name and answers false.
     virtual bool addNewLibraryClassToDocument(const QVariantMap &record, const QString &message, bool openManager,
                                               const QString &soundName);
+    // The class manager recounts how often each class is used; stand-in: nothing.
+    virtual void calculateAllClassUsage() {}
 };
 
 inline ClassSystemHooks &classSystemHooks() { return NeighbourHook<ClassSystemHooks>::get(); }

@@ -31,6 +31,51 @@ public:
     // Reloads the code page shown from its own source, so its asset paths are
     // mapped again. Stand-in: nothing.
     virtual void reloadCodePageAssets() {}
+    // Shows the code-page view for a code page, else the canvas; stand-in: the canvas's code placeholder.
+    virtual void toggleActivePageType(const QString &pageID, bool isCode, bool reload)
+    {
+        (void)pageID, (void)isCode, (void)reload;
+    }
+    // Writes a code page's working file for outside editors and watches it; stand-in: nothing.
+    virtual void createCodePageFile(const QString &pageID, const QString &name, const QString &suffix,
+                                    const QString &code)
+    {
+        (void)pageID, (void)name, (void)suffix, (void)code;
+    }
+    // Reloads a page's code in a project's code-page view; stand-in: nothing.
+    virtual void pushZundsMCPChangesToCodePage(const QString &projectID, const QString &pageID)
+    {
+        (void)projectID, (void)pageID;
+    }
+    // One code zone of a page changed from outside; stand-in: nothing (the field holds it).
+    virtual void updateCodeZoneWithMCP(const QString &projectID, const QString &pageID, const QString &zone,
+                                       const QString &value)
+    {
+        (void)projectID, (void)pageID, (void)zone, (void)value;
+    }
+    // A watched working file takes a new extension; stand-in: nothing.
+    virtual void updateExtensionForID(const QString &fileID, const QString &projectID,
+                                      const QString &extension)
+    {
+        (void)fileID, (void)projectID, (void)extension;
+    }
+    // Whether an outside editor has the working file open; stand-in: false.
+    virtual bool isWatchingID(const QString &fileID, const QString &projectID)
+    {
+        (void)fileID, (void)projectID;
+        return false;
+    }
+    // Opens a page's code in the code editor; stand-in: false (the page settings' Code tab edits it).
+    virtual bool editCodePage(const QString &pageID)
+    {
+        (void)pageID;
+        return false;
+    }
+    // The code editor's zone list starts again or follows the selected page; stand-in: nothing.
+    virtual void resetCodeEditorFeed() {}
+    virtual void refreshCodeEditorFeed() {}
+    // The used-code button follows the selected page; stand-in: nothing.
+    virtual void toggleUsedCodeBtn() {}
 };
 
 inline CodePageHooks &codePageHooks() { return NeighbourHook<CodePageHooks>::get(); }

@@ -23,6 +23,9 @@ public:
     // Rebuilds the inspector's menus of audio and downloadable assets.
     // Stand-in: nothing.
     virtual void populateAssetDropdownMenus() {}
+
+    // The canvas's text data feeds (page name, title, description) follow the page; stand-in: nothing.
+    virtual void setAllTextDataFeed() {}
 };
 
 inline InspectorHooks &inspectorHooks() { return NeighbourHook<InspectorHooks>::get(); }

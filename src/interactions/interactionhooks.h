@@ -16,6 +16,9 @@ class InteractionHooks
 {
 public:
     virtual ~InteractionHooks() = default;
+
+    // The interaction builder rebuilds its page menu; stand-in: nothing.
+    virtual void populateMasterPageMenu() {}
 };
 
 inline InteractionHooks &interactionHooks() { return NeighbourHook<InteractionHooks>::get(); }

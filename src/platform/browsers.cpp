@@ -1,5 +1,7 @@
 #include "platform/browsers.h"
 
+#include "platform/desktopapps.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -119,39 +121,7 @@ QStringList applicationDirectories()
 
 QString defaultBrowserEntryId()
 {
-    QStringList files;
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty())
-        config = QDir::homePath() + QStringLiteral("/.config");
-    files << config + QStringLiteral("/mimeapps.list");
-    QString configDirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    if (configDirs.isEmpty())
-        configDirs = QStringLiteral("/etc/xdg");
-    for (const QString &dir : configDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        files << dir + QStringLiteral("/mimeapps.list");
-    for (const QString &dir : applicationDirectories())
-        files << dir + QStringLiteral("/mimeapps.list");
-    for (const QString &path : files) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
-        QTextStream in(&file);
-        bool inDefaults = false;
-        while (!in.atEnd()) {
-            const QString line = in.readLine().trimmed();
-            if (line.startsWith(QLatin1Char('['))) {
-                inDefaults = line == QLatin1String("[Default Applications]");
-                continue;
-            }
-            if (inDefaults && line.startsWith(QLatin1String("x-scheme-handler/http="))) {
-                const QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1);
-                const QString first = value.split(QLatin1Char(';'), Qt::SkipEmptyParts).value(0).trimmed();
-                if (!first.isEmpty())
-                    return first;
-            }
-        }
-    }
-    return QString();
+    return defaultApplicationForMimeType(QStringLiteral("x-scheme-handler/http"));
 }
 
 QList<InstalledBrowser> findInstalledBrowsers(const QStringList &browserIDs,

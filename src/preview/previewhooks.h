@@ -57,6 +57,10 @@ public:
     virtual void removeWorkspaceWebView(const QString &viewName) { Q_UNUSED(viewName); }
     // The workspace canvas's zoom. Stand-in: 1.0.
     virtual double workspaceZoomScale() { return 1.0; }
+    // Recaptures a page's thumbnail when it may have changed; stand-in: the stored thumbnail stays.
+    virtual void refreshThumbJS(const QString &pageID) { (void)pageID; }
+    // Reloads the preview of the selected page; stand-in: nothing (there is no preview yet).
+    virtual void loadCurrentPreviewPage() {}
 };
 
 inline PreviewHooks &previewHooks() { return NeighbourHook<PreviewHooks>::get(); }

@@ -10,6 +10,7 @@
 #include "colours/colourhooks.h"
 #include "fonts/fonthooks.h"
 #include "inspector/inspectorhooks.h"
+#include "pages/pagehooks.h"
 #include "model/text/jsliteral.h"
 #include "support/recordingscriptview.h"
 #include "support/scriptedprompter.h"
@@ -62,8 +63,21 @@ struct Document
 
 } // namespace
 
+// The pages own the page-deletion question; here they ask it as they do.
+struct AskingPages : PageHooks
+{
+    Prompter *prompter = nullptr;
+    bool pageRemoveAlert(const QString &message) override
+    {
+        prompter->question(message, QStringLiteral("Zunds"), QStringLiteral("Delete page"), QStringLiteral("Cancel"));
+        return true;
+    }
+};
+
 TEST(CanvasAlerts, EveryKeywordReachesItsAlert)
 {
+    auto pages = std::make_shared<AskingPages>();
+    NeighbourHook<PageHooks>::install(pages);
     struct Case
     {
         const char *text;
@@ -101,6 +115,7 @@ TEST(CanvasAlerts, EveryKeywordReachesItsAlert)
     };
     for (const Case &c : cases) {
         Document d;
+        pages->prompter = &d.prompter;
         d.post(d.canvas, "alert", QString::fromUtf8(c.text));
         ASSERT_EQ(d.prompter.shown.size(), 1) << c.text;
         EXPECT_EQ(d.prompter.shown[0].kind, c.kind) << c.text;
@@ -112,6 +127,7 @@ TEST(CanvasAlerts, EveryKeywordReachesItsAlert)
     d.post(d.api, "alert", QStringLiteral("email"));
     ASSERT_EQ(d.prompter.shown.size(), 1);
     EXPECT_EQ(d.prompter.shown[0].message, "Please enter a valid email address.");
+    NeighbourHook<PageHooks>::install(nullptr);
 }
 
 TEST(CanvasAlerts, AnswersRunTheirScripts)

@@ -1,5 +1,5 @@
 #include "fakeclasshost.h"
-#include "printers.h"
+#include "support/qtprinters.h"
 
 #include "classes/classeditormodel.h"
 #include "classes/csscatalogue.h"

@@ -1,6 +1,6 @@
 #include "classes/cssvalueops.h"
 
-#include "printers.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

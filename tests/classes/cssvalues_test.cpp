@@ -2,7 +2,7 @@
 #include "classes/cssvaluelists.h"
 #include "classes/cssvalues.h"
 
-#include "printers.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

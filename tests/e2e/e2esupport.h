@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/qtprinters.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -100,8 +102,3 @@ private:
 
 } // namespace zunds::test
 
-// Readable QString values in test failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}

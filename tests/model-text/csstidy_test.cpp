@@ -1,7 +1,7 @@
 #include "model/text/csstidy.h"
 #include "model/text/resourcenames.h"
 
-#include "printers.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "model/text/escaping.h"
 
-#include "printers.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "model/html/storagetidy.h"
 #include "model/text/scriptliteral.h"
 
-#include "printers.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "model/html/storagetidy.h"
 #include "platform/supportpaths.h"
 
-#include "html_printers.h"
+#include "support/qtprinters.h"
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>

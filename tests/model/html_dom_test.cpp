@@ -2,7 +2,7 @@
 #include "model/html/parser.h"
 #include "model/html/serializer.h"
 
-#include "html_printers.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

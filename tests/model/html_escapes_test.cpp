@@ -4,7 +4,7 @@
 
 #include "support/testenvironment.h"
 
-#include "html_printers.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "model/html/serializer.h"
 #include "model/html/storagetidy.h"
 
-#include "html_printers.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

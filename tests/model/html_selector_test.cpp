@@ -1,7 +1,7 @@
 #include "model/html/parser.h"
 #include "model/html/selector.h"
 
-#include "html_printers.h"
+#include "support/qtprinters.h"
 
 #include <gtest/gtest.h>
 

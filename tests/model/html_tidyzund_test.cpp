@@ -5,7 +5,7 @@
 
 #include "support/testenvironment.h"
 
-#include "html_printers.h"
+#include "support/qtprinters.h"
 #include <QFile>
 #include <QSettings>
 

@@ -57,7 +57,7 @@
     Zunds.showPage = function (pageID) {
         var id = String(pageID);
         Zunds.activePageID = id;
-        $('#doc-root .page').removeClass('active-page');
+        $('#doc-root .page.active-page').removeClass('active-page');
         $('#pc-' + $.escapeSelector(id)).addClass('active-page');
         Zunds.selection.clear();
     };

@@ -17,6 +17,7 @@
 #include "canvas/zoom/ui/canvasbg.h"
 #include "app/ui/wireassets.h"
 #include "app/ui/wiredeeplinks.h"
+#include "app/ui/wirepages.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -79,6 +80,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     m_document->setLanguageCode(QLocale().name().section(QLatin1Char('_'), 0, 0));
     m_document->windowDidLoad();
     setUpMultiView();
+    setUpPagesUI(*this);
     setUpMenus();
     installFileMenu(*this);
     m_projectSelect = new ProjectSelectButton(ProjectFiles::of(*m_document), *m_document, central);

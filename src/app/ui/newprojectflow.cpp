@@ -4,6 +4,7 @@
 #include "app/tabs/projecttabs.h"
 #include "app/tabs/ui/newprojectsheet.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wirepages.h"
 #include "model/pageobj.h"
 #include "platform/preferences.h"
 
@@ -13,7 +14,7 @@ void mainAppWindow::newProjectFromUser()
 {
     if (ProjectFiles::of(*m_document).createNewZundsProject().isEmpty())
         return;
-    showNewDocStartWindow();
+    startNewProjectPages(*this);
 }
 
 void mainAppWindow::showNewDocStartWindow()

@@ -254,8 +254,8 @@ void CanvasMessageHandlers::feskDebugHandler(const QString &text)
 
 void CanvasMessageHandlers::pageRemoveAlert(const QString &message)
 {
-    if (m_host.callBackAlert && m_host.callBackAlert(message, kTitle, tr("Delete"), tr("Cancel")))
-        pageHooks().deleteActivePage();
+    // The pages own the question and the deletion.
+    pageHooks().pageRemoveAlert(message);
 }
 
 void CanvasMessageHandlers::openSecureAddress(const QString &address)

@@ -55,13 +55,13 @@ void expectSameValues(const QJsonObject &before, const QJsonObject &after, const
     }
 }
 
-// Two pages as the canvas writes them back: page containers, layer ids on
-// every element.
+// Two pages as the canvas writes them back: page containers with their file
+// names, layer ids on every element.
 const QString kTwoPages = QStringLiteral(
-    "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><div class=\"zund\" data-zundsapp-layer-id=\"l1\">"
-    "<h1 data-zundsapp-layer-id=\"l2\">Welcome</h1></div></div>"
-    "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><div class=\"zund\" data-zundsapp-layer-id=\"l3\">"
-    "<h2 data-zundsapp-layer-id=\"l4\">About us</h2></div></div>");
+    "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\" data-pn=\"index\"><div class=\"zund\" "
+    "data-zundsapp-layer-id=\"l1\"><h1 data-zundsapp-layer-id=\"l2\">Welcome</h1></div></div>"
+    "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\" data-pn=\"About\"><div class=\"zund\" "
+    "data-zundsapp-layer-id=\"l3\"><h2 data-zundsapp-layer-id=\"l4\">About us</h2></div></div>");
 
 struct OpenWindow
 {
@@ -124,7 +124,7 @@ TEST(StorageRoundTrip, TypingOneLetterChangesOnlyTheMarkup)
 TEST(StorageRoundTrip, KeyedProjectsKeepTheirValues)
 {
     const QString escaped = QStringLiteral(
-        "<div class=\\\"page\\\" id=\\\"pc-1\\\" data-page-id=\\\"1\\\"><p data-zundsapp-layer-id=\\\"l1\\\">"
+        "<div class=\\\"page\\\" id=\\\"pc-1\\\" data-page-id=\\\"1\\\" data-pn=\\\"index\\\"><p data-zundsapp-layer-id=\\\"l1\\\">"
         "It\\'s \\\"quoted\\\" \\\\ back \\x41\\\n\\u0042 caf\\u00e9</p></div>");
     struct Case
     {
@@ -144,8 +144,8 @@ TEST(StorageRoundTrip, KeyedProjectsKeepTheirValues)
          },
          {},
          QStringLiteral("1"),
-         QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><p data-zundsapp-layer-id=\"l1\">"
-                        "It's \"quoted\" \\ back AB caf\u00e9</p></div>")},
+         QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\" data-pn=\"index\"><p "
+                        "data-zundsapp-layer-id=\"l1\">It's \"quoted\" \\ back AB caf\u00e9</p></div>")},
         {"dark site and auto-layout on, second page shown at save",
          [&](archive::Value &root) {
              root.insert(QStringLiteral("zundData"), archiveText(tidyHTMLForStorage(kTwoPages)));
@@ -207,14 +207,24 @@ TEST(StorageRoundTrip, OlderJsonProjectSavesWhatItHeld)
     ASSERT_TRUE(openAndWait(w.window, path));
     EXPECT_EQ(evaluateNow(w.canvas(), QStringLiteral("$('#pc-1 p').attr('class') + $('#pc-1 p').text()")),
               QVariant(QString::fromUtf8("aIt’s \\ ok")));
+    // The old page table becomes pages through the canvas, which then shows
+    // the home page again.
+    const QString projectID = w.window.document().activeOpenProjectID();
+    ASSERT_TRUE(waitUntil([&] {
+        const ProjectState *state = w.files().projectState(projectID);
+        return state && state->pageData.size() == 2 &&
+               evaluateNow(w.canvas(), QStringLiteral("getShownPageID()")).toString() == QLatin1String("1");
+    }));
     w.window.document().setProjectStateUnsaved();
     ASSERT_TRUE(saveAndWait(w.files()));
 
     const QJsonObject after = dumpProject(path);
     ASSERT_EQ(after.size(), 105);
-    EXPECT_EQ(storedMarkup(after),
-              QString::fromUtf8("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><p class=\"a\" "
-                                "data-zundsapp-layer-id=\"l1\">It’s \\ ok</p></div>"));
+    // The home page keeps its markup; the second page has its own container.
+    const QString markup = storedMarkup(after);
+    EXPECT_TRUE(markup.startsWith(QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"")));
+    EXPECT_TRUE(markup.contains(QString::fromUtf8("<p class=\"a\" data-zundsapp-layer-id=\"l1\">It’s \\ ok</p></div>")));
+    EXPECT_TRUE(markup.contains(QStringLiteral("id=\"pc-2\"")));
     const std::pair<const char *, const char *> values[] = {
         {"projectAssets", "x.png"},
         {"customBackgroundStyles", ".a{background:url(\"x.png\")}"},

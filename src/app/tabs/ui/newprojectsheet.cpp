@@ -1,6 +1,6 @@
 #include "app/tabs/ui/newprojectsheet.h"
 
-#include "app/tabs/pagelanguages.h"
+#include "pages/pagelanguages.h"
 #include "model/project/projectstate.h"
 #include "model/text/jsliteral.h"
 

@@ -1,4 +1,4 @@
-#include "app/tabs/pagelanguages.h"
+#include "pages/pagelanguages.h"
 
 namespace zunds {
 

@@ -1,0 +1,254 @@
+// The pages in the document window: navigator, new-page sheet, page
+// settings, bulk removal and the Page menu.
+#include "app/ui/wirepages.h"
+
+#include "app/delegate/appdelegate.h"
+#include "app/document/wirepages.h"
+#include "app/menu/ui/mainmenu.h"
+#include "app/shell/shellflags.h"
+#include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/sidebarpanel.h"
+#include "app/tabs/projecttabs.h"
+#include "app/ui/mainappwindow.h"
+#include "pages/pageattachments.h"
+#include "pages/pagenavigatormodel.h"
+#include "pages/pageoperations.h"
+#include "pages/ui/newpagesheet.h"
+#include "pages/ui/pagenavigator.h"
+#include "pages/ui/pagesettingssheet.h"
+#include "pages/ui/removepagebulkwindow.h"
+#include "platform/desktopapps.h"
+#include "platform/preferences.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLayout>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace zunds {
+
+namespace {
+
+// What the window keeps of its pages' widgets.
+struct PagesUI : QObject
+{
+    QPointer<pageNavigator> navigator;
+    QPointer<newPageSheet> sheet;
+    QPointer<pageOptions> settings;
+    QPointer<removePageBulkWindow> bulk;
+};
+
+PagesUI *pagesUI(mainAppWindow &window)
+{
+    return window.findChild<PagesUI *>(QStringLiteral("pagesUI"), Qt::FindDirectChildrenOnly);
+}
+
+void setCanvasAlpha(mainAppWindow &window, double alpha)
+{
+    QWidget *host = window.shell()->canvasHost();
+    if (alpha >= 1.0) {
+        host->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto *effect = new QGraphicsOpacityEffect(host);
+    effect->setOpacity(alpha);
+    host->setGraphicsEffect(effect);
+}
+
+void closeNewPageSheet(mainAppWindow &window)
+{
+    PagesUI *ui = pagesUI(window);
+    if (!ui || !ui->sheet || !shellFlags().newPageSheetOpen)
+        return;
+    // Leaving the chooser of a new project's first page: it keeps its page.
+    documentPageOperations(window.document()).closePageTemplateWindow();
+    shellFlags().newPageSheetOpen = false;
+    ui->sheet->hide();
+    setCanvasAlpha(window, 1.0);
+    QTimer::singleShot(200, ui->sheet, [sheet = ui->sheet] { sheet->resetViewVariables(); });
+}
+
+void openNewPageSheet(mainAppWindow &window)
+{
+    PagesUI *ui = pagesUI(window);
+    if (!ui || !ui->sheet)
+        return;
+    if (shellFlags().newPageSheetOpen) {
+        closeNewPageSheet(window);
+        return;
+    }
+    if (ui->settings)
+        ui->settings->closeWindow();
+    shellFlags().newPageSheetOpen = true;
+    QWidget *host = window.shell();
+    ui->sheet->setParent(host);
+    ui->sheet->setGeometry(host->rect());
+    ui->sheet->setSideBarAlignment();
+    setCanvasAlpha(window, 0.3);
+    ui->sheet->show();
+    ui->sheet->raise();
+    ui->sheet->pageNameField()->setFocus();
+}
+
+void showPageOptionsSheet(mainAppWindow &window, PageOperations &pages)
+{
+    PagesUI *ui = pagesUI(window);
+    if (!ui || ui->settings)
+        return;
+    ZundsDocument &document = window.document();
+    document.pageSettingsOpen = true;
+    window.shell()->setMainAppUIAlpha(0.4);
+    auto *sheet = new pageOptions(pages, &window);
+    ui->settings = sheet;
+    if (pages.requestedSettingsTab >= 0) {
+        sheet->changeTabProgramically(pages.requestedSettingsTab, false);
+        pages.requestedSettingsTab = -1;
+    }
+    QObject::connect(sheet, &QDialog::finished, &window, [&window, &document, sheet] {
+        window.shell()->setMainAppUIAlpha(1.0);
+        document.pageSettingsOpen = false;
+        sheet->deleteLater();
+    });
+    sheet->open();
+}
+
+void fillHost(mainAppWindow &window, PageOperations &pages)
+{
+    mainAppWindow *w = &window;
+    ProjectTabs *tabs = &window.projectTabs();
+    PageOperations::Host &host = pages.host();
+    host.projectIsCodePage = [tabs](const QString &projectID) {
+        if (projectID == tabs->activeOpenProjectID())
+            return tabs->live().session.isCodePage;
+        const ProjectSnapshot *snapshot = tabs->cache().getCachedProjectWithID(projectID);
+        return snapshot && snapshot->session.isCodePage;
+    };
+    host.projectRestoring = [tabs] { return tabs->cache().restoring(); };
+    host.editedExternally = [tabs] { return tabs->live().session.editedExternally; };
+    host.openNewPageSheet = [w] { openNewPageSheet(*w); };
+    host.closeNewPageSheet = [w] { closeNewPageSheet(*w); };
+    host.showPageOptionsSheet = [w, &pages] { showPageOptionsSheet(*w, pages); };
+    host.showNewDocStartWindow = [w] { w->showNewDocStartWindow(); };
+    host.openBulkRemovePageWindow = [w, &pages] {
+        PagesUI *ui = pagesUI(*w);
+        if (!ui)
+            return;
+        if (!ui->bulk)
+            ui->bulk = new removePageBulkWindow(pages, w);
+        ui->bulk->openWindow();
+        centerWindowOverWindow(w, ui->bulk);
+    };
+    host.writeToPasteboard = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
+    host.showSystemNotification = [](const QString &text) {
+        if (AppDelegate *delegate = AppDelegate::instance())
+            delegate->requestSystemNotification(text);
+    };
+    host.revealFile = [](const QString &path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    };
+    host.openInTextEditor = [w](const QString &path) {
+        if (!isEditableAttachment(path) || !openInTextEditor(path))
+            w->document().fileErrorAlert(
+                QObject::tr("No text editor could open \"%1\".").arg(QFileInfo(path).fileName()));
+    };
+    // "Funk" is the system's warning beep here.
+    host.playSound = [doc = &window.document()](const QString &name) {
+        AppDelegate *delegate = AppDelegate::instance();
+        if (delegate && !delegate->prefs().boolValue(QStringLiteral("playSoundEffects")))
+            return;
+        if (name == QLatin1String("Funk"))
+            QApplication::beep();
+        else
+            doc->playSound(name);
+    };
+}
+
+} // namespace
+
+void setUpPagesUI(mainAppWindow &window)
+{
+    PageOperations &pages = documentPageOperations(window.document());
+    fillHost(window, pages);
+    auto *ui = new PagesUI;
+    ui->setParent(&window);
+    ui->setObjectName(QStringLiteral("pagesUI"));
+
+    // The navigator fills the left sidebar's "pages" pane.
+    if (QWidget *pane = window.shell()->leftSidebar()->pane(QStringLiteral("pages"))) {
+        if (auto *caption = pane->findChild<QLabel *>(QStringLiteral("pagesCaption")))
+            caption->hide();
+        ui->navigator = new pageNavigator(pages, pane);
+        ui->navigator->newPageSheetOpen = [] { return shellFlags().newPageSheetOpen; };
+        if (QLayout *layout = pane->layout()) {
+            layout->setContentsMargins(0, 0, 0, 0);
+            if (auto *box = qobject_cast<QBoxLayout *>(layout))
+                box->insertWidget(0, ui->navigator, 1);
+        }
+    }
+    ui->sheet = new newPageSheet(pages, window.shell());
+    ui->sheet->hide();
+    // The widgets work on the document's pages: they go when the pages go
+    // (the window drops its document before its widgets).
+    QObject::connect(&pages, &QObject::destroyed, ui, [ui] {
+        delete ui->navigator.data();
+        delete ui->sheet.data();
+        delete ui->settings.data();
+        delete ui->bulk.data();
+    });
+    ui->sheet->closeSheet = [w = &window] { closeNewPageSheet(*w); };
+    // Escape in the window closes the sheet too.
+    window.shell()->closeNewPageSheet = [w = &window] { closeNewPageSheet(*w); };
+}
+
+void startNewProjectPages(mainAppWindow &window)
+{
+    PageOperations &pages = documentPageOperations(window.document());
+    pages.firstPageFlag = true;
+    pages.showTemplateSelectOnStart();
+}
+
+void addPageMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)
+{
+    mainAppWindow *w = &window;
+    PageOperations *pages = &documentPageOperations(window.document());
+    auto hasPages = [pages] { return pages->state() && !pages->pages().isEmpty(); };
+    handlers.set(
+        QStringLiteral("newPage"), [w] { openNewPageSheet(*w); }, hasPages);
+    handlers.set(
+        QStringLiteral("openPageSettings"), [pages] { pages->openPageOptions(); }, hasPages);
+    handlers.set(
+        QStringLiteral("selectNextPage"), [pages] { pages->nextPage(); }, hasPages);
+    handlers.set(
+        QStringLiteral("selectPreviousPage"), [pages] { pages->prevPage(); }, hasPages);
+    for (int direction : {0, 1})
+        handlers.set(
+            direction == 0 ? QStringLiteral("movePageUp") : QStringLiteral("movePageDown"),
+            [w, pages, direction] {
+                // Page nudges act on the navigator: it is shown first when hidden.
+                if (w->shell()->leftSidebar()->selectedPane() != QLatin1String("pages")) {
+                    w->shell()->selectSidebarPaneFromMenu(QStringLiteral("pages"));
+                    return;
+                }
+                pages->navigator().movePage(direction);
+            },
+            hasPages);
+    handlers.set(
+        QStringLiteral("duplicatePage"), [pages] { pages->quickDuplicatePage(); }, hasPages);
+    handlers.set(
+        QStringLiteral("deletePage"), [pages] { pages->deletePage(); }, hasPages);
+    handlers.set(
+        QStringLiteral("multiDeletePages"),
+        [pages] {
+            if (pages->host().openBulkRemovePageWindow)
+                pages->host().openBulkRemovePageWindow();
+        },
+        [pages] { return pages->pages().size() > 1; });
+}
+
+} // namespace zunds

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace zunds {
+
+class mainAppWindow;
+struct MainMenuHandlers;
+
+// The pages in the document window: the page navigator in the left
+// sidebar's "pages" pane, the new-page sheet over the canvas, the page
+// settings sheet and the bulk removal window, all on the document's page
+// operations.
+void setUpPagesUI(mainAppWindow &window);
+// A new project the user asked for: the template chooser for its first page,
+// or the new-project start window when no templates are installed.
+void startNewProjectPages(mainAppWindow &window);
+// The Page menu's commands (New, Select, Move, Settings, Duplicate, Delete,
+// Multi Delete).
+void addPageMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers);
+
+} // namespace zunds

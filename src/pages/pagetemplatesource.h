@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/neighbourhook.h"
+#include "pages/newpagerequest.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace zunds {
+
+// One entry the new-page sheet offers: a library page template, a site
+// template, a built-in entry or a store product.
+struct pageTemplate
+{
+    QString name = QStringLiteral("Page Template");
+    QString path = QStringLiteral("No Path");
+    QString type = QStringLiteral("template"); // "template", "code", "site" or "product"
+    QByteArray thumb;                          // image file data; empty: the page icon
+};
+
+// Where the new-page sheet's template lists come from and how a template's
+// resources join the project. Page and site templates are written and read
+// by their own part of the program; until it installs itself the lists are
+// empty and nothing is merged.
+class PageTemplateSource
+{
+public:
+    virtual ~PageTemplateSource() = default;
+
+    // Whether pages can be saved as templates; stand-in: false.
+    virtual bool canSaveTemplates() { return false; }
+    // The library's page templates, in folder order; stand-in: none.
+    virtual QList<pageTemplate> pageTemplates() { return {}; }
+    // The site templates (the user's, then those installed with the program); stand-in: none.
+    virtual QList<pageTemplate> siteTemplates() { return {}; }
+    // A library entry turned into a template-kind request (its data file read); stand-in: none.
+    virtual std::optional<NewPageRequest> readPageTemplate(const pageTemplate &entry)
+    {
+        (void)entry;
+        return std::nullopt;
+    }
+    // Merges a template's swatches, global areas, code widgets and classes
+    // into the project and rewrites ids in the page body; stand-in: nothing.
+    virtual void mergeTemplateResources(const NewPageRequest &request, QString &pageBody, bool withClasses)
+    {
+        (void)request, (void)pageBody, (void)withClasses;
+    }
+};
+
+inline PageTemplateSource &pageTemplateSource()
+{
+    return NeighbourHook<PageTemplateSource>::get();
+}
+
+} // namespace zunds

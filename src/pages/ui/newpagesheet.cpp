@@ -1,0 +1,404 @@
+#include "pages/ui/newpagesheet.h"
+
+#include "model/identifiers.h"
+#include "model/recordimages.h"
+#include "pages/pagenames.h"
+#include "pages/pageoperations.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zunds {
+
+namespace {
+
+constexpr int kEntryRole = Qt::UserRole + 1;
+
+const QList<std::pair<const char *, const char *>> &wordpressPageNames()
+{
+    static const QList<std::pair<const char *, const char *>> names = {
+        {"Blog Post Page Template (single)", "single"}, {"Page Template (page)", "page"},
+        {"Author Page Template (author)", "author"},    {"Category Template (category)", "category"},
+        {"Search Results Template (search)", "search"}, {"Tag Template (tag)", "tag"},
+        {"Archive Template (archive)", "archive"},      {"404 Template (404)", "404"}};
+    return names;
+}
+
+QIcon tileIcon(const QByteArray &thumb, const QString &fallbackImage)
+{
+    QImage image = QImage::fromData(thumb);
+    if (image.isNull())
+        image = applicationImage(fallbackImage);
+    return QIcon(QPixmap::fromImage(image.scaled(160, 220, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+} // namespace
+
+newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(parent), m_pages(pages)
+{
+    setObjectName(QStringLiteral("newPageSheet"));
+    setAttribute(Qt::WA_StyledBackground);
+    setAutoFillBackground(true);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_sidebar = new QWidget(this);
+    m_sidebar->setObjectName(QStringLiteral("sidebarContainer"));
+    buildSidebar(m_sidebar);
+    layout->addWidget(m_sidebar);
+
+    auto *gridContainer = new QWidget(this);
+    auto *right = new QVBoxLayout(gridContainer);
+    auto *top = new QHBoxLayout;
+    m_startSwitch = new QWidget(gridContainer);
+    auto *switchLayout = new QHBoxLayout(m_startSwitch);
+    switchLayout->setContentsMargins(0, 0, 0, 0);
+    auto *startTabs = new QTabBar(m_startSwitch);
+    startTabs->setObjectName(QStringLiteral("startProjectTypeSeg"));
+    startTabs->addTab(tr("Sites"));
+    startTabs->addTab(tr("Pages"));
+    switchLayout->addWidget(startTabs);
+    connect(startTabs, &QTabBar::currentChanged, this,
+            [this](int index) { setProjectStartTemplateType(index); });
+    m_search = new QLineEdit(gridContainer);
+    m_search->setObjectName(QStringLiteral("newPageSearchField"));
+    m_search->setClearButtonEnabled(true);
+    auto *close = new QToolButton(gridContainer);
+    close->setText(QStringLiteral("✕"));
+    close->setToolTip(tr("Close"));
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (closeSheet)
+            closeSheet();
+    });
+    top->addWidget(m_startSwitch);
+    top->addWidget(m_search, 1);
+    top->addWidget(close);
+    right->addLayout(top);
+    m_grid = new QListWidget(gridContainer);
+    m_grid->setObjectName(QStringLiteral("pageTemplateCollectionGrid"));
+    m_grid->setViewMode(QListView::IconMode);
+    m_grid->setIconSize(QSize(160, 220));
+    m_grid->setGridSize(QSize(190, 270));
+    m_grid->setResizeMode(QListView::Adjust);
+    m_grid->setMovement(QListView::Static);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setWordWrap(true);
+    right->addWidget(m_grid, 1);
+    m_noResults = new QLabel(tr("Sorry no results found."), gridContainer);
+    m_noResults->setAlignment(Qt::AlignCenter);
+    m_noResults->hide();
+    right->addWidget(m_noResults);
+    layout->addWidget(gridContainer, 1);
+
+    connect(m_search, &QLineEdit::textChanged, this, &newPageSheet::searchChanged);
+    connect(m_grid, &QListWidget::itemActivated, this, [this] {
+        if (m_pages.firstPageFlag)
+            createNewPage();
+    });
+    connect(m_grid, &QListWidget::itemDoubleClicked, this, [this] { createNewPage(); });
+    resetViewVariables();
+}
+
+void newPageSheet::buildSidebar(QWidget *sidebar)
+{
+    auto *layout = new QVBoxLayout(sidebar);
+    auto *title = new QLabel(tr("Create New Page"), sidebar);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() + 2);
+    title->setFont(bold);
+    layout->addWidget(title);
+    auto *form = new QFormLayout;
+    auto *nameRow = new QHBoxLayout;
+    m_name = new QLineEdit(sidebar);
+    m_name->setObjectName(QStringLiteral("pageNameField"));
+    m_wpNames = new QToolButton(sidebar);
+    m_wpNames->setText(QStringLiteral("WP"));
+    m_wpNames->setToolTip(tr("Wordpress Template Page Names"));
+    m_wpNames->setPopupMode(QToolButton::InstantPopup);
+    auto *wpMenu = new QMenu(m_wpNames);
+    for (const auto &[itemTitle, pageName] : wordpressPageNames()) {
+        const QString name = QLatin1String(pageName);
+        wpMenu->addAction(tr(itemTitle), this, [this, name] {
+            m_name->setText(name);
+            nameChanged();
+        });
+    }
+    m_wpNames->setMenu(wpMenu);
+    nameRow->addWidget(m_name, 1);
+    nameRow->addWidget(m_wpNames);
+    form->addRow(tr("Page Name:"), nameRow);
+    m_type = new QComboBox(sidebar);
+    m_type->setObjectName(QStringLiteral("PageTypeBtn"));
+    m_type->addItem(tr("New Page"), QStringLiteral("New Page"));
+    m_type->addItem(tr("Duplicate Page"), QStringLiteral("Duplicate Page"));
+    form->addRow(tr("Type:"), m_type);
+    m_extension = new QComboBox(sidebar);
+    m_extension->setObjectName(QStringLiteral("pageExtensionSelect"));
+    for (const QString &suffix : allowedPageSuffixes())
+        m_extension->addItem(suffix.toUpper());
+    form->addRow(tr("Extension:"), m_extension);
+    layout->addLayout(form);
+    auto *settingsLabel = new QLabel(tr("Settings:"), sidebar);
+    layout->addWidget(settingsLabel);
+    m_link = new QCheckBox(tr("Use in Primary Menu"), sidebar);
+    m_scroll = new QCheckBox(tr("Scroll to Top Button"), sidebar);
+    m_viewport = new QCheckBox(tr("Fixed Viewport"), sidebar);
+    m_zoom = new QCheckBox(tr("Allow Mobile Zoom"), sidebar);
+    for (QCheckBox *box : {m_link, m_scroll, m_viewport, m_zoom})
+        layout->addWidget(box);
+    layout->addWidget(new QLabel(tr("Global Areas:"), sidebar));
+    m_nav = new QCheckBox(tr("Top Area"), sidebar);
+    m_footer = new QCheckBox(tr("Bottom Area"), sidebar);
+    layout->addWidget(m_nav);
+    layout->addWidget(m_footer);
+    m_warning = new QLabel(QStringLiteral("⚠ ") + tr("Page name already used!"), sidebar);
+    m_warning->setObjectName(QStringLiteral("warningLabel"));
+    m_warning->setToolTip(tr("A page with this name already exists in this project."));
+    m_warning->hide();
+    layout->addWidget(m_warning);
+    layout->addStretch(1);
+    m_create = new QPushButton(tr("Create"), sidebar);
+    m_create->setObjectName(QStringLiteral("createButton"));
+    m_create->setDefault(true);
+    layout->addWidget(m_create);
+
+    // The sidebar is wider for languages with longer labels.
+    const QString language = QLocale().name().left(2);
+    int width = 260;
+    if (language == QLatin1String("es") || language == QLatin1String("fr"))
+        width = 375;
+    else if (language == QLatin1String("de") || language == QLatin1String("it"))
+        width = 310;
+    else if (language == QLatin1String("pt") || language == QLatin1String("ja"))
+        width = 290;
+    sidebar->setFixedWidth(width);
+
+    connect(m_name, &QLineEdit::textChanged, this, &newPageSheet::nameChanged);
+    connect(m_name, &QLineEdit::returnPressed, this, &newPageSheet::createNewPage);
+    connect(m_type, &QComboBox::activated, this, [this](int index) { setPageType(index == 0); });
+    connect(m_create, &QPushButton::clicked, this, &newPageSheet::createNewPage);
+}
+
+SheetOptions newPageSheet::options() const
+{
+    SheetOptions o;
+    o.includeNavArea = m_nav->isChecked();
+    o.includeFooterArea = m_footer->isChecked();
+    o.includeNavLink = m_link->isChecked();
+    o.includeScrollToTop = m_scroll->isChecked();
+    o.fixedViewPort = m_viewport->isChecked();
+    o.allowZoom = m_zoom->isChecked();
+    return o;
+}
+
+QList<newPageSheet::Entry> newPageSheet::builtInEntries() const
+{
+    pageTemplate empty;
+    empty.name = tr("Empty Page");
+    pageTemplate code;
+    code.name = tr("Code Page");
+    code.type = QStringLiteral("code");
+    return {Entry{empty, {}}, Entry{code, {}}};
+}
+
+QList<newPageSheet::Entry> newPageSheet::sourceList() const
+{
+    if (!m_newPageView) {
+        QList<Entry> entries;
+        for (const pageObjPtr &page : m_pages.pages()) {
+            pageTemplate item;
+            item.name = page->name();
+            item.thumb = page->thumbData();
+            entries.append(Entry{item, page->pageId()});
+        }
+        return entries;
+    }
+    QList<Entry> entries = builtInEntries();
+    const bool sites = m_pages.firstPageFlag && m_startTemplateType == 0;
+    for (const pageTemplate &item :
+         sites ? pageTemplateSource().siteTemplates() : pageTemplateSource().pageTemplates())
+        entries.append(Entry{item, {}});
+    return entries;
+}
+
+void newPageSheet::showList(const QList<Entry> &entries)
+{
+    m_feed = entries;
+    m_grid->clear();
+    for (int i = 0; i < entries.size(); ++i) {
+        const Entry &entry = entries.at(i);
+        const QString fallback = entry.item.type == QLatin1String("code")
+                                     ? QStringLiteral("code-page-template")
+                                     : QStringLiteral("empty-page-template");
+        auto *item = new QListWidgetItem(tileIcon(entry.item.thumb, fallback), entry.item.name, m_grid);
+        item->setData(kEntryRole, i);
+        item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+    m_grid->setVisible(!entries.isEmpty());
+    m_noResults->setVisible(entries.isEmpty());
+    if (!entries.isEmpty())
+        m_grid->setCurrentRow(0);
+}
+
+void newPageSheet::setSideBarAlignment()
+{
+    const bool start = m_pages.firstPageFlag;
+    m_sidebar->setVisible(!start);
+    m_startSwitch->setVisible(start);
+    if (start) {
+        resetViewVariables();
+        setProjectStartTemplateType(0);
+    } else {
+        m_startTemplateType = 1;
+        showList(sourceList());
+        m_name->setFocus();
+    }
+    toggleWordpressPageOptions();
+}
+
+void newPageSheet::resetViewVariables()
+{
+    m_name->clear();
+    m_search->clear();
+    m_type->setCurrentIndex(0);
+    m_newPageView = false;
+    setPageType(true);
+    m_create->setEnabled(false);
+    m_warning->hide();
+    for (QCheckBox *box : {m_link, m_scroll, m_viewport, m_zoom, m_nav, m_footer})
+        box->setChecked(true);
+    m_extension->setCurrentIndex(0);
+}
+
+void newPageSheet::toggleWordpressPageOptions()
+{
+    const ProjectState *s = m_pages.state();
+    m_wpNames->setVisible(s && s->projectCMS == QLatin1String("wordpress"));
+}
+
+void newPageSheet::setPageType(bool newPage)
+{
+    if (newPage == m_newPageView)
+        return;
+    m_newPageView = newPage;
+    m_type->setCurrentIndex(newPage ? 0 : 1);
+    m_search->setPlaceholderText(newPage ? tr("Search Templates") : tr("Search Pages"));
+    m_extension->setEnabled(newPage);
+    m_search->blockSignals(true);
+    m_search->clear();
+    m_search->blockSignals(false);
+    showList(sourceList());
+}
+
+void newPageSheet::setProjectStartTemplateType(int type)
+{
+    m_startTemplateType = type;
+    m_search->setPlaceholderText(tr("Search Templates"));
+    showList(sourceList());
+}
+
+void newPageSheet::searchChanged(const QString &text)
+{
+    QList<Entry> entries = sourceList();
+    if (!text.isEmpty()) {
+        QList<Entry> matches;
+        for (const Entry &entry : std::as_const(entries))
+            if (entry.item.name.contains(text, Qt::CaseInsensitive))
+                matches.append(entry);
+        std::stable_sort(matches.begin(), matches.end(),
+                         [](const Entry &a, const Entry &b) { return a.item.name < b.item.name; });
+        entries = matches;
+    }
+    showList(entries);
+}
+
+bool newPageSheet::checkForDuplicatePageName() const
+{
+    const QString name = checkPageName(m_name->text());
+    return !name.isEmpty() && pageNameTaken(name, pageNames(m_pages.pages()));
+}
+
+void newPageSheet::nameChanged()
+{
+    const bool taken = checkForDuplicatePageName();
+    m_warning->setVisible(taken);
+    m_create->setEnabled(!taken && !m_name->text().isEmpty());
+}
+
+void newPageSheet::createNewPage()
+{
+    const bool start = m_pages.firstPageFlag;
+    if ((!start && m_name->text().isEmpty()) || m_feed.isEmpty())
+        return;
+    const int row = std::max(0, m_grid->currentRow());
+    const Entry entry = m_feed.value(row);
+    const QString name = m_name->text();
+    const QString pageID = generateUniquePageID(m_pages.pages());
+    const SheetOptions o = options();
+    const QString suffix = m_extension->currentText().toLower();
+    NewPageRequest request;
+    if (!entry.pageID.isEmpty()) {
+        const pageObjPtr page = getPageObjWithID(entry.pageID, m_pages.pages());
+        if (!page)
+            return;
+        request = sheetDuplicateRequest(*page, name, pageID, o);
+    } else if (entry.item.type == QLatin1String("template") && entry.item.path != QLatin1String("No Path") &&
+               !entry.item.path.startsWith(QLatin1String("http"))) {
+        const std::optional<NewPageRequest> read = pageTemplateSource().readPageTemplate(entry.item);
+        if (!read)
+            return;
+        request = *read;
+        const NewPageRequest named = builtInPageRequest(name, false, suffix, pageID, o,
+                                                        request.value(QStringLiteral("Path")).toString());
+        for (const char *key :
+             {"Name", "pageID", "Nav", "Footer", "Link", "ScrollTo", "ViewPort", "AllowZoom", "pageSuffix"})
+            request.insert(QLatin1String(key), named.value(QLatin1String(key)));
+    } else {
+        request = builtInPageRequest(name, entry.item.type == QLatin1String("code"), suffix, pageID, o,
+                                     entry.item.path);
+    }
+    m_pages.processCreateNewPage(request);
+}
+
+void newPageSheet::returnKeyHit()
+{
+    if (!m_pages.firstPageFlag || !m_grid->currentItem())
+        return;
+    const Entry entry = m_feed.value(m_grid->currentRow());
+    if ((m_startTemplateType == 1 || m_grid->currentRow() == 0) &&
+        (entry.item.type == QLatin1String("template") || entry.item.type == QLatin1String("code")))
+        createNewPage();
+}
+
+void newPageSheet::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (closeSheet)
+            closeSheet();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        returnKeyHit();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void newPageSheet::mousePressEvent(QMouseEvent *event)
+{
+    // Clicks on the panel never reach the canvas behind it.
+    event->accept();
+}
+
+} // namespace zunds

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "pages/newpagerequest.h"
+#include "pages/pagetemplatesource.h"
+
+#include <QList>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+namespace zunds {
+
+class PageOperations;
+class appSegmentedControl;
+
+// The panel in which the user makes a page, shown over the canvas. Page mode:
+// a sidebar with the page's name, type ("New Page" or "Duplicate Page"),
+// file extension, four settings and the two global-area switches beside a
+// grid of templates (the built-in "Empty Page" and "Code Page" first) or of
+// the project's pages. Start mode, while a new project waits for its first
+// page: the grid alone, with a Sites/Pages switch.
+class newPageSheet : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit newPageSheet(PageOperations &pages, QWidget *parent = nullptr);
+
+    // One entry of the grid: a template entry, or a page of the project.
+    struct Entry
+    {
+        pageTemplate item;
+        QString pageID; // set for a page of the project
+    };
+
+    // Lays the panel out for the current mode (start mode while the first
+    // page of a new project is chosen).
+    void setSideBarAlignment();
+    // Back to the initial state: empty fields, "New Page", every option on.
+    void resetViewVariables();
+    // Shows the WordPress name menu in a WordPress project.
+    void toggleWordpressPageOptions();
+    void setPageType(bool newPage);
+    void setProjectStartTemplateType(int type);
+    // Builds the request from the chosen entry and hands it to page creation.
+    void createNewPage();
+    // Whether the name is taken by a page of the project (three case forms).
+    bool checkForDuplicatePageName() const;
+
+    QLineEdit *pageNameField() const { return m_name; }
+    QListWidget *grid() const { return m_grid; }
+    QPushButton *createButton() const { return m_create; }
+    QComboBox *pageTypeButton() const { return m_type; }
+    QComboBox *pageExtensionSelect() const { return m_extension; }
+    QLineEdit *searchField() const { return m_search; }
+    QLabel *warningLabel() const { return m_warning; }
+    const QList<Entry> &masterFeedArray() const { return m_feed; }
+    SheetOptions options() const;
+    bool newPageView() const { return m_newPageView; }
+
+    // Closes the panel (Escape, the close button); set by the window.
+    std::function<void()> closeSheet;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void buildSidebar(QWidget *sidebar);
+    QList<Entry> sourceList() const;
+    void showList(const QList<Entry> &entries);
+    void nameChanged();
+    void searchChanged(const QString &text);
+    void returnKeyHit();
+    QList<Entry> builtInEntries() const;
+
+    PageOperations &m_pages;
+    QWidget *m_sidebar = nullptr;
+    QLineEdit *m_name = nullptr;
+    QToolButton *m_wpNames = nullptr;
+    QComboBox *m_type = nullptr;
+    QComboBox *m_extension = nullptr;
+    QCheckBox *m_link = nullptr, *m_scroll = nullptr, *m_viewport = nullptr, *m_zoom = nullptr;
+    QCheckBox *m_nav = nullptr, *m_footer = nullptr;
+    QLabel *m_warning = nullptr;
+    QPushButton *m_create = nullptr;
+    QLineEdit *m_search = nullptr;
+    QWidget *m_startSwitch = nullptr;
+    QComboBox *m_startType = nullptr;
+    QListWidget *m_grid = nullptr;
+    QLabel *m_noResults = nullptr;
+    QList<Entry> m_feed;
+    bool m_newPageView = true;
+    int m_startTemplateType = 0;
+};
+
+} // namespace zunds

@@ -1,0 +1,289 @@
+// The page navigator, the bulk removal window and the settings sheet as
+// widgets, on page operations with a recording canvas.
+#include "pages/pagetestsupport.h"
+
+#include "pages/pagegroups.h"
+#include "pages/pagenames.h"
+#include "pages/pagenavigatormodel.h"
+#include "pages/ui/newpagesheet.h"
+#include "pages/ui/pagenavigator.h"
+#include "pages/ui/pageselectpopupbtn.h"
+#include "pages/ui/pagesettingssheet.h"
+#include "pages/ui/pagetreeitemmodel.h"
+#include "pages/ui/removepagebulkwindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+QStringList menuTitles(const QMenu &menu)
+{
+    QStringList titles;
+    for (const QAction *action : menu.actions())
+        titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return titles;
+}
+
+// Pages Home, About, a code page Script and a folder Docs holding About.
+struct NavigatorFixture : PagesFixture
+{
+    pageNavigator navigator{ops()};
+    NavigatorFixture()
+    {
+        for (const char *name : {"About", "Script"}) {
+            pageObjPtr page = pageObj::create();
+            page->setPageId(QString::number(state.pageData.size() + 1));
+            page->setName(QLatin1String(name));
+            state.pageData.append(page);
+        }
+        state.pageData.last()->setType(QStringLiteral("code"));
+        appendPageGroup(state, {QStringLiteral("Docs"), QStringLiteral("D"), {QStringLiteral("2")}});
+        writePageOrder(state, {QStringLiteral("1"), QStringLiteral("D"), QStringLiteral("3")});
+        ops().navigator().setExpanded(QStringLiteral("D"), true);
+        ops().navigator().reloadContent(true, true);
+        navigator.resize(300, 400);
+    }
+    QModelIndex row(const QString &id)
+    {
+        return static_cast<PageTreeItemModel *>(navigator.pageTree()->model())->indexForID(id);
+    }
+    QStringList menuFor(const QString &id)
+    {
+        std::unique_ptr<QMenu> menu(navigator.pageTree()->menuForIndex(row(id)));
+        return menu ? menuTitles(*menu) : QStringList();
+    }
+};
+
+TEST(NavigatorWidget, contextMenusFollowTheRow)
+{
+    NavigatorFixture f;
+    EXPECT_EQ(f.menuFor(QStringLiteral("1")),
+              (QStringList{"Settings", "Duplicate", "Global Areas", "-", "Copy Page URL",
+                           "Create Page Template", "Export Page Template"}));
+    EXPECT_EQ(f.menuFor(QStringLiteral("3")),
+              (QStringList{"Settings", "Rename", "Duplicate", "Exclude From Export", "Global Areas", "-",
+                           "Edit Page Code", "-", "Copy Page URL", "-", "Delete"}));
+    EXPECT_EQ(f.menuFor(QStringLiteral("D")), (QStringList{"Rename", "Duplicate", "-", "Delete"}));
+    // Right-clicking a page row makes it the active page.
+    EXPECT_EQ(f.state.currentActivePage, QStringLiteral("3"));
+    // Two selected rows: the menu is for both.
+    f.ops().navigator().setSelectedIDs({QStringLiteral("1"), QStringLiteral("3")});
+    EXPECT_EQ(f.menuFor(QStringLiteral("D")), (QStringList{"Duplicate", "Delete"}));
+
+    // The global areas submenu names what each item will do.
+    f.ops().navigator().setSelectedIDs({});
+    f.state.pageData.at(1)->setShowFooter(QStringLiteral("0"));
+    std::unique_ptr<QMenu> menu(f.navigator.pageTree()->menuForIndex(f.row(QStringLiteral("2"))));
+    QMenu *areas = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->menu())
+            areas = action->menu();
+    ASSERT_TRUE(areas);
+    EXPECT_EQ(menuTitles(*areas), (QStringList{"Hide Top", "Show Bottom"}));
+}
+
+TEST(NavigatorWidget, rowsShowTheTreeAndSearchNarrowsIt)
+{
+    NavigatorFixture f;
+    QAbstractItemModel *model = f.navigator.pageTree()->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->rowCount(f.row(QStringLiteral("D"))), 1);
+    EXPECT_EQ(f.navigator.searchField()->placeholderText(), QStringLiteral("Search Pages - 3"));
+    EXPECT_FALSE(model->flags(f.row(QStringLiteral("1"))) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model->flags(f.row(QStringLiteral("2"))) & Qt::ItemIsEditable);
+    QTest::keyClicks(f.navigator.searchField(), QStringLiteral("ab"));
+    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("About"));
+    EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsDragEnabled);
+    // Escape keeps the typed text.
+    QTest::keyClick(f.navigator.searchField(), Qt::Key_Escape);
+    EXPECT_EQ(f.navigator.searchField()->text(), QStringLiteral("ab"));
+    f.navigator.searchField()->clear();
+    EXPECT_EQ(model->rowCount(), 3);
+}
+
+TEST(NavigatorWidget, keysMoveAndDeleteRows)
+{
+    NavigatorFixture f;
+    f.navigator.show();
+    f.ops().navigator().selectActiveLayer(QStringLiteral("2"));
+    QTest::keyClick(f.navigator.pageTree(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(readPageOrder(f.state), (QStringList{"1", "2", "D", "3"}));
+    EXPECT_TRUE(readPageGroups(f.state).first().children.isEmpty());
+    f.answers = {true};
+    f.ops().navigator().setSelectedIDs({QStringLiteral("2"), QStringLiteral("3")});
+    QTest::keyClick(f.navigator.pageTree(), Qt::Key_Delete);
+    EXPECT_EQ(f.names(), QStringList{QStringLiteral("Home")});
+}
+
+TEST(BulkRemoval, countsTicksAndDeletes)
+{
+    PagesFixture f;
+    for (const char *name : {"a", "b", "c"})
+        f.addPage(QLatin1String(name));
+    removePageBulkWindow window(f.ops());
+    window.openWindow();
+    EXPECT_EQ(window.projectPageArray().size(), 3);
+    EXPECT_EQ(window.pageCountLabel()->text(), QStringLiteral("3 Pages"));
+    EXPECT_EQ(pageCountText(1), QStringLiteral("1 Page"));
+    window.toggleAllChecks(false);
+    window.setRowChecked(1, true);
+    window.deleteSelectedPages();
+    EXPECT_EQ(f.names(), (QStringList{"Home", "a", "c"}));
+    EXPECT_EQ(window.pageCountLabel()->text(), QStringLiteral("2 Pages"));
+    // "All" on: every listed page goes and the window closes.
+    window.toggleAllChecks(true);
+    window.deleteSelectedPages();
+    EXPECT_EQ(f.names(), QStringList{QStringLiteral("Home")});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(f.state.currentActivePage, QStringLiteral("1"));
+}
+
+TEST(SettingsSheet, homePageNamesCountersAndRobots)
+{
+    PagesFixture f;
+    f.addPage(QStringLiteral("contact"));
+    f.ops().setActiveProjPage(QStringLiteral("1"));
+    {
+        pageOptions sheet(f.ops());
+        EXPECT_TRUE(sheet.nameField()->isHidden());
+        EXPECT_TRUE(sheet.deletePageButton()->isHidden());
+        EXPECT_FALSE(sheet.pathField()->isEnabled());
+    }
+    f.ops().setActiveProjPage(f.state.pageData.last()->pageId());
+    pageOptions sheet(f.ops());
+    const pageObjPtr page = sheet.editedPage();
+    // Only another page's name warns, in any of its three forms.
+    sheet.nameField()->clear();
+    QTest::keyClicks(sheet.nameField(), QStringLiteral("CONTACT"));
+    EXPECT_TRUE(sheet.nameWarning()->isHidden());
+    sheet.nameField()->clear();
+    QTest::keyClicks(sheet.nameField(), QStringLiteral("home"));
+    EXPECT_FALSE(sheet.nameWarning()->isHidden());
+    // Counters warn and never cut.
+    const QString description(161, QLatin1Char('d'));
+    sheet.descriptionField()->setText(description.left(160));
+    QTest::keyClicks(sheet.descriptionField(), QStringLiteral("d"));
+    EXPECT_EQ(sheet.descriptionCounter()->text(),
+              QStringLiteral("Will be truncated at 160 characters - 161"));
+    EXPECT_EQ(page->pageDescription(), description);
+    // Robots off disables the two robot boxes and keeps their values.
+    sheet.checkBox(QStringLiteral("enableRobotMeta"))->click();
+    EXPECT_FALSE(sheet.checkBox(QStringLiteral("robotIndexPage"))->isEnabled());
+    EXPECT_EQ(page->enableRobotMeta(), QStringLiteral("0"));
+    EXPECT_EQ(page->robotIndexPage(), QStringLiteral("1"));
+    // Cancel leaves the name, keeps the other edits.
+    sheet.cancel();
+    EXPECT_EQ(page->name(), QStringLiteral("contact"));
+    EXPECT_EQ(page->pageDescription(), description);
+}
+
+TEST(SettingsSheet, ownUndoRestoresFieldsAndBoxes)
+{
+    PagesFixture f;
+    pageOptions sheet(f.ops());
+    const pageObjPtr page = sheet.editedPage();
+    sheet.titleField()->setFocus();
+    QTest::keyClicks(sheet.titleField(), QStringLiteral("xy"));
+    EXPECT_EQ(page->title(), QStringLiteral("Homexy"));
+    sheet.checkBox(QStringLiteral("creditZunds"))->click();
+    EXPECT_EQ(page->creditZunds(), QStringLiteral("1"));
+    sheet.undoStack()->undo();
+    EXPECT_EQ(page->creditZunds(), QStringLiteral("0"));
+    sheet.undoStack()->undo();
+    EXPECT_EQ(page->title(), QStringLiteral("Homex"));
+    EXPECT_EQ(f.lastCall(QStringLiteral("UDPT")),
+              (QVariantList{QStringLiteral("Homex"), QStringLiteral("Homexy")}));
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(sheet.keywordsField(), Qt::Key_A);
+    EXPECT_EQ(sheet.undoStack()->count(), 20);
+}
+
+TEST(SettingsSheet, attachmentsMoveWithUndoAndMarkTheProject)
+{
+    PagesFixture f;
+    QVariantList list;
+    for (const char *name : {"a.css", "b.js", "c.json"})
+        list << QVariantMap{{"Name", name}, {"Path", QStringLiteral("/tmp/") + QLatin1String(name)}};
+    f.state.pageData.first()->setPageAttachments(list);
+    pageOptions sheet(f.ops());
+    f.unsaved = 0;
+    sheet.moveAttachmentRow(0, 2);
+    auto names = [&] {
+        QStringList out;
+        for (const QVariant &entry : f.state.pageData.first()->pageAttachments())
+            out << entry.toMap().value(QStringLiteral("Name")).toString();
+        return out;
+    };
+    EXPECT_EQ(names(), (QStringList{"b.js", "a.css", "c.json"}));
+    EXPECT_GT(f.unsaved, 0);
+    sheet.undoStack()->undo();
+    EXPECT_EQ(names(), (QStringList{"a.css", "b.js", "c.json"}));
+    sheet.dropAttachmentFiles({QStringLiteral("/tmp/notes.txt")}, 0);
+    EXPECT_EQ(names().size(), 3);
+    sheet.removeAttachmentRows({0, 2});
+    EXPECT_EQ(names(), QStringList{QStringLiteral("b.js")});
+}
+
+TEST(NewPageSheet, entriesAndDuplicates)
+{
+    PagesFixture f;
+    f.addPage(QStringLiteral("Blog"));
+    newPageSheet sheet(f.ops());
+    sheet.setSideBarAlignment();
+    ASSERT_EQ(sheet.masterFeedArray().size(), 2);
+    EXPECT_EQ(sheet.masterFeedArray().at(1).item.type, QStringLiteral("code"));
+    sheet.pageNameField()->setText(QStringLiteral("BLOG"));
+    EXPECT_FALSE(sheet.createButton()->isEnabled());
+    sheet.setPageType(false);
+    EXPECT_EQ(sheet.masterFeedArray().size(), 2);
+    EXPECT_FALSE(sheet.pageExtensionSelect()->isEnabled());
+    sheet.searchField()->setText(QStringLiteral("bl"));
+    ASSERT_EQ(sheet.masterFeedArray().size(), 1);
+    sheet.pageNameField()->setText(QStringLiteral("Blog Copy"));
+    sheet.createNewPage();
+    const QVariantList call = f.lastCall(QStringLiteral("createNewPage"));
+    ASSERT_EQ(call.size(), 17);
+    EXPECT_EQ(call.at(0).toString(), QStringLiteral("Blog-Copy"));
+    EXPECT_EQ(call.at(8).toString(), f.state.pageData.last()->pageId());
+    EXPECT_EQ(call.at(12).toBool(), true);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PagePicker, searchAndSelection)
+{
+    pageSelectPopupBtn picker;
+    picker.addItem(QStringLiteral("about us"), 1);
+    picker.addItem(QStringLiteral("Contact"), 2);
+    picker.searchField()->setText(QStringLiteral("ABOUT"));
+    const QList<QAction *> items = picker.menu()->actions();
+    EXPECT_FALSE(picker.titleMenuItem()->isVisible());
+    EXPECT_TRUE(items.at(2)->isVisible());
+    EXPECT_FALSE(items.at(3)->isVisible());
+    picker.searchField()->clear();
+    EXPECT_TRUE(items.at(3)->isVisible());
+    EXPECT_FALSE(picker.titleMenuItem()->isVisible());
+    EXPECT_TRUE(picker.selectItemWithTag(2));
+    EXPECT_EQ(picker.text(), QStringLiteral("Contact"));
+    EXPECT_FALSE(picker.selectItemWithTag(9));
+    EXPECT_EQ(picker.selectedMenuItem(), items.at(3));
+    EXPECT_TRUE(items.at(3)->isChecked());
+}
+
+} // namespace

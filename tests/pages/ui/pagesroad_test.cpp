@@ -1,0 +1,238 @@
+// The pages road with the real engine and the real editor page: pages made
+// in the sheet, a batch of copies, a rename in the settings sheet, a folder,
+// a confirmed deletion, save, dump and reopen.
+#include "canvas/ui/canvastestsupport.h"
+
+#include "app/document/wirepages.h"
+#include "canvas/notificationbus.h"
+#include "pages/pagegroups.h"
+#include "pages/pagehooks.h"
+#include "pages/pagenames.h"
+#include "pages/pagenavigatormodel.h"
+#include "pages/pageoperations.h"
+#include "pages/ui/newpagesheet.h"
+#include "pages/ui/pagesettingssheet.h"
+#include "support/scriptedprompter.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+QJsonObject dumpProject(const QString &path)
+{
+    QProcess dump;
+    dump.start(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump"), {path});
+    if (!dump.waitForFinished(30000) || dump.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(dump.readAllStandardOutput()).object();
+}
+
+QString shape(const QList<fileTreeObjPtr> &nodes, const QHash<QString, QString> &names)
+{
+    QStringList parts;
+    for (const fileTreeObjPtr &node : nodes)
+        parts << (node->isFolder() ? QStringLiteral("[") + node->name + QStringLiteral(": ") +
+                                         shape(node->children, names) + QStringLiteral("]")
+                                   : node->name);
+    return parts.join(QStringLiteral(", "));
+}
+
+// A window with a new project whose canvas shows it.
+struct PagesWindow
+{
+    mainAppWindow window;
+    ScriptedPrompter prompter;
+    PagesWindow()
+    {
+        window.document().setPrompter(&prompter);
+        window.resize(1200, 800);
+        window.show();
+    }
+    PageOperations &pages() { return documentPageOperations(window.document()); }
+    ProjectState &state() { return *pages().state(); }
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    bool newProject()
+    {
+        bool shown = false;
+        auto c = QObject::connect(&window.document(), &ZundsDocument::projectContentShown,
+                                  [&](const QString &) { shown = true; });
+        ProjectFiles::of(window.document()).createNewZundsProject();
+        const bool ok = waitUntil([&] { return shown; }, 30000);
+        QObject::disconnect(c);
+        return ok && pages().state();
+    }
+    bool waitForPages(int count)
+    {
+        return waitUntil([&] { return state().pageData.size() == count; }, 15000);
+    }
+    QString idOf(const QString &name)
+    {
+        for (const pageObjPtr &page : state().pageData)
+            if (page->name() == name)
+                return page->pageId();
+        return QString();
+    }
+    QVariant page(const QString &script) { return evaluateNow(canvas(), script); }
+};
+
+TEST(PagesRoad, sheetBatchRenameFolderDeleteSaveAndReopen)
+{
+    PagesWindow w;
+    ASSERT_TRUE(w.newProject());
+    ASSERT_EQ(w.state().pageData.size(), 1);
+
+    // Three pages through the new-page sheet.
+    auto *sheet = w.window.findChild<newPageSheet *>();
+    ASSERT_TRUE(sheet);
+    int expected = 1;
+    for (const QString &name : {QStringLiteral("About"), QStringLiteral("Blog"), QStringLiteral("Contact")}) {
+        w.pages().host().openNewPageSheet();
+        ASSERT_TRUE(sheet->isVisible());
+        sheet->pageNameField()->setText(name);
+        ASSERT_TRUE(sheet->createButton()->isEnabled());
+        sheet->createButton()->click();
+        ASSERT_TRUE(w.waitForPages(++expected)) << name.toStdString();
+        EXPECT_FALSE(sheet->isVisible());
+    }
+    const QString about = w.idOf(QStringLiteral("About"));
+    const QString blog = w.idOf(QStringLiteral("Blog"));
+    EXPECT_EQ(w.page(QStringLiteral("$('#pc-%1').attr('data-pn')").arg(about)),
+              QVariant(QStringLiteral("About")));
+    // A taken name in the sheet shows the warning and keeps Create off.
+    w.pages().host().openNewPageSheet();
+    sheet->pageNameField()->setText(QStringLiteral("about"));
+    EXPECT_FALSE(sheet->createButton()->isEnabled());
+    EXPECT_FALSE(sheet->warningLabel()->isHidden());
+    w.pages().host().closeNewPageSheet();
+
+    // Two copies as one batch: each waits for the canvas's report of the one before.
+    w.pages().navigator().duplicateMultipleLayers({about, blog});
+    ASSERT_TRUE(w.waitForPages(6));
+    EXPECT_EQ(pageNames(w.state().pageData).mid(4), (QStringList{"About-1", "Blog-1"}));
+
+    // A rename in the settings sheet, applied when it closes.
+    const QString contact = w.idOf(QStringLiteral("Contact"));
+    w.pages().setActiveProjPage(contact);
+    w.pages().openPageOptions();
+    auto *settings = w.window.findChild<pageOptions *>();
+    ASSERT_TRUE(settings);
+    settings->nameField()->selectAll();
+    QTest::keyClicks(settings->nameField(), QStringLiteral("Contact Us"));
+    settings->closeWindow();
+    EXPECT_EQ(getPageObjWithID(contact, w.state().pageData)->name(), QStringLiteral("Contact-Us"));
+
+    // A folder holding About and Blog.
+    PageNavigatorModel &nav = w.pages().navigator();
+    nav.addNewGroup(QStringLiteral("Docs"));
+    const QString folder = readPageGroups(w.state()).value(0).id;
+    PageDrop drop;
+    drop.targetID = folder;
+    drop.texts = {PageNavigatorModel::dragText(*nav.findItemWithID(about)),
+                  PageNavigatorModel::dragText(*nav.findItemWithID(blog))};
+    ASSERT_TRUE(nav.acceptDrop(drop));
+
+    // A confirmed deletion: the canvas asks, the user agrees, the canvas reports.
+    w.prompter.questionAnswers = {true};
+    w.pages().setActiveProjPage(w.idOf(QStringLiteral("Blog-1")));
+    w.pages().deletePage();
+    ASSERT_TRUE(w.waitForPages(5));
+    ASSERT_FALSE(w.prompter.shown.isEmpty());
+    EXPECT_EQ(w.prompter.shown.last().message,
+              QStringLiteral("Are you sure you want to delete this page and its contents?"));
+    EXPECT_EQ(w.page(QStringLiteral("$('#doc-root > .page').length")).toInt(), 5);
+
+    // Save, dump, reopen.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Pages.zund"));
+    ProjectFiles &files = ProjectFiles::of(w.window.document());
+    files.setSaveLocationChooser([&](const QString &) { return std::optional<QString>(path); });
+    ASSERT_TRUE(saveAndWait(files, true));
+    const QJsonObject dumped = dumpProject(path);
+    QStringList names;
+    for (const QJsonValue &page : dumped.value(QStringLiteral("pageData")).toArray())
+        names << page.toObject().value(QStringLiteral("name")).toString();
+    EXPECT_EQ(names, (QStringList{"Home", "About", "Blog", "Contact-Us", "About-1"}));
+    const QJsonArray groups = dumped.value(QStringLiteral("pageGroups")).toArray();
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups.at(0).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Docs"));
+    EXPECT_EQ(groups.at(0).toObject().value(QStringLiteral("children")).toArray(), (QJsonArray{about, blog}));
+    QStringList order;
+    for (const QJsonValue &id : dumped.value(QStringLiteral("pageOrder")).toArray())
+        order << id.toString();
+    EXPECT_EQ(order, readPageOrder(w.state()));
+    EXPECT_TRUE(order.contains(folder));
+    EXPECT_FALSE(order.contains(about));
+
+    const QString before = shape(buildSiteStructure(w.state()), {});
+    PagesWindow again;
+    ASSERT_TRUE(openAndWait(again.window, path));
+    ASSERT_TRUE(waitUntil([&] { return again.pages().navigator().roots().size() > 0; }));
+    EXPECT_EQ(shape(again.pages().navigator().roots(), {}), before);
+    EXPECT_EQ(before, QStringLiteral("Home, Contact-Us, [Docs: About, Blog], About-1"));
+}
+
+TEST(PagesRoad, titlesReachThePageUnchanged)
+{
+    PagesWindow w;
+    ASSERT_TRUE(w.newProject());
+    const QString title = QStringLiteral("Bob's \\ \"quoted\"\nnext") + QChar(0x2028) + QStringLiteral("end");
+    w.pages().programicallyAddPage(title);
+    ASSERT_TRUE(w.waitForPages(2));
+    const pageObjPtr page = w.state().pageData.last();
+    EXPECT_EQ(page->title(), title);
+    EXPECT_EQ(w.page(QStringLiteral("$('#pc-%1').attr('data-title')").arg(page->pageId())).toString(), title);
+    // Its file name has no line breaks; the page knows it.
+    EXPECT_EQ(w.page(QStringLiteral("$('#pc-%1').attr('data-pn')").arg(page->pageId())).toString(),
+              QStringLiteral("Bobs-quotednextend"));
+}
+
+TEST(PagesRoad, notificationsReachTheActivePage)
+{
+    PagesWindow w;
+    ASSERT_TRUE(w.newProject());
+    w.pages().programicallyAddPage(QStringLiteral("News"));
+    ASSERT_TRUE(w.waitForPages(2));
+    NotificationBus::instance().post(QStringLiteral("selectPageViaNotification"), QStringLiteral("1"));
+    EXPECT_EQ(w.state().currentActivePage, QStringLiteral("1"));
+    NotificationBus::instance().post(QStringLiteral("updatePageSuffix"), QStringLiteral("php"));
+    NotificationBus::instance().post(
+        QStringLiteral("updatePageOptionCheckBoxes"),
+        QVariantMap{{"optionName", "showNav"}, {"PageName", "Home"}, {"Value", 0}});
+    EXPECT_EQ(w.state().pageData.first()->pageSuffix(), QStringLiteral("php"));
+    EXPECT_EQ(w.state().pageData.first()->showNav(), QStringLiteral("0"));
+    // The canvas hides the top area of the page it shows.
+    EXPECT_TRUE(waitUntil(
+        [&] { return w.page(QStringLiteral("$('#doc-root').hasClass('zunds-hide-top-area')")).toBool(); }));
+}
+
+TEST(PagesRoad, olderProjectsGetTheirPagesBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Old.zund"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QJsonObject old{
+        {"BD", "<div class='page' id='pc-1'><p>home</p></div><div class='page' id='pc-2'><p>about</p></div>"},
+        {"PT", "{'1':'Home','2':'About Us'}"},
+        {"MT", "Old title"}};
+    file.write(QJsonDocument(old).toJson());
+    file.close();
+    PagesWindow w;
+    ASSERT_TRUE(openAndWait(w.window, path));
+    // The loader hands the old page table to the pages once the canvas shows it.
+    ASSERT_TRUE(w.waitForPages(2));
+    EXPECT_EQ(w.state().pageData.last()->name(), QStringLiteral("About-Us"));
+    EXPECT_EQ(w.page(QStringLiteral("$('#pc-2').attr('data-pn')")).toString(), QStringLiteral("About-Us"));
+}
+
+} // namespace
