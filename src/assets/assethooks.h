@@ -16,6 +16,10 @@ class AssetHooks
 {
 public:
     virtual ~AssetHooks() = default;
+
+    // Opens the asset manager; a pick there reaches the requesting image well
+    // through ClassSystemHooks::assetPathForRequestedWell. Stand-in: nothing.
+    virtual void activateAssetManager() {}
 };
 
 inline AssetHooks &assetHooks() { return NeighbourHook<AssetHooks>::get(); }

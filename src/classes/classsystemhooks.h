@@ -49,6 +49,22 @@ public:
     // The project's content is going into its canvas: the class zones are
     // filled first, without marking the project edited. Stand-in: nothing.
     virtual void pushClassesForLoad(const QString &projectID) { Q_UNUSED(projectID); }
+    // Whether an image well of the class editor waits for an asset. Stand-in: no.
+    virtual bool requestedAssetManager() { return false; }
+    // The asset the user picked for the waiting image well. Stand-in: nothing.
+    virtual void assetPathForRequestedWell(const QString &path) { Q_UNUSED(path) }
+    // The asset manager no longer serves a waiting image well. Stand-in: nothing.
+    virtual void clearAssetManagerRequestStatus() {}
+    // Hosted or web fonts changed: the class editor's font chooser reloads. Stand-in: nothing.
+    virtual void refreshFontSelectorItems() {}
+    // The class the class editor edits, without its dot ("" without one). Stand-in: none.
+    virtual QString activeEditorClassName() const { return {}; }
+    // A quick style on the selected element's automatic class (value with its unit). Stand-in: nothing.
+    virtual void applyQuickStyle(const QString &property, const QString &value)
+    {
+        Q_UNUSED(property);
+        Q_UNUSED(value);
+    }
 };
 
 inline ClassSystemHooks &classSystemHooks() { return NeighbourHook<ClassSystemHooks>::get(); }

@@ -16,6 +16,10 @@ class FontHooks
 {
 public:
     virtual ~FontHooks() = default;
+
+    // The fonts the class editor's font chooser offers, each {title, value}; a value
+    // "family:weight" also sets the weight. Stand-in: none.
+    virtual QVariantList fontSelectorChoices() const { return {}; }
 };
 
 inline FontHooks &fontHooks() { return NeighbourHook<FontHooks>::get(); }

@@ -9,6 +9,7 @@
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
 #include "classes/classstore.h"
+#include "classes/ui/breakpointselector.h"
 #include "classes/ui/classeditorview.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
@@ -184,12 +185,11 @@ TEST_F(ClassCanvas, ClassEditorPaneFollowsTheSelectionAndEditsPerStateAndBreakpo
 
     // Hover at MD lands in the 991px block, and the canvas takes the MD width.
     auto *state = view->findChild<QComboBox *>(QStringLiteral("stateSelector"));
-    auto *breakpoint = view->findChild<QComboBox *>(QStringLiteral("breakpointSelector"));
+    BreakpointSelector *breakpoint = view->breakpointSelector();
     ASSERT_TRUE(state && breakpoint);
     state->setCurrentIndex(1);
     Q_EMIT state->activated(1);
-    breakpoint->setCurrentIndex(1);
-    Q_EMIT breakpoint->activated(1);
+    breakpoint->selectBreakPoint(1);
     EXPECT_EQ(view->model().activeState(), QStringLiteral("hover"));
     view->model().editValue(QStringLiteral("color"), QStringLiteral("red"));
     EXPECT_EQ(rulesOf(store, QStringLiteral(".box:hover"), 2), QStringLiteral("color:red;"));
