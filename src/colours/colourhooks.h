@@ -3,6 +3,7 @@
 #include "model/neighbourhook.h"
 
 #include <QColor>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -30,8 +31,22 @@ public:
             .arg(QString::number(colour.alphaF(), 'g', 3));
     }
     // A CSS colour value (hex, rgb(), a name, a swatch variable) as a colour; invalid
-    // when unknown. Stand-in: Qt's reading of the text; swatch variables are unknown.
-    virtual QColor colourFromCSSValue(const QString &value) const { return QColor::fromString(value.trimmed()); }
+    // when unknown. Stand-in: hex, names, rgb() and rgba(); swatch variables are unknown.
+    virtual QColor colourFromCSSValue(const QString &value) const
+    {
+        const QString text = value.trimmed();
+        if (!text.startsWith(QLatin1String("rgb"), Qt::CaseInsensitive))
+            return QColor::fromString(text);
+        const qsizetype open = text.indexOf(QLatin1Char('(')), close = text.lastIndexOf(QLatin1Char(')'));
+        QStringList parts = text.mid(open + 1, close - open - 1).split(QRegularExpression(QStringLiteral("[,/\\s]+")),
+                                                                       Qt::SkipEmptyParts);
+        if (open < 0 || close < open || parts.size() < 3)
+            return {};
+        QColor colour(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
+        if (parts.size() > 3)
+            colour.setAlphaF(parts[3].endsWith(QLatin1Char('%')) ? parts[3].chopped(1).toFloat() / 100 : parts[3].toFloat());
+        return colour;
+    }
     // The project's global swatches a colour well offers, each {id, title, value}. Stand-in: none.
     virtual QVariantList globalSwatchChoices() const { return {}; }
 };

@@ -6,6 +6,7 @@
 #include "app/document/projectfiles.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
+#include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
 #include "classes/classstore.h"
@@ -13,11 +14,14 @@
 #include "classes/ui/classeditorview.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
+#include "platform/preferences.h"
 #include "support/scriptedprompter.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -202,4 +206,29 @@ TEST_F(ClassCanvas, ClassEditorPaneFollowsTheSelectionAndEditsPerStateAndBreakpo
                   .toString(),
               QStringLiteral(".box{color:red;}"));
     EXPECT_TRUE(evaluateNow(canvas, QStringLiteral("$('#app-cvs').hasClass('device-2')")).toBool());
+}
+
+TEST_F(ClassCanvas, ClassEditorMovesBetweenSidebarAndItsWindow)
+{
+    auto *view = window.findChild<ClassEditorView *>(QStringLiteral("classEditorView"));
+    ASSERT_NE(view, nullptr);
+    QWidget *pane = view->parentWidget();
+    auto toggle = [&] {
+        QMenu *menu = view->settingsButton()->menu();
+        Q_EMIT menu->aboutToShow();
+        QAction *item = menu->findChild<QAction *>(QStringLiteral("windowModeItem"));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+    };
+    toggle();
+    EXPECT_TRUE(Preferences().boolValue(QStringLiteral("Class_Editor_Window_Mode")));
+    auto *editorWindow = window.findChild<appPanelWindow *>(QStringLiteral("cssEditorWindow"));
+    ASSERT_NE(editorWindow, nullptr);
+    EXPECT_TRUE(editorWindow->isVisible());
+    EXPECT_TRUE(editorWindow->isAncestorOf(view));
+    EXPECT_TRUE(view->windowMode());
+    toggle();
+    EXPECT_FALSE(Preferences().boolValue(QStringLiteral("Class_Editor_Window_Mode")));
+    EXPECT_EQ(view->parentWidget(), pane);
+    EXPECT_FALSE(editorWindow->isVisible());
 }
