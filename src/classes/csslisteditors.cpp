@@ -119,6 +119,47 @@ void CSSTransitionListEditor::setTime(int row, const QString &key, const QString
     (key == QLatin1String("delay") ? items[row].delay : items[row].duration) = value;
 }
 
+// --- function lists ---
+
+int CSSFunctionListEditor::add(int selectedRow)
+{
+    const int index = listInsertIndex(selectedRow, int(items.size()));
+    items.insert(index, parseCSSFunctionList(newItem()).value(0));
+    return index;
+}
+
+bool CSSFunctionListEditor::remove(QList<int> rows)
+{
+    return removeRows(items, std::move(rows));
+}
+
+bool CSSFunctionListEditor::setType(int row, const QString &type)
+{
+    if (!validRow(row, items.size()) || type.isEmpty() || items[row].type == type)
+        return false;
+    items[row] = {type, defaultValue(type)};
+    return true;
+}
+
+std::optional<int> CSSFunctionListEditor::setText(int row, const QString &text, const QString &unit)
+{
+    if (!validRow(row, items.size()))
+        return std::nullopt;
+    if (hasDial(items[row].type)) {
+        const int degrees = clampedDegrees(text);
+        items[row].value = QStringLiteral("%1deg").arg(degrees);
+        return degrees;
+    }
+    items[row].value = !text.isEmpty() && !unit.isEmpty() ? text + unit : text;
+    return std::nullopt;
+}
+
+void CSSFunctionListEditor::setDial(int row, int degrees)
+{
+    if (validRow(row, items.size()))
+        items[row].value = QStringLiteral("%1deg").arg(degrees);
+}
+
 // --- filters ---
 
 CSSFilterKind cssFilterKind(const QString &type)
@@ -144,45 +185,6 @@ const QStringList &cssFilterTypes()
         QStringLiteral("invert"),   QStringLiteral("opacity"),    QStringLiteral("saturate"),
         QStringLiteral("sepia")};
     return types;
-}
-
-int CSSFilterListEditor::add(int selectedRow)
-{
-    const int index = listInsertIndex(selectedRow, int(items.size()));
-    items.insert(index, parseCSSFunctionList(QStringLiteral("blur(5px)")).value(0));
-    return index;
-}
-
-bool CSSFilterListEditor::remove(QList<int> rows)
-{
-    return removeRows(items, std::move(rows));
-}
-
-bool CSSFilterListEditor::setType(int row, const QString &type)
-{
-    if (!validRow(row, items.size()) || type.isEmpty() || items[row].type == type)
-        return false;
-    items[row] = {type, cssFilterKind(type).defaultValue};
-    return true;
-}
-
-std::optional<int> CSSFilterListEditor::setText(int row, const QString &text, const QString &unit)
-{
-    if (!validRow(row, items.size()))
-        return std::nullopt;
-    if (items[row].type == QLatin1String("hue-rotate")) {
-        const int degrees = clampedDegrees(text);
-        items[row].value = QStringLiteral("%1deg").arg(degrees);
-        return degrees;
-    }
-    items[row].value = !text.isEmpty() && !unit.isEmpty() ? text + unit : text;
-    return std::nullopt;
-}
-
-void CSSFilterListEditor::setDial(int row, int degrees)
-{
-    if (validRow(row, items.size()))
-        items[row].value = QStringLiteral("%1deg").arg(degrees);
 }
 
 void CSSFilterListEditor::setSlider(int row, int value, const QString &unit)
@@ -238,45 +240,6 @@ const QStringList &cssTransformTypes()
         QStringLiteral("skew"),      QStringLiteral("skewX"),      QStringLiteral("skewY"),
         QStringLiteral("perspective")};
     return types;
-}
-
-int CSSTransformListEditor::add(int selectedRow)
-{
-    const int index = listInsertIndex(selectedRow, int(items.size()));
-    items.insert(index, parseCSSFunctionList(QStringLiteral("scaleY(1.5)")).value(0));
-    return index;
-}
-
-bool CSSTransformListEditor::remove(QList<int> rows)
-{
-    return removeRows(items, std::move(rows));
-}
-
-bool CSSTransformListEditor::setType(int row, const QString &type)
-{
-    if (!validRow(row, items.size()) || type.isEmpty() || items[row].type == type)
-        return false;
-    items[row] = {type, cssTransformDefault(type)};
-    return true;
-}
-
-std::optional<int> CSSTransformListEditor::setText(int row, const QString &text, const QString &unit)
-{
-    if (!validRow(row, items.size()))
-        return std::nullopt;
-    if (isAngleFunction(items[row].type)) {
-        const int degrees = clampedDegrees(text);
-        items[row].value = QStringLiteral("%1deg").arg(degrees);
-        return degrees;
-    }
-    items[row].value = !text.isEmpty() && !unit.isEmpty() ? text + unit : text;
-    return std::nullopt;
-}
-
-void CSSTransformListEditor::setDial(int row, int degrees)
-{
-    if (validRow(row, items.size()))
-        items[row].value = QStringLiteral("%1deg").arg(degrees);
 }
 
 // --- shadows ---

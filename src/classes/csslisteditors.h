@@ -45,7 +45,32 @@ public:
     QList<CSSTransition> items;
 };
 
-// --- filters ---
+// --- filters and transforms ---
+
+// The function lists (filters, transforms): a row's type menu, its value
+// field and, for angles, a dial.
+class CSSFunctionListEditor
+{
+public:
+    virtual ~CSSFunctionListEditor() = default;
+    void populate(const QString &value) { items = parseCSSFunctionList(value); }
+    QString value() const { return writeCSSFunctionList(items); }
+    int add(int selectedRow);
+    bool remove(QList<int> rows);
+    // A new type takes its default value; false when empty or unchanged.
+    bool setType(int row, const QString &type);
+    // Typed text with its unit. An angle type takes the whole number
+    // clamped to 0..360 (returned, for the dial), written in degrees.
+    std::optional<int> setText(int row, const QString &text, const QString &unit);
+    void setDial(int row, int degrees);
+    virtual bool hasDial(const QString &type) const = 0;
+
+    QList<CSSFunction> items;
+
+protected:
+    virtual QString newItem() const = 0;
+    virtual QString defaultValue(const QString &type) const = 0;
+};
 
 struct CSSFilterKind
 {
@@ -59,26 +84,18 @@ CSSFilterKind cssFilterKind(const QString &type);
 // The kinds a filter row's menu offers.
 const QStringList &cssFilterTypes();
 
-class CSSFilterListEditor
+class CSSFilterListEditor : public CSSFunctionListEditor
 {
 public:
-    void populate(const QString &value) { items = parseCSSFunctionList(value); }
-    QString value() const { return writeCSSFunctionList(items); }
-    int add(int selectedRow);
-    bool remove(QList<int> rows);
-    bool setType(int row, const QString &type);
-    // Typed text with its unit; for hue-rotate the number clamped to 0..360
-    // (returned, for the dial), written in degrees.
-    std::optional<int> setText(int row, const QString &text, const QString &unit);
-    void setDial(int row, int degrees);
+    bool hasDial(const QString &type) const override { return cssFilterKind(type).dial; }
     void setSlider(int row, int value, const QString &unit);
     // The number a row's slider starts at (50 for "50%").
     double sliderValue(int row) const;
 
-    QList<CSSFunction> items;
+protected:
+    QString newItem() const override { return QStringLiteral("blur(5px)"); }
+    QString defaultValue(const QString &type) const override { return cssFilterKind(type).defaultValue; }
 };
-
-// --- transforms ---
 
 // The units of a transform function's value field ("" for none) and whether
 // it edits an angle with a dial.
@@ -87,19 +104,14 @@ bool cssTransformHasDial(const QString &type);
 QString cssTransformDefault(const QString &type);
 const QStringList &cssTransformTypes();
 
-class CSSTransformListEditor
+class CSSTransformListEditor : public CSSFunctionListEditor
 {
 public:
-    void populate(const QString &value) { items = parseCSSFunctionList(value); }
-    QString value() const { return writeCSSFunctionList(items); }
-    int add(int selectedRow);
-    bool remove(QList<int> rows);
-    bool setType(int row, const QString &type);
-    // For rotations and skews the whole number clamped to 0..360 (returned, for the dial).
-    std::optional<int> setText(int row, const QString &text, const QString &unit);
-    void setDial(int row, int degrees);
+    bool hasDial(const QString &type) const override { return cssTransformHasDial(type); }
 
-    QList<CSSFunction> items;
+protected:
+    QString newItem() const override { return QStringLiteral("scaleY(1.5)"); }
+    QString defaultValue(const QString &type) const override { return cssTransformDefault(type); }
 };
 
 // --- shadows ---

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace zunds {
 
 namespace {
@@ -131,6 +133,27 @@ private:
     QToolButton *m_remove = nullptr;
 };
 
+// A list item over one of the list editors (all share add, remove, value).
+template<typename Editor>
+class EditorListItem : public ListItem
+{
+public:
+    EditorListItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent, const QString &emptyText,
+                   int rowHeight, std::unique_ptr<Editor> editor)
+        : ListItem(row, model, parent, emptyText, rowHeight), m_editor(std::move(editor))
+    {
+        m_editor->populate(row.value);
+    }
+
+protected:
+    int count() const override { return int(m_editor->items.size()); }
+    int addItem(int selected) override { return m_editor->add(selected); }
+    bool removeItems(const QList<int> &rows) override { return m_editor->remove(rows); }
+    QString value() const override { return m_editor->value(); }
+
+    std::unique_ptr<Editor> m_editor;
+};
+
 QWidget *rowBox(QWidget *parent, QHBoxLayout **layout)
 {
     auto *box = new QWidget(parent);
@@ -152,24 +175,19 @@ QComboBox *typeCombo(const QStringList &types, const QString &current, bool enab
     return combo;
 }
 
-class TransitionItem : public ListItem
+class TransitionItem : public EditorListItem<CSSTransitionListEditor>
 {
 public:
     TransitionItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent)
-        : ListItem(row, model, parent, tr("No Transitions"), 64)
+        : EditorListItem(row, model, parent, tr("No Transitions"), 64, std::make_unique<CSSTransitionListEditor>())
     {
-        m_editor.populate(row.value);
         reload();
     }
 
 protected:
-    int count() const override { return int(m_editor.items.size()); }
-    int addItem(int selected) override { return m_editor.add(selected); }
-    bool removeItems(const QList<int> &rows) override { return m_editor.remove(rows); }
-    QString value() const override { return m_editor.value(); }
     QWidget *makeRow(int row) override
     {
-        const CSSTransition &t = m_editor.items[row];
+        const CSSTransition &t = m_editor->items[row];
         auto *box = new QWidget(table());
         auto *grid = new QGridLayout(box);
         grid->setContentsMargins(4, 2, 4, 2);
@@ -183,7 +201,7 @@ protected:
                 combo->setCurrentIndex(at);
             combo->setEnabled(!locked());
             connect(combo, &QComboBox::activated, this, [this, combo, key](int index) {
-                if (m_editor.choose(rowOf(combo), key, combo->itemData(index).toString()))
+                if (m_editor->choose(rowOf(combo), key, combo->itemData(index).toString()))
                     write();
             });
             return combo;
@@ -196,7 +214,7 @@ protected:
             field->setStringValue(value);
             field->setEnabled(!locked());
             connect(field, &CSSUnitField::valueEdited, this, [this, field] {
-                m_editor.setTime(rowOf(field), field->type(), field->text(), field->unit());
+                m_editor->setTime(rowOf(field), field->type(), field->text(), field->unit());
                 write();
             });
             return field;
@@ -208,37 +226,27 @@ protected:
         return box;
     }
 
-private:
-    CSSTransitionListEditor m_editor;
 };
 
 // The filter and transform rows share a function menu, a value field and an
 // angle dial.
-class FunctionItem : public ListItem
+class FunctionItem : public EditorListItem<CSSFunctionListEditor>
 {
 public:
     FunctionItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent, bool filters)
-        : ListItem(row, model, parent, filters ? tr("No Filters") : tr("No Transforms"), 40), m_filters(filters)
+        : EditorListItem(row, model, parent, filters ? tr("No Filters") : tr("No Transforms"), 40,
+                         filters ? std::unique_ptr<CSSFunctionListEditor>(std::make_unique<CSSFilterListEditor>())
+                                 : std::make_unique<CSSTransformListEditor>()),
+          m_filters(filters)
     {
-        if (m_filters)
-            m_filter.populate(row.value);
-        else
-            m_transform.populate(row.value);
         reload();
     }
 
 protected:
-    QList<CSSFunction> &items() { return m_filters ? m_filter.items : m_transform.items; }
-    int count() const override { return int(m_filters ? m_filter.items.size() : m_transform.items.size()); }
-    int addItem(int selected) override { return m_filters ? m_filter.add(selected) : m_transform.add(selected); }
-    bool removeItems(const QList<int> &rows) override
-    {
-        return m_filters ? m_filter.remove(rows) : m_transform.remove(rows);
-    }
-    QString value() const override { return m_filters ? m_filter.value() : m_transform.value(); }
+    CSSFilterListEditor &filter() { return static_cast<CSSFilterListEditor &>(*m_editor); }
     QWidget *makeRow(int row) override
     {
-        const CSSFunction f = items()[row];
+        const CSSFunction f = m_editor->items[row];
         QHBoxLayout *layout = nullptr;
         QWidget *box = rowBox(table(), &layout);
         QComboBox *type = typeCombo(m_filters ? cssFilterTypes() : cssTransformTypes(), f.type, !locked(), box);
@@ -249,7 +257,7 @@ protected:
         dial->setRange(0, 360);
         dial->setWrapping(true);
         dial->setFixedSize(32, 32);
-        const bool angle = m_filters ? cssFilterKind(f.type).dial : cssTransformHasDial(f.type);
+        const bool angle = m_editor->hasDial(f.type);
         field->setUnits(m_filters ? cssFilterKind(f.type).units : cssTransformUnits(f.type));
         if (angle) {
             const int degrees = angleInDegrees(f.value);
@@ -276,8 +284,7 @@ protected:
         connect(type, &QComboBox::activated, this, [this, type](int index) {
             const int r = rowOf(type);
             const QString chosen = type->itemData(index).toString();
-            const bool changed = m_filters ? m_filter.setType(r, chosen) : m_transform.setType(r, chosen);
-            if (changed)
+            if (m_editor->setType(r, chosen))
                 write();
             // The row follows its type (units, dial); rebuilt after this call returns.
             QMetaObject::invokeMethod(this, [this, r] {
@@ -287,8 +294,7 @@ protected:
         });
         connect(field, &CSSUnitField::valueEdited, this, [this, field, dial] {
             const int r = rowOf(field);
-            const std::optional<int> degrees = m_filters ? m_filter.setText(r, field->text(), field->unit())
-                                                         : m_transform.setText(r, field->text(), field->unit());
+            const std::optional<int> degrees = m_editor->setText(r, field->text(), field->unit());
             if (degrees) {
                 const QSignalBlocker block(dial);
                 dial->setValue(*degrees);
@@ -298,10 +304,7 @@ protected:
         connect(dial, &QDial::valueChanged, this, [this, dial, field](int degrees) {
             const int r = rowOf(dial);
             field->setStringValue(QString::number(degrees));
-            if (m_filters)
-                m_filter.setDial(r, degrees);
-            else
-                m_transform.setDial(r, degrees);
+            m_editor->setDial(r, degrees);
             write();
         });
         return box;
@@ -319,13 +322,13 @@ private:
         auto *layout = new QHBoxLayout(popup);
         auto *slider = new QSlider(Qt::Horizontal, popup);
         slider->setObjectName(QStringLiteral("slider"));
-        slider->setRange(0, cssFilterKind(m_filter.items[r].type).sliderMaximum);
-        slider->setValue(int(m_filter.sliderValue(r)));
+        slider->setRange(0, cssFilterKind(m_editor->items[r].type).sliderMaximum);
+        slider->setValue(int(filter().sliderValue(r)));
         slider->setMinimumWidth(180);
         layout->addWidget(slider);
         connect(slider, &QSlider::valueChanged, this, [this, field, r](int value) {
             field->setStringValue(QString::number(value) + field->unit());
-            m_filter.setSlider(r, value, field->unit());
+            filter().setSlider(r, value, field->unit());
             write();
         });
         popup->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
@@ -333,25 +336,18 @@ private:
     }
 
     bool m_filters;
-    CSSFilterListEditor m_filter;
-    CSSTransformListEditor m_transform;
 };
 
-class ShadowItem : public ListItem
+class ShadowItem : public EditorListItem<CSSShadowListEditor>
 {
 public:
     ShadowItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent)
-        : ListItem(row, model, parent, tr("No Shadows"), 40)
+        : EditorListItem(row, model, parent, tr("No Shadows"), 40, std::make_unique<CSSShadowListEditor>())
     {
-        m_editor.populate(row.value);
         reload();
     }
 
 protected:
-    int count() const override { return int(m_editor.items.size()); }
-    int addItem(int selected) override { return m_editor.add(selected); }
-    bool removeItems(const QList<int> &rows) override { return m_editor.remove(rows); }
-    QString value() const override { return m_editor.value(); }
     QWidget *makeRow(int row) override
     {
         QHBoxLayout *layout = nullptr;
@@ -359,10 +355,10 @@ protected:
         auto *swatch = new QLabel(box);
         swatch->setObjectName(QStringLiteral("shadowColor"));
         swatch->setFixedSize(24, 24);
-        const QColor colour = colourHooks().colourFromCSSValue(canonicalCSSColour(m_editor.items[row].color));
+        const QColor colour = colourHooks().colourFromCSSValue(canonicalCSSColour(m_editor->items[row].color));
         swatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid rgba(0,0,0,40); border-radius: 6px;")
                                   .arg(colour.isValid() ? colour.name(QColor::HexArgb) : QStringLiteral("transparent")));
-        auto *text = new QLabel(m_editor.rowText(row), box);
+        auto *text = new QLabel(m_editor->rowText(row), box);
         text->setObjectName(QStringLiteral("textField"));
         auto *edit = new QToolButton(box);
         edit->setObjectName(QStringLiteral("editBtn"));
@@ -388,7 +384,7 @@ private:
         const int r = rowOf(anchor);
         if (r < 0 || locked())
             return;
-        const CSSShadow shadow = m_editor.items[r];
+        const CSSShadow shadow = m_editor->items[r];
         auto *popup = new QFrame(this, Qt::Popup);
         popup->setAttribute(Qt::WA_DeleteOnClose);
         popup->setObjectName(QStringLiteral("editControlView"));
@@ -428,27 +424,27 @@ private:
         form->addRow(tr("Blur"), blurRow);
         form->addRow(tr("Colour"), colour);
         connect(position, &QComboBox::activated, this, [this, r](int index) {
-            m_editor.setInset(r, index == 0);
+            m_editor->setInset(r, index == 0);
             changed(r);
         });
         connect(distance, qOverload<int>(&QSpinBox::valueChanged), this, [this, r](int v) {
-            m_editor.setDistance(r, v);
+            m_editor->setDistance(r, v);
             changed(r);
         });
         connect(angle, qOverload<int>(&QSpinBox::valueChanged), this, [this, r](int v) {
-            m_editor.setAngle(r, v);
+            m_editor->setAngle(r, v);
             changed(r);
         });
         connect(blur, qOverload<int>(&QSpinBox::valueChanged), this, [this, r](int v) {
-            m_editor.setBlur(r, v);
+            m_editor->setBlur(r, v);
             changed(r);
         });
         connect(colour, &QPushButton::clicked, this, [this, r, popup] {
-            const QColor start = colourHooks().colourFromCSSValue(canonicalCSSColour(m_editor.items.value(r).color));
+            const QColor start = colourHooks().colourFromCSSValue(canonicalCSSColour(m_editor->items.value(r).color));
             const QColor chosen = QColorDialog::getColor(start.isValid() ? start : QColor(Qt::black), popup,
                                                          tr("Shadow Colour"), QColorDialog::ShowAlphaChannel);
             if (chosen.isValid()) {
-                m_editor.setColor(r, colourHooks().convertColorToCSSValue(chosen));
+                m_editor->setColor(r, colourHooks().convertColorToCSSValue(chosen));
                 changed(r);
             }
         });
@@ -461,8 +457,6 @@ private:
         refreshRow(r);
         write();
     }
-
-    CSSShadowListEditor m_editor;
 };
 
 } // namespace
