@@ -336,6 +336,8 @@ void ClassEditorView::refreshHeader()
     m_lock->setChecked(locked);
     m_lock->setText(locked ? QStringLiteral("\U0001F512") : QStringLiteral("\U0001F513"));
     m_lock->setToolTip(locked ? tr("Unlock Class") : tr("Lock Class"));
+    // A long name in a narrow editor keeps its room; the lock steps aside.
+    m_lock->setVisible(!(m_grid->width() < 290 && m_model.activeClassName().size() >= 11));
     m_name->setReadOnly(locked);
     m_state->setCurrentIndex(qMax(0, m_state->findData(m_model.activeState())));
     m_undo->setEnabled(m_model.canUndo());
@@ -418,6 +420,7 @@ bool ClassEditorView::twoPerRow() const
 void ClassEditorView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    m_lock->setVisible(!(m_grid->width() < 290 && m_model.activeClassName().size() >= 11));
     if (m_model.hasClass() && twoPerRow() != m_lastTwoPerRow)
         rebuildRows();
 }

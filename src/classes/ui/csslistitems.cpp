@@ -107,13 +107,32 @@ protected:
         m_table->setRowCount(count());
         for (int r = 0; r < count(); ++r) {
             m_table->setRowHeight(r, m_rowHeight);
-            m_table->setCellWidget(r, 0, makeRow(r));
+            setRowWidget(r, makeRow(r));
         }
         m_table->setFixedHeight(count() * m_rowHeight + 4);
         m_table->setVisible(count() > 0);
         m_empty->setVisible(count() == 0);
     }
     void write() { editor().editValue(m_property, value()); }
+    // A row's controls; focusing one of them selects its row, so a click into
+    // a field of another row both selects that row and starts editing.
+    void setRowWidget(int row, QWidget *widget)
+    {
+        for (QWidget *control : widget->findChildren<QWidget *>())
+            if (control->focusPolicy() != Qt::NoFocus)
+                control->installEventFilter(this);
+        m_table->setCellWidget(row, 0, widget);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto *w = qobject_cast<QWidget *>(watched)) {
+                const int r = rowOf(w);
+                if (r >= 0 && !m_table->selectionModel()->isRowSelected(r, QModelIndex()))
+                    m_table->selectRow(r);
+            }
+        return CSSPropertyItem::eventFilter(watched, event);
+    }
     // The table row that holds a row widget's control.
     int rowOf(QWidget *control) const
     {
@@ -289,7 +308,7 @@ protected:
             // The row follows its type (units, dial); rebuilt after this call returns.
             QMetaObject::invokeMethod(this, [this, r] {
                 if (r >= 0 && r < count())
-                    table()->setCellWidget(r, 0, makeRow(r));
+                    setRowWidget(r, makeRow(r));
             }, Qt::QueuedConnection);
         });
         connect(field, &CSSUnitField::valueEdited, this, [this, field, dial] {
@@ -376,7 +395,7 @@ private:
     void refreshRow(int r)
     {
         if (r >= 0 && r < count())
-            table()->setCellWidget(r, 0, makeRow(r));
+            setRowWidget(r, makeRow(r));
     }
 
     void openEditor(QWidget *anchor)

@@ -209,6 +209,14 @@ TEST_F(ClassEditorItems, ListItemsWriteTheWholeList)
     duration->selectAll();
     QTest::keyClicks(duration, QStringLiteral("0.25"));
     EXPECT_TRUE(rules().contains(QLatin1String("transition:all 0.25s ease 0s;"))) << rules().toStdString();
+    // A second row; a field of an unselected row selects its row when it takes the focus.
+    child<QToolButton>("transition", "addBtn")->click();
+    auto *rows = child<QTableWidget>("transition", "table");
+    ASSERT_EQ(rows->rowCount(), 2);
+    rows->clearSelection();
+    QFocusEvent focus(QEvent::FocusIn);
+    QCoreApplication::sendEvent(item("transition")->findChildren<CSSUnitField *>(QStringLiteral("delayField")).last(), &focus);
+    EXPECT_TRUE(rows->selectionModel()->isRowSelected(1, QModelIndex()));
 
     child<QToolButton>("filter", "addBtn")->click();
     EXPECT_TRUE(rules().contains(QLatin1String("filter:blur(5px);")));
