@@ -38,8 +38,15 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     setObjectName(QStringLiteral("classEditorView"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget(this);
-    outer->addWidget(m_pages);
+    // The sidebar decides the width: everything scrolls inside it rather than
+    // widening the sidebar over the canvas.
+    auto *frame = new QScrollArea(this);
+    frame->setWidgetResizable(true);
+    frame->setFrameShape(QFrame::NoFrame);
+    frame->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pages = new QStackedWidget(frame);
+    frame->setWidget(m_pages);
+    outer->addWidget(frame);
 
     // No class: a field that adds a new class to the selected element.
     m_noClass = new QWidget(m_pages);
@@ -334,7 +341,7 @@ void ClassEditorView::refreshHeader()
         m_name->setText(m_model.activeClassName());
     const bool locked = m_model.locked();
     m_lock->setChecked(locked);
-    m_lock->setText(locked ? QStringLiteral("\U0001F512") : QStringLiteral("\U0001F513"));
+    m_lock->setText(locked ? tr("Locked") : tr("Lock"));
     m_lock->setToolTip(locked ? tr("Unlock Class") : tr("Lock Class"));
     // A long name in a narrow editor keeps its room; the lock steps aside.
     m_lock->setVisible(!(m_grid->width() < 290 && m_model.activeClassName().size() >= 11));

@@ -33,7 +33,7 @@ public:
         m_link = new QToolButton(box);
         m_link->setObjectName(QStringLiteral("linkBtn"));
         m_link->setCheckable(true);
-        m_link->setText(QStringLiteral("\U0001F517"));
+        m_link->setText(tr("Link"));
         m_link->setToolTip(tr("Link the four values"));
         const QVariant stored = QSettings().value(linkKey(m_property));
         if (stored.isValid())
