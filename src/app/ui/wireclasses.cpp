@@ -170,7 +170,7 @@ void installClassSystem(mainAppWindow &window)
     });
     // The editor follows the canvas selection: the class that fits the
     // selected element, or the field for a new class.
-    auto follow = [model, editor, &document](const QString &projectID) {
+    auto follow = [model, editor, keep, &document](const QString &projectID) {
         if (projectID != document.activeOpenProjectID())
             return;
         const ZundsDocument::OpenProject *p = document.project(projectID);
@@ -180,6 +180,11 @@ void installClassSystem(mainAppWindow &window)
         editor->setSelectionClasses(classes);
         model->populateWithElementsFirstClass(classes, selection.value(QStringLiteral("lastEditedClass")).toString(),
                                               selection.value(QStringLiteral("styleAutoClass")).toString());
+        // A user who keeps the editor in its window gets it with the first
+        // class of the run (after that, closing the window is respected).
+        if (keep && !keep->editorWindow && model->hasClass() &&
+            Preferences().boolValue(QLatin1String(kWindowModeKey)))
+            keep->moveCSSEditorToWindow();
     };
     QObject::connect(&document, &ZundsDocument::selectionChanged, editor,
                      [follow](const QString &projectID, const QVariantMap &) { follow(projectID); });

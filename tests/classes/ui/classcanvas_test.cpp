@@ -220,15 +220,25 @@ TEST_F(ClassCanvas, ClassEditorMovesBetweenSidebarAndItsWindow)
         ASSERT_NE(item, nullptr);
         item->trigger();
     };
-    toggle();
-    EXPECT_TRUE(Preferences().boolValue(QStringLiteral("Class_Editor_Window_Mode")));
-    auto *editorWindow = window.findChild<appPanelWindow *>(QStringLiteral("cssEditorWindow"));
-    ASSERT_NE(editorWindow, nullptr);
-    EXPECT_TRUE(editorWindow->isVisible());
+    // Kept in its window from an earlier run: the first class shown opens it.
+    Preferences().setBool(QStringLiteral("Class_Editor_Window_Mode"), true);
+    canvas().executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('target'));"));
+    appPanelWindow *editorWindow = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        editorWindow = window.findChild<appPanelWindow *>(QStringLiteral("cssEditorWindow"));
+        return editorWindow && editorWindow->isVisible();
+    }));
     EXPECT_TRUE(editorWindow->isAncestorOf(view));
     EXPECT_TRUE(view->windowMode());
+    EXPECT_EQ(view->model().activeClassName(), QStringLiteral("box"));
     toggle();
     EXPECT_FALSE(Preferences().boolValue(QStringLiteral("Class_Editor_Window_Mode")));
     EXPECT_EQ(view->parentWidget(), pane);
     EXPECT_FALSE(editorWindow->isVisible());
+    toggle();
+    EXPECT_TRUE(Preferences().boolValue(QStringLiteral("Class_Editor_Window_Mode")));
+    EXPECT_TRUE(editorWindow->isVisible());
+    EXPECT_TRUE(editorWindow->isAncestorOf(view));
+    toggle();
+    EXPECT_EQ(view->parentWidget(), pane);
 }
