@@ -227,6 +227,19 @@ void readRules(const Scanner &s, qsizetype from, qsizetype to, const QString &br
             continue;
         }
         const qsizetype close = s.blockEnd(stop);
+        if ((close < 0 || close >= to) && c == QLatin1Char('@') && unwrap && isBreakpointWrapper(s.mid(i, stop))) {
+            // Our own wrapper around a piece that never closes (the compile
+            // writes such a piece last, inside it): the inside is read as the
+            // breakpoint's rules, less the wrapper's own closing brace, so the
+            // text does not grow a wrapper on every save.
+            qsizetype end = to;
+            while (end > stop + 1 && s.at(end - 1).isSpace())
+                --end;
+            if (end > stop + 1 && s.at(end - 1) == QLatin1Char('}'))
+                --end;
+            readRules(s, stop + 1, end, breakpoint, false, out);
+            return;
+        }
         if (close < 0 || close >= to) {
             out.problems << QStringLiteral("A rule is never closed; it was kept as it is.");
             opaqueTail(i, to);
