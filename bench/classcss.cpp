@@ -1,9 +1,11 @@
 // Class CSS on a generated 5,000-rule stylesheet: reading it against a bare
 // split('}') (goal: at most 3x), compiling it against a bare append of the same
 // pieces (at most 1.5x), and one value edit pushed to the canvas against a bare
-// compile of the breakpoint (at most 1.3x).
+// compile of the breakpoint (at most 1.3x), from the store and from the class
+// editor.
 //   build/bench/bench_classcss --benchmark_min_time=0.5
 #include "classes/classcsstext.h"
+#include "classes/classeditormodel.h"
 #include "classes/classstore.h"
 
 #include <benchmark/benchmark.h>
@@ -107,6 +109,25 @@ void BM_ValueEditPush(benchmark::State &state)
                                        QStringLiteral("px")});
 }
 BENCHMARK(BM_ValueEditPush);
+
+// The class editor's own road: one row changed, the record rewritten and the
+// breakpoint pushed.
+void BM_EditorValueEditPush(benchmark::State &state)
+{
+    SilentHost host;
+    ClassStore store(host);
+    store.generateClassDataArray({stylesheet(), {}, {}, {}});
+    ClassEditorModel editor(store);
+    editor.populateClassData(QStringLiteral("c2500"));
+    int n = 0;
+    for (auto _ : state) {
+        editor.editValue(QStringLiteral("width"), QString::number(++n % 100) + QStringLiteral("px"));
+        // The editor's undo history is its own; keep it from growing across iterations.
+        if (n % 50 == 0)
+            editor.populateClassData(QStringLiteral("c2500"));
+    }
+}
+BENCHMARK(BM_EditorValueEditPush);
 
 void BM_BareCompileOfBreakpoint(benchmark::State &state)
 {

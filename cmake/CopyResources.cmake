@@ -14,6 +14,7 @@ endforeach()
 
 set(vendor
   "jquery/dist/jquery.min.js=vendor/jquery.min.js"
+  ".zunds/csstree.js=js/csstree.js"
   "bootstrap/dist/css/bootstrap.min.css=styles/BS5/bootstrap.min.css"
   "bootstrap/dist/js/bootstrap.bundle.min.js=styles/BS5/bootstrap.bundle.min.js"
   "bootstrap4/dist/css/bootstrap.min.css=styles/BS4/bootstrap.min.css"

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <vector>
+
 namespace zunds {
 
 namespace {
@@ -225,6 +227,19 @@ void readRules(const Scanner &s, qsizetype from, qsizetype to, const QString &br
             continue;
         }
         const qsizetype close = s.blockEnd(stop);
+        if ((close < 0 || close >= to) && c == QLatin1Char('@') && unwrap && isBreakpointWrapper(s.mid(i, stop))) {
+            // Our own wrapper around a piece that never closes (the compile
+            // writes such a piece last, inside it): the inside is read as the
+            // breakpoint's rules, less the wrapper's own closing brace, so the
+            // text does not grow a wrapper on every save.
+            qsizetype end = to;
+            while (end > stop + 1 && s.at(end - 1).isSpace())
+                --end;
+            if (end > stop + 1 && s.at(end - 1) == QLatin1Char('}'))
+                --end;
+            readRules(s, stop + 1, end, breakpoint, false, out);
+            return;
+        }
         if (close < 0 || close >= to) {
             out.problems << QStringLiteral("A rule is never closed; it was kept as it is.");
             opaqueTail(i, to);
@@ -285,18 +300,26 @@ QString compileClassData(const ClassRecordList &records, const AssetPathSwap *sw
 QString compileBreakpointCSS(const ClassRecordList &allRecords, int breakpoint, const AssetPathSwap *swap)
 {
     const QString key = QString::number(breakpoint);
+    // One pass picks the breakpoint's records and sizes the text, the second
+    // only appends.
+    std::vector<const ClassRecord *> picked;
+    picked.reserve(size_t(allRecords.size()));
     QString css, tail;
     qsizetype size = 40;
-    for (const ClassRecord &r : allRecords)
-        if (r.breakpoint == key)
+    const QChar keyChar = key.front();
+    const bool oneDigit = key.size() == 1;
+    for (const ClassRecord &r : allRecords) {
+        if (oneDigit ? (r.breakpoint.size() == 1 && r.breakpoint.front() == keyChar) : r.breakpoint == key) {
+            picked.push_back(&r);
             size += r.name.size() + r.rules.size() + 2;
+        }
+    }
     css.reserve(size);
     const bool wrapped = breakpoint >= 2 && breakpoint <= 4;
     if (wrapped)
         css += QStringLiteral("@media (max-width: %1){").arg(QLatin1String(kWidths[breakpoint]));
-    for (const ClassRecord &r : allRecords) {
-        if (r.breakpoint != key)
-            continue;
+    for (const ClassRecord *record : picked) {
+        const ClassRecord &r = *record;
         if (r.opaque) {
             (r.rules.isEmpty() ? css : tail) += r.name;
             continue;

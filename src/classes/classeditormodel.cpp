@@ -1,14 +1,22 @@
 #include "classes/classeditormodel.h"
 
+#include "assets/assethooks.h"
 #include "classes/classnames.h"
 #include "classes/csscatalogue.h"
 #include "classes/cssdeclarations.h"
+#include "classes/cssvalidator.h"
 #include "classes/cssvalues.h"
+#include "model/text/escaping.h"
 #include "model/text/jsliteral.h"
 
+#include <QFileInfo>
+
+#include <QLoggingCategory>
 #include <QSet>
 
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcClassEditor, "zunds.classes.editor")
 
 namespace zunds {
 
@@ -392,6 +400,68 @@ void ClassEditorModel::resetValue(const QString &property)
     editValue(property, QString(), false);
 }
 
+void ClassEditorModel::chooseFont(const QString &property, const QString &value)
+{
+    if (locked() || !hasClass())
+        return;
+    registerUndoSnapshot();
+    const qsizetype colon = value.indexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        updateValueInMasterArray({property, value.left(colon), std::nullopt, std::nullopt});
+        const QString weight = value.mid(colon + 1);
+        if (!weight.isEmpty())
+            updateValueInMasterArray({QStringLiteral("font-weight"), weight, std::nullopt, std::nullopt});
+    } else {
+        updateValueInMasterArray({property, value, std::nullopt, std::nullopt});
+    }
+    pushUpdateToProjectClass();
+    Q_EMIT rowChanged(property);
+    if (colon >= 0)
+        Q_EMIT rowChanged(QStringLiteral("font-weight"));
+}
+
+void ClassEditorModel::chooseImage(const QString &property, const QString &path)
+{
+    editValue(property, path.isEmpty() ? QString() : QStringLiteral("url(\"%1\")").arg(safeEscapeString(path)));
+}
+
+void ClassEditorModel::reorderRules(const QStringList &properties)
+{
+    if (locked() || !hasClass())
+        return;
+    registerUndoSnapshot();
+    int counter = 0;
+    for (const QString &property : properties) {
+        for (CSSPropertyRow &r : m_rows) {
+            if (r.property == property && hasValue(r)) {
+                r.order = counter++;
+                break;
+            }
+        }
+    }
+    pushUpdateToProjectClass();
+    Q_EMIT rowsReset();
+}
+
+void ClassEditorModel::requestAssetManager(const QString &property)
+{
+    // Opening the asset manager clears any earlier request, so the request
+    // is noted after it.
+    assetHooks().activateAssetManager();
+    m_requestedWell = property;
+}
+
+bool ClassEditorModel::assetPathForRequestedWell(const QString &path)
+{
+    static const QStringList kinds = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                      QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("mp4"),
+                                      QStringLiteral("svg")};
+    if (m_requestedWell.isEmpty() || !kinds.contains(QFileInfo(path).suffix().toLower()))
+        return false;
+    chooseImage(m_requestedWell, path);
+    return true;
+}
+
 // --- history and revert ---
 
 void ClassEditorModel::restoreRows(const CSSPropertyRows &rows)
@@ -457,9 +527,19 @@ bool ClassEditorModel::applyCodeText(const QString &text)
 {
     if (!hasClass() || locked())
         return false;
-    const CSSDeclarationList parsed = collapseEdgeLonghands(parseCSSDeclarations(text));
-    // Text that reads as no declaration at all is a typo in progress, not a
-    // wish to empty the class: the rows stay.
+    QString valid;
+    if (!text.trimmed().isEmpty()) {
+        // A validator that cannot run leaves the class as it is.
+        const std::optional<CSSValidation> validation = validateCSSText(text);
+        if (!validation)
+            return false;
+        qCInfo(lcClassEditor, "removedRules %d", validation->removed);
+        qCInfo(lcClassEditor, "valid %d", validation->valid ? 1 : 0);
+        valid = validation->css;
+    }
+    const CSSDeclarationList parsed = collapseEdgeLonghands(parseCSSDeclarations(valid));
+    // Text that reads as no valid declaration at all is a typo in progress,
+    // not a wish to empty the class: the rows stay.
     if (parsed.isEmpty() && !text.trimmed().isEmpty())
         return false;
     registerUndoSnapshot();

@@ -75,6 +75,20 @@ public:
     void updateEdgeValueWithSingleEdge(const QString &property, const QString &value, bool important);
     void toggleImportant(const QString &property);
     void resetValue(const QString &property);
+    // A font chooser's value: "family:weight" also sets font-weight.
+    void chooseFont(const QString &property, const QString &value);
+    // An image well's path written as url("..."); "" clears the property.
+    void chooseImage(const QString &property, const QString &path);
+    // Order mode's drag: the set properties in their new order are numbered 0, 1, 2...
+    void reorderRules(const QStringList &properties);
+
+    // --- image wells waiting for the asset manager ---
+    void requestAssetManager(const QString &property);
+    bool requestedAssetManager() const { return !m_requestedWell.isEmpty(); }
+    QString requestedWell() const { return m_requestedWell; }
+    // A picked asset for the waiting well; false (request kept) for other file kinds.
+    bool assetPathForRequestedWell(const QString &path);
+    void clearAssetManagerRequestStatus() { m_requestedWell.clear(); }
 
     // --- history and revert ---
     bool canUndo() const { return !m_undo.isEmpty(); }
@@ -124,6 +138,7 @@ private:
     CSSPropertyRows m_revertBackup;
     bool m_revertAvailable = false;
     QList<CSSPropertyRows> m_undo, m_redo;
+    QString m_requestedWell;
 };
 
 } // namespace zunds

@@ -1,5 +1,8 @@
 #include "classes/classnames.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace zunds {
 
 namespace {
@@ -168,17 +171,24 @@ bool includeDot(const QString &selector)
     static const QStringList continuations = {
         QStringLiteral(" "), QStringLiteral(","),  QStringLiteral("."),  QStringLiteral("#"),
         QStringLiteral("["), QStringLiteral(" >"), QStringLiteral(" +"), QStringLiteral(" ~")};
+    static const qsizetype shortest = [] {
+        qsizetype n = std::numeric_limits<qsizetype>::max();
+        for (const QString &entry : htmlTagNames())
+            n = std::min(n, entry.size());
+        return n;
+    }();
+    // Runs on every class lookup, so no text is built here.
+    if (selector.startsWith(QLatin1Char('.')) && shortest < selector.size())
+        return false;
+    const QStringView view(selector);
     for (const QString &entry : htmlTagNames()) {
         if (entry.size() == selector.size() && entry == selector)
             return false;
-        if (entry.size() < selector.size()) {
-            if (selector.startsWith(QLatin1Char('.')))
-                return false;
-            for (const QString &c : continuations) {
-                const QString prefix = entry + c;
-                if (prefix.size() < selector.size() && selector.startsWith(prefix))
+        if (entry.size() < selector.size() && view.startsWith(entry)) {
+            const QStringView rest = view.mid(entry.size());
+            for (const QString &c : continuations)
+                if (c.size() < rest.size() && rest.startsWith(c))
                     return false;
-            }
         }
     }
     return true;

@@ -54,10 +54,20 @@ QString updateClassRulesValue(const QString &rules, const QString &property, con
 
 // --- value edits ---
 
+namespace {
+
+bool mentionsMask(const QString &rules)
+{
+    return rules.contains(QLatin1String("mask-"));
+}
+
+} // namespace
+
 void ClassStore::classValueChangedFromUI(const ClassValueEdit &edit)
 {
-    updateClassCoreDataValue(edit);
+    m_editTouchesMask = updateClassCoreDataValue(edit);
     refreshClassDataInDoc(false);
+    m_editTouchesMask.reset();
     m_host.executeJS(QStringLiteral("AEOM();"));
 }
 
@@ -83,11 +93,11 @@ bool ClassStore::classValueChangedFromCanvas(const QString &json, QString *error
     return true;
 }
 
-void ClassStore::updateClassCoreDataValue(const ClassValueEdit &edit)
+bool ClassStore::updateClassCoreDataValue(const ClassValueEdit &edit)
 {
     ClassRecordList *all = m_host.classRecords();
     if (!all || edit.name.isEmpty() || edit.property.isEmpty())
-        return;
+        return false;
     const QString bare = removeDotFromStartOfClassName(edit.name);
     const QString dotted = checkIfClassNeedsDot(bare);
     const int bp = m_host.activeBreakpoint();
@@ -103,13 +113,15 @@ void ClassStore::updateClassCoreDataValue(const ClassValueEdit &edit)
         addClassToCoreDataArray(bare);
         index = indexOf(dotted, bp);
         if (index < 0)
-            return;
+            return false;
     }
     ClassRecord &record = (*all)[index];
+    const bool touched = mentionsMask(record.rules) || mentionsMask(edit.property);
     record.rules = updateClassRulesValue(record.rules, edit.property, newValue);
     QString shown = newValue;
     shown.remove(QStringLiteral("!important"));
     Q_EMIT classValueEdited(bare, edit.property, shown.trimmed(), edit.unit.contains(QLatin1String("!important")));
+    return touched;
 }
 
 void ClassStore::writeClassRules(const QString &dottedName, int breakpoint, const QString &rules)
@@ -118,11 +130,20 @@ void ClassStore::writeClassRules(const QString &dottedName, int breakpoint, cons
     if (!all || dottedName.isEmpty())
         return;
     const qsizetype index = indexOf(dottedName, breakpoint);
-    if (index < 0)
+    bool touched = mentionsMask(rules);
+    if (index < 0) {
         all->append(ClassRecord{dottedName, rules, QString::number(breakpoint)});
-    else
+    } else {
+        touched = touched || mentionsMask((*all)[index].rules);
         (*all)[index].rules = rules;
+    }
+    m_editTouchesMask = touched;
     refreshClassDataInDoc(false);
+    m_editTouchesMask.reset();
+    // A record that was already there belongs to a listed class; only a new
+    // one can bring a name the list lacks (reading the list is the costly part).
+    if (index >= 0)
+        return;
     const QString bare = removeDotFromStartOfClassName(removeStateFromClassName(dottedName));
     QStringList names = classNames();
     if (!bare.isEmpty() && !names.contains(bare)) {

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QStringMatcher>
 #include <QSet>
 #include <QThreadPool>
 #include <QTimer>
@@ -55,10 +56,10 @@ qsizetype ClassStore::indexOf(const QString &name, int breakpoint) const
     const ClassRecordList *all = const_cast<ClassStoreHost &>(m_host).classRecords();
     if (!all)
         return -1;
-    const QString bp = QString::number(breakpoint);
+    const QChar bp = QChar(u'0' + char16_t(qBound(0, breakpoint, 9)));
     for (qsizetype i = 0; i < all->size(); ++i) {
         const ClassRecord &r = all->at(i);
-        if (!r.opaque && r.breakpoint == bp && r.name == name)
+        if (!r.opaque && r.breakpoint.size() == 1 && r.breakpoint.front() == bp && r.name == name)
             return i;
     }
     return -1;
@@ -297,7 +298,21 @@ void ClassStore::injectNewClassesIntoZone(int breakpoint)
     // content is never parsed as markup, so nothing in it can run.
     m_host.executeJS(QStringLiteral("setClassZoneCSS(zone_id, css);"),
                      {{QStringLiteral("zone_id"), getClassZoneName(breakpoint)}, {QStringLiteral("css"), css}});
-    if (css.contains(QLatin1String("mask-")))
+    // Mask previews only when the breakpoint has mask rules. A value edit
+    // tells whether it touched one; anything else scans the text (a
+    // skip-table search: the plain one walks every character).
+    static const QStringMatcher matcher(QStringLiteral("mask-"));
+    std::array<int, 5> &known = m_maskRules[m_host.activeProjectID()];
+    if (known[0] == 0)
+        known.fill(-1);
+    const int at = qBound(1, breakpoint, 4);
+    bool mask = false;
+    if (m_editTouchesMask && known[at] >= 0)
+        mask = known[at] == 1 || *m_editTouchesMask;
+    else
+        mask = matcher.indexIn(css) >= 0;
+    known[at] = mask ? 1 : 0;
+    if (mask)
         processBase64PreviewClasses(recordsAt(breakpoint), breakpoint);
     updateStoredRenderedProjCSS(css, breakpoint, true);
 }

@@ -6,10 +6,12 @@
 #include "model/pageobj.h"
 #include "model/project/projectstate.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
 
+#include <array>
 #include <optional>
 
 namespace zunds {
@@ -125,7 +127,8 @@ public:
     // --- edits (classoperations.cpp) ---
     void classValueChangedFromUI(const ClassValueEdit &edit);
     bool classValueChangedFromCanvas(const QString &json, QString *error = nullptr);
-    void updateClassCoreDataValue(const ClassValueEdit &edit);
+    // Writes one declaration; true when the rules mention a mask before or after.
+    bool updateClassCoreDataValue(const ClassValueEdit &edit);
     ClassRenameReply changeClassName(const QString &originalName, const QString &newName, bool hasSpaces);
     void updateClassesInCodePages(const QString &oldName, const QString &newName);
     void deleteClassFromProject(const QString &name);
@@ -177,6 +180,12 @@ private:
     QString m_selectedClassName;
     bool m_unlockQuestionShown = false;
     int m_previewGeneration[5] = {0, 0, 0, 0, 0};
+    // Whether a breakpoint of a project has mask rules (-1: not known yet), so
+    // a value edit that touches none needs no scan of the whole text.
+    QHash<QString, std::array<int, 5>> m_maskRules;
+    // Set by a value edit for the push that follows it: whether the edited
+    // rules, before or after, mention a mask.
+    std::optional<bool> m_editTouchesMask;
 };
 
 // The rule text with one declaration set (value may end in "!important").

@@ -87,6 +87,14 @@ public:
                                               const QString &soundName);
     // The class manager recounts how often each class is used; stand-in: nothing.
     virtual void calculateAllClassUsage() {}
+    // The class the class editor edits, without its dot ("" without one). Stand-in: none.
+    virtual QString activeEditorClassName() const { return {}; }
+    // A quick style on the selected element's automatic class (value with its unit). Stand-in: nothing.
+    virtual void applyQuickStyle(const QString &property, const QString &value)
+    {
+        Q_UNUSED(property);
+        Q_UNUSED(value);
+    }
 };
 
 inline ClassSystemHooks &classSystemHooks() { return NeighbourHook<ClassSystemHooks>::get(); }

@@ -2,6 +2,8 @@
 
 #include "model/neighbourhook.h"
 
+#include <QColor>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -59,6 +61,36 @@ public:
     virtual void generateColourSetFromImage(const QString &path) { Q_UNUSED(path); }
     // Applies a swatch to the canvas selection. Stand-in: nothing.
     virtual void applySwatchToSelection(const QString &swatchID) { Q_UNUSED(swatchID); }
+    // A colour as CSS text for a class rule. Stand-in: "#rrggbb", or rgba() with alpha.
+    virtual QString convertColorToCSSValue(const QColor &colour) const
+    {
+        if (colour.alpha() == 255)
+            return colour.name(QColor::HexRgb);
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(colour.red())
+            .arg(colour.green())
+            .arg(colour.blue())
+            .arg(QString::number(colour.alphaF(), 'g', 3));
+    }
+    // A CSS colour value (hex, rgb(), a name, a swatch variable) as a colour; invalid
+    // when unknown. Stand-in: hex, names, rgb() and rgba(); swatch variables are unknown.
+    virtual QColor colourFromCSSValue(const QString &value) const
+    {
+        const QString text = value.trimmed();
+        if (!text.startsWith(QLatin1String("rgb"), Qt::CaseInsensitive))
+            return QColor::fromString(text);
+        const qsizetype open = text.indexOf(QLatin1Char('(')), close = text.lastIndexOf(QLatin1Char(')'));
+        QStringList parts = text.mid(open + 1, close - open - 1).split(QRegularExpression(QStringLiteral("[,/\\s]+")),
+                                                                       Qt::SkipEmptyParts);
+        if (open < 0 || close < open || parts.size() < 3)
+            return {};
+        QColor colour(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
+        if (parts.size() > 3)
+            colour.setAlphaF(parts[3].endsWith(QLatin1Char('%')) ? parts[3].chopped(1).toFloat() / 100 : parts[3].toFloat());
+        return colour;
+    }
+    // The project's global swatches a colour well offers, each {id, title, value}. Stand-in: none.
+    virtual QVariantList globalSwatchChoices() const { return {}; }
 };
 
 inline ColourHooks &colourHooks() { return NeighbourHook<ColourHooks>::get(); }

@@ -78,4 +78,29 @@ void DocumentFontHooks::refreshTypekitFontDetails(const QString &kitID)
         m_fonts->setTypekitKitID(kitID);
 }
 
+QVariantList DocumentFontHooks::fontSelectorChoices() const
+{
+    // The installed Google fonts (each weight its own choice: the value
+    // "Family:700" sets the weight too), then the local web fonts.
+    QVariantList choices;
+    for (const QString &entry : FontStore::current().readInstalledGoogleFonts()) {
+        const QString family = getFontFamilyCSSRuleName(getGoogleFontFamilyName(entry));
+        const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+        const QString weight = colon >= 0 ? entry.mid(colon + 1).section(QLatin1Char(','), 0, 0) : QString();
+        const QString value = weight.isEmpty() ? family : family + QLatin1Char(':') + weight;
+        choices << QVariantMap{{QStringLiteral("title"), cleanGoogleFontDisplayName(entry)},
+                               {QStringLiteral("value"), value}};
+    }
+    const QList<QVariantMap> local = m_fonts ? m_fonts->localFonts() : FontStore::current().readLocalFonts();
+    for (const QVariantMap &record : local) {
+        const QString family = record.value(QStringLiteral("familyName")).toString();
+        if (family.isEmpty())
+            continue;
+        const QString name = record.value(QStringLiteral("name")).toString();
+        choices << QVariantMap{{QStringLiteral("title"), name.isEmpty() ? family : name},
+                               {QStringLiteral("value"), QLatin1Char('"') + family + QLatin1Char('"')}};
+    }
+    return choices;
+}
+
 } // namespace zunds

@@ -27,6 +27,7 @@ public:
     QString generateLocalFontLiveCSSRule(const QStringList &familyNames) override;
     QString localFontsCSS() override;
     void refreshTypekitFontDetails(const QString &kitID) override;
+    QVariantList fontSelectorChoices() const override;
 
 private:
     QPointer<DocumentFonts> m_fonts;

@@ -71,6 +71,9 @@ public:
     virtual void refreshTypekitFontDetails(const QString &kitID) { Q_UNUSED(kitID); }
     // Loads the project's icon fonts into the canvas. Stand-in: nothing loads.
     virtual void generateIconSets() {}
+    // The fonts the class editor's font chooser offers, each {title, value}; a value
+    // "family:weight" also sets the weight. Stand-in: none.
+    virtual QVariantList fontSelectorChoices() const { return {}; }
 };
 
 inline FontHooks &fontHooks() { return NeighbourHook<FontHooks>::get(); }

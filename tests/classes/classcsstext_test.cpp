@@ -137,5 +137,27 @@ TEST(ClassCSSText, AssetPathsColoursAndMigration)
     EXPECT_FALSE(dataURLForFile(dir.filePath(QStringLiteral("none.png"))).has_value());
 }
 
+TEST(ClassCSSText, UnclosedPiecesAtSmallerBreakpointsDoNotGrowOnEverySave)
+{
+    // Stored text whose last piece never closes, and one whose media prelude is
+    // malformed: each save must write back what the next open reads the same.
+    const QStringList stored = {
+        QStringLiteral("@media (max-width: 991px){.a{color:red;}.b{color:blue"),
+        QStringLiteral("@media (max-width:991px]{.x{margin:0 auto;}/* c */@font-face{src:url(a;b)}}")};
+    for (const QString &text : stored) {
+        for (int bp = 2; bp <= 4; ++bp) {
+            const ClassCSSCapture first = captureClassCSS(text, bp);
+            QString compiled = compileBreakpointCSS(first.records, bp);
+            for (int save = 0; save < 3; ++save) {
+                const ClassCSSCapture again = captureClassCSS(compiled, bp);
+                EXPECT_EQ(again.records, first.records) << text.toStdString() << " at " << bp;
+                const QString next = compileBreakpointCSS(again.records, bp);
+                EXPECT_EQ(next, compiled);
+                compiled = next;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace zunds

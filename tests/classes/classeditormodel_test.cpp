@@ -13,10 +13,7 @@ using test::FakeClassHost;
 
 QString rulesOf(const FakeClassHost &host, const QString &name, const QString &bp = QStringLiteral("1"))
 {
-    for (const ClassRecord &r : host.records)
-        if (r.name == name && r.breakpoint == bp)
-            return r.rules;
-    return QStringLiteral("<none>");
+    return host.rulesOf(name, bp);
 }
 
 TEST(ClassEditorModel, CatalogueTables)

@@ -241,6 +241,13 @@ TEST(ClassStore, MaskPreviewsReadOnlyProjectFilesOffTheMainThread)
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(host.zone(QStringLiteral("#custom-classes_base64")),
               QStringLiteral(".m{mask-image:url(\"data:image/svg+xml;base64,PHN2Zy8+\");}"));
+    // An edit that takes the mask away renews the previews.
+    const qsizetype calls = host.valueCalls.size();
+    store.writeClassRules(QStringLiteral(".m"), 1, QStringLiteral("color:red;"));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GT(host.valueCalls.size(), calls + 1);
+    EXPECT_EQ(host.zone(QStringLiteral("#custom-classes_base64")), QString());
     delete app;
 }
 

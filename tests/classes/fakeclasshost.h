@@ -48,6 +48,15 @@ public:
         return QString();
     }
 
+    // The rules of a record, "<none>" when there is none.
+    QString rulesOf(const QString &name, const QString &breakpoint = QStringLiteral("1")) const
+    {
+        for (const ClassRecord &r : records)
+            if (r.name == name && r.breakpoint == breakpoint)
+                return r.rules;
+        return QStringLiteral("<none>");
+    }
+
     QString projectID = QStringLiteral("ABCDEF12");
     ClassRecordList records;
     ProjectState state;

@@ -7,7 +7,9 @@
 #include "app/document/projectfiles.h"
 #include "app/document/zundsdocument.h"
 #include "canvas/scriptview.h"
+#include "classes/classeditormodel.h"
 #include "classes/classsystemhooks.h"
+#include "model/text/jsliteral.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -160,8 +162,9 @@ namespace {
 class DocumentClassHooks : public ClassSystemHooks
 {
 public:
-    DocumentClassHooks(ClassStore &store, DocumentClassHost &host, std::function<void(const QString &)> openEditor)
-        : m_store(&store), m_host(host), m_openEditor(std::move(openEditor))
+    DocumentClassHooks(ClassStore &store, ClassEditorModel &editor, DocumentClassHost &host,
+                       std::function<void(const QString &)> openEditor)
+        : m_store(&store), m_editor(&editor), m_host(host), m_openEditor(std::move(openEditor))
     {
     }
 
@@ -263,8 +266,37 @@ public:
         m_store->pushClassesForLoad();
     }
 
+    bool requestedAssetManager() override { return m_editor && m_editor->requestedAssetManager(); }
+    void assetPathForRequestedWell(const QString &path) override
+    {
+        if (m_editor)
+            m_editor->assetPathForRequestedWell(path);
+    }
+    void clearAssetManagerRequestStatus() override
+    {
+        if (m_editor)
+            m_editor->clearAssetManagerRequestStatus();
+    }
+    void refreshFontSelectorItems() override
+    {
+        if (m_editor)
+            m_editor->refreshActiveClassData();
+    }
+    void populateActiveClassData() override
+    {
+        if (m_editor && m_editor->hasClass())
+            m_editor->populateClassData(m_editor->activeClassName());
+    }
+    QString activeEditorClassName() const override { return m_editor ? m_editor->activeClassName() : QString(); }
+    void applyQuickStyle(const QString &property, const QString &value) override
+    {
+        m_host.executeJS(QStringLiteral("if (typeof applyQuickStyle === 'function') applyQuickStyle(%1, %2);")
+                             .arg(jsLiteral(property), jsLiteral(value)));
+    }
+
 private:
     QPointer<ClassStore> m_store;
+    QPointer<ClassEditorModel> m_editor;
     DocumentClassHost &m_host;
     std::function<void(const QString &)> m_openEditor;
 };
@@ -303,7 +335,11 @@ ClassStore &installClassSystem(ZundsDocument &document, DocumentClassHost &host,
     });
     d.setOperation(QStringLiteral("getGridClassValues"),
                    [store](const QVariant &, const MessageTarget &) { store->getGridClassValues(); });
-    NeighbourHook<ClassSystemHooks>::install(std::make_shared<DocumentClassHooks>(*store, host, std::move(openEditor)));
+    // The class editor's working data lives with the store; the window gives it its widgets.
+    auto *editor = new ClassEditorModel(*store, store);
+    editor->setObjectName(QStringLiteral("classEditorModel"));
+    NeighbourHook<ClassSystemHooks>::install(
+        std::make_shared<DocumentClassHooks>(*store, *editor, host, std::move(openEditor)));
     return *store;
 }
 

@@ -5,11 +5,14 @@
 #include "app/document/zundsdocument.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
+#include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
 #include "canvas/bridge/viewmodes.h"
 #include "classes/classnames.h"
 #include "classes/ui/classeditorview.h"
+#include "classes/ui/unusedclasseswindow.h"
+#include "platform/preferences.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -19,13 +22,86 @@ namespace zunds {
 
 namespace {
 
-// Keeps the host alive as long as the window.
+const char kWindowModeKey[] = "Class_Editor_Window_Mode";
+
+// Keeps the host alive as long as the window, and places the one class
+// editor in the sidebar pane or in its own window.
 class ClassSystemHolder : public QObject
 {
 public:
-    ClassSystemHolder(ZundsDocument &document, QObject *parent) : QObject(parent), host(document) {}
+    ClassSystemHolder(mainAppWindow &window, ZundsDocument &document)
+        : QObject(&window), host(document), m_window(window)
+    {
+    }
+
     DocumentClassHost host;
     QPointer<ClassEditorView> view;
+    QPointer<QWidget> pane;
+    QPointer<appPanelWindow> editorWindow;
+    QPointer<UnusedClassesWindow> unusedWindow;
+
+    SidebarPanel *sidebar() const { return m_window.shell() ? m_window.shell()->rightSidebar() : nullptr; }
+
+    void moveCSSEditorIntoSidebar()
+    {
+        if (!view || !pane)
+            return;
+        if (view->parentWidget() != pane) {
+            if (auto *box = qobject_cast<QVBoxLayout *>(pane->layout()))
+                box->insertWidget(0, view, 1);
+            view->show();
+            if (editorWindow)
+                editorWindow->hide();
+        }
+        view->setWindowMode(false);
+        if (m_window.shell())
+            m_window.shell()->toggleRightSidebarSingleTabUIMode(false);
+        if (SidebarPanel *s = sidebar())
+            s->selectPaneNamed(QStringLiteral("classEditor"));
+    }
+
+    void moveCSSEditorToWindow()
+    {
+        if (!view)
+            return;
+        const bool fromSidebar = view->parentWidget() == pane;
+        if (!editorWindow) {
+            editorWindow = new appPanelWindow(&m_window, ToolWindowKind::SubWindow);
+            editorWindow->setObjectName(QStringLiteral("cssEditorWindow"));
+            editorWindow->setWindowTitle(QObject::tr("Class Editor"));
+            editorWindow->setMinimumSize(250, 300);
+            editorWindow->resize(600, 700);
+            editorWindow->setFrameAutosaveName(QStringLiteral("cssEditor"));
+            editorWindow->restoreWindowFrame();
+        }
+        if (fromSidebar || view->parentWidget() != editorWindow->contentWidget()) {
+            auto *holder = new QWidget;
+            auto *layout = new QVBoxLayout(holder);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(view);
+            view->show();
+            editorWindow->setContentWidget(holder);
+        }
+        if (fromSidebar && m_window.shell()) {
+            m_window.shell()->toggleRightSidebarSingleTabUIMode(true);
+            if (SidebarPanel *s = sidebar())
+                s->selectPaneNamed(QStringLiteral("inspector"));
+        }
+        view->setWindowMode(true);
+        editorWindow->makeKeyAndOrderFront();
+    }
+
+    // Opens the editor where the user keeps it.
+    void placeEditor()
+    {
+        if (Preferences().boolValue(QLatin1String(kWindowModeKey)))
+            moveCSSEditorToWindow();
+        else
+            moveCSSEditorIntoSidebar();
+    }
+
+private:
+    mainAppWindow &m_window;
 };
 
 } // namespace
@@ -34,7 +110,7 @@ void installClassSystem(mainAppWindow &window)
 {
     ZundsDocument &document = window.document();
     ProjectTabs &tabs = window.projectTabs();
-    auto *holder = new ClassSystemHolder(document, &window);
+    auto *holder = new ClassSystemHolder(window, document);
     DocumentClassHost &host = holder->host;
     host.setLookups(
         [&tabs](const QString &projectID) -> SessionContainers * {
@@ -44,18 +120,18 @@ void installClassSystem(mainAppWindow &window)
             return snapshot ? &snapshot->session : nullptr;
         },
         [&tabs](const QString &projectID) { return tabs.projectState(projectID); });
+    host.setEditorWindowVisible([holder] { return holder->editorWindow && holder->editorWindow->isVisible(); });
 
-    SidebarPanel *sidebar = window.shell() ? window.shell()->rightSidebar() : nullptr;
     QPointer<ClassSystemHolder> keep(holder);
-    ClassStore &store = installClassSystem(document, host, [keep, sidebar](const QString &name) {
+    ClassStore &store = installClassSystem(document, host, [keep](const QString &name) {
         if (!keep || !keep->view)
             return;
         keep->view->model().populateClassData(name);
-        if (sidebar)
-            sidebar->selectPaneNamed(QStringLiteral("classEditor"));
+        keep->placeEditor();
     });
-    auto *model = new ClassEditorModel(store, &store);
-    if (!sidebar)
+    auto *model = store.findChild<ClassEditorModel *>(QStringLiteral("classEditorModel"));
+    SidebarPanel *sidebar = holder->sidebar();
+    if (!sidebar || !model)
         return;
     QWidget *pane = sidebar->pane(QStringLiteral("classEditor"));
     if (!pane || !pane->layout())
@@ -63,6 +139,7 @@ void installClassSystem(mainAppWindow &window)
     if (auto *caption = pane->findChild<QLabel *>(QStringLiteral("classEditorCaption")))
         caption->hide();
     pane->layout()->setContentsMargins(0, 0, 0, 0);
+    holder->pane = pane;
     auto *editor = new ClassEditorView(*model, pane);
     holder->view = editor;
     if (auto *box = qobject_cast<QVBoxLayout *>(pane->layout()))
@@ -83,17 +160,41 @@ void installClassSystem(mainAppWindow &window)
     editor->setErrorReporter([&window](const QString &message) {
         QMessageBox::warning(&window, QStringLiteral("Zunds"), message);
     });
+    editor->setWindowModeHandler([keep](bool windowMode) {
+        if (!keep)
+            return;
+        Preferences().setBool(QLatin1String(kWindowModeKey), windowMode);
+        if (windowMode)
+            keep->moveCSSEditorToWindow();
+        else
+            keep->moveCSSEditorIntoSidebar();
+    });
+    editor->setUnusedClassesHandler([&store] { store.getUnusedClasses(); });
+    QObject::connect(&store, &ClassStore::unusedClassesFound, editor, [keep, &window, &store](const QStringList &names) {
+        if (!keep)
+            return;
+        if (!keep->unusedWindow)
+            keep->unusedWindow = new UnusedClassesWindow(store, &window);
+        keep->unusedWindow->setUnusedClassArray(names);
+        keep->unusedWindow->showCentredOver(&window);
+    });
     // The editor follows the canvas selection: the class that fits the
     // selected element, or the field for a new class.
-    auto follow = [model, &document](const QString &projectID) {
+    auto follow = [model, editor, keep, &document](const QString &projectID) {
         if (projectID != document.activeOpenProjectID())
             return;
         const ZundsDocument::OpenProject *p = document.project(projectID);
         const QVariantMap selection = p ? p->selection : QVariantMap();
-        model->populateWithElementsFirstClass(
-            selection.value(QStringLiteral("classes")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts),
-            selection.value(QStringLiteral("lastEditedClass")).toString(),
-            selection.value(QStringLiteral("styleAutoClass")).toString());
+        const QStringList classes =
+            selection.value(QStringLiteral("classes")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        editor->setSelectionClasses(classes);
+        model->populateWithElementsFirstClass(classes, selection.value(QStringLiteral("lastEditedClass")).toString(),
+                                              selection.value(QStringLiteral("styleAutoClass")).toString());
+        // A user who keeps the editor in its window gets it with the first
+        // class of the run (after that, closing the window is respected).
+        if (keep && !keep->editorWindow && model->hasClass() &&
+            Preferences().boolValue(QLatin1String(kWindowModeKey)))
+            keep->moveCSSEditorToWindow();
     };
     QObject::connect(&document, &ZundsDocument::selectionChanged, editor,
                      [follow](const QString &projectID, const QVariantMap &) { follow(projectID); });

@@ -2,17 +2,18 @@
 
 #include "classes/classnames.h"
 #include "classes/csscatalogue.h"
-#include "classes/cssdeclarations.h"
+#include "classes/ui/breakpointselector.h"
+#include "classes/ui/csspropertyitems.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSettings>
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QToolButton>
@@ -21,30 +22,6 @@
 namespace zunds {
 
 namespace {
-
-const char kCollapsedKey[] = "CSSClassEditorCollapsedSections";
-
-QList<int> collapsedSections()
-{
-    const QVariant stored = QSettings().value(QLatin1String(kCollapsedKey));
-    QList<int> out;
-    if (!stored.isValid()) {
-        for (int i = 2; i <= 18; ++i)
-            out << i;
-        return out;
-    }
-    for (const QVariant &v : stored.toList())
-        out << v.toInt();
-    return out;
-}
-
-void storeCollapsedSections(const QList<int> &sections)
-{
-    QVariantList list;
-    for (int s : sections)
-        list << s;
-    QSettings().setValue(QLatin1String(kCollapsedKey), list);
-}
 
 // The code view's text as typed: no-break spaces and line separators stay.
 QString rawText(const QPlainTextEdit *edit)
@@ -96,17 +73,35 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     m_pages->addWidget(m_noClass);
 
     auto *editor = new QWidget(m_pages);
+    editor->setObjectName(QStringLiteral("mainEditorUIView"));
     auto *layout = new QVBoxLayout(editor);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
+
     auto *nameRow = new QHBoxLayout;
     m_name = new QLineEdit(editor);
     m_name->setObjectName(QStringLiteral("classNameField"));
-    m_lock = new QPushButton(editor);
+    m_lock = new QToolButton(editor);
     m_lock->setObjectName(QStringLiteral("toggleLockBtn"));
     m_lock->setCheckable(true);
+    m_lock->setAccessibleName(tr("lock"));
+    m_elementClasses = new QToolButton(editor);
+    m_elementClasses->setObjectName(QStringLiteral("elementClassSelectBtn"));
+    m_elementClasses->setPopupMode(QToolButton::InstantPopup);
+    m_elementClasses->setText(QStringLiteral("\u2630"));
+    m_elementClasses->setToolTip(tr("Classes of the selected element"));
+    m_elementClasses->setMenu(new QMenu(m_elementClasses));
+    m_settings = new QToolButton(editor);
+    m_settings->setObjectName(QStringLiteral("settingsBtn"));
+    m_settings->setPopupMode(QToolButton::InstantPopup);
+    m_settings->setText(QStringLiteral("\u2699"));
+    m_settings->setAccessibleName(tr("Settings"));
+    m_settings->setMenu(new QMenu(m_settings));
+    connect(m_settings->menu(), &QMenu::aboutToShow, this, &ClassEditorView::fillSettingsMenu);
     nameRow->addWidget(m_name, 1);
     nameRow->addWidget(m_lock);
+    nameRow->addWidget(m_elementClasses);
+    nameRow->addWidget(m_settings);
     layout->addLayout(nameRow);
 
     auto *choices = new QHBoxLayout;
@@ -114,10 +109,7 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     m_state->setObjectName(QStringLiteral("stateSelector"));
     for (const QString &state : classEditorStates())
         m_state->addItem(cssPropertyTitle(state), state);
-    m_breakpoint = new QComboBox(editor);
-    m_breakpoint->setObjectName(QStringLiteral("breakpointSelector"));
-    for (int bp = 1; bp <= 4; ++bp)
-        m_breakpoint->addItem(breakpointChooserTitle(bp), bp);
+    m_breakpoint = new BreakpointSelector(editor);
     m_mode = new QComboBox(editor);
     m_mode->setObjectName(QStringLiteral("uiModeSeg"));
     m_mode->addItems({tr("Properties"), tr("Order"), tr("CSS")});
@@ -126,16 +118,22 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     choices->addWidget(m_mode);
     layout->addLayout(choices);
 
+    m_warning = new QLabel(tr("This class is not on the selected element."), editor);
+    m_warning->setObjectName(QStringLiteral("warningAlert"));
+    m_warning->setWordWrap(true);
+    m_warning->hide();
+    layout->addWidget(m_warning);
+
     auto *actions = new QHBoxLayout;
     m_undo = new QPushButton(tr("Undo"), editor);
     m_redo = new QPushButton(tr("Redo"), editor);
     m_revert = new QPushButton(tr("Revert"), editor);
-    auto *duplicate = new QPushButton(tr("Duplicate"), editor);
-    auto *remove = new QPushButton(tr("Delete"), editor);
-    for (QPushButton *b : {m_undo, m_redo, m_revert, duplicate, remove}) {
+    for (QPushButton *b : {m_undo, m_redo, m_revert}) {
         b->setObjectName(b->text().toLower() + QStringLiteral("ClassBtn"));
         actions->addWidget(b);
     }
+    m_revert->setObjectName(QStringLiteral("revertUI"));
+    actions->addStretch(1);
     layout->addLayout(actions);
 
     m_search = new QLineEdit(editor);
@@ -145,21 +143,45 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
 
     m_body = new QStackedWidget(editor);
     auto *scroll = new QScrollArea(m_body);
+    scroll->setObjectName(QStringLiteral("gridContainer"));
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid = new QWidget(scroll);
+    m_grid->setObjectName(QStringLiteral("rulesGrid"));
     m_gridLayout = new QVBoxLayout(m_grid);
     m_gridLayout->setContentsMargins(0, 0, 0, 0);
     scroll->setWidget(m_grid);
     m_body->addWidget(scroll);
+    m_orderList = new QListWidget(m_body);
+    m_orderList->setObjectName(QStringLiteral("orderList"));
+    m_orderList->setDragDropMode(QAbstractItemView::InternalMove);
+    m_orderList->setDefaultDropAction(Qt::MoveAction);
+    m_orderList->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_body->addWidget(m_orderList);
     m_code = new QPlainTextEdit(m_body);
     m_code->setObjectName(QStringLiteral("cssCodeEditor"));
+    m_code->setReadOnly(true);
     m_body->addWidget(m_code);
     layout->addWidget(m_body, 1);
     m_noResults = new QLabel(editor);
+    m_noResults->setObjectName(QStringLiteral("noResultsLabel"));
     m_noResults->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_noResults);
     m_pages->addWidget(editor);
     m_pages->setCurrentWidget(m_noClass);
+
+    m_descriptionPopup = new QFrame(this, Qt::Popup);
+    m_descriptionPopup->setObjectName(QStringLiteral("editDescriptionView"));
+    auto *descriptionLayout = new QVBoxLayout(m_descriptionPopup);
+    m_description = new QPlainTextEdit(m_descriptionPopup);
+    m_description->setObjectName(QStringLiteral("descriptionField"));
+    m_description->setPlaceholderText(tr("This class is used for..."));
+    m_description->setMinimumSize(260, 90);
+    descriptionLayout->addWidget(m_description);
+    connect(m_description, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_descriptionPopup->isVisible() && m_model.description() != m_description->toPlainText())
+            m_model.setDescription(m_description->toPlainText());
+    });
 
     m_codeTimer.setSingleShot(true);
     m_codeTimer.setInterval(300);
@@ -187,20 +209,31 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
         if (reply.error && m_reportError)
             m_reportError(reply.message);
     });
-    connect(m_lock, &QPushButton::clicked, this, [this] { m_model.toggleLock(); });
+    connect(m_lock, &QToolButton::clicked, this, [this] { m_model.toggleLock(); });
     connect(m_state, &QComboBox::activated, this,
             [this](int index) { m_model.processSetActiveState(m_state->itemData(index).toString()); });
-    connect(m_breakpoint, &QComboBox::activated, this, [this](int index) {
+    m_breakpoint->setHandler([this](int breakpoint) {
         if (m_setBreakpoint)
-            m_setBreakpoint(index + 1);
+            m_setBreakpoint(breakpoint);
         m_model.refreshActiveClassData();
     });
-    connect(m_mode, &QComboBox::activated, this, [this](int index) { setCodeMode(index == 2); rebuildRows(); });
+    connect(m_mode, &QComboBox::activated, this, [this](int index) { setUIMode(UIMode(index)); });
     connect(m_undo, &QPushButton::clicked, this, [this] { m_model.undo(); });
     connect(m_redo, &QPushButton::clicked, this, [this] { m_model.redo(); });
     connect(m_revert, &QPushButton::clicked, this, [this] { m_model.revertChanges(); });
-    connect(duplicate, &QPushButton::clicked, this, [this] { m_model.duplicate(); });
-    connect(remove, &QPushButton::clicked, this, [this] { m_model.deleteClass(); });
+    connect(m_orderList->model(), &QAbstractItemModel::rowsMoved, this, [this] {
+        if (!m_updating)
+            QMetaObject::invokeMethod(this, &ClassEditorView::applyOrderFromList, Qt::QueuedConnection);
+    });
+    connect(m_orderList, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QListWidgetItem *row = m_orderList->itemAt(at);
+        CSSPropertyItem *it = row ? item(row->data(Qt::UserRole).toString()) : nullptr;
+        if (!it || m_model.locked())
+            return;
+        QMenu menu;
+        it->fillPropertyMenu(&menu, true);
+        menu.exec(m_orderList->viewport()->mapToGlobal(at));
+    });
 
     connect(&m_model, &ClassEditorModel::rowsReset, this, [this] {
         m_pages->setCurrentIndex(1);
@@ -212,6 +245,8 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
         refreshHeader();
     });
     connect(&m_model, &ClassEditorModel::noClass, this, [this] {
+        if (m_uiMode == OrderMode)
+            setUIMode(GridMode);
         m_pages->setCurrentWidget(m_noClass);
         m_newClass->clear();
     });
@@ -220,8 +255,13 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
         refreshHeader();
         rebuildRows();
     });
-    connect(&m_model, &ClassEditorModel::rowChanged, this, [this] {
+    connect(&m_model, &ClassEditorModel::rowChanged, this, [this](const QString &property) {
         refreshHeader();
+        if (const CSSPropertyRow *row = m_model.row(property))
+            if (CSSPropertyItem *it = item(property))
+                it->refreshMarkers(*row);
+        if (m_uiMode == OrderMode)
+            rebuildOrderList();
         if (codeMode() && !m_code->hasFocus()) {
             m_updating = true;
             m_code->setPlainText(m_model.codeText());
@@ -230,38 +270,69 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     });
 }
 
+CSSPropertyItem *ClassEditorView::item(const QString &property) const
+{
+    return m_items.value(property);
+}
+
 QWidget *ClassEditorView::rowEditor(const QString &property) const
 {
-    return m_rowEditors.value(property);
+    CSSPropertyItem *it = item(property);
+    return it ? it->control() : nullptr;
 }
 
-bool ClassEditorView::codeMode() const
+void ClassEditorView::setUIMode(UIMode mode)
 {
-    return m_body->currentWidget() == m_code;
-}
-
-void ClassEditorView::setCodeMode(bool code)
-{
-    m_mode->setCurrentIndex(code ? 2 : (m_mode->currentIndex() == 2 ? 0 : m_mode->currentIndex()));
-    m_body->setCurrentIndex(code ? 1 : 0);
-    m_search->setEnabled(!code);
-    if (code) {
+    const bool leavingCode = m_uiMode == CodeMode && mode != CodeMode;
+    m_uiMode = mode;
+    m_mode->setCurrentIndex(int(mode));
+    m_body->setCurrentIndex(int(mode == GridMode ? 0 : (mode == OrderMode ? 1 : 2)));
+    m_search->setEnabled(mode != CodeMode);
+    m_code->setReadOnly(mode != CodeMode || m_model.locked());
+    if (mode == CodeMode) {
         m_updating = true;
         m_code->setPlainText(m_model.codeText());
         m_updating = false;
+        m_code->setFocus();
+    } else if (leavingCode && m_codeTimer.isActive()) {
+        // A pending code edit is applied before the grid comes back.
+        m_codeTimer.stop();
+        m_model.applyCodeText(rawText(m_code));
     }
-    m_code->setReadOnly(m_model.locked());
+    rebuildRows();
 }
 
 void ClassEditorView::setSearchText(const QString &text)
 {
     m_search->setText(text);
+    m_searchTimer.stop();
     rebuildRows();
 }
 
 void ClassEditorView::setBreakpoint(int breakpoint)
 {
-    m_breakpoint->setCurrentIndex(qBound(1, breakpoint, 4) - 1);
+    m_breakpoint->setBreakpoint(breakpoint);
+}
+
+void ClassEditorView::setWindowMode(bool windowMode)
+{
+    m_windowMode = windowMode;
+}
+
+void ClassEditorView::setAddToLibraryHandler(std::function<void(const QString &)> handler)
+{
+    m_addToLibrary = std::move(handler);
+}
+
+void ClassEditorView::setUnusedClassesHandler(std::function<void()> handler)
+{
+    m_findUnused = std::move(handler);
+}
+
+void ClassEditorView::setSelectionClasses(const QStringList &classes)
+{
+    m_selectionClasses = classes;
+    refreshHeader();
 }
 
 void ClassEditorView::refreshHeader()
@@ -270,236 +341,95 @@ void ClassEditorView::refreshHeader()
         m_name->setText(m_model.activeClassName());
     const bool locked = m_model.locked();
     m_lock->setChecked(locked);
-    m_lock->setText(locked ? tr("Locked") : tr("Unlocked"));
+    m_lock->setText(locked ? tr("Locked") : tr("Lock"));
+    m_lock->setToolTip(locked ? tr("Unlock Class") : tr("Lock Class"));
+    // A long name in a narrow editor keeps its room; the lock steps aside.
+    m_lock->setVisible(!(m_grid->width() < 290 && m_model.activeClassName().size() >= 11));
     m_name->setReadOnly(locked);
     m_state->setCurrentIndex(qMax(0, m_state->findData(m_model.activeState())));
     m_undo->setEnabled(m_model.canUndo());
     m_redo->setEnabled(m_model.canRedo());
     m_revert->setVisible(m_model.revertAvailable());
-    m_code->setReadOnly(locked);
+    m_code->setReadOnly(!codeMode() || locked);
+    m_grid->setEnabled(true);
+    m_orderList->setDragEnabled(!locked);
+    m_warning->setVisible(m_model.hasClass() && !m_selectionClasses.isEmpty() &&
+                          !m_selectionClasses.contains(m_model.activeClassName()));
+    refreshElementClassMenu();
 }
 
-void ClassEditorView::rebuildRows()
+void ClassEditorView::refreshElementClassMenu()
 {
-    if (codeMode()) {
-        m_updating = true;
-        m_code->setPlainText(m_model.codeText());
-        m_updating = false;
+    QMenu *menu = m_elementClasses->menu();
+    menu->clear();
+    for (const QString &name : std::as_const(m_selectionClasses)) {
+        if (name.isEmpty())
+            continue;
+        QAction *a = menu->addAction(name);
+        a->setCheckable(true);
+        a->setChecked(name == m_model.activeClassName());
+        connect(a, &QAction::triggered, this, [this, name] {
+            if (name != m_model.activeClassName())
+                m_model.populateClassData(name);
+        });
+    }
+    m_elementClasses->setVisible(menu->actions().size() >= 2);
+}
+
+void ClassEditorView::fillSettingsMenu()
+{
+    QMenu *menu = m_settings->menu();
+    menu->clear();
+    const bool has = m_model.hasClass();
+    menu->addAction(tr("Edit Description\u2026"), this, &ClassEditorView::showEditDescriptionPopover)->setEnabled(has);
+    menu->addAction(tr("Duplicate Class"), this, [this] { m_model.duplicate(); })->setEnabled(has);
+    QAction *library = menu->addAction(tr("Add to Class Library"), this, [this] {
+        if (m_addToLibrary)
+            m_addToLibrary(m_model.activeClassName());
+    });
+    library->setEnabled(has && bool(m_addToLibrary));
+    if (!m_addToLibrary)
+        library->setToolTip(tr("The class library is not available yet."));
+    QAction *unused = menu->addAction(tr("Find Unused Classes"), this, [this] {
+        if (m_findUnused)
+            m_findUnused();
+    });
+    unused->setEnabled(bool(m_findUnused));
+    menu->addSeparator();
+    menu->addAction(tr("Delete Class"), this, [this] { m_model.deleteClass(); })->setEnabled(has);
+    menu->addSeparator();
+    QAction *windowMode = menu->addAction(m_windowMode ? tr("Sidebar Mode") : tr("Window Mode"), this, [this] {
+        m_windowMode = !m_windowMode;
+        if (m_windowModeHandler)
+            m_windowModeHandler(m_windowMode);
+    });
+    windowMode->setObjectName(QStringLiteral("windowModeItem"));
+    windowMode->setEnabled(bool(m_windowModeHandler));
+}
+
+void ClassEditorView::showEditDescriptionPopover()
+{
+    if (!m_model.hasClass())
         return;
-    }
-    m_rowEditors.clear();
-    while (QLayoutItem *item = m_gridLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const bool order = m_mode->currentIndex() == 1;
-    const QString search = m_search->text();
-    CSSPropertyRows rows = order ? m_model.orderedRows() : m_model.search(search);
-    if (order && !search.trimmed().isEmpty()) {
-        const CSSPropertyRows found = m_model.search(search);
-        rows.removeIf([&](const CSSPropertyRow &r) {
-            return std::none_of(found.begin(), found.end(), [&](const CSSPropertyRow &f) { return f.property == r.property; });
-        });
-    }
-    const QString noText = m_model.activeState() == QLatin1String("normal")
-                               ? tr("No Properties Found")
-                               : tr("No %1 State Properties Found").arg(cssPropertyTitle(m_model.activeState()));
-    m_noResults->setText(noText);
-    m_noResults->setVisible(rows.isEmpty());
-    m_search->setPlaceholderText(
-        tr("Search %1 Style Propert%2").arg(rows.size()).arg(rows.size() == 1 ? QStringLiteral("y") : QStringLiteral("ies")));
-    const bool flat = order || !search.trimmed().isEmpty();
-    if (flat) {
-        for (const CSSPropertyRow &r : rows)
-            m_gridLayout->addWidget(makeRow(r, m_grid));
-    } else {
-        const QList<int> collapsed = collapsedSections();
-        const QList<CSSSectionDefinition> &sections = cssSectionCatalogue();
-        for (int s = 0; s < sections.size(); ++s) {
-            CSSPropertyRows own;
-            for (const CSSPropertyRow &r : rows)
-                if (r.section == QLatin1String(sections[s].type))
-                    own.append(r);
-            if (own.isEmpty())
-                continue;
-            int valued = 0;
-            for (const CSSPropertyRow &r : own)
-                valued += (!r.value.isEmpty() && r.value != QLatin1String("no_value no_value no_value no_value")) ? 1 : 0;
-            auto *header = new QToolButton(m_grid);
-            header->setObjectName(QStringLiteral("sectionHeader_") + QLatin1String(sections[s].type));
-            header->setText(valued ? QStringLiteral("%1  (%2)").arg(tr(sections[s].title)).arg(valued)
-                                   : tr(sections[s].title));
-            header->setCheckable(true);
-            header->setChecked(!collapsed.contains(s));
-            header->setArrowType(collapsed.contains(s) ? Qt::RightArrow : Qt::DownArrow);
-            header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            m_gridLayout->addWidget(header);
-            auto *box = new QWidget(m_grid);
-            auto *boxLayout = new QVBoxLayout(box);
-            boxLayout->setContentsMargins(0, 0, 0, 6);
-            for (const CSSPropertyRow &r : own)
-                boxLayout->addWidget(makeRow(r, box));
-            box->setVisible(!collapsed.contains(s));
-            m_gridLayout->addWidget(box);
-            connect(header, &QToolButton::toggled, this, [header, box, s](bool open) {
-                box->setVisible(open);
-                header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-                QList<int> list = collapsedSections();
-                list.removeAll(s);
-                if (!open)
-                    list << s;
-                storeCollapsedSections(list);
-            });
-        }
-    }
-    m_gridLayout->addStretch(1);
+    m_description->setPlainText(m_model.description());
+    m_descriptionPopup->adjustSize();
+    m_descriptionPopup->move(m_settings->mapToGlobal(QPoint(m_settings->width() - m_descriptionPopup->width(),
+                                                            m_settings->height())));
+    m_descriptionPopup->show();
+    m_description->setFocus();
 }
 
-QWidget *ClassEditorView::makeRow(const CSSPropertyRow &row, QWidget *parent)
+bool ClassEditorView::twoPerRow() const
 {
-    auto *w = new QWidget(parent);
-    w->setObjectName(QStringLiteral("row_") + row.property);
-    auto *layout = new QHBoxLayout(w);
-    layout->setContentsMargins(4, 1, 4, 1);
-    auto *label = new QLabel(row.important ? row.title + QStringLiteral(" !") : row.title, w);
-    label->setMinimumWidth(110);
-    label->setToolTip(row.property);
-    layout->addWidget(label);
-    const bool locked = m_model.locked();
-    const QString property = row.property;
-    QWidget *editor = nullptr;
-    switch (cssItemKind(property)) {
-    case CSSItemKind::Dropdown:
-    case CSSItemKind::Segmented: {
-        auto *combo = new QComboBox(w);
-        const QList<CSSOption> options = cssItemKind(property) == CSSItemKind::Dropdown
-                                             ? cssDropdownOptions(property)
-                                             : [&] {
-                                                   QList<CSSOption> o;
-                                                   for (const CSSSegment &s : cssSegments(property))
-                                                       o.append({s.value, s.value.isEmpty() ? tr("None")
-                                                                                            : cssPropertyTitle(s.value)});
-                                                   return o;
-                                               }();
-        QString shown = row.value;
-        if (property == QLatin1String("font-weight"))
-            shown = shown == QLatin1String("normal") ? QStringLiteral("400")
-                                                     : (shown == QLatin1String("bold") ? QStringLiteral("700") : shown);
-        if (property == QLatin1String("image-rendering") && shown == QLatin1String("-webkit-optimize-contrast"))
-            shown = QStringLiteral("crisp-edges");
-        for (const CSSOption &o : options)
-            combo->addItem(o.title, o.value);
-        combo->setCurrentIndex(qMax(0, combo->findData(shown)));
-        connect(combo, &QComboBox::activated, this, [this, combo, property](int index) {
-            const QString value = combo->itemData(index).toString();
-            m_model.editValue(property, value,
-                              property == QLatin1String("background-clip") ? std::optional<bool>(true) : std::nullopt);
-        });
-        editor = combo;
-        break;
-    }
-    case CSSItemKind::Edge:
-    case CSSItemKind::Corner: {
-        auto *box = new QWidget(w);
-        auto *boxLayout = new QHBoxLayout(box);
-        boxLayout->setContentsMargins(0, 0, 0, 0);
-        const bool corners = cssItemKind(property) == CSSItemKind::Corner;
-        const auto sides = splitEdgeValues(row.value, corners);
-        const QStringList keys = corners ? QStringList{QStringLiteral("top-left"), QStringLiteral("top-right"),
-                                                       QStringLiteral("bottom-right"), QStringLiteral("bottom-left")}
-                                         : QStringList{QStringLiteral("top"), QStringLiteral("right"),
-                                                       QStringLiteral("bottom"), QStringLiteral("left")};
-        auto *link = new QCheckBox(tr("Link"), box);
-        const QString linkKey = QStringLiteral("css-editor-field-linkd-state-%1").arg(property);
-        link->setChecked(QSettings().value(linkKey, false).toBool());
-        connect(link, &QCheckBox::toggled, this, [linkKey](bool on) { QSettings().setValue(linkKey, on); });
-        QList<QLineEdit *> fields;
-        for (const QString &key : keys) {
-            auto *field = new QLineEdit(box);
-            field->setObjectName(property + QLatin1Char('-') + key);
-            const QString side = sides.value(key);
-            field->setText(side == QLatin1String("no_value") ? QString() : side);
-            field->setPlaceholderText(key);
-            field->setReadOnly(locked);
-            boxLayout->addWidget(field);
-            fields << field;
-        }
-        boxLayout->addWidget(link);
-        for (QLineEdit *field : fields) {
-            connect(field, &QLineEdit::textEdited, this, [this, fields, field, link, property](const QString &text) {
-                if (link->isChecked())
-                    for (QLineEdit *other : fields)
-                        if (other != field)
-                            other->setText(text);
-                QStringList values;
-                for (QLineEdit *f : fields)
-                    values << f->text();
-                m_model.editSides(property, values);
-            });
-        }
-        editor = box;
-        break;
-    }
-    default: {
-        auto *field = new QLineEdit(w);
-        const QString units = cssFieldUnits(property);
-        const auto [text, unit] = splitCSSUnit(row.value, units);
-        QComboBox *unitBox = nullptr;
-        if (!units.isEmpty()) {
-            unitBox = new QComboBox(w);
-            unitBox->addItem(QString());
-            unitBox->addItems(units.split(QLatin1Char(' ')));
-            unitBox->setCurrentIndex(row.value.isEmpty() ? 1 : qMax(0, unitBox->findText(unit)));
-            unitBox->setEnabled(!locked);
-        }
-        field->setText(unitBox ? text : row.value);
-        if (!row.hint.isEmpty())
-            field->setPlaceholderText(row.hint);
-        field->setReadOnly(locked);
-        const QStringList presets = cssFieldPresets(property);
-        if (!presets.isEmpty()) {
-            auto *presetBox = new QComboBox(w);
-            presetBox->addItem(QStringLiteral("\u2026"));
-            presetBox->addItems(presets);
-            connect(presetBox, &QComboBox::activated, this, [this, field, presetBox, property](int index) {
-                if (index <= 0)
-                    return;
-                field->setText(presetBox->itemText(index));
-                presetBox->setCurrentIndex(0);
-                m_model.editValue(property, field->text());
-            });
-            layout->addWidget(field, 1);
-            layout->addWidget(presetBox);
-            editor = field;
-            break;
-        }
-        auto write = [this, field, unitBox, property] {
-            QString text = field->text();
-            // A typed unit that the menu offers is taken into the menu's place.
-            if (unitBox) {
-                const auto [number, typedUnit] = splitCSSUnit(text, cssFieldUnits(property));
-                if (!typedUnit.isEmpty() && !number.isEmpty())
-                    text = number;
-            }
-            const QString unit = unitBox ? unitBox->currentText() : QString();
-            m_model.editValue(property, !text.isEmpty() && !unit.isEmpty() ? text + unit : text);
-        };
-        connect(field, &QLineEdit::textEdited, this, write);
-        if (unitBox)
-            connect(unitBox, &QComboBox::activated, this, write);
-        layout->addWidget(field, 1);
-        if (unitBox)
-            layout->addWidget(unitBox);
-        editor = field;
-        m_rowEditors.insert(property, field);
-        return w;
-    }
-    }
-    editor->setEnabled(!locked || cssItemKind(property) == CSSItemKind::Edge || cssItemKind(property) == CSSItemKind::Corner);
-    layout->addWidget(editor, 1);
-    m_rowEditors.insert(property, editor);
-    return w;
+    return m_uiMode == GridMode && m_search->text().trimmed().isEmpty() && m_grid->width() - 20 > 420;
+}
+
+void ClassEditorView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_lock->setVisible(!(m_grid->width() < 290 && m_model.activeClassName().size() >= 11));
+    if (m_model.hasClass() && twoPerRow() != m_lastTwoPerRow)
+        rebuildRows();
 }
 
 } // namespace zunds

@@ -9,65 +9,114 @@
 #include <functional>
 
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QToolButton;
 class QVBoxLayout;
 
 namespace zunds {
 
-// The class editor: the class's name, state, breakpoint and lock, its
-// property rows in collapsible sections (one control per property) or its
-// CSS as text, with undo, redo, revert, duplicate and delete. It lives in the
-// right sidebar's class editor pane.
+class BreakpointSelector;
+class CSSPropertyItem;
+
+// The class editor: the class's name, state, breakpoint and lock, the menu
+// of the selected element's classes, its property items in collapsible
+// sections, its set properties in order (drag to reorder) or its CSS as
+// text, with undo, redo, revert, description, duplicate and delete. It lives
+// in the right sidebar's class editor pane or in a window of its own.
 class ClassEditorView : public QWidget
 {
     Q_OBJECT
 public:
     explicit ClassEditorView(ClassEditorModel &model, QWidget *parent = nullptr);
 
+    enum UIMode { GridMode = 0, OrderMode = 1, CodeMode = 2 };
+
     // Switches the canvas and the class system to breakpoint 1 to 4.
     void setBreakpointHandler(std::function<void(int)> handler) { m_setBreakpoint = std::move(handler); }
     void setBreakpoint(int breakpoint);
     // Shows an error the user must read (a refused rename).
     void setErrorReporter(std::function<void(const QString &)> report) { m_reportError = std::move(report); }
+    // Moves the editor into its window (true) or the sidebar (false).
+    void setWindowModeHandler(std::function<void(bool)> handler) { m_windowModeHandler = std::move(handler); }
+    bool windowMode() const { return m_windowMode; }
+    void setWindowMode(bool windowMode);
+    // The class library, when one is connected, takes a class.
+    void setAddToLibraryHandler(std::function<void(const QString &)> handler);
+    // Asks the canvas which classes no element uses.
+    void setUnusedClassesHandler(std::function<void()> handler);
+    // The selected element's classes: the class menu and the warning follow them.
+    void setSelectionClasses(const QStringList &classes);
 
     ClassEditorModel &model() { return m_model; }
+    // The control that edits a property's value, or its item.
     QWidget *rowEditor(const QString &property) const;
-    bool codeMode() const;
-    void setCodeMode(bool code);
+    CSSPropertyItem *item(const QString &property) const;
+    UIMode uiMode() const { return m_uiMode; }
+    void setUIMode(UIMode mode);
+    bool codeMode() const { return m_uiMode == CodeMode; }
+    void setCodeMode(bool code) { setUIMode(code ? CodeMode : GridMode); }
     void setSearchText(const QString &text);
+    QListWidget *orderList() const { return m_orderList; }
+    BreakpointSelector *breakpointSelector() const { return m_breakpoint; }
+    QToolButton *elementClassButton() const { return m_elementClasses; }
+    QToolButton *settingsButton() const { return m_settings; }
+    QLabel *warning() const { return m_warning; }
+    void showEditDescriptionPopover();
+    QPlainTextEdit *descriptionField() const { return m_description; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void rebuildRows();
+    void rebuildOrderList();
     void refreshHeader();
-    QWidget *makeRow(const CSSPropertyRow &row, QWidget *parent);
-    void applyCodeSoon();
+    void refreshElementClassMenu();
+    void fillSettingsMenu();
+    void applyOrderFromList();
+    bool twoPerRow() const;
 
     ClassEditorModel &m_model;
     QStackedWidget *m_pages = nullptr;
     QWidget *m_noClass = nullptr;
     QLineEdit *m_newClass = nullptr;
     QLineEdit *m_name = nullptr;
-    QPushButton *m_lock = nullptr;
+    QToolButton *m_lock = nullptr;
+    QToolButton *m_elementClasses = nullptr;
+    QToolButton *m_settings = nullptr;
     QComboBox *m_state = nullptr;
-    QComboBox *m_breakpoint = nullptr;
+    BreakpointSelector *m_breakpoint = nullptr;
     QComboBox *m_mode = nullptr;
+    QLabel *m_warning = nullptr;
     QLineEdit *m_search = nullptr;
     QPushButton *m_undo = nullptr, *m_redo = nullptr, *m_revert = nullptr;
     QStackedWidget *m_body = nullptr;
     QWidget *m_grid = nullptr;
     QVBoxLayout *m_gridLayout = nullptr;
+    QListWidget *m_orderList = nullptr;
     QPlainTextEdit *m_code = nullptr;
     QLabel *m_noResults = nullptr;
+    QFrame *m_descriptionPopup = nullptr;
+    QPlainTextEdit *m_description = nullptr;
     QTimer m_codeTimer;
     QTimer m_searchTimer;
-    QHash<QString, QPointer<QWidget>> m_rowEditors;
+    QHash<QString, QPointer<CSSPropertyItem>> m_items;
+    QStringList m_selectionClasses;
     std::function<void(int)> m_setBreakpoint;
     std::function<void(const QString &)> m_reportError;
+    std::function<void(bool)> m_windowModeHandler;
+    std::function<void(const QString &)> m_addToLibrary;
+    std::function<void()> m_findUnused;
+    UIMode m_uiMode = GridMode;
+    bool m_windowMode = false;
     bool m_updating = false;
+    bool m_lastTwoPerRow = false;
 };
 
 } // namespace zunds

@@ -6,17 +6,22 @@
 #include "app/document/projectfiles.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
+#include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
 #include "classes/classstore.h"
+#include "classes/ui/breakpointselector.h"
 #include "classes/ui/classeditorview.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
+#include "platform/preferences.h"
 #include "support/scriptedprompter.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -186,12 +191,11 @@ TEST_F(ClassCanvas, ClassEditorPaneFollowsTheSelectionAndEditsPerStateAndBreakpo
 
     // Hover at MD lands in the 991px block, and the canvas takes the MD width.
     auto *state = view->findChild<QComboBox *>(QStringLiteral("stateSelector"));
-    auto *breakpoint = view->findChild<QComboBox *>(QStringLiteral("breakpointSelector"));
+    BreakpointSelector *breakpoint = view->breakpointSelector();
     ASSERT_TRUE(state && breakpoint);
     state->setCurrentIndex(1);
     Q_EMIT state->activated(1);
-    breakpoint->setCurrentIndex(1);
-    Q_EMIT breakpoint->activated(1);
+    breakpoint->selectBreakPoint(1);
     EXPECT_EQ(view->model().activeState(), QStringLiteral("hover"));
     view->model().editValue(QStringLiteral("color"), QStringLiteral("red"));
     EXPECT_EQ(rulesOf(store, QStringLiteral(".box:hover"), 2), QStringLiteral("color:red;"));
@@ -204,4 +208,39 @@ TEST_F(ClassCanvas, ClassEditorPaneFollowsTheSelectionAndEditsPerStateAndBreakpo
                   .toString(),
               QStringLiteral(".box{color:red;}"));
     EXPECT_TRUE(evaluateNow(canvas, QStringLiteral("$('#app-cvs').hasClass('device-2')")).toBool());
+}
+
+TEST_F(ClassCanvas, ClassEditorMovesBetweenSidebarAndItsWindow)
+{
+    auto *view = window.findChild<ClassEditorView *>(QStringLiteral("classEditorView"));
+    ASSERT_NE(view, nullptr);
+    QWidget *pane = view->parentWidget();
+    auto toggle = [&] {
+        QMenu *menu = view->settingsButton()->menu();
+        Q_EMIT menu->aboutToShow();
+        QAction *item = menu->findChild<QAction *>(QStringLiteral("windowModeItem"));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+    };
+    // Kept in its window from an earlier run: the first class shown opens it.
+    Preferences().setBool(QStringLiteral("Class_Editor_Window_Mode"), true);
+    canvas().executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('target'));"));
+    appPanelWindow *editorWindow = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        editorWindow = window.findChild<appPanelWindow *>(QStringLiteral("cssEditorWindow"));
+        return editorWindow && editorWindow->isVisible();
+    }));
+    EXPECT_TRUE(editorWindow->isAncestorOf(view));
+    EXPECT_TRUE(view->windowMode());
+    EXPECT_EQ(view->model().activeClassName(), QStringLiteral("box"));
+    toggle();
+    EXPECT_FALSE(Preferences().boolValue(QStringLiteral("Class_Editor_Window_Mode")));
+    EXPECT_EQ(view->parentWidget(), pane);
+    EXPECT_FALSE(editorWindow->isVisible());
+    toggle();
+    EXPECT_TRUE(Preferences().boolValue(QStringLiteral("Class_Editor_Window_Mode")));
+    EXPECT_TRUE(editorWindow->isVisible());
+    EXPECT_TRUE(editorWindow->isAncestorOf(view));
+    toggle();
+    EXPECT_EQ(view->parentWidget(), pane);
 }

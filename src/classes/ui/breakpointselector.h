@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QButtonGroup>
+#include <QPointer>
+#include <QPushButton>
+
+#include <functional>
+
+class QListWidget;
+
+namespace zunds {
+
+// The chooser field of the active breakpoint: a click drops down the list
+// of the four breakpoints; picking one switches the canvas and the class
+// system through the handler.
+class BreakpointSelector : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit BreakpointSelector(QWidget *parent = nullptr);
+
+    void setHandler(std::function<void(int breakpoint)> handler) { m_handler = std::move(handler); }
+    // Shows a breakpoint's title (the document keeps it in sync).
+    void setBreakpoint(int breakpoint);
+    void setStringValue(const QString &text);
+    int iconX() const { return m_iconX; }
+    QListWidget *optionsList() const { return m_list; }
+    bool optionsShown() const;
+    void toggleOptions();
+    void selectBreakPoint(int row);
+
+private:
+    QListWidget *m_list = nullptr;
+    QWidget *m_popup = nullptr;
+    int m_iconX = 14;
+    std::function<void(int)> m_handler;
+};
+
+// A segmented row whose segments all get the same width.
+class BreakpointSegControl : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BreakpointSegControl(const QStringList &titles, QWidget *parent = nullptr);
+    QButtonGroup *group() const { return m_group; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QButtonGroup *m_group = nullptr;
+};
+
+} // namespace zunds

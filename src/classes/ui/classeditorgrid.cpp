@@ -1,0 +1,196 @@
+// The class editor's property grid: sections of items (two to a row when
+// wide enough), the flat list while searching, and order mode's list of set
+// properties that the user drags into a new order.
+#include "classes/csscatalogue.h"
+#include "classes/ui/classeditorview.h"
+#include "classes/ui/csspropertyitems.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zunds {
+
+namespace {
+
+const char kCollapsedKey[] = "CSSClassEditorCollapsedSections";
+
+QList<int> collapsedSections()
+{
+    const QVariant stored = QSettings().value(QLatin1String(kCollapsedKey));
+    QList<int> out;
+    if (!stored.isValid()) {
+        for (int i = 2; i <= 18; ++i)
+            out << i;
+        return out;
+    }
+    for (const QVariant &v : stored.toList())
+        out << v.toInt();
+    return out;
+}
+
+void storeCollapsedSections(const QList<int> &sections)
+{
+    QVariantList list;
+    for (int s : sections)
+        list << s;
+    QSettings().setValue(QLatin1String(kCollapsedKey), list);
+}
+
+bool sharesARow(const QString &property)
+{
+    switch (cssItemKind(property)) {
+    case CSSItemKind::Field:
+    case CSSItemKind::Dropdown:
+    case CSSItemKind::Colour:
+    case CSSItemKind::Font:
+    case CSSItemKind::Segmented: return !isFullWidthProperty(property);
+    default: return false;
+    }
+}
+
+} // namespace
+
+void ClassEditorView::rebuildRows()
+{
+    if (codeMode()) {
+        m_updating = true;
+        m_code->setPlainText(m_model.codeText());
+        m_updating = false;
+        m_noResults->hide();
+        return;
+    }
+    m_items.clear();
+    while (QLayoutItem *entry = m_gridLayout->takeAt(0)) {
+        if (entry->widget())
+            entry->widget()->deleteLater();
+        else if (entry->layout())
+            delete entry->layout();
+        delete entry;
+    }
+    const bool order = m_uiMode == OrderMode;
+    const QString search = m_search->text();
+    CSSPropertyRows rows = order ? m_model.orderedRows() : m_model.search(search);
+    if (order && !search.trimmed().isEmpty()) {
+        const CSSPropertyRows found = m_model.search(search);
+        rows.removeIf([&](const CSSPropertyRow &r) {
+            return std::none_of(found.begin(), found.end(), [&](const CSSPropertyRow &f) { return f.property == r.property; });
+        });
+    }
+    const QString noText = m_model.activeState() == QLatin1String("normal")
+                               ? tr("No Properties Found")
+                               : tr("No %1 State Properties Found").arg(cssPropertyTitle(m_model.activeState()));
+    m_noResults->setText(noText);
+    m_noResults->setVisible(rows.isEmpty());
+    m_search->setPlaceholderText(
+        tr("Search %1 Style Propert%2").arg(rows.size()).arg(rows.size() == 1 ? QStringLiteral("y") : QStringLiteral("ies")));
+    // Every row gets its item (order mode lists them, and menus reach them).
+    auto addItems = [this](const CSSPropertyRows &list, QVBoxLayout *into, QWidget *parent, bool pairs) {
+        QHBoxLayout *open = nullptr;
+        for (const CSSPropertyRow &r : list) {
+            CSSPropertyItem *it = makeCSSPropertyItem(r, m_model, parent);
+            it->setOrderMode(m_uiMode == OrderMode);
+            m_items.insert(r.property, it);
+            if (pairs && sharesARow(r.property)) {
+                if (open) {
+                    open->addWidget(it, 1);
+                    open = nullptr;
+                    continue;
+                }
+                open = new QHBoxLayout;
+                open->addWidget(it, 1);
+                into->addLayout(open);
+                continue;
+            }
+            if (open)
+                open->addStretch(1);
+            open = nullptr;
+            into->addWidget(it);
+        }
+        if (open)
+            open->addStretch(1);
+    };
+    m_lastTwoPerRow = twoPerRow();
+    const bool flat = order || !search.trimmed().isEmpty();
+    if (flat) {
+        addItems(rows, m_gridLayout, m_grid, false);
+    } else {
+        const QList<int> collapsed = collapsedSections();
+        const QList<CSSSectionDefinition> &sections = cssSectionCatalogue();
+        for (int s = 0; s < sections.size(); ++s) {
+            CSSPropertyRows own;
+            for (const CSSPropertyRow &r : rows)
+                if (r.section == QLatin1String(sections[s].type))
+                    own.append(r);
+            if (own.isEmpty())
+                continue;
+            int valued = 0;
+            for (const CSSPropertyRow &r : own)
+                valued += (!r.value.isEmpty() && r.value != QLatin1String("no_value no_value no_value no_value")) ? 1 : 0;
+            auto *header = new QToolButton(m_grid);
+            header->setObjectName(QStringLiteral("sectionHeader_") + QLatin1String(sections[s].type));
+            header->setText(valued ? QStringLiteral("%1  (%2)").arg(tr(sections[s].title)).arg(valued)
+                                   : tr(sections[s].title));
+            header->setCheckable(true);
+            header->setChecked(!collapsed.contains(s));
+            header->setArrowType(collapsed.contains(s) ? Qt::RightArrow : Qt::DownArrow);
+            header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            m_gridLayout->addWidget(header);
+            auto *box = new QWidget(m_grid);
+            auto *boxLayout = new QVBoxLayout(box);
+            boxLayout->setContentsMargins(0, 0, 0, 6);
+            addItems(own, boxLayout, box, m_lastTwoPerRow);
+            box->setVisible(!collapsed.contains(s));
+            m_gridLayout->addWidget(box);
+            connect(header, &QToolButton::toggled, this, [header, box, s](bool open) {
+                box->setVisible(open);
+                header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+                QList<int> list = collapsedSections();
+                list.removeAll(s);
+                if (!open)
+                    list << s;
+                storeCollapsedSections(list);
+            });
+        }
+    }
+    m_gridLayout->addStretch(1);
+    if (order)
+        rebuildOrderList();
+}
+
+void ClassEditorView::rebuildOrderList()
+{
+    m_updating = true;
+    m_orderList->clear();
+    const QString search = m_search->text();
+    const CSSPropertyRows found = m_model.search(search);
+    for (const CSSPropertyRow &r : m_model.orderedRows()) {
+        if (!search.trimmed().isEmpty() &&
+            std::none_of(found.begin(), found.end(), [&](const CSSPropertyRow &f) { return f.property == r.property; }))
+            continue;
+        auto *row = new QListWidgetItem(QStringLiteral("%1: %2%3").arg(r.title, r.value,
+                                                                       r.important ? QStringLiteral(" !important") : QString()),
+                                        m_orderList);
+        row->setData(Qt::UserRole, r.property);
+        row->setToolTip(r.property);
+    }
+    m_orderList->setDragEnabled(!m_model.locked() && search.trimmed().isEmpty());
+    m_noResults->setVisible(m_orderList->count() == 0);
+    m_updating = false;
+}
+
+void ClassEditorView::applyOrderFromList()
+{
+    QStringList properties;
+    for (int i = 0; i < m_orderList->count(); ++i)
+        properties << m_orderList->item(i)->data(Qt::UserRole).toString();
+    m_model.reorderRules(properties);
+}
+
+} // namespace zunds

@@ -1,0 +1,455 @@
+#include "classes/ui/csspropertyitems.h"
+
+#include "assets/assethooks.h"
+#include "classes/csscatalogue.h"
+#include "classes/cssvalueops.h"
+#include "classes/cssvalues.h"
+#include "classes/ui/cssitemfactories.h"
+#include "classes/ui/cssunitfield.h"
+#include "colours/colourhooks.h"
+#include "fonts/fonthooks.h"
+
+#include <QButtonGroup>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zunds {
+
+namespace {
+
+const QString kNoEdge = QStringLiteral("no_value no_value no_value no_value");
+
+} // namespace
+
+CSSPropertyItem::CSSPropertyItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent)
+    : QFrame(parent), m_property(row.property), m_model(model)
+{
+    setObjectName(QStringLiteral("row_") + row.property);
+    setFrameShape(QFrame::StyledPanel);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 4, 6, 4);
+    outer->setSpacing(2);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(4);
+    m_title = new QLabel(row.title, this);
+    m_title->setToolTip(row.property);
+    m_important = new QLabel(QStringLiteral("!"), this);
+    m_important->setObjectName(QStringLiteral("additionalMarker"));
+    m_important->setToolTip(tr("!important Applied"));
+    m_marker = new QToolButton(this);
+    m_marker->setObjectName(QStringLiteral("hasValueMarker"));
+    m_marker->setText(QStringLiteral("\u25cf"));
+    m_marker->setAutoRaise(true);
+    m_marker->setToolTip(tr("Value Settings"));
+    connect(m_marker, &QToolButton::clicked, this, [this] {
+        QMenu menu;
+        fillPropertyMenu(&menu, m_orderMode);
+        menu.exec(m_marker->mapToGlobal(QPoint(0, m_marker->height())));
+    });
+    head->addWidget(m_title, 1);
+    head->addWidget(m_important);
+    head->addWidget(m_marker);
+    outer->addLayout(head);
+    m_body = new QHBoxLayout;
+    m_body->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(m_body);
+}
+
+void CSSPropertyItem::setControl(QWidget *control)
+{
+    m_control = control;
+    m_body->addWidget(control, 1);
+}
+
+bool CSSPropertyItem::rowHasValue(const CSSPropertyRow &row) const
+{
+    return !row.value.isEmpty();
+}
+
+void CSSPropertyItem::refreshMarkers(const CSSPropertyRow &row)
+{
+    const bool has = rowHasValue(row);
+    m_marker->setVisible(has);
+    m_marker->setEnabled(!locked());
+    m_important->setVisible(row.important && !row.value.isEmpty());
+    setProperty("highlighted", !row.value.isEmpty() && row.value != kNoEdge);
+    setStyleSheet(property("highlighted").toBool()
+                      ? QStringLiteral("#%1 { border: 1px solid palette(highlight); border-radius: 6px; }").arg(objectName())
+                      : QString());
+}
+
+void CSSPropertyItem::fillPropertyMenu(QMenu *menu, bool orderMode)
+{
+    const CSSPropertyRow *row = m_model.row(m_property);
+    const bool important = row && row->important;
+    const QString property = m_property;
+    ClassEditorModel *model = &m_model;
+    menu->addAction(important ? tr("Remove !important") : tr("Set !important"), this,
+                    [model, property] { model->toggleImportant(property); });
+    menu->addAction(orderMode ? tr("Remove Value") : tr("Reset Value"), this,
+                    [model, property] { model->resetValue(property); });
+}
+
+// --- the simple kinds ---
+
+namespace {
+
+class DropdownItem : public CSSPropertyItem
+{
+public:
+    DropdownItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent) : CSSPropertyItem(row, model, parent)
+    {
+        auto *combo = new QComboBox(this);
+        combo->setObjectName(QStringLiteral("dropdown"));
+        for (const CSSOption &o : cssDropdownOptions(m_property))
+            combo->addItem(o.title, o.value);
+        QString shown = row.value;
+        if (m_property == QLatin1String("font-weight"))
+            shown = shown == QLatin1String("normal") ? QStringLiteral("400")
+                                                     : (shown == QLatin1String("bold") ? QStringLiteral("700") : shown);
+        if (m_property == QLatin1String("image-rendering") && shown == QLatin1String("-webkit-optimize-contrast"))
+            shown = QStringLiteral("crisp-edges");
+        combo->setCurrentIndex(qMax(0, combo->findData(shown)));
+        combo->setEnabled(!locked());
+        connect(combo, &QComboBox::activated, this, [this, combo](int index) {
+            const bool clip = m_property == QLatin1String("background-clip");
+            editor().editValue(m_property, combo->itemData(index).toString(),
+                              clip ? std::optional<bool>(true) : std::nullopt);
+        });
+        setControl(combo);
+        m_combo = combo;
+    }
+    bool rowHasValue(const CSSPropertyRow &) const override { return m_combo && m_combo->currentIndex() > 0; }
+
+private:
+    QPointer<QComboBox> m_combo;
+};
+
+class SegmentedItem : public CSSPropertyItem
+{
+public:
+    SegmentedItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent) : CSSPropertyItem(row, model, parent)
+    {
+        auto *box = new QWidget(this);
+        box->setObjectName(QStringLiteral("segControl"));
+        auto *layout = new QHBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        m_group = new QButtonGroup(box);
+        const QList<CSSSegment> segments = cssSegments(m_property);
+        for (int i = 0; i < segments.size(); ++i) {
+            auto *button = new QToolButton(box);
+            const QString value = segments[i].value;
+            button->setText(value.isEmpty() ? QStringLiteral("\u00d7") : cssPropertyTitle(value));
+            button->setToolTip(value.isEmpty() ? tr("None") : value);
+            button->setCheckable(true);
+            button->setEnabled(!locked());
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            button->setProperty("segmentValue", value);
+            m_group->addButton(button, i);
+            layout->addWidget(button);
+        }
+        int selected = 0;
+        for (int i = 0; i < segments.size(); ++i)
+            if (segments[i].value == row.value)
+                selected = i;
+        if (QAbstractButton *b = m_group->button(selected))
+            b->setChecked(true);
+        connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+            const QList<CSSSegment> segments = cssSegments(m_property);
+            if (id >= 0 && id < segments.size())
+                editor().editValue(m_property, segments[id].value);
+        });
+        setControl(box);
+    }
+    bool rowHasValue(const CSSPropertyRow &) const override { return m_group && m_group->checkedId() > 0; }
+
+private:
+    QPointer<QButtonGroup> m_group;
+};
+
+class FieldItem : public CSSPropertyItem
+{
+public:
+    FieldItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent) : CSSPropertyItem(row, model, parent)
+    {
+        auto *field = new CSSUnitField(this);
+        field->setObjectName(QStringLiteral("field"));
+        field->setUnits(cssFieldUnits(m_property));
+        field->setPresetsArray(cssFieldPresets(m_property));
+        field->setStringValue(row.value);
+        if (!row.hint.isEmpty())
+            field->setPlaceholderText(row.hint);
+        field->setEnabled(!locked());
+        connect(field, &CSSUnitField::valueEdited, this, [this, field] { editor().editValue(m_property, field->cssValue()); });
+        setControl(field);
+    }
+};
+
+class MultiLineItem : public CSSPropertyItem
+{
+public:
+    MultiLineItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent) : CSSPropertyItem(row, model, parent)
+    {
+        auto *field = new QPlainTextEdit(this);
+        field->setObjectName(QStringLiteral("field"));
+        field->setPlainText(row.value);
+        field->setFixedHeight(72);
+        field->setReadOnly(locked());
+        connect(field, &QPlainTextEdit::textChanged, this,
+                [this, field] { editor().editValue(m_property, field->toPlainText()); });
+        setControl(field);
+    }
+};
+
+// A small square showing a colour over a check pattern.
+QIcon colourIcon(const QColor &colour)
+{
+    QPixmap pixmap(18, 18);
+    pixmap.fill(Qt::white);
+    QPainter p(&pixmap);
+    p.fillRect(0, 0, 9, 9, Qt::lightGray);
+    p.fillRect(9, 9, 9, 9, Qt::lightGray);
+    if (colour.isValid())
+        p.fillRect(pixmap.rect(), colour);
+    p.setPen(QColor(0, 0, 0, 60));
+    p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    return QIcon(pixmap);
+}
+
+class ColourItem : public CSSPropertyItem
+{
+public:
+    ColourItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent) : CSSPropertyItem(row, model, parent)
+    {
+        auto *box = new QWidget(this);
+        auto *layout = new QHBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *well = new QToolButton(box);
+        well->setObjectName(QStringLiteral("colorWell"));
+        well->setPopupMode(QToolButton::InstantPopup);
+        well->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        well->setIcon(colourIcon(colourHooks().colourFromCSSValue(canonicalCSSColour(row.value))));
+        well->setText(row.value.isEmpty() ? tr("None") : row.value);
+        well->setEnabled(!locked());
+        auto *menu = new QMenu(well);
+        menu->addAction(tr("Choose Colour\u2026"), this, [this, row] {
+            const QColor start = colourHooks().colourFromCSSValue(canonicalCSSColour(row.value));
+            const QColor chosen = QColorDialog::getColor(start.isValid() ? start : QColor(Qt::black), this, tr("Colour"),
+                                                         QColorDialog::ShowAlphaChannel);
+            if (chosen.isValid())
+                editor().editValue(m_property, colourHooks().convertColorToCSSValue(chosen));
+        });
+        const QVariantList swatches = colourHooks().globalSwatchChoices();
+        if (!swatches.isEmpty()) {
+            QMenu *swatchMenu = menu->addMenu(tr("Global Swatches"));
+            for (const QVariant &v : swatches) {
+                const QVariantMap swatch = v.toMap();
+                const QString id = swatch.value(QStringLiteral("id")).toString();
+                QAction *a = swatchMenu->addAction(
+                    colourIcon(colourHooks().colourFromCSSValue(swatch.value(QStringLiteral("value")).toString())),
+                    swatch.value(QStringLiteral("title")).toString());
+                connect(a, &QAction::triggered, this,
+                        [this, id] { editor().editValue(m_property, QStringLiteral("var(--swatch-var-%1)").arg(id)); });
+            }
+        }
+        auto *clear = new QToolButton(box);
+        clear->setObjectName(QStringLiteral("clearColour"));
+        clear->setText(QStringLiteral("\u00d7"));
+        clear->setToolTip(tr("Clear Colour"));
+        clear->setVisible(!row.value.isEmpty());
+        clear->setEnabled(!locked());
+        connect(clear, &QToolButton::clicked, this, [this] { editor().editValue(m_property, QString()); });
+        well->setMenu(menu);
+        layout->addWidget(well, 1);
+        layout->addWidget(clear);
+        setControl(box);
+    }
+};
+
+class FontItem : public CSSPropertyItem
+{
+public:
+    FontItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent) : CSSPropertyItem(row, model, parent)
+    {
+        auto *box = new QWidget(this);
+        auto *layout = new QHBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *combo = new QComboBox(box);
+        combo->setObjectName(QStringLiteral("fontSelectDropdown"));
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        for (const QVariant &v : fontHooks().fontSelectorChoices()) {
+            const QVariantMap font = v.toMap();
+            combo->addItem(font.value(QStringLiteral("title")).toString(), font.value(QStringLiteral("value")));
+        }
+        combo->setCurrentIndex(-1);
+        combo->setEditText(row.value);
+        combo->setEnabled(!locked());
+        connect(combo, &QComboBox::activated, this, [this, combo](int index) {
+            const QVariant data = combo->itemData(index);
+            editor().chooseFont(m_property, data.isValid() ? data.toString() : combo->itemText(index));
+        });
+        connect(combo->lineEdit(), &QLineEdit::editingFinished, this, [this, combo] {
+            const QString typed = combo->currentText().trimmed();
+            const CSSPropertyRow *r = editor().row(m_property);
+            if (combo->findText(typed) < 0 && (!r || r->value != typed))
+                editor().chooseFont(m_property, typed);
+        });
+        auto *clear = new QToolButton(box);
+        clear->setText(QStringLiteral("\u00d7"));
+        clear->setToolTip(tr("Clear Font"));
+        clear->setEnabled(!locked());
+        connect(clear, &QToolButton::clicked, this, [this] { editor().editValue(m_property, QString()); });
+        layout->addWidget(combo, 1);
+        layout->addWidget(clear);
+        setControl(box);
+    }
+};
+
+// A strip that paints a gradient value's stops left to right.
+class GradientPreview : public QWidget
+{
+public:
+    explicit GradientPreview(QWidget *parent) : QWidget(parent) { setFixedHeight(22); }
+    void setValue(const QString &value)
+    {
+        m_value = value;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QLinearGradient gradient(0, 0, width(), 0);
+        const auto parsed = parseCSSGradient(m_value);
+        const int count = parsed ? int(parsed->points.size()) : 0;
+        for (int i = 0; i < count; ++i) {
+            const CSSColorStop &stop = parsed->points[i];
+            double at = count > 1 ? double(i) / (count - 1) : 0;
+            if (stop.position.endsWith(QLatin1Char('%')))
+                at = qBound(0.0, stop.position.chopped(1).toDouble() / 100.0, 1.0);
+            gradient.setColorAt(at, colourHooks().colourFromCSSValue(canonicalCSSColour(stop.color)));
+        }
+        p.fillRect(rect(), count ? QBrush(gradient) : QBrush(Qt::transparent));
+        p.setPen(QColor(0, 0, 0, 40));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    QString m_value;
+};
+
+class BackgroundItem : public CSSPropertyItem
+{
+public:
+    BackgroundItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent) : CSSPropertyItem(row, model, parent)
+    {
+        auto *box = new QWidget(this);
+        auto *layout = new QVBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *type = new QComboBox(box);
+        type->setObjectName(QStringLiteral("backgroundTypeSelectBtn"));
+        type->addItem(tr("Image"), QStringLiteral("image"));
+        type->addItem(tr("Gradient"), QStringLiteral("gradient"));
+        const bool gradient = isCSSGradient(row.value);
+        type->setCurrentIndex(gradient ? 1 : 0);
+        type->setEnabled(!locked());
+        auto *pages = new QStackedWidget(box);
+
+        auto *imagePage = new QWidget(pages);
+        auto *imageLayout = new QHBoxLayout(imagePage);
+        imageLayout->setContentsMargins(0, 0, 0, 0);
+        auto *path = new QLineEdit(imagePage);
+        path->setObjectName(QStringLiteral("imageWell"));
+        path->setPlaceholderText(tr("Image path"));
+        path->setText(gradient ? QString() : urlFromCSSValue(row.value).value_or(QString()));
+        path->setReadOnly(locked());
+        auto *assets = new QPushButton(tr("Assets\u2026"), imagePage);
+        assets->setObjectName(QStringLiteral("chooseAsset"));
+        const bool assetManager = NeighbourHook<AssetHooks>::installed();
+        assets->setEnabled(!locked() && assetManager);
+        if (!assetManager)
+            assets->setToolTip(tr("The asset manager is not available."));
+        connect(path, &QLineEdit::editingFinished, this, [this, path] {
+            const CSSPropertyRow *r = editor().row(m_property);
+            if (!r || urlFromCSSValue(r->value).value_or(QString()) != path->text().trimmed())
+                editor().chooseImage(m_property, path->text().trimmed());
+        });
+        connect(assets, &QPushButton::clicked, this, [this] { editor().requestAssetManager(m_property); });
+        imageLayout->addWidget(path, 1);
+        imageLayout->addWidget(assets);
+
+        auto *gradientPage = new QWidget(pages);
+        auto *gradientLayout = new QVBoxLayout(gradientPage);
+        gradientLayout->setContentsMargins(0, 0, 0, 0);
+        auto *preview = new GradientPreview(gradientPage);
+        preview->setValue(gradient ? row.value : QString());
+        auto *text = new QLineEdit(gradientPage);
+        text->setObjectName(QStringLiteral("mainGradientControl"));
+        text->setText(gradient ? row.value : QString());
+        text->setReadOnly(locked());
+        connect(text, &QLineEdit::textEdited, this, [this, text, preview] {
+            preview->setValue(text->text());
+            if (parseCSSGradient(text->text()))
+                editor().editValue(m_property, text->text());
+        });
+        gradientLayout->addWidget(preview);
+        gradientLayout->addWidget(text);
+        pages->addWidget(imagePage);
+        pages->addWidget(gradientPage);
+        pages->setCurrentIndex(gradient ? 1 : 0);
+
+        connect(type, &QComboBox::activated, this, [this, type, pages, text, preview](int index) {
+            if (index == pages->currentIndex())
+                return;
+            pages->setCurrentIndex(index);
+            const QString value = index == 1 ? QStringLiteral("linear-gradient(0deg, #000000 0%, #FFFFFF 100%)") : QString();
+            editor().editValue(m_property, value);
+            text->setText(value);
+            preview->setValue(value);
+            Q_UNUSED(type);
+        });
+        layout->addWidget(type);
+        layout->addWidget(pages);
+        setControl(box);
+    }
+};
+
+} // namespace
+
+CSSPropertyItem *makeCSSPropertyItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent)
+{
+    CSSPropertyItem *item = nullptr;
+    switch (cssItemKind(row.property)) {
+    case CSSItemKind::Colour: item = new ColourItem(row, model, parent); break;
+    case CSSItemKind::Edge:
+    case CSSItemKind::Corner: item = makeEdgeItem(row, model, parent); break;
+    case CSSItemKind::ShadowList:
+    case CSSItemKind::FilterList:
+    case CSSItemKind::TransformList:
+    case CSSItemKind::TransitionList: item = makeListItem(row, model, parent); break;
+    case CSSItemKind::Dropdown: item = new DropdownItem(row, model, parent); break;
+    case CSSItemKind::Segmented: item = new SegmentedItem(row, model, parent); break;
+    case CSSItemKind::Font: item = new FontItem(row, model, parent); break;
+    case CSSItemKind::Image: item = new BackgroundItem(row, model, parent); break;
+    case CSSItemKind::MultiLine: item = new MultiLineItem(row, model, parent); break;
+    case CSSItemKind::Field: item = new FieldItem(row, model, parent); break;
+    }
+    item->refreshMarkers(row);
+    return item;
+}
+
+} // namespace zunds

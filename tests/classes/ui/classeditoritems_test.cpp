@@ -1,0 +1,324 @@
+// The class editor's controls on a store in memory: each kind of item writes
+// its value into the class record as the user edits it.
+#include "../fakeclasshost.h"
+#include "support/qtprinters.h"
+
+#include "classes/classeditormodel.h"
+#include "classes/ui/breakpointselector.h"
+#include "classes/ui/classeditorview.h"
+#include "classes/ui/classrulefield.h"
+#include "classes/ui/csspropertyitems.h"
+#include "classes/ui/cssunitfield.h"
+#include "classes/ui/unusedclasseswindow.h"
+
+#include <QComboBox>
+#include <QDial>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace zunds {
+namespace {
+
+using test::FakeClassHost;
+
+QString rulesOf(const FakeClassHost &host, const QString &name, const QString &bp = QStringLiteral("1"))
+{
+    return host.rulesOf(name, bp);
+}
+
+class ClassEditorItems : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QSettings().clear();
+        store.generateClassDataArray({QStringLiteral(".x{width:10px;margin:5px 10px;font-weight:bold;}"), {}, {}, {}});
+        view.resize(360, 800);
+        model.populateClassData(QStringLiteral("x"));
+        view.setSearchText(QString());
+    }
+    QString rules() const { return rulesOf(host, QStringLiteral(".x")); }
+    // Items of collapsed sections exist too; replaced rows are gone first.
+    CSSPropertyItem *item(const char *property)
+    {
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return view.item(QString::fromLatin1(property));
+    }
+    template<typename T>
+    T *child(const char *property, const char *name)
+    {
+        CSSPropertyItem *it = item(property);
+        return it ? it->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    FakeClassHost host;
+    ClassStore store{host};
+    ClassEditorModel model{store};
+    ClassEditorView view{model};
+};
+
+TEST_F(ClassEditorItems, UnitFieldSplitsUnitsAndReportsEveryChange)
+{
+    CSSUnitField field;
+    QSignalSpy edits(&field, &CSSUnitField::valueEdited);
+    field.setUnits(QStringLiteral("px % em rem"));
+    field.setStringValue(QStringLiteral("2rem"));
+    EXPECT_EQ(field.text(), QStringLiteral("2"));
+    EXPECT_EQ(field.unit(), QStringLiteral("rem"));
+    field.setFocus();
+    QTest::keyClicks(&field, QStringLiteral("5em"));
+    EXPECT_EQ(field.text(), QStringLiteral("25"));
+    EXPECT_EQ(field.cssValue(), QStringLiteral("25rem"));
+    EXPECT_EQ(edits.size(), 3);
+    field.unitButton()->menu()->actions().at(1)->trigger();
+    EXPECT_EQ(field.cssValue(), QStringLiteral("25px"));
+    field.setPresetsArray({QStringLiteral("auto"), QString(), QStringLiteral("50%")});
+    ASSERT_NE(field.presetsButton(), nullptr);
+    ASSERT_EQ(field.presetsButton()->menu()->actions().size(), 2);
+    field.presetsButton()->menu()->actions().at(1)->trigger();
+    EXPECT_EQ(field.cssValue(), QStringLiteral("50%"));
+    EXPECT_EQ(edits.size(), 5);
+}
+
+TEST_F(ClassEditorItems, RuleFieldStepsLinksAndSendsQuickStyles)
+{
+    QList<QStringList> reports;
+    ClassRuleField field, other;
+    field.config = {QStringLiteral("margin-top"), QStringLiteral("px,em,%")};
+    field.applyConfig();
+    field.setValueSink([&](const QString &name, const QString &property, const QString &value, const QString &unit) {
+        reports << QStringList{name, property, value, unit};
+    });
+    field.setStringValue(QStringLiteral("12px"));
+    QTest::keyClick(&field, Qt::Key_Up);
+    EXPECT_EQ(field.text(), QStringLiteral("13"));
+    QTest::keyClick(&field, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(field.text(), QStringLiteral("3"));
+    ASSERT_EQ(reports.size(), 2);
+    EXPECT_EQ(reports.last(), (QStringList{QString(), QStringLiteral("margin-top"), QStringLiteral("3"), QStringLiteral("px")}));
+    // A unit change keeps the number, reports, and is undone by the undo key.
+    field.chooseUnit(QStringLiteral("em"));
+    EXPECT_EQ(reports.last().value(3), QStringLiteral("em"));
+    QTest::keySequence(&field, QKeySequence::Undo);
+    EXPECT_EQ(field.unit(), QStringLiteral("px"));
+    // Linked: the shorthand is reported and the other fields follow.
+    field.setLinked(true);
+    field.setLinkedFields({&field, &other});
+    QTest::keyClick(&field, Qt::Key_Up);
+    EXPECT_EQ(reports.last().value(1), QStringLiteral("margin"));
+    EXPECT_EQ(other.text(), QStringLiteral("4"));
+    // A quick style goes to the canvas only.
+    QStringList quick;
+    field.config.autoClassField = true;
+    field.setQuickStyleSink([&](const QString &p, const QString &v) { quick << p << v; });
+    const int before = int(reports.size());
+    QTest::keyClicks(&field, QStringLiteral("0"));
+    EXPECT_EQ(quick, (QStringList{QStringLiteral("margin-top"), QStringLiteral("40px")}));
+    EXPECT_EQ(reports.size(), before);
+    QTest::keyClick(&field, Qt::Key_Up);
+}
+
+TEST_F(ClassEditorItems, EdgeAndCornerItemsWriteFourSlots)
+{
+    auto *top = child<CSSUnitField>("margin", "margin-top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->text(), QStringLiteral("5"));
+    EXPECT_EQ(child<CSSUnitField>("margin", "margin-left")->text(), QStringLiteral("10"));
+    top->setFocus();
+    top->selectAll();
+    QTest::keyClicks(top, QStringLiteral("8"));
+    EXPECT_EQ(rules(), QStringLiteral("width:10px;margin:8px 10px 5px 10px;font-weight:bold;"));
+    auto *left = child<CSSUnitField>("margin", "margin-left");
+    left->setFocus();
+    left->selectAll();
+    QTest::keyClick(left, Qt::Key_Backspace);
+    EXPECT_EQ(rules(), QStringLiteral("width:10px;margin-top:8px;margin-right:10px;margin-bottom:5px;font-weight:bold;"));
+    // Linked: one entry drives all four and the state is remembered.
+    auto *link = child<QToolButton>("border-radius", "linkBtn");
+    ASSERT_NE(link, nullptr);
+    link->click();
+    EXPECT_TRUE(QSettings().value(QStringLiteral("css-editor-field-linkd-state-border-radius")).toBool());
+    auto *corner = child<CSSUnitField>("border-radius", "border-radius-top-left");
+    corner->setFocus();
+    QTest::keyClicks(corner, QStringLiteral("8"));
+    EXPECT_TRUE(rules().contains(QLatin1String("border-radius:8px 8px 8px 8px;")) ||
+                rules().contains(QLatin1String("border-radius:8px;")))
+        << rules().toStdString();
+    EXPECT_TRUE(item("border-radius")->valueMarker()->isVisibleTo(item("border-radius")));
+}
+
+TEST_F(ClassEditorItems, DropdownSegmentsBackgroundAndPropertyMenu)
+{
+    auto *weight = child<QComboBox>("font-weight", "dropdown");
+    ASSERT_NE(weight, nullptr);
+    EXPECT_EQ(weight->currentText(), QStringLiteral("Bold"));
+    Q_EMIT weight->activated(weight->findData(QStringLiteral("300")));
+    EXPECT_TRUE(rules().contains(QLatin1String("font-weight:300;")));
+    auto *clip = child<QComboBox>("background-clip", "dropdown");
+    Q_EMIT clip->activated(clip->findData(QStringLiteral("text")));
+    EXPECT_TRUE(rules().contains(QLatin1String("background-clip:text !important;")));
+
+    CSSPropertyItem *align = item("text-align");
+    auto buttons = align->findChildren<QToolButton *>();
+    buttons.removeIf([](QToolButton *b) { return b->property("segmentValue").isNull(); });
+    ASSERT_EQ(buttons.size(), 5);
+    buttons[2]->click();
+    EXPECT_TRUE(rules().contains(QLatin1String("text-align:center;")));
+
+    auto *type = child<QComboBox>("background-image", "backgroundTypeSelectBtn");
+    Q_EMIT type->activated(1);
+    EXPECT_TRUE(rules().contains(QLatin1String("background-image:linear-gradient(0deg, #000000 0%, #FFFFFF 100%);")));
+    Q_EMIT type->activated(0);
+    EXPECT_FALSE(rules().contains(QLatin1String("background-image")));
+
+    // The value marker's menu: !important, then reset.
+    CSSPropertyItem *width = item("width");
+    QMenu menu;
+    width->fillPropertyMenu(&menu, false);
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions().at(0)->text(), QStringLiteral("Set !important"));
+    menu.actions().at(0)->trigger();
+    EXPECT_TRUE(rules().startsWith(QLatin1String("width:10px !important;")));
+    QMenu again;
+    item("width")->fillPropertyMenu(&again, true);
+    EXPECT_EQ(again.actions().at(0)->text(), QStringLiteral("Remove !important"));
+    EXPECT_EQ(again.actions().at(1)->text(), QStringLiteral("Remove Value"));
+    again.actions().at(1)->trigger();
+    EXPECT_FALSE(rules().contains(QLatin1String("width")));
+}
+
+TEST_F(ClassEditorItems, ListItemsWriteTheWholeList)
+{
+    auto *add = child<QToolButton>("transition", "addBtn");
+    ASSERT_NE(add, nullptr);
+    add->click();
+    EXPECT_TRUE(rules().contains(QLatin1String("transition:all 0.5s ease 0s;")));
+    auto *duration = child<CSSUnitField>("transition", "durationField");
+    ASSERT_NE(duration, nullptr);
+    duration->setFocus();
+    duration->selectAll();
+    QTest::keyClicks(duration, QStringLiteral("0.25"));
+    EXPECT_TRUE(rules().contains(QLatin1String("transition:all 0.25s ease 0s;"))) << rules().toStdString();
+    // A second row; a field of an unselected row selects its row when it takes the focus.
+    child<QToolButton>("transition", "addBtn")->click();
+    auto *rows = child<QTableWidget>("transition", "table");
+    ASSERT_EQ(rows->rowCount(), 2);
+    rows->clearSelection();
+    QFocusEvent focus(QEvent::FocusIn);
+    QCoreApplication::sendEvent(item("transition")->findChildren<CSSUnitField *>(QStringLiteral("delayField")).last(), &focus);
+    EXPECT_TRUE(rows->selectionModel()->isRowSelected(1, QModelIndex()));
+
+    child<QToolButton>("filter", "addBtn")->click();
+    EXPECT_TRUE(rules().contains(QLatin1String("filter:blur(5px);")));
+    auto *kind = child<QComboBox>("filter", "selectBtn");
+    Q_EMIT kind->activated(kind->findData(QStringLiteral("hue-rotate")));
+    EXPECT_TRUE(rules().contains(QLatin1String("filter:hue-rotate(15deg);")));
+    QTest::qWait(0);
+    auto *hue = child<CSSUnitField>("filter", "valueField");
+    hue->setFocus();
+    hue->selectAll();
+    QTest::keyClicks(hue, QStringLiteral("400"));
+    EXPECT_TRUE(rules().contains(QLatin1String("filter:hue-rotate(360deg);")));
+    EXPECT_EQ(child<QDial>("filter", "dial")->value(), 360);
+
+    child<QToolButton>("transform", "addBtn")->click();
+    EXPECT_TRUE(rules().contains(QLatin1String("transform:scaleY(1.5);")));
+    child<QToolButton>("box-shadow", "addBtn")->click();
+    EXPECT_TRUE(rules().contains(QLatin1String("box-shadow:1px 1px 2px #000000;")));
+    auto *table = child<QTableWidget>("box-shadow", "table");
+    table->selectRow(0);
+    child<QToolButton>("box-shadow", "removeBtn")->click();
+    EXPECT_FALSE(rules().contains(QLatin1String("box-shadow")));
+    EXPECT_TRUE(child<QLabel>("box-shadow", "emptyLabel")->isVisibleTo(item("box-shadow")));
+}
+
+TEST_F(ClassEditorItems, OrderModeDragAndCodeModeValidation)
+{
+    view.setUIMode(ClassEditorView::OrderMode);
+    QListWidget *list = view.orderList();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString(), QStringLiteral("width"));
+    // Moving the last row to the top renumbers the rules in the new order.
+    list->model()->moveRow(QModelIndex(), 2, QModelIndex(), 0);
+    QTest::qWait(0);
+    EXPECT_EQ(rules(), QStringLiteral("font-weight:bold;width:10px;margin:5px 10px;"));
+    ASSERT_TRUE(model.undo());
+    EXPECT_EQ(rules(), QStringLiteral("width:10px;margin:5px 10px;font-weight:bold;"));
+
+    // Code mode: declarations outside the grammar are dropped, the rest applies.
+    view.setUIMode(ClassEditorView::CodeMode);
+    EXPECT_TRUE(model.applyCodeText(QStringLiteral("width: 20px;\ncolor: 12px;\nheight: 3em;")));
+    EXPECT_EQ(rules(), QStringLiteral("width:20px;height:3em;"));
+    // Nothing valid left: the class stays as it was.
+    EXPECT_FALSE(model.applyCodeText(QStringLiteral("color: 12px;")));
+    EXPECT_EQ(rules(), QStringLiteral("width:20px;height:3em;"));
+}
+
+TEST_F(ClassEditorItems, HeaderFollowsTheSelectedElement)
+{
+    view.setSelectionClasses({QStringLiteral("x")});
+    EXPECT_FALSE(view.elementClassButton()->isVisibleTo(&view));
+    EXPECT_FALSE(view.warning()->isVisibleTo(&view));
+    view.setSelectionClasses({QStringLiteral("x"), QStringLiteral("y")});
+    EXPECT_TRUE(view.elementClassButton()->isVisibleTo(&view));
+    QList<QAction *> classes = view.elementClassButton()->menu()->actions();
+    ASSERT_EQ(classes.size(), 2);
+    EXPECT_TRUE(classes[0]->isChecked());
+    classes[1]->trigger();
+    EXPECT_EQ(model.activeClassName(), QStringLiteral("y"));
+    view.setSelectionClasses({QStringLiteral("z")});
+    EXPECT_TRUE(view.warning()->isVisibleTo(&view));
+
+    // The description popover stores what is typed.
+    model.populateClassData(QStringLiteral("x"));
+    view.showEditDescriptionPopover();
+    QTest::keyClicks(view.descriptionField(), QStringLiteral("Hero box"));
+    EXPECT_EQ(store.descriptionOf(QStringLiteral(".x")), QStringLiteral("Hero box"));
+}
+
+TEST_F(ClassEditorItems, BreakpointChooserOpensOnItsRowAndSwitches)
+{
+    BreakpointSelector chooser;
+    QList<int> chosen;
+    chooser.setHandler([&](int bp) { chosen << bp; });
+    chooser.setStringValue(QStringLiteral("SM (767px \u2192 576px)"));
+    EXPECT_EQ(chooser.iconX(), 18);
+    chooser.toggleOptions();
+    EXPECT_TRUE(chooser.optionsShown());
+    EXPECT_EQ(chooser.optionsList()->currentRow(), 2);
+    chooser.toggleOptions();
+    EXPECT_FALSE(chooser.optionsShown());
+    chooser.selectBreakPoint(3);
+    EXPECT_EQ(chosen, QList<int>{4});
+    EXPECT_EQ(chooser.text(), QStringLiteral("XS (575px \u2192 0px)"));
+    EXPECT_EQ(chooser.iconX(), 24);
+}
+
+TEST_F(ClassEditorItems, UnusedClassesAreDeletedAfterTheQuestion)
+{
+    store.generateClassDataArray({QStringLiteral(".a{color:red;}.b{color:blue;}.c{}"), {}, {}, {}});
+    UnusedClassesWindow window(store, nullptr);
+    window.setUnusedClassArray({QStringLiteral("a"), QStringLiteral("b")});
+    window.table()->item(0)->setCheckState(Qt::Checked);
+    host.answer = false;
+    EXPECT_FALSE(window.deleteCheckedClasses());
+    EXPECT_TRUE(store.classNames().contains(QStringLiteral("a")));
+    host.answer = true;
+    EXPECT_TRUE(window.deleteCheckedClasses());
+    EXPECT_FALSE(store.classNames().contains(QStringLiteral("a")));
+    EXPECT_TRUE(store.classNames().contains(QStringLiteral("b")));
+    EXPECT_EQ(window.table()->count(), 1);
+}
+
+} // namespace
+} // namespace zunds
