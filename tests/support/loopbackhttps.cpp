@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
@@ -48,6 +47,16 @@ void LoopbackHttps::close() { m_server->close(); }
 quint16 LoopbackHttps::port() const { return m_server->serverPort(); }
 QString LoopbackHttps::origin() const { return QStringLiteral("https://127.0.0.1:%1").arg(port()); }
 QString LoopbackHttps::certificateFile() const { return m_dir.filePath(QStringLiteral("cert.pem")); }
+QUrl LoopbackHttps::url(const QString &path) const { return QUrl(origin() + path); }
+
+QSslConfiguration LoopbackHttps::clientConfiguration() const
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    QList<QSslCertificate> authorities = configuration.caCertificates();
+    authorities << QSslCertificate::fromPath(certificateFile());
+    configuration.setCaCertificates(authorities);
+    return configuration;
+}
 
 void LoopbackHttps::route(const QString &pathAndQuery, Response response)
 {

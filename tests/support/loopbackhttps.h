@@ -4,8 +4,10 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <functional>
 
 class QSslServer;
@@ -39,6 +41,11 @@ public:
     // "https://127.0.0.1:<port>"
     QString origin() const;
     QString certificateFile() const;
+    // origin() + path, for clients that take an address.
+    QUrl url(const QString &path) const;
+    // The default TLS settings plus this server's certificate as an authority,
+    // for code that takes a TLS configuration instead of the certificate setting.
+    QSslConfiguration clientConfiguration() const;
 
     void route(const QString &pathAndQuery, Response response);
     void route(const QString &path, std::function<Response(const QString &pathAndQuery)> handler);

@@ -4,7 +4,7 @@
 #include "classes/classsystemhooks.h"
 #include "components/componenthooks.h"
 #include "model/jsonlinks.h"
-#include "support/loopbackhttpsserver.h"
+#include "support/loopbackhttps.h"
 #include "support/scriptedprompter.h"
 #include "support/uitesthelpers.h"
 
@@ -96,7 +96,6 @@ protected:
             return prompter.question(m, t, a, b);
         };
         router.host.setDocumentHypePreviewURL = [this](const QUrl &url) { documentPreview = url; };
-        router.setDownloadSslConfiguration(test::LoopbackHttpsServer::clientConfiguration());
         ToolWindowOpeners::instance().clear();
         ToolWindowOpeners::instance().registerOpener(toolwindow::fontManager, {[this] { opened << "fonts"; }, {}, {}});
         ToolWindowOpeners::instance().registerOpener(toolwindow::assetManager,
@@ -276,12 +275,13 @@ TEST_F(DeepLinkRouterTest, InstallsAskFirstNamingFileAndHost)
 
 TEST_F(DeepLinkRouterTest, PackageBundlesDownloadIntoAPrivateFolderThatGoesAway)
 {
-    test::LoopbackHttpsServer server;
-    ASSERT_TRUE(server.listening());
-    server.setReply("/p/Shop%20Kit.zexpac", {200, QByteArray(70000, 'z'), {}, false});
-    server.setReply("/p/..%2F..%2Fescape.zexpac", {200, "esc", {}, false});
-    server.setReply("/p/big.zexpac", {200, QByteArray(5000, 'b'), {}, false});
-    server.setReply("/p/missing.zexpac", {404, "gone", {}, false});
+    test::LoopbackHttps server;
+    ASSERT_TRUE(server.isListening());
+    router.setDownloadSslConfiguration(server.clientConfiguration());
+    server.route("/p/Shop%20Kit.zexpac", test::LoopbackHttps::Response{200, QByteArray(70000, 'z')});
+    server.route("/p/..%2F..%2Fescape.zexpac", test::LoopbackHttps::Response{200, "esc"});
+    server.route("/p/big.zexpac", test::LoopbackHttps::Response{200, QByteArray(5000, 'b')});
+    server.route("/p/missing.zexpac", test::LoopbackHttps::Response{404, "gone"});
     auto link = [&](const QString &path) {
         return "zundsapp://install?url=" +
                QString::fromLatin1(QUrl::toPercentEncoding(server.url(path).toString(QUrl::FullyEncoded)));
