@@ -73,11 +73,7 @@ BENCHMARK(BM_ExecuteJSToMessageThroughDispatcher)->Iterations(1000)->Unit(benchm
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && ::getuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    zunds::bench::prepareUiBenchmarkEnvironment();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

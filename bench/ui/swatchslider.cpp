@@ -4,6 +4,7 @@
 // executeJS calls carrying scripts of the same size, each followed by the
 // same round trip. The goal: at most 1.5 times the bare calls.
 //   build/bench/bench_swatchslider
+#include "timedrun.h"
 #include "colours/colourdocument.h"
 #include "colours/colourtext.h"
 #include "model/project/projectstate.h"
@@ -58,11 +59,7 @@ BENCHMARK(BM_BareExecuteJSOfTheSameSize)->Iterations(1000)->Unit(benchmark::kMic
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && ::getuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    zunds::bench::prepareUiBenchmarkEnvironment();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

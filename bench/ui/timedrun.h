@@ -1,13 +1,27 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <unistd.h>
 #include <vector>
 
 namespace zunds::bench {
+
+// What every benchmark with a window or a web engine sets before its
+// QApplication: offscreen unless a display is asked for, the engine's sandbox
+// off when running as root (CI containers), one shared GL context.
+inline void prepareUiBenchmarkEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && ::getuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
 
 // Times each iteration from `start` until it quits the event loop it is
 // given (at most 10 s), and reports the median and 99th percentile in
