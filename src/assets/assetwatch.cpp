@@ -3,6 +3,7 @@
 
 #include "assets/assetnames.h"
 #include "assets/assetrecords.h"
+#include "classes/cssvalueops.h"
 #include "model/cache/projectsnapshot.h"
 #include "model/project/projectstate.h"
 #include "model/text/displaytexts.h"
@@ -22,31 +23,6 @@ using archive::Value;
 namespace {
 
 const QString kUnusedSeparator = QStringLiteral("/**,**/");
-
-// The text after `property` up to the next ";", without quotes and backslashes.
-QString classRuleValue(const QString &rules, const QString &property)
-{
-    const qsizetype at = rules.indexOf(property);
-    if (at < 0)
-        return QString(QLatin1String(""));
-    const qsizetype start = at + property.size();
-    const qsizetype end = rules.indexOf(QLatin1Char(';'), start);
-    QString value = rules.mid(start, end < 0 ? -1 : end - start);
-    value.remove(QLatin1Char('"'));
-    value.remove(QLatin1Char('\\'));
-    return value;
-}
-
-// A background value without its url( ) wrapper.
-QString cleanCSSBackgroundValue(const QString &value)
-{
-    QString out = value;
-    out.remove(QStringLiteral("url(\""));
-    out.remove(QStringLiteral("url("));
-    out.remove(QStringLiteral("\")"));
-    out.remove(QLatin1Char(')'));
-    return out.trimmed();
-}
 
 // Texts the export copies assets for besides the pages' markup: code zones,
 // extra CSS, code widgets, component templates and interactions.
@@ -96,7 +72,9 @@ bool AssetDocument::getUnusedAssets()
         for (const ClassRecord &record : std::as_const(session.classCoreDataArray)) {
             const QString &rules = record.rules;
             if (rules.contains(QLatin1String("background-image:")))
-                use(safeUnEscapeString(cleanCSSBackgroundValue(classRuleValue(rules, QStringLiteral("background-image:")))));
+                use(safeUnEscapeString(
+                    cleanCSSBackgroundValue(getClassRuleValueFromClass(rules, QStringLiteral("background-image:")))
+                        .trimmed()));
         }
         const QString code = codeTexts(state);
         for (const Value &record : state.projectAssetArray.items()) {
