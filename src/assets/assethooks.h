@@ -56,6 +56,8 @@ public:
     virtual QString checkIfPathHasATempPath(const QString &path) { return path; }
     // Reloads an image on the canvas whose file changed. Stand-in: nothing.
     virtual void refreshImage(const QString &path) { Q_UNUSED(path) }
+    // The stored path behind a working copy's path; other text unchanged. Stand-in: the text itself.
+    virtual QString getTempAssetOriginalPath(const QString &text) { return text; }
 };
 
 inline AssetHooks &assetHooks() { return NeighbourHook<AssetHooks>::get(); }

@@ -83,6 +83,11 @@ QString AssetHooksImpl::checkIfPathHasATempPath(const QString &path)
     return m_doc ? m_doc->workingCopies().checkIfPathHasATempPath(path) : path;
 }
 
+QString AssetHooksImpl::getTempAssetOriginalPath(const QString &text)
+{
+    return m_doc ? m_doc->workingCopies().getTempAssetOriginalPath(text) : text;
+}
+
 void AssetHooksImpl::refreshImage(const QString &path)
 {
     if (m_doc)

@@ -28,6 +28,7 @@ public:
     bool isEmbeddedAsset(const QString &path) override;
     QString checkIfPathHasATempPath(const QString &path) override;
     void refreshImage(const QString &path) override;
+    QString getTempAssetOriginalPath(const QString &text) override;
 
 private:
     QPointer<AssetDocument> m_doc;

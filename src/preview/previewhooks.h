@@ -61,6 +61,8 @@ public:
     virtual void refreshThumbJS(const QString &pageID) { (void)pageID; }
     // Reloads the preview of the selected page; stand-in: nothing (there is no preview yet).
     virtual void loadCurrentPreviewPage() {}
+    // Every page thumbnail of the active project is drawn again. Stand-in: nothing.
+    virtual void refreshAllThumbs() {}
 };
 
 inline PreviewHooks &previewHooks() { return NeighbourHook<PreviewHooks>::get(); }

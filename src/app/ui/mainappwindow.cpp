@@ -18,6 +18,7 @@
 #include "app/ui/wireassets.h"
 #include "app/ui/wiredeeplinks.h"
 #include "app/ui/wirepages.h"
+#include "app/ui/wirequickstart.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -97,6 +98,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireCanvasViewWidgets(*this);
     wireAssets(*this);
     wireDeepLinksIntoDocumentWindow(*this);
+    wireQuickStart(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);
