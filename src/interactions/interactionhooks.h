@@ -19,6 +19,23 @@ public:
 
     // The interaction builder rebuilds its page menu; stand-in: nothing.
     virtual void populateMasterPageMenu() {}
+    // The animation presets an element can enter the viewport with, in menu order.
+    virtual QStringList animationPresetNames() const
+    {
+        return {QStringLiteral("none"), QStringLiteral("fadeIn"), QStringLiteral("fadeInUp"),
+                QStringLiteral("fadeInDown"), QStringLiteral("fadeInLeft"), QStringLiteral("fadeInRight"),
+                QStringLiteral("zoomIn"), QStringLiteral("zoomInUp"), QStringLiteral("zoomInDown"),
+                QStringLiteral("zoomInLeft"), QStringLiteral("zoomInRight"), QStringLiteral("puffIn"),
+                QStringLiteral("vanishIn"), QStringLiteral("bounceIn"), QStringLiteral("bounceInUp"),
+                QStringLiteral("bounceInDown"), QStringLiteral("bounceInLeft"), QStringLiteral("bounceInRight"),
+                QStringLiteral("bounce"), QStringLiteral("flip"), QStringLiteral("flipInX"),
+                QStringLiteral("flipInY"), QStringLiteral("rotateIn"), QStringLiteral("rollIn"),
+                QStringLiteral("rubberBand"), QStringLiteral("shake"), QStringLiteral("swing"),
+                QStringLiteral("tada"), QStringLiteral("wobble"), QStringLiteral("jello"),
+                QStringLiteral("flash"), QStringLiteral("pulse"), QStringLiteral("lightSpeedIn"),
+                QStringLiteral("floating"), QStringLiteral("rotate-clockwise"),
+                QStringLiteral("rotate-anti-clockwise")};
+    }
 };
 
 inline InteractionHooks &interactionHooks() { return NeighbourHook<InteractionHooks>::get(); }

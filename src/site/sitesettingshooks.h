@@ -40,6 +40,8 @@ public:
     // Hands a chosen image to the project settings window for that slot, the
     // path escaped as chosen. Stand-in: nothing.
     virtual void processSettingsImageChange(int slot, const QString &path) { Q_UNUSED(slot) Q_UNUSED(path) }
+    // The installed site themes, each {action, name, description, id, style}. Stand-in: none.
+    virtual QVariantList installedSiteThemes() const { return {}; }
 };
 
 inline SiteSettingsHooks &siteSettingsHooks() { return NeighbourHook<SiteSettingsHooks>::get(); }

@@ -119,6 +119,12 @@ TEST_F(BridgeServerTest, RefusalsCarryExactBodiesAndChangeNothing)
          "POST /project HTTP/1.1\r\n" + hostLine + "Authorization: Bearer " + token + "\r\n" +
              QByteArray(postTail).replace("application/json", "text/plain"),
          415, "415 Unsupported Media Type", R"({"ok":false,"error":"Unsupported Media Type"})"},
+        {"resources without token", "POST /resources HTTP/1.1\r\n" + hostLine + postTail, 401,
+         "401 Unauthorized", R"({"ok":false,"error":"Unauthorized"})"},
+        {"resources as text",
+         "POST /resources HTTP/1.1\r\n" + hostLine + "Authorization: Bearer " + token + "\r\n" +
+             QByteArray(postTail).replace("application/json", "text/plain"),
+         415, "415 Unsupported Media Type", R"({"ok":false,"error":"Unsupported Media Type"})"},
         {"unknown route", request("GET", "/page"), 404, "404 Not Found",
          R"({"ok":false,"error":"Not found"})"},
         {"path case", request("GET", "/APP-INFO"), 404, "404 Not Found",

@@ -38,6 +38,9 @@ public:
     bool newProjectWorks = true;
     int created = 0;
     mutable QStringList calls;
+    BridgeResourceHost *fakeResources = nullptr;
+
+    BridgeResourceHost *resources() override { return fakeResources; }
 
     void addProject(const QString &id, const QString &name, QStringList pages = {})
     {

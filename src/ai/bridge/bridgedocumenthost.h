@@ -12,6 +12,35 @@
 
 namespace zunds {
 
+// The resources of the open projects the resource route lists and adds to
+// (swatches, classes, interactions, assets, themes). Every call is made on
+// the main thread with a project id the route has checked is open.
+class BridgeResourceHost
+{
+public:
+    virtual ~BridgeResourceHost() = default;
+
+    // Swatches except the one with id "-1", each {hexValue, rgbaValue,
+    // swatchID, swatchName, colorSetID, nameLocked}.
+    virtual QJsonArray globalColours(const QString &projectID) const = 0;
+    virtual QJsonArray classes(const QString &projectID) const = 0;
+    virtual QJsonArray interactions(const QString &projectID) const = 0;
+    virtual QJsonArray assets(const QString &projectID) const = 0;
+    // The images among the given asset ids, with their data: {id, name, type,
+    // data, mimeType[, size]}.
+    virtual QJsonArray assetData(const QString &projectID, const QStringList &assetIDs) const = 0;
+    // Installed site themes, each {name, description, id, style}.
+    virtual QJsonArray themes() const = 0;
+    virtual QStringList animationPresets() const = 0;
+    // {message, colorIDArray} of the colour system's addition.
+    virtual QJsonObject addGlobalColours(const QJsonObject &request) = 0;
+    // The class mutation replies.
+    virtual QJsonObject addClasses(const QJsonObject &request) = 0;
+    virtual QJsonObject updateClasses(const QJsonObject &request) = 0;
+    // Adds assets and answers once with the asset system's report.
+    virtual void addAssets(const QJsonObject &request, std::function<void(QJsonObject)> done) = 0;
+};
+
 // Settings handed to updateProjectSettingsForID, in the order they are applied.
 using BridgeSettingValues = QList<QPair<QString, QJsonValue>>;
 
@@ -72,6 +101,9 @@ public:
     // {"success": bool, "originalProjectID", "newProjectID"} (and "message" on failure).
     virtual void processDuplicateProject(const QString &projectID,
                                          std::function<void(QJsonObject result)> done) = 0;
+
+    // The open projects' resources; none where the host has no document.
+    virtual BridgeResourceHost *resources() { return nullptr; }
 };
 
 } // namespace zunds

@@ -5,6 +5,7 @@
 #include "ai/bridge/bridgelistener.h"
 #include "ai/bridge/bridgelog.h"
 #include "ai/bridge/projectroutes.h"
+#include "ai/bridge/resourceroutes.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -64,6 +65,8 @@ void BridgeServer::setupRoutes()
     BridgeDocumentHost *host = m_host;
     addRoute(QStringLiteral("POST"), QStringLiteral("/project"),
              [host](const BridgeRequest &request) { return handleProjectRoute(host, request); });
+    addRoute(QStringLiteral("POST"), QStringLiteral("/resources"),
+             [host](const BridgeRequest &request) { return handleResourcesRoute(host, request); });
 }
 
 void BridgeServer::addRoute(const QString &method, const QString &path, BridgeRouteHandler handler)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "ai/bridge/bridgedocumenthost.h"
+#include "app/document/bridgeresources.h"
+
+#include <memory>
 
 namespace zunds {
 
@@ -27,7 +30,11 @@ public:
         std::function<void(const QString &projectID)> projectEdited;
     };
 
-    DocumentBridgeHost(ProjectTabs &tabs, Hooks hooks) : m_tabs(tabs), m_hooks(std::move(hooks)) {}
+    DocumentBridgeHost(ProjectTabs &tabs, Hooks hooks)
+        : m_tabs(tabs), m_hooks(std::move(hooks)),
+          m_resources(std::make_unique<DocumentBridgeResources>(tabs, m_hooks.projectEdited))
+    {
+    }
 
     bool projectWindowOpen() const override;
     QString activeOpenProjectID() const override;
@@ -42,10 +49,12 @@ public:
     void processOpenRecentProject(const QString &path, std::function<void(bool, QString)> done) override;
     void selectProjectWithID(const QString &projectID) override;
     void processDuplicateProject(const QString &projectID, std::function<void(QJsonObject)> done) override;
+    BridgeResourceHost *resources() override { return m_resources.get(); }
 
 private:
     ProjectTabs &m_tabs;
     Hooks m_hooks;
+    std::unique_ptr<DocumentBridgeResources> m_resources;
 };
 
 } // namespace zunds

@@ -4,6 +4,7 @@
 #include "app/shell/ui/documenteventrouter.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/tabs/projecttabs.h"
+#include "classes/classsystemhooks.h"
 #include "app/tabs/ui/appprojectwindow.h"
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/apptabbaritem.h"
@@ -44,6 +45,12 @@ void mainAppWindow::setUpProjectTabs()
     // loading, saving and the bridge all reach them there.
     files.setStateLookup([this](const QString &projectID) { return m_tabs->projectState(projectID); });
     ProjectTabs::Host host;
+    // Classes the bridge changed while the project was in the background
+    // reach its canvas when it comes forward.
+    host.replayChange = [](const QString &tag) {
+        if (tag == QLatin1String("added-classes") || tag == QLatin1String("updated-classes"))
+            classSystemHooks().refreshClassDataInDoc(true);
+    };
     // Canvases made by the tabs themselves (a duplicate's copy).
     host.createNewWebViewCanvas = [this]() -> ScriptView * { return createNewWebViewCanvas(QString()); };
     host.swapCanvas = [this](ScriptView *, ScriptView *to) {

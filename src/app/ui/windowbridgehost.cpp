@@ -79,6 +79,11 @@ public:
         if (BridgeDocumentHost *host = windowHost())
             host->selectProjectWithID(projectID);
     }
+    BridgeResourceHost *resources() override
+    {
+        BridgeDocumentHost *host = windowHost();
+        return host ? host->resources() : nullptr;
+    }
     void processDuplicateProject(const QString &projectID, std::function<void(QJsonObject)> done) override
     {
         if (BridgeDocumentHost *host = windowHost()) {
