@@ -475,6 +475,28 @@ TEST_F(BridgeEndToEnd, CreateMakesANewActiveProjectWithItsSettings)
     EXPECT_EQ(facts.value("siteAuthor").toString(), "E2E");
 }
 
+TEST_F(BridgeEndToEnd, ResourcesAddAndListAClassAndAColour)
+{
+    const QString id = activeID();
+    const QJsonObject added = tool("manage_zunds_resources",
+                                   {{"action", "add-project-class"},
+                                    {"projectID", id},
+                                    {"classes", QJsonArray{QJsonObject{
+                                                    {"name", "mcp-card"},
+                                                    {"breakpoint", "lg"},
+                                                    {"states", QJsonObject{{"normal", "padding: 8px;"}}}}}}});
+    EXPECT_TRUE(added.value("completeSuccess").toBool()) << compact(added);
+    const QJsonObject classes = tool("manage_zunds_resources", {{"action", "class-list"}, {"projectID", id}});
+    EXPECT_NE(compact(classes).find(".mcp-card"), std::string::npos) << compact(classes);
+    const QJsonObject colour =
+        tool("manage_zunds_resources", {{"action", "add-global-color"},
+                                        {"projectID", id},
+                                        {"colors", QJsonArray{QJsonObject{{"name", "Sea"}, {"color", "#0070E3"}}}}});
+    EXPECT_EQ(colour.value("ok").toInt(), 1) << compact(colour);
+    const QJsonObject colours = tool("manage_zunds_resources", {{"action", "global-color-list"}, {"projectID", id}});
+    EXPECT_NE(compact(colours).find("Sea"), std::string::npos) << compact(colours);
+}
+
 // Last: the builder quits on SIGTERM and takes its connection file with it.
 TEST_F(BridgeEndToEnd, QuitRemovesTheConnectionFile)
 {
