@@ -26,6 +26,11 @@ public:
 
     // The canvas's text data feeds (page name, title, description) follow the page; stand-in: nothing.
     virtual void setAllTextDataFeed() {}
+    // The current canvas selection as the automation bridge reports it
+    // (elementID, id, type, tag, text, classes, supportedEdits,
+    // otherSelectedElements, selection-count, selection-match); empty when
+    // nothing is selected. Stand-in: nothing selected.
+    virtual QVariantMap currentSelection() const { return {}; }
 };
 
 inline InspectorHooks &inspectorHooks() { return NeighbourHook<InspectorHooks>::get(); }

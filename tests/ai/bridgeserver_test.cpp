@@ -125,6 +125,16 @@ TEST_F(BridgeServerTest, RefusalsCarryExactBodiesAndChangeNothing)
          "POST /resources HTTP/1.1\r\n" + hostLine + "Authorization: Bearer " + token + "\r\n" +
              QByteArray(postTail).replace("application/json", "text/plain"),
          415, "415 Unsupported Media Type", R"({"ok":false,"error":"Unsupported Media Type"})"},
+        {"selection without token", "GET /current-selection HTTP/1.1\r\n" + hostLine + "\r\n", 401,
+         "401 Unauthorized", R"({"ok":false,"error":"Unauthorized"})"},
+        {"page from a foreign host",
+         "POST /page HTTP/1.1\r\nHost: attacker.test:" + QByteArray::number(port) +
+             "\r\nAuthorization: Bearer " + token + "\r\n" + postTail,
+         403, "403 Forbidden", R"({"ok":false,"error":"Forbidden"})"},
+        {"edit map as text",
+         "POST /page/edit-map HTTP/1.1\r\n" + hostLine + "Authorization: Bearer " + token + "\r\n" +
+             QByteArray(postTail).replace("application/json", "text/plain"),
+         415, "415 Unsupported Media Type", R"({"ok":false,"error":"Unsupported Media Type"})"},
         {"unknown route", request("GET", "/page"), 404, "404 Not Found",
          R"({"ok":false,"error":"Not found"})"},
         {"path case", request("GET", "/APP-INFO"), 404, "404 Not Found",

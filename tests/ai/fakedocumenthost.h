@@ -39,8 +39,10 @@ public:
     int created = 0;
     mutable QStringList calls;
     BridgeResourceHost *fakeResources = nullptr;
+    BridgePageHost *fakePages = nullptr;
 
     BridgeResourceHost *resources() override { return fakeResources; }
+    BridgePageHost *pages() override { return fakePages; }
 
     void addProject(const QString &id, const QString &name, QStringList pages = {})
     {

@@ -450,6 +450,33 @@ TEST_F(BridgeEndToEnd, DuplicateAddsACopyWithTheProjectsSettings)
     EXPECT_EQ(copyFacts.value("pages").toInt(), sourceFacts.value("pages").toInt());
 }
 
+TEST_F(BridgeEndToEnd, PagesAreCreatedListedSelectedAndUpdated)
+{
+    // Before create: a project the bridge has just made is still loading its canvas.
+    const QString id = openIDs().first();
+    projectTool({{"action", "select"}, {"id", id}});
+    ASSERT_EQ(activeID(), id);
+    const QJsonObject created = tool("manage_zunds_page", {{"action", "create"}, {"name", "Team"}});
+    ASSERT_TRUE(created.value("ok").toBool()) << compact(created);
+    const QString pageID = created.value("pageID").toString();
+    ASSERT_FALSE(pageID.isEmpty());
+    const QJsonObject listed = tool("manage_zunds_page", {{"action", "pages"}, {"projectID", id}});
+    EXPECT_NE(compact(listed).find(pageID.toStdString()), std::string::npos) << compact(listed);
+    const QJsonObject selected = tool("manage_zunds_page", {{"action", "select"}, {"pageID", pageID}});
+    EXPECT_TRUE(selected.value("pageSelected").toBool()) << compact(selected);
+    const QJsonObject updated = tool("manage_zunds_page", {{"action", "update-info"},
+                                                           {"projectID", id},
+                                                           {"pageID", pageID},
+                                                           {"title", "Our \"team\" — it's us"},
+                                                           {"showNav", true}});
+    EXPECT_TRUE(updated.value("pageUpdated").toBool()) << compact(updated);
+    const QJsonObject info = tool("manage_zunds_page", {{"action", "info"}, {"projectID", id}, {"pageID", pageID}});
+    EXPECT_EQ(info.value("title").toString(), QString::fromUtf8("Our \"team\" — it's us")) << compact(info);
+    EXPECT_EQ(info.value("name").toString(), "Team");
+    const QJsonObject map = tool("manage_zunds_page", {{"action", "map"}});
+    EXPECT_TRUE(map.value("ok").toBool()) << compact(map);
+}
+
 TEST_F(BridgeEndToEnd, CreateMakesANewActiveProjectWithItsSettings)
 {
     const QStringList before = openIDs();

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <optional>
 
@@ -39,6 +40,41 @@ public:
     virtual QJsonObject updateClasses(const QJsonObject &request) = 0;
     // Adds assets and answers once with the asset system's report.
     virtual void addAssets(const QJsonObject &request, std::function<void(QJsonObject)> done) = 0;
+};
+
+// The pages of the open projects and the canvas, for the page and selection
+// routes. Every call is made on the main thread.
+class BridgePageHost
+{
+public:
+    virtual ~BridgePageHost() = default;
+
+    // A project's pages in list order, each the page's fields by name;
+    // nothing when the project is not open.
+    virtual std::optional<QList<QVariantMap>> pageList(const QString &projectID) const = 0;
+    virtual QString activePageID() const = 0;
+    // Shows a page of the active project (the home page for an unknown id).
+    virtual void setActiveProjPage(const QString &pageID) = 0;
+    // Creates a page in the active project and answers once.
+    virtual void addNewPageWithMCP(const QJsonObject &body, std::function<void(QJsonObject)> done) = 0;
+    virtual std::optional<QString> duplicatePageWithID(const QString &pageID) = 0;
+    virtual bool updatePageInfoForID(const QString &pageID, const QVariantMap &values, const QString &projectID) = 0;
+    // What the user selected on the canvas (elementID, tag, text, classes,
+    // supportedEdits, selection-count, ...); nothing when nothing is selected.
+    virtual std::optional<QVariantMap> currentSelection() const = 0;
+
+    enum class Canvas
+    {
+        Ready,
+        NoProject, // no open project with that id
+        CodePage,  // the page shown is a code page
+        Missing,   // the project has no canvas
+    };
+    // Whether the canvas of a project ("" or the active id: the active one) can answer.
+    virtual Canvas editMapCanvas(const QString &projectID) const = 0;
+    // Evaluates a script in that canvas; `done` gets its value, or the error.
+    virtual void evaluateInCanvas(const QString &projectID, const QString &script,
+                                  std::function<void(const QVariant &value, const QString &error)> done) = 0;
 };
 
 // Settings handed to updateProjectSettingsForID, in the order they are applied.
@@ -104,6 +140,8 @@ public:
 
     // The open projects' resources; none where the host has no document.
     virtual BridgeResourceHost *resources() { return nullptr; }
+    // The open projects' pages and canvases; none where the host has no document.
+    virtual BridgePageHost *pages() { return nullptr; }
 };
 
 } // namespace zunds

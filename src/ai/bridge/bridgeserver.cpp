@@ -4,6 +4,7 @@
 #include "ai/bridge/bridgehelpers.h"
 #include "ai/bridge/bridgelistener.h"
 #include "ai/bridge/bridgelog.h"
+#include "ai/bridge/pageroutes.h"
 #include "ai/bridge/projectroutes.h"
 #include "ai/bridge/resourceroutes.h"
 
@@ -67,6 +68,12 @@ void BridgeServer::setupRoutes()
              [host](const BridgeRequest &request) { return handleProjectRoute(host, request); });
     addRoute(QStringLiteral("POST"), QStringLiteral("/resources"),
              [host](const BridgeRequest &request) { return handleResourcesRoute(host, request); });
+    addRoute(QStringLiteral("GET"), QStringLiteral("/current-selection"),
+             [host](const BridgeRequest &request) { return handleCurrentSelectionRoute(host, request); });
+    addRoute(QStringLiteral("POST"), QStringLiteral("/page"),
+             [host](const BridgeRequest &request) { return handlePageRoute(host, request); });
+    addRoute(QStringLiteral("POST"), QStringLiteral("/page/edit-map"),
+             [host](const BridgeRequest &request) { return handlePageEditMapRoute(host, request); });
 }
 
 void BridgeServer::addRoute(const QString &method, const QString &path, BridgeRouteHandler handler)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/bridge/bridgedocumenthost.h"
+#include "app/document/bridgepages.h"
 #include "app/document/bridgeresources.h"
 
 #include <memory>
@@ -28,11 +29,14 @@ public:
         // A project the bridge changed: the document marks it unsaved (its
         // title, its tab and the save that follows all see the change).
         std::function<void(const QString &projectID)> projectEdited;
+        // The active project's canvas (for the page edit map).
+        std::function<ScriptView *()> activeCanvas;
     };
 
     DocumentBridgeHost(ProjectTabs &tabs, Hooks hooks)
         : m_tabs(tabs), m_hooks(std::move(hooks)),
-          m_resources(std::make_unique<DocumentBridgeResources>(tabs, m_hooks.projectEdited))
+          m_resources(std::make_unique<DocumentBridgeResources>(tabs, m_hooks.projectEdited)),
+          m_pages(std::make_unique<DocumentBridgePages>(tabs, m_hooks.activeCanvas))
     {
     }
 
@@ -50,11 +54,13 @@ public:
     void selectProjectWithID(const QString &projectID) override;
     void processDuplicateProject(const QString &projectID, std::function<void(QJsonObject)> done) override;
     BridgeResourceHost *resources() override { return m_resources.get(); }
+    BridgePageHost *pages() override { return m_pages.get(); }
 
 private:
     ProjectTabs &m_tabs;
     Hooks m_hooks;
     std::unique_ptr<DocumentBridgeResources> m_resources;
+    std::unique_ptr<DocumentBridgePages> m_pages;
 };
 
 } // namespace zunds

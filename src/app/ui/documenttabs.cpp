@@ -255,6 +255,7 @@ void mainAppWindow::setUpProjectTabs()
         files.openProjectReporting(path, [done](bool ok, const QString &error) { done(ok, error); });
     };
     hooks.projectEdited = [this](const QString &projectID) { m_document->setProjectStateUnsaved(projectID); };
+    hooks.activeCanvas = [this] { return m_document->WKwebCanvas(); };
     m_bridgeHost = std::make_unique<DocumentBridgeHost>(*m_tabs, std::move(hooks));
 }
 

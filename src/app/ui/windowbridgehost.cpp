@@ -79,6 +79,11 @@ public:
         if (BridgeDocumentHost *host = windowHost())
             host->selectProjectWithID(projectID);
     }
+    BridgePageHost *pages() override
+    {
+        BridgeDocumentHost *host = windowHost();
+        return host ? host->pages() : nullptr;
+    }
     BridgeResourceHost *resources() override
     {
         BridgeDocumentHost *host = windowHost();
