@@ -155,6 +155,12 @@ QString swatchStyleScript(const SwatchCSSList &list)
     return QStringLiteral("$('#sw-style').text(%1);").arg(jsLiteral(joined(list, &SwatchCSSEntry::rule)));
 }
 
+QString swatchEntryScript(const SwatchCSSEntry &entry)
+{
+    return QStringLiteral("updateSwatchCSSEntry(%1,%2,%3);")
+        .arg(jsLiteral(entry.id), jsLiteral(entry.var), jsLiteral(entry.rule));
+}
+
 QString swatchCodePageCSS(const SwatchCSSList &list)
 {
     return QStringLiteral(":root{") + joined(list, &SwatchCSSEntry::var) + QLatin1Char('}');
@@ -184,6 +190,19 @@ QString swatchDragText(const QString &id)
 {
     return QStringLiteral("<zundsapp-color-swatch data-color-id=\"") + id +
            QStringLiteral("\"></zundsapp-color-swatch>");
+}
+
+QStringList swatchIDsInDragText(const QString &text)
+{
+    static const QRegularExpression element(
+        QStringLiteral("<zundsapp-color-swatch data-color-id=\"([^\"]*)\"></zundsapp-color-swatch>"));
+    QStringList ids;
+    for (auto it = element.globalMatch(text); it.hasNext();) {
+        const QString id = it.next().captured(1);
+        if (isValidSwatchID(id) && !ids.contains(id))
+            ids << id;
+    }
+    return ids;
 }
 
 QString replaceSwatchIdInPageData(const QString &pageData, const QString &oldID, const QString &newID)

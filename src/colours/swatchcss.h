@@ -45,6 +45,8 @@ SwatchCSSList buildSwatchCSSList(const QList<swatchObjectPtr> &swatches);
 QString swatchVarsScript(const SwatchCSSList &list);
 QString swatchStyleScript(const SwatchCSSList &list);
 QString swatchCodePageCSS(const SwatchCSSList &list);
+// The canvas script that replaces one swatch's entry where it stands.
+QString swatchEntryScript(const SwatchCSSEntry &entry);
 
 // --- texts that carry a swatch id ---
 
@@ -55,6 +57,8 @@ QString getGlobalSwatchID(const QString &value);
 QString getDropSwatchID(const QString &dragText);
 // "<zundsapp-color-swatch data-color-id="ID"></zundsapp-color-swatch>"
 QString swatchDragText(const QString &id);
+// The swatch ids of every drag element in a text (ids that cannot be swatch ids left out).
+QStringList swatchIDsInDragText(const QString &text);
 // Page data with every class use and the stored attribute of `oldID`
 // rewritten to `newID`; "12" never touches "123".
 QString replaceSwatchIdInPageData(const QString &pageData, const QString &oldID, const QString &newID);

@@ -23,6 +23,10 @@ public:
     // Rebuilds the inspector's menus of audio and downloadable assets.
     // Stand-in: nothing.
     virtual void populateAssetDropdownMenus() {}
+    // A global swatch was renamed: the colour well shows the new name. Stand-in: nothing.
+    virtual void refreshGlobalWellName() {}
+    // The canvas selection's own class ("styleAutoClass"). Stand-in: none.
+    virtual QString selectionStyleAutoClass() const { return QString(); }
 };
 
 inline InspectorHooks &inspectorHooks() { return NeighbourHook<InspectorHooks>::get(); }

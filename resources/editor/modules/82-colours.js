@@ -153,6 +153,34 @@
         });
     };
 
+    /* One swatch's CSS replaced where it stands in #swatch-vars and #sw-style
+     * (a recolour), so a colour slider does not send the whole sheet for
+     * every step. The texts stay what a full push would write; an entry
+     * that is not there yet is added at the end. */
+    function replaceEntry(text, start, endMarker, replacement, fallbackAt) {
+        var at = text.indexOf(start);
+        if (at < 0)
+            return text.slice(0, fallbackAt) + replacement + text.slice(fallbackAt);
+        var end = text.indexOf(endMarker, at);
+        if (end < 0)
+            return text;
+        return text.slice(0, at) + replacement + text.slice(end + endMarker.length);
+    }
+
+    global.updateSwatchCSSEntry = function (swatchID, declaration, rule) {
+        var id = String(swatchID);
+        var vars = document.getElementById('swatch-vars');
+        var style = document.getElementById('sw-style');
+        if (!idPattern.test(id) || !vars || !style)
+            return;
+        var varText = vars.textContent || ':root{}';
+        var closing = varText.lastIndexOf('}');
+        vars.textContent = replaceEntry(varText, '--swatch-var-' + id + ':', ';', String(declaration),
+                                        closing < 0 ? varText.length : closing);
+        var ruleText = style.textContent || '';
+        style.textContent = replaceEntry(ruleText, '.bgc-' + id + ' {', '/**/', String(rule), ruleText.length);
+    };
+
     /* The swatch CSS of a freshly loaded project is in. */
     global.SGSO = function (state) {
         var s = state || global.ST;
