@@ -21,8 +21,11 @@ namespace {
 
 WebCanvasView *g_view = nullptr;
 ColourDocument *g_colours = nullptr;
+// Counted for every script; one step's share is kept before the runs.
 qsizetype g_scriptBytes = 0;
 int g_scriptCalls = 0;
+qsizetype g_stepBytes = 0;
+int g_stepCalls = 0;
 
 void roundTrip()
 {
@@ -44,10 +47,10 @@ void BM_LinkedSwatchSliderStep(benchmark::State &state)
 void BM_BareExecuteJSOfTheSameSize(benchmark::State &state)
 {
     // The same amount of script text, in the same number of calls.
-    const int calls = std::max(1, g_scriptCalls);
+    const int calls = std::max(1, g_stepCalls);
     const QString filler =
         QStringLiteral("var zundsBenchFiller = %1;")
-            .arg(QString(std::max<qsizetype>(1, g_scriptBytes / calls - 26), QLatin1Char('1')));
+            .arg(QString(std::max<qsizetype>(1, g_stepBytes / calls - 26), QLatin1Char('1')));
     for (auto _ : state) {
         for (int i = 0; i < calls; ++i)
             g_view->executeJS(filler);
@@ -107,6 +110,8 @@ int main(int argc, char **argv)
     g_scriptBytes = 0;
     g_scriptCalls = 0;
     colours.recolourSwatch(QStringLiteral("12"), QStringLiteral("#FF0000"), QStringLiteral("rgba(255,0,0,1.00)"));
+    g_stepBytes = g_scriptBytes;
+    g_stepCalls = g_scriptCalls;
     g_view = &view;
     g_colours = &colours;
     benchmark::RunSpecifiedBenchmarks();

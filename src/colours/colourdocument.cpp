@@ -162,10 +162,11 @@ void ColourDocument::updateGlobalSwatchColourValue(const QString &swatchID, cons
     auto entry = std::find_if(list.begin(), list.end(), [&](const SwatchCSSEntry &e) { return e.id == swatchID; });
     if (entry == list.end())
         return;
-    *entry = swatchCSSEntry(swatchID, rgbColor.contains(QLatin1String("rgba")) ? rgbColor : hexColor);
+    const QString value = rgbColor.contains(QLatin1String("rgba")) ? rgbColor : hexColor;
+    *entry = swatchCSSEntry(swatchID, value);
     // Only this swatch's entry goes to the canvas (a slider sends many).
     if (m_host.executeJS) {
-        m_host.executeJS(swatchEntryScript(*entry));
+        m_host.executeJS(swatchEntryScript(*entry, value));
         m_host.executeJS(QStringLiteral("refreshZundAutoTextForSwatch(%1);").arg(jsLiteral(swatchID)));
     }
     if (m_host.activePageIsCodePage && m_host.activePageIsCodePage())

@@ -79,12 +79,16 @@ QString swatchDeclaration(const QString &id, const QString &value)
     return declaration;
 }
 
-QString generateSwatchRule(const QString &id, const QString &value)
+SwatchRuleColours swatchRuleColours(const QString &value)
 {
     const Colour colour = allToNSColor(value, {});
-    const QString contrast =
-        colourLuma(colour) < 0.5 ? QStringLiteral("#FFFFFF") : QStringLiteral("rgba(0,0,0,.5)");
-    const QString hover = convertNSColorToCSSValue(darkerColorForColor(colour));
+    return {colourLuma(colour) < 0.5 ? QStringLiteral("#FFFFFF") : QStringLiteral("rgba(0,0,0,.5)"),
+            convertNSColorToCSSValue(darkerColorForColor(colour))};
+}
+
+QString generateSwatchRule(const QString &id, const QString &value)
+{
+    const auto [contrast, hover] = swatchRuleColours(value);
     const QString var = QStringLiteral("--swatch-var-") + id;
     // Appended piece by piece: this runs for every swatch of every regeneration.
     QString r;
@@ -155,10 +159,12 @@ QString swatchStyleScript(const SwatchCSSList &list)
     return QStringLiteral("$('#sw-style').text(%1);").arg(jsLiteral(joined(list, &SwatchCSSEntry::rule)));
 }
 
-QString swatchEntryScript(const SwatchCSSEntry &entry)
+QString swatchEntryScript(const SwatchCSSEntry &entry, const QString &value)
 {
-    return QStringLiteral("updateSwatchCSSEntry(%1,%2,%3);")
-        .arg(jsLiteral(entry.id), jsLiteral(entry.var), jsLiteral(entry.rule));
+    const SwatchRuleColours colours = swatchRuleColours(value);
+    return QStringLiteral("updateSwatchCSSEntry(%1,%2,%3,%4,%5);")
+        .arg(jsLiteral(entry.id), jsLiteral(entry.var), jsLiteral(entry.rule), jsLiteral(colours.contrast),
+             jsLiteral(colours.hover));
 }
 
 QString swatchCodePageCSS(const SwatchCSSList &list)

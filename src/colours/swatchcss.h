@@ -36,6 +36,13 @@ QString swatchValue(const swatchObject &swatch);
 QString swatchDeclaration(const QString &id, const QString &value);
 // The eight class rules of one swatch (contrast and hover colour from the value).
 QString generateSwatchRule(const QString &id, const QString &value);
+// The two colours the rules spell out: the contrast text colour and the hover colour.
+struct SwatchRuleColours
+{
+    QString contrast;
+    QString hover;
+};
+SwatchRuleColours swatchRuleColours(const QString &value);
 SwatchCSSEntry swatchCSSEntry(const QString &id, const QString &value);
 // Entries of every swatch but the default one (and any with an id that is not
 // a swatch id), in list order.
@@ -45,8 +52,8 @@ SwatchCSSList buildSwatchCSSList(const QList<swatchObjectPtr> &swatches);
 QString swatchVarsScript(const SwatchCSSList &list);
 QString swatchStyleScript(const SwatchCSSList &list);
 QString swatchCodePageCSS(const SwatchCSSList &list);
-// The canvas script that replaces one swatch's entry where it stands.
-QString swatchEntryScript(const SwatchCSSEntry &entry);
+// The canvas script that replaces one swatch's entry (of swatch value `value`) where it stands.
+QString swatchEntryScript(const SwatchCSSEntry &entry, const QString &value);
 
 // --- texts that carry a swatch id ---
 

@@ -10,11 +10,13 @@
 #include "app/ui/wirecolours.h"
 #include "colours/colourdocument.h"
 #include "colours/colourmanagermodel.h"
+#include "colours/swatchcss.h"
 #include "colours/ui/colormanager.h"
 #include "colours/ui/colourpanels.h"
 #include "colours/ui/swatchtiles.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "model/project/projectstate.h"
+#include "model/text/jsliteral.h"
 #include "support/scriptedprompter.h"
 
 #include <QAction>
@@ -77,6 +79,7 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(waitUntil([&] { return colourManagerWindow(window)->isVisible(); }));
     ColourManagerModel &model = manager->model();
+    ColourDocument *colours = documentColours(window);
     EXPECT_EQ(manager->gridModel()->rowCount(), state->swatchThumb.size());
     EXPECT_EQ(manager->setModel()->rowCount(), state->swatchColorSetArray.size());
 
@@ -100,13 +103,33 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     manager->rgbaColourControlsVC()->hexEdited(QStringLiteral("#22AA22"));
     EXPECT_EQ(state->swatchThumb.last()->hexValue(), QStringLiteral("#22AA22"));
     EXPECT_TRUE(waitUntil([&] { return computedColour(canvas) == QLatin1String("rgb(34, 170, 34)"); }));
-    const QString rules =
-        evaluateNow(canvas, QStringLiteral("document.getElementById('sw-style').textContent")).toString();
-    EXPECT_EQ(rules.count(QStringLiteral(".bgc-%1 {").arg(id)), 1);
-    const QString vars =
-        evaluateNow(canvas, QStringLiteral("document.getElementById('swatch-vars').textContent")).toString();
-    EXPECT_TRUE(vars.contains(QStringLiteral("--swatch-var-%1:rgba(34,170,34,1.00);").arg(id)))
-        << vars.toStdString();
+    // The live rules match the new rule text before the page's texts are
+    // rewritten; read, the texts are what a full push writes.
+    const SwatchCSSList &list = colours->activeSwatchCSSList();
+    const auto entry =
+        std::find_if(list.cbegin(), list.cend(), [&](const SwatchCSSEntry &e) { return e.id == id; });
+    ASSERT_NE(entry, list.cend());
+    const QString liveCheck =
+        QStringLiteral(
+            "(function(){var s=new CSSStyleSheet();s.replaceSync(%1);var "
+            "live=document.getElementById('sw-style')"
+            ".sheet.cssRules;for(var i=0;i<live.length;i++){if(live[i].selectorText==='.bgc-%2'){var out=[];"
+            "for(var k=0;k<8;k++)out.push(live[i+k].cssText===s.cssRules[k].cssText);return out.join();}}"
+            "return 'none';})()")
+            .arg(jsLiteral(entry->rule), id);
+    EXPECT_TRUE(evaluateNow(canvas, QStringLiteral("Zunds.swatches.textPending()")).toBool());
+    EXPECT_EQ(evaluateNow(canvas, liveCheck).toString(),
+              QStringLiteral("true,true,true,true,true,true,true,true"));
+    QString rules, vars;
+    for (const SwatchCSSEntry &e : list) {
+        rules += e.rule;
+        vars += e.var;
+    }
+    EXPECT_EQ(evaluateNow(canvas, QStringLiteral("$('#sw-style').html()")).toString(), rules);
+    EXPECT_FALSE(evaluateNow(canvas, QStringLiteral("Zunds.swatches.textPending()")).toBool());
+    EXPECT_EQ(
+        evaluateNow(canvas, QStringLiteral("document.getElementById('swatch-vars').textContent")).toString(),
+        QStringLiteral(":root{") + vars + QLatin1Char('}'));
 
     // The set table: "All" offers only the export; other sets the rest too.
     std::unique_ptr<QMenu> allMenu(manager->menuForSetRow(0));
