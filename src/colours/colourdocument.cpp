@@ -49,6 +49,7 @@ void ColourDocument::setActiveSwatch(const QString &swatchID)
 {
     // The canvas reports the selection's swatch; anything else reads as none.
     const QString id = isValidSwatchID(swatchID) ? swatchID : QString();
+    Q_EMIT activeSwatchReported(id);
     if (id == m_activeSwatchID)
         return;
     m_activeSwatchID = id;

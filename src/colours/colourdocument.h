@@ -168,6 +168,9 @@ Q_SIGNALS:
     // the global swatch picker show them again).
     void swatchesChanged();
     void activeSwatchChanged(const QString &swatchID);
+    // Every report of the selection's swatch, changed or not (the colour
+    // manager follows each selection).
+    void activeSwatchReported(const QString &swatchID);
     // A swatch's colour changed (the inspector refreshes its colour well).
     void globalSwatchRecoloured(const QString &swatchID);
     // The swatch CSS of the active project was pushed.

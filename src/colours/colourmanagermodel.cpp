@@ -53,7 +53,7 @@ ColourManagerModel::ColourManagerModel(ColourDocument &colours, Host host, QObje
         if (m_ownChanges == 0)
             reloadActiveColourSet();
     });
-    connect(&m_colours, &ColourDocument::activeSwatchChanged, this, &ColourManagerModel::setActiveSwatch);
+    connect(&m_colours, &ColourDocument::activeSwatchReported, this, &ColourManagerModel::setActiveSwatch);
 }
 
 ProjectState *ColourManagerModel::state() const

@@ -264,6 +264,8 @@ void colorManager::buildGrid()
 void colorManager::reloadGrid()
 {
     m_tile->inAllSet = m_model.activeColorSetID() == kColourSetAll;
+    // The no-colour tile is never part of "Select All".
+    grid()->selectAllOffSet = m_model.gridIndexOf(kDefaultSwatchID) >= 0 ? 1 : 0;
     m_gridModel->reload();
     setNoItemsShown(m_model.noColoursWarning());
 }
