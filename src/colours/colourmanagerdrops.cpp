@@ -165,12 +165,7 @@ bool ColourManagerModel::acceptSetDrop(const QMimeData *data, int row, bool betw
         m_sets.move(source, std::clamp(target, 1, int(m_sets.size()) - 1));
         setProjectSets(m_sets);
         setProjectUnsaved();
-        m_selectedSetRow = -1;
-        for (int i = 0; i < m_sets.size(); ++i)
-            if (colourSetID(m_sets.at(i)) == m_activeSetID)
-                m_selectedSetRow = i;
-        Q_EMIT setsReloaded();
-        Q_EMIT setRowSelected(m_selectedSetRow);
+        announceSets();
         return true;
     }
     if (data->hasColor()) {

@@ -117,10 +117,7 @@ void ColourManagerModel::reloadActiveColourSet()
         state() ? colourSetEntries(state()->swatchColorSetArray) : QList<archive::Value>();
     if (m_setSearch.isEmpty() && sets != m_sets) {
         m_sets = sets;
-        m_selectedSetRow = -1;
-        for (int i = 0; i < m_sets.size(); ++i)
-            if (colourSetID(m_sets.at(i)) == m_activeSetID)
-                m_selectedSetRow = i;
+        m_selectedSetRow = rowOfActiveSet();
         if (m_selectedSetRow < 0) {
             m_activeSetID = kColourSetAll;
             m_selectedSetRow = m_sets.isEmpty() ? -1 : 0;
@@ -223,10 +220,20 @@ void ColourManagerModel::filterColorSetsWithSearch(const QString &text)
         for (int index : managerSearchOrder(names, text))
             m_sets << all.at(index);
     }
-    m_selectedSetRow = -1;
-    for (int i = 0; i < m_sets.size(); ++i)
+    announceSets();
+}
+
+int ColourManagerModel::rowOfActiveSet() const
+{
+    for (int i = int(m_sets.size()) - 1; i >= 0; --i)
         if (colourSetID(m_sets.at(i)) == m_activeSetID)
-            m_selectedSetRow = i;
+            return i;
+    return -1;
+}
+
+void ColourManagerModel::announceSets()
+{
+    m_selectedSetRow = rowOfActiveSet();
     Q_EMIT setsReloaded();
     Q_EMIT setRowSelected(m_selectedSetRow);
 }

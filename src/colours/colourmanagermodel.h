@@ -209,6 +209,10 @@ private:
     void appendSwatch(const swatchObjectPtr &swatch);
     QString membershipForNewSwatch() const;
     void setProjectSets(const QList<archive::Value> &sets);
+    // The shown row of the active set, or -1 while a set search hides it.
+    int rowOfActiveSet() const;
+    // Tells the views the shown sets changed and which row is the active set.
+    void announceSets();
     void setSelection(const QList<int> &rows);
     bool ownTileDrag(const QMimeData *data) const;
     QStringList selectedIDs() const;

@@ -8,29 +8,19 @@
 #include "colours/swatchcss.h"
 #include "colours/swatchtile.h"
 #include "model/project/projectstate.h"
+#include "support/uitesthelpers.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 namespace zunds {
 namespace {
 
-bool waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return done();
-}
+using test::waitUntil;
 
 swatchObjectPtr swatch(const QString &id, const QString &rgba, const QString &name,
                        const QString &sets = QString())
@@ -92,7 +82,7 @@ protected:
         int pushes = 0;
         QObject::connect(colours.get(), &ColourDocument::swatchCSSPushed, [&] { ++pushes; });
         colours->generateGlobalSwatchCSSVars(false);
-        ASSERT_TRUE(waitFor([&] { return pushes > 0; }));
+        ASSERT_TRUE(waitUntil([&] { return pushes > 0; }));
         QObject::disconnect(colours.get(), &ColourDocument::swatchCSSPushed, nullptr, nullptr);
         model->refreshLibrary();
         QCoreApplication::processEvents();
@@ -149,10 +139,10 @@ TEST_F(ColourManager, SelectionAppliesSwatchesAndFollowsTheCanvas)
     // The no-colour tile never joins a multiple selection.
     model->gridSelected({0, 1, 2});
     EXPECT_EQ(model->selection(), (QList<int>{1, 2}));
-    ASSERT_TRUE(waitFor([&] { return !scripts.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !scripts.isEmpty(); }));
     EXPECT_EQ(scripts.last(), QStringLiteral("applyObjColor([12,30],GTO());"));
     model->gridSelected({0});
-    ASSERT_TRUE(waitFor([&] { return scripts.last() == QLatin1String("clearObjColor(TIO,true);"); }));
+    ASSERT_TRUE(waitUntil([&] { return scripts.last() == QLatin1String("clearObjColor(TIO,true);"); }));
     EXPECT_EQ(model->editState().mode, ColourEditState::DefaultSwatch);
     EXPECT_FALSE(model->deleteColourMenuItemVisible());
 
@@ -413,7 +403,7 @@ TEST_F(ColourManager, GridReordersLiveInManageModeAndByHoldingInSelectionMode)
     model->validateGridDrop(&drag, 1);
     EXPECT_TRUE(model->acceptGridDrop(&drag, 1));
     EXPECT_EQ(idsOf(state.swatchThumb), (QStringList{"-1", "30", "12", "40", "0"}));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return colours->activeSwatchCSSList().size() == 4 &&
                colours->activeSwatchCSSList().first().id == "30";
     }));
@@ -542,7 +532,7 @@ TEST_F(ColourManager, WebImagesDownloadOverHttpsOnlyAndBombsAreRefused)
     auto drop = [&](const QString &address) {
         std::optional<bool> made;
         model->processImageDrop(QUrl(address), [&](bool ok) { made = ok; });
-        EXPECT_TRUE(waitFor([&] { return made.has_value(); })) << address.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return made.has_value(); })) << address.toStdString();
         return made.value_or(false);
     };
     const qsizetype sets = colourSetEntries(state.swatchColorSetArray).size();
