@@ -171,6 +171,16 @@ TEST_F(ColourManager, SelectionAppliesSwatchesAndFollowsTheCanvas)
     styleAutoClass.clear();
     model->setActiveSwatch("1);alert(1)//");
     EXPECT_EQ(model->selection(), QList<int>{0});
+
+    // Every report from the canvas counts, a repeat of the last one too: the
+    // user may have picked other tiles in between.
+    colours->setActiveSwatch("30");
+    EXPECT_EQ(model->selection(), QList<int>{rowOf("30")});
+    model->toggleManageMode(true);
+    model->gridSelected({rowOf("12")});
+    colours->setActiveSwatch("30");
+    EXPECT_EQ(model->selection(), QList<int>{rowOf("30")});
+    model->toggleManageMode(false);
 }
 
 TEST_F(ColourManager, AddingVariantsDuplicatesAndPastes)
