@@ -115,7 +115,7 @@ void colorManager::populateEditControls()
             m_nameField->setText(edit.swatch->swatchName());
         const bool locked = edit.swatch->isNameLocked();
         m_lock->setChecked(locked);
-        m_lock->setText(locked ? QStringLiteral("🔒") : QStringLiteral("🔓"));
+        m_lock->setText(locked ? tr("Unlock") : tr("Lock"));
         m_lock->setToolTip(locked ? tr("Unlock Name") : tr("Lock Name"));
         m_nameField->setEnabled(!locked);
         setEditControlsShown(true);
