@@ -82,6 +82,11 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     ColourDocument *colours = documentColours(window);
     EXPECT_EQ(manager->gridModel()->rowCount(), state->swatchThumb.size());
     EXPECT_EQ(manager->setModel()->rowCount(), state->swatchColorSetArray.size());
+    // The same item closes the shown window and opens it again.
+    open->trigger();
+    EXPECT_FALSE(colourManagerWindow(window)->isVisible());
+    open->trigger();
+    ASSERT_TRUE(waitUntil([&] { return colourManagerWindow(window)->isVisible(); }));
 
     // A preset from the add menu becomes a swatch and colours the selection.
     evaluateNow(canvas, QStringLiteral("Zunds.selection.select(%1); 1").arg(QLatin1String(kSelected)));
