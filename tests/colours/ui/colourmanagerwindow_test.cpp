@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStandardItemModel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -135,6 +136,17 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     EXPECT_EQ(
         evaluateNow(canvas, QStringLiteral("document.getElementById('swatch-vars').textContent")).toString(),
         QStringLiteral(":root{") + vars + QLatin1Char('}'));
+
+    // A double click on a tile opens the edit pane; with Control held it does not.
+    manager->processToggleEditSidebar();
+    ASSERT_FALSE(manager->isEditSidebarOpen());
+    QWidget *tiles = manager->grid()->viewport();
+    const QPoint tile = manager->grid()->visualRect(manager->gridModel()->index(model.gridIndexOf(id))).center();
+    QTest::mouseDClick(tiles, Qt::LeftButton, Qt::ControlModifier, tile);
+    EXPECT_FALSE(manager->isEditSidebarOpen());
+    QTest::mouseDClick(tiles, Qt::LeftButton, Qt::NoModifier, tile);
+    EXPECT_TRUE(manager->isEditSidebarOpen());
+    EXPECT_EQ(model.selection(), QList<int>{model.gridIndexOf(id)});
 
     // The set table: "All" offers only the export; other sets the rest too.
     std::unique_ptr<QMenu> allMenu(manager->menuForSetRow(0));
