@@ -1,8 +1,8 @@
 // 1,000 picker slider steps on a linked swatch (the swatch recoloured, its
-// CSS entry rebuilt and the whole swatch CSS pushed into the real editor
-// page, then a round trip so the page has applied it) beside 1,000 bare
-// executeJS calls carrying scripts of the same size, each followed by the
-// same round trip. The goal: at most 1.5 times the bare calls.
+// CSS entry rebuilt and pushed into the real editor page, then a round trip
+// so the page has applied it) beside 1,000 bare steps of as many executeJS
+// calls carrying scripts of the same total size, each followed by the same
+// round trip. The goal: at most 1.5 times the bare calls.
 //   build/bench/bench_swatchslider
 #include "timedrun.h"
 #include "colours/colourdocument.h"
@@ -22,7 +22,11 @@ namespace {
 
 WebCanvasView *g_view = nullptr;
 ColourDocument *g_colours = nullptr;
+// Counted for every script; one step's share is kept before the runs.
 qsizetype g_scriptBytes = 0;
+int g_scriptCalls = 0;
+qsizetype g_stepBytes = 0;
+int g_stepCalls = 0;
 
 void roundTrip()
 {
@@ -44,9 +48,12 @@ void BM_LinkedSwatchSliderStep(benchmark::State &state)
 void BM_BareExecuteJSOfTheSameSize(benchmark::State &state)
 {
     // The same amount of script text, in the same number of calls.
-    const QString filler = QStringLiteral("var zundsBenchFiller = %1;").arg(QString(g_scriptBytes / 3, QLatin1Char('1')));
+    const int calls = std::max(1, g_stepCalls);
+    const QString filler =
+        QStringLiteral("var zundsBenchFiller = %1;")
+            .arg(QString(std::max<qsizetype>(1, g_stepBytes / calls - 26), QLatin1Char('1')));
     for (auto _ : state) {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < calls; ++i)
             g_view->executeJS(filler);
         roundTrip();
     }
@@ -87,6 +94,7 @@ int main(int argc, char **argv)
     host.projectState = [&project](const QString &) { return &project; };
     host.executeJS = [&view](const QString &script) {
         g_scriptBytes += script.size();
+        ++g_scriptCalls;
         view.executeJS(script);
     };
     ColourDocument colours(std::move(host));
@@ -97,7 +105,10 @@ int main(int argc, char **argv)
         loop.exec();
     }
     g_scriptBytes = 0;
+    g_scriptCalls = 0;
     colours.recolourSwatch(QStringLiteral("12"), QStringLiteral("#FF0000"), QStringLiteral("rgba(255,0,0,1.00)"));
+    g_stepBytes = g_scriptBytes;
+    g_stepCalls = g_scriptCalls;
     g_view = &view;
     g_colours = &colours;
     benchmark::RunSpecifiedBenchmarks();

@@ -49,6 +49,7 @@ void ColourDocument::setActiveSwatch(const QString &swatchID)
 {
     // The canvas reports the selection's swatch; anything else reads as none.
     const QString id = isValidSwatchID(swatchID) ? swatchID : QString();
+    Q_EMIT activeSwatchReported(id);
     if (id == m_activeSwatchID)
         return;
     m_activeSwatchID = id;
@@ -162,10 +163,16 @@ void ColourDocument::updateGlobalSwatchColourValue(const QString &swatchID, cons
     auto entry = std::find_if(list.begin(), list.end(), [&](const SwatchCSSEntry &e) { return e.id == swatchID; });
     if (entry == list.end())
         return;
-    *entry = swatchCSSEntry(swatchID, rgbColor.contains(QLatin1String("rgba")) ? rgbColor : hexColor);
-    refreshGlobalSwatchClasses();
-    if (m_host.executeJS)
+    const QString value = rgbColor.contains(QLatin1String("rgba")) ? rgbColor : hexColor;
+    *entry = swatchCSSEntry(swatchID, value);
+    // Only this swatch's entry goes to the canvas (a slider sends many).
+    if (m_host.executeJS) {
+        m_host.executeJS(swatchEntryScript(*entry, value));
         m_host.executeJS(QStringLiteral("refreshZundAutoTextForSwatch(%1);").arg(jsLiteral(swatchID)));
+    }
+    if (m_host.activePageIsCodePage && m_host.activePageIsCodePage())
+        codePageHooks().updateProjectSwatchCSS(swatchCodePageCSS(list));
+    Q_EMIT swatchCSSPushed();
     inspectorHooks().updateGlobalColour(swatchID);
     Q_EMIT globalSwatchRecoloured(swatchID);
     markUnsaved(projectID);
@@ -257,6 +264,22 @@ void ColourDocument::applySwatchToSelection(const QString &swatchID)
     m_host.executeJS(QStringLiteral("applyObjColor([%1],GTO());").arg(swatchID.toInt()));
 }
 
+void ColourDocument::applySwatchesToSelection(const QStringList &swatchIDs)
+{
+    if (!m_host.executeJS || swatchIDs.isEmpty())
+        return;
+    if (swatchIDs.contains(kDefaultSwatchID)) {
+        m_host.executeJS(QStringLiteral("clearObjColor(TIO,true);"));
+        return;
+    }
+    QStringList numbers;
+    for (const QString &id : swatchIDs)
+        if (isValidSwatchID(id))
+            numbers << QString::number(id.toInt());
+    if (!numbers.isEmpty())
+        m_host.executeJS(QStringLiteral("applyObjColor([%1],GTO());").arg(numbers.join(QLatin1Char(','))));
+}
+
 void ColourDocument::clearSwatchFromSelection()
 {
     if (m_host.executeJS)
@@ -317,6 +340,12 @@ void ColourDocument::playSound(const QString &name)
 {
     if (m_host.playSound)
         m_host.playSound(name);
+}
+
+void ColourDocument::triggerHapticFeedback()
+{
+    if (m_host.triggerHapticFeedback)
+        m_host.triggerHapticFeedback();
 }
 
 bool ColourDocument::confirm(const QString &message, const QString &title, const QString &first,
@@ -381,19 +410,11 @@ void ColourDocument::setColourSetOrder(const QString &setID, const QStringList &
     ProjectState *state = activeState();
     if (!state || state->swatchColorSetArray.kind() != archive::Kind::Array)
         return;
-    archive::Value sets = archive::Value::array(state->swatchColorSetArray.className());
-    for (const archive::Value &entry : state->swatchColorSetArray.items()) {
-        archive::Value copy = entry.deref();
-        if (copy.value(QStringLiteral("id")).deref().toString() == setID) {
-            archive::Value order = archive::Value::array(QStringLiteral("NSMutableArray"));
-            for (const QString &id : ids)
-                if (isValidSwatchID(id))
-                    order.append(archive::Value::string(id));
-            copy.insert(QStringLiteral("id-array"), order);
-        }
-        sets.append(copy);
-    }
-    state->swatchColorSetArray = sets;
+    QList<archive::Value> sets = colourSetEntries(state->swatchColorSetArray);
+    for (archive::Value &entry : sets)
+        if (colourSetID(entry) == setID)
+            entry = withColourSetIDArray(entry, ids);
+    state->swatchColorSetArray = colourSetArray(sets, state->swatchColorSetArray);
     markUnsaved(m_host.activeProjectID());
     Q_EMIT swatchesChanged();
 }

@@ -53,6 +53,8 @@ public:
         // The project file's name, for the palette export's name.
         std::function<QString(const QString &projectID)> projectFileName;
         std::function<void(const QString &name)> playSound;
+        // A short haptic signal (at most every 0.3 s, when the user allows it).
+        std::function<void()> triggerHapticFeedback;
     };
 
     explicit ColourDocument(Host host, QObject *parent = nullptr);
@@ -95,6 +97,9 @@ public:
     std::optional<QString> newSwatchID(const QList<swatchObjectPtr> &swatches) const;
     // Applies a swatch to the canvas selection.
     void applySwatchToSelection(const QString &swatchID);
+    // Applies several swatches (numbers only reach the script); the no-colour
+    // swatch among them clears the selection's swatch instead.
+    void applySwatchesToSelection(const QStringList &swatchIDs);
     void clearSwatchFromSelection();
     // A colour dropped on the element colour well: the swatch with its hex is
     // applied, or a new swatch named after the colour is made first.
@@ -132,9 +137,17 @@ public:
     // named after the file; an image that cannot be read (or is too large)
     // is reported and adds nothing. `done` answers whether a set was made.
     void getColoursFromImageFile(const QString &path, std::function<void(bool)> done = {});
+    // The same for downloaded image bytes; the set is named `name`.
+    void getColoursFromImageData(const QByteArray &bytes, const QString &name,
+                                 std::function<void(bool)> done = {});
+    // A read colour list appended to set `setID`; one regeneration. The number added.
+    int importPaletteIntoSet(const ColourPalette &list, const QString &setID);
+    // A new "color-set-N" id no set of the active project has (empty when none is free).
+    QString newColourSetID() const;
     // --- edits from the colour controls ---
     void setProjectStateUnsaved() { markUnsaved(m_host.activeProjectID()); }
     void playSound(const QString &name);
+    void triggerHapticFeedback();
     bool confirm(const QString &message, const QString &title, const QString &first, const QString &second);
     // Sets a swatch's colour and brings its CSS and the canvas along.
     void recolourSwatch(const QString &swatchID, const QString &hexColor, const QString &rgbColor);
@@ -155,6 +168,9 @@ Q_SIGNALS:
     // the global swatch picker show them again).
     void swatchesChanged();
     void activeSwatchChanged(const QString &swatchID);
+    // Every report of the selection's swatch, changed or not (the colour
+    // manager follows each selection).
+    void activeSwatchReported(const QString &swatchID);
     // A swatch's colour changed (the inspector refreshes its colour well).
     void globalSwatchRecoloured(const QString &swatchID);
     // The swatch CSS of the active project was pushed.
@@ -168,7 +184,8 @@ private:
                      const QString &colorSetID) const;
     // Every entry of a colour list appended as a swatch of `colorSetID`.
     int appendPalette(QList<swatchObjectPtr> &swatches, const ColourPalette &list, const QString &colorSetID) const;
-    QString newColourSetID() const;
+    void paletteFromImage(std::function<std::pair<QList<Colour>, QString>()> work, const QString &name,
+                          std::function<void(bool)> done);
 
     Host m_host;
     QHash<QString, SwatchCSSList> m_css;

@@ -258,19 +258,8 @@ int ColourDocument::processImportMultipleColorPalettes(const QStringList &paths,
 
 int ColourDocument::processImportColorPalette(const QString &path, const QString &setID, QString *error)
 {
-    ProjectState *state = activeState();
-    if (!state)
-        return 0;
     const auto palette = readColourPaletteFile(path, error);
-    if (!palette)
-        return 0;
-    const int added = appendPalette(state->swatchThumb, *palette, setID);
-    if (added > 0) {
-        generateGlobalSwatchCSSVars(false);
-        markUnsaved(m_host.activeProjectID());
-        Q_EMIT swatchesChanged();
-    }
-    return added;
+    return palette ? importPaletteIntoSet(*palette, setID) : 0;
 }
 
 QString ColourDocument::exportPaletteName() const
@@ -309,28 +298,64 @@ bool ColourDocument::exportGlobalSwatches(const QString &path, QString *error) c
     return writeColourPaletteFile(path, palette, error);
 }
 
-void ColourDocument::getColoursFromImageFile(const QString &path, std::function<void(bool)> done)
+void ColourDocument::paletteFromImage(std::function<std::pair<QList<Colour>, QString>()> work,
+                                      const QString &name, std::function<void(bool)> done)
 {
     const QString projectID = m_host.activeProjectID();
     auto *watcher = new QFutureWatcher<std::pair<QList<Colour>, QString>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path, projectID, done] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, name, projectID, done] {
         watcher->deleteLater();
         const auto [colours, error] = watcher->result();
         bool made = false;
         if (!error.isEmpty())
             reportErrors({error});
         else if (projectID == m_host.activeProjectID())
-            made = addColourSetFromColours(colours, QFileInfo(path).completeBaseName());
+            made = addColourSetFromColours(colours, name);
         if (done)
             done(made);
     });
-    watcher->setFuture(QtConcurrent::run([path]() -> std::pair<QList<Colour>, QString> {
-        QString error;
-        const auto image = loadPaletteImage(path, &error);
-        if (!image)
-            return {{}, error};
-        return {extractColorsFromImage(*image, 6), QString()};
-    }));
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
+}
+
+void ColourDocument::getColoursFromImageFile(const QString &path, std::function<void(bool)> done)
+{
+    paletteFromImage(
+        [path]() -> std::pair<QList<Colour>, QString> {
+            QString error;
+            const auto image = loadPaletteImage(path, &error);
+            if (!image)
+                return {{}, error};
+            return {extractColorsFromImage(*image, 6), QString()};
+        },
+        QFileInfo(path).completeBaseName(), std::move(done));
+}
+
+void ColourDocument::getColoursFromImageData(const QByteArray &bytes, const QString &name,
+                                             std::function<void(bool)> done)
+{
+    paletteFromImage(
+        [bytes, name]() -> std::pair<QList<Colour>, QString> {
+            QString error;
+            const auto image = loadPaletteImageData(bytes, name, &error);
+            if (!image)
+                return {{}, error};
+            return {extractColorsFromImage(*image, 6), QString()};
+        },
+        name, std::move(done));
+}
+
+int ColourDocument::importPaletteIntoSet(const ColourPalette &list, const QString &setID)
+{
+    ProjectState *state = activeState();
+    if (!state)
+        return 0;
+    const int added = appendPalette(state->swatchThumb, list, setID);
+    if (added > 0) {
+        generateGlobalSwatchCSSVars(false);
+        markUnsaved(m_host.activeProjectID());
+        Q_EMIT swatchesChanged();
+    }
+    return added;
 }
 
 bool ColourDocument::addColourSetFromColours(const QList<Colour> &colours, const QString &name)

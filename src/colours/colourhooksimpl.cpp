@@ -1,5 +1,8 @@
 #include "colours/colourhooksimpl.h"
 
+#include "colours/colourtext.h"
+#include "model/project/projectstate.h"
+
 namespace zunds {
 
 void ColourHooksImpl::setActiveSwatch(const QString &swatchID)
@@ -80,6 +83,42 @@ void ColourHooksImpl::generateColourSetFromImage(const QString &path)
             if (made && showManager)
                 showManager();
         });
+}
+
+QString ColourHooksImpl::convertColorToCSSValue(const QColor &colour) const
+{
+    return convertNSColorToCSSValue(Colour::fromQColor(colour));
+}
+
+QColor ColourHooksImpl::colourFromCSSValue(const QString &value) const
+{
+    const QString text = value.trimmed();
+    if (text.isEmpty())
+        return {};
+    // Swatch variables and rgb()/rgba() go through the colour system's own
+    // ladder; names and hex through Qt's reader.
+    if (!text.startsWith(QLatin1String("var("), Qt::CaseInsensitive) &&
+        !text.startsWith(QLatin1String("rgb"), Qt::CaseInsensitive))
+        return QColor::fromString(text);
+    const ProjectState *state = m_colours ? m_colours->activeState() : nullptr;
+    const Colour colour = allToNSColor(text, state ? state->swatchThumb : QList<swatchObjectPtr>{});
+    return colour.isClearColour() ? QColor() : colour.toQColor();
+}
+
+QVariantList ColourHooksImpl::globalSwatchChoices() const
+{
+    QVariantList choices;
+    const ProjectState *state = m_colours ? m_colours->activeState() : nullptr;
+    if (!state)
+        return choices;
+    for (const swatchObjectPtr &swatch : state->swatchThumb) {
+        if (!swatch || swatch->swatchID() == QLatin1String("-1"))
+            continue;
+        choices.append(QVariantMap{{QStringLiteral("id"), swatch->swatchID()},
+                                   {QStringLiteral("title"), swatch->swatchName()},
+                                   {QStringLiteral("value"), swatch->rgbaValue()}});
+    }
+    return choices;
 }
 
 } // namespace zunds

@@ -28,6 +28,9 @@ public:
     QVariantList getProjectGlobalColours(const QString &projectID) const override;
     void applySwatchToSelection(const QString &swatchID) override;
     void generateColourSetFromImage(const QString &path) override;
+    QString convertColorToCSSValue(const QColor &colour) const override;
+    QColor colourFromCSSValue(const QString &value) const override;
+    QVariantList globalSwatchChoices() const override;
 
 private:
     QPointer<ColourDocument> m_colours;

@@ -56,4 +56,70 @@ QString removeColourSetFromSwatch(const QString &colorSetID, const QString &setI
     return kept.join(QLatin1Char(' '));
 }
 
+QString colourSetID(const archive::Value &entry)
+{
+    return entry.deref().value(QStringLiteral("id")).deref().toString();
+}
+
+QString colourSetName(const archive::Value &entry)
+{
+    return entry.deref().value(QStringLiteral("name")).deref().toString();
+}
+
+bool colourSetHasIDArray(const archive::Value &entry)
+{
+    return entry.deref().value(QStringLiteral("id-array")).deref().kind() == archive::Kind::Array;
+}
+
+QStringList colourSetIDArray(const archive::Value &entry)
+{
+    QStringList ids;
+    const archive::Value order = entry.deref().value(QStringLiteral("id-array")).deref();
+    if (order.kind() != archive::Kind::Array)
+        return ids;
+    for (const archive::Value &id : order.items()) {
+        const archive::Value &value = id.deref();
+        ids << (value.isNumber() ? QString::number(value.toInteger()) : value.toString());
+    }
+    return ids;
+}
+
+archive::Value withColourSetValue(const archive::Value &entry, const QString &key,
+                                  const archive::Value &value)
+{
+    archive::Value copy = entry.deref();
+    copy.insert(key, value);
+    return copy;
+}
+
+archive::Value withColourSetIDArray(const archive::Value &entry, const QStringList &ids)
+{
+    archive::Value order = archive::Value::array(QStringLiteral("NSMutableArray"));
+    for (const QString &id : ids)
+        if (isValidSwatchID(id))
+            order.append(archive::Value::string(id));
+    return withColourSetValue(entry, QStringLiteral("id-array"), order);
+}
+
+QList<archive::Value> colourSetEntries(const archive::Value &sets)
+{
+    QList<archive::Value> entries;
+    if (sets.kind() != archive::Kind::Array)
+        return entries;
+    for (const archive::Value &entry : sets.items())
+        entries << entry.deref();
+    return entries;
+}
+
+archive::Value colourSetArray(const QList<archive::Value> &entries, const archive::Value &like)
+{
+    const QString className = like.kind() == archive::Kind::Array && !like.className().isEmpty()
+                                  ? like.className()
+                                  : QStringLiteral("NSMutableArray");
+    archive::Value sets = archive::Value::array(className);
+    for (const archive::Value &entry : entries)
+        sets.append(entry);
+    return sets;
+}
+
 } // namespace zunds

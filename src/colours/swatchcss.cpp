@@ -79,12 +79,16 @@ QString swatchDeclaration(const QString &id, const QString &value)
     return declaration;
 }
 
-QString generateSwatchRule(const QString &id, const QString &value)
+SwatchRuleColours swatchRuleColours(const QString &value)
 {
     const Colour colour = allToNSColor(value, {});
-    const QString contrast =
-        colourLuma(colour) < 0.5 ? QStringLiteral("#FFFFFF") : QStringLiteral("rgba(0,0,0,.5)");
-    const QString hover = convertNSColorToCSSValue(darkerColorForColor(colour));
+    return {colourLuma(colour) < 0.5 ? QStringLiteral("#FFFFFF") : QStringLiteral("rgba(0,0,0,.5)"),
+            convertNSColorToCSSValue(darkerColorForColor(colour))};
+}
+
+QString generateSwatchRule(const QString &id, const QString &value)
+{
+    const auto [contrast, hover] = swatchRuleColours(value);
     const QString var = QStringLiteral("--swatch-var-") + id;
     // Appended piece by piece: this runs for every swatch of every regeneration.
     QString r;
@@ -155,6 +159,14 @@ QString swatchStyleScript(const SwatchCSSList &list)
     return QStringLiteral("$('#sw-style').text(%1);").arg(jsLiteral(joined(list, &SwatchCSSEntry::rule)));
 }
 
+QString swatchEntryScript(const SwatchCSSEntry &entry, const QString &value)
+{
+    const SwatchRuleColours colours = swatchRuleColours(value);
+    return QStringLiteral("updateSwatchCSSEntry(%1,%2,%3,%4,%5);")
+        .arg(jsLiteral(entry.id), jsLiteral(entry.var), jsLiteral(entry.rule), jsLiteral(colours.contrast),
+             jsLiteral(colours.hover));
+}
+
 QString swatchCodePageCSS(const SwatchCSSList &list)
 {
     return QStringLiteral(":root{") + joined(list, &SwatchCSSEntry::var) + QLatin1Char('}');
@@ -184,6 +196,19 @@ QString swatchDragText(const QString &id)
 {
     return QStringLiteral("<zundsapp-color-swatch data-color-id=\"") + id +
            QStringLiteral("\"></zundsapp-color-swatch>");
+}
+
+QStringList swatchIDsInDragText(const QString &text)
+{
+    static const QRegularExpression element(
+        QStringLiteral("<zundsapp-color-swatch data-color-id=\"([^\"]*)\"></zundsapp-color-swatch>"));
+    QStringList ids;
+    for (auto it = element.globalMatch(text); it.hasNext();) {
+        const QString id = it.next().captured(1);
+        if (isValidSwatchID(id) && !ids.contains(id))
+            ids << id;
+    }
+    return ids;
 }
 
 QString replaceSwatchIdInPageData(const QString &pageData, const QString &oldID, const QString &newID)

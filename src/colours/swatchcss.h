@@ -36,6 +36,13 @@ QString swatchValue(const swatchObject &swatch);
 QString swatchDeclaration(const QString &id, const QString &value);
 // The eight class rules of one swatch (contrast and hover colour from the value).
 QString generateSwatchRule(const QString &id, const QString &value);
+// The two colours the rules spell out: the contrast text colour and the hover colour.
+struct SwatchRuleColours
+{
+    QString contrast;
+    QString hover;
+};
+SwatchRuleColours swatchRuleColours(const QString &value);
 SwatchCSSEntry swatchCSSEntry(const QString &id, const QString &value);
 // Entries of every swatch but the default one (and any with an id that is not
 // a swatch id), in list order.
@@ -45,6 +52,8 @@ SwatchCSSList buildSwatchCSSList(const QList<swatchObjectPtr> &swatches);
 QString swatchVarsScript(const SwatchCSSList &list);
 QString swatchStyleScript(const SwatchCSSList &list);
 QString swatchCodePageCSS(const SwatchCSSList &list);
+// The canvas script that replaces one swatch's entry (of swatch value `value`) where it stands.
+QString swatchEntryScript(const SwatchCSSEntry &entry, const QString &value);
 
 // --- texts that carry a swatch id ---
 
@@ -55,6 +64,8 @@ QString getGlobalSwatchID(const QString &value);
 QString getDropSwatchID(const QString &dragText);
 // "<zundsapp-color-swatch data-color-id="ID"></zundsapp-color-swatch>"
 QString swatchDragText(const QString &id);
+// The swatch ids of every drag element in a text (ids that cannot be swatch ids left out).
+QStringList swatchIDsInDragText(const QString &text);
 // Page data with every class use and the stored attribute of `oldID`
 // rewritten to `newID`; "12" never touches "123".
 QString replaceSwatchIdInPageData(const QString &pageData, const QString &oldID, const QString &newID);

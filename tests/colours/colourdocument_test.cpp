@@ -1,6 +1,7 @@
 // The document's colour operations against a recording host: what reaches
 // the canvas, the swatch list and the unsaved state.
 #include "colours/colourdocument.h"
+#include "colours/colourhooksimpl.h"
 #include "colours/coloursets.h"
 #include "colours/colourtext.h"
 #include "colours/palettefile.h"
@@ -312,6 +313,34 @@ TEST_F(Colours, ImagesBecomeColourSetsAndBombsAreRefused)
     EXPECT_EQ(state().swatchThumb.size(), swatches);
     ASSERT_FALSE(alerts.isEmpty());
     EXPECT_TRUE(alerts.last().contains(QStringLiteral("too large"))) << alerts.last().toStdString();
+}
+
+// What the class editor's colour wells ask of the colour system.
+TEST_F(Colours, ClassEditorColourTextAndSwatchChoices)
+{
+    swatchObjectPtr sea = swatchObject::create();
+    sea->setSwatchID(QStringLiteral("12"));
+    sea->setSwatchName(QStringLiteral("Sea"));
+    sea->setHexValue(QStringLiteral("#0070E3"));
+    sea->setRgbaValue(QStringLiteral("rgba(0,112,227,1.00)"));
+    state().swatchThumb.append(sea);
+    ColourHooksImpl hooks(colours.get());
+
+    EXPECT_EQ(hooks.convertColorToCSSValue(QColor(0, 112, 227)), QStringLiteral("#0070E3"));
+    EXPECT_EQ(hooks.convertColorToCSSValue(QColor(0, 112, 227, 128)), QStringLiteral("rgba(0,112,227,0.50)"));
+    const struct
+    {
+        const char *text;
+        QColor colour;
+    } cases[] = {{"var(--swatch-var-12)", QColor(0, 112, 227)}, {"rgb(1,2,3)", QColor(1, 2, 3)},
+                 {"tomato", QColor(255, 99, 71)},                {"#fff", QColor(255, 255, 255)},
+                 {"var(--swatch-var-99)", QColor()}, {"nonsense", QColor()}, {"", QColor()}};
+    for (const auto &c : cases)
+        EXPECT_EQ(hooks.colourFromCSSValue(QString::fromLatin1(c.text)), c.colour) << c.text;
+    const QVariantList choices = hooks.globalSwatchChoices();
+    ASSERT_EQ(choices.size(), 1); // the default swatch is no choice
+    EXPECT_EQ(choices.first().toMap().value(QStringLiteral("id")), QStringLiteral("12"));
+    EXPECT_EQ(choices.first().toMap().value(QStringLiteral("title")), QStringLiteral("Sea"));
 }
 
 } // namespace

@@ -153,6 +153,138 @@
         });
     };
 
+    /* One swatch's CSS replaced where it stands in #swatch-vars and #sw-style
+     * (a recolour). A colour slider sends one for every step, and setting
+     * the text of #sw-style makes the page parse the whole sheet again, so
+     * the live rules are changed in place at once and the two texts follow
+     * when the steps pause, or at once when anything reads them. The texts
+     * are always what a full push would have written. */
+    var pending = null; // {vars: {id: declaration}, rules: {id: rule}}
+    var flushTimer = null;
+    var ruleIndex = {}; // id -> index of the swatch's first rule in #sw-style's sheet
+    var textAccess = Object.getOwnPropertyDescriptor(Node.prototype, 'textContent');
+    var htmlAccess = Object.getOwnPropertyDescriptor(Element.prototype, 'innerHTML');
+
+    function swatchStyles() {
+        return { vars: document.getElementById('swatch-vars'), rules: document.getElementById('sw-style') };
+    }
+
+    function replaceEntry(text, start, endMarker, replacement, fallbackAt) {
+        var at = text.indexOf(start);
+        if (at < 0)
+            return text.slice(0, fallbackAt) + replacement + text.slice(fallbackAt);
+        var end = text.indexOf(endMarker, at);
+        if (end < 0)
+            return text;
+        return text.slice(0, at) + replacement + text.slice(end + endMarker.length);
+    }
+
+    function flushSwatchText() {
+        if (flushTimer) {
+            clearTimeout(flushTimer);
+            flushTimer = null;
+        }
+        if (!pending)
+            return;
+        var waiting = pending;
+        pending = null;
+        var styles = swatchStyles();
+        var vars = textAccess.get.call(styles.vars) || ':root{}';
+        var rules = textAccess.get.call(styles.rules) || '';
+        Object.keys(waiting.vars).forEach(function (id) {
+            var closing = vars.lastIndexOf('}');
+            vars = replaceEntry(vars, '--swatch-var-' + id + ':', ';', waiting.vars[id],
+                                closing < 0 ? vars.length : closing);
+            rules = replaceEntry(rules, '.bgc-' + id + ' {', '/**/', waiting.rules[id], rules.length);
+        });
+        textAccess.set.call(styles.vars, vars);
+        textAccess.set.call(styles.rules, rules);
+    }
+    global.flushSwatchCSS = flushSwatchText;
+
+    /* Whoever reads or writes the two texts (the save, a full push) sees
+     * them complete; a full push replaces anything waiting. */
+    function guardStyleText(element) {
+        if (!element || element.__zundsSwatchGuard)
+            return;
+        element.__zundsSwatchGuard = true;
+        [['textContent', textAccess], ['innerHTML', htmlAccess]].forEach(function (pair) {
+            Object.defineProperty(element, pair[0], {
+                configurable: true,
+                get: function () {
+                    flushSwatchText();
+                    return pair[1].get.call(this);
+                },
+                set: function (value) {
+                    pending = null;
+                    ruleIndex = {};
+                    pair[1].set.call(this, value);
+                }
+            });
+        });
+    }
+
+    function setValue(style, name, value, important) {
+        var priority = important ? 'important' : '';
+        if (style.getPropertyValue(name) !== value || style.getPropertyPriority(name) !== priority)
+            style.setProperty(name, value, priority);
+    }
+
+    /* The swatch's live values changed in the sheets: the variable, and the
+     * contrast and hover colours its eight rules spell out. False when the
+     * sheet does not hold the rules where a full push puts them. */
+    function updateLiveRules(styles, id, declaration, contrast, hover) {
+        var varSheet = styles.vars.sheet, ruleSheet = styles.rules.sheet;
+        if (!varSheet || !ruleSheet || !varSheet.cssRules.length)
+            return false;
+        var rules = ruleSheet.cssRules, first = '.bgc-' + id;
+        var at = ruleIndex[id];
+        if (at === undefined || !rules[at] || rules[at].selectorText !== first) {
+            at = -1;
+            for (var i = 0; i < rules.length; ++i) {
+                if (rules[i].selectorText === first) {
+                    at = i;
+                    break;
+                }
+            }
+            if (at < 0 || at + 8 > rules.length)
+                return false;
+            ruleIndex[id] = at;
+        }
+        var focus = rules[at + 2].style, hovered = rules[at + 3].style, link = rules[at + 6].style;
+        setValue(focus, 'color', contrast, true);
+        setValue(focus, 'fill', contrast, false);
+        setValue(hovered, 'background', hover, true);
+        setValue(hovered, 'color', contrast, true);
+        setValue(hovered, 'fill', contrast, false);
+        setValue(link, 'color', hover, true);
+        var colon = declaration.indexOf(':');
+        varSheet.cssRules[0].style.setProperty(declaration.slice(0, colon),
+                                               declaration.slice(colon + 1).replace(/;$/, ''));
+        return true;
+    }
+
+    global.updateSwatchCSSEntry = function (swatchID, declaration, rule, contrast, hover) {
+        var id = String(swatchID);
+        var styles = swatchStyles();
+        if (!idPattern.test(id) || !styles.vars || !styles.rules)
+            return;
+        guardStyleText(styles.vars);
+        guardStyleText(styles.rules);
+        pending = pending || { vars: {}, rules: {} };
+        pending.vars[id] = String(declaration);
+        pending.rules[id] = String(rule);
+        if (contrast === undefined || hover === undefined ||
+            !updateLiveRules(styles, id, String(declaration), String(contrast), String(hover))) {
+            // Nothing to change in place (a new entry): the texts go in now.
+            flushSwatchText();
+            return;
+        }
+        if (flushTimer)
+            clearTimeout(flushTimer);
+        flushTimer = setTimeout(flushSwatchText, 400);
+    };
+
     /* The swatch CSS of a freshly loaded project is in. */
     global.SGSO = function (state) {
         var s = state || global.ST;
@@ -220,5 +352,6 @@
         });
     };
 
-    Zunds.swatches = { prefixes: prefixes };
+    /* textPending: a recolour changed the live rules and the texts follow. */
+    Zunds.swatches = { prefixes: prefixes, textPending: function () { return pending !== null; } };
 })(window);

@@ -159,8 +159,14 @@ void mainAppWindow::setUpMenus()
 
     for (const auto &[command, id] : toolWindowCommands()) {
         const QString windowID = id;
+        // The colour manager's item closes the window while it is shown.
+        const bool toggles = windowID == toolwindow::colorManager;
         handlers.set(
-            command, [windowID] { ToolWindowOpeners::instance().openToolWindow(windowID); },
+            command,
+            [windowID, toggles] {
+                ToolWindowOpeners &openers = ToolWindowOpeners::instance();
+                toggles ? openers.toggleToolWindow(windowID) : openers.openToolWindow(windowID);
+            },
             [windowID] { return ToolWindowOpeners::instance().toolWindowAvailable(windowID); });
     }
 

@@ -19,6 +19,7 @@
 #include "app/ui/wiredeeplinks.h"
 #include "app/ui/wirepages.h"
 #include "app/ui/wirequickstart.h"
+#include "app/ui/wirecolourmanager.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -99,6 +100,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireAssets(*this);
     wireDeepLinksIntoDocumentWindow(*this);
     wireQuickStart(*this);
+    wireColourManager(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

@@ -63,6 +63,7 @@ void wireColours(mainAppWindow &window, MainMenuHandlers &handlers, ProjectPurge
         return ProjectFiles::of(*document).projectName(projectID);
     };
     host.playSound = [document](const QString &name) { document->playSound(name); };
+    host.triggerHapticFeedback = [document] { document->triggerHapticFeedback(); };
     auto *colours = new ColourDocument(std::move(host), document);
     colours->setObjectName(QStringLiteral("documentColours"));
     // Every colour well's picker shows and edits this document's swatches.

@@ -7,6 +7,8 @@
 #include "colours/ui/colorpickerwell.h"
 #include "colours/ui/colourpanels.h"
 #include "colours/ui/screensampler.h"
+#include "colours/ui/swatchtiles.h"
+#include "controls/ui/appassetcollectionview.h"
 #include "model/identifiers.h"
 #include "model/project/projectstate.h"
 #include "site/sitesettingshooks.h"
@@ -18,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -71,68 +72,6 @@ void ColourChangeCommand::apply(const Colour &colour, const QString &id)
     s_applyingUndo = false;
 }
 
-// The swatch tiles drag the swatch text (and the colour), so a tile can be
-// dropped on any colour well, gradient stop or the element colour box.
-class SwatchGrid : public QListWidget
-{
-public:
-    using QListWidget::QListWidget;
-    std::function<void(int from, int to)> moved;
-    std::function<void(const QColor &colour)> colourDropped;
-
-protected:
-    bool ownSwatchDrag(const QMimeData *mime, const QObject *source) const
-    {
-        return source == this && mime->hasText() && mime->text().contains(QLatin1String("<zundsapp-color-swatch"));
-    }
-    void dragEnterEvent(QDragEnterEvent *event) override { dragMoveEvent(event); }
-    void dragMoveEvent(QDragMoveEvent *event) override
-    {
-        const QMimeData *mime = event->mimeData();
-        if (ownSwatchDrag(mime, event->source()) || (!mime->hasText() && mime->hasColor()))
-            event->acceptProposedAction();
-        else
-            event->ignore();
-    }
-    void dropEvent(QDropEvent *event) override
-    {
-        const QMimeData *mime = event->mimeData();
-        if (ownSwatchDrag(mime, event->source())) {
-            const QModelIndex at = indexAt(event->position().toPoint());
-            const int to = at.isValid() ? at.row() : count() - 1;
-            event->acceptProposedAction();
-            if (moved)
-                moved(currentRow(), to);
-            return;
-        }
-        if (!mime->hasText() && mime->hasColor() && colourDropped) {
-            event->acceptProposedAction();
-            colourDropped(qvariant_cast<QColor>(mime->colorData()));
-        }
-    }
-    QStringList mimeTypes() const override { return {QStringLiteral("text/plain"), QStringLiteral("application/x-color")}; }
-    QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override
-    {
-        if (items.size() != 1)
-            return nullptr;
-        const QString id = items.first()->data(Qt::UserRole).toString();
-        if (id == kDefaultSwatchID || !isValidSwatchID(id))
-            return nullptr;
-        auto *mime = new QMimeData;
-        mime->setText(swatchDragText(id));
-        mime->setColorData(items.first()->data(Qt::UserRole + 1));
-        return mime;
-    }
-    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
-};
-
-QIcon swatchIcon(const Colour &colour)
-{
-    QPixmap tile(36, 36);
-    tile.fill(colour.toQColor());
-    return QIcon(tile);
-}
-
 } // namespace
 
 // --- global swatch picker ---
@@ -151,19 +90,33 @@ globalSwatchPicker::globalSwatchPicker(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     m_sets = new QComboBox(this);
-    m_grid = new SwatchGrid(this);
-    m_grid->setViewMode(QListView::IconMode);
-    m_grid->setIconSize(QSize(36, 36));
-    m_grid->setGridSize(QSize(44, 44));
-    m_grid->setMovement(QListView::Static);
-    m_grid->setDragEnabled(true);
-    m_grid->setDragDropMode(QAbstractItemView::DragDrop);
-    m_grid->setAcceptDrops(true);
-    static_cast<SwatchGrid *>(m_grid)->moved = [this](int from, int to) { moveSwatchToNewIndex(from, to); };
-    static_cast<SwatchGrid *>(m_grid)->colourDropped = [this](const QColor &colour) {
-        const Colour dropped = Colour::fromQColor(colour);
-        processAddingNewGlobalSwatch(dropped, capitalisedColourName(nameForColor(dropped)));
+    m_grid = new appAssetCollectionView(this);
+    m_grid->setSpacing(2);
+    m_grid->setItemSize(QSize(36, 36));
+    m_model = new SwatchGridModel([this]() -> const QList<swatchObjectPtr> & { return m_shown; },
+                                  [] { return colorPicker::globalSwatches(); }, this);
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new globalSwatchGridItem(m_grid));
+    // The tiles drag their swatch text (and colour): a tile can be dropped on
+    // any colour well, gradient stop or the element colour box.
+    m_grid->dragData = [this](const QList<int> &rows) -> QMimeData * {
+        QModelIndexList indexes;
+        for (int row : rows)
+            indexes << m_model->index(row);
+        return m_model->mimeData(indexes);
     };
+    m_grid->validateDrop = [this](const QMimeData *data, int row, QPoint) { return validateDrop(data, row); };
+    m_grid->acceptDrop = [this](const QMimeData *data, int) { return acceptDrop(data); };
+    connect(m_grid, &appAssetCollectionView::dragStarted, this,
+            [this](const QList<int> &rows) { m_dragStartRow = rows.size() == 1 ? rows.first() : -1; });
+    connect(m_grid, &appAssetCollectionView::dragEnded, this, [this] { m_dragStartRow = -1; });
+    connect(m_grid, &appAssetCollectionView::collectionViewDragExit, this, [this] {
+        // Leaving the grid puts a live-moved tile back where it started.
+        const QList<int> selected = m_grid->selectedRows();
+        if (m_dragText.contains(QLatin1String("<zundsapp-color-swatch")) && selected.size() == 1 &&
+            m_dragStartRow >= 0)
+            moveSwatchToNewIndex(selected.first(), m_dragStartRow);
+    });
     auto *row = new QHBoxLayout;
     m_name = new QLineEdit(this);
     m_lock = new QToolButton(this);
@@ -183,9 +136,8 @@ globalSwatchPicker::globalSwatchPicker(QWidget *parent) : QWidget(parent)
     auto *grid = new QGridLayout(m_overlay);
     for (int i = 0; i < baseColours().size(); ++i) {
         const auto &[hex, name] = baseColours().at(i);
-        auto *button = new QToolButton(m_overlay);
-        button->setIcon(swatchIcon(hexToNSColor(hex)));
-        button->setToolTip(capitalisedColourName(name));
+        auto *button =
+            new baseColourGridItem(hexToNSColor(hex).toQColor(), capitalisedColourName(name), m_overlay);
         button->setObjectName(name);
         grid->addWidget(button, i / 6, i % 6);
         connect(button, &QToolButton::clicked, this, [this, hex = hex, name = name] {
@@ -201,14 +153,41 @@ globalSwatchPicker::globalSwatchPicker(QWidget *parent) : QWidget(parent)
         if (colorPickerWell *well = colorPicker::shared().colorWell())
             setSelectedItem(well->globalSwatchID);
     });
-    connect(m_grid, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        const int index = m_grid->row(item);
-        if (index >= 0 && index < m_shown.size())
-            Q_EMIT swatchChosen(m_shown.at(index));
+    connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        if (index.row() >= 0 && index.row() < m_shown.size())
+            Q_EMIT swatchChosen(m_shown.at(index.row()));
     });
     connect(m_name, &QLineEdit::textEdited, this, &globalSwatchPicker::updateSwatchName);
     connect(m_lock, &QToolButton::clicked, this, &globalSwatchPicker::toggleLockSwatchName);
     connect(m_remove, &QPushButton::clicked, this, &globalSwatchPicker::removeGlobalSwatch);
+}
+
+Qt::DropAction globalSwatchPicker::validateDrop(const QMimeData *data, int row)
+{
+    m_dragText = data->hasText() ? data->text() : QString();
+    if (!data->hasText())
+        return data->hasColor() ? Qt::CopyAction : Qt::IgnoreAction;
+    // A tile of this grid moves at once while it is dragged over another.
+    const QList<int> selected = m_grid->selectedRows();
+    if (!m_dragText.contains(QLatin1String("<zundsapp-color-swatch")) || selected.size() != 1 || row < 0 ||
+        row >= m_shown.size() || m_shown.at(row)->swatchID() == kDefaultSwatchID || m_dragStartRow < 0)
+        return Qt::IgnoreAction;
+    moveSwatchToNewIndex(selected.first(), row);
+    return Qt::MoveAction;
+}
+
+bool globalSwatchPicker::acceptDrop(const QMimeData *data)
+{
+    m_dragText = data->hasText() ? data->text() : QString();
+    if (data->hasText()) {
+        storeShownOrder();
+        return true;
+    }
+    if (data->hasColor()) {
+        const Colour dropped = Colour::fromQColor(qvariant_cast<QColor>(data->colorData()));
+        processAddingNewGlobalSwatch(dropped, capitalisedColourName(nameForColor(dropped)));
+    }
+    return true;
 }
 
 void globalSwatchPicker::populatePaletteDropdown()
@@ -263,21 +242,13 @@ void globalSwatchPicker::filterColourPalette(const QString &setID)
 
 void globalSwatchPicker::reloadGrid()
 {
-    m_grid->clear();
-    const QList<swatchObjectPtr> all = colorPicker::globalSwatches();
-    for (const swatchObjectPtr &swatch : std::as_const(m_shown)) {
-        const bool none = swatch->swatchID() == kDefaultSwatchID;
-        auto *item = new QListWidgetItem(none ? QIcon() : swatchIcon(allToNSColor(swatch->rgbaValue(), all)),
-                                         QString(), m_grid);
-        item->setToolTip(none ? tr("No Colour") : checkSwatchName(swatch->swatchName()));
-        item->setData(Qt::UserRole, swatch->swatchID());
-        item->setData(Qt::UserRole + 1, allToNSColor(swatch->rgbaValue(), all).toQColor());
-    }
+    m_model->reload();
 }
 
 swatchObjectPtr globalSwatchPicker::selectedSwatch() const
 {
-    const int row = m_grid->currentRow();
+    const QList<int> rows = m_grid->selectedRows();
+    const int row = rows.isEmpty() ? -1 : rows.first();
     return row >= 0 && row < m_shown.size() ? m_shown.at(row) : swatchObjectPtr();
 }
 
@@ -288,9 +259,9 @@ void globalSwatchPicker::setSelectedItem(const QString &swatchID)
         if (m_shown.at(i)->swatchID() == swatchID && swatchID != kNotGlobalSwatch)
             row = i;
     if (row >= 0)
-        m_grid->setCurrentRow(row);
+        m_grid->selectRows({row});
     else if (m_activeSetID == kColourSetAll && !m_shown.isEmpty())
-        m_grid->setCurrentRow(0);
+        m_grid->selectRows({0});
     const QList<swatchObjectPtr> all = colorPicker::globalSwatches();
     int index = 0;
     swatchObjectPtr chosen = row >= 0 ? m_shown.at(row) : swatchObjectPtr();
@@ -401,20 +372,29 @@ void globalSwatchPicker::moveSwatchToNewIndex(int from, int to)
     const swatchObjectPtr moving = m_shown.at(from);
     m_shown.move(from, to);
     ColourDocument *colours = colorPicker::colourDocument();
-    if (themeMode()) {
-        if (m_activeSetID == kColourSetAll || m_activeSetID.isEmpty())
+    // "All" is the list's own order: it follows at once. A set keeps its own
+    // order, stored when the tile is dropped.
+    if (m_activeSetID == kColourSetAll || m_activeSetID.isEmpty()) {
+        if (themeMode())
             storeThemePalette(m_shown);
-    } else if (colours) {
-        QStringList order;
-        for (const swatchObjectPtr &swatch : std::as_const(m_shown))
-            order << swatch->swatchID();
-        if (m_activeSetID == kColourSetAll || m_activeSetID.isEmpty())
+        else if (colours)
             colours->moveSwatch(moving->swatchID(), m_shown.at(to - 1)->swatchID(), true);
-        else
-            colours->setColourSetOrder(m_activeSetID, order);
     }
+    if (colours)
+        colours->triggerHapticFeedback();
     reloadGrid();
-    m_grid->setCurrentRow(to);
+    m_grid->selectRows({to});
+}
+
+void globalSwatchPicker::storeShownOrder()
+{
+    ColourDocument *colours = colorPicker::colourDocument();
+    if (!colours || themeMode() || m_activeSetID == kColourSetAll || m_activeSetID.isEmpty())
+        return;
+    QStringList order;
+    for (const swatchObjectPtr &swatch : std::as_const(m_shown))
+        order << swatch->swatchID();
+    colours->setColourSetOrder(m_activeSetID, order);
 }
 
 void globalSwatchPicker::removeGlobalSwatch()

@@ -11,7 +11,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QMimeData;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -21,6 +21,8 @@ namespace zunds {
 
 class ColourDocument;
 class HSBColorControls;
+class SwatchGridModel;
+class appAssetCollectionView;
 class colorPickerWell;
 class rgbaColourControls;
 class systemColorPalettes;
@@ -45,10 +47,14 @@ public:
     void removeGlobalSwatch();
     void toggleLockSwatchName();
     void updateSwatchName(const QString &name);
-    // A tile dragged to another place: the shown order changes, and with it
-    // the project's order ("All") or the set's own id order.
+    // A tile dragged over another place moves there at once; in "All" the
+    // project's order follows. A set's own order is stored on the drop.
     void moveSwatchToNewIndex(int from, int to);
-    QListWidget *swatchGrid() const { return m_grid; }
+    void storeShownOrder();
+    // The grid's drop decisions.
+    Qt::DropAction validateDrop(const QMimeData *data, int row);
+    bool acceptDrop(const QMimeData *data);
+    appAssetCollectionView *swatchGrid() const { return m_grid; }
     QPushButton *removeBtn() const { return m_remove; }
     QLineEdit *colorNameLabel() const { return m_name; }
     QToolButton *lockNameBtn() const { return m_lock; }
@@ -64,7 +70,10 @@ private:
     void setColourNameLabel(const QString &name, bool locked, int index);
 
     QComboBox *m_sets = nullptr;
-    QListWidget *m_grid = nullptr;
+    appAssetCollectionView *m_grid = nullptr;
+    SwatchGridModel *m_model = nullptr;
+    QString m_dragText;
+    int m_dragStartRow = -1;
     QLineEdit *m_name = nullptr;
     QToolButton *m_lock = nullptr;
     QPushButton *m_remove = nullptr;

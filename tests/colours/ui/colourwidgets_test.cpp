@@ -7,13 +7,13 @@
 #include "colours/ui/colorslider.h"
 #include "colours/ui/colourpanels.h"
 #include "colours/ui/cssgradientcontrol.h"
+#include "controls/ui/appassetcollectionview.h"
 #include "model/project/projectstate.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDragEnterEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUndoStack>
@@ -242,8 +242,8 @@ TEST_F(ColourWidgets, SwatchTilesDragTheirSwatchText)
     colorPicker &picker = colorPicker::shared();
     globalSwatchPicker *grid = picker.globalSwatchPickerVC();
     grid->filterColourPalette(QStringLiteral("color-set-all"));
-    ASSERT_EQ(grid->swatchGrid()->count(), 2);
-    QListWidget *tiles = grid->swatchGrid();
+    ASSERT_EQ(grid->swatchGrid()->model()->rowCount(), 2);
+    appAssetCollectionView *tiles = grid->swatchGrid();
     std::unique_ptr<QMimeData> mime(tiles->model()->mimeData({tiles->model()->index(1, 0)}));
     ASSERT_TRUE(mime);
     EXPECT_EQ(mime->text(), swatchDragText(QStringLiteral("12")));
@@ -355,9 +355,17 @@ TEST_F(ColourWidgets, GlobalSwatchTab)
     tab->toggleLockSwatchName();
     EXPECT_EQ(sounds, QStringList{QStringLiteral("Frog")});
 
-    // Reordering a set stores the set's own order.
+    // A tile dragged over another moves there at once; the drop stores the
+    // set's own order, and leaving the grid would have put it back.
     tab->filterColourPalette(QStringLiteral("color-set-4"));
-    tab->moveSwatchToNewIndex(2, 0);
+    tab->swatchGrid()->selectRows({2});
+    Q_EMIT tab->swatchGrid()->dragStarted({2});
+    QMimeData tileDrag;
+    tileDrag.setText(swatchDragText(purple->swatchID()));
+    EXPECT_EQ(tab->validateDrop(&tileDrag, 0), Qt::MoveAction);
+    EXPECT_EQ(tab->shownSwatches().first(), purple);
+    EXPECT_EQ(colourSetIDArray(state.swatchColorSetArray.at(1)), (QStringList{"30", "12"}));
+    EXPECT_TRUE(tab->acceptDrop(&tileDrag));
     QStringList stored;
     for (const archive::Value &id : state.swatchColorSetArray.at(1).value(QStringLiteral("id-array")).items())
         stored << id.toString();

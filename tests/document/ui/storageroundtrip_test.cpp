@@ -74,6 +74,14 @@ struct OpenWindow
     }
     ProjectFiles &files() { return ProjectFiles::of(window.document()); }
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    // Opens the project and waits until its swatch CSS is on the page too:
+    // the save reads it from there, and it is made on a worker after the load.
+    bool open(const QString &path)
+    {
+        const QString ready = QStringLiteral("document.documentElement.getAttribute('data-swatches-ready')");
+        return openAndWait(window, path) &&
+               waitUntil([&] { return evaluateNow(canvas(), ready).toString() == QLatin1String("1"); }, 30000);
+    }
 };
 
 } // namespace
@@ -93,7 +101,7 @@ TEST(StorageRoundTrip, TypingOneLetterChangesOnlyTheMarkup)
     ASSERT_EQ(before.size(), 105);
 
     OpenWindow w;
-    ASSERT_TRUE(openAndWait(w.window, path));
+    ASSERT_TRUE(w.open(path));
     // Double-click the heading of the page shown, and type.
     const QVariant typed = evaluateNow(w.canvas(), QStringLiteral(R"((function () {
         var heading = document.querySelector('#pc-2 h2');
@@ -170,7 +178,7 @@ TEST(StorageRoundTrip, KeyedProjectsKeepTheirValues)
         const QJsonObject before = dumpProject(path);
         ASSERT_EQ(before.size(), 105);
         OpenWindow w;
-        ASSERT_TRUE(openAndWait(w.window, path));
+        ASSERT_TRUE(w.open(path));
         const bool dark = before.value(QStringLiteral("canvasDarkSiteMode")).toBool();
         EXPECT_EQ(evaluateNow(w.canvas(), QStringLiteral("$('#doc-root').hasClass('site-dark-mode')")),
                   QVariant(dark));
@@ -204,7 +212,7 @@ TEST(StorageRoundTrip, OlderJsonProjectSavesWhatItHeld)
                        "GA": "ga('x')", "FAVD": "file:///nowhere/fav.png"})json");
     }
     OpenWindow w;
-    ASSERT_TRUE(openAndWait(w.window, path));
+    ASSERT_TRUE(w.open(path));
     EXPECT_EQ(evaluateNow(w.canvas(), QStringLiteral("$('#pc-1 p').attr('class') + $('#pc-1 p').text()")),
               QVariant(QString::fromUtf8("aIt’s \\ ok")));
     // The old page table becomes pages through the canvas, which then shows
@@ -250,7 +258,7 @@ TEST(StorageRoundTrip, DarkSiteModeFromTheViewMenuIsSaved)
     QTemporaryDir dir;
     const QString path = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Dark.zund"));
     OpenWindow w;
-    ASSERT_TRUE(openAndWait(w.window, path));
+    ASSERT_TRUE(w.open(path));
     MainMenu *menu = MainMenu::current();
     ASSERT_NE(menu, nullptr);
     QAction *item = menu->actionForCommand(QStringLiteral("toggleDarkSiteMode"));

@@ -1,0 +1,178 @@
+// The colour manager in the real document window, on the real editor page:
+// opened from the Window menu, presets applied to the selected element, a
+// recolour from the edit pane, the set table's menus and a deletion.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/menu/ui/mainmenu.h"
+#include "app/shell/ui/toolwindow.h"
+#include "app/tabs/projecttabs.h"
+#include "app/ui/wirecolourmanager.h"
+#include "app/ui/wirecolours.h"
+#include "colours/colourdocument.h"
+#include "colours/colourmanagermodel.h"
+#include "colours/swatchcss.h"
+#include "colours/ui/colormanager.h"
+#include "colours/ui/colourpanels.h"
+#include "colours/ui/swatchtiles.h"
+#include "controls/ui/appassetcollectionview.h"
+#include "model/project/projectstate.h"
+#include "model/text/jsliteral.h"
+#include "support/scriptedprompter.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+const char kSelected[] = "document.querySelector('#doc-root .active-page p')";
+
+QString computedColour(ScriptView &view)
+{
+    return evaluateNow(view, QStringLiteral("getComputedStyle(%1).color").arg(QLatin1String(kSelected)))
+        .toString();
+}
+
+QAction *actionTitled(QMenu *menu, const QString &title)
+{
+    for (QAction *action : menu->actions())
+        if (action->text() == title)
+            return action;
+    return nullptr;
+}
+
+TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
+{
+    QTemporaryDir dir;
+    const QString project =
+        copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Manager.zund"));
+    mainAppWindow window;
+    ScriptedPrompter prompter;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return evaluateNow(canvas,
+                               QStringLiteral("document.documentElement.getAttribute('data-swatches-ready')"))
+                       .toString() == QLatin1String("1");
+        },
+        30000));
+    ProjectState *state = window.projectTabs().projectState(window.document().activeOpenProjectID());
+    ASSERT_NE(state, nullptr);
+
+    // Window > Colour Manager opens it on the project's swatches.
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    menu->validateMenuItems();
+    QAction *open = menu->actionForCommand(QStringLiteral("openColourManager"));
+    ASSERT_TRUE(open && open->isEnabled());
+    EXPECT_EQ(open->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_3));
+    open->trigger();
+    colorManager *manager = colourManagerView(window);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return colourManagerWindow(window)->isVisible(); }));
+    ColourManagerModel &model = manager->model();
+    ColourDocument *colours = documentColours(window);
+    EXPECT_EQ(manager->gridModel()->rowCount(), state->swatchThumb.size());
+    EXPECT_EQ(manager->setModel()->rowCount(), state->swatchColorSetArray.size());
+    // The same item closes the shown window and opens it again.
+    open->trigger();
+    EXPECT_FALSE(colourManagerWindow(window)->isVisible());
+    open->trigger();
+    ASSERT_TRUE(waitUntil([&] { return colourManagerWindow(window)->isVisible(); }));
+
+    // A preset from the add menu becomes a swatch and colours the selection.
+    evaluateNow(canvas, QStringLiteral("Zunds.selection.select(%1); 1").arg(QLatin1String(kSelected)));
+    QAction *blue = actionTitled(manager->addSwatchColorMenu(), QStringLiteral("Blue"));
+    ASSERT_NE(blue, nullptr);
+    blue->trigger();
+    const QString id = state->swatchThumb.last()->swatchID();
+    EXPECT_EQ(state->swatchThumb.last()->hexValue(), QStringLiteral("#0070e3"));
+    EXPECT_TRUE(waitUntil([&] { return computedColour(canvas) == QLatin1String("rgb(0, 112, 227)"); }));
+    // The canvas reports the element's swatch back: its tile is the selection.
+    EXPECT_TRUE(waitUntil([&] { return model.selection() == QList<int>{model.gridIndexOf(id)}; }));
+    EXPECT_EQ(manager->grid()->selectedRows(), QList<int>{model.gridIndexOf(id)});
+
+    // The edit pane's hex field recolours the swatch; the element follows, and
+    // the page's swatch CSS keeps one entry for it.
+    if (!manager->isEditSidebarOpen())
+        manager->processToggleEditSidebar();
+    manager->setTab(0);
+    manager->rgbaColourControlsVC()->hexEdited(QStringLiteral("#22AA22"));
+    EXPECT_EQ(state->swatchThumb.last()->hexValue(), QStringLiteral("#22AA22"));
+    EXPECT_TRUE(waitUntil([&] { return computedColour(canvas) == QLatin1String("rgb(34, 170, 34)"); }));
+    // The live rules match the new rule text before the page's texts are
+    // rewritten; read, the texts are what a full push writes.
+    const SwatchCSSList &list = colours->activeSwatchCSSList();
+    const auto entry =
+        std::find_if(list.cbegin(), list.cend(), [&](const SwatchCSSEntry &e) { return e.id == id; });
+    ASSERT_NE(entry, list.cend());
+    const QString liveCheck =
+        QStringLiteral(
+            "(function(){var s=new CSSStyleSheet();s.replaceSync(%1);var "
+            "live=document.getElementById('sw-style')"
+            ".sheet.cssRules;for(var i=0;i<live.length;i++){if(live[i].selectorText==='.bgc-%2'){var out=[];"
+            "for(var k=0;k<8;k++)out.push(live[i+k].cssText===s.cssRules[k].cssText);return out.join();}}"
+            "return 'none';})()")
+            .arg(jsLiteral(entry->rule), id);
+    EXPECT_TRUE(evaluateNow(canvas, QStringLiteral("Zunds.swatches.textPending()")).toBool());
+    EXPECT_EQ(evaluateNow(canvas, liveCheck).toString(),
+              QStringLiteral("true,true,true,true,true,true,true,true"));
+    QString rules, vars;
+    for (const SwatchCSSEntry &e : list) {
+        rules += e.rule;
+        vars += e.var;
+    }
+    EXPECT_EQ(evaluateNow(canvas, QStringLiteral("$('#sw-style').html()")).toString(), rules);
+    EXPECT_FALSE(evaluateNow(canvas, QStringLiteral("Zunds.swatches.textPending()")).toBool());
+    EXPECT_EQ(
+        evaluateNow(canvas, QStringLiteral("document.getElementById('swatch-vars').textContent")).toString(),
+        QStringLiteral(":root{") + vars + QLatin1Char('}'));
+
+    // A double click on a tile opens the edit pane; with Control held it does not.
+    manager->processToggleEditSidebar();
+    ASSERT_FALSE(manager->isEditSidebarOpen());
+    QWidget *tiles = manager->grid()->viewport();
+    const QPoint tile = manager->grid()->visualRect(manager->gridModel()->index(model.gridIndexOf(id))).center();
+    QTest::mouseDClick(tiles, Qt::LeftButton, Qt::ControlModifier, tile);
+    EXPECT_FALSE(manager->isEditSidebarOpen());
+    QTest::mouseDClick(tiles, Qt::LeftButton, Qt::NoModifier, tile);
+    EXPECT_TRUE(manager->isEditSidebarOpen());
+    EXPECT_EQ(model.selection(), QList<int>{model.gridIndexOf(id)});
+
+    // The set table: "All" offers only the export; other sets the rest too.
+    std::unique_ptr<QMenu> allMenu(manager->menuForSetRow(0));
+    ASSERT_TRUE(allMenu);
+    QStringList titles;
+    for (QAction *action : allMenu->actions())
+        titles << action->text();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Export Colour Palette")});
+    model.processAddingNewSet(1, QStringLiteral("Brand"), true);
+    std::unique_ptr<QMenu> setMenu(manager->menuForSetRow(1));
+    ASSERT_TRUE(setMenu);
+    EXPECT_NE(actionTitled(setMenu.get(), QStringLiteral("Rename")), nullptr);
+    EXPECT_NE(actionTitled(setMenu.get(), QStringLiteral("Delete")), nullptr);
+
+    // Deleting the swatch takes it off the element.
+    model.setSelectedSetRow(0);
+    prompter.questionAnswers = {true};
+    model.deleteColourAtIndex(model.gridIndexOf(id));
+    EXPECT_EQ(model.gridIndexOf(id), -1);
+    EXPECT_TRUE(waitUntil([&] {
+        return !evaluateNow(
+                    canvas,
+                    QStringLiteral("%1.classList.contains('tc-%2')").arg(QLatin1String(kSelected), id))
+                    .toBool();
+    }));
+    window.document().setPrompter(nullptr);
+}
+
+} // namespace
