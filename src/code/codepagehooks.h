@@ -31,6 +31,9 @@ public:
     // Reloads the code page shown from its own source, so its asset paths are
     // mapped again. Stand-in: nothing.
     virtual void reloadCodePageAssets() {}
+    // Runs a script in the active code page's view (the inspector's edits on a
+    // code page). Stand-in: the call is dropped.
+    virtual void executeCodePageJS(const QString &script) { Q_UNUSED(script) }
 };
 
 inline CodePageHooks &codePageHooks() { return NeighbourHook<CodePageHooks>::get(); }

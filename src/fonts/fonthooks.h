@@ -71,6 +71,9 @@ public:
     virtual void refreshTypekitFontDetails(const QString &kitID) { Q_UNUSED(kitID); }
     // Loads the project's icon fonts into the canvas. Stand-in: nothing loads.
     virtual void generateIconSets() {}
+    // The style sheets of the installed icon sets, as paths inside the support
+    // folder's icons folder. Stand-in: none (no icon set is installed).
+    virtual QStringList iconStylesheetList() { return {}; }
 };
 
 inline FontHooks &fontHooks() { return NeighbourHook<FontHooks>::get(); }

@@ -122,6 +122,16 @@ public:
     bool helpVisible() const { return m_helpVisible; }
     bool editComponentVisible() const { return m_editComponentVisible; }
     bool relatedVisible() const { return m_relatedVisible; }
+    QString relatedType() const { return m_relatedType; }
+    // A panel offers the related-element menu of its element type.
+    void setUpRelatedItemMenu(const QString &elementType)
+    {
+        m_relatedVisible = true;
+        m_relatedType = elementType;
+    }
+    void setHelpVisible(bool visible) { m_helpVisible = visible; }
+    void setEditComponentVisible(bool visible) { m_editComponentVisible = visible; }
+    void setDeleteVisible(bool visible) { m_deleteVisible = visible; }
     // The interaction kinds the interaction pop-up shows this time.
     const QSet<int> &hiddenInteractionTags() const { return m_hiddenInteractionTags; }
     bool customInteractionOff() const { return m_customInteractionOff; }
@@ -180,6 +190,7 @@ private:
     bool m_helpVisible = false;
     bool m_editComponentVisible = false;
     bool m_relatedVisible = false;
+    QString m_relatedType;
     QSet<int> m_hiddenInteractionTags;
     bool m_customInteractionOff = false;
     ClassTokenModel m_tokens;
