@@ -8,17 +8,23 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/ui/mainappwindow.h"
+#include "controls/ui/popoverbuttons.h"
 #include "canvas/notificationbus.h"
 #include "inspector/ui/classtokenfield.h"
+#include "inspector/sidebarlayout.h"
 #include "inspector/ui/sidebar.h"
+#include "inspector/ui/sidebarviews.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "model/text/scriptliteral.h"
+#include "platform/preferences.h"
 #include "support/scriptedprompter.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -96,6 +102,19 @@ protected:
     mainAppWindow window;
     sidebar *bar = nullptr;
 };
+
+// The shown sections from top to bottom.
+QList<collapseSectionView *> shownSections(const sidebar &bar)
+{
+    QList<collapseSectionView *> shown;
+    for (const SectionRow &row : sidebarSections())
+        if (collapseSectionView *view = bar.sectionView(row.section); view && view->isVisible())
+            shown << view;
+    return shown;
+}
+
+// Run once more under a real X server (inspector_ui_screenshot_xvfb).
+using InspectorSidebarScreenshot = InspectorRoad;
 
 } // namespace
 
@@ -229,4 +248,81 @@ TEST_F(InspectorRoad, ASelectionFromAnotherProjectsCanvasNeverFillsTheSidebar)
     }));
     settle(100);
     EXPECT_EQ(title(), QStringLiteral("Image"));
+}
+
+TEST_F(InspectorSidebarScreenshot, ASelectedHeadingShowsItsSectionsWithoutGaps)
+{
+    ASSERT_TRUE(clickElement(QStringLiteral("hero")));
+    ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Header 2"); }));
+
+    // The sections follow the panel tab one below the other.
+    const auto *tab = bar->findChild<QStackedWidget *>(QStringLiteral("objOptionsTabView"));
+    ASSERT_NE(tab, nullptr);
+    const QList<collapseSectionView *> shown = shownSections(*bar);
+    ASSERT_GE(shown.size(), 5);
+    int top = tab->isVisible() ? tab->geometry().bottom() + 1 : tab->geometry().top();
+    for (collapseSectionView *view : shown) {
+        EXPECT_EQ(view->geometry().top(), top) << view->objectName().toStdString();
+        EXPECT_GT(view->height(), 0);
+        top = view->geometry().bottom() + 1;
+    }
+
+    // The picture holds the title, the fields and the section titles, not
+    // one flat colour.
+    QImage picture;
+    auto drawn = [&] {
+        picture = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < picture.height(); y += 2)
+            for (int x = 0; x < picture.width(); x += 2)
+                ++counts[picture.pixel(x, y)];
+        int most = 0;
+        int total = 0;
+        for (int count : std::as_const(counts)) {
+            most = std::max(most, count);
+            total += count;
+        }
+        return counts.size() > 8 && total - most > total / 50;
+    };
+    const bool shownPicture = waitUntil(drawn);
+    if (qEnvironmentVariableIsSet("ZUNDS_INSPECTOR_SCREENSHOT"))
+        picture.save(qEnvironmentVariable("ZUNDS_INSPECTOR_SCREENSHOT"));
+    if (!shownPicture)
+        picture.save(QDir::temp().filePath(QStringLiteral("zunds-inspector-screenshot.png")));
+    EXPECT_TRUE(shownPicture) << "the sidebar stayed blank (picture saved in the temporary folder)";
+}
+
+TEST_F(InspectorRoad, ACollapsedSectionStaysSoInTheNextWindow)
+{
+    ASSERT_TRUE(clickElement(QStringLiteral("hero")));
+    ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Header 2"); }));
+    const SectionRow &row = sectionRow(SidebarSection::Margin);
+    collapseSectionView *margin = bar->sectionView(row.section);
+    ASSERT_TRUE(margin && margin->isVisible() && margin->minimizeBtn());
+    EXPECT_EQ(margin->height(), 38); // collapsed at first launch
+    QTest::mouseClick(margin->minimizeBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return margin->height() == row.expandedHeight; }));
+    EXPECT_TRUE(Preferences().boolValue(row.collapseKey));
+    // The sections below moved down with it.
+    const QList<collapseSectionView *> shown = shownSections(*bar);
+    const qsizetype at = shown.indexOf(margin);
+    ASSERT_TRUE(at >= 0 && at + 1 < shown.size());
+    EXPECT_EQ(shown.at(at + 1)->geometry().top(), margin->geometry().bottom() + 1);
+
+    // A window opened later shows it expanded.
+    mainAppWindow next;
+    next.document().setPrompter(&prompter);
+    next.resize(1600, 900);
+    next.show();
+    ASSERT_TRUE(openAndWait(next, writeSite(dir, QStringLiteral("later.zund"), QStringLiteral("INSPFIX3"))));
+    auto *nextBar = next.findChild<sidebar *>(QStringLiteral("sidebar"));
+    ASSERT_NE(nextBar, nullptr);
+    next.WKwebCanvas()->executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('hero'));"));
+    ASSERT_TRUE(waitUntil([&] { return nextBar->titleLabel()->text() == QLatin1String("Header 2"); }));
+    EXPECT_EQ(nextBar->sectionView(row.section)->height(), row.expandedHeight);
+
+    // Collapsing stores the flag off again.
+    QTest::mouseClick(nextBar->sectionView(row.section)->minimizeBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return nextBar->sectionView(row.section)->height() == 38; }));
+    EXPECT_FALSE(Preferences().boolValue(row.collapseKey));
 }
