@@ -3,16 +3,15 @@
 // an empty runJavaScript call. Each benchmark runs 1,000 calls and reports
 // the median and 99th percentile in microseconds.
 //   build/bench/bench_canvasroundtrip
+#include "webbench.h"
+
 #include "app/document/zundsdocument.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <unistd.h>
 
 using namespace zunds;
 
@@ -21,22 +20,7 @@ namespace {
 WebCanvasView *g_view = nullptr;
 ZundsDocument *g_document = nullptr;
 
-template <typename Start> void runTimed(benchmark::State &state, Start start)
-{
-    std::vector<double> micros;
-    micros.reserve(1000);
-    for (auto _ : state) {
-        QEventLoop loop;
-        const auto begin = std::chrono::steady_clock::now();
-        start(loop);
-        loop.exec();
-        const auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
-    }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-}
+using bench::runTimed;
 
 void BM_EmptyRunJavaScript(benchmark::State &state)
 {
@@ -87,11 +71,7 @@ BENCHMARK(BM_ExecuteJSToMessageThroughDispatcher)->Iterations(1000)->Unit(benchm
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && ::getuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    bench::prepareWebEngineProcess();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
@@ -102,13 +82,7 @@ int main(int argc, char **argv)
     document.addProject(view.projectID(), &view, {});
     g_view = &view;
     g_document = &document;
-    {
-        QEventLoop loop;
-        QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        view.loadEditorPage();
-        loop.exec();
-    }
+    bench::loadEditorPage(view);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

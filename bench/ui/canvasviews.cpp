@@ -4,6 +4,8 @@
 //  - 1,000 pan steps with four open canvases kept in step, beside 1,000 bare
 //    setGeometry calls moving the same view.
 //   build/bench/bench_canvasviews
+#include "webbench.h"
+
 #include "app/document/canvasviews.h"
 #include "app/document/zundsdocument.h"
 #include "canvas/bridge/breakpoints.h"
@@ -19,7 +21,6 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <unistd.h>
 
 using namespace zunds;
 
@@ -103,11 +104,7 @@ BENCHMARK(BM_ThousandBareSetGeometry)->Iterations(50)->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && ::getuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    bench::prepareWebEngineProcess();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

@@ -3,6 +3,8 @@
 // write). Beside each, the archive codec alone on the same project, so the
 // share spent in the codec versus the canvas shows in the counters.
 //   build/bench/bench_documentopensave
+#include "webbench.h"
+
 #include "app/document/projectfiles.h"
 #include "app/ui/mainappwindow.h"
 #include "model/archive/keyedarchive.h"
@@ -16,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 using namespace zunds;
 
@@ -123,11 +124,7 @@ BENCHMARK(BM_Save)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && ::getuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    bench::prepareWebEngineProcess();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;

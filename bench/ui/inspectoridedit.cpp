@@ -3,16 +3,16 @@
 // should stay within twice the empty round trip. Each benchmark runs 1,000
 // calls and reports the median and 99th percentile in microseconds.
 //   build/bench/bench_inspectoridedit
+#include "webbench.h"
+
 #include "inspector/editorcall.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <unistd.h>
 
 using namespace zunds;
 
@@ -20,22 +20,7 @@ namespace {
 
 WebCanvasView *g_view = nullptr;
 
-template <typename Start> void runTimed(benchmark::State &state, Start start)
-{
-    std::vector<double> micros;
-    micros.reserve(1000);
-    for (auto _ : state) {
-        QEventLoop loop;
-        const auto begin = std::chrono::steady_clock::now();
-        start(loop);
-        loop.exec();
-        const auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
-    }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-}
+using bench::runTimed;
 
 void BM_EmptyRunJavaScript(benchmark::State &state)
 {
@@ -75,11 +60,7 @@ void BM_IDEditToChange(benchmark::State &state)
         loop.exec();
     }
     QObject::disconnect(connection);
-    std::sort(micros.begin(), micros.end());
-    if (micros.empty())
-        return;
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    bench::reportMicros(state, std::move(micros));
 }
 
 BENCHMARK(BM_EmptyRunJavaScript)->Iterations(1000)->Unit(benchmark::kMicrosecond);
@@ -99,11 +80,7 @@ bool waitFor(const std::function<bool()> &done)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && ::getuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    bench::prepareWebEngineProcess();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
@@ -111,13 +88,7 @@ int main(int argc, char **argv)
     view.resize(1200, 800);
     view.setProjectID(QStringLiteral("BENCH002"));
     g_view = &view;
-    {
-        QEventLoop loop;
-        QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        view.loadEditorPage();
-        loop.exec();
-    }
+    bench::loadEditorPage(view);
     // One page with one selected heading.
     view.executeJS(QStringLiteral(
         "(function(){ var page = document.createElement('div'); page.className = 'page active-page';"

@@ -4,6 +4,8 @@
 // executeJS calls carrying scripts of the same size, each followed by the
 // same round trip. The goal: at most 1.5 times the bare calls.
 //   build/bench/bench_swatchslider
+#include "webbench.h"
+
 #include "colours/colourdocument.h"
 #include "colours/colourtext.h"
 #include "model/project/projectstate.h"
@@ -13,7 +15,6 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 using namespace zunds;
 
@@ -58,23 +59,13 @@ BENCHMARK(BM_BareExecuteJSOfTheSameSize)->Iterations(1000)->Unit(benchmark::kMic
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && ::getuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    bench::prepareWebEngineProcess();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
     WebCanvasView view;
     view.resize(1200, 800);
-    {
-        QEventLoop loop;
-        QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        view.loadEditorPage();
-        loop.exec();
-    }
+    bench::loadEditorPage(view);
     // A project of 60 swatches, swatch 12 among them.
     ProjectState project;
     project.swatchThumb = {makeDefaultSwatch()};
