@@ -326,3 +326,46 @@ TEST_F(InspectorRoad, ACollapsedSectionStaysSoInTheNextWindow)
     ASSERT_TRUE(waitUntil([&] { return nextBar->sectionView(row.section)->height() == 38; }));
     EXPECT_FALSE(Preferences().boolValue(row.collapseKey));
 }
+
+TEST_F(InspectorRoad, ThePagesOtherEditsMarkTheProjectOnceAndRefusalsChangeNothing)
+{
+    ASSERT_TRUE(clickElement(QStringLiteral("intro")));
+    ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Paragraph"); }));
+    struct Case
+    {
+        const char *script;
+        int changes; // "change" posts (and after-edit steps) it adds
+        const char *check;
+    };
+    const Case cases[] = {
+        // Classes that may not be added, and one already there.
+        {"addClassToObjectViaTokenField('page')", 0, "document.getElementById('intro').className === 'lead'"},
+        {"addClassToObjectViaTokenField('two words')", 0, "document.getElementById('intro').className === 'lead'"},
+        {"addClassToObjectViaTokenField(' lead ')", 0, "document.getElementById('intro').className === 'lead'"},
+        {"addClassToObjectViaTokenField('note')", 1, "document.getElementById('intro').className === 'lead note'"},
+        // Toggling, then removing (mode 1); removing a missing one does nothing.
+        {"TCTB('note', 0)", 1, "document.getElementById('intro').className === 'lead'"},
+        {"TCTB('note', 1)", 0, "document.getElementById('intro').className === 'lead'"},
+        {"TCTB('lead', 1)", 1, "!document.getElementById('intro').hasAttribute('class')"},
+        // The automatic class, set twice, then removed twice.
+        {"setAutoStyleClass('lead')", 1, "document.getElementById('intro').getAttribute('auto-style-class') === 'lead'"},
+        {"setAutoStyleClass('lead')", 0, "true"},
+        {"removeAutoStyleClass()", 1, "!document.getElementById('intro').hasAttribute('auto-style-class')"},
+        {"removeAutoStyleClass()", 0, "true"},
+        // IDs: a leading digit and a space are refused; empty removes it.
+        {"sidebarFieldDataChanged('id', '9lives')", 0, "document.getElementById('intro') !== null"},
+        {"sidebarFieldDataChanged('id', 'two words')", 0, "document.getElementById('intro') !== null"},
+        {"sidebarFieldDataChanged('id', '')", 1, "!document.querySelector('#doc-root p').hasAttribute('id')"},
+        // The last edited class is kept with the page, not the markup.
+        {"setElementLastEditedClass('lead')", 0, "Zunds.selection.lastEditedClass(TIO[0]) === 'lead'"},
+    };
+    int expected = pageCount("window.__changes");
+    for (const Case &c : cases) {
+        canvas().executeJS(QString::fromUtf8(c.script) + QLatin1Char(';'));
+        expected += c.changes;
+        // A round trip after the call: the page has run it.
+        EXPECT_TRUE(evaluateNow(canvas(), QString::fromUtf8(c.check)).toBool()) << c.script;
+        EXPECT_EQ(pageCount("window.__changes"), expected) << c.script;
+        EXPECT_EQ(pageCount("window.__edits"), expected) << c.script;
+    }
+}
