@@ -58,6 +58,10 @@ void BM_IDEditToChange(benchmark::State &state)
                               .text(QStringLiteral("heading-%1").arg(next++))
                               .script());
         loop.exec();
+        // One round trip, so the page has finished with this edit before the next.
+        QEventLoop settle;
+        g_view->evaluate(QStringLiteral("0"), [&settle](const QVariant &) { settle.quit(); });
+        settle.exec();
     }
     QObject::disconnect(connection);
     bench::reportMicros(state, std::move(micros));
