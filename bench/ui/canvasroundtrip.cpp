@@ -3,26 +3,25 @@
 // an empty runJavaScript call. Each benchmark runs 1,000 calls and reports
 // the median and 99th percentile in microseconds.
 //   build/bench/bench_canvasroundtrip
+#include "webbench.h"
+
 #include "app/document/zundsdocument.h"
 #include "platform/ui/webcanvasview.h"
 
-#include "timedrun.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <unistd.h>
 
 using namespace zunds;
-using zunds::bench::runTimed;
 
 namespace {
 
 WebCanvasView *g_view = nullptr;
 ZundsDocument *g_document = nullptr;
+
+using bench::runTimed;
 
 void BM_EmptyRunJavaScript(benchmark::State &state)
 {
@@ -73,7 +72,7 @@ BENCHMARK(BM_ExecuteJSToMessageThroughDispatcher)->Iterations(1000)->Unit(benchm
 
 int main(int argc, char **argv)
 {
-    zunds::bench::prepareUiBenchmarkEnvironment();
+    bench::prepareWebEngineProcess();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
@@ -84,13 +83,7 @@ int main(int argc, char **argv)
     document.addProject(view.projectID(), &view, {});
     g_view = &view;
     g_document = &document;
-    {
-        QEventLoop loop;
-        QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        view.loadEditorPage();
-        loop.exec();
-    }
+    bench::loadEditorPage(view);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -4,7 +4,8 @@
 //  - 1,000 pan steps with four open canvases kept in step, beside 1,000 bare
 //    setGeometry calls moving the same view.
 //   build/bench/bench_canvasviews
-#include "timedrun.h"
+#include "webbench.h"
+
 #include "app/document/canvasviews.h"
 #include "app/document/zundsdocument.h"
 #include "canvas/bridge/breakpoints.h"
@@ -20,7 +21,6 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <unistd.h>
 
 using namespace zunds;
 
@@ -104,7 +104,7 @@ BENCHMARK(BM_ThousandBareSetGeometry)->Iterations(50)->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
-    zunds::bench::prepareUiBenchmarkEnvironment();
+    bench::prepareWebEngineProcess();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

@@ -3,7 +3,8 @@
 // write). Beside each, the archive codec alone on the same project, so the
 // share spent in the codec versus the canvas shows in the counters.
 //   build/bench/bench_documentopensave
-#include "timedrun.h"
+#include "webbench.h"
+
 #include "app/document/projectfiles.h"
 #include "app/ui/mainappwindow.h"
 #include "model/archive/keyedarchive.h"
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 using namespace zunds;
 
@@ -124,7 +124,7 @@ BENCHMARK(BM_Save)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    zunds::bench::prepareUiBenchmarkEnvironment();
+    bench::prepareWebEngineProcess();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;

@@ -10,7 +10,7 @@
 #include "pages/ui/pagenavigator.h"
 #include "platform/ui/webcanvasview.h"
 
-#include "timedrun.h"
+#include "webbench.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -114,7 +114,7 @@ BENCHMARK(BM_CanvasCreateNewPageOnly)->Iterations(200)->Unit(benchmark::kMicrose
 
 int main(int argc, char **argv)
 {
-    zunds::bench::prepareUiBenchmarkEnvironment();
+    zunds::bench::prepareWebEngineProcess();
     // Settings and support files of the run stay in a folder of their own.
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());

@@ -4,7 +4,8 @@
 // calls carrying scripts of the same total size, each followed by the same
 // round trip. The goal: at most 1.5 times the bare calls.
 //   build/bench/bench_swatchslider
-#include "timedrun.h"
+#include "webbench.h"
+
 #include "colours/colourdocument.h"
 #include "colours/colourtext.h"
 #include "model/project/projectstate.h"
@@ -14,7 +15,6 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 using namespace zunds;
 
@@ -66,19 +66,13 @@ BENCHMARK(BM_BareExecuteJSOfTheSameSize)->Iterations(1000)->Unit(benchmark::kMic
 
 int main(int argc, char **argv)
 {
-    zunds::bench::prepareUiBenchmarkEnvironment();
+    bench::prepareWebEngineProcess();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
     WebCanvasView view;
     view.resize(1200, 800);
-    {
-        QEventLoop loop;
-        QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        view.loadEditorPage();
-        loop.exec();
-    }
+    bench::loadEditorPage(view);
     // A project of 60 swatches, swatch 12 among them.
     ProjectState project;
     project.swatchThumb = {makeDefaultSwatch()};

@@ -113,6 +113,8 @@ public:
         return -1;
     }
     // Position of the "}" that closes a block whose "{" is at i, or -1.
+    // Parentheses and brackets nest as findTopLevel counts them, so a piece
+    // ends at the same brace wherever it is read.
     qsizetype blockEnd(qsizetype i) const
     {
         int braces = 1, parens = 0;
@@ -131,9 +133,11 @@ public:
                 }
                 break;
             case u'(':
+            case u'[':
                 ++parens;
                 break;
             case u')':
+            case u']':
                 if (parens > 0)
                     --parens;
                 break;

@@ -637,7 +637,9 @@ void ClassEditorModel::populateStatePreviewCSS()
     if (!m_store)
         return;
     const QString css = statePreviewCSS();
-    m_store->host().executeJS(QStringLiteral("setClassZoneCSS(zone_id, css); AEOM();"),
+    // A preview, not an edit: no after-edit step (that would be an undo step
+    // for every selection the class editor follows).
+    m_store->host().executeJS(QStringLiteral("setClassZoneCSS(zone_id, css);"),
                               {{QStringLiteral("zone_id"), QStringLiteral("#zundsapp-state-preview-class")},
                                {QStringLiteral("css"), css}});
     m_store->host().executeCodePageJS(

@@ -442,10 +442,12 @@ void ClassStore::removeClasses()
 
 void ClassStore::setFreeHandClass(const QString &title)
 {
+    // The page's own functions set the attribute as one edit (marked changed,
+    // one after-edit step) and select the element again.
     if (title == QLatin1String("None"))
-        m_host.executeJS(QStringLiteral("TIO.removeAttr('auto-style-class').click();"));
+        m_host.executeJS(QStringLiteral("removeAutoStyleClass();"));
     else
-        m_host.executeJS(QStringLiteral("TIO.attr('auto-style-class',%1).click();").arg(jsLiteral(title)));
+        m_host.executeJS(call("setAutoStyleClass", {title}));
     m_host.setProjectStateUnsaved();
 }
 

@@ -95,6 +95,22 @@ public:
         Q_UNUSED(property);
         Q_UNUSED(value);
     }
+    // A class typed into the inspector's token field goes onto the selected
+    // element. Stand-in: nothing reaches the element.
+    virtual void addNewClassToElement(const QString &name) { Q_UNUSED(name) }
+    // Classes removed from the inspector's token field leave the selected
+    // element. Stand-in: nothing.
+    virtual void removeClassFromObj(const QStringList &names) { Q_UNUSED(names) }
+    // Classes pasted into the token field ("/**,**/"-joined). Stand-in: nothing.
+    virtual void classTokenFieldPasteAddClass(const QString &joinedNames) { Q_UNUSED(joinedNames) }
+    // The freehand (automatic) class chosen in the inspector; "None" removes
+    // it. Stand-in: nothing.
+    virtual void setFreeHandClass(const QString &title) { Q_UNUSED(title) }
+    // The active project's locked class names. Stand-in: none.
+    virtual QStringList lockedClasses() const { return {}; }
+    // The active project's class descriptions, each {"name", "description"}.
+    // Stand-in: none.
+    virtual QVariantList classDescriptions() const { return {}; }
 };
 
 inline ClassSystemHooks &classSystemHooks() { return NeighbourHook<ClassSystemHooks>::get(); }

@@ -76,6 +76,9 @@ public:
     virtual void refreshCodeEditorFeed() {}
     // The used-code button follows the selected page; stand-in: nothing.
     virtual void toggleUsedCodeBtn() {}
+    // Runs a script in the active code page's view (the inspector's edits on a
+    // code page). Stand-in: the call is dropped.
+    virtual void executeCodePageJS(const QString &script) { Q_UNUSED(script) }
 };
 
 inline CodePageHooks &codePageHooks() { return NeighbourHook<CodePageHooks>::get(); }

@@ -74,6 +74,9 @@ public:
     // The fonts the class editor's font chooser offers, each {title, value}; a value
     // "family:weight" also sets the weight. Stand-in: none.
     virtual QVariantList fontSelectorChoices() const { return {}; }
+    // The style sheets of the installed icon sets, as paths inside the support
+    // folder's icons folder. Stand-in: none (no icon set is installed).
+    virtual QStringList iconStylesheetList() { return {}; }
 };
 
 inline FontHooks &fontHooks() { return NeighbourHook<FontHooks>::get(); }

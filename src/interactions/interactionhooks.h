@@ -36,6 +36,22 @@ public:
                 QStringLiteral("floating"), QStringLiteral("rotate-clockwise"),
                 QStringLiteral("rotate-anti-clockwise")};
     }
+    // The position of a value in one of the animation pop-ups ("style",
+    // "speed", "delay", "loops"), by represented object. Stand-in: -1 (none).
+    virtual int animationItemIndex(const QString &menu, const QString &value)
+    {
+        Q_UNUSED(menu);
+        Q_UNUSED(value);
+        return -1;
+    }
+    // The animation kind the animation controls show: 0 entrance, 1 hover. Stand-in: 0.
+    virtual int animationMode() { return 0; }
+    // The inspector's fill of the animation section (mode, style, indexes,
+    // heights, marker) for the animation controls to show. Stand-in: nothing.
+    virtual void showAnimationFill(const QVariantMap &fill) { Q_UNUSED(fill); }
+    // The inspector's fill of the scroll-effect section for its controls.
+    // Stand-in: nothing.
+    virtual void showScrollFXFill(const QVariantMap &fill) { Q_UNUSED(fill); }
 };
 
 inline InteractionHooks &interactionHooks() { return NeighbourHook<InteractionHooks>::get(); }

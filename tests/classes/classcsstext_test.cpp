@@ -92,6 +92,22 @@ TEST(ClassCSSText, HostileTextFailsCleanly)
     EXPECT_FALSE(captureClassCSS(deep, 1).problems.isEmpty());
 }
 
+TEST(ClassCSSText, AnAtRuleWithUnevenBracketsReadsTheSameInsideItsBreakpoint)
+{
+    // A "]" closes the "(" before it when the reader looks for the rule's
+    // brace; finding the rule's end must count it the same way, or the piece
+    // read at the top level no longer reads back once wrapped.
+    const QString piece = QStringLiteral("@media ((a:;}.b{c:\"}\";]px){.x{y)}}");
+    for (int breakpoint = 2; breakpoint <= 4; ++breakpoint) {
+        const ClassCSSCapture top = captureClassCSS(piece, breakpoint);
+        ASSERT_TRUE(top.problems.isEmpty()) << top.problems.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(names(top.records), QStringList{QStringLiteral("@opaque:") + piece});
+        const ClassCSSCapture wrapped = captureClassCSS(compileBreakpointCSS(top.records, breakpoint), breakpoint);
+        EXPECT_TRUE(wrapped.problems.isEmpty()) << breakpoint;
+        EXPECT_EQ(wrapped.records, top.records) << breakpoint;
+    }
+}
+
 TEST(ClassCSSText, PlaceholderStateIsReadWithTwoColons)
 {
     const ClassCSSCapture c = captureClassCSS(QStringLiteral(".x:placeholder{color:red;}.y::placeholder{}"), 1);

@@ -7,49 +7,193 @@
     var Zunds = global.Zunds;
     var selected = null;
 
-    function typeOf(element) {
+    /* The kind of an element and the inspector tab that serves it. */
+    var spanKinds = { span: 'Text Span', b: 'Bold', strong: 'Bold', i: 'Italic', em: 'Italic', u: 'Underline',
+                      s: 'Strike', strike: 'Strike', del: 'Strike', br: 'Line Break' };
+    var structural = [['carousel-item', 'Carousel Item'], ['carousel-inner', 'Inner Container'],
+                      ['carousel-indicators', 'Carousel Indicators'], ['carousel-caption', 'Caption Area'],
+                      ['carousel-control-prev', 'Previous Button'], ['carousel-control-next', 'Next Button'],
+                      ['navbar-collapse', 'Nav Container'], ['container-fluid', 'Container Fluid'],
+                      ['container', 'Container'], ['btn-group', 'Button Group'], ['zund-group', 'Zund Group']];
+
+    function kindOf(element) {
         var tag = element.tagName.toLowerCase();
         var $el = $(element);
+        var i;
         if ($el.hasClass('zund'))
-            return 'Zund';
+            return ['Zund', '1'];
+        if (tag === 'customfesk')
+            return ['Custom Fesk', '36'];
         if (/^h[1-6]$/.test(tag))
-            return 'Heading';
+            return ['Header ' + tag.charAt(1), '3'];
         if (tag === 'p')
-            return 'Text';
+            return ['Paragraph', '3'];
+        if (tag === 'label')
+            return ['Label', '3'];
         if (tag === 'img')
-            return 'Image';
-        if (tag === 'a')
-            return $el.hasClass('btn') ? 'Button' : 'Link';
-        if (tag === 'button')
-            return 'Button';
+            return ['Image', '8'];
+        if (tag === 'svg')
+            return ['SVG Icon', '33'];
+        if ((tag === 'i' || tag === 'span') && /(^| )(icon|fa|fa-[\w-]+)( |$)/.test(element.className))
+            return ['Icon', '9'];
+        if ($el.hasClass('navbar-toggler') || $el.hasClass('ui-navbar-toggler'))
+            return ['Nav Toggle', '29'];
+        if (tag === 'a' || tag === 'button') {
+            if ($el.hasClass('btn') || tag === 'button')
+                return ['Button', '4'];
+            return ['Link', $el.hasClass('navbar-brand') ? '7' : '6'];
+        }
+        if (tag === 'nav' || $el.hasClass('navbar'))
+            return ['Nav Bar', '28'];
         if (tag === 'ul' || tag === 'ol')
-            return 'List';
-        if ($el.hasClass('container') || $el.hasClass('container-fluid'))
-            return 'Container';
+            return ['List', '12'];
+        if (tag === 'form')
+            return ['Form', '11'];
+        if (tag === 'textarea')
+            return ['Text Area', '17'];
+        if (tag === 'select')
+            return ['Option Select', '26'];
+        if (tag === 'input') {
+            var type = (element.getAttribute('type') || '').toLowerCase();
+            if (type === 'radio')
+                return ['Radio', '18'];
+            if (type === 'checkbox')
+                return ['Checkbox', '19'];
+            return ['Field', '16'];
+        }
+        if (tag === 'hr')
+            return ['Divider', '20'];
+        if (tag === 'video')
+            return ['Video', '14'];
+        if (tag === 'audio')
+            return ['Audio Player', '31'];
+        if (spanKinds[tag])
+            return [spanKinds[tag], '27'];
+        for (i = 0; i < structural.length; ++i) {
+            if ($el.hasClass(structural[i][0]))
+                return [structural[i][1], '0'];
+        }
+        if ($el.hasClass('carousel'))
+            return ['Carousel', '10'];
+        if ($el.hasClass('card'))
+            return ['Card', '13'];
+        if ($el.hasClass('modal'))
+            return ['Modal', '35'];
+        if ($el.hasClass('alert'))
+            return ['Alert', '22'];
         if ($el.hasClass('row'))
-            return 'Row';
+            return ['Row', '2'];
         if (/(^| )col(-|$| )/.test(element.className))
-            return 'Column';
-        return tag.charAt(0).toUpperCase() + tag.slice(1);
+            return ['Column', '30'];
+        if (/(^| )zundsapp-device( |$)/.test(element.className) || /zundsapp-device-/.test(element.className))
+            return ['Device', '15'];
+        if (tag === 'div')
+            return ['Div Container', '32'];
+        return [tag.charAt(0).toUpperCase() + tag.slice(1), '0'];
+    }
+
+    function classesOf(element) {
+        return (element.getAttribute('class') || '').trim().split(/\s+/).filter(function (name) {
+            return name && !Zunds.storage.runtimeClasses().includes(name);
+        });
+    }
+
+    /* Per-breakpoint visibility: an element is hidden at a breakpoint by the
+     * class "zunds-hide-<breakpoint>". */
+    var hideClasses = ['zunds-hide-desktop', 'zunds-hide-tablet', 'zunds-hide-mobile', 'zunds-hide-mobile-small'];
+
+    function visibilityOf(names) {
+        var flags = hideClasses.map(function (name) { return names.indexOf(name) < 0; });
+        return { desktop: flags[0], tablet: flags[1], mobile: flags[2], mobileSmall: flags[3],
+                 inital: flags.every(function (f) { return f; }) };
+    }
+
+    function alignmentOf(names) {
+        if (names.indexOf('text-center') >= 0 || names.indexOf('mx-auto') >= 0)
+            return 2;
+        if (names.indexOf('text-end') >= 0 || names.indexOf('text-right') >= 0 || names.indexOf('ms-auto') >= 0)
+            return 3;
+        return 1;
+    }
+
+    /* Custom attributes: every attribute the editor does not own. */
+    var ownAttributes = /^(id|class|style|auto-style-class|contenteditable|data-zundsapp-|data-last-edited-class)/;
+
+    function customAttributesOf(element) {
+        var result = {};
+        var names = [];
+        for (var i = 0; i < element.attributes.length; ++i) {
+            var name = element.attributes[i].name;
+            if (ownAttributes.test(name))
+                continue;
+            names.push(name);
+            result[name] = element.attributes[i].value;
+        }
+        result['custom-attr-names'] = names.length ? names.join(' ') : 'none';
+        return result;
     }
 
     function describe(element) {
         var $el = $(element);
         var zund = $el.closest('.zund');
-        return {
-            type: typeOf(element),
+        var kind = kindOf(element);
+        var names = classesOf(element);
+        var additional = { objMenu: kind[1] };
+        if (kind[0] === 'Container')
+            additional.can_delete = !$el.parent().hasClass('zund');
+        if (kind[0] === 'Divider')
+            additional['auto-class'] = element.getAttribute('auto-style-class') || '';
+        if (kind[0] === 'Custom Fesk') {
+            additional['custom-fesk-name'] = element.getAttribute('custom-fesk-name') || '';
+            additional['custom-fesk-software-version'] = element.getAttribute('custom-fesk-software-version') || '';
+            additional['custom-attr-items'] = element.getAttribute('custom-attr-items') || '';
+        }
+        var inGlobal = $el.closest('#pc-nav, #pc-footer').length > 0;
+        var description = {
+            type: kind[0],
+            'selection-count': 1,
+            'selection-match': true,
+            additional: additional,
+            id: element.id || '',
+            classes: names.join(' '),
+            styleAutoClass: element.getAttribute('auto-style-class') || '',
+            alignment: alignmentOf(names),
+            margin: { top: 0, bottom: 0, left: 0, right: 0 },
+            padding: { top: 0, bottom: 0, left: 0, right: 0 },
+            size: { width: 0, height: 0 },
+            animation: { style: element.getAttribute('data-animation') || 'undefined',
+                         hover: element.getAttribute('data-hover-animation') || 'undefined' },
+            note: element.getAttribute('data-zunds-element-note') || '',
+            scrollFX: {},
+            customAttr: customAttributesOf(element),
+            interaction: { type: element.getAttribute('data-interaction-type') || 'none' },
+            global: inGlobal,
+            'global-component': { id: zund.attr('data-global-id') || '' },
+            isMenuManagerItem: $el.closest('[data-menu-manager]').length > 0,
+            bootstrapTheme: element.getAttribute('data-bs-theme') || '',
+            parent: element.parentElement ? element.parentElement.tagName.toLowerCase() : '',
+            excludeFromExport: $el.attr('data-exclude') === '1',
+            lastEditedClass: Zunds.selection.lastEditedClass(element),
+            /* Kept for the layer tree and the component view. */
             tagName: element.tagName.toLowerCase(),
             elementID: $el.attr('data-zundsapp-layer-id') || '',
             zundID: zund.attr('data-zundsapp-layer-id') || '',
-            id: element.id || '',
-            classes: (element.getAttribute('class') || '').trim(),
             text: ($el.text() || '').trim().slice(0, 500),
             pageID: Zunds.activePageID
         };
+        if (kind[0] !== 'Zund' && kind[1] !== '0')
+            description.visibility = visibilityOf(names);
+        return description;
     }
+
+    var lastEdited = new WeakMap();
 
     Zunds.selection = {
         element: function () { return selected; },
+        kindOf: function (element) { return kindOf(element); },
+        /* The class last edited on an element, kept with the page only. */
+        lastEditedClass: function (element) { return lastEdited.get(element) || ''; },
+        setLastEditedClass: function (element, name) { lastEdited.set(element, String(name)); },
         refreshBox: function () {
             var box = $('#zunds-selection-box');
             if (!selected || !document.body.contains(selected)) {

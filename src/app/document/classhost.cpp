@@ -8,6 +8,7 @@
 #include "app/document/zundsdocument.h"
 #include "canvas/scriptview.h"
 #include "classes/classeditormodel.h"
+#include "classes/classnames.h"
 #include "classes/classsystemhooks.h"
 #include "model/text/jsliteral.h"
 
@@ -292,6 +293,36 @@ public:
     {
         m_host.executeJS(QStringLiteral("if (typeof applyQuickStyle === 'function') applyQuickStyle(%1, %2);")
                              .arg(jsLiteral(property), jsLiteral(value)));
+    }
+    void addNewClassToElement(const QString &name) override
+    {
+        if (m_store)
+            m_store->addNewClassToElement(name);
+    }
+    void removeClassFromObj(const QStringList &names) override
+    {
+        if (m_store)
+            m_store->removeClassFromObj(names);
+    }
+    void classTokenFieldPasteAddClass(const QString &joinedNames) override
+    {
+        if (m_store)
+            m_store->classTokenFieldPasteAddClass(joinedNames);
+    }
+    void setFreeHandClass(const QString &title) override
+    {
+        if (m_store)
+            m_store->setFreeHandClass(title);
+    }
+    QStringList lockedClasses() const override { return m_store ? m_store->lockedClasses() : QStringList{}; }
+    QVariantList classDescriptions() const override
+    {
+        QVariantList out;
+        if (m_store)
+            for (const ClassDescription &d : m_store->descriptions())
+                out << QVariantMap{{QStringLiteral("name"), removeDotFromStartOfClassName(d.first)},
+                                   {QStringLiteral("description"), d.second}};
+        return out;
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "app/document/zundsdocument.h"
 
 #include "app/document/canvasviews.h"
+#include "app/document/wireinspector.h"
 #include "canvas/bridge/viewmodes.h"
 
 #include "canvas/scriptview.h"
@@ -84,6 +85,7 @@ void ZundsDocument::windowDidLoad()
     layerTreeZundSoloMode = userDefault(settings, "layerTreeSoloModeLayer");
 
     wireCanvasViews(*this);
+    wireInspectorDocument(*this);
     skipped("setUpWriterModeView");
     skipped("processSelectingPage");
     skipped("setUpZundLibrary");

@@ -284,15 +284,9 @@ void ZundsDocument::registerOwnedOperations()
     d.setOperation(QStringLiteral("docHandler"), [this](const QVariant &body, const MessageTarget &target) {
         docHandler(body.toString(), target.projectID);
     });
-    d.setOperation(QStringLiteral("setSidebarData"),
-                   [this](const QVariant &body, const MessageTarget &target) {
-                       OpenProject *p = findProject(target.projectID);
-                       if (!p)
-                           return;
-                       const QJsonDocument json = QJsonDocument::fromJson(body.toString().toUtf8());
-                       p->selection = json.isObject() ? json.object().toVariantMap() : QVariantMap();
-                       Q_EMIT selectionChanged(target.projectID, p->selection);
-                   });
+    d.setOperation(QStringLiteral("setSidebarData"), [this](const QVariant &body, const MessageTarget &target) {
+        setSidebarData(body.toString(), target);
+    });
     d.setOperation(QStringLiteral("populateLayerTree"),
                    [this](const QVariant &body, const MessageTarget &target) {
                        Q_EMIT layerTreeReceived(target.projectID, body.toString());

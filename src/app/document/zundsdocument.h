@@ -104,6 +104,9 @@ public:
     void setProjectStateUnsaved(const QString &projectID);
     void setProjectStateSaved(const QString &projectID);
     void docHandler(const QString &body, const QString &projectID);
+    // The canvas reported its selection ("objectData"): it becomes the
+    // sender's selection dictionary; ignored while a code page is active.
+    void setSidebarData(const QString &body, const MessageTarget &target);
 
     // --- shell services ---
     void openURLlinkBrowser(const QString &address);

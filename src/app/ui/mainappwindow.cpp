@@ -11,6 +11,7 @@
 #include "app/tabs/ui/canvassplitview.h"
 #include "app/ui/filemenu.h"
 #include "app/ui/wireclasses.h"
+#include "app/ui/wireinspector.h"
 #include "app/ui/projectselectbutton.h"
 #include "app/ui/wirefonts.h"
 #include "app/ui/wirecanvasviews.h"
@@ -101,6 +102,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireDeepLinksIntoDocumentWindow(*this);
     wireQuickStart(*this);
     wireColourManager(*this);
+    wireInspector(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

@@ -225,7 +225,7 @@ TEST_F(CanvasBridge, ClickingAnElementSelectsIt)
     }
     ASSERT_TRUE(waitUntil([&] { return !selection.isEmpty(); }));
     QObject::disconnect(connection);
-    EXPECT_EQ(selection.value("type").toString(), QStringLiteral("Heading"));
+    EXPECT_EQ(selection.value("type").toString(), QStringLiteral("Header 1"));
     EXPECT_EQ(selection.value("id").toString(), QStringLiteral("hero-title"));
     EXPECT_EQ(document().project(document().activeOpenProjectID())->selection, selection);
     EXPECT_EQ(evaluateNow(view(), QStringLiteral("$('#zunds-selection-box').is('[hidden]')")),

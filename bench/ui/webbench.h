@@ -1,0 +1,65 @@
+#pragma once
+// What the web-view benchmarks share: the process set-up before the
+// application exists, loading the editor page, and timing calls that end
+// when an event loop is told to quit.
+
+#include "platform/ui/webcanvasview.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <unistd.h>
+#include <vector>
+
+namespace zunds::bench {
+
+// Offscreen unless a platform is chosen; no sandbox when run as root.
+inline void prepareWebEngineProcess()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && ::getuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+// Loads the editor page into `view` and waits for it (at most 30 s).
+inline void loadEditorPage(WebCanvasView &view)
+{
+    QEventLoop loop;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    view.loadEditorPage();
+    loop.exec();
+}
+
+// Median and 99th percentile of the given times, as benchmark counters.
+inline void reportMicros(benchmark::State &state, std::vector<double> micros)
+{
+    if (micros.empty())
+        return;
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+}
+
+// Times each iteration from `start(loop)` until something quits the loop.
+template <typename Start> void runTimed(benchmark::State &state, Start start)
+{
+    std::vector<double> micros;
+    micros.reserve(1000);
+    for (auto _ : state) {
+        QEventLoop loop;
+        const auto begin = std::chrono::steady_clock::now();
+        start(loop);
+        loop.exec();
+        const auto end = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+    }
+    reportMicros(state, std::move(micros));
+}
+
+} // namespace zunds::bench

@@ -1,0 +1,163 @@
+#include "app/ui/wireinspector.h"
+
+#include "app/document/zundsdocument.h"
+#include "app/menu/ui/mainmenu.h"
+#include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/sidebarpanel.h"
+#include "app/tabs/projecttabs.h"
+#include "app/ui/mainappwindow.h"
+#include "app/ui/wirecolours.h"
+#include "canvas/bridge/canvasviewstate.h"
+#include "classes/classstore.h"
+#include "classes/classsystemhooks.h"
+#include "colours/colourdocument.h"
+#include "colours/colourtext.h"
+#include "colours/ui/colorpickerwell.h"
+#include "controls/controltheme.h"
+#include "fonts/fonthooks.h"
+#include "inspector/inspectorhooks.h"
+#include "inspector/ui/sidebar.h"
+#include "platform/localfileroots.h"
+#include "platform/preferences.h"
+#include "platform/supportpaths.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace zunds {
+
+namespace {
+
+// What other subsystems ask of the inspector, answered by the window's sidebar.
+class SidebarInspectorHooks : public InspectorHooks
+{
+public:
+    explicit SidebarInspectorHooks(sidebar *bar) : m_sidebar(bar) {}
+    void updateGlobalColour(const QString &swatchID) override
+    {
+        if (m_sidebar)
+            m_sidebar->updateGlobalColour(swatchID);
+    }
+    QVariantMap currentSelection() const override
+    {
+        if (!m_sidebar || m_sidebar->model().noSelection())
+            return {};
+        return m_sidebar->model().selection();
+    }
+
+private:
+    QPointer<sidebar> m_sidebar;
+};
+
+// The installed icon sets' style sheets as addresses the preview may load.
+QStringList iconStyleSheetURLs()
+{
+    const QDir icons(supportFolderPath() + QStringLiteral("/icons"));
+    QStringList urls;
+    for (const QString &path : fontHooks().iconStylesheetList()) {
+        const QString relative = icons.relativeFilePath(path);
+        if (relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative))
+            continue;
+        urls << LocalFileRoots::fileURL(schemeroot::icons, relative).toString();
+    }
+    return urls;
+}
+
+SidebarEnvironment environment(ZundsDocument &document, ProjectTabs &tabs)
+{
+    SidebarEnvironment env;
+    env.codePage = document.dispatcher().activePageIsCodePage();
+    const QString projectID = document.activeOpenProjectID();
+    if (const ProjectState *state = projectID.isEmpty() ? nullptr : tabs.projectState(projectID)) {
+        env.frameworkVersion = state->frameworkVersion;
+        env.projectCMS = state->projectCMS;
+    }
+    env.activeBreakpoint = canvasViewState().activeBreakpoint;
+    env.lockedClasses = classSystemHooks().lockedClasses();
+    env.classRecords = [] { return classSystemHooks().classCoreDataArray(); };
+    env.storedFlag = [](const QString &key) { return Preferences().boolValue(key); };
+    env.dark = appDarkMode();
+    return env;
+}
+
+} // namespace
+
+void wireInspector(mainAppWindow &window)
+{
+    SidebarPanel *right = window.shell() ? window.shell()->rightSidebar() : nullptr;
+    QWidget *pane = right ? right->pane(QStringLiteral("inspector")) : nullptr;
+    if (!pane || !pane->layout())
+        return;
+    if (auto *caption = pane->findChild<QLabel *>(QStringLiteral("inspectorCaption")))
+        caption->hide();
+    pane->layout()->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new sidebar(pane);
+    if (auto *box = qobject_cast<QVBoxLayout *>(pane->layout()))
+        box->insertWidget(0, bar, 1);
+
+    ZundsDocument &document = window.document();
+    ProjectTabs &tabs = window.projectTabs();
+    bar->model().setEnvironment([&document, &tabs] { return environment(document, tabs); });
+
+    ColourDocument *colours = documentColours(window);
+    auto *well = new globalColorWellView(colours);
+    bar->setColourWell(well);
+
+    sidebar::Host host;
+    host.executeJS = [&document](const QString &script) { document.executeJS(script); };
+    host.errorAlert = [&document](const QString &message) { document.errorAlert(message); };
+    host.deleteSelection = [] {
+        if (MainMenu *menu = MainMenu::current())
+            if (QAction *remove = menu->actionForCommand(QStringLiteral("deleteFesk")); remove && remove->isEnabled())
+                remove->trigger();
+    };
+    host.swatches = [colours] {
+        QMap<QString, QString> out;
+        if (const ProjectState *state = colours ? colours->activeState() : nullptr)
+            for (const swatchObjectPtr &swatch : state->swatchThumb)
+                if (swatch)
+                    out.insert(swatch->swatchID(), swatch->hexValue());
+        return out;
+    };
+    host.activeSwatchID = [] { return canvasViewState().activeSwatch; };
+    host.showWellColour = [well = QPointer<globalColorWellView>(well)](const QString &swatchID, const QString &hex) {
+        if (well)
+            well->setWellColour(swatchID.isEmpty() ? Colour::rgb(1, 1, 1, 0) : hexToNSColor(hex), swatchID,
+                                appDarkMode());
+    };
+    host.iconStyleSheets = [] { return iconStyleSheetURLs(); };
+    host.classDescriptions = [] { return classSystemHooks().classDescriptions(); };
+    bar->setHost(std::move(host));
+    NeighbourHook<InspectorHooks>::install(std::make_shared<SidebarInspectorHooks>(bar));
+
+    // The sidebar shows the active project's selection; a selection from any
+    // other canvas only waits in its project.
+    QPointer<SidebarPanel> rightSidebar(right);
+    QObject::connect(&document, &ZundsDocument::selectionChanged, bar,
+                     [bar, &document, rightSidebar](const QString &projectID, const QVariantMap &selection) {
+                         if (projectID != document.activeOpenProjectID())
+                             return;
+                         bar->setSidebarData(selection);
+                         // An element without classes brings the inspector to the front.
+                         const QString first =
+                             selection.value(QStringLiteral("classes")).toString().section(QLatin1Char(' '), 0, 0);
+                         if (rightSidebar && first.isEmpty() && !rightSidebar->singleTabMode())
+                             rightSidebar->selectPaneNamed(QStringLiteral("inspector"));
+                     });
+    QObject::connect(&document, &ZundsDocument::activeProjectChanged, bar, [bar, &document](const QString &projectID) {
+        const ZundsDocument::OpenProject *p = document.project(projectID);
+        const QVariantMap selection = p ? p->selection : QVariantMap();
+        bar->setSidebarData(selection.contains(QStringLiteral("type"))
+                                ? selection
+                                : QVariantMap{{QStringLiteral("type"), QStringLiteral("No Selection")}});
+    });
+    if (auto *store = document.findChild<ClassStore *>(QStringLiteral("classStore"))) {
+        QObject::connect(store, &ClassStore::classRenamed, bar, &sidebar::updateClassName);
+        QObject::connect(store, &ClassStore::lockChanged, bar, [bar] { bar->setSidebarData(); });
+    }
+    bar->setSidebarData(QVariantMap{{QStringLiteral("type"), QStringLiteral("No Selection")}});
+}
+
+} // namespace zunds

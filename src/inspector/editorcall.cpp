@@ -1,0 +1,164 @@
+#include "inspector/editorcall.h"
+
+#include "model/text/jsliteral.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace zunds {
+
+namespace {
+
+struct Function
+{
+    int arguments; // how many arguments the call takes
+    // A fixed script with %1.. for the arguments, for the few calls that are
+    // not a plain function call; "" for "name(arguments);".
+    const char *script;
+};
+
+// Every script the inspector sends, by name.
+const QHash<QString, Function> &table()
+{
+    static const QHash<QString, Function> functions = {
+        // The canvas.
+        {QStringLiteral("sidebarFieldDataChanged"), {2, ""}},
+        {QStringLiteral("setDeviceType"), {1, ""}},
+        {QStringLiteral("CCS"), {0, ""}},
+        {QStringLiteral("setAutoStyleClass"), {1, ""}},
+        {QStringLiteral("removeAutoStyleClass"), {0, ""}},
+        {QStringLiteral("setObjAlignment"), {1, "setObjAlignment(TIO,%1);"}},
+        {QStringLiteral("setAlignWithClass"), {1, ""}},
+        {QStringLiteral("getCustomFeskHTML"),
+         {0, "window.webkit.messageHandlers.getCustomFeskHTML.postMessage(TIO.closest('customfesk').html()+"
+             "'/***DATA_SPACER***/'+TIO.closest('customfesk').attr('custom-fesk-software-version'));"}},
+        {QStringLiteral("selectParent"), {0, "TIO.parent().click();"}},
+        {QStringLiteral("selectNavigation"), {0, "TIO.closest('nav').click();"}},
+        {QStringLiteral("selectNavLogo"), {0, "TIO.closest('nav').find('.navbar-brand').click();"}},
+        {QStringLiteral("selectNavToggle"), {0, "TIO.closest('nav').find('.ui-navbar-toggler').click();"}},
+        {QStringLiteral("selectNavList"), {0, "TIO.closest('nav').find('.site-navigation').click();"}},
+        // The code-page view.
+        {QStringLiteral("zundsappToggleAttrsOnSelection"), {2, ""}},
+        // The preview views.
+        {QStringLiteral("addStyleSheet"), {1, ""}},
+        {QStringLiteral("setIconGlyph"), {1, ""}},
+        {QStringLiteral("setPreviewTheme"), {1, ""}},
+        {QStringLiteral("setVideoPreview"), {2, ""}},
+    };
+    return functions;
+}
+
+QString jsonLiteral(const QJsonValue &value)
+{
+    QString text = QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+    text = text.mid(1, text.size() - 2);
+    text.replace(QChar(0x2028), QStringLiteral("\\u2028"));
+    text.replace(QChar(0x2029), QStringLiteral("\\u2029"));
+    return text;
+}
+
+} // namespace
+
+EditorCall::EditorCall(const QString &function) : m_function(function)
+{
+    const auto it = table().constFind(function);
+    if (it == table().constEnd()) {
+        m_error = QStringLiteral("unknown function");
+        return;
+    }
+    m_expected = it->arguments;
+    m_template = QString::fromLatin1(it->script);
+}
+
+QStringList EditorCall::functionNames()
+{
+    QStringList names = table().keys();
+    names.sort();
+    return names;
+}
+
+bool EditorCall::isAttributeName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_:.-]*$"));
+    return pattern.match(name).hasMatch();
+}
+
+EditorCall &EditorCall::add(const QString &literal)
+{
+    if (m_error.isEmpty() && m_arguments.size() >= m_expected)
+        m_error = QStringLiteral("too many arguments");
+    m_arguments << literal;
+    return *this;
+}
+
+EditorCall &EditorCall::text(const QString &value)
+{
+    return add(jsLiteral(value));
+}
+
+EditorCall &EditorCall::attribute(const QString &name)
+{
+    if (!isAttributeName(name) && m_error.isEmpty())
+        m_error = QStringLiteral("not an attribute name");
+    return add(jsLiteral(name));
+}
+
+EditorCall &EditorCall::integer(qint64 value)
+{
+    return add(QString::number(value));
+}
+
+EditorCall &EditorCall::number(double value)
+{
+    if (!std::isfinite(value) && m_error.isEmpty())
+        m_error = QStringLiteral("not a finite number");
+    return add(std::isfinite(value) ? jsonLiteral(QJsonValue(value)) : QStringLiteral("0"));
+}
+
+EditorCall &EditorCall::flag(bool value)
+{
+    return add(value ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+EditorCall &EditorCall::json(const QJsonValue &value)
+{
+    return add(jsonLiteral(value));
+}
+
+QString EditorCall::error() const
+{
+    if (!m_error.isEmpty())
+        return m_error;
+    if (m_arguments.size() != m_expected)
+        return QStringLiteral("expects %1 arguments").arg(m_expected);
+    return QString();
+}
+
+QString EditorCall::script() const
+{
+    if (!isValid())
+        return QString();
+    if (m_template.isEmpty())
+        return m_function + QLatin1Char('(') + m_arguments.join(QLatin1Char(',')) + QStringLiteral(");");
+    // One pass over the fixed text, so an argument's own "%1" stays text.
+    QString script;
+    for (qsizetype i = 0; i < m_template.size(); ++i) {
+        const QChar c = m_template.at(i);
+        if (c == QLatin1Char('%') && i + 1 < m_template.size() && m_template.at(i + 1).isDigit()) {
+            const int index = m_template.at(i + 1).digitValue();
+            if (index >= 1 && index <= m_arguments.size()) {
+                script += m_arguments.at(index - 1);
+                ++i;
+                continue;
+            }
+        }
+        script += c;
+    }
+    return script;
+}
+
+} // namespace zunds

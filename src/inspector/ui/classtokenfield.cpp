@@ -1,0 +1,325 @@
+#include "inspector/ui/classtokenfield.h"
+
+#include "controls/controltheme.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+
+namespace zunds {
+
+namespace {
+constexpr int kMargin = 4;
+constexpr int kSpacing = 4;
+constexpr int kMinimumEditWidth = 60;
+} // namespace
+
+// The line edit of the field: its keys go to the field first.
+class TokenLineEdit : public QLineEdit
+{
+public:
+    TokenLineEdit(ClassTokenField *field) : QLineEdit(field), m_field(field)
+    {
+        setFrame(false);
+        setObjectName(QStringLiteral("classTokenLineEdit"));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (!m_field->handleKey(event))
+            QLineEdit::keyPressEvent(event);
+    }
+    bool focusNextPrevChild(bool next) override
+    {
+        Q_UNUSED(next);
+        return false; // Tab commits and stays
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusInEvent(event);
+        Q_EMIT m_field->focused();
+    }
+
+private:
+    ClassTokenField *m_field;
+};
+
+ClassTokenField::ClassTokenField(QWidget *parent) : QWidget(parent), m_edit(new TokenLineEdit(this))
+{
+    setObjectName(QStringLiteral("classField"));
+    setFocusProxy(m_edit);
+    setCursor(Qt::ArrowCursor);
+    m_edit->setPlaceholderText(tr("Add a class"));
+    connect(m_edit, &QLineEdit::textEdited, this, &ClassTokenField::textEdited);
+    connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, [this] {
+        for (const Chip &chip : std::as_const(m_chips))
+            updateChipLook(chip.label);
+    });
+}
+
+QLineEdit *ClassTokenField::lineEdit() const
+{
+    return m_edit;
+}
+
+QString ClassTokenField::typedText() const
+{
+    return m_edit->text();
+}
+
+void ClassTokenField::clearTypedText()
+{
+    m_edit->clear();
+}
+
+void ClassTokenField::setEditable(bool editable)
+{
+    m_edit->setReadOnly(!editable);
+}
+
+void ClassTokenField::setTokens(const QList<ClassToken> &tokens)
+{
+    const QStringList selected = selectedKeys();
+    for (Chip &chip : m_chips)
+        delete chip.label;
+    m_chips.clear();
+    for (const ClassToken &token : tokens) {
+        auto *label = new QLabel(token.key, this);
+        label->setObjectName(QStringLiteral("classToken"));
+        label->setProperty("tokenKey", token.key);
+        label->installEventFilter(this);
+        label->setAttribute(Qt::WA_Hover);
+        if (token.isLocked)
+            label->setToolTip(tr("Locked class"));
+        label->show();
+        m_chips << Chip{token, label, selected.contains(token.key)};
+        updateChipLook(label);
+    }
+    relayout();
+    updateGeometry();
+}
+
+QStringList ClassTokenField::keys() const
+{
+    QStringList out;
+    for (const Chip &chip : m_chips)
+        out << chip.token.key;
+    return out;
+}
+
+QStringList ClassTokenField::selectedKeys() const
+{
+    QStringList out;
+    for (const Chip &chip : m_chips)
+        if (chip.selected)
+            out << chip.token.key;
+    return out;
+}
+
+void ClassTokenField::setSelectedKeys(const QStringList &keys)
+{
+    for (Chip &chip : m_chips) {
+        chip.selected = keys.contains(chip.token.key);
+        updateChipLook(chip.label);
+    }
+}
+
+void ClassTokenField::updateChipLook(QLabel *label)
+{
+    if (!label)
+        return;
+    const Chip *chip = nullptr;
+    for (const Chip &c : std::as_const(m_chips))
+        if (c.label == label)
+            chip = &c;
+    const bool dark = appDarkMode();
+    QString background = dark ? QStringLiteral("rgba(255,255,255,0.14)") : QStringLiteral("rgba(0,0,0,0.08)");
+    QString border = QStringLiteral("transparent");
+    if (chip && chip->token.autoClass)
+        background = QStringLiteral("rgba(46,148,255,0.30)");
+    if (chip && chip->selected)
+        border = QStringLiteral("#2E94FF");
+    const QString lock = chip && chip->token.isLocked ? QStringLiteral("\U0001F512 ") : QString();
+    label->setText(lock + (chip ? chip->token.key : label->text()));
+    label->setStyleSheet(QStringLiteral("QLabel{background:%1;border:1px solid %2;border-radius:8px;"
+                                        "padding:1px 7px;color:%3;}")
+                             .arg(background, border, dark ? QStringLiteral("#FFFFFF") : QStringLiteral("#1C1C1C")));
+    label->adjustSize();
+}
+
+int ClassTokenField::layoutFor(int width, bool apply) const
+{
+    int x = kMargin;
+    int y = kMargin;
+    int lineHeight = 0;
+    for (const Chip &chip : m_chips) {
+        if (!chip.label)
+            continue;
+        const QSize size = chip.label->sizeHint();
+        if (x > kMargin && x + size.width() > width - kMargin) {
+            x = kMargin;
+            y += lineHeight + kSpacing;
+            lineHeight = 0;
+        }
+        if (apply)
+            chip.label->setGeometry(x, y, size.width(), size.height());
+        x += size.width() + kSpacing;
+        lineHeight = std::max(lineHeight, size.height());
+    }
+    const int editHeight = m_edit->sizeHint().height();
+    if (x > kMargin && x + kMinimumEditWidth > width - kMargin) {
+        x = kMargin;
+        y += lineHeight + kSpacing;
+        lineHeight = 0;
+    }
+    if (apply)
+        m_edit->setGeometry(x, y, std::max(kMinimumEditWidth, width - kMargin - x), editHeight);
+    lineHeight = std::max(lineHeight, editHeight);
+    return y + lineHeight + kMargin;
+}
+
+void ClassTokenField::relayout()
+{
+    layoutFor(width(), true);
+}
+
+int ClassTokenField::heightForWidth(int width) const
+{
+    return layoutFor(width, false);
+}
+
+QSize ClassTokenField::sizeHint() const
+{
+    const int w = width() > 0 ? width() : 200;
+    return {w, heightForWidth(w)};
+}
+
+QSize ClassTokenField::minimumSizeHint() const
+{
+    return {kMinimumEditWidth + 2 * kMargin, m_edit->sizeHint().height() + 2 * kMargin};
+}
+
+void ClassTokenField::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void ClassTokenField::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    setSelectedKeys({});
+    m_edit->setFocus();
+}
+
+bool ClassTokenField::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *label = qobject_cast<QLabel *>(watched);
+    if (!label)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        const bool extend = static_cast<QMouseEvent *>(event)->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+        for (Chip &chip : m_chips) {
+            if (chip.label == label)
+                chip.selected = extend ? !chip.selected : true;
+            else if (!extend)
+                chip.selected = false;
+            updateChipLook(chip.label);
+        }
+        m_edit->setFocus();
+        return true;
+    }
+    if (event->type() == QEvent::HoverEnter)
+        Q_EMIT chipHovered(label->property("tokenKey").toString());
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ClassTokenField::handleKey(QKeyEvent *event)
+{
+    const QString text = m_edit->text();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!text.trimmed().isEmpty())
+            Q_EMIT commitRequested(text);
+        return true;
+    case Qt::Key_Tab:
+        Q_EMIT tabPressed();
+        if (!text.trimmed().isEmpty())
+            Q_EMIT commitRequested(text);
+        return true;
+    case Qt::Key_Space:
+        if (!text.trimmed().isEmpty())
+            Q_EMIT commitRequested(text);
+        return true;
+    case Qt::Key_Up:
+        Q_EMIT navigate(QStringLiteral("up"));
+        return true;
+    case Qt::Key_Down:
+        Q_EMIT navigate(QStringLiteral("down"));
+        return true;
+    case Qt::Key_Escape:
+        setSelectedKeys({});
+        Q_EMIT escapePressed();
+        return true;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: {
+        if (!text.isEmpty() && selectedKeys().isEmpty())
+            return false; // ordinary editing of the typed text
+        QStringList remaining;
+        bool removed = false;
+        for (const Chip &chip : std::as_const(m_chips)) {
+            if (chip.selected)
+                removed = true;
+            else
+                remaining << chip.token.key;
+        }
+        if (!removed) {
+            // The first Backspace marks the last chip; the next removes it.
+            if (!m_chips.isEmpty() && event->key() == Qt::Key_Backspace)
+                setSelectedKeys({m_chips.last().token.key});
+            return true;
+        }
+        Q_EMIT chipsRemoved(remaining);
+        return true;
+    }
+    default:
+        break;
+    }
+    if (event->matches(QKeySequence::Copy) && !selectedKeys().isEmpty()) {
+        copySelected();
+        return true;
+    }
+    if (event->matches(QKeySequence::Paste) && pasteChips())
+        return true;
+    if (!event->text().isEmpty())
+        setSelectedKeys({});
+    return false;
+}
+
+void ClassTokenField::copySelected()
+{
+    QList<ClassToken> tokens;
+    for (const Chip &chip : std::as_const(m_chips))
+        if (chip.selected)
+            tokens << chip.token;
+    auto *mime = new QMimeData;
+    mime->setData(ClassTokenModel::mimeType(), ClassTokenModel::encodeTokens(tokens));
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+bool ClassTokenField::pasteChips()
+{
+    const QMimeData *mime = QApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasFormat(ClassTokenModel::mimeType()))
+        return false;
+    const QStringList names = ClassTokenModel::decodeTokens(mime->data(ClassTokenModel::mimeType()));
+    if (!names.isEmpty())
+        Q_EMIT chipsPasted(names);
+    return true;
+}
+
+} // namespace zunds

@@ -1,0 +1,408 @@
+// The inspector sidebar: building its views and drawing the model's fill.
+#include "inspector/ui/sidebar.h"
+
+#include "canvas/notificationbus.h"
+#include "controls/controlimages.h"
+#include "controls/controltheme.h"
+#include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/popoverbuttons.h"
+#include "inspector/editorcall.h"
+#include "inspector/inspectorlog.h"
+#include "inspector/sidebarhelpers.h"
+#include "inspector/sidebarlabels.h"
+#include "inspector/sidebartables.h"
+#include "inspector/ui/classtokenfield.h"
+#include "inspector/ui/sidebarpreviewview.h"
+#include "inspector/ui/sidebarviews.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zunds {
+
+namespace {
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+sidebar::sidebar(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("sidebar"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildTopControls();
+    layout->addWidget(m_top);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("sidebarScrollView"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(false);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("mainOptionsView"));
+    m_scroll->setWidget(m_content);
+    m_scroll->viewport()->installEventFilter(this);
+    layout->addWidget(m_scroll, 1);
+    buildTabsAndSections();
+    buildPreviewViews();
+    buildDeviceMenu();
+
+    m_noSelection = new QWidget(this);
+    m_noSelection->setObjectName(QStringLiteral("noSelectionView"));
+    m_noSelection->setAutoFillBackground(true);
+    auto *none = new QVBoxLayout(m_noSelection);
+    none->addStretch(1);
+    auto *noSelect = new sidebarTitle(inspectorText(QStringLiteral("Nothing Selected")), true, m_noSelection);
+    noSelect->setObjectName(QStringLiteral("noSelectLabel"));
+    noSelect->setAlignment(Qt::AlignCenter);
+    QFont big = noSelect->font();
+    big.setPointSizeF(big.pointSizeF() * 1.25);
+    big.setWeight(QFont::DemiBold);
+    noSelect->setFont(big);
+    auto *sub = new sidebarTitle(inspectorText(QStringLiteral("Select an element to format")), false, m_noSelection);
+    sub->setObjectName(QStringLiteral("noSelectSubLabel"));
+    sub->setAlignment(Qt::AlignCenter);
+    none->addWidget(noSelect);
+    none->addWidget(sub);
+    none->addStretch(2);
+    m_noSelection->raise();
+
+    observeNotifications();
+    connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, &sidebar::setSidebarTheme);
+    setSidebarTheme();
+    layOut();
+}
+
+sidebar::~sidebar() = default;
+
+QList<SidebarPreviewView *> sidebar::previewViews() const
+{
+    return {m_iconWebView, m_vidSnippetWebView, m_vidBGWebView, m_lightBoxVidWebView};
+}
+
+int sidebar::scrollPosition() const
+{
+    return m_scroll->verticalScrollBar()->value();
+}
+
+void sidebar::buildTabsAndSections()
+{
+    m_tabs = new QStackedWidget(m_content);
+    m_tabs->setObjectName(QStringLiteral("objOptionsTabView"));
+    for (const PanelTab &tab : panelTabs()) {
+        auto *item = new sideBarOptionTabs(tab.id, tab.title, tab.heights, m_tabs);
+        m_tabItems.insert(tab.id, item);
+        m_tabs->addWidget(item);
+    }
+    m_tabs->setCurrentWidget(m_tabItems.value(QStringLiteral("0")));
+
+    for (const SectionRow &row : sidebarSections()) {
+        auto *view = new collapseSectionView(row, m_content);
+        m_sections.insert(row.section, view);
+        if (sidebarCollapseBtn *button = view->minimizeBtn()) {
+            connect(button, &sidebarCollapseBtn::toggleSectionCollapse, this, &sidebar::toggleSectionCollapse);
+            connect(button, &sidebarCollapseBtn::setSidebarData, this, qOverload<>(&sidebar::setSidebarData));
+        }
+    }
+    // The alignment segments show the element's alignment.
+    m_alignSeg = new appSegmentedControl(m_sections.value(SidebarSection::Alignment)->body());
+    m_alignSeg->setObjectName(QStringLiteral("alignSeg"));
+    m_alignSeg->setSegmentCount(3);
+    const char *icons[] = {"align-left", "align-center", "align-right"};
+    const char *tips[] = {"Left", "Center", "Right"};
+    QStringList names;
+    for (int i = 0; i < 3; ++i) {
+        m_alignSeg->setTag(i, i + 1);
+        m_alignSeg->setSegmentToolTip(i, inspectorText(QString::fromLatin1(tips[i])));
+        names << QString::fromLatin1(icons[i]);
+    }
+    m_alignSeg->setIconNames(names);
+    m_alignSeg->setFixedHeight(22);
+    // Shows the element's alignment; changing it belongs to the alignment setters.
+    m_alignSeg->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_sections.value(SidebarSection::Alignment)->body()->layout()->addWidget(m_alignSeg);
+}
+
+void sidebar::buildPreviewViews()
+{
+    const QStringList debugOnly{QStringLiteral("debug")};
+    m_iconWebView = new SidebarPreviewView(QStringLiteral("iconFontThumb.html"),
+                                           {QStringLiteral("selectIcon"), QStringLiteral("debug")}, QString(),
+                                           m_tabItems.value(QStringLiteral("9")));
+    m_iconWebView->setObjectName(QStringLiteral("iconWebView"));
+    m_vidSnippetWebView = new SidebarPreviewView(QStringLiteral("vidThumb.html"), debugOnly, QStringLiteral("7"),
+                                                 m_tabItems.value(QStringLiteral("14")));
+    m_vidSnippetWebView->setObjectName(QStringLiteral("vidSnippetWebView"));
+    m_vidBGWebView = new SidebarPreviewView(QStringLiteral("vidThumb.html"), debugOnly, QStringLiteral("3"),
+                                            m_tabItems.value(QStringLiteral("1")));
+    m_vidBGWebView->setObjectName(QStringLiteral("vidBGWebView"));
+    m_lightBoxVidWebView = new SidebarPreviewView(QStringLiteral("vidThumb.html"), debugOnly, QStringLiteral("8"),
+                                                  m_sections.value(SidebarSection::Interactions)->body());
+    m_lightBoxVidWebView->setObjectName(QStringLiteral("interactionLightBoxVidWebView"));
+    // The panels that show them place them; until then they stay hidden.
+    for (SidebarPreviewView *view : previewViews()) {
+        view->hide();
+        connect(view, &SidebarPreviewView::pageReady, this, &sidebar::setSidebarTheme);
+    }
+    connect(m_iconWebView, &SidebarPreviewView::messageReceived, this, [](const QString &name, const QVariant &) {
+        if (name == QLatin1String("selectIcon"))
+            NotificationBus::instance().post(QStringLiteral("openIconManager"));
+    });
+}
+
+void sidebar::buildDeviceMenu()
+{
+    // The device panel's frame menu: the groups with their styles.
+    m_deviceMenu = new QMenu(this);
+    m_deviceMenu->setObjectName(QStringLiteral("deviceTypeMenu"));
+    QAction *title = m_deviceMenu->addAction(inspectorText(QStringLiteral("Select Device")));
+    title->setEnabled(false);
+    for (const DeviceGroup &group : zunds::deviceMenu()) {
+        QMenu *sub = m_deviceMenu->addMenu(group.title);
+        const QImage symbol = controlImage(group.symbol);
+        if (!symbol.isNull())
+            sub->setIcon(QIcon(QPixmap::fromImage(symbol)));
+        sub->menuAction()->setToolTip(group.description);
+        for (const DeviceStyle &style : group.styles) {
+            QAction *action = sub->addAction(style.title);
+            action->setProperty("itemClassName", style.cssClass);
+            connect(action, &QAction::triggered, this, [this, cls = style.cssClass] {
+                send(EditorCall(QStringLiteral("setDeviceType")).text(cls).script());
+            });
+        }
+    }
+    sideBarOptionTabs *device = m_tabItems.value(QStringLiteral("15"));
+    auto *button = new QToolButton(device);
+    button->setObjectName(QStringLiteral("deviceTypeBtn"));
+    button->setText(inspectorText(QStringLiteral("Select Device")));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setMenu(m_deviceMenu);
+    device->layout()->addWidget(button);
+    device->heights.tabHeight = device->heights.full = 84;
+}
+
+void sidebar::observeNotifications()
+{
+    NotificationBus &bus = NotificationBus::instance();
+    const QHash<QString, std::function<void(const QVariant &)>> actions = {
+        {QStringLiteral("clearSidebarField"), [this](const QVariant &v) { clearSidebarField(v.toString()); }},
+        {QStringLiteral("selectSideBarField"), [this](const QVariant &v) { selectSidebarField(v.toString()); }},
+        {QStringLiteral("removeClassViaTokenField"), [this](const QVariant &v) { removeClassToken(v.toStringList()); }},
+        {QStringLiteral("addFreehandClassToken"), [this](const QVariant &v) { addFreehandClassToken(v.toString()); }},
+        {QStringLiteral("classFieldBecameFirstResponder"),
+         [this](const QVariant &) {
+             NotificationBus::instance().post(
+                 QStringLiteral("refreshClassAutoComplete"),
+                 QVariantMap{{QStringLiteral("input"), QString()},
+                             {QStringLiteral("classes"), m_model.tokens().lastKeys()}});
+         }},
+        {QStringLiteral("iconWebfontsLoaded"),
+         [this](const QVariant &) { loadIconSets(m_host.iconStyleSheets ? m_host.iconStyleSheets() : QStringList()); }},
+        {QStringLiteral("changeAppColour"), [this](const QVariant &) { setSidebarTheme(); }},
+    };
+    // Every notification of the table is observed; those whose panel is not
+    // built yet are noted in the log.
+    for (const ObserverRow &row : sidebarObservers()) {
+        const auto action = actions.value(row.notification);
+        bus.addObserver(row.notification, this, [action, row](const QVariant &object) {
+            if (action)
+                action(object);
+            else
+                qCDebug(lcInspector).noquote() << "No panel for" << row.notification << "->" << row.action;
+        });
+    }
+}
+
+void sidebar::setSidebarData(const QVariantMap &selection)
+{
+    m_filling = true;
+    m_model.setSidebarData(selection);
+    apply();
+    m_filling = false;
+}
+
+void sidebar::setSidebarData()
+{
+    setSidebarData(m_model.selection());
+}
+
+void sidebar::apply()
+{
+    if (m_model.noSelection()) {
+        m_noSelection->show();
+        m_noSelection->raise();
+        return;
+    }
+    m_noSelection->hide();
+    if (m_model.tabChanged()) {
+        if (sideBarOptionTabs *tab = m_tabItems.value(m_model.tab()))
+            m_tabs->setCurrentWidget(tab);
+        m_scroll->verticalScrollBar()->setValue(0);
+    }
+    applyTopControls();
+    applyTokens();
+    m_alignSeg->selectSegmentWithTag(m_model.alignmentTag());
+    for (collapseSectionView *view : std::as_const(m_sections))
+        if (view->minimizeBtn())
+            view->minimizeBtn()->setOptionType(view->minimizeBtn()->optionType());
+    m_sections.value(SidebarSection::Animation)->setHasValues(m_model.animation().hasValues);
+    layOut();
+}
+
+void sidebar::applyTopControls()
+{
+    QString title = escaped(m_model.titleIsType() ? inspectorText(m_model.title()) : m_model.title());
+    if (!m_model.titleSuffix().isEmpty()) {
+        const QString colour = appDarkMode() ? QStringLiteral("rgba(255,255,255,0.5)") : QStringLiteral("rgba(0,0,0,0.5)");
+        title += QStringLiteral("<span style=\"font-size:10pt;color:%1\">%2</span>")
+                     .arg(colour, escaped(m_model.titleSuffix()));
+    }
+    m_title->setText(title);
+    if (!m_idField->hasFocus() || !m_idEdited) {
+        m_idField->setText(m_model.idText());
+        m_idEdited = false;
+    }
+    m_idField->setEnabled(m_model.idEnabled());
+    m_clearID->setVisible(m_model.clearIDVisible());
+    const bool disabled = m_model.topControlsDisabled();
+    m_classField->setEnabled(!disabled);
+    for (QToolButton *button : std::as_const(m_visibility))
+        button->setEnabled(!disabled);
+    m_visibilityContainer->setVisible(m_model.visibilityShown());
+    for (int i = 0; i < m_visibility.size(); ++i)
+        m_visibility.at(i)->setChecked(m_model.visibilityFlags().at(size_t(i)));
+    m_classContainer->setFixedHeight(m_model.classAreaHeight());
+    m_related->setVisible(m_model.relatedVisible());
+    m_help->setVisible(m_model.helpVisible());
+    m_editFesk->setVisible(m_model.editComponentVisible());
+    m_delete->setVisible(m_model.deleteVisible());
+}
+
+void sidebar::layOut()
+{
+    const int width = m_scroll->viewport()->width();
+    const QString tabID = m_model.tab().isEmpty() ? QStringLiteral("0") : m_model.tab();
+    sideBarOptionTabs *tab = m_tabItems.value(tabID);
+    TabHeights heights = tab ? tab->heights : TabHeights{};
+    heights.custom = m_model.tabHeightCustom(tabID);
+    const int tabHeight = upperOptionHeight(heights, m_model.tabHeightVariant());
+    QList<SectionBox> boxes;
+    for (const SectionRow &row : sidebarSections()) {
+        const bool visible = !m_model.noSelection() && !m_model.isHidden(row.section);
+        boxes << SectionBox{row.section, visible, m_model.currentSectionHeight(row.section)};
+    }
+    const SidebarLayout layout = layOutSidebar(tabHeight, !m_model.noSelection(), boxes);
+    m_tabs->setGeometry(0, layout.tabTop, width, tabHeight);
+    m_tabs->setVisible(tabHeight > 0);
+    for (const SectionBox &box : std::as_const(boxes)) {
+        collapseSectionView *view = m_sections.value(box.section);
+        view->setVisible(box.visible);
+        if (box.visible)
+            view->setGeometry(0, layout.sectionTop.value(box.section), width, box.height);
+    }
+    m_content->resize(width, layout.contentHeight);
+}
+
+void sidebar::setTabPanel(const QString &tab, QWidget *panel, const TabHeights &heights)
+{
+    if (sideBarOptionTabs *item = m_tabItems.value(tab))
+        item->setPanel(panel, heights);
+    layOut();
+}
+
+void sidebar::setSectionPanel(SidebarSection section, QWidget *panel)
+{
+    if (collapseSectionView *view = m_sections.value(section))
+        view->setPanel(panel);
+}
+
+void sidebar::setColourWell(QWidget *well)
+{
+    collapseSectionView *colour = m_sections.value(SidebarSection::Colour);
+    if (!well || !colour)
+        return;
+    m_colourWell = well;
+    well->setObjectName(QStringLiteral("globalColorWell"));
+    well->setParent(colour->body());
+    well->setFixedHeight(24);
+    colour->body()->layout()->addWidget(well);
+}
+
+void sidebar::send(const QString &script)
+{
+    if (!script.isEmpty() && m_host.executeJS)
+        m_host.executeJS(script);
+}
+
+void sidebar::toggleSectionCollapse(sidebarCollapseBtn *sender)
+{
+    // The button stores the flipped flag itself and then asks for a refill,
+    // which lays the sections out again with the new height.
+    Q_UNUSED(sender);
+}
+
+void sidebar::setSidebarTheme()
+{
+    const QString theme = appDarkMode() ? QStringLiteral("dark") : QStringLiteral("light");
+    for (SidebarPreviewView *view : previewViews())
+        if (view && view->pageLoaded())
+            view->executeJS(EditorCall(QStringLiteral("setPreviewTheme")).text(theme).script());
+    QPalette p = m_noSelection ? m_noSelection->palette() : palette();
+    p.setColor(QPalette::Window, appDarkMode() ? QColor(40, 40, 42) : QColor(246, 246, 246));
+    if (m_noSelection)
+        m_noSelection->setPalette(p);
+    if (!m_model.noSelection())
+        applyTopControls();
+}
+
+void sidebar::loadIconSets(const QStringList &styleSheetURLs)
+{
+    for (const QString &url : styleSheetURLs)
+        m_iconWebView->executeJS(EditorCall(QStringLiteral("addStyleSheet")).text(url).script());
+}
+
+void sidebar::setWebViewIcon(const QString &iconClasses)
+{
+    m_iconWebView->executeJS(EditorCall(QStringLiteral("setIconGlyph")).text(iconClasses).script());
+}
+
+void sidebar::updateGlobalColour(const QString &swatchID)
+{
+    const QString active = m_host.activeSwatchID ? m_host.activeSwatchID() : QString();
+    const auto colour =
+        globalWellColour(swatchID, active, m_host.swatches ? m_host.swatches() : QMap<QString, QString>());
+    if (m_host.showWellColour)
+        m_host.showWellColour(colour ? active : QString(), colour.value_or(QString()));
+}
+
+void sidebar::refreshGlobalWellName()
+{
+    updateGlobalColour(m_host.activeSwatchID ? m_host.activeSwatchID() : QString());
+}
+
+void sidebar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_noSelection->setGeometry(rect());
+}
+
+bool sidebar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        layOut();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zunds

@@ -1,0 +1,371 @@
+// The inspector on the real window, engine and editor page: a click fills
+// the sidebar, and the ID, class token, Backspace and freehand edits change
+// the element, each with one "change" and one after-edit step, and are
+// saved with the project.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/document/projectfiles.h"
+#include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/sidebarpanel.h"
+#include "app/ui/mainappwindow.h"
+#include "controls/ui/popoverbuttons.h"
+#include "canvas/notificationbus.h"
+#include "inspector/ui/classtokenfield.h"
+#include "inspector/sidebarlayout.h"
+#include "inspector/ui/sidebar.h"
+#include "inspector/ui/sidebarviews.h"
+#include "model/project/projectload.h"
+#include "model/project/projectwriter.h"
+#include "model/text/scriptliteral.h"
+#include "platform/preferences.h"
+#include "support/scriptedprompter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+QString writeSite(const QTemporaryDir &dir, const QString &name, const QString &id)
+{
+    ProjectState state;
+    state.projectID = id;
+    state.zundData = QStringLiteral(
+        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
+        "<h2 id=\"hero\" class=\"title big\">Hello</h2><p class=\"lead\" id=\"intro\">Some text</p>"
+        "<div class=\"row\"><div class=\"col-6\"><img id=\"pic\" src=\"img/placeholder-image.png\"></div></div>"
+        "</div></section></div>");
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
+    return path;
+}
+
+class InspectorRoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = writeSite(dir, QStringLiteral("site.zund"), QStringLiteral("INSPFIX1"));
+        ASSERT_FALSE(path.isEmpty());
+        window.document().setPrompter(&prompter);
+        window.resize(1600, 900);
+        window.show();
+        ASSERT_TRUE(openAndWait(window, path));
+        bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
+        ASSERT_NE(bar, nullptr);
+        // Counts the page's "change" posts and after-edit steps.
+        evaluateNow(canvas(), QStringLiteral("window.__changes = 0; window.__edits = 0;"
+                                             "(function(){ var c = Zunds.changed; Zunds.changed = function(){"
+                                             " window.__changes++; c(); }; })();"
+                                             "Zunds.onAfterEdit(function(){ window.__edits++; }); 1"));
+    }
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    int pageCount(const char *name) { return evaluateNow(canvas(), QString::fromLatin1(name)).toInt(); }
+    bool clickElement(const QString &id)
+    {
+        const QVariantList box =
+            evaluateNow(canvas(), QStringLiteral("(function(){ var r = document.getElementById('%1')"
+                                                 ".getBoundingClientRect(); return [r.left + r.width / 2,"
+                                                 " r.top + r.height / 2]; })()")
+                                      .arg(id))
+                .toList();
+        if (box.size() != 2)
+            return false;
+        const QPoint at(int(box.at(0).toDouble() * canvas().zoomFactor()),
+                        int(box.at(1).toDouble() * canvas().zoomFactor()));
+        QWidget *target = canvas().focusProxy() ? canvas().focusProxy() : &canvas();
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        return true;
+    }
+    QString title() const { return bar->titleLabel()->text(); }
+    QString attribute(const QString &id, const QString &name)
+    {
+        return evaluateNow(canvas(), QStringLiteral("String(document.getElementById('%1').getAttribute('%2'))")
+                                         .arg(id, name))
+            .toString();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    sidebar *bar = nullptr;
+};
+
+// The shown sections from top to bottom.
+QList<collapseSectionView *> shownSections(const sidebar &bar)
+{
+    QList<collapseSectionView *> shown;
+    for (const SectionRow &row : sidebarSections())
+        if (collapseSectionView *view = bar.sectionView(row.section); view && view->isVisible())
+            shown << view;
+    return shown;
+}
+
+// Run once more under a real X server (inspector_ui_screenshot_xvfb).
+using InspectorSidebarScreenshot = InspectorRoad;
+
+} // namespace
+
+TEST_F(InspectorRoad, AClickFillsThePanelAndEditsReachTheElementAndTheFile)
+{
+    EXPECT_TRUE(bar->noSelectionView()->isVisible());
+    ASSERT_TRUE(clickElement(QStringLiteral("hero")));
+    ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Header 2"); }));
+    EXPECT_FALSE(bar->noSelectionView()->isVisible());
+    EXPECT_EQ(bar->idField()->text(), QStringLiteral("hero"));
+    EXPECT_EQ(bar->classField()->keys(), (QStringList{QStringLiteral("title"), QStringLiteral("big")}));
+    EXPECT_TRUE(bar->visibilityControlContainer()->isVisible());
+    EXPECT_TRUE(window.document().changesSaved());
+
+    // The ID goes when editing ends, in lower case.
+    bar->idField()->setFocus();
+    bar->idField()->selectAll();
+    QTest::keyClicks(bar->idField(), QStringLiteral("Welcome"));
+    EXPECT_EQ(bar->idField()->text(), QStringLiteral("welcome"));
+    EXPECT_EQ(pageCount("window.__changes"), 0);
+    QTest::keyClick(bar->idField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return pageCount("document.querySelectorAll('#welcome').length") == 1; }));
+    EXPECT_EQ(pageCount("window.__changes"), 1);
+    EXPECT_EQ(pageCount("window.__edits"), 1);
+    EXPECT_FALSE(window.document().changesSaved());
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral(" - Edited"))) << window.windowTitle().toStdString();
+
+    // A typed class joins the element once.
+    QLineEdit *typed = bar->classField()->lineEdit();
+    typed->setFocus();
+    QTest::keyClicks(typed, QStringLiteral("Fresh"));
+    QTest::keyClick(typed, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("welcome"), QStringLiteral("class")).contains("fresh"); }));
+    ASSERT_TRUE(waitUntil([&] { return bar->classField()->keys().contains(QStringLiteral("fresh")); }));
+    EXPECT_EQ(pageCount("window.__changes"), 2);
+    EXPECT_EQ(pageCount("window.__edits"), 2);
+    // Typing it again sends nothing.
+    QTest::keyClicks(typed, QStringLiteral("fresh"));
+    QTest::keyClick(typed, Qt::Key_Return);
+    settle(100);
+    EXPECT_EQ(pageCount("window.__changes"), 2);
+
+    // Backspace marks the last token, a second Backspace removes it.
+    typed->setFocus();
+    QTest::keyClick(typed, Qt::Key_Backspace);
+    EXPECT_EQ(bar->classField()->selectedKeys(), QStringList{QStringLiteral("fresh")});
+    QTest::keyClick(typed, Qt::Key_Backspace);
+    ASSERT_TRUE(waitUntil([&] { return !attribute(QStringLiteral("welcome"), QStringLiteral("class")).contains("fresh"); }));
+    EXPECT_EQ(pageCount("window.__changes"), 3);
+    EXPECT_EQ(pageCount("window.__edits"), 3);
+    ASSERT_TRUE(waitUntil([&] { return bar->classField()->keys().size() == 2; }));
+
+    // The freehand class.
+    ASSERT_TRUE(bar->freeHandClassBtn()->isVisible());
+    QAction *bigItem = nullptr;
+    for (QAction *action : bar->freeHandClassBtn()->menu()->actions())
+        if (action->text() == QLatin1String("big"))
+            bigItem = action;
+    ASSERT_NE(bigItem, nullptr);
+    const int before = pageCount("window.__edits");
+    bigItem->trigger();
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("welcome"), QStringLiteral("auto-style-class")) == "big"; }));
+    EXPECT_EQ(pageCount("window.__changes"), 4);
+    EXPECT_EQ(pageCount("window.__edits"), 4) << before;
+
+    // Saved, the file holds what the canvas shows.
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    ProjectState saved;
+    ProjectReadOptions options;
+    options.freshProjectID = QStringLiteral("READBACK");
+    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    const QString markup = unescapeScriptLiteral(saved.zundData);
+    EXPECT_TRUE(markup.contains(QStringLiteral("id=\"welcome\""))) << markup.toStdString();
+    EXPECT_TRUE(markup.contains(QStringLiteral("auto-style-class=\"big\"")));
+    EXPECT_FALSE(markup.contains(QStringLiteral("fresh")));
+}
+
+TEST_F(InspectorRoad, FieldValuesArriveUnchangedAndBadBodiesChangeNothing)
+{
+    ASSERT_TRUE(clickElement(QStringLiteral("intro")));
+    ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Paragraph"); }));
+
+    const QString hostile = QStringLiteral("it's \\ back\rslash \u2028 </script><img src=x onerror=alert(1)>");
+    NotificationBus::instance().post(QStringLiteral("sidebarFieldDataChange"),
+                                     QVariantMap{{QStringLiteral("attr"), QStringLiteral("title")},
+                                                 {QStringLiteral("value"), hostile}});
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("intro"), QStringLiteral("title")) == hostile; }));
+    EXPECT_EQ(pageCount("document.querySelectorAll('#doc-root img').length"), 1);
+    // Handlers stay inert; attribute names that are not names send nothing.
+    NotificationBus::instance().post(QStringLiteral("sidebarFieldDataChange"),
+                                     QVariantMap{{QStringLiteral("attr"), QStringLiteral("onclick")},
+                                                 {QStringLiteral("value"), QStringLiteral("alert(1)")}});
+    NotificationBus::instance().post(QStringLiteral("sidebarFieldDataChange"),
+                                     QVariantMap{{QStringLiteral("attr"), QStringLiteral("x');alert(1);//")},
+                                                 {QStringLiteral("value"), QStringLiteral("v")}});
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("intro"), QStringLiteral("zunds-onclick")) == "alert(1)"; }));
+    EXPECT_EQ(attribute(QStringLiteral("intro"), QStringLiteral("onclick")), QStringLiteral("null"));
+    const int changes = pageCount("window.__changes");
+    EXPECT_EQ(changes, 2);
+
+    // A body that is not a selection leaves the sidebar as it was.
+    canvas().executeJS(QStringLiteral("Zunds.post('objectData', 'not json');"));
+    settle(150);
+    EXPECT_EQ(title(), QStringLiteral("Paragraph"));
+    EXPECT_TRUE(window.document().project(window.document().activeOpenProjectID())->selection.isEmpty());
+    EXPECT_EQ(pageCount("window.__changes"), changes);
+
+    // An ID already on the page is refused by the page and the field empties.
+    prompter.shown.clear();
+    NotificationBus::instance().post(QStringLiteral("sidebarFieldDataChange"),
+                                     QVariantMap{{QStringLiteral("attr"), QStringLiteral("id")},
+                                                 {QStringLiteral("value"), QStringLiteral("hero")}});
+    ASSERT_TRUE(waitUntil([&] { return !prompter.shown.isEmpty(); }));
+    EXPECT_EQ(attribute(QStringLiteral("intro"), QStringLiteral("id")), QStringLiteral("intro"));
+    EXPECT_TRUE(bar->idField()->text().isEmpty());
+}
+
+TEST_F(InspectorRoad, ASelectionFromAnotherProjectsCanvasNeverFillsTheSidebar)
+{
+    WebCanvasView *first = window.WKwebCanvas();
+    const QString second = writeSite(dir, QStringLiteral("other.zund"), QStringLiteral("INSPFIX2"));
+    ASSERT_TRUE(openAndWait(window, second));
+    ASSERT_NE(window.WKwebCanvas(), first);
+    ASSERT_TRUE(clickElement(QStringLiteral("pic")));
+    ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Image"); }));
+    first->executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('intro'));"));
+    const QString firstID = first->projectID();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto *p = window.document().project(firstID);
+        return p && p->selection.value(QStringLiteral("type")).toString() == QLatin1String("Paragraph");
+    }));
+    settle(100);
+    EXPECT_EQ(title(), QStringLiteral("Image"));
+}
+
+TEST_F(InspectorSidebarScreenshot, ASelectedHeadingShowsItsSectionsWithoutGaps)
+{
+    ASSERT_TRUE(clickElement(QStringLiteral("hero")));
+    ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Header 2"); }));
+
+    // The sections follow the panel tab one below the other.
+    const auto *tab = bar->findChild<QStackedWidget *>(QStringLiteral("objOptionsTabView"));
+    ASSERT_NE(tab, nullptr);
+    const QList<collapseSectionView *> shown = shownSections(*bar);
+    ASSERT_GE(shown.size(), 5);
+    int top = tab->isVisible() ? tab->geometry().bottom() + 1 : tab->geometry().top();
+    for (collapseSectionView *view : shown) {
+        EXPECT_EQ(view->geometry().top(), top) << view->objectName().toStdString();
+        EXPECT_GT(view->height(), 0);
+        top = view->geometry().bottom() + 1;
+    }
+
+    // The picture holds the title, the fields and the section titles, not
+    // one flat colour.
+    QImage picture;
+    auto drawn = [&] {
+        picture = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < picture.height(); y += 2)
+            for (int x = 0; x < picture.width(); x += 2)
+                ++counts[picture.pixel(x, y)];
+        int most = 0;
+        int total = 0;
+        for (int count : std::as_const(counts)) {
+            most = std::max(most, count);
+            total += count;
+        }
+        return counts.size() > 8 && total - most > total / 50;
+    };
+    const bool shownPicture = waitUntil(drawn);
+    if (qEnvironmentVariableIsSet("ZUNDS_INSPECTOR_SCREENSHOT"))
+        picture.save(qEnvironmentVariable("ZUNDS_INSPECTOR_SCREENSHOT"));
+    if (!shownPicture)
+        picture.save(QDir::temp().filePath(QStringLiteral("zunds-inspector-screenshot.png")));
+    EXPECT_TRUE(shownPicture) << "the sidebar stayed blank (picture saved in the temporary folder)";
+}
+
+TEST_F(InspectorRoad, ACollapsedSectionStaysSoInTheNextWindow)
+{
+    ASSERT_TRUE(clickElement(QStringLiteral("hero")));
+    ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Header 2"); }));
+    const SectionRow &row = sectionRow(SidebarSection::Margin);
+    collapseSectionView *margin = bar->sectionView(row.section);
+    ASSERT_TRUE(margin && margin->isVisible() && margin->minimizeBtn());
+    EXPECT_EQ(margin->height(), 38); // collapsed at first launch
+    QTest::mouseClick(margin->minimizeBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return margin->height() == row.expandedHeight; }));
+    EXPECT_TRUE(Preferences().boolValue(row.collapseKey));
+    // The sections below moved down with it.
+    const QList<collapseSectionView *> shown = shownSections(*bar);
+    const qsizetype at = shown.indexOf(margin);
+    ASSERT_TRUE(at >= 0 && at + 1 < shown.size());
+    EXPECT_EQ(shown.at(at + 1)->geometry().top(), margin->geometry().bottom() + 1);
+
+    // A window opened later shows it expanded.
+    mainAppWindow next;
+    next.document().setPrompter(&prompter);
+    next.resize(1600, 900);
+    next.show();
+    ASSERT_TRUE(openAndWait(next, writeSite(dir, QStringLiteral("later.zund"), QStringLiteral("INSPFIX3"))));
+    auto *nextBar = next.findChild<sidebar *>(QStringLiteral("sidebar"));
+    ASSERT_NE(nextBar, nullptr);
+    next.WKwebCanvas()->executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('hero'));"));
+    ASSERT_TRUE(waitUntil([&] { return nextBar->titleLabel()->text() == QLatin1String("Header 2"); }));
+    EXPECT_EQ(nextBar->sectionView(row.section)->height(), row.expandedHeight);
+
+    // Collapsing stores the flag off again.
+    QTest::mouseClick(nextBar->sectionView(row.section)->minimizeBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return nextBar->sectionView(row.section)->height() == 38; }));
+    EXPECT_FALSE(Preferences().boolValue(row.collapseKey));
+}
+
+TEST_F(InspectorRoad, ThePagesOtherEditsMarkTheProjectOnceAndRefusalsChangeNothing)
+{
+    ASSERT_TRUE(clickElement(QStringLiteral("intro")));
+    ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Paragraph"); }));
+    struct Case
+    {
+        const char *script;
+        int changes; // "change" posts (and after-edit steps) it adds
+        const char *check;
+    };
+    const Case cases[] = {
+        // Classes that may not be added, and one already there.
+        {"addClassToObjectViaTokenField('page')", 0, "document.getElementById('intro').className === 'lead'"},
+        {"addClassToObjectViaTokenField('two words')", 0, "document.getElementById('intro').className === 'lead'"},
+        {"addClassToObjectViaTokenField(' lead ')", 0, "document.getElementById('intro').className === 'lead'"},
+        {"addClassToObjectViaTokenField('note')", 1, "document.getElementById('intro').className === 'lead note'"},
+        // Toggling, then removing (mode 1); removing a missing one does nothing.
+        {"TCTB('note', 0)", 1, "document.getElementById('intro').className === 'lead'"},
+        {"TCTB('note', 1)", 0, "document.getElementById('intro').className === 'lead'"},
+        {"TCTB('lead', 1)", 1, "!document.getElementById('intro').hasAttribute('class')"},
+        // The automatic class, set twice, then removed twice.
+        {"setAutoStyleClass('lead')", 1, "document.getElementById('intro').getAttribute('auto-style-class') === 'lead'"},
+        {"setAutoStyleClass('lead')", 0, "true"},
+        {"removeAutoStyleClass()", 1, "!document.getElementById('intro').hasAttribute('auto-style-class')"},
+        {"removeAutoStyleClass()", 0, "true"},
+        // IDs: a leading digit and a space are refused; empty removes it.
+        {"sidebarFieldDataChanged('id', '9lives')", 0, "document.getElementById('intro') !== null"},
+        {"sidebarFieldDataChanged('id', 'two words')", 0, "document.getElementById('intro') !== null"},
+        {"sidebarFieldDataChanged('id', '')", 1, "!document.querySelector('#doc-root p').hasAttribute('id')"},
+        // The last edited class is kept with the page, not the markup.
+        {"setElementLastEditedClass('lead')", 0, "Zunds.selection.lastEditedClass(TIO[0]) === 'lead'"},
+    };
+    int expected = pageCount("window.__changes");
+    for (const Case &c : cases) {
+        canvas().executeJS(QString::fromUtf8(c.script) + QLatin1Char(';'));
+        expected += c.changes;
+        // A round trip after the call: the page has run it.
+        EXPECT_TRUE(evaluateNow(canvas(), QString::fromUtf8(c.check)).toBool()) << c.script;
+        EXPECT_EQ(pageCount("window.__changes"), expected) << c.script;
+        EXPECT_EQ(pageCount("window.__edits"), expected) << c.script;
+    }
+}
