@@ -79,6 +79,14 @@ public:
     virtual void assetPathForRequestedWell(const QString &path) { Q_UNUSED(path) }
     // Forgets the class editor's pending request for an asset. Stand-in: nothing.
     virtual void clearAssetManagerRequestStatus() {}
+    // An undo or redo put these class texts (desktop, tablet, mobile, small
+    // mobile) into the canvas: the class records are built again from them.
+    // Stand-in: nothing.
+    virtual void generateClassDataArray(const QStringList &texts) { Q_UNUSED(texts) }
+    // The class manager shows the records again. Stand-in: there is no class manager yet.
+    virtual void refreshClassManagerTable() {}
+    // The class manager counts the use of every class again. Stand-in: nothing.
+    virtual void calculateAllClassUsage() {}
 };
 
 inline ClassSystemHooks &classSystemHooks() { return NeighbourHook<ClassSystemHooks>::get(); }

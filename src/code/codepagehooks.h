@@ -31,6 +31,19 @@ public:
     // Reloads the code page shown from its own source, so its asset paths are
     // mapped again. Stand-in: nothing.
     virtual void reloadCodePageAssets() {}
+    // An undo or redo of a code-page step: the code-page view shows the step's
+    // "old-live" source and "htmlDocOld" tree, its "selection" and scroll
+    // position ("scrollY", "scrollX"), and the outside editor hears of it.
+    // Stand-in: there is no code-page view yet.
+    virtual void loadPageUndoState(const QString &pageID, const QVariantMap &step)
+    {
+        Q_UNUSED(pageID);
+        Q_UNUSED(step);
+    }
+    // Delete, duplicate and nudges while a code page is active: the script
+    // ("deleteSelectedElements();", ...) runs in the code-page view.
+    // Stand-in: there is no code-page view yet.
+    virtual void executeCodePageJS(const QString &script) { Q_UNUSED(script); }
 };
 
 inline CodePageHooks &codePageHooks() { return NeighbourHook<CodePageHooks>::get(); }

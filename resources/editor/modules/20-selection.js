@@ -6,6 +6,7 @@
 
     var Zunds = global.Zunds;
     var selected = null;
+    var describers = [];
 
     function typeOf(element) {
         var tag = element.tagName.toLowerCase();
@@ -36,7 +37,7 @@
     function describe(element) {
         var $el = $(element);
         var zund = $el.closest('.zund');
-        return {
+        var data = {
             type: typeOf(element),
             tagName: element.tagName.toLowerCase(),
             elementID: $el.attr('data-zundsapp-layer-id') || '',
@@ -46,10 +47,25 @@
             text: ($el.text() || '').trim().slice(0, 500),
             pageID: Zunds.activePageID
         };
+        for (var i = 0; i < describers.length; ++i) {
+            try {
+                describers[i](element, data);
+            } catch (error) {
+                Zunds.debug('objectData: ' + error);
+            }
+        }
+        return data;
     }
 
     Zunds.selection = {
         element: function () { return selected; },
+        /* Adds fields to the selection description the page posts:
+         * fn(element, data) writes into data. */
+        addDescriber: function (fn) {
+            if (typeof fn === 'function')
+                describers.push(fn);
+        },
+        describe: describe,
         refreshBox: function () {
             var box = $('#zunds-selection-box');
             if (!selected || !document.body.contains(selected)) {

@@ -1,6 +1,7 @@
 // Set-up of the document window and priming of a canvas after its first load.
 #include "app/document/zundsdocument.h"
 
+#include "app/document/canvasactions.h"
 #include "app/document/canvasviews.h"
 #include "canvas/bridge/viewmodes.h"
 
@@ -84,7 +85,7 @@ void ZundsDocument::windowDidLoad()
     layerTreeZundSoloMode = userDefault(settings, "layerTreeSoloModeLayer");
 
     wireCanvasViews(*this);
-    skipped("setUpWriterModeView");
+    wireCanvasActions(*this);
     skipped("processSelectingPage");
     skipped("setUpZundLibrary");
     skipped("setUpFeskLibrary");

@@ -23,6 +23,7 @@
 #include "app/ui/wirecolours.h"
 #include "app/ui/wirecanvasviews.h"
 #include "app/ui/wireassets.h"
+#include "app/ui/wirecanvasactions.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -187,6 +188,7 @@ void mainAppWindow::setUpMenus()
         [this] { return m_purge->canRemoveAllProjectAssets(); });
 
     addCanvasViewMenuHandlers(*this, handlers);
+    addCanvasActionMenuHandlers(*this, handlers);
     MainMenu *menu = installMainMenu(*this, std::move(handlers));
 
     // The Interface menu names what its items will do next.
