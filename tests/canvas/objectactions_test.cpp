@@ -134,8 +134,8 @@ TEST(ObjectActions, SelectParentScripts)
         const char *script;
     };
     const Case cases[] = {
-        {0, "$('#zund-'+CB+' div.zund').add($('#zund-'+CB+'.zund')).first().click();"},
-        {99, "$('#zund-'+CB+' div.zund').add($('#zund-'+CB+'.zund')).first().click();"},
+        {0, "TIO.closest('.zund').click();"},
+        {99, "TIO.closest('.zund').click();"},
         {1, "TIO.closest('.row').click();"},
         {2, "TIO.closest('.row [class^=\"col\"], .row [class*=\" col\"]').click();"},
         {11, "TIO.closest('zundsalert').click();"},

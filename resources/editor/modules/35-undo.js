@@ -64,28 +64,30 @@
         return isFinite(value) ? value : 0;
     }
 
-    /* Compares the document with the last step and posts the difference. */
+    /* Compares the document with the last step and posts the difference;
+     * answers whether it posted a step. */
     function takeStep(title) {
         clearTimeout(typingTimer);
         typingTimer = null;
         var now = capture();
         if (!now)
-            return;
+            return false;
         var before = base;
         base = now;
         if (!before || before.doc === now.doc || before.pageID !== now.pageID)
-            return;
+            return false;
         var name = String(title || pendingTitle || 'Edit');
         pendingTitle = '';
         var parts = [before.nav, before.page, before.footer, name, now.nav, now.page, now.footer];
         var joinable = parts.every(function (part) { return part.indexOf(SEPARATOR) < 0; });
         if (before.shell === now.shell && joinable) {
             Zunds.post('UndoState', parts.join(SEPARATOR));
-            return;
+            return true;
         }
         // Another page changed (or the areas hold the separator's text, which
         // the joined form cannot carry): the whole document is one step.
         Zunds.post('globalUndoState', { action: name, before: before.doc, after: now.doc, scroll: scrollTop() });
+        return true;
     }
 
     function editingText() {
@@ -102,13 +104,14 @@
             typingTimer = null;
             base = capture();
         },
-        /* Posts a step for changes still waiting (typing) at once. */
+        /* Posts a step for changes still waiting (typing) at once; answers
+         * whether it posted one. */
         flush: function () {
-            if (typingTimer || deferred) {
-                clearTimeout(deferred);
-                deferred = null;
-                takeStep(typingTimer ? 'Typing' : '');
-            }
+            if (!typingTimer && !deferred)
+                return false;
+            clearTimeout(deferred);
+            deferred = null;
+            return takeStep(typingTimer ? 'Typing' : '');
         },
         /* Typing and writer-mode edits: one step after a pause. */
         typed: function () {
@@ -144,9 +147,9 @@
             takeStep('Typing');
     }, true);
 
+    /* 1 when a step held back was posted now, else 0. */
     global.flushUndoState = function () {
-        Zunds.undo.flush();
-        return true;
+        return Zunds.undo.flush() ? 1 : 0;
     };
 
     /* --- applying a step --- */

@@ -222,6 +222,13 @@ public:
         if (m_store)
             m_store->refreshClassDataInDoc(allBreakpoints);
     }
+    void generateClassDataArray(const QStringList &texts) override
+    {
+        if (!m_store)
+            return;
+        m_store->generateClassDataArray(texts);
+        Q_EMIT m_store->classNamesChanged();
+    }
     void projectLoaded(const QString &projectID) override
     {
         if (!m_store || projectID != m_host.activeProjectID())

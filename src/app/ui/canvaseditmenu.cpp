@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace zunds {
 
@@ -100,15 +101,33 @@ void CanvasActionWidgets::applyHistory(bool undo)
         else
             history->redo();
     };
-    // Typing the page holds back until a pause becomes its step first (its
-    // message arrives before the answer), so undo never skips it.
     ScriptView *canvas = m_window.document().WKwebCanvas();
-    if (!canvas) {
+    if (!canvas || !history) {
         apply();
         return;
     }
-    canvas->evaluate(QStringLiteral("typeof flushUndoState === 'function' && flushUndoState()"),
-                     [apply](const QVariant &) { apply(); });
+    // What the page still holds back (typing before its pause) becomes its
+    // step first, so undo never skips it. Its message may arrive before or
+    // after the answer; the step is applied once it has been taken.
+    const quint64 before = history->registrations();
+    canvas->evaluate(QStringLiteral("typeof flushUndoState === 'function' ? flushUndoState() : 0"),
+                     [history, apply, before](const QVariant &posted) {
+                         if (!history || posted.toInt() == 0 || history->registrations() > before) {
+                             apply();
+                             return;
+                         }
+                         auto connection = std::make_shared<QMetaObject::Connection>();
+                         auto once = [connection, apply] {
+                             if (!*connection)
+                                 return;
+                             QObject::disconnect(*connection);
+                             *connection = {};
+                             apply();
+                         };
+                         *connection = QObject::connect(history, &CanvasUndo::stepRegistered, history, once);
+                         // A step the page posted but the history refused never arrives.
+                         QTimer::singleShot(2000, history, once);
+                     });
 }
 
 void CanvasActionWidgets::retitleEditMenu()

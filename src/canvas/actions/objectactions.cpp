@@ -140,8 +140,9 @@ QString ObjectActions::selectParentScript(int tag)
     case 21:
         return QStringLiteral("TIO.closest('.card-body').click();");
     default:
-        // Sections are the ".zund" element itself or a "div.zund" inside it.
-        return QStringLiteral("$('#zund-'+CB+' div.zund').add($('#zund-'+CB+'.zund')).first().click();");
+        // The section: the ".zund" element around the selection (whatever
+        // identifier the section carries).
+        return QStringLiteral("TIO.closest('.zund').click();");
     }
 }
 

@@ -191,6 +191,8 @@ bool CanvasUndo::createUndoState(const QVariant &body)
     recalculateClassesOnUndo(title);
     qCInfo(lcUndo).noquote() << "Log Undo Action -" << title;
     Q_EMIT undoActionLogged(title);
+    ++m_registrations;
+    Q_EMIT stepRegistered();
     return true;
 }
 
@@ -208,6 +210,8 @@ bool CanvasUndo::createGlobalUndoState(const QVariant &body)
     history->registerStep(std::move(*step));
     if (m_host.setProjectStateUnsaved)
         m_host.setProjectStateUnsaved();
+    ++m_registrations;
+    Q_EMIT stepRegistered();
     return true;
 }
 
@@ -229,6 +233,8 @@ bool CanvasUndo::createUndoClassState(const QVariant &body)
     history->registerStep(std::move(*step));
     qCInfo(lcUndo).noquote() << "Log Undo Action -" << title;
     Q_EMIT undoActionLogged(title);
+    ++m_registrations;
+    Q_EMIT stepRegistered();
     return true;
 }
 

@@ -87,6 +87,9 @@ public:
     bool previewNeedsRegeneration() const { return m_previewNeedsRegeneration; }
     void setPreviewNeedsRegeneration(bool on) { m_previewNeedsRegeneration = on; }
 
+    // How many steps the canvas has posted (and were taken) so far.
+    quint64 registrations() const { return m_registrations; }
+
     // Registers createUndoState, createGlobalUndoState and createUndoClassState.
     void registerOperations(ScriptMessageDispatcher &dispatcher);
 
@@ -97,6 +100,8 @@ Q_SIGNALS:
     void classCSSApplied(const QStringList &texts);
     // "Log Undo Action - <title>" was written.
     void undoActionLogged(const QString &title);
+    // A step the canvas posted was taken.
+    void stepRegistered();
 
 private:
     SessionContainers *session();
@@ -121,6 +126,7 @@ private:
     QPointer<UndoHistory> m_watched;
     bool m_pageDeletionInProgress = false;
     bool m_previewNeedsRegeneration = false;
+    quint64 m_registrations = 0;
 };
 
 } // namespace zunds
