@@ -99,12 +99,11 @@ TEST(ContextMenu, SharedItemsCarryTheirKeysAndState)
 {
     const ContextMenuItems items = getMenuItemArray(
         QStringLiteral("div-fesk"), facts({{QStringLiteral("excludeFromExport"), QStringLiteral("1")}}));
-    EXPECT_EQ(named(items, QStringLiteral("Delete")).keyEquivalent, QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+    EXPECT_EQ(named(items, QStringLiteral("Delete")).keyEquivalent, Qt::CTRL | Qt::Key_Backspace);
     EXPECT_EQ(named(items, QStringLiteral("Delete")).action, QStringLiteral("deleteObject"));
-    EXPECT_EQ(named(items, QStringLiteral("Duplicate")).keyEquivalent, QKeySequence(Qt::CTRL | Qt::Key_D));
-    EXPECT_EQ(named(items, QStringLiteral("Copy Classes")).keyEquivalent, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
-    EXPECT_EQ(named(items, QStringLiteral("Remove Classes")).keyEquivalent,
-              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Backspace));
+    EXPECT_EQ(named(items, QStringLiteral("Duplicate")).keyEquivalent, Qt::CTRL | Qt::Key_D);
+    EXPECT_EQ(named(items, QStringLiteral("Copy Classes")).keyEquivalent, Qt::CTRL | Qt::ALT | Qt::Key_C);
+    EXPECT_EQ(named(items, QStringLiteral("Remove Classes")).keyEquivalent, Qt::CTRL | Qt::ALT | Qt::Key_Backspace);
     EXPECT_EQ(named(items, QStringLiteral("Exclude From Export")).state, ContextMenuItem::State::On);
     const ContextMenuItem &breakpoint = named(items, QStringLiteral("Breakpoint"));
     EXPECT_EQ(titles(breakpoint.submenu), (QStringList{"LG (1200px → 992px)", "MD (991px → 768px)",
@@ -204,7 +203,7 @@ TEST(ContextMenu, SectionDuplicateAndMoveFollowTheProject)
         const ContextMenuItems items = getMenuItemArray(QStringLiteral("zund"), f);
         const ContextMenuItem &duplicate = named(items, QStringLiteral("Duplicate"));
         EXPECT_EQ(duplicate.action, QLatin1String(c.duplicateAction)) << c.global << c.pages;
-        EXPECT_EQ(duplicate.keyEquivalent.isEmpty(), QLatin1String(c.duplicateAction) == QLatin1String("duplicateZundObject"));
+        EXPECT_EQ(!duplicate.hasKey(), QLatin1String(c.duplicateAction) == QLatin1String("duplicateZundObject"));
         EXPECT_EQ(titles(named(items, QStringLiteral("Move")).submenu), c.move) << c.global << c.pages;
     }
 }

@@ -35,7 +35,7 @@ bool SelectionValues::additionalFlag(const QString &key) const
 
 bool SelectionValues::parentFlag(const QString &key) const
 {
-    return prefFlagValue(m_selection.value(QStringLiteral("parent")).toMap().value(key));
+    return prefFlagValue(m_parent.value(key));
 }
 
 int SelectionValues::integer(const QString &key) const
@@ -93,11 +93,6 @@ void setToggle(ContextMenuItem &item, bool on)
 {
     item.state = on ? ContextMenuItem::State::On : ContextMenuItem::State::Off;
     item.tag = on ? 0 : 1;
-}
-
-ContextMenuItems compose(std::initializer_list<ContextMenuItem> items)
-{
-    return ContextMenuItems(items);
 }
 
 namespace {
@@ -207,7 +202,7 @@ ContextMenuItem breakpointSubmenu(const Builder &b)
                                                     b.plain(QStringLiteral("XS (575px → 0px)"), action, 4)});
 }
 
-ContextMenuItem keyed(ContextMenuItem item, const QKeySequence &key)
+ContextMenuItem keyed(ContextMenuItem item, QKeyCombination key)
 {
     item.keyEquivalent = key;
     return item;
@@ -251,8 +246,8 @@ SharedItems buildSharedItems(const Builder &b, const QString &context)
                                     {b.item(QStringLiteral("In Zund"), QStringLiteral("selectAllMatchingElements"), 0),
                                      b.item(QStringLiteral("On Page"), QStringLiteral("selectAllMatchingElements"), 1)});
     s.wrapInDiv = b.item(QStringLiteral("Wrap in Div Container"), QStringLiteral("wrapInDiv"));
-    s.deleteItem = keyed(b.item(QStringLiteral("Delete"), QStringLiteral("deleteObject")), QKeySequence(Ctrl | Qt::Key_Backspace));
-    s.duplicate = keyed(b.item(QStringLiteral("Duplicate"), QStringLiteral("duplicateObject")), QKeySequence(Ctrl | Qt::Key_D));
+    s.deleteItem = keyed(b.item(QStringLiteral("Delete"), QStringLiteral("deleteObject")), Ctrl | Qt::Key_Backspace);
+    s.duplicate = keyed(b.item(QStringLiteral("Duplicate"), QStringLiteral("duplicateObject")), Ctrl | Qt::Key_D);
     s.changeColour = b.item(QStringLiteral("Change Colour"), QStringLiteral("activateColorManager"));
     const QString swatch = b.facts().activeSwatch;
     if (!swatch.isEmpty()) {
@@ -272,23 +267,23 @@ SharedItems buildSharedItems(const Builder &b, const QString &context)
     s.customClasses = customClassesSubmenu(b);
     s.breakpoint = breakpointSubmenu(b);
     s.openClassManager = b.item(QStringLiteral("Open Class Manager"), QStringLiteral("openClassManager"));
-    s.copy = keyed(b.item(QStringLiteral("Copy"), QStringLiteral("copy")), QKeySequence(Ctrl | Qt::Key_C));
-    s.cut = keyed(b.item(QStringLiteral("Cut"), QStringLiteral("cut")), QKeySequence(Ctrl | Qt::Key_X));
-    s.paste = keyed(b.item(QStringLiteral("Paste"), QStringLiteral("paste")), QKeySequence(Ctrl | Qt::Key_V));
+    s.copy = keyed(b.item(QStringLiteral("Copy"), QStringLiteral("copy")), Ctrl | Qt::Key_C);
+    s.cut = keyed(b.item(QStringLiteral("Cut"), QStringLiteral("cut")), Ctrl | Qt::Key_X);
+    s.paste = keyed(b.item(QStringLiteral("Paste"), QStringLiteral("paste")), Ctrl | Qt::Key_V);
     s.copyClasses =
-        keyed(b.item(QStringLiteral("Copy Classes"), QStringLiteral("copyClasses")), QKeySequence(Ctrl | Alt | Qt::Key_C));
+        keyed(b.item(QStringLiteral("Copy Classes"), QStringLiteral("copyClasses")), Ctrl | Alt | Qt::Key_C);
     s.pasteClasses = keyed(b.item(QStringLiteral("Paste Classes"), QStringLiteral("pasteClasses")),
-                           QKeySequence(Ctrl | Alt | Qt::Key_V));
+                           Ctrl | Alt | Qt::Key_V);
     s.removeClasses = keyed(b.item(QStringLiteral("Remove Classes"), QStringLiteral("removeClasses")),
-                            QKeySequence(Ctrl | Alt | Qt::Key_Backspace));
+                            Ctrl | Alt | Qt::Key_Backspace);
     return s;
 }
 
 ContextMenuItems defaultMenu(const SharedItems &s)
 {
-    return compose({s.customClasses, s.openClassManager, s.copyClasses, s.pasteClasses, s.removeClasses, sep(),
+    return compose(s.customClasses, s.openClassManager, s.copyClasses, s.pasteClasses, s.removeClasses, sep(),
                     s.copy, s.cut, s.paste, sep(), s.move, s.duplicate, s.deleteItem, s.excludeFromExport, sep(),
-                    s.breakpoint, s.interface});
+                    s.breakpoint, s.interface);
 }
 
 } // namespace contextmenu
@@ -306,8 +301,8 @@ ContextMenuItems getMenuItemArray(const QString &context, const ContextMenuFacts
 
     const SharedItems s = buildSharedItems(b, context);
     if (context.contains(QLatin1String("multi-select")))
-        return compose({s.copy, s.cut, s.paste, sep(), s.duplicate, s.deleteItem, s.excludeFromExport, sep(),
-                        s.breakpoint, s.interface});
+        return compose(s.copy, s.cut, s.paste, sep(), s.duplicate, s.deleteItem, s.excludeFromExport, sep(),
+                        s.breakpoint, s.interface);
     if (context.contains(QLatin1String("zund")))
         return sectionMenu(b, s);
     if (context.contains(QLatin1String("p-fesk")) || context.contains(QLatin1String("h-fesk")) ||

@@ -5,7 +5,7 @@
 
 #include "canvas/contextmenu/contextmenu.h"
 
-#include <initializer_list>
+#include <utility>
 
 namespace zunds::contextmenu {
 
@@ -13,9 +13,13 @@ namespace zunds::contextmenu {
 // false, 0 or empty.
 struct SelectionValues
 {
-    explicit SelectionValues(const QVariantMap &selection) : m_selection(selection) {}
-    QVariantMap additional() const { return m_selection.value(QStringLiteral("additional")).toMap(); }
-    QString additionalText(const QString &key) const { return additional().value(key).toString(); }
+    explicit SelectionValues(const QVariantMap &selection)
+        : m_selection(selection), m_additional(selection.value(QStringLiteral("additional")).toMap()),
+          m_parent(selection.value(QStringLiteral("parent")).toMap())
+    {
+    }
+    const QVariantMap &additional() const { return m_additional; }
+    QString additionalText(const QString &key) const { return m_additional.value(key).toString(); }
     int additionalInt(const QString &key) const;
     bool additionalFlag(const QString &key) const;
     bool parentFlag(const QString &key) const;
@@ -25,6 +29,9 @@ struct SelectionValues
 
 private:
     QVariantMap m_selection;
+    // Read once: the menus look into both many times.
+    QVariantMap m_additional;
+    QVariantMap m_parent;
 };
 
 // Builds items with the menu's translation.
@@ -67,9 +74,15 @@ struct SharedItems
 
 SharedItems buildSharedItems(const Builder &b, const QString &context);
 
-// A list of items with separators; a default-constructed entry stands for
-// "—" (use sep()).
-ContextMenuItems compose(std::initializer_list<ContextMenuItem> items);
+// A list of items with separators (use sep()); each item is copied once
+// (moved when it can be): menus are built on every right click.
+template <typename... Items> ContextMenuItems compose(Items &&...items)
+{
+    ContextMenuItems list;
+    list.reserve(qsizetype(sizeof...(items)));
+    (list.emplace_back(std::forward<Items>(items)), ...);
+    return list;
+}
 inline ContextMenuItem sep()
 {
     return ContextMenuItem::makeSeparator();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -23,7 +22,10 @@ struct ContextMenuItem
     bool separator = false;
     QString title;  // as shown (localised where the menu localises it)
     QString action; // the action's name ("deleteObject"); empty: none
-    QKeySequence keyEquivalent;
+    // The item's key (one combination; none when zero). Kept as a plain
+    // combination: menus are built on every right click.
+    QKeyCombination keyEquivalent = QKeyCombination::fromCombined(0);
+    bool hasKey() const { return keyEquivalent.toCombined() != 0; }
     int tag = 0;
     QVariant representedObject;
     State state = State::Off;

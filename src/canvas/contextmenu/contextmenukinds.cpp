@@ -88,19 +88,19 @@ Items buttonMenu(const Builder &b, const SharedItems &s)
     ContextMenuItem width = objectList(b, QStringLiteral("Width"), QStringLiteral("objectWidth"),
                                        {{"Dynamic", "none"}, {"Fill", "btn-block"}});
     checkByObject(width, v.additionalText(QStringLiteral("width")));
-    return compose({style, corner, size, width, includeIcon(b), alignmentWithCheck(b, s), s.changeColour, sep(),
+    return compose(style, corner, size, width, includeIcon(b), alignmentWithCheck(b, s), s.changeColour, sep(),
                     s.customClasses, s.openClassManager, s.copyClasses, s.pasteClasses, s.removeClasses, sep(),
                     s.selectParent, s.selectAllMatching, s.wrapInDiv, sep(), s.cms, sep(), s.copy, s.cut, s.paste,
                     sep(), s.move, s.duplicate, s.deleteItem, s.excludeFromExport, sep(), s.breakpoint,
-                    s.interface});
+                    s.interface);
 }
 
 Items linkMenu(const Builder &b, const SharedItems &s)
 {
-    return compose({includeIcon(b), alignmentWithCheck(b, s), s.changeColour, sep(), s.customClasses,
+    return compose(includeIcon(b), alignmentWithCheck(b, s), s.changeColour, sep(), s.customClasses,
                     s.openClassManager, s.copyClasses, s.pasteClasses, s.removeClasses, sep(), s.copy, s.cut,
                     s.paste, sep(), s.move, s.selectAllMatching, s.duplicate, s.deleteItem, s.excludeFromExport,
-                    sep(), s.breakpoint, s.interface});
+                    sep(), s.breakpoint, s.interface);
 }
 
 // The Edit Original choices for an image path.
@@ -156,35 +156,35 @@ Items imageMenu(const Builder &b, const SharedItems &s, QString *contextImagePat
         appendWordpressItems(b, feed, wordpressDataFeedImageEntries(), QStringLiteral("setImageDataFeed"));
     checkByTag(feed, v.additionalInt(QStringLiteral("source")));
 
-    const Items rest = compose({s.customClasses, s.openClassManager, s.copyClasses, s.pasteClasses, s.removeClasses,
+    const Items rest = compose(s.customClasses, s.openClassManager, s.copyClasses, s.pasteClasses, s.removeClasses,
                                 sep(), s.selectParent, s.selectAllMatching, s.wrapInDiv, sep(), feed, sep(), s.cms,
                                 sep(), s.copy, s.cut, s.paste, sep(), s.move, s.duplicate, s.deleteItem,
-                                s.excludeFromExport, sep(), s.breakpoint, s.interface});
+                                s.excludeFromExport, sep(), s.breakpoint, s.interface);
     Items items;
     if (path.left(3) == QLatin1String("img") && path.size() >= 3) {
-        items = compose({change, style, sep()});
+        items = compose(change, style, sep());
     } else {
         const ContextMenuItem reset = taggedList(b, QStringLiteral("Reset Image"), QStringLiteral("setStockImageType"),
                                                  {{"Default", 0, nullptr},
                                                   {"Wide", 1, nullptr},
                                                   {"Square", 2, nullptr},
                                                   {"User", 3, nullptr}});
-        items = compose({change, editOriginal(b, path), style, reset, sep()});
+        items = compose(change, editOriginal(b, path), style, reset, sep());
     }
     return items + rest;
 }
 
 Items withSharedTail(const Items &head, const SharedItems &s, bool wrap, bool selectAll)
 {
-    Items middle = compose({s.selectParent});
+    Items middle = compose(s.selectParent);
     if (selectAll)
         middle << s.selectAllMatching;
     if (wrap)
         middle << s.wrapInDiv;
-    return head + compose({s.customClasses, s.openClassManager, s.copyClasses, s.pasteClasses, s.removeClasses, sep()}) +
+    return head + compose(s.customClasses, s.openClassManager, s.copyClasses, s.pasteClasses, s.removeClasses, sep()) +
            middle +
-           compose({sep(), s.cms, sep(), s.copy, s.cut, s.paste, sep(), s.move, s.duplicate, s.deleteItem,
-                    s.excludeFromExport, sep(), s.breakpoint, s.interface});
+           compose(sep(), s.cms, sep(), s.copy, s.cut, s.paste, sep(), s.move, s.duplicate, s.deleteItem,
+                    s.excludeFromExport, sep(), s.breakpoint, s.interface);
 }
 
 Items iconMenu(const Builder &b, const SharedItems &s)
@@ -215,7 +215,7 @@ Items iconMenu(const Builder &b, const SharedItems &s)
                                         {"None", 0, "none"}});
     checkByTag(frame, v.additionalInt(QStringLiteral("frame")));
     // The icon's alignment shows no check mark.
-    return withSharedTail(compose({size, style, s.alignment, frame, s.changeColour, sep()}), s, true, true);
+    return withSharedTail(compose(size, style, s.alignment, frame, s.changeColour, sep()), s, true, true);
 }
 
 Items rowMenu(const Builder &b, const SharedItems &s)
@@ -229,7 +229,7 @@ Items rowMenu(const Builder &b, const SharedItems &s)
     ContextMenuItem gutter = taggedList(b, QStringLiteral("Gutter"), QStringLiteral("setColGutters"),
                                         {{"30px", 1, nullptr}, {"0", 0, nullptr}}, false);
     checkByTag(gutter, v.additionalInt(QStringLiteral("gutters")));
-    return withSharedTail(compose({columns, gutter, sep()}), s, false, false);
+    return withSharedTail(compose(columns, gutter, sep()), s, false, false);
 }
 
 Items alertMenu(const Builder &b, const SharedItems &s)
@@ -240,14 +240,14 @@ Items alertMenu(const Builder &b, const SharedItems &s)
                                         {"Yellow", 3, "alert-warning"},
                                         {"Red", 4, "alert-danger"}});
     checkByTag(style, b.values().additionalInt(QStringLiteral("type")));
-    return withSharedTail(compose({style, sep()}), s, true, false);
+    return withSharedTail(compose(style, sep()), s, true, false);
 }
 
 Items deviceMenu(const SharedItems &s)
 {
-    return compose({s.customClasses, sep(), s.selectParent, s.wrapInDiv, sep(), s.cms, sep(), s.copy, s.cut, s.paste,
+    return compose(s.customClasses, sep(), s.selectParent, s.wrapInDiv, sep(), s.cms, sep(), s.copy, s.cut, s.paste,
                     sep(), s.copyClasses, s.pasteClasses, s.removeClasses, sep(), s.move, s.duplicate, s.deleteItem,
-                    s.excludeFromExport, sep(), s.breakpoint, s.interface});
+                    s.excludeFromExport, sep(), s.breakpoint, s.interface);
 }
 
 Items formFieldMenu(const Builder &b, const SharedItems &s, const QString &context)
@@ -282,7 +282,7 @@ Items customComponentMenu(const Builder &b, const SharedItems &s)
                                        b.plain(QStringLiteral("HTML"), QStringLiteral("resetCustomFeskValues"), 2),
                                        b.item(QStringLiteral("Resources"), QStringLiteral("resetCustomFeskValues"), 3),
                                        b.item(QStringLiteral("Template Values"), QStringLiteral("resetCustomFeskValues"), 4)});
-    return withSharedTail(compose({reset, sep()}), s, true, false);
+    return withSharedTail(compose(reset, sep()), s, true, false);
 }
 
 } // namespace
@@ -326,12 +326,12 @@ Items sectionMenu(const Builder &b, SharedItems s)
             s.move.submenu << b.item(QStringLiteral("To Another Page"), QStringLiteral("moveZundToAnotherPage"));
     }
     ContextMenuItem exportZund = b.item(QStringLiteral("Export Custom Zund"), QStringLiteral("addZundToZundLibrary"), 1);
-    return compose({padding, width, divider, b.item(QStringLiteral("Background Image"), QStringLiteral("zundImageBG")),
+    return compose(padding, width, divider, b.item(QStringLiteral("Background Image"), QStringLiteral("zundImageBG")),
                     video, s.changeColour, sep(), s.customClasses, s.openClassManager, s.copyClasses, s.pasteClasses,
                     s.removeClasses, sep(), s.copy, s.cut, s.paste, sep(), s.move, s.duplicate, s.deleteItem,
                     s.excludeFromExport, sep(), b.item(QStringLiteral("Page Settings"), QStringLiteral("openPageOptions")),
                     sep(), b.item(QStringLiteral("Add Zund To Library"), QStringLiteral("addZundToLocalZundLibrary")),
-                    exportZund, sep(), s.breakpoint, s.interface});
+                    exportZund, sep(), s.breakpoint, s.interface);
 }
 
 Items textMenu(const Builder &b, const SharedItems &s, bool heading)
@@ -384,17 +384,17 @@ Items textMenu(const Builder &b, const SharedItems &s, bool heading)
                                             {"Header 5", 5, nullptr},
                                             {"Header 6", 6, nullptr}});
         checkByTag(level, v.additionalInt(QStringLiteral("type")));
-        head = compose({writer, level, style, alignment, s.changeColour});
+        head = compose(writer, level, style, alignment, s.changeColour);
     } else {
-        head = compose({writer, alignment, style, s.changeColour});
+        head = compose(writer, alignment, style, s.changeColour);
     }
-    return head + compose({sep(), b.item(QStringLiteral("Clear Formatting"), QStringLiteral("clearAllTextFormatting")),
+    return head + compose(sep(), b.item(QStringLiteral("Clear Formatting"), QStringLiteral("clearAllTextFormatting")),
                            b.item(QStringLiteral("Reset Alignment"), QStringLiteral("resetTextAlignment")), sep(),
                            b.item(QStringLiteral("Generate Lorem Ipsum"), QStringLiteral("generateLoremIpsum")), sep(),
                            s.customClasses, s.openClassManager, s.copyClasses, s.pasteClasses, s.removeClasses, sep(),
                            s.selectParent, s.selectAllMatching, s.wrapInDiv, sep(), feed, sep(), s.cms, sep(), s.copy,
                            s.cut, s.paste, sep(), s.move, s.duplicate, s.deleteItem, s.excludeFromExport, sep(),
-                           s.breakpoint, s.interface});
+                           s.breakpoint, s.interface);
 }
 
 Items elementKindMenu(const Builder &b, const SharedItems &s, const QString &context, QString *contextImagePath)
@@ -409,12 +409,12 @@ Items elementKindMenu(const Builder &b, const SharedItems &s, const QString &con
     if (has("carousel-fesk")) {
         const ContextMenuItem slides = objectList(b, QStringLiteral("Slides"), QStringLiteral("changeCarouselSlide"),
                                                   {{"Previous", "prev"}, {"Next", "next"}});
-        return compose({slides, sep(), s.customClasses, s.openClassManager, s.copyClasses, s.pasteClasses,
+        return compose(slides, sep(), s.customClasses, s.openClassManager, s.copyClasses, s.pasteClasses,
                         s.removeClasses, sep(), s.selectParent, sep(), sep(), s.copy, s.cut, s.paste, sep(), s.move,
-                        s.duplicate, s.deleteItem, s.excludeFromExport, sep(), s.breakpoint, s.interface});
+                        s.duplicate, s.deleteItem, s.excludeFromExport, sep(), s.breakpoint, s.interface);
     }
     if (context == QLatin1String("svg-icon-fesk"))
-        return withSharedTail(compose({b.item(QStringLiteral("Replace"), QStringLiteral("toggleIconManager")), sep()}), s,
+        return withSharedTail(compose(b.item(QStringLiteral("Replace"), QStringLiteral("toggleIconManager")), sep()), s,
                               true, true);
     if (context == QLatin1String("icon-fesk"))
         return iconMenu(b, s);
@@ -423,26 +423,26 @@ Items elementKindMenu(const Builder &b, const SharedItems &s, const QString &con
     if (has("column-fesk"))
         return withSharedTail({}, s, false, false);
     if (has("option-select-fesk"))
-        return withSharedTail(compose({b.item(QStringLiteral("Edit Items"), QStringLiteral("openOptionSelectEditor")),
-                                       sep()}),
+        return withSharedTail(compose(b.item(QStringLiteral("Edit Items"), QStringLiteral("openOptionSelectEditor")),
+                                       sep()),
                               s, true, true);
     if (has("alert-fesk"))
         return alertMenu(b, s);
     if (has("code-widget-fesk"))
-        return compose({b.item(QStringLiteral("Edit Code"), QStringLiteral("openCodeEditor")), sep(), s.selectParent,
+        return compose(b.item(QStringLiteral("Edit Code"), QStringLiteral("openCodeEditor")), sep(), s.selectParent,
                         s.wrapInDiv, sep(), s.cms, sep(), s.copy, s.cut, s.paste, sep(), s.copyClasses,
                         s.pasteClasses, s.removeClasses, sep(), s.move, s.duplicate, s.deleteItem,
-                        s.excludeFromExport, sep(), s.breakpoint});
+                        s.excludeFromExport, sep(), s.breakpoint);
     if (has("october-cms-fesk"))
-        return compose({s.selectParent, s.wrapInDiv, sep(), s.unwrapCMS, sep(), s.copy, s.cut, s.paste, sep(),
+        return compose(s.selectParent, s.wrapInDiv, sep(), s.unwrapCMS, sep(), s.copy, s.cut, s.paste, sep(),
                         s.copyClasses, s.pasteClasses, s.removeClasses, sep(), s.move, s.duplicate, s.deleteItem,
-                        s.excludeFromExport, sep(), s.breakpoint, s.interface});
+                        s.excludeFromExport, sep(), s.breakpoint, s.interface);
     if (has("device-fesk"))
         return deviceMenu(s);
     if (has("video-fesk"))
-        return compose({b.item(QStringLiteral("Change Video"), QStringLiteral("changeVideo")), sep()}) + deviceMenu(s);
+        return compose(b.item(QStringLiteral("Change Video"), QStringLiteral("changeVideo")), sep()) + deviceMenu(s);
     if (has("nav-menu-fesk"))
-        return compose({s.customClasses, s.openClassManager});
+        return compose(s.customClasses, s.openClassManager);
     if (context == QLatin1String("divider-fesk"))
         return defaultMenu(s);
     if (has("input") || has("textarea"))

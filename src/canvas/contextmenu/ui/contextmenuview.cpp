@@ -73,9 +73,9 @@ void addItems(QMenu *menu, const ContextMenuItems &items, const ContextMenuActio
         } else {
             action = menu->addAction(title);
             action->setEnabled(!item.action.isEmpty() && actions.available(item.action));
-            if (!item.keyEquivalent.isEmpty()) {
+            if (item.hasKey()) {
                 // Shown as a hint only: the main menu owns the keys.
-                action->setShortcut(item.keyEquivalent);
+                action->setShortcut(QKeySequence(item.keyEquivalent));
                 action->setShortcutContext(Qt::WidgetShortcut);
             }
             const ContextMenuActions *registry = &actions;
