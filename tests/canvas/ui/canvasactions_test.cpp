@@ -96,6 +96,19 @@ protected:
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
     QVariant js(const QString &script) { return evaluateNow(canvas(), script); }
 
+    // Saves the project and reads back the markup the file holds (empty on failure).
+    QString saveAndReadMarkup()
+    {
+        if (!saveAndWait(ProjectFiles::of(window.document())))
+            return {};
+        ProjectState saved;
+        ProjectReadOptions options;
+        options.freshProjectID = QStringLiteral("READBACK");
+        if (!loadProjectFile(path, saved, options, nullptr).has_value())
+            return {};
+        return unescapeScriptLiteral(saved.zundData);
+    }
+
     // Right-clicks an element of the page and waits for its menu.
     QMenu *rightClick(const QString &selector)
     {
@@ -231,12 +244,8 @@ TEST_F(CanvasActions, MenuActionsChangeTheMarkup)
     EXPECT_FALSE(window.document().changesSaved());
 
     // The edits were saved as the page shows them.
-    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
-    ProjectState saved;
-    ProjectReadOptions options;
-    options.freshProjectID = QStringLiteral("READBACK");
-    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
-    const QString markup = unescapeScriptLiteral(saved.zundData);
+    const QString markup = saveAndReadMarkup();
+    ASSERT_FALSE(markup.isEmpty());
     EXPECT_FALSE(markup.contains(QStringLiteral("id=\"heading\"")));
     EXPECT_TRUE(markup.contains(QStringLiteral("<zundscontainer")));
     EXPECT_TRUE(markup.contains(QStringLiteral("data-exclude=\"1\"")));
@@ -316,12 +325,8 @@ TEST_F(CanvasActions, WriterModeEditsReachTheSavedFile)
     ASSERT_TRUE(waitUntil([&] { return !writer->isVisible(); }));
     EXPECT_TRUE(writer->pageLoaded());
 
-    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
-    ProjectState saved;
-    ProjectReadOptions options;
-    options.freshProjectID = QStringLiteral("READBACK");
-    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
-    const QString markup = unescapeScriptLiteral(saved.zundData);
+    const QString markup = saveAndReadMarkup();
+    ASSERT_FALSE(markup.isEmpty());
     EXPECT_TRUE(markup.contains(QString::fromUtf8("Written in <i")));
     EXPECT_TRUE(markup.contains(QString::fromUtf8("</i> mode ✍</p>")));
 }

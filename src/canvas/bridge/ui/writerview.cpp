@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcWriter, "zunds.canvas.writer", QtInfoMsg)
 
@@ -46,8 +47,11 @@ writerView::writerView(QWidget *parent)
     connect(m_web, &WebCanvasView::scriptMessageReceived, this, &writerView::handleMessage);
     connect(m_web, &QWebEngineView::loadFinished, this, [this](bool ok) {
         m_loaded = ok && !m_web->isLoading() && m_web->url() == writerPageUrl();
-        if (m_loaded)
-            setTheme();
+        if (!m_loaded)
+            return;
+        setTheme();
+        if (!m_pendingContent.isEmpty())
+            executeJS(std::exchange(m_pendingContent, QString()));
     });
     connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, &writerView::setTheme);
     m_web->load(writerPageUrl());
@@ -71,7 +75,13 @@ void writerView::setTheme()
 
 void writerView::setContent(const QString &html, const QString &tagName)
 {
-    executeJS(QStringLiteral("setContent(%1,%2);").arg(jsLiteral(html), jsLiteral(tagName)));
+    const QString script = QStringLiteral("setContent(%1,%2);").arg(jsLiteral(html), jsLiteral(tagName));
+    // Writer mode may be entered while its page is still loading: the
+    // content waits for the page instead of being lost.
+    if (m_loaded)
+        executeJS(script);
+    else
+        m_pendingContent = script;
 }
 
 void writerView::handleMessage(const QString &name, const QVariant &body)

@@ -76,6 +76,8 @@ private:
     QTimer *m_hideTimer = nullptr;
     bool m_loaded = false;
     bool m_on = false;
+    // The script of content handed over before the page had loaded.
+    QString m_pendingContent;
 };
 
 } // namespace zunds
