@@ -18,13 +18,13 @@ QStringList titles(const ContextMenuItems &items)
     return out;
 }
 
-const ContextMenuItem &named(const ContextMenuItems &items, const QString &title)
+// A copy: callers often look into a menu built in the same expression.
+ContextMenuItem named(const ContextMenuItems &items, const QString &title)
 {
-    static const ContextMenuItem none;
     for (const ContextMenuItem &item : items)
         if (!item.separator && item.title == title)
             return item;
-    return none;
+    return {};
 }
 
 QStringList checked(const ContextMenuItem &menu)
