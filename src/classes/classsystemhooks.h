@@ -111,6 +111,12 @@ public:
     // The active project's class descriptions, each {"name", "description"}.
     // Stand-in: none.
     virtual QVariantList classDescriptions() const { return {}; }
+    // An undo or redo put these class texts (desktop, tablet, mobile, small
+    // mobile) into the canvas: the class records are built again from them.
+    // Stand-in: nothing.
+    virtual void generateClassDataArray(const QStringList &texts) { Q_UNUSED(texts) }
+    // The class manager shows the records again. Stand-in: there is no class manager yet.
+    virtual void refreshClassManagerTable() {}
 };
 
 inline ClassSystemHooks &classSystemHooks() { return NeighbourHook<ClassSystemHooks>::get(); }

@@ -79,6 +79,15 @@ public:
     // Runs a script in the active code page's view (the inspector's edits on a
     // code page). Stand-in: the call is dropped.
     virtual void executeCodePageJS(const QString &script) { Q_UNUSED(script) }
+    // An undo or redo of a code-page step: the code-page view shows the step's
+    // "old-live" source and "htmlDocOld" tree, its "selection" and scroll
+    // position ("scrollY", "scrollX"), and the outside editor hears of it.
+    // Stand-in: there is no code-page view yet.
+    virtual void loadPageUndoState(const QString &pageID, const QVariantMap &step)
+    {
+        Q_UNUSED(pageID);
+        Q_UNUSED(step);
+    }
 };
 
 inline CodePageHooks &codePageHooks() { return NeighbourHook<CodePageHooks>::get(); }

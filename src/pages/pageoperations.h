@@ -66,6 +66,10 @@ public:
         std::function<bool()> projectRestoring;
         // The project was changed by an outside editor since it was loaded.
         std::function<bool()> editedExternally;
+        // The canvas's undo history: kept for the page being left, installed
+        // for the page shown (each page has its own).
+        std::function<void()> storeUndoManager;
+        std::function<void(const QString &pageID)> setNewUndoManager;
         // First page of a new project: a tab for it, the start window.
         std::function<void(const QString &projectID, const QString &title)> addProjectTab;
         std::function<void(const QString &projectID)> setActiveProjectID;

@@ -55,7 +55,11 @@ void PageOperations::processSelectingPage(int position)
     }
     const pageObjPtr page = s->pageData.at(std::clamp(position, 0, int(s->pageData.size()) - 1));
     const QString id = page->pageId();
+    if (m_host.storeUndoManager)
+        m_host.storeUndoManager();
     s->currentActivePage = id;
+    if (m_host.setNewUndoManager)
+        m_host.setNewUndoManager(id);
     const bool restoring = m_host.projectRestoring && m_host.projectRestoring();
     // One script: the page shows, then its layers are posted.
     executeJS(scriptCall(QStringLiteral("activateSitePage"),

@@ -72,6 +72,14 @@ DesktopEntry findEntry(const QString &entryId, const QStringList &dirs)
 
 } // namespace
 
+DesktopEntryInfo findDesktopEntryInfo(const QString &entryId, const QStringList &dirs)
+{
+    const DesktopEntry entry = findEntry(entryId, dirs);
+    if (!entry.usable)
+        return {};
+    return {entry.name, entry.icon, entry.path};
+}
+
 QString desktopEntryName(const QString &entryId, const QStringList &dirs)
 {
     return findEntry(entryId, dirs).name;

@@ -29,6 +29,14 @@ QStringList applicationDirectories();
 // "org.example.App.desktop") in dirs; "" when none has one.
 QString desktopEntryName(const QString &entryId, const QStringList &dirs);
 
+// The Name, Icon and path of the first desktop entry with that id in dirs;
+// all empty when no folder has a usable one (no Exec, no Name, or Hidden).
+struct DesktopEntryInfo
+{
+    QString name, icon, path;
+};
+DesktopEntryInfo findDesktopEntryInfo(const QString &entryId, const QStringList &dirs);
+
 // The desktop entry id of the default web browser (x-scheme-handler/http in
 // the mimeapps.list files), or "" when none is set.
 QString defaultBrowserEntryId();

@@ -21,12 +21,13 @@
             afterEdit.push(fn);
     };
 
-    /* Runs the after-edit hooks. It does not mark the project changed
-     * itself: the native side also calls it after a save. */
+    /* Runs the after-edit hooks, handing them its arguments (the first is
+     * the edit's title, which names its undo step). It does not mark the
+     * project changed itself: the native side also calls it after a save. */
     global.AEOM = function () {
         for (var i = 0; i < afterEdit.length; ++i) {
             try {
-                afterEdit[i]();
+                afterEdit[i].apply(null, arguments);
             } catch (error) {
                 Zunds.debug('AEOM: ' + error);
             }

@@ -6,6 +6,7 @@
 
     var Zunds = global.Zunds;
     var selected = null;
+    var describers = [];
 
     /* The kind of an element and the inspector tab that serves it. */
     var spanKinds = { span: 'Text Span', b: 'Bold', strong: 'Bold', i: 'Italic', em: 'Italic', u: 'Underline',
@@ -183,6 +184,13 @@
         };
         if (kind[0] !== 'Zund' && kind[1] !== '0')
             description.visibility = visibilityOf(names);
+        for (var i = 0; i < describers.length; ++i) {
+            try {
+                describers[i](element, description);
+            } catch (error) {
+                Zunds.debug('objectData: ' + error);
+            }
+        }
         return description;
     }
 
@@ -194,6 +202,13 @@
         /* The class last edited on an element, kept with the page only. */
         lastEditedClass: function (element) { return lastEdited.get(element) || ''; },
         setLastEditedClass: function (element, name) { lastEdited.set(element, String(name)); },
+        /* Adds fields to the selection description the page posts:
+         * fn(element, data) writes into data. */
+        addDescriber: function (fn) {
+            if (typeof fn === 'function')
+                describers.push(fn);
+        },
+        describe: describe,
         refreshBox: function () {
             var box = $('#zunds-selection-box');
             if (!selected || !document.body.contains(selected)) {

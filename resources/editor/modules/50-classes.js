@@ -152,9 +152,15 @@
         classUndoBefore = zoneIDs.map(function (id) { return document.getElementById(id).textContent; });
     };
     global.SCCUS = function (label) {
+        var SEPARATOR = '/**00**0,0**00**/';
         var after = zoneIDs.map(function (id) { return document.getElementById(id).textContent; });
-        Zunds.post('UndoClassState', JSON.stringify({ label: String(label), before: classUndoBefore || after, after: after }));
+        var parts = (classUndoBefore || after).concat([String(label)], after);
         classUndoBefore = null;
+        // Nine parts joined by the separator; a text holding the separator
+        // itself could not be split back, so it makes no step.
+        if (parts.some(function (part) { return part.indexOf(SEPARATOR) >= 0; }))
+            return;
+        Zunds.post('UndoClassState', parts.join(SEPARATOR));
     };
 
     /* The calls below belong to the canvas and the inspector; these simple

@@ -236,6 +236,13 @@ public:
     }
     void showActiveBreakpoint(int breakpoint) override { m_host.showActiveBreakpoint(breakpoint); }
     void refreshActiveClassData() override { m_host.refreshActiveClassData(); }
+    void generateClassDataArray(const QStringList &texts) override
+    {
+        if (!m_store)
+            return;
+        m_store->generateClassDataArray(texts);
+        Q_EMIT m_store->classNamesChanged();
+    }
     void projectLoaded(const QString &projectID) override
     {
         if (!m_store || projectID != m_host.activeProjectID())

@@ -1,6 +1,7 @@
 // Set-up of the document window and priming of a canvas after its first load.
 #include "app/document/zundsdocument.h"
 
+#include "app/document/canvasactions.h"
 #include "app/document/canvasviews.h"
 #include "app/document/wireinspector.h"
 #include "canvas/bridge/viewmodes.h"
@@ -86,7 +87,7 @@ void ZundsDocument::windowDidLoad()
 
     wireCanvasViews(*this);
     wireInspectorDocument(*this);
-    skipped("setUpWriterModeView");
+    wireCanvasActions(*this);
     skipped("processSelectingPage");
     skipped("setUpZundLibrary");
     skipped("setUpFeskLibrary");

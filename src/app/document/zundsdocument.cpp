@@ -47,6 +47,12 @@ const ZundsDocument::OpenProject *ZundsDocument::project(const QString &projectI
     return nullptr;
 }
 
+QVariantMap *ZundsDocument::selection(const QString &projectID)
+{
+    OpenProject *p = findProject(projectID);
+    return p ? &p->selection : nullptr;
+}
+
 ZundsDocument::OpenProject *ZundsDocument::findProject(const QString &projectID)
 {
     for (OpenProject &p : m_projects)

@@ -71,6 +71,8 @@ public:
     QString activeOpenProjectID() const { return m_activeOpenProjectID; }
     ScriptView *WKwebCanvas() const { return m_activeCanvas; }
     const OpenProject *project(const QString &projectID) const;
+    // The selection dictionary a project's canvas last reported (null: no project).
+    QVariantMap *selection(const QString &projectID);
 
     // Adds a project with its new canvas and makes it the active one. The canvas
     // is not ready until its page has loaded and been primed.

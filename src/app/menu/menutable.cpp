@@ -3,6 +3,7 @@
 #include "app/menu/menutable.h"
 
 #include "app/menu/menucommands.h"
+#include "canvas/commands/selectioncommands.h"
 
 #include <QCoreApplication>
 
@@ -135,7 +136,7 @@ std::vector<MenuSpec> buildTable()
                       sub(2, "Select", "selectFeskMenu", Sep), sub(3, "Move", "moveFeskMenu"),
                       item(4, "Duplicate", "duplicateFesk", QKeySequence(Ctrl | Qt::Key_D)),
                       sub(5, "Scale", "feskScaleMenu"), sub(6, "Align", "feskAlignMenu"),
-                      item(7, "Opacity", "feskOpacity"),
+                      sub(7, "Opacity", "feskOpacityMenu"),
                       item(8, "Delete", "deleteFesk", QKeySequence(Ctrl | Qt::Key_Backspace)),
                       item(9, "Toggle Visibility on Canvas", "toggleFeskVisibility", {}, Sep),
                       item(10, "Toggle Custom Fesks on/off", "toggleCustomFesks")}));
@@ -247,6 +248,15 @@ std::vector<MenuSpec> buildTable()
                       item(2, "Left", "moveFeskLeft"), item(3, "Right", "moveFeskRight")}));
     t.push_back(menu("feskScaleMenu", "", "Scale", false,
                      {item(0, "Up", "scaleFeskUp"), item(1, "Down", "scaleFeskDown")}));
+    // Each opacity item's title is the value the canvas receives.
+    MenuSpec opacity = menu("feskOpacityMenu", "", "Opacity", false, {});
+    for (const QString &title : opacityMenuTitles()) {
+        MenuItemSpec entry = item(int(opacity.items.size()), "", "");
+        entry.key = title;
+        entry.command = QStringLiteral("setObjOpacity:") + title;
+        opacity.items.push_back(entry);
+    }
+    t.push_back(opacity);
     t.push_back(menu(
         "feskAlignMenu", "", "Align", false,
         {item(0, "Toggle Left", "toggleFeskAlignLeft"), item(1, "Toggle Right", "toggleFeskAlignRight")}));

@@ -24,6 +24,7 @@
 #include "app/ui/wirecanvasviews.h"
 #include "app/ui/wireassets.h"
 #include "app/ui/wirepages.h"
+#include "app/ui/wirecanvasactions.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -195,6 +196,7 @@ void mainAppWindow::setUpMenus()
 
     addCanvasViewMenuHandlers(*this, handlers);
     addPageMenuHandlers(*this, handlers);
+    addCanvasActionMenuHandlers(*this, handlers);
     MainMenu *menu = installMainMenu(*this, std::move(handlers));
 
     // The Interface menu names what its items will do next.

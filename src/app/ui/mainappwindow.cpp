@@ -21,6 +21,7 @@
 #include "app/ui/wirepages.h"
 #include "app/ui/wirequickstart.h"
 #include "app/ui/wirecolourmanager.h"
+#include "app/ui/wirecanvasactions.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -103,6 +104,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireQuickStart(*this);
     wireColourManager(*this);
     wireInspector(*this);
+    wireCanvasActionWidgets(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

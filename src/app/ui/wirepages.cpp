@@ -3,10 +3,12 @@
 #include "app/ui/wirepages.h"
 
 #include "app/delegate/appdelegate.h"
+#include "app/document/canvasactions.h"
 #include "app/document/wirepages.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/shell/shellflags.h"
 #include "app/shell/ui/documentshell.h"
+#include "canvas/undo/canvasundo.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
@@ -131,6 +133,15 @@ void fillHost(mainAppWindow &window, PageOperations &pages)
     };
     host.projectRestoring = [tabs] { return tabs->cache().restoring(); };
     host.editedExternally = [tabs] { return tabs->live().session.editedExternally; };
+    ZundsDocument *doc = &window.document();
+    host.storeUndoManager = [doc] {
+        if (CanvasUndo *undo = canvasActions(*doc).undo)
+            undo->storeUndoManager();
+    };
+    host.setNewUndoManager = [doc](const QString &pageID) {
+        if (CanvasUndo *undo = canvasActions(*doc).undo)
+            undo->setNewUndoManager(pageID);
+    };
     host.openNewPageSheet = [w] { openNewPageSheet(*w); };
     host.closeNewPageSheet = [w] { closeNewPageSheet(*w); };
     host.showPageOptionsSheet = [w, &pages] { showPageOptionsSheet(*w, pages); };

@@ -16,6 +16,8 @@ struct CanvasViewState
     // every later fit computes the level afresh even when the canvas fits.
     bool fitZoomLatched = false;
     QString activeSwatch; // empty: none
+    // The image path of the last image context menu (Edit Original opens it).
+    QString contextImagePath;
 
     // The global reset of the open project.
     void reset()

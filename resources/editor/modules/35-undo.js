@@ -1,0 +1,221 @@
+/* Undo snapshots. The page keeps the markup of its areas as they were after
+ * the last step; every edit ends with AEOM(title) and that compares the
+ * areas now with those: a change of the top global area, the shown page or
+ * the bottom global area is posted as "UndoState" (seven parts), a change
+ * anywhere else in the document as "globalUndoState". Changes reported only
+ * through Zunds.changed() become a step at the end of the task; typing
+ * becomes one "Typing" step after a pause or when the text loses focus.
+ *
+ * Modules never post undo states themselves: they call AEOM() (with a title
+ * where they have one) after each change.
+ *
+ * The native side applies a step with setUndoPageArea / setUndoArea (one
+ * inert insert path: markup is parsed in a template, so nothing in it runs
+ * while it is parsed), then setDocStateAfterUndo(). */
+(function (global) {
+    'use strict';
+
+    var Zunds = global.Zunds;
+    var SEPARATOR = '/**00**0,0**00**/';
+    var TYPING_PAUSE = 800;
+    var base = null;
+    var pendingTitle = '';
+    var deferred = null;
+    var typingTimer = null;
+
+    function byId(id) { return document.getElementById(id); }
+
+    function inner(element) { return element ? element.innerHTML : ''; }
+
+    function outerOpen(node) {
+        if (node.nodeType !== 1)
+            return node.nodeValue || '';
+        return node.cloneNode(false).outerHTML;
+    }
+
+    /* The document outside the three areas the page-markup steps restore. */
+    function shellOf(root, areas) {
+        var parts = [];
+        for (var n = root.firstChild; n; n = n.nextSibling)
+            parts.push(areas.indexOf(n) >= 0 ? outerOpen(n) : (n.nodeType === 1 ? n.outerHTML : n.nodeValue));
+        return parts.join('\u0000');
+    }
+
+    function capture() {
+        var root = byId('doc-root');
+        if (!root)
+            return null;
+        var nav = byId('pc-nav');
+        var footer = byId('pc-footer');
+        var page = Zunds.activePageID ? byId('pc-' + Zunds.activePageID) : null;
+        return {
+            pageID: Zunds.activePageID,
+            nav: inner(nav),
+            page: inner(page),
+            footer: inner(footer),
+            doc: root.innerHTML,
+            shell: shellOf(root, [nav, footer, page])
+        };
+    }
+
+    function scrollTop() {
+        var canvas = document.querySelector('.app-canvas');
+        var value = canvas ? canvas.scrollTop : 0;
+        return isFinite(value) ? value : 0;
+    }
+
+    /* Compares the document with the last step and posts the difference;
+     * answers whether it posted a step. */
+    function takeStep(title) {
+        clearTimeout(typingTimer);
+        typingTimer = null;
+        var now = capture();
+        if (!now)
+            return false;
+        var before = base;
+        base = now;
+        if (!before || before.doc === now.doc || before.pageID !== now.pageID)
+            return false;
+        var name = String(title || pendingTitle || 'Edit');
+        pendingTitle = '';
+        var parts = [before.nav, before.page, before.footer, name, now.nav, now.page, now.footer];
+        var joinable = parts.every(function (part) { return part.indexOf(SEPARATOR) < 0; });
+        if (before.shell === now.shell && joinable) {
+            Zunds.post('UndoState', parts.join(SEPARATOR));
+            return true;
+        }
+        // Another page changed (or the areas hold the separator's text, which
+        // the joined form cannot carry): the whole document is one step.
+        Zunds.post('globalUndoState', { action: name, before: before.doc, after: now.doc, scroll: scrollTop() });
+        return true;
+    }
+
+    function editingText() {
+        var active = document.activeElement;
+        return !!(active && active.isContentEditable && $(active).closest('#doc-root').length);
+    }
+
+    Zunds.undo = {
+        /* Names the next step (when AEOM is called without a title). */
+        label: function (title) { pendingTitle = String(title || ''); },
+        /* The document as it is now is the state the next step starts from. */
+        resetBaseline: function () {
+            clearTimeout(typingTimer);
+            typingTimer = null;
+            base = capture();
+        },
+        /* Posts a step for changes still waiting (typing) at once; answers
+         * whether it posted one. */
+        flush: function () {
+            if (!typingTimer && !deferred)
+                return false;
+            clearTimeout(deferred);
+            deferred = null;
+            return takeStep(typingTimer ? 'Typing' : '');
+        },
+        /* Typing and writer-mode edits: one step after a pause. */
+        typed: function () {
+            clearTimeout(typingTimer);
+            typingTimer = setTimeout(function () { takeStep('Typing'); }, TYPING_PAUSE);
+        }
+    };
+
+    Zunds.onAfterEdit(function (title) {
+        clearTimeout(deferred);
+        deferred = null;
+        takeStep(title);
+    });
+
+    // A change reported without AEOM still becomes a step: at the end of the
+    // task, unless AEOM took it meanwhile; while text is typed, after a pause.
+    var reportChange = Zunds.changed;
+    Zunds.changed = function () {
+        reportChange();
+        if (editingText() || typingTimer) {
+            Zunds.undo.typed();
+            return;
+        }
+        if (!deferred)
+            deferred = setTimeout(function () {
+                deferred = null;
+                takeStep('');
+            }, 0);
+    };
+
+    document.addEventListener('focusout', function (event) {
+        if (typingTimer && event.target && event.target.isContentEditable)
+            takeStep('Typing');
+    }, true);
+
+    /* 1 when a step held back was posted now, else 0. */
+    global.flushUndoState = function () {
+        return Zunds.undo.flush() ? 1 : 0;
+    };
+
+    /* --- applying a step --- */
+
+    /* Puts markup into an element through an inert template. */
+    Zunds.replaceMarkup = function (element, markup) {
+        var template = document.createElement('template');
+        template.innerHTML = String(markup === undefined || markup === null ? '' : markup);
+        element.replaceChildren(template.content);
+    };
+
+    var undoAreas = ['pc-nav', 'pc-footer', 'doc-root'];
+
+    global.setUndoArea = function (id, markup) {
+        var element = undoAreas.indexOf(String(id)) >= 0 ? byId(String(id)) : null;
+        if (element)
+            Zunds.replaceMarkup(element, markup);
+    };
+
+    global.setUndoPageArea = function (pageID, markup) {
+        var element = byId('pc-' + String(pageID));
+        if (element && $(element).hasClass('page'))
+            Zunds.replaceMarkup(element, markup);
+    };
+
+    /* Find matches and their marks go. */
+    global.resetMatches = function () {
+        $('#doc-root .zunds-find-match').each(function () {
+            this.classList.remove('zunds-find-match');
+            if (this.getAttribute('class') === '')
+                this.removeAttribute('class');
+        });
+    };
+
+    /* After a step was applied: no stale selection, the shown page shown,
+     * and the restored state is where the next step starts. */
+    global.setDocStateAfterUndo = function () {
+        if (Zunds.multiSelection)
+            Zunds.multiSelection.clear();
+        Zunds.selection.clear();
+        var page = Zunds.activePageID ? byId('pc-' + Zunds.activePageID) : null;
+        if (page && !page.classList.contains('active-page')) {
+            $('#doc-root .page').removeClass('active-page');
+            page.classList.add('active-page');
+        }
+        if (global.setCanvasZoneSizes)
+            global.setCanvasZoneSizes();
+        Zunds.undo.resetBaseline();
+    };
+
+    /* Custom components start again after their markup came back. */
+    global.checkCustomFesksAfterUndo = function () {
+        $(document).trigger('zunds:componentsRestored');
+    };
+
+    // Loading a project and showing another page start from what is there.
+    var startState = global.setProjectStartState;
+    global.setProjectStartState = function () {
+        startState.apply(null, arguments);
+        Zunds.undo.resetBaseline();
+    };
+    global.duplicatedProjectStartState = global.setProjectStartState;
+    var showPage = Zunds.showPage;
+    Zunds.showPage = function () {
+        Zunds.undo.flush();
+        showPage.apply(null, arguments);
+        Zunds.undo.resetBaseline();
+    };
+})(window);

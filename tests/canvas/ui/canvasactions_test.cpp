@@ -1,0 +1,332 @@
+// The canvas's right-click menus, Delete and Duplicate, wrapping, export
+// exclusion, the Fesk menu and writer mode on the real window and editor page.
+#include "../contextmenutables.h"
+#include "canvastestsupport.h"
+
+#include "app/menu/ui/mainmenu.h"
+#include "app/ui/wirecanvasactions.h"
+#include "canvas/bridge/ui/writerview.h"
+#include "canvas/contextmenu/ui/contextmenuview.h"
+#include "model/project/projectload.h"
+#include "model/project/projectwriter.h"
+#include "model/text/scriptliteral.h"
+#include "support/scriptedprompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+const char kMarkup[] =
+    "<div id=\"pc-nav\" class=\"global-area\"><div class=\"zund\" id=\"zund-1\"><nav class=\"navbar-nav\" "
+    "id=\"menu\">Menu</nav></div></div>"
+    "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><div class=\"zund\" id=\"zund-2\"><div class=\"container\">"
+    "<div class=\"row\" id=\"row\"><div class=\"col-md-6\" id=\"col\"><h2 id=\"heading\">Title</h2>"
+    "<p id=\"text\" class=\"text-center\">Hello <b>world</b> — שלום</p>"
+    "<a class=\"btn btn-primary btn-lg\" id=\"button\" href=\"#\">Go</a><a id=\"link\" href=\"#\">Link</a></div>"
+    "<div class=\"col-md-6\" id=\"col2\"><img id=\"image\" src=\"img/photo.png\" alt=\"\">"
+    "<input id=\"email\" type=\"email\" required><textarea id=\"area\"></textarea><hr id=\"rule\">"
+    "<div id=\"plain\">plain</div></div></div></div></div></div>"
+    "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><div class=\"zund\"><p>Two</p></div></div>"
+    "<div id=\"pc-footer\" class=\"global-area\"><div class=\"zund\"><p id=\"foot\">Footer</p></div></div>";
+
+QString writeFixture(const QTemporaryDir &dir)
+{
+    ProjectState state;
+    state.projectID = QStringLiteral("ACTIONS1");
+    state.zundData = QString::fromUtf8(kMarkup);
+    for (const char *id : {"1", "2"}) {
+        pageObjPtr page = pageObj::create();
+        page->setPageId(QLatin1String(id));
+        state.pageData.append(page);
+    }
+    const QString path = dir.filePath(QStringLiteral("Actions.zund"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
+    return path;
+}
+
+QStringList menuTitles(const QMenu *menu)
+{
+    QStringList out;
+    for (const QAction *action : menu->actions())
+        out << (action->isSeparator() ? menus::S : action->text().section(QLatin1Char('\t'), 0, 0));
+    return out;
+}
+
+QAction *actionNamed(const QMenu *menu, const QString &title)
+{
+    for (QAction *action : menu->actions())
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == title)
+            return action;
+    return nullptr;
+}
+
+class CanvasActions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = writeFixture(dir);
+        ASSERT_FALSE(path.isEmpty());
+        window.document().setPrompter(&prompter);
+        window.resize(1500, 900);
+        window.show();
+        ASSERT_TRUE(openAndWait(window, path));
+        QObject::connect(window.WKwebCanvas(), &WebCanvasView::scriptMessageReceived, &window,
+                         [this](const QString &name, const QVariant &body) {
+                             if (name == QLatin1String("context"))
+                                 contexts << body.toString();
+                         });
+    }
+    void TearDown() override
+    {
+        if (QMenu *menu = lastContextMenu())
+            menu->close();
+    }
+
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    QVariant js(const QString &script) { return evaluateNow(canvas(), script); }
+
+    // Saves the project and reads back the markup the file holds (empty on failure).
+    QString saveAndReadMarkup()
+    {
+        if (!saveAndWait(ProjectFiles::of(window.document())))
+            return {};
+        ProjectState saved;
+        ProjectReadOptions options;
+        options.freshProjectID = QStringLiteral("READBACK");
+        if (!loadProjectFile(path, saved, options, nullptr).has_value())
+            return {};
+        return unescapeScriptLiteral(saved.zundData);
+    }
+
+    // Right-clicks an element of the page and waits for its menu.
+    QMenu *rightClick(const QString &selector)
+    {
+        if (QMenu *open = lastContextMenu())
+            open->close();
+        const int before = int(contexts.size());
+        js(QStringLiteral("document.querySelector(%1).dispatchEvent(new MouseEvent('contextmenu', "
+                          "{bubbles: true, cancelable: true})) || true")
+               .arg(QStringLiteral("'") + selector + QStringLiteral("'")));
+        if (!waitUntil([&] { return contexts.size() > before; }))
+            return nullptr;
+        waitUntil([] { return lastContextMenu() != nullptr; }, 2000);
+        return lastContextMenu();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    QStringList contexts;
+};
+
+} // namespace
+
+TEST_F(CanvasActions, EachKindPostsItsContextAndGetsItsMenu)
+{
+    struct Case
+    {
+        const char *selector;
+        const char *context;
+        QStringList menu;
+    };
+    const Case cases[] = {
+        {"#zund-2", "zund", menus::section},
+        {"#text", "p-fesk", menus::textMenu(false)},
+        {"#heading", "h-fesk", menus::textMenu(true)},
+        {"#button", "button-fesk", menus::button},
+        {"#link", "link-fesk", menus::link},
+        {"#image", "img-fesk", menus::image(true)},
+        {"#row", "row-fesk", menus::row},
+        {"#col", "column-fesk", menus::column},
+        {"#email", "input-fesk", menus::formField(true)},
+        {"#area", "textarea-fesk", menus::formField(false)},
+        {"#menu", "nav-menu-fesk", menus::navMenu},
+        {"#rule", "divider-fesk", menus::defaultMenu},
+        {"#plain", "div-fesk", menus::defaultMenu},
+    };
+    for (const Case &c : cases) {
+        QMenu *menu = rightClick(QLatin1String(c.selector));
+        ASSERT_NE(menu, nullptr) << c.selector;
+        EXPECT_EQ(contexts.last(), QLatin1String(c.context));
+        EXPECT_EQ(menuTitles(menu), c.menu) << c.selector;
+    }
+
+    // The selection's values reach the menu: check marks, badge, state.
+    QMenu *text = rightClick(QStringLiteral("#text"));
+    ASSERT_NE(text, nullptr);
+    QMenu *alignment = actionNamed(text, QStringLiteral("Alignment"))->menu();
+    ASSERT_NE(alignment, nullptr);
+    EXPECT_TRUE(actionNamed(alignment, QStringLiteral("Center"))->isChecked());
+    EXPECT_FALSE(actionNamed(alignment, QStringLiteral("Left"))->isChecked());
+    EXPECT_EQ(actionNamed(text, QStringLiteral("Custom Classes"))->text(), QStringLiteral("Custom Classes\t1"));
+    // Owned actions are enabled; the inspector's, not built here, are not.
+    EXPECT_TRUE(actionNamed(text, QStringLiteral("Delete"))->isEnabled());
+    EXPECT_TRUE(actionNamed(text, QStringLiteral("Edit in Writer Mode"))->isEnabled());
+    EXPECT_FALSE(actionNamed(alignment, QStringLiteral("Center"))->isEnabled());
+    EXPECT_FALSE(actionNamed(text, QStringLiteral("Copy"))->isEnabled());
+
+    QMenu *button = rightClick(QStringLiteral("#button"));
+    QMenu *size = actionNamed(button, QStringLiteral("Size"))->menu();
+    EXPECT_TRUE(actionNamed(size, QStringLiteral("Large"))->isChecked());
+
+    // A global section: "To Dynamic Area" and the shared Duplicate with its key.
+    QMenu *global = rightClick(QStringLiteral("#zund-1"));
+    QMenu *move = actionNamed(global, QStringLiteral("Move"))->menu();
+    EXPECT_EQ(menuTitles(move), (QStringList{"Up", "Down", "To Dynamic Area"}));
+    EXPECT_EQ(actionNamed(global, QStringLiteral("Duplicate"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+
+    // Clicking where no element is opens nothing.
+    const int before = int(contexts.size());
+    if (QMenu *open = lastContextMenu())
+        open->close();
+    js(QStringLiteral("document.getElementById('doc-root').dispatchEvent(new MouseEvent('contextmenu', "
+                      "{bubbles: true, cancelable: true})) || true"));
+    ASSERT_TRUE(waitUntil([&] { return contexts.size() > before; }));
+    EXPECT_EQ(contexts.last(), QStringLiteral("hide"));
+    settle(100);
+    EXPECT_EQ(lastContextMenu(), nullptr);
+}
+
+TEST_F(CanvasActions, MenuActionsChangeTheMarkup)
+{
+    auto choose = [&](const QString &selector, const QString &item, const QString &sub = {}) {
+        QMenu *menu = rightClick(selector);
+        ASSERT_NE(menu, nullptr) << selector.toStdString();
+        QAction *action = actionNamed(menu, item);
+        ASSERT_NE(action, nullptr) << item.toStdString();
+        if (!sub.isEmpty())
+            action = actionNamed(action->menu(), sub);
+        ASSERT_TRUE(action && action->isEnabled()) << item.toStdString();
+        action->trigger();
+    };
+    auto count = [&](const QString &selector) {
+        return js(QStringLiteral("document.querySelectorAll(%1).length").arg(QStringLiteral("'") + selector + "'")).toInt();
+    };
+
+    choose(QStringLiteral("#link"), QStringLiteral("Duplicate"));
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("#col a:not(.btn)")) == 2; }));
+    // The copy has layer identifiers of its own.
+    EXPECT_TRUE(js(QStringLiteral("var l = document.querySelectorAll('#col a:not(.btn)');"
+                                  "l[0].getAttribute('data-zundsapp-layer-id') !== l[1].getAttribute('data-zundsapp-layer-id')"))
+                    .toBool());
+
+    choose(QStringLiteral("#image"), QStringLiteral("Wrap in Div Container"));
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("zundscontainer > #image")) == 1; }));
+
+    choose(QStringLiteral("#image"), QStringLiteral("Exclude From Export"));
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("#image[data-exclude=\"1\"]")) == 1; }));
+    EXPECT_EQ(window.document().project(window.document().activeOpenProjectID())->selection.value(
+                  QStringLiteral("excludeFromExport")),
+              QVariant(QStringLiteral("1")));
+    QMenu *again = rightClick(QStringLiteral("#image"));
+    EXPECT_TRUE(actionNamed(again, QStringLiteral("Exclude From Export"))->isChecked());
+
+    choose(QStringLiteral("#button"), QStringLiteral("Move"), QStringLiteral("Up"));
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#button').next().attr('id')")).toString() == "text"; }));
+
+    choose(QStringLiteral("#foot"), QStringLiteral("Select Parent"), QStringLiteral("Zund"));
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("TIO.hasClass('zund') && TIO.closest('#pc-footer').length")).toInt() == 1; }));
+
+    choose(QStringLiteral("#heading"), QStringLiteral("Delete"));
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("#heading")) == 0; }));
+    EXPECT_FALSE(window.document().changesSaved());
+
+    // The edits were saved as the page shows them.
+    const QString markup = saveAndReadMarkup();
+    ASSERT_FALSE(markup.isEmpty());
+    EXPECT_FALSE(markup.contains(QStringLiteral("id=\"heading\"")));
+    EXPECT_TRUE(markup.contains(QStringLiteral("<zundscontainer")));
+    EXPECT_TRUE(markup.contains(QStringLiteral("data-exclude=\"1\"")));
+}
+
+TEST_F(CanvasActions, FeskMenuAndKeysActOnTheSelection)
+{
+    QApplication::setActiveWindow(&window);
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('link')); true"));
+    auto run = [&](const char *command) {
+        QAction *action = menu->actionForCommand(QLatin1String(command));
+        ASSERT_NE(action, nullptr) << command;
+        action->trigger();
+    };
+    run("moveFeskUp");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#link').next().attr('id')")).toString() == "button"; }));
+    run("selectFeskBelow");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("TIO.attr('id')")).toString() == "button"; }));
+    run("scaleFeskUp");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#button').hasClass('btn-xl')")).toBool(); }));
+    run("setObjOpacity:50%");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#button')[0].style.opacity")).toString() == "0.5"; }));
+    run("toggleFeskAlignRight");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#button').hasClass('float-end')")).toBool(); }));
+    run("duplicateFesk");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#col .btn').length")).toInt() == 2; }));
+    run("deleteFesk");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#col .btn').length")).toInt() == 1; }));
+
+    // A text field of the window keeps Delete for its own text.
+    QLineEdit field(window.centralWidget());
+    field.setText(QStringLiteral("abc"));
+    field.show();
+    field.setFocus();
+    field.setCursorPosition(0);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == &field; }, 2000));
+    run("deleteFesk");
+    EXPECT_EQ(field.text(), QStringLiteral("bc"));
+    settle(100);
+    EXPECT_EQ(js(QStringLiteral("$('#col .btn').length")).toInt(), 1);
+
+    run("togglePageGuides");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#page-guides').is(':visible')")).toBool(); }));
+}
+
+TEST_F(CanvasActions, WriterModeEditsReachTheSavedFile)
+{
+    QMenu *menu = rightClick(QStringLiteral("#text"));
+    ASSERT_NE(menu, nullptr);
+    actionNamed(menu, QStringLiteral("Edit in Writer Mode"))->trigger();
+    writerView *writer = CanvasActionWidgets::of(window)->writerModeView();
+    ASSERT_NE(writer, nullptr);
+    EXPECT_TRUE(writer->writerModeOn());
+    EXPECT_TRUE(writer->isVisible());
+    WebCanvasView &page = *writer->writerWebView();
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(page, QStringLiteral("document.getElementById('writer-content').textContent")).toString() ==
+               QString::fromUtf8("Hello world — שלום");
+    }));
+    EXPECT_EQ(evaluateNow(page, QStringLiteral("document.getElementById('writer-tag').textContent")).toString(),
+              QStringLiteral("p"));
+
+    // An edit in the writer page reaches the canvas at once.
+    evaluateNow(page, QStringLiteral("var c = document.getElementById('writer-content');"
+                                     "c.innerHTML = 'Written in <i>writer</i> mode ✍'; "
+                                     "c.dispatchEvent(new InputEvent('input')); true"));
+    ASSERT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("$('#text').text() + '|' + $('#text i').text()")).toString() ==
+               QString::fromUtf8("Written in writer mode ✍|writer");
+    }));
+
+    // Leaving keeps the view (hidden, with its page) for the next entry.
+    writer->toggleWriterView();
+    EXPECT_FALSE(writer->writerModeOn());
+    ASSERT_TRUE(waitUntil([&] { return !writer->isVisible(); }));
+    EXPECT_TRUE(writer->pageLoaded());
+
+    const QString markup = saveAndReadMarkup();
+    ASSERT_FALSE(markup.isEmpty());
+    EXPECT_TRUE(markup.contains(QString::fromUtf8("Written in <i")));
+    EXPECT_TRUE(markup.contains(QString::fromUtf8("</i> mode ✍</p>")));
+}
