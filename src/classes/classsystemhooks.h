@@ -79,6 +79,10 @@ public:
     virtual void assetPathForRequestedWell(const QString &path) { Q_UNUSED(path) }
     // Forgets the class editor's pending request for an asset. Stand-in: nothing.
     virtual void clearAssetManagerRequestStatus() {}
+    // Merges the class texts of breakpoints 1 to 4 (a section's or template's)
+    // into the project: classes the project has keep their rules; every zone
+    // is pushed. Stand-in: nothing is merged.
+    virtual void injectTemplateClasses(const QStringList &texts) { Q_UNUSED(texts) }
 };
 
 inline ClassSystemHooks &classSystemHooks() { return NeighbourHook<ClassSystemHooks>::get(); }
