@@ -143,8 +143,8 @@ void SectionDocument::setUpLibraries()
 void SectionDocument::showError(const QString &message)
 {
     Q_EMIT errorOccurred(message);
-    if (m_host.prompter)
-        m_host.prompter->basicAlert(QStringLiteral("Zunds"), message);
+    if (Prompter *p = prompter())
+        p->basicAlert(QStringLiteral("Zunds"), message);
 }
 
 // --- the section bar ---
@@ -275,8 +275,8 @@ bool SectionDocument::renameActiveLibrary(const QString &newName)
     case SectionLibrary::RenameResult::Empty:
         return false;
     case SectionLibrary::RenameResult::Exists:
-        if (m_host.prompter)
-            m_host.prompter->basicAlert(QStringLiteral("Zunds"), tr("Library name alreday exists."));
+        if (Prompter *p = prompter())
+            p->basicAlert(QStringLiteral("Zunds"), tr("Library name alreday exists."));
         return false;
     case SectionLibrary::RenameResult::Renamed:
         break;
@@ -293,8 +293,8 @@ bool SectionDocument::deleteActiveLibrary()
     const QString name = m_library.activeZundLibraryName;
     if (!m_library.zundLibraryNames.contains(name))
         return false;
-    if (m_host.prompter
-        && !m_host.prompter->question(
+    if (Prompter *p = prompter(); !p
+        || !p->question(
             tr("Are you sure you would like to delete the current Zund library (%1)?").arg(name),
             tr("Delete Library"), tr("Delete Library"), tr("Cancel")))
         return false;
@@ -328,8 +328,8 @@ bool SectionDocument::deleteCustomZund(const QString &dataPath)
         return false;
     }
     const QString name = capitalizedString(QFileInfo(folder).fileName());
-    if (m_host.prompter
-        && !m_host.prompter->question(tr("Are you sure you want to uninstall %1?").arg(name), QStringLiteral("Zunds"),
+    if (Prompter *p = prompter(); !p
+        || !p->question(tr("Are you sure you want to uninstall %1?").arg(name), QStringLiteral("Zunds"),
                                       tr("Yes, remove Extension"), tr("Cancel")))
         return false;
     if (!QDir(folder).removeRecursively()) {

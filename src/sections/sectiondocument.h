@@ -46,7 +46,8 @@ public:
         std::function<void(const QString &name)> playSound;
         std::function<void()> setProjectStateUnsaved;
         std::function<bool()> online;
-        Prompter *prompter = nullptr;
+        // The window's prompter at the time of asking (tests swap it in).
+        std::function<Prompter *()> prompter;
         QString supportFolder;
         QString feskRoot;
     };
@@ -135,6 +136,7 @@ Q_SIGNALS:
     void errorOccurred(const QString &message);
 
 private:
+    Prompter *prompter() const { return m_host.prompter ? m_host.prompter() : nullptr; }
     void showError(const QString &message);
     QString installUnpackedSection(const QString &folder, QString *error);
 

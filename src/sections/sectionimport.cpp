@@ -17,8 +17,8 @@ namespace zunds {
 QString SectionDocument::importSectionPackage(const QString &packagePath)
 {
     const QFileInfo package(packagePath);
-    if (m_host.prompter
-        && !m_host.prompter->question(
+    if (Prompter *p = prompter(); !p
+        || !p->question(
             tr("Install the Zund package \u201c%1\u201d from %2 into your Zund library?")
                 .arg(package.fileName(), package.absolutePath()),
             tr("Install Zund"), tr("Install"), tr("Cancel")))

@@ -64,7 +64,7 @@ struct PackageFixture : ::testing::Test
     {
         SectionDocument::Host host;
         host.executeJS = [](const QString &) {};
-        host.prompter = &prompter;
+        host.prompter = [this] { return &prompter; };
         host.supportFolder = support();
         sections = std::make_unique<SectionDocument>(std::move(host));
     }

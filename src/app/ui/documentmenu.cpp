@@ -23,6 +23,7 @@
 #include "app/ui/wirecolours.h"
 #include "app/ui/wirecanvasviews.h"
 #include "app/ui/wireassets.h"
+#include "app/ui/wiresections.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -83,6 +84,7 @@ void mainAppWindow::setUpMenus()
     MainMenuHandlers handlers;
     wireColours(*this, handlers, purgeHost);
     addAssetMenuHandlers(handlers, purgeHost, *this);
+    addSectionMenuHandlers(handlers, *this);
     m_purge = std::make_unique<ProjectPurge>(std::move(purgeHost));
 
     auto hasProject = [document] { return !document->activeOpenProjectID().isEmpty(); };

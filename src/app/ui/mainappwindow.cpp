@@ -16,6 +16,7 @@
 #include "app/ui/wirecanvasviews.h"
 #include "canvas/zoom/ui/canvasbg.h"
 #include "app/ui/wireassets.h"
+#include "app/ui/wiresections.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -93,6 +94,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireFontWindows(*this);
     wireCanvasViewWidgets(*this);
     wireAssets(*this);
+    wireSections(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);
