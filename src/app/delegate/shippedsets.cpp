@@ -10,7 +10,7 @@ namespace zunds {
 const ShippedSet &coreSectionSet()
 {
     static const ShippedSet set{QStringLiteral("zunds"), QStringLiteral("core-zunds"),
-                                QStringLiteral("appCoreZundsVersion"), 3.5};
+                                QStringLiteral("appCoreZundsVersion"), 3.4};
     return set;
 }
 

@@ -17,7 +17,7 @@ struct ShippedSet
     double version;
 };
 
-const ShippedSet &coreSectionSet(); // zunds -> core-zunds, 3.5
+const ShippedSet &coreSectionSet(); // zunds -> core-zunds, 3.4
 const ShippedSet &coreThemeSet();   // themes -> themes-core, 1.0
 const ShippedSet &iconSetSet();     // icons -> icons, 2.2
 

@@ -128,8 +128,7 @@ std::vector<MenuSpec> buildTable()
         menu("zundMenu", "", "Zund", true,
              {sub(0, "Select", "selectZundMenu"), sub(1, "Move", "moveZundMenu"),
               item(2, "Duplicate", "duplicateZund", QKeySequence(Ctrl | Shift | Qt::Key_D), Sep),
-              item(3, "Add To Zund Library", "addZundToLibrary"),
-              item(5, "Export Custom Zund", "exportCustomZund"), item(4, "Delete", "deleteZund", {}, Sep)}));
+              item(3, "Add To Zund Library", "addZundToLibrary"), item(4, "Delete", "deleteZund", {}, Sep)}));
     t.push_back(menu("feskMenu", "", "Fesk", true,
                      {item(0, "Add Fesk Above", "addFeskAbove", QKeySequence(Ctrl | Shift | Qt::Key_Up)),
                       item(1, "Add Fesk Below", "addFeskBelow", QKeySequence(Ctrl | Shift | Qt::Key_Down)),
@@ -196,7 +195,6 @@ std::vector<MenuSpec> buildTable()
               item(21, "Icon Manager", "openIconManager"),
               item(22, "Interaction Manager", "openInteractionManager"),
               item(24, "Theme Manager", "openThemeManager"),
-              item(25, "Zund Editor", "openZundEditor"),
               sub(-1, "Dev Tools", "devToolMenu", Sep)}));
     t.push_back(
         menu("helpMenu", "Help", "Help", true,

@@ -209,17 +209,8 @@ void addSectionMenuHandlers(MainMenuHandlers &handlers, mainAppWindow &window)
     handlers.set(
         "addZundToLibrary", [sections] { sections()->saver().addZundToLocalZundLibrary(); }, selected);
     handlers.set(
-        "exportCustomZund", [sections] { sections()->saver().addZundToZundLibrary(true); }, selected);
-    handlers.set(
         "moveZundToAnotherPage", [sections] { sections()->moveZundToAnotherPage(); },
         [w, selected] { return selected() && designPageCount(*w) >= 2; });
-    handlers.set(
-        "openZundEditor",
-        [w] {
-            if (SectionWindows *windows = sectionWindows(*w))
-                windows->openZundEditor();
-        },
-        [sections] { return sections() != nullptr; });
 }
 
 } // namespace zunds
