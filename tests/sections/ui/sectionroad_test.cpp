@@ -306,3 +306,23 @@ TEST_F(SectionRoad, PackageFromFileOpenInstallsAfterYes)
         listed = listed || object->name == QLatin1String("Shared");
     EXPECT_TRUE(listed);
 }
+
+TEST_F(SectionRoad, SearchThenDownAndReturnAddsTheFirstMatch)
+{
+    const QString project = writeProject(dir.filePath(QStringLiteral("Site.zund")),
+                                         QStringLiteral("<div class=\"zund first\"><p>Text</p></div>"));
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    SectionWindows *windows = sectionWindows(window);
+    ASSERT_TRUE(openBarFromPage(window, *windows));
+    appSearchField *search = windows->zundBar()->searchField();
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("pricing"));
+    ASSERT_TRUE(waitUntil([&] { return windows->zundBar()->grid()->tiles().size() == 1; }));
+    QTest::keyClick(search, Qt::Key_Down);
+    QTest::keyClick(windows->zundBar()->grid(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#doc-root .first + .zunds-pricing")); }));
+    EXPECT_FALSE(windows->zundPanel()->isVisible());
+}
