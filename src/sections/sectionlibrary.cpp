@@ -17,7 +17,7 @@ QStringList folderEntries(const QString &root, bool numeric)
 {
     if (root.isEmpty())
         return {};
-    QStringList entries = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QStringList entries = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
     sortLibraryEntries(entries, numeric);
     return entries;
 }
@@ -44,8 +44,9 @@ zundObjectPtr SectionLibrary::readSection(const QString &folder, const QString &
     auto object = std::make_shared<zundObject>();
     object->path = folder + QStringLiteral("/data.znd");
     object->type = type;
+    static const archive::Value none = archive::Value::dictionary();
     const std::optional<archive::Value> stored = readSectionFile(object->path);
-    const archive::Value data = stored ? *stored : archive::Value::dictionary();
+    const archive::Value &data = stored ? *stored : none;
     if (codePage && storedFlag(data, QStringLiteral("codePageDisable")))
         return nullptr;
     const QString name = storedText(data, QStringLiteral("name"));

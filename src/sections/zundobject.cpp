@@ -138,7 +138,11 @@ void sortLibraryEntries(QStringList &entries, bool numeric)
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(entries.begin(), entries.end(),
-                     [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+                     [&collator](const QString &a, const QString &b) {
+                         // Names equal but for case keep one order whatever the folder listing's.
+                         const int c = collator.compare(a, b);
+                         return c != 0 ? c < 0 : a < b;
+                     });
     if (numeric)
         std::stable_sort(entries.begin(), entries.end(),
                          [](const QString &a, const QString &b) { return numericCompare(a, b) < 0; });
