@@ -16,7 +16,7 @@ packages=(
   qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
   qt6-webchannel-dev qt6-svg-dev qt6-declarative-dev qt6-multimedia-dev
   qt6-image-formats-plugins qt6-l10n-tools qt6-qpa-plugins
-  libplist-dev libgumbo-dev libwebp-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
+  libplist-dev libgumbo-dev libwebp-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libzip-dev
   qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev

@@ -3,11 +3,16 @@
 // so no binary archive is ever committed. Run by the build.
 #include "fonts/googlefontcatalogue.h"
 #include "model/archive/keyedarchive.h"
+#include "model/html/storagetidy.h"
+#include "sections/sectionfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,7 +27,8 @@ using namespace zunds;
 
 namespace {
 
-const char *usage = "usage: make-shipped-data FONTS_JSON ICON_SETS_JSON ICON_FOLDER OUT_FOLDER [CATALOGUE_JSON]\n"
+const char *usage = "usage: make-shipped-data FONTS_JSON ICON_SETS_JSON ICON_FOLDER OUT_FOLDER [CATALOGUE_JSON "
+                    "[SECTIONS_FOLDER]]\n"
                     "\n"
                     "Writes OUT_FOLDER/fonts.dat (the font names of FONTS_JSON, a JSON array of\n"
                     "strings, sorted case-insensitively), OUT_FOLDER/icons/icon-sets.dat (the sets\n"
@@ -30,7 +36,9 @@ const char *usage = "usage: make-shipped-data FONTS_JSON ICON_SETS_JSON ICON_FOL
                     "OUT_FOLDER/icons/icon-library.dat (one core icon for each .svg file of\n"
                     "ICON_FOLDER), each a keyed archive of an array; with CATALOGUE_JSON (an array\n"
                     "of {\"name\", \"variants\"}), also OUT_FOLDER/googleFontFamily.data, the Google\n"
-                    "font catalogue the missing font manager installs from.\n";
+                    "font catalogue the missing font manager installs from; with SECTIONS_FOLDER (one\n"
+                    "folder per core section holding section.html and section.json), also\n"
+                    "OUT_FOLDER/zunds/<name>/data.znd, the core sections.\n";
 
 void fail(const QString &message)
 {
@@ -146,13 +154,144 @@ std::optional<QVariantList> iconLibrary(const QString &folder)
     return list;
 }
 
+// A small picture of a section's layout, drawn with shapes only (no text,
+// so no fonts are needed at build time).
+QImage sectionPicture(const QString &layout, const QColor &tint, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(tint);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool dark = tint.lightness() < 128;
+    const QColor ink = dark ? QColor(255, 255, 255, 220) : QColor(40, 44, 52, 200);
+    const QColor soft = dark ? QColor(255, 255, 255, 120) : QColor(40, 44, 52, 70);
+    const QColor accent(13, 110, 253);
+    const double w = width, h = height;
+    auto bar = [&](double x, double y, double bw, double bh, const QColor &c) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawRoundedRect(QRectF(x * w, y * h, bw * w, bh * h), 3, 3);
+    };
+    if (layout == QLatin1String("hero")) {
+        bar(0.2, 0.3, 0.6, 0.1, ink);
+        bar(0.25, 0.48, 0.5, 0.05, soft);
+        bar(0.4, 0.64, 0.2, 0.1, accent);
+    } else if (layout == QLatin1String("columns") || layout == QLatin1String("cards")) {
+        for (int i = 0; i < (layout == QLatin1String("cards") ? 2 : 3); ++i) {
+            const double cw = layout == QLatin1String("cards") ? 0.3 : 0.24;
+            const double x = layout == QLatin1String("cards") ? 0.17 + i * 0.36 : 0.1 + i * 0.29;
+            if (layout == QLatin1String("cards")) {
+                p.setPen(QPen(soft, 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawRoundedRect(QRectF(x * w, 0.15 * h, cw * w, 0.7 * h), 6, 6);
+            }
+            bar(x + 0.03, 0.25, cw - 0.06, 0.08, ink);
+            bar(x + 0.03, 0.42, cw - 0.06, 0.04, soft);
+            bar(x + 0.03, 0.5, cw - 0.1, 0.04, soft);
+            if (layout == QLatin1String("cards"))
+                bar(x + 0.06, 0.68, cw - 0.12, 0.08, accent);
+        }
+    } else if (layout == QLatin1String("footer")) {
+        bar(0.08, 0.45, 0.25, 0.1, ink);
+        bar(0.77, 0.45, 0.15, 0.1, accent);
+    } else if (layout == QLatin1String("banner")) {
+        bar(0.08, 0.4, 0.45, 0.16, ink);
+        bar(0.68, 0.38, 0.24, 0.2, QColor(255, 255, 255));
+    } else if (layout == QLatin1String("list")) {
+        bar(0.1, 0.15, 0.35, 0.1, ink);
+        for (int i = 0; i < 3; ++i) {
+            bar(0.1, 0.34 + i * 0.2, 0.4, 0.06, ink);
+            bar(0.1, 0.43 + i * 0.2, 0.7, 0.04, soft);
+        }
+    } else if (layout == QLatin1String("form")) {
+        bar(0.1, 0.1, 0.35, 0.1, ink);
+        for (int i = 0; i < 3; ++i)
+            bar(0.1, 0.28 + i * 0.17, 0.8, 0.1, soft);
+        bar(0.1, 0.8, 0.18, 0.1, accent);
+    } else if (layout == QLatin1String("nav")) {
+        bar(0.06, 0.4, 0.18, 0.2, ink);
+        for (int i = 0; i < 3; ++i)
+            bar(0.6 + i * 0.12, 0.44, 0.08, 0.12, soft);
+    } else {
+        p.setPen(QPen(soft, 2, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(0.1 * w, 0.2 * h, 0.8 * w, 0.6 * h), 8, 8);
+    }
+    return image;
+}
+
+QByteArray jpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 80);
+    return bytes;
+}
+
+// Each folder of `source` (section.html + section.json) becomes
+// out/zunds/<folder>/data.znd in the form the program saves custom sections.
+bool coreSections(const QString &source, const QString &out)
+{
+    const QStringList folders = QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    if (folders.isEmpty()) {
+        fail(QStringLiteral("no sections in %1").arg(source));
+        return false;
+    }
+    for (const QString &folder : folders) {
+        const QString dir = source + QLatin1Char('/') + folder;
+        QFile html(dir + QStringLiteral("/section.html"));
+        QFile meta(dir + QStringLiteral("/section.json"));
+        if (!html.open(QIODevice::ReadOnly) || !meta.open(QIODevice::ReadOnly)) {
+            fail(QStringLiteral("%1 needs section.html and section.json").arg(dir));
+            return false;
+        }
+        const QJsonObject m = QJsonDocument::fromJson(meta.readAll()).object();
+        SectionRecord r;
+        r.name = m.value(QStringLiteral("name")).toString();
+        r.categorie = m.value(QStringLiteral("category")).toString();
+        r.keywords = m.value(QStringLiteral("keywords")).toString();
+        if (!r.keywords.split(QLatin1Char(',')).contains(r.categorie))
+            r.keywords = r.categorie + QLatin1Char(',') + r.keywords;
+        r.description = m.value(QStringLiteral("description")).toString();
+        r.author = QStringLiteral("Zunds");
+        const QColor tint(m.value(QStringLiteral("tint")).toString(QStringLiteral("#ffffff")));
+        const QString layout = m.value(QStringLiteral("layout")).toString();
+        r.thumb = jpeg(sectionPicture(layout, tint, 360, 220));
+        r.previewImg = jpeg(sectionPicture(layout, tint, 750, 450));
+        r.zundHTML = tidyHTMLForTemplateStorage(QString::fromUtf8(html.readAll()).trimmed());
+        const QJsonArray classes = m.value(QStringLiteral("classes")).toArray();
+        r.classes = classes.at(0).toString();
+        r.classesTablet = classes.at(1).toString();
+        r.classesMobile = classes.at(2).toString();
+        r.classesMobileSmall = classes.at(3).toString();
+        r.classesBG = m.value(QStringLiteral("classesBG")).toString();
+        r.framework = QStringLiteral("bootstrap5");
+        r.id = QStringLiteral("core-") + folder;
+        if (r.name.isEmpty() || r.categorie.isEmpty()) {
+            fail(QStringLiteral("%1: a section needs a name and a category").arg(dir));
+            return false;
+        }
+        archive::Value dict = sectionDictionary(r);
+        dict.insert(QStringLiteral("codePageDisable"),
+                    archive::Value::integer(m.value(QStringLiteral("codePageDisable")).toBool() ? 1 : 0));
+        const QString target = out + QStringLiteral("/zunds/") + folder;
+        QString error;
+        if (!QDir().mkpath(target) || !writeSectionFile(target + QStringLiteral("/data.znd"), dict, &error)) {
+            fail(QStringLiteral("cannot write %1/data.znd: %2").arg(target, error));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() != 4 && args.size() != 5) {
+    if (args.size() < 4 || args.size() > 6) {
         std::fputs(usage, stderr);
         return 2;
     }
@@ -183,5 +322,7 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
+    if (args.size() == 6 && !coreSections(args.at(5), out))
+        return 1;
     return 0;
 }

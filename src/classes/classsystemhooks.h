@@ -117,6 +117,10 @@ public:
     virtual void generateClassDataArray(const QStringList &texts) { Q_UNUSED(texts) }
     // The class manager shows the records again. Stand-in: there is no class manager yet.
     virtual void refreshClassManagerTable() {}
+    // Merges the class texts of breakpoints 1 to 4 (a section's or template's)
+    // into the project: classes the project has keep their rules; every zone
+    // is pushed. Stand-in: nothing is merged.
+    virtual void injectTemplateClasses(const QStringList &texts) { Q_UNUSED(texts) }
 };
 
 inline ClassSystemHooks &classSystemHooks() { return NeighbourHook<ClassSystemHooks>::get(); }

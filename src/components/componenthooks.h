@@ -31,6 +31,17 @@ public:
     // Installs the shipped core components whose sets are newer than the
     // installed ones. Stand-in: nothing (no components are shipped yet).
     virtual void installCoreCustomFesks();
+    // A custom component's markup made ready for the canvas from its folder
+    // (resource paths, editor containers). Stand-in: the stored component-root
+    // placeholder becomes the components' folder (the folder's parent).
+    virtual QString prepareFeskHTML(const QString &markup, const QString &componentFolder)
+    {
+        QString out = markup;
+        const qsizetype slash = componentFolder.lastIndexOf(QLatin1Char('/'));
+        out.replace(QStringLiteral("<**app-support-fesk-root-path**>"),
+                    slash > 0 ? componentFolder.left(slash) : componentFolder);
+        return out;
+    }
 };
 
 inline ComponentHooks &componentHooks() { return NeighbourHook<ComponentHooks>::get(); }

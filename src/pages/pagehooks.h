@@ -93,6 +93,21 @@ public:
         (void)pageID, (void)values, (void)projectID;
         return false;
     }
+    // A section's (isPage false) or page template's swatch records
+    // {swatchID, swatchHex, swatchRGBA, swatchName} join the project's
+    // swatches; ids that had to change are rewritten in `markup` and answered
+    // as [{oldID, newID}]. Stand-in: the colour system's paste import (a
+    // clashing id reuses a swatch of the same colour or gets a new number),
+    // the markup rewritten in one pass; useTemplateColors is not applied.
+    virtual QVariantList addPageTemplateGlobalSwatches(const QVariantList &swatchData, bool isPage,
+                                                       bool useTemplateColors, QString *markup);
+    // A section's or template's code widgets get new ids and join the
+    // project's code widgets; `markup` follows the new ids. Stand-in: there
+    // are no code widgets yet, so nothing is added and the markup stays.
+    virtual void addTemplateHTMLWidgets(const QVariantList &widgets, bool isZund, QString *markup)
+    {
+        Q_UNUSED(widgets) Q_UNUSED(isZund) Q_UNUSED(markup)
+    }
 };
 
 inline PageHooks &pageHooks() { return NeighbourHook<PageHooks>::get(); }

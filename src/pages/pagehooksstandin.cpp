@@ -1,6 +1,9 @@
 // The stand-ins of PageHooks, used until pages and navigation installs its own.
 #include "pages/pagehooks.h"
 
+#include "colours/colourhooks.h"
+#include "colours/swatchcss.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,6 +57,55 @@ QVariantList PageHooks::triggerPopulatePageMenuForOldProjects(const QString &, c
         }
     }
     return pages;
+}
+
+QVariantList PageHooks::addPageTemplateGlobalSwatches(const QVariantList &swatchData, bool isPage,
+                                                     bool useTemplateColors, QString *markup)
+{
+    Q_UNUSED(isPage)
+    Q_UNUSED(useTemplateColors)
+    QVariantList pasted;
+    for (const QVariant &entry : swatchData) {
+        const QVariantMap record = entry.toMap();
+        const QString id = record.value(QStringLiteral("swatchID")).toString();
+        if (id.isEmpty())
+            continue;
+        pasted << QVariantMap{{QStringLiteral("hexValue"), record.value(QStringLiteral("swatchHex")).toString()},
+                              {QStringLiteral("rgbaValue"), record.value(QStringLiteral("swatchRGBA")).toString()},
+                              {QStringLiteral("swatchID"), id},
+                              {QStringLiteral("swatchName"), record.value(QStringLiteral("swatchName")).toString()},
+                              {QStringLiteral("colorSetID"), QString()}};
+    }
+    if (pasted.isEmpty())
+        return {};
+    QVariantList map;
+    for (const QVariant &entry : colourHooks().insertPastedGlobalColours(pasted)) {
+        const QVariantMap change = entry.toMap();
+        const QString from = change.value(QStringLiteral("old")).toString();
+        const QString to = change.value(QStringLiteral("new")).toString();
+        if (!from.isEmpty() && !to.isEmpty() && from != to)
+            map << QVariantMap{{QStringLiteral("oldID"), from}, {QStringLiteral("newID"), to}};
+    }
+    if (!markup || map.isEmpty())
+        return map;
+    // One pass: every old id first becomes a marker no id can equal, then
+    // each marker its new id, so {1->2, 2->3} never turns 1 into 3.
+    QString text = *markup;
+    for (int k = 0; k < map.size(); ++k) {
+        const QVariantMap change = map.at(k).toMap();
+        const QString from = change.value(QStringLiteral("oldID")).toString();
+        const QString marker = QChar(1) + QString::number(k) + QChar(1);
+        text = replaceSwatchIdInPageData(text, from, marker);
+        text.replace(QStringLiteral("var(--swatch-var-%1)").arg(from), QStringLiteral("var(--swatch-var-%1)").arg(marker));
+    }
+    for (int k = 0; k < map.size(); ++k) {
+        const QString marker = QChar(1) + QString::number(k) + QChar(1);
+        const QString to = map.at(k).toMap().value(QStringLiteral("newID")).toString();
+        text = replaceSwatchIdInPageData(text, marker, to);
+        text.replace(QStringLiteral("var(--swatch-var-%1)").arg(marker), QStringLiteral("var(--swatch-var-%1)").arg(to));
+    }
+    *markup = text;
+    return map;
 }
 
 } // namespace zunds

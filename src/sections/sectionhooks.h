@@ -16,6 +16,24 @@ class SectionHooks
 {
 public:
     virtual ~SectionHooks() = default;
+
+    // The section library's sections, each {name, keyword, description, path,
+    // type, category, library}. Stand-in: none.
+    virtual QVariantList zundSectionList() { return {}; }
+    // Inserts the section of that data file at the position of the active
+    // page. Stand-in: nothing is inserted (false).
+    virtual bool processAddZundToPage(const QString &dataPath, qlonglong position)
+    {
+        Q_UNUSED(dataPath) Q_UNUSED(position) return false;
+    }
+    // Inserts the markup of structure section `index`. Stand-in: false.
+    virtual bool addEmptyZund(int index, qlonglong position) { Q_UNUSED(index) Q_UNUSED(position) return false; }
+    // Opens the duplicate window for the selected section. Stand-in: nothing.
+    virtual void duplicateZundObject() {}
+    // Opens the same window to move the selected section. Stand-in: nothing.
+    virtual void moveZundToAnotherPage() {}
+    // Saves the selected section into the library, or exports it. Stand-in: nothing.
+    virtual void addZundToZundLibrary(bool exportPackage) { Q_UNUSED(exportPackage) }
 };
 
 inline SectionHooks &sectionHooks() { return NeighbourHook<SectionHooks>::get(); }

@@ -32,6 +32,7 @@ TestEnvironment::TestEnvironment()
     // Nothing a test starts may reach the network: the feed goes to a closed port.
     settings.setValue(QStringLiteral("pushNotificationHost"), QStringLiteral("https://127.0.0.1:9"));
     settings.setValue(QStringLiteral("componentUpdateFeedURL"), QStringLiteral("http://127.0.0.1:9/updates"));
+    settings.setValue(QStringLiteral("storeSearchHost"), QStringLiteral("https://127.0.0.1:9"));
     for (const char *fontService : {"googleFontsCSSService", "googleFontsFileHosts", "typekitKitService",
                                     "googleFontsDeveloperAPI"})
         settings.setValue(QLatin1String(fontService), QStringLiteral("https://127.0.0.1:9"));

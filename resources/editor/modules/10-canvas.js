@@ -66,7 +66,8 @@
      * the given identifier. */
     global.setProjectStartState = function (markup, pageID) {
         var id = String(pageID === undefined || pageID === null ? '1' : pageID);
-        $('#doc-root').html(String(markup || ''));
+        // Through the inert insert path: markup of a project never runs script.
+        Zunds.insertInert(String(markup || ''), document.getElementById('doc-root'), 'replace');
         wrapLoosePages(id);
         Zunds.layers.assignLayerIDs();
         Zunds.showPage(id);

@@ -134,7 +134,23 @@
         return result;
     }
 
+    /* Modules add fields to a selection's description with
+     * Zunds.selectionDescribers.push(function (element, description) {...}). */
+    Zunds.selectionDescribers = Zunds.selectionDescribers || [];
+
     function describe(element) {
+        var description = describeBase(element);
+        Zunds.selectionDescribers.forEach(function (add) {
+            try {
+                add(element, description);
+            } catch (error) {
+                Zunds.debug('describe: ' + error);
+            }
+        });
+        return description;
+    }
+
+    function describeBase(element) {
         var $el = $(element);
         var zund = $el.closest('.zund');
         var kind = kindOf(element);

@@ -154,25 +154,19 @@
 
     /* --- applying a step --- */
 
-    /* Puts markup into an element through an inert template. */
-    Zunds.replaceMarkup = function (element, markup) {
-        var template = document.createElement('template');
-        template.innerHTML = String(markup === undefined || markup === null ? '' : markup);
-        element.replaceChildren(template.content);
-    };
 
     var undoAreas = ['pc-nav', 'pc-footer', 'doc-root'];
 
     global.setUndoArea = function (id, markup) {
         var element = undoAreas.indexOf(String(id)) >= 0 ? byId(String(id)) : null;
         if (element)
-            Zunds.replaceMarkup(element, markup);
+            Zunds.insertInert(markup, element);
     };
 
     global.setUndoPageArea = function (pageID, markup) {
         var element = byId('pc-' + String(pageID));
         if (element && $(element).hasClass('page'))
-            Zunds.replaceMarkup(element, markup);
+            Zunds.insertInert(markup, element);
     };
 
     /* Find matches and their marks go. */

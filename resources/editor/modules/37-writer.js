@@ -12,7 +12,7 @@
         if (!element || !document.body.contains(element) || Zunds.actions.isStructural(element))
             return;
         Zunds.undo.typed();
-        Zunds.replaceMarkup(element, html);
+        Zunds.insertInert(html, element);
         Zunds.layers.assignLayerIDs();
         Zunds.selection.refreshBox();
         Zunds.changed();

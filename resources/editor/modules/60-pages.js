@@ -38,29 +38,6 @@
                element.classList.contains('page') ? $(element) : $();
     }
 
-    /* Project markup goes into the canvas inertly: it is parsed inside a
-     * template (nothing runs or loads there), event-handler attributes are
-     * kept as zunds-on…, and scripts stay as they are but never start (the
-     * parser marks them as already started). */
-    function inertContent(markup) {
-        var template = document.createElement('template');
-        template.innerHTML = text(markup);
-        var elements = template.content.querySelectorAll('*');
-        for (var i = 0; i < elements.length; ++i) {
-            var attributes = Array.prototype.slice.call(elements[i].attributes);
-            for (var j = 0; j < attributes.length; ++j) {
-                var name = attributes[j].name;
-                if (/^on/i.test(name)) {
-                    elements[i].setAttribute('zunds-' + name.toLowerCase(), attributes[j].value);
-                    elements[i].removeAttribute(name);
-                }
-            }
-        }
-        return template.content;
-    }
-    Zunds.insertMarkup = function (container, markup) {
-        $(container).append(inertContent(markup));
-    };
 
     function report(action, page) {
         Zunds.post('page', JSON.stringify($.extend({ action: action }, page)));
@@ -144,7 +121,7 @@
             page.append(copy);
         } else {
             if (text(data) !== 'empty')
-                Zunds.insertMarkup(page, data);
+                Zunds.insertInert(data, page[0], 'append');
             addBackgrounds(bgExport, bgCanvas);
         }
         if (element.firstChild)
@@ -159,7 +136,7 @@
             page = addPageContainer('1');
         if (text(body) !== 'empty') {
             page.empty();
-            Zunds.insertMarkup(page, body);
+            Zunds.insertInert(body, page[0], 'append');
         }
         page.attr('data-type', type === 'code' ? 'code' : 'standard');
         if (!page.attr('data-page-name'))

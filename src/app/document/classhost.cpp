@@ -208,6 +208,11 @@ public:
                                    {QStringLiteral("breakpoint"), r.breakpoint}};
         return out;
     }
+    void injectTemplateClasses(const QStringList &texts) override
+    {
+        if (m_store)
+            m_store->injectTemplateClasses(texts);
+    }
     QVariantList classCoreDataArray() override
     {
         // Every record, opaque ones too, so an index here is an index of the

@@ -66,8 +66,13 @@ void ProjectFiles::processFile(const QString &path)
         return;
     }
     // Packages, themes and interactions install through their own subsystems,
-    // always after asking; until then such a file is set aside with a notice.
+    // always after asking; a file no installer takes is set aside with a notice.
     m_waitingFiles.removeAll(path);
+    if (m_packageOpener && m_packageOpener(path)) {
+        if (!m_waitingFiles.isEmpty())
+            processFile(m_waitingFiles.first());
+        return;
+    }
     qCWarning(lcDocument) << "No installer for" << QFileInfo(path).fileName() << "; the file was not opened";
     m_document.fileErrorAlert(
         tr("Zunds can not open \"%1\": only Zunds project files (.zund) can be opened here.")

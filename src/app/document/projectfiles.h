@@ -86,6 +86,9 @@ public:
     // --- opening ---
     // Adds files to the waiting list and starts opening them one by one.
     void openFiles(const QStringList &paths);
+    // Installs a package file that is not a project (a section package);
+    // answers false for files it does not take.
+    void setPackageOpener(std::function<bool(const QString &path)> opener) { m_packageOpener = std::move(opener); }
     QStringList waitingFileArray() const { return m_waitingFiles; }
     void processFile(const QString &path);
     // Opens `path` in a new canvas, or selects the project already holding it.
@@ -186,6 +189,7 @@ private:
     StateLookup m_stateLookup;
     QHash<QString, ProjectState> m_ownStates; // only while no lookup is set
     QStringList m_waitingFiles;
+    std::function<bool(const QString &path)> m_packageOpener;
     CanvasFactory m_makeCanvas;
     SaveLocationChooser m_chooseSaveLocation;
     QPointer<BackupVault> m_vault;

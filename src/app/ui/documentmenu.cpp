@@ -25,6 +25,7 @@
 #include "app/ui/wireassets.h"
 #include "app/ui/wirepages.h"
 #include "app/ui/wirecanvasactions.h"
+#include "app/ui/wiresections.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -85,6 +86,7 @@ void mainAppWindow::setUpMenus()
     MainMenuHandlers handlers;
     wireColours(*this, handlers, purgeHost);
     addAssetMenuHandlers(handlers, purgeHost, *this);
+    addSectionMenuHandlers(handlers, *this);
     m_purge = std::make_unique<ProjectPurge>(std::move(purgeHost));
 
     auto hasProject = [document] { return !document->activeOpenProjectID().isEmpty(); };

@@ -22,6 +22,7 @@
 #include "app/ui/wirequickstart.h"
 #include "app/ui/wirecolourmanager.h"
 #include "app/ui/wirecanvasactions.h"
+#include "app/ui/wiresections.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -105,6 +106,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireColourManager(*this);
     wireInspector(*this);
     wireCanvasActionWidgets(*this);
+    wireSections(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

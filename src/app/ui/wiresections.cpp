@@ -1,0 +1,216 @@
+// The section library on the document window.
+#include "app/ui/wiresections.h"
+
+#include "app/document/projectfiles.h"
+#include "app/menu/ui/mainmenu.h"
+#include "app/tabs/projecttabs.h"
+#include "app/ui/mainappwindow.h"
+#include "assets/assetrecords.h"
+#include "canvas/zoom/ui/canvasbg.h"
+#include "classes/classsystemhooks.h"
+#include "components/feskpaths.h"
+#include "model/neighbourhook.h"
+#include "platform/supportpaths.h"
+#include "platform/ui/webcanvasview.h"
+#include "sections/sectiondocument.h"
+#include "sections/sectionhooksimpl.h"
+#include "sections/ui/sectionwindows.h"
+
+#include <QMenu>
+
+namespace zunds {
+
+namespace {
+
+ProjectState *activeState(mainAppWindow &window)
+{
+    const QString id = window.document().activeOpenProjectID();
+    return id.isEmpty() ? nullptr : ProjectFiles::of(window.document()).projectState(id);
+}
+
+QVariantMap activeSelection(mainAppWindow &window)
+{
+    const auto *project = window.document().project(window.document().activeOpenProjectID());
+    return project ? project->selection : QVariantMap();
+}
+
+bool sectionSelected(mainAppWindow &window)
+{
+    return activeSelection(window).value(QStringLiteral("type")).toString() == QLatin1String("Zund");
+}
+
+int designPageCount(mainAppWindow &window)
+{
+    const ProjectState *state = activeState(window);
+    int n = 0;
+    if (state)
+        for (const pageObjPtr &page : state->pageData)
+            if (page && page->type() != QLatin1String("code"))
+                ++n;
+    return n;
+}
+
+SectionDocument::Host documentHost(mainAppWindow &window)
+{
+    mainAppWindow *w = &window;
+    ZundsDocument *doc = &window.document();
+    SectionDocument::Host host;
+    host.executeJS = [doc](const QString &script) { doc->executeJS(script); };
+    host.executeCodePageJS = [](const QString &) {}; // no code-page view yet
+    host.activePageIsCodePage = [w] {
+        const ProjectState *state = activeState(*w);
+        if (!state)
+            return false;
+        for (const pageObjPtr &page : state->pageData)
+            if (page && page->pageId() == state->currentActivePage)
+                return page->type() == QLatin1String("code");
+        return false;
+    };
+    host.previewMode = [] { return false; };
+    host.projectOpen = [doc] { return !doc->activeOpenProjectID().isEmpty(); };
+    host.selection = [w] { return activeSelection(*w); };
+    host.selectedPageID = [w] {
+        const ProjectState *state = activeState(*w);
+        return state ? state->currentActivePage : QString();
+    };
+    host.pages = [w] {
+        QVariantList out;
+        if (const ProjectState *state = activeState(*w))
+            for (const pageObjPtr &page : state->pageData)
+                if (page)
+                    out << QVariantMap{{QStringLiteral("name"), page->name()},
+                                       {QStringLiteral("type"), page->type()},
+                                       {QStringLiteral("pageId"), page->pageId()}};
+        return out;
+    };
+    host.projectClassNames = [] { return classSystemHooks().classNames(); };
+    host.projectSwatches = [w] {
+        QVariantList out;
+        if (const ProjectState *state = activeState(*w))
+            for (const swatchObjectPtr &swatch : state->swatchThumb)
+                if (swatch)
+                    out << QVariantMap{{QStringLiteral("swatchID"), swatch->swatchID()},
+                                       {QStringLiteral("hexValue"), swatch->hexValue()},
+                                       {QStringLiteral("swatchName"), swatch->swatchName()}};
+        return out;
+    };
+    host.framework = [w] {
+        const ProjectState *state = activeState(*w);
+        return state ? state->frameworkVersion : QString();
+    };
+    host.codeWidgets = [] { return QList<archive::Value>(); };
+    host.projectAssetPaths = [w] {
+        QStringList out;
+        if (const ProjectState *state = activeState(*w))
+            if (state->projectAssetArray.isArray())
+                for (const archive::Value &record : state->projectAssetArray.items())
+                    out << assetPath(record);
+        return out;
+    };
+    host.playSound = [doc](const QString &name) { doc->playSound(name); };
+    host.setProjectStateUnsaved = [doc] { doc->setProjectStateUnsaved(); };
+    host.online = [] { return true; };
+    host.prompter = [doc] { return doc->prompter(); };
+    host.supportFolder = supportFolderPath();
+    host.feskRoot = getFeskRootPath();
+    return host;
+}
+
+// The right-click menu of a canvas offers the section's commands while a
+// section is selected.
+void installCanvasMenu(mainAppWindow &window, WebCanvasView *canvas, SectionDocument *sections)
+{
+    if (!canvas || canvas->property("zundsSectionMenu").toBool())
+        return;
+    canvas->setProperty("zundsSectionMenu", true);
+    canvas->setContextMenuPolicy(Qt::CustomContextMenu);
+    mainAppWindow *w = &window;
+    QObject::connect(canvas, &QWidget::customContextMenuRequested, canvas, [w, canvas, sections](const QPoint &at) {
+        if (!sectionSelected(*w))
+            return;
+        QMenu menu(canvas);
+        QAction *add = menu.addAction(QObject::tr("Add Zund To Library"));
+        QAction *exportZund = menu.addAction(QObject::tr("Export Custom Zund"));
+        menu.addSeparator();
+        QAction *duplicate = menu.addAction(QObject::tr("Duplicate"));
+        QAction *move = designPageCount(*w) >= 2 ? menu.addAction(QObject::tr("To Another Page")) : nullptr;
+        QAction *chosen = menu.exec(canvas->mapToGlobal(at));
+        if (chosen == add)
+            sections->saver().addZundToLocalZundLibrary();
+        else if (chosen == exportZund)
+            sections->saver().addZundToZundLibrary(true);
+        else if (chosen == duplicate)
+            sections->duplicateZundObject();
+        else if (move && chosen == move)
+            sections->moveZundToAnotherPage();
+    });
+}
+
+} // namespace
+
+SectionDocument *documentSections(mainAppWindow &window)
+{
+    return window.findChild<SectionDocument *>(QStringLiteral("documentSections"), Qt::FindDirectChildrenOnly);
+}
+
+SectionWindows *sectionWindows(mainAppWindow &window)
+{
+    return window.findChild<SectionWindows *>(QStringLiteral("sectionWindows"), Qt::FindDirectChildrenOnly);
+}
+
+void wireSections(mainAppWindow &window)
+{
+    auto *sections = new SectionDocument(documentHost(window), &window);
+    sections->setObjectName(QStringLiteral("documentSections"));
+    sections->wire(window.document().dispatcher());
+    sections->setUpLibraries();
+    NeighbourHook<SectionHooks>::install(std::make_shared<SectionHooksImpl>(sections));
+    QObject::connect(sections, &QObject::destroyed, [] { NeighbourHook<SectionHooks>::install(nullptr); });
+
+    mainAppWindow *w = &window;
+    SectionWindows::Facts facts;
+    facts.overlayParent = window.centralWidget();
+    facts.canvasArea = [w] {
+        canvasBG *area = w->canvasContainer();
+        return area ? QRect(area->mapTo(w->centralWidget(), QPoint(0, 0)), area->size()) : w->centralWidget()->rect();
+    };
+    facts.canvasWidget = [w]() -> QWidget * { return w->WKwebCanvas(); };
+    facts.zoom = [w] { return w->WKwebCanvas() ? w->WKwebCanvas()->zoomFactor() : 1.0; };
+    facts.prompter = [w] { return w->document().prompter(); };
+    auto *windows = new SectionWindows(*sections, std::move(facts), &window);
+    windows->setObjectName(QStringLiteral("sectionWindows"));
+
+    auto menus = [w, sections] {
+        for (WebCanvasView *canvas : w->canvases())
+            installCanvasMenu(*w, canvas, sections);
+    };
+    menus();
+    QObject::connect(&window.document(), &ZundsDocument::activeProjectChanged, sections, menus);
+    // A code page's library holds core sections only: a page switch rebuilds it.
+    QObject::connect(&window.document(), &ZundsDocument::projectContentShown, sections,
+                     [sections] { sections->refreshZundLibrary(); });
+
+    // Section packages opened with File > Open or given on the command line.
+    ProjectFiles::of(window.document()).setPackageOpener([sections](const QString &path) {
+        if (!path.endsWith(QLatin1String(".zex"), Qt::CaseInsensitive))
+            return false;
+        sections->importSectionPackage(path);
+        return true;
+    });
+}
+
+void addSectionMenuHandlers(MainMenuHandlers &handlers, mainAppWindow &window)
+{
+    mainAppWindow *w = &window;
+    auto sections = [w] { return documentSections(*w); };
+    auto selected = [w, sections] { return sections() && sectionSelected(*w); };
+    handlers.set(
+        "duplicateZund", [sections] { sections()->duplicateZundObject(); }, selected);
+    handlers.set(
+        "addZundToLibrary", [sections] { sections()->saver().addZundToLocalZundLibrary(); }, selected);
+    handlers.set(
+        "moveZundToAnotherPage", [sections] { sections()->moveZundToAnotherPage(); },
+        [w, selected] { return selected() && designPageCount(*w) >= 2; });
+}
+
+} // namespace zunds

@@ -1,0 +1,344 @@
+#include "sections/componentlibrary.h"
+
+#include "components/installedfesks.h"
+#include "model/project/projectreader.h"
+#include "model/text/jsliteral.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace zunds {
+
+namespace {
+
+const QString kFavouriteMarker = QStringLiteral(",favourites");
+
+template <typename T>
+QList<T> collapseFilter(const QList<T> &list, const QList<int> &counts, const QSet<int> &collapsed)
+{
+    QList<T> out;
+    qsizetype offset = 0;
+    for (int i = 0; i < counts.size(); ++i) {
+        const int c = counts.at(i);
+        if (!collapsed.contains(i) && list.size() >= offset + c)
+            out.append(list.mid(offset, c));
+        offset += c;
+    }
+    return out;
+}
+
+QString text(const QVariantMap &map, const char *key)
+{
+    return map.value(QLatin1String(key)).toString();
+}
+
+} // namespace
+
+const QStringList &ComponentLibrary::feskCategoryIds()
+{
+    static const QStringList ids = {QStringLiteral("favourites"), QStringLiteral("text"),
+                                    QStringLiteral("media"),      QStringLiteral("call to"),
+                                    QStringLiteral("forms"),      QStringLiteral("devices"),
+                                    QStringLiteral("structure"),  QStringLiteral("misc")};
+    return ids;
+}
+
+const QStringList &ComponentLibrary::feskSectionTitles()
+{
+    static const QStringList titles = {QStringLiteral("Favourites"), QStringLiteral("Text"),
+                                       QStringLiteral("Media"),      QStringLiteral("Call To"),
+                                       QStringLiteral("Forms"),      QStringLiteral("Devices"),
+                                       QStringLiteral("Structure"),  QStringLiteral("Misc")};
+    return titles;
+}
+
+const QStringList &installedFeskEntryKeys()
+{
+    static const QStringList keys = {QStringLiteral("feskID"),    QStringLiteral("feskRef"),
+                                     QStringLiteral("author"),    QStringLiteral("title"),
+                                     QStringLiteral("feskRootDirName"), QStringLiteral("infoURL"),
+                                     QStringLiteral("helpURL"),   QStringLiteral("updateURL"),
+                                     QStringLiteral("version"),   QStringLiteral("previewStyle")};
+    return keys;
+}
+
+QString cleanFeskID(const QString &feskID, const QString &feskRef)
+{
+    QString out = feskID;
+    if (!feskRef.isEmpty())
+        out.remove(QLatin1Char('-') + feskRef);
+    return out;
+}
+
+void ComponentLibrary::setUpFeskLibrary(const QStringList &storedFavourites)
+{
+    feskFavArray = storedFavourites;
+    generateCoreFeskLibary(false);
+}
+
+QString ComponentLibrary::favouriteKey(const feskObjectPtr &fesk)
+{
+    return fesk->type() == QLatin1String("custom") ? fesk->feskID() : fesk->action();
+}
+
+void ComponentLibrary::addFeskToCategoryArray(const QString &category, const feskObjectPtr &fesk)
+{
+    if (m_codePage && fesk->html().isEmpty())
+        return;
+    const QStringList &ids = feskCategoryIds();
+    for (int k = 0; k < ids.size(); ++k)
+        if (ids.at(k) == category)
+            feskCategoryArrays[k].append(fesk);
+}
+
+void ComponentLibrary::generateCoreFeskLibary(bool codePage)
+{
+    m_codePage = codePage;
+    feskCategoryArrays = QList<QList<feskObjectPtr>>(feskCategoryIds().size());
+    for (const CoreFesk &row : coreFeskTable()) {
+        const feskObjectPtr fesk = feskObject::create();
+        fesk->setTitle(row.title);
+        fesk->setDescription(row.description);
+        fesk->setThumbName(row.thumbnail);
+        fesk->setAction(row.action);
+        fesk->setCatergory(row.category);
+        fesk->setType(QStringLiteral("core"));
+        fesk->setHtml(row.html);
+        fesk->setKeyword(row.title + QLatin1Char(',') + row.keywords);
+        if (feskFavArray.contains(row.action)) {
+            fesk->setKeyword(fesk->keyword() + kFavouriteMarker);
+            addFeskToCategoryArray(QStringLiteral("favourites"), fesk);
+        }
+        addFeskToCategoryArray(row.category, fesk);
+    }
+    generateCustomFesks(false);
+    refreshFeskBarDataSource();
+}
+
+void ComponentLibrary::generateCustomFesks(bool repeat)
+{
+    if (m_root.isEmpty())
+        return;
+    const QString index = m_root + QStringLiteral("/installedFesks.plist");
+    const QStringList listedBefore = repeat ? installedFeskIDs : QStringList();
+    installedFeskList = readPropertyListArray(index).value_or(QVariantList());
+    installedFeskIDs.clear();
+    for (const QVariant &entry : std::as_const(installedFeskList))
+        installedFeskIDs << entry.toMap().value(QStringLiteral("feskID")).toString();
+    QSet<QString> seen;
+    bool repaired = false;
+    const QStringList entries = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : entries) {
+        const QString dir = m_root + QLatin1Char('/') + name;
+        const QString dataPath = dir + QStringLiteral("/data.fesk");
+        if (!QFileInfo(dir).isDir() || !QFileInfo::exists(dataPath))
+            continue;
+        const std::optional<archive::Value> stored = readCustomZundData(dataPath);
+        if (!stored || !stored->deref().isDictionary())
+            continue;
+        const QVariantMap d = stored->deref().toVariant().toMap();
+        const QString id = text(d, "feskID");
+        if (id.isEmpty() || seen.contains(id))
+            continue;
+        seen.insert(id);
+        if (installedFeskIDs.contains(id)) {
+            if (repeat && listedBefore.contains(id))
+                continue;
+            QString icon = dir + (m_highResolution ? QStringLiteral("/assets/icon@2x.png")
+                                                   : QStringLiteral("/assets/icon.png"));
+            const feskObjectPtr fesk = feskObject::create();
+            fesk->setFeskID(id);
+            fesk->setTitle(text(d, "title"));
+            fesk->setDescription(text(d, "description"));
+            fesk->setAction(text(d, "action"));
+            fesk->setThumbName(QFileInfo::exists(icon) ? icon : QStringLiteral("custom-fesk-ob-mini"));
+            fesk->setType(QStringLiteral("custom"));
+            fesk->setTemplateValues(text(d, "templateValues"));
+            fesk->setKeyword(text(d, "title") + QLatin1Char(',') + text(d, "keyword"));
+            if (d.contains(QStringLiteral("framework")))
+                fesk->setFramework(text(d, "framework"));
+            fesk->setCleanFeskID(cleanFeskID(id, text(d, "feskRef")));
+            if (d.contains(QStringLiteral("category")))
+                fesk->setCatergory(text(d, "category"));
+            if (feskFavArray.contains(id)) {
+                fesk->setKeyword(fesk->keyword() + kFavouriteMarker);
+                addFeskToCategoryArray(QStringLiteral("favourites"), fesk);
+            }
+            addFeskToCategoryArray(fesk->catergory(), fesk);
+            if (id.contains(QLatin1String("zundsaddons-dulm-core-")))
+                dulmCoreInstalled = true;
+            continue;
+        }
+        // A component folder the index lacks: its entry is written, and the
+        // repeat pass lists it.
+        QVariantMap entry;
+        for (const QString &key : installedFeskEntryKeys()) {
+            if (key == QLatin1String("feskRootDirName"))
+                entry.insert(key, name);
+            else if (key == QLatin1String("previewStyle"))
+                entry.insert(key, d.value(key, QStringLiteral("show-description")).toString());
+            else if (d.contains(key))
+                entry.insert(key, d.value(key).toString());
+        }
+        if (appendInstalledFeskEntry(index, entry, installedFeskEntryKeys()))
+            repaired = true;
+    }
+    if (!repeat && repaired)
+        generateCustomFesks(true);
+}
+
+void ComponentLibrary::refreshFeskBarDataSource()
+{
+    feskSectionCount.clear();
+    QList<feskObjectPtr> all;
+    for (const QList<feskObjectPtr> &list : std::as_const(feskCategoryArrays)) {
+        all.append(list);
+        feskSectionCount.append(int(list.size()));
+    }
+    feskObjectsOriginal = all;
+    if (searching())
+        processFeskSearch(m_searchText);
+    else
+        feskObjects = collapseFilter(all, feskSectionCount, collapsedFeskSections);
+}
+
+bool ComponentLibrary::likeFesk(const feskObjectPtr &fesk)
+{
+    const QString key = favouriteKey(fesk);
+    const bool wasFavourite = feskFavArray.contains(key);
+    if (wasFavourite) {
+        feskFavArray.removeAll(key);
+        QString keyword = fesk->keyword();
+        fesk->setKeyword(keyword.remove(kFavouriteMarker));
+        if (!feskCategoryArrays.isEmpty())
+            feskCategoryArrays[0].removeAll(fesk);
+    } else {
+        feskFavArray.append(key);
+        fesk->setKeyword(fesk->keyword() + kFavouriteMarker);
+        if (!feskCategoryArrays.isEmpty())
+            feskCategoryArrays[0].append(fesk);
+    }
+    refreshFeskBarDataSource();
+    return !wasFavourite;
+}
+
+void ComponentLibrary::toggleCollapseSection(int section)
+{
+    if (collapsedFeskSections.contains(section))
+        collapsedFeskSections.remove(section);
+    else
+        collapsedFeskSections.insert(section);
+    refreshFeskBarDataSource();
+}
+
+int ComponentLibrary::numberOfSections() const
+{
+    return searching() ? 1 : int(feskSectionCount.size());
+}
+
+int ComponentLibrary::numberOfItemsInSection(int section) const
+{
+    if (searching())
+        return section == 0 ? int(feskObjects.size()) : 0;
+    if (section < 0 || section >= feskSectionCount.size() || collapsedFeskSections.contains(section))
+        return 0;
+    return feskSectionCount.at(section);
+}
+
+int ComponentLibrary::flatIndex(int section, int item) const
+{
+    int flat = item;
+    for (int s = 0; s < section; ++s)
+        flat += numberOfItemsInSection(s);
+    return flat;
+}
+
+bool ComponentLibrary::indexPath(int flat, int *section, int *item) const
+{
+    int offset = 0;
+    for (int s = 0; s < numberOfSections(); ++s) {
+        const int n = numberOfItemsInSection(s);
+        if (flat >= offset && flat < offset + n) {
+            *section = s;
+            *item = flat - offset;
+            return true;
+        }
+        offset += n;
+    }
+    return false;
+}
+
+void ComponentLibrary::processFeskSearch(const QString &searchText)
+{
+    m_searchText = searchText;
+    if (searchText.isEmpty()) {
+        feskObjects = collapseFilter(feskObjectsOriginal, feskSectionCount, collapsedFeskSections);
+        return;
+    }
+    QList<feskObjectPtr> matches;
+    for (const feskObjectPtr &fesk : std::as_const(feskObjectsOriginal))
+        if (fesk->keyword().contains(searchText, Qt::CaseInsensitive))
+            matches << fesk;
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const feskObjectPtr &a, const feskObjectPtr &b) { return a->keyword() < b->keyword(); });
+    const QString lower = searchText.toLower();
+    QList<feskObjectPtr> shown;
+    QList<feskObjectPtr> exact;
+    for (const feskObjectPtr &fesk : std::as_const(matches)) {
+        if (shown.contains(fesk))
+            continue;
+        const QString title = fesk->title().toLower();
+        if (title == lower)
+            exact << fesk;
+        else if (feskFavArray.contains(fesk->action()) || title.contains(lower))
+            shown.prepend(fesk);
+        else
+            shown.append(fesk);
+    }
+    for (const feskObjectPtr &fesk : std::as_const(exact))
+        if (!shown.contains(fesk))
+            shown.prepend(fesk);
+    feskObjects = shown;
+}
+
+QString ComponentLibrary::getCustomFeskDir(const QString &feskID) const
+{
+    const qsizetype at = installedFeskIDs.indexOf(feskID);
+    if (at < 0)
+        return {};
+    const QString folder = installedFeskList.at(at).toMap().value(QStringLiteral("feskRootDirName")).toString();
+    // The index names a folder of the component root, never a path.
+    if (folder.isEmpty() || folder.contains(QLatin1Char('/')) || folder == QLatin1String("..")
+        || folder == QLatin1String("."))
+        return {};
+    return m_root + QLatin1Char('/') + folder;
+}
+
+QString ComponentLibrary::getCustomFeskAttr(const QString &feskID, const QString &key) const
+{
+    const qsizetype at = installedFeskIDs.indexOf(feskID);
+    return at < 0 ? QString() : installedFeskList.at(at).toMap().value(key).toString();
+}
+
+QVariantMap ComponentLibrary::feskRecord(const feskObjectPtr &fesk)
+{
+    return {{QStringLiteral("type"), fesk->type()},         {QStringLiteral("title"), fesk->title()},
+            {QStringLiteral("action"), fesk->action()},     {QStringLiteral("feskID"), fesk->feskID()},
+            {QStringLiteral("html"), fesk->html()},         {QStringLiteral("templateValues"), fesk->templateValues()}};
+}
+
+QString getFeskStorageData(const FeskSelection &selection)
+{
+    if (!selection.customFeskSelected)
+        return selection.coreFeskDragCode;
+    return selection.html + QStringLiteral("//**CUSTOMFESK**//") + selection.cursor;
+}
+
+QString scbddScript(const QString &html, const QString &cursor, const QString &previewStyle)
+{
+    return QStringLiteral("SCBDD(%1,%2,0,%3);").arg(jsLiteral(html), jsLiteral(cursor), jsLiteral(previewStyle));
+}
+
+} // namespace zunds

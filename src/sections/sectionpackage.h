@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zunds {
+
+// Section packages (".zex"): zip archives of a section folder's contents,
+// paths relative to the folder. Made and read in process (libzip).
+
+// Zips every plain file below `folder` into a new archive at `zipPath` (links
+// are not followed). False, with the reason, on any failure.
+bool zipFolderContents(const QString &folder, const QString &zipPath, QString *error);
+
+// Packs `folder` into "<parent of target>/<name of target>.<extension>": the
+// archive is made in a private temporary folder, then copied into place. An
+// existing file is never replaced: the package takes the first free name
+// ("Hero-1.zex"). Answers the package's path, or "" with the reason.
+QString compileExtension(const QString &extension, const QString &folder, const QString &targetPath,
+                         QString *error);
+
+// Limits on what an outside package may hold.
+struct PackageLimits
+{
+    int maxEntries = 2000;
+    qint64 maxEntrySize = 64ll * 1024 * 1024;
+    qint64 maxTotalSize = 256ll * 1024 * 1024;
+    qint64 maxArchiveSize = 256ll * 1024 * 1024;
+};
+
+// The asset suffixes a section keeps (exact, lower case).
+const QStringList &sectionAssetSuffixes();
+
+// Unpacks an outside section package into `targetFolder` (an empty private
+// folder): only "data.znd" (at the top or in one top folder) and the files of
+// "assets/" whose suffix is listed are written. Absolute, "..", link and
+// other special entries, too many or too large entries refuse the whole
+// package; data.znd must decode with the section file's allow-list. Answers
+// the folder that holds the unpacked section, or "" with the reason.
+QString unpackSectionPackage(const QString &packagePath, const QString &targetFolder, QString *error,
+                             const PackageLimits &limits = {});
+
+} // namespace zunds

@@ -1,0 +1,300 @@
+#include "sections/ui/feskbarview.h"
+
+#include "controls/ui/searchfields.h"
+#include "model/recordimages.h"
+#include "platform/preferences.h"
+#include "sections/sectiondocument.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zunds {
+
+namespace {
+
+// Keys of the component search: Return adds the selected tile, Down goes to
+// the grid; Escape does nothing here.
+class FeskSearchKeys : public QObject
+{
+public:
+    explicit FeskSearchKeys(FeskBarView *bar) : QObject(bar), m_bar(bar) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_bar->addSelected();
+                return true;
+            }
+            if (key == Qt::Key_Down) {
+                m_bar->activatePopoverUI(3);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    FeskBarView *m_bar;
+};
+
+bool optionOnly()
+{
+    return QGuiApplication::queryKeyboardModifiers() == Qt::AltModifier;
+}
+
+} // namespace
+
+FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
+    : QFrame(parent), m_sections(sections), m_grid(new LibraryGrid(this, this)), m_search(new appSearchField(this)),
+      m_noResults(new QWidget(this)), m_noResultsLabel(new QLabel(m_noResults))
+{
+    setObjectName(QStringLiteral("addFeskPopView"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    m_grid->setObjectName(QStringLiteral("feskBarGrid"));
+    m_search->setObjectName(QStringLiteral("searchFieldFeskLibraryPopover"));
+    m_search->setPlaceholderText(tr("Search Fesks"));
+    m_search->setRecentsAutosaveName(QStringLiteral("feskBarRecentSearches"));
+    m_search->installEventFilter(new FeskSearchKeys(this));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    auto *top = new QHBoxLayout;
+    auto *close = new QToolButton(this);
+    close->setText(QStringLiteral("\u2715"));
+    close->setToolTip(tr("Close"));
+    connect(close, &QToolButton::clicked, this, &FeskBarView::closeRequested);
+    top->addWidget(m_search, 1);
+    top->addWidget(close);
+    layout->addLayout(top);
+    auto *noResultsRow = new QVBoxLayout(m_noResults);
+    noResultsRow->addWidget(m_noResultsLabel, 0, Qt::AlignCenter);
+    m_noResults->hide();
+    layout->addWidget(m_noResults);
+    layout->addWidget(m_grid, 1);
+
+    connect(m_search, &QLineEdit::textChanged, this, &FeskBarView::processSearch);
+    m_storeTimer.setSingleShot(true);
+    m_storeTimer.setInterval(500);
+    connect(&m_storeTimer, &QTimer::timeout, this, [this] {
+        if (!m_search->text().isEmpty())
+            m_sections.store().getZundsStoreProductData(StoreSearch::Components, m_search->text());
+    });
+    connect(&m_sections.store(), &StoreSearch::productsFound, this, [this](int kind, const QVariantList &records) {
+        if (kind != StoreSearch::Components || !m_sections.components().searching())
+            return;
+        ComponentLibrary &library = m_sections.components();
+        for (const QVariant &entry : records) {
+            const QVariantMap record = entry.toMap();
+            const QString id = record.value(QStringLiteral("productID")).toString();
+            bool listed = false;
+            for (const feskObjectPtr &f : library.feskObjectsOriginal)
+                listed = listed || f->cleanFeskID() == id;
+            for (const feskObjectPtr &f : library.feskObjects)
+                listed = listed || f->feskID() == id;
+            if (listed)
+                continue;
+            const feskObjectPtr item = feskObject::create();
+            item->setFeskID(id);
+            item->setTitle(record.value(QStringLiteral("title")).toString());
+            item->setDescription(record.value(QStringLiteral("description")).toString());
+            item->setThumbName(QStringLiteral("custom-fesk-ob-mini"));
+            item->setAction(record.value(QStringLiteral("purchaseURL")).toString());
+            item->setType(QStringLiteral("product"));
+            item->setKeyword(QString());
+            library.feskObjects.append(item);
+        }
+        m_storeResults = records;
+        m_noResults->hide();
+        m_grid->show();
+        m_grid->reload();
+    });
+    connect(&m_sections.store(), &StoreSearch::noResults, this, [this](int kind, const QString &) {
+        if (kind == StoreSearch::Components)
+            m_noResultsLabel->setText(tr("Sorry no results found."));
+    });
+
+    connect(m_grid, &LibraryGrid::tileClicked, this, [this](LibraryGridItem *tile) {
+        if (tile->tile().product) {
+            const feskObjectPtr fesk = m_sections.components().feskObjects.value(tile->tile().key.toInt());
+            for (const QVariant &entry : std::as_const(m_storeResults))
+                if (fesk && entry.toMap().value(QStringLiteral("purchaseURL")).toString() == fesk->action())
+                    Q_EMIT productRequested(entry.toMap(), tile);
+            return;
+        }
+        m_grid->selectItem(tile->section(), tile->item(), false);
+        activateSelection();
+        addSelected();
+    });
+    connect(m_grid, &LibraryGrid::selectionMoved, this, &FeskBarView::activateSelection);
+    connect(m_grid, &LibraryGrid::returnPressed, this, &FeskBarView::addSelected);
+    connect(m_grid, &LibraryGrid::escapePressed, this, &FeskBarView::closeRequested);
+    connect(m_grid, &LibraryGrid::focusAbove, this, [this] { activatePopoverUI(4); });
+    connect(m_grid, &LibraryGrid::collapseToggled, this, [this](int section) {
+        m_sections.components().toggleCollapseSection(section);
+        m_grid->reload();
+    });
+    connect(m_grid, &LibraryGrid::tileHeartClicked, this, [this](LibraryGridItem *tile) {
+        const feskObjectPtr fesk = m_sections.components().feskObjects.value(tile->tile().key.toInt());
+        if (fesk)
+            m_sections.likeFesk(fesk);
+    });
+    connect(&m_sections, &SectionDocument::componentsReloaded, this, &FeskBarView::reloadFeskBars);
+    reloadFeskBars();
+}
+
+int FeskBarView::numberOfSections() const
+{
+    return m_sections.components().numberOfSections();
+}
+
+int FeskBarView::numberOfItems(int section) const
+{
+    return m_sections.components().numberOfItemsInSection(section);
+}
+
+LibraryTile FeskBarView::tile(int section, int item) const
+{
+    const ComponentLibrary &library = m_sections.components();
+    const int flat = library.flatIndex(section, item);
+    const feskObjectPtr fesk = library.feskObjects.value(flat);
+    LibraryTile t;
+    if (!fesk)
+        return t;
+    t.key = QString::number(flat);
+    t.title = fesk->title();
+    t.tooltip = fesk->description();
+    const QString thumb = fesk->thumbName();
+    t.thumb = [thumb] {
+        return thumb.startsWith(QLatin1Char('/')) ? QImage(thumb) : applicationImage(thumb);
+    };
+    t.favourite = library.feskFavArray.contains(ComponentLibrary::favouriteKey(fesk));
+    t.product = fesk->type() == QLatin1String("product");
+    t.canFavourite = !t.product;
+    t.custom = fesk->type() == QLatin1String("custom");
+    const QString framework = m_sections.host().framework ? m_sections.host().framework() : QString();
+    t.warning = t.custom && fesk->framework() != framework && fesk->framework() != QLatin1String("all");
+    if (t.warning)
+        t.tooltip = tr("This Fesk may not function correctly with the current project framework.");
+    return t;
+}
+
+QString FeskBarView::headerTitle(int section) const
+{
+    return ComponentLibrary::feskSectionTitles().value(section);
+}
+
+QString FeskBarView::headerCount(int section) const
+{
+    return getCountString(QStringLiteral("Fesk"), m_sections.components().feskSectionCount.value(section));
+}
+
+bool FeskBarView::headerHidden(int section) const
+{
+    const ComponentLibrary &library = m_sections.components();
+    if (library.searching())
+        return true;
+    if (section == 0 && library.feskFavArray.isEmpty())
+        return true;
+    return library.feskSectionCount.value(section) == 0;
+}
+
+bool FeskBarView::sectionCollapsed(int section) const
+{
+    return !m_sections.components().searching() && m_sections.components().collapsedFeskSections.contains(section);
+}
+
+QSizeF FeskBarView::tileSize(double) const
+{
+    return {80, 100};
+}
+
+int FeskBarView::keyboardColumns() const
+{
+    return gridColumns(window() ? window()->width() : width(), 90);
+}
+
+void FeskBarView::reload()
+{
+    m_grid->reload();
+}
+
+void FeskBarView::reloadFeskBars()
+{
+    m_grid->reload();
+    const bool start = m_sections.components().feskFavArray.isEmpty() && m_search->text().isEmpty();
+    m_grid->selectItem(start ? 1 : 0, 0, false);
+    m_grid->verticalScrollBar()->setValue(0);
+}
+
+feskObjectPtr FeskBarView::selectedFesk() const
+{
+    LibraryGridItem *tile = m_grid->selectedTile();
+    return tile ? m_sections.components().feskObjects.value(tile->tile().key.toInt()) : nullptr;
+}
+
+void FeskBarView::activateSelection()
+{
+    if (const feskObjectPtr fesk = selectedFesk())
+        m_sections.activateFeskSelection(fesk);
+}
+
+void FeskBarView::addSelected()
+{
+    const feskObjectPtr fesk = selectedFesk();
+    if (!fesk || fesk->type() == QLatin1String("product"))
+        return;
+    if (!m_search->text().isEmpty() && !m_search->recentSearches().contains(m_search->text()))
+        m_search->addRecentSearch(m_search->text());
+    m_sections.addPopOverFeskToPage(ComponentLibrary::feskRecord(fesk), optionOnly());
+}
+
+void FeskBarView::processSearch(const QString &text)
+{
+    ComponentLibrary &library = m_sections.components();
+    m_grid->show();
+    m_noResults->hide();
+    m_storeResults.clear();
+    const bool codePage = m_sections.host().activePageIsCodePage && m_sections.host().activePageIsCodePage();
+    if (text.isEmpty()) {
+        m_storeTimer.stop();
+        library.processFeskSearch(QString());
+        reloadFeskBars();
+        activateSelection();
+        return;
+    }
+    const bool store = Preferences().boolValue(QStringLiteral("enableStoreSearch"));
+    if (store && !codePage) {
+        m_storeTimer.stop();
+        m_storeTimer.start();
+    }
+    library.processFeskSearch(text);
+    m_grid->reload();
+    if (library.feskObjects.isEmpty()) {
+        m_grid->hide();
+        m_noResultsLabel->setText(codePage ? tr("Sorry no results.")
+                                  : store  ? tr("Searching the Zunds Store, please be patient.")
+                                           : tr("Sorry no results, try searching the Zunds Store."));
+        m_noResults->show();
+        return;
+    }
+    m_grid->selectItem(0, 0);
+    activateSelection();
+}
+
+void FeskBarView::activatePopoverUI(int target)
+{
+    if (target == 3) {
+        m_grid->setFocus(Qt::OtherFocusReason);
+        if (!m_grid->selectedTile())
+            m_grid->selectItem(0, 0);
+    } else if (target == 4) {
+        m_search->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace zunds

@@ -1,0 +1,369 @@
+#include "sections/ui/librarygrid.h"
+
+#include "controls/ui/collections.h"
+#include "controls/ui/linkbuttons.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QDrag>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace zunds {
+
+namespace {
+
+constexpr int kHeaderHeight = 30;
+constexpr int kFooterHeight = 10;
+constexpr int kTopInset = 10;
+constexpr int kLabelHeight = 18;
+
+} // namespace
+
+LibraryGridItem::LibraryGridItem(LibraryGrid *grid, int section, int item, LibraryTile tile, QWidget *parent)
+    : QWidget(parent), m_grid(grid), m_section(section), m_item(item), m_tile(std::move(tile)),
+      m_like(new QToolButton(this)), m_preview(new QToolButton(this))
+{
+    setObjectName(QStringLiteral("zundBarGridItem"));
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setToolTip(m_tile.tooltip.isEmpty() ? m_tile.title : m_tile.tooltip);
+    m_like->setAutoRaise(true);
+    m_like->setText(m_tile.favourite ? QStringLiteral("\u2665") : QStringLiteral("\u2661"));
+    m_like->setToolTip(tr("Favourite"));
+    m_like->setEnabled(m_tile.canFavourite && !m_tile.product);
+    m_preview->setAutoRaise(true);
+    m_preview->setText(QStringLiteral("\u2922"));
+    m_preview->setToolTip(tr("Preview"));
+    m_preview->setEnabled(m_tile.hasPreview);
+    updateButtons(false);
+    connect(m_like, &QToolButton::clicked, this, [this] { Q_EMIT m_grid->tileHeartClicked(this); });
+    connect(m_preview, &QToolButton::clicked, this, [this] { Q_EMIT m_grid->tilePreviewClicked(this); });
+}
+
+void LibraryGridItem::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void LibraryGridItem::updateButtons(bool hovered)
+{
+    m_like->setVisible(m_like->isEnabled() && (hovered || m_tile.favourite));
+    m_preview->setVisible(m_preview->isEnabled() && hovered);
+}
+
+void LibraryGridItem::resizeEvent(QResizeEvent *)
+{
+    m_like->setGeometry(width() - 26, 4, 22, 22);
+    m_preview->setGeometry(4, 4, 22, 22);
+}
+
+void LibraryGridItem::enterEvent(QEnterEvent *)
+{
+    updateButtons(true);
+}
+
+void LibraryGridItem::leaveEvent(QEvent *)
+{
+    updateButtons(false);
+}
+
+void LibraryGridItem::paintEvent(QPaintEvent *)
+{
+    // Pictures are decoded from their stored data the first time the tile
+    // shows; the object keeps them, so scrolling and reloads reuse them.
+    if (!m_decoded) {
+        m_decoded = true;
+        const bool wide = width() > 250;
+        if (wide && m_tile.hasPreview && m_tile.preview)
+            m_thumb = m_tile.preview();
+        if (m_thumb.isNull() && m_tile.thumb)
+            m_thumb = m_tile.thumb();
+    }
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(4, 4, -4, -4 - kLabelHeight);
+    QPainterPath clip;
+    clip.addRoundedRect(frame, 6, 6);
+    p.fillPath(clip, palette().color(QPalette::AlternateBase));
+    if (!m_thumb.isNull()) {
+        p.save();
+        p.setClipPath(clip);
+        const QImage scaled = m_thumb.scaled(frame.size().toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QPointF at(frame.x() + (frame.width() - scaled.width()) / 2, frame.y());
+        p.drawImage(at, scaled);
+        p.restore();
+    } else {
+        p.setPen(palette().color(QPalette::PlaceholderText));
+        p.drawText(frame, Qt::AlignCenter, m_tile.title.left(1).toUpper());
+    }
+    if (m_tile.product) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 159, 10));
+        p.drawEllipse(QRectF(frame.right() - 14, frame.bottom() - 14, 10, 10));
+    }
+    if (m_tile.warning) {
+        p.setPen(QColor(255, 69, 58));
+        p.drawText(QRectF(frame.left() + 4, frame.bottom() - 18, 16, 16), Qt::AlignCenter, QStringLiteral("!"));
+    }
+    if (m_selected) {
+        QPen pen(palette().color(QPalette::Highlight), 3);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(frame.adjusted(-1.5, -1.5, 1.5, 1.5), 8, 8);
+    }
+    p.setPen(palette().color(QPalette::WindowText));
+    const QRectF label(2, height() - kLabelHeight - 2, width() - 4, kLabelHeight);
+    p.drawText(label, Qt::AlignHCenter | Qt::AlignVCenter,
+               fontMetrics().elidedText(m_tile.title, Qt::ElideRight, int(label.width())));
+}
+
+void LibraryGridItem::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressAt = event->position().toPoint();
+    m_grid->setFocus(Qt::MouseFocusReason);
+    Q_EMIT m_grid->tileClicked(this);
+}
+
+void LibraryGridItem::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || !m_grid->multipleSelection || !m_tile.favourite || m_section != 0)
+        return;
+    if ((event->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    Q_EMIT m_grid->tileDragged(this);
+    auto *mime = new QMimeData;
+    mime->setData(QLatin1String(kZundBarDataType), m_tile.key.toUtf8());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::MoveAction);
+}
+
+void LibraryGridItem::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(QLatin1String(kZundBarDataType)) && m_tile.favourite && m_section == 0)
+        event->acceptProposedAction();
+}
+
+void LibraryGridItem::dropEvent(QDropEvent *event)
+{
+    const QString key = QString::fromUtf8(event->mimeData()->data(QLatin1String(kZundBarDataType)));
+    event->acceptProposedAction();
+    Q_EMIT m_grid->tileDropped(this, key);
+}
+
+void LibraryGridItem::contextMenuEvent(QContextMenuEvent *event)
+{
+    Q_EMIT m_grid->tileContextMenu(this, event->globalPos());
+}
+
+// --- the grid ---
+
+LibraryGrid::LibraryGrid(LibraryGridSource *source, QWidget *parent)
+    : QScrollArea(parent), m_source(source), m_content(new QWidget)
+{
+    setObjectName(QStringLiteral("zundBarGrid"));
+    setWidget(m_content);
+    setWidgetResizable(false);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void LibraryGrid::reload()
+{
+    const QString selectedKey = selectedTile() ? selectedTile()->tile().key : QString();
+    qDeleteAll(m_tiles);
+    qDeleteAll(m_headers);
+    m_tiles.clear();
+    m_headers.clear();
+    m_selSection = m_selItem = -1;
+    const int sections = m_source->numberOfSections();
+    for (int s = 0; s < sections; ++s) {
+        auto *header = new collectionViewHeader(m_content);
+        header->minimalColorMode = true;
+        header->setTheme();
+        header->label()->setText(m_source->headerTitle(s));
+        header->labelCount()->setText(m_source->headerCount(s));
+        auto *collapse = new appButton(QString(), header);
+        collapse->setFlat(true);
+        collapse->setProperty("section", s);
+        collapse->setText(m_source->sectionCollapsed(s) ? QStringLiteral("\u2039") : QStringLiteral("\u2304"));
+        collapse->setToolTip(m_source->sectionCollapsed(s) ? tr("Expand") : tr("Collapse"));
+        header->collapseBtn = collapse;
+        connect(collapse, &QPushButton::clicked, this, [this, s] { Q_EMIT collapseToggled(s); });
+        header->setVisible(!m_source->headerHidden(s));
+        m_headers << header;
+        for (int i = 0; i < m_source->numberOfItems(s); ++i) {
+            auto *tile = new LibraryGridItem(this, s, i, m_source->tile(s, i), m_content);
+            tile->show();
+            m_tiles << tile;
+        }
+    }
+    relayout();
+    if (!selectedKey.isEmpty())
+        for (LibraryGridItem *tile : std::as_const(m_tiles))
+            if (tile->tile().key == selectedKey) {
+                selectItem(tile->section(), tile->item(), false);
+                break;
+            }
+}
+
+void LibraryGrid::relayout()
+{
+    const double width = qMax(100, viewport()->width());
+    const QSizeF size = m_source->tileSize(width);
+    const int columns = qMax(1, int(width / qMax(1.0, size.width())));
+    int y = 0;
+    int tileIndex = 0;
+    for (int s = 0; s < m_headers.size(); ++s) {
+        collectionViewHeader *header = m_headers.at(s);
+        const int items = m_source->numberOfItems(s);
+        const bool collapsed = m_source->sectionCollapsed(s);
+        if (header->isVisibleTo(m_content)) {
+            const int h = collapsed ? kHeaderHeight + 1 : kHeaderHeight;
+            header->setGeometry(0, y, int(width), h);
+            if (header->collapseBtn)
+                header->collapseBtn->setGeometry(int(width) - 80, 4, 24, 22);
+            header->labelCount()->setGeometry(int(width) - 180, 0, 90, h);
+            y += h;
+        }
+        if (items > 0 && !collapsed)
+            y += kTopInset;
+        for (int i = 0; i < items; ++i, ++tileIndex) {
+            LibraryGridItem *tile = m_tiles.at(tileIndex);
+            const int row = i / columns;
+            const int column = i % columns;
+            tile->setGeometry(int(column * size.width()), int(y + row * size.height()), int(size.width()),
+                              int(size.height()));
+        }
+        if (items > 0) {
+            y += int(((items + columns - 1) / columns) * size.height());
+            if (header->isVisibleTo(m_content))
+                y += kFooterHeight;
+        }
+    }
+    m_content->resize(int(width), qMax(y, 1));
+}
+
+void LibraryGrid::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    relayout();
+}
+
+LibraryGridItem *LibraryGrid::tileAt(int section, int item) const
+{
+    for (LibraryGridItem *tile : m_tiles)
+        if (tile->section() == section && tile->item() == item)
+            return tile;
+    return nullptr;
+}
+
+LibraryGridItem *LibraryGrid::selectedTile() const
+{
+    return tileAt(m_selSection, m_selItem);
+}
+
+QList<LibraryGridItem *> LibraryGrid::selectedTiles() const
+{
+    QList<LibraryGridItem *> out;
+    for (LibraryGridItem *tile : m_tiles)
+        if (tile->isSelected())
+            out << tile;
+    return out;
+}
+
+void LibraryGrid::selectItem(int section, int item, bool scroll)
+{
+    LibraryGridItem *tile = tileAt(section, item);
+    if (!tile)
+        return;
+    for (LibraryGridItem *other : std::as_const(m_tiles))
+        other->setSelected(other == tile);
+    m_selSection = section;
+    m_selItem = item;
+    if (scroll)
+        ensureWidgetVisible(tile, 0, 10);
+}
+
+void LibraryGrid::deselectAll()
+{
+    for (LibraryGridItem *tile : std::as_const(m_tiles))
+        tile->setSelected(false);
+    m_selSection = m_selItem = -1;
+}
+
+bool LibraryGrid::handleKey(int qtKey)
+{
+    GridKey key = GridKey::Other;
+    switch (qtKey) {
+    case Qt::Key_Left:
+        key = GridKey::Left;
+        break;
+    case Qt::Key_Right:
+        key = GridKey::Right;
+        break;
+    case Qt::Key_Up:
+        key = GridKey::Up;
+        break;
+    case Qt::Key_Down:
+        key = GridKey::Down;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        key = GridKey::Return;
+        break;
+    case Qt::Key_Escape:
+        key = GridKey::Escape;
+        break;
+    default:
+        return false;
+    }
+    QList<int> counts;
+    for (int s = 0; s < m_source->numberOfSections(); ++s)
+        counts << m_source->numberOfItems(s);
+    const GridMove move = gridKeyMove(key, qMax(0, m_selSection), qMax(0, m_selItem), counts,
+                                      m_source->keyboardColumns());
+    switch (move.kind) {
+    case GridMove::Select:
+        if (tileAt(move.section, move.item)) {
+            selectItem(move.section, move.item);
+            Q_EMIT selectionMoved();
+        }
+        break;
+    case GridMove::FocusAbove:
+        deselectAll();
+        Q_EMIT focusAbove();
+        break;
+    case GridMove::ReturnKey:
+        Q_EMIT returnPressed();
+        break;
+    case GridMove::EscapeKey:
+        Q_EMIT escapePressed();
+        break;
+    case GridMove::None:
+        break;
+    }
+    return true;
+}
+
+void LibraryGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (!handleKey(event->key()))
+        QScrollArea::keyPressEvent(event);
+}
+
+} // namespace zunds

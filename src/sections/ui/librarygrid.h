@@ -1,0 +1,152 @@
+#pragma once
+
+#include "sections/barrules.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QToolButton;
+
+namespace zunds {
+
+class collectionViewHeader;
+
+// What one tile of a library grid shows.
+struct LibraryTile
+{
+    QString key;   // the section's data-file path, or the component's flat index
+    QString title;
+    std::function<QImage()> thumb; // decoded when the tile first draws
+    std::function<QImage()> preview;
+    bool favourite = false;
+    bool product = false;
+    bool canFavourite = true;
+    bool hasPreview = false;
+    bool custom = false;
+    bool warning = false;
+    QString tooltip;
+};
+
+// What a grid asks of its owner (the section or component library).
+class LibraryGridSource
+{
+public:
+    virtual ~LibraryGridSource() = default;
+    virtual int numberOfSections() const = 0;
+    virtual int numberOfItems(int section) const = 0;
+    virtual LibraryTile tile(int section, int item) const = 0;
+    virtual QString headerTitle(int section) const = 0;
+    virtual QString headerCount(int section) const = 0;
+    virtual bool headerHidden(int section) const = 0;
+    virtual bool sectionCollapsed(int section) const = 0;
+    virtual QSizeF tileSize(double gridWidth) const = 0;
+    // Tiles per keyboard row for a window width.
+    virtual int keyboardColumns() const = 0;
+};
+
+class LibraryGrid;
+
+// One tile: the picture (made on first draw), the name, and the heart and
+// preview buttons that show while the pointer is over it.
+class LibraryGridItem : public QWidget
+{
+    Q_OBJECT
+public:
+    LibraryGridItem(LibraryGrid *grid, int section, int item, LibraryTile tile, QWidget *parent);
+    const LibraryTile &tile() const { return m_tile; }
+    int section() const { return m_section; }
+    int item() const { return m_item; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    QToolButton *likeBtn() const { return m_like; }
+    QToolButton *previewBtn() const { return m_preview; }
+    bool thumbDecoded() const { return m_decoded; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void updateButtons(bool hovered);
+    LibraryGrid *m_grid;
+    int m_section;
+    int m_item;
+    LibraryTile m_tile;
+    QImage m_thumb;
+    bool m_decoded = false;
+    bool m_selected = false;
+    QPoint m_pressAt;
+    QToolButton *m_like;
+    QToolButton *m_preview;
+};
+
+// A library grid: one block per section (a header with a collapse button,
+// then the tiles in rows), or one block of search results. The owner is the
+// data source; the grid reports clicks, keys and header toggles.
+class LibraryGrid : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit LibraryGrid(LibraryGridSource *source, QWidget *parent = nullptr);
+
+    void reload();
+    // The selected tile's section and item, or (-1, -1).
+    int selectedSection() const { return m_selSection; }
+    int selectedItem() const { return m_selItem; }
+    LibraryGridItem *selectedTile() const;
+    LibraryGridItem *tileAt(int section, int item) const;
+    void selectItem(int section, int item, bool scroll = true);
+    void deselectAll();
+    QList<LibraryGridItem *> tiles() const { return m_tiles; }
+    QList<collectionViewHeader *> headers() const { return m_headers; }
+    // Several tiles may be selected while organising.
+    bool multipleSelection = false;
+    QList<LibraryGridItem *> selectedTiles() const;
+    // Acts on a key as the bars do (arrows, Return, Escape).
+    bool handleKey(int qtKey);
+
+Q_SIGNALS:
+    void tileClicked(LibraryGridItem *tile);
+    void tileHeartClicked(LibraryGridItem *tile);
+    void tilePreviewClicked(LibraryGridItem *tile);
+    void tileContextMenu(LibraryGridItem *tile, const QPoint &globalPos);
+    void tileDragged(LibraryGridItem *tile);
+    void tileDropped(LibraryGridItem *onto, const QString &draggedKey);
+    void collapseToggled(int section);
+    void selectionMoved();
+    void focusAbove();
+    void returnPressed();
+    void escapePressed();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void relayout();
+    LibraryGridSource *m_source;
+    QWidget *m_content;
+    QList<LibraryGridItem *> m_tiles;
+    QList<collectionViewHeader *> m_headers;
+    int m_selSection = -1;
+    int m_selItem = -1;
+};
+
+// The private drag type of a favourite tile being reordered.
+inline constexpr char kZundBarDataType[] = "application/x-zunds-zundbar-tile";
+
+} // namespace zunds

@@ -1,0 +1,404 @@
+#include "sections/ui/sectionwindows.h"
+
+#include "controls/ui/searchfields.h"
+#include "platform/preferences.h"
+#include "platform/prompter.h"
+#include "platform/workspace.h"
+#include "sections/barrules.h"
+#include "sections/sectiondocument.h"
+#include "sections/ui/duplicatewindow.h"
+#include "sections/ui/feskbarview.h"
+#include "sections/ui/savesectionsheet.h"
+#include "sections/ui/sectioneditorwindow.h"
+#include "sections/ui/zundbarview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace zunds {
+
+// --- the floating panel ---
+
+LibraryBarPanel::LibraryBarPanel(QWidget *content, QWidget *parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    hide();
+    m_leave.setSingleShot(true);
+    m_leave.setInterval(600);
+    connect(&m_leave, &QTimer::timeout, this, [this] {
+        if (!m_over && isVisible() && !(keepOpen && keepOpen()))
+            Q_EMIT leftForGood();
+    });
+}
+
+void LibraryBarPanel::showAnchored(const QRectF &anchor, QSize size)
+{
+    m_fullScreen = false;
+    const QWidget *area = parentWidget();
+    const int w = qMin(size.width(), area->width() - 20);
+    const int h = qMin(size.height(), area->height() - 20);
+    int x = int(anchor.center().x() - w / 2.0);
+    x = qBound(10, x, qMax(10, area->width() - w - 10));
+    int y = int(anchor.top()) - h;
+    if (y < 10)
+        y = int(anchor.bottom()) + 4;
+    y = qBound(10, y, qMax(10, area->height() - h - 10));
+    setGeometry(x, y, w, h);
+    show();
+    raise();
+}
+
+void LibraryBarPanel::showFilling(const QRect &area)
+{
+    m_fullScreen = true;
+    setGeometry(area);
+    show();
+    raise();
+}
+
+void LibraryBarPanel::enterEvent(QEnterEvent *)
+{
+    m_over = true;
+    m_locked = false;
+    m_leave.stop();
+}
+
+void LibraryBarPanel::leaveEvent(QEvent *)
+{
+    m_over = false;
+    if (autoClose && !m_fullScreen && !m_locked)
+        m_leave.start();
+}
+
+// --- the windows ---
+
+SectionWindows::SectionWindows(SectionDocument &sections, Facts facts, QObject *parent)
+    : QObject(parent), m_sections(sections), m_facts(std::move(facts))
+{
+    m_zundBar = new ZundBarView(m_sections);
+    m_zundPanel = new LibraryBarPanel(m_zundBar, m_facts.overlayParent);
+    m_zundPanel->setObjectName(QStringLiteral("zundBarPanel"));
+    m_zundPanel->keepOpen = [this] {
+        return m_zundBar->organiserMode() || (m_productPopover && m_productPopover->isVisible())
+               || (m_previewPopover && m_previewPopover->isVisible());
+    };
+    m_feskBar = new FeskBarView(m_sections);
+    m_feskPanel = new LibraryBarPanel(m_feskBar, m_facts.overlayParent);
+    m_feskPanel->setObjectName(QStringLiteral("addFeskPopover"));
+    m_feskPanel->keepOpen = [this] { return m_productPopover && m_productPopover->isVisible(); };
+
+    connect(&m_sections, &SectionDocument::zundBarRequested, this, &SectionWindows::showZundBar);
+    connect(&m_sections, &SectionDocument::zundBarClosed, m_zundPanel, &QWidget::hide);
+    connect(&m_sections, &SectionDocument::feskBarRequested, this, &SectionWindows::showFeskBar);
+    connect(&m_sections, &SectionDocument::feskBarClosed, m_feskPanel, &QWidget::hide);
+    connect(m_zundPanel, &LibraryBarPanel::leftForGood, &m_sections, &SectionDocument::closeAddZundPopOver);
+    connect(m_feskPanel, &LibraryBarPanel::leftForGood, &m_sections, &SectionDocument::closeAddFeskPopOver);
+    connect(m_zundBar, &ZundBarView::closeRequested, &m_sections, &SectionDocument::closeAddZundPopOver);
+    connect(m_feskBar, &FeskBarView::closeRequested, &m_sections, &SectionDocument::closeAddFeskPopOver);
+    connect(m_zundBar, &ZundBarView::lockRequested, m_zundPanel, &LibraryBarPanel::lock);
+    connect(m_zundBar, &ZundBarView::rowCountChanged, this, &SectionWindows::setZundBarHeight);
+    connect(m_zundBar, &ZundBarView::editorRequested, this, &SectionWindows::openZundEditor);
+    connect(m_zundBar, &ZundBarView::libraryPopoverRequested, this, &SectionWindows::showLibraryPopover);
+    connect(m_zundBar, &ZundBarView::productRequested, this, &SectionWindows::showProductPopover);
+    connect(m_feskBar, &FeskBarView::productRequested, this, &SectionWindows::showProductPopover);
+    connect(m_zundBar, &ZundBarView::previewRequested, this, &SectionWindows::showPreviewPopover);
+    connect(&m_sections, &SectionDocument::duplicateWindowRequested, this, [this](bool duplicate) {
+        if (!m_duplicate)
+            m_duplicate = new duplicateObjectWindow(m_sections, m_facts.overlayParent->window());
+        if (!m_duplicate->isVisible()) {
+            m_duplicate->populatePageDropdown();
+            m_duplicate->setDuplicateMode(true);
+            m_duplicate->setActionMode();
+            m_duplicate->show();
+            const QRect outer = m_facts.overlayParent->window()->geometry();
+            m_duplicate->move(outer.center() - QPoint(m_duplicate->width() / 2, m_duplicate->height() / 2));
+        }
+        if (!duplicate) {
+            m_duplicate->setDuplicateMode(false);
+            m_duplicate->setActionMode();
+        }
+        m_duplicate->raise();
+    });
+
+    SectionSaver::Host &saver = m_sections.saver().host();
+    saver.openSheet = [this](const SaveSheetRequest &request, std::function<void(std::optional<zundSaveOptions>)> done) {
+        openSheet(request, std::move(done));
+    };
+    saver.chooseExportLocation = [this](const QString &name) { return chooseExportLocation(name); };
+    saver.capturePage = [this](std::function<void(const QImage &)> done) {
+        QWidget *canvas = m_facts.canvasWidget ? m_facts.canvasWidget() : nullptr;
+        done(canvas ? canvas->grab().toImage() : QImage());
+    };
+    // The window's content resizing closes the section bar.
+    m_facts.overlayParent->installEventFilter(this);
+}
+
+duplicateObjectWindow *SectionWindows::duplicateWindow() const
+{
+    return m_duplicate;
+}
+
+zundEditor *SectionWindows::editor() const
+{
+    return m_editor;
+}
+
+SectionWindows::~SectionWindows()
+{
+    delete m_editor;
+}
+
+bool SectionWindows::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_facts.overlayParent && event->type() == QEvent::Resize && m_zundPanel->isVisible()) {
+        if (m_zundPanel->fullScreen())
+            m_zundPanel->showFilling(m_facts.canvasArea ? m_facts.canvasArea() : m_facts.overlayParent->rect());
+        else
+            m_sections.closeAddZundPopOver();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QPointF SectionWindows::canvasOrigin() const
+{
+    QWidget *canvas = m_facts.canvasWidget ? m_facts.canvasWidget() : nullptr;
+    if (!canvas)
+        return {};
+    return canvas->mapTo(m_facts.overlayParent, QPoint(0, 0));
+}
+
+void SectionWindows::showZundBar(bool fullScreen, double left, double top, bool codePage)
+{
+    m_lastCodePage = codePage;
+    m_lastAnchor = sectionBarAnchor(m_facts.zoom ? m_facts.zoom() : 1.0, codePage, canvasOrigin(), left, top);
+    if (fullScreen) {
+        const QRect area = m_facts.canvasArea ? m_facts.canvasArea() : m_facts.overlayParent->rect();
+        m_zundPanel->showFilling(area);
+    } else {
+        const int rows = SectionDocument::zundBarRowCount();
+        m_zundPanel->showAnchored(m_lastAnchor, QSize(getZundBarWidth(m_facts.overlayParent->window()->width()),
+                                                      zundBarHeightForRows(rows)));
+    }
+    m_zundBar->resetZundBarTileSize();
+    m_zundBar->grid()->deselectAll();
+    m_zundBar->searchField()->setFocus(Qt::PopupFocusReason);
+}
+
+void SectionWindows::setZundBarHeight()
+{
+    if (!m_sections.zundBarShown())
+        return;
+    const int rows = SectionDocument::zundBarRowCount();
+    const bool fullScreen = rows == 0;
+    m_sections.setZundBarPresentation(fullScreen);
+    if (fullScreen)
+        m_zundPanel->showFilling(m_facts.canvasArea ? m_facts.canvasArea() : m_facts.overlayParent->rect());
+    else
+        m_zundPanel->showAnchored(m_lastAnchor, QSize(getZundBarWidth(m_facts.overlayParent->window()->width()),
+                                                      zundBarHeightForRows(rows)));
+    m_zundBar->resetZundBarTileSize();
+}
+
+void SectionWindows::showFeskBar(bool startUI, double left, double top, bool codePage)
+{
+    Q_UNUSED(codePage)
+    const double zoom = m_facts.zoom ? m_facts.zoom() : 1.0;
+    const QRectF anchor = componentBarAnchor(zoom, startUI, canvasOrigin(), left, top);
+    m_feskPanel->showAnchored(anchor, QSize(470, feskBarHeightForRows(SectionDocument::feskBarRowCount())));
+    m_feskBar->reloadFeskBars();
+    m_feskBar->searchField()->setFocus(Qt::PopupFocusReason);
+}
+
+void SectionWindows::openSheet(const SaveSheetRequest &request,
+                               std::function<void(std::optional<zundSaveOptions>)> done)
+{
+    SaveSheetRequest withLibrary = request;
+    withLibrary.activeLibraryName = m_sections.library().activeZundLibraryName;
+    if (sheetAnswer) {
+        done(sheetAnswer(withLibrary));
+        return;
+    }
+    auto *sheet = new zundCreationOptions(withLibrary, m_sections.userRoot(), m_facts.overlayParent->window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, [sheet, done](int result) {
+        done(result == QDialog::Accepted ? std::optional<zundSaveOptions>(sheet->options()) : std::nullopt);
+    });
+    sheet->open();
+}
+
+QString SectionWindows::chooseExportLocation(const QString &name)
+{
+    if (exportLocationAnswer)
+        return exportLocationAnswer(name);
+    QFileDialog dialog(m_facts.overlayParent->window(), tr("Compile Custom Zund"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setLabelText(QFileDialog::Accept, tr("Compile"));
+    dialog.setToolTip(tr("Select a location for your Custom Zund."));
+    dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+void SectionWindows::showLibraryPopover(QWidget *anchor)
+{
+    delete m_libraryPopover;
+    auto *popover = new QFrame(anchor->window(), Qt::Popup);
+    m_libraryPopover = popover;
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->resize(400, 300);
+    auto *layout = new QVBoxLayout(popover);
+    auto *list = new QListWidget(popover);
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->addItems(m_sections.library().zundLibraryNames);
+    auto *row = new QHBoxLayout;
+    auto *name = new QLineEdit(popover);
+    name->setPlaceholderText(tr("New library"));
+    auto *addLibrary = new QPushButton(tr("New Library"), popover);
+    addLibrary->setEnabled(false);
+    row->addWidget(name, 1);
+    row->addWidget(addLibrary);
+    auto *add = new QPushButton(tr("Add"), popover);
+    add->setEnabled(false);
+    layout->addWidget(list, 1);
+    layout->addLayout(row);
+    layout->addWidget(add);
+    connect(name, &QLineEdit::textChanged, popover, [this, addLibrary](const QString &text) {
+        addLibrary->setEnabled(!text.isEmpty() && !m_sections.library().zundLibraryNames.contains(text));
+    });
+    connect(addLibrary, &QPushButton::clicked, popover, [this, list, name, add] {
+        if (!m_sections.library().addLibraryName(name->text()))
+            return;
+        m_sections.storeLibraryNames();
+        list->addItem(name->text());
+        list->clearSelection();
+        list->item(list->count() - 1)->setSelected(true);
+        name->clear();
+        add->setEnabled(true);
+    });
+    connect(list, &QListWidget::itemSelectionChanged, popover,
+            [list, add] { add->setEnabled(!list->selectedItems().isEmpty()); });
+    connect(add, &QPushButton::clicked, popover, [this, list, popover] {
+        const QStringList paths = m_zundBar->organiserSelectedPaths();
+        for (QListWidgetItem *item : list->selectedItems())
+            m_sections.addSelectedToLibrary(paths, item->text(), true);
+        popover->close();
+    });
+    popover->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    popover->show();
+}
+
+void SectionWindows::showProductPopover(const QVariantMap &record, QWidget *anchor)
+{
+    delete m_productPopover;
+    auto *popover = new QFrame(anchor->window(), Qt::Popup);
+    m_productPopover = popover;
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(popover);
+    auto *title = new QLabel(QStringLiteral("<b>%1</b>").arg(record.value(QStringLiteral("title")).toString().toHtmlEscaped()));
+    auto *info = new QTextBrowser(popover);
+    info->setPlainText(record.value(QStringLiteral("description")).toString());
+    const QString price = record.value(QStringLiteral("price")).toString().isEmpty()
+                              ? tr("Free")
+                              : record.value(QStringLiteral("price")).toString();
+    const QString purchase = record.value(QStringLiteral("purchaseURL")).toString();
+    auto *action = new QPushButton(purchase.endsWith(QLatin1String(".zex")) ? tr("Install")
+                                   : price == tr("Free")                    ? tr("Download")
+                                                                            : price,
+                                   popover);
+    auto *store = new QPushButton(tr("View in Store"), popover);
+    auto *preview = new QPushButton(tr("Preview"), popover);
+    preview->setVisible(!record.value(QStringLiteral("previewURL")).toString().isEmpty());
+    // Store addresses open in the browser: only https addresses are opened.
+    auto open = [](const QString &address) {
+        const QUrl url(address);
+        if (url.scheme() == QLatin1String("https") && !url.host().isEmpty())
+            Workspace::instance().openWebAddress(address);
+    };
+    connect(action, &QPushButton::clicked, popover, [open, purchase] { open(purchase); });
+    connect(store, &QPushButton::clicked, popover,
+            [open, record] { open(record.value(QStringLiteral("storeURL")).toString()); });
+    connect(preview, &QPushButton::clicked, popover,
+            [open, record] { open(record.value(QStringLiteral("previewURL")).toString()); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(store);
+    buttons->addWidget(preview);
+    buttons->addStretch(1);
+    buttons->addWidget(action);
+    layout->addWidget(title);
+    layout->addWidget(info, 1);
+    layout->addLayout(buttons);
+    const int textHeight = int(info->document()->size().height());
+    popover->resize(300, textHeight < 120 ? 330 : qMin(textHeight, 290) + 210);
+    popover->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    popover->show();
+}
+
+void SectionWindows::showPreviewPopover(const QImage &image, QWidget *anchor)
+{
+    delete m_previewPopover;
+    auto *popover = new QFrame(anchor->window(), Qt::Popup);
+    m_previewPopover = popover;
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->resize(665, 400);
+    auto *label = new QLabel(popover);
+    label->setAlignment(Qt::AlignCenter);
+    label->setPixmap(QPixmap::fromImage(image.scaled(645, 380, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    auto *layout = new QVBoxLayout(popover);
+    layout->addWidget(label);
+    popover->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    popover->show();
+}
+
+void SectionWindows::openZundEditor()
+{
+    if (!m_editor) {
+        m_editor = new zundEditor(m_sections.coreRoot(), m_sections.userRoot(), m_facts.prompter ? m_facts.prompter() : nullptr);
+        zundEditor::Panels &panels = m_editor->panels();
+        panels.save = [this](const QString &title, const QString &message, const QString &name) {
+            if (editorSavePanel)
+                return editorSavePanel(title, message, name);
+            QFileDialog dialog(m_editor, title);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setToolTip(message);
+            dialog.selectFile(name);
+            return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                       ? dialog.selectedFiles().first()
+                       : QString();
+        };
+        panels.open = [](const QString &title) {
+            FilePanelRequest request;
+            request.title = title;
+            request.fileTypes = {QStringLiteral("json")};
+            FilePanels *files = FilePanels::instance();
+            const QStringList chosen = files ? files->choose(request) : QStringList();
+            return chosen.value(0);
+        };
+        panels.copyToClipboard = [](const QString &text) { QApplication::clipboard()->setText(text); };
+        panels.notify = [this](const QString &text) {
+            if (Prompter *p = m_facts.prompter ? m_facts.prompter() : nullptr)
+                p->basicAlert(QStringLiteral("Zunds"), text);
+        };
+        panels.reveal = [](const QString &folder) { Workspace::instance().revealInFileManager(folder); };
+        connect(m_editor, &zundEditor::libraryChanged, &m_sections, &SectionDocument::refreshZundLibrary);
+    }
+    m_editor->refreshZundTable();
+    m_editor->show();
+    m_editor->raise();
+    m_editor->activateWindow();
+}
+
+} // namespace zunds

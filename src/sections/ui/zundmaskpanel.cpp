@@ -1,0 +1,110 @@
+#include "sections/ui/zundmaskpanel.h"
+
+#include "colours/colourtext.h"
+#include "colours/swatchcss.h"
+#include "colours/ui/colorpickerwell.h"
+#include "sections/sectiondocument.h"
+#include "sections/sectionwindowrules.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zunds {
+
+zundMaskControlViewController::zundMaskControlViewController(SectionDocument &sections, QWidget *parent)
+    : QWidget(parent), m_sections(sections), m_title(new QLabel(tr("Zund Mask"), this)), m_type(new QComboBox(this)),
+      m_well(new colorPickerWell(this)), m_flipX(new QCheckBox(tr("Flip X"), this)),
+      m_flipY(new QCheckBox(tr("Flip Y"), this)), m_minimize(new QToolButton(this)), m_body(new QWidget(this))
+{
+    setObjectName(QStringLiteral("zundMaskControlViewController"));
+    m_type->setObjectName(QStringLiteral("maskTypeBtn"));
+    for (const MaskType &type : maskTypes())
+        m_type->addItem(tr(qPrintable(type.title)), type.id);
+    m_flipX->setProperty("classType", kFlipXClass);
+    m_flipY->setProperty("classType", kFlipYClass);
+    m_well->classType = QStringLiteral("zund-mask");
+    m_well->awakeFromNib();
+    m_minimize->setText(QStringLiteral("\u2304"));
+    m_minimize->setToolTip(tr("Collapse"));
+    m_minimize->setAutoRaise(true);
+
+    auto *header = new QHBoxLayout;
+    header->addWidget(m_title, 1);
+    header->addWidget(m_minimize);
+    auto *form = new QFormLayout(m_body);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(tr("Type"), m_type);
+    form->addRow(tr("Colour"), m_well);
+    auto *flips = new QHBoxLayout;
+    flips->addWidget(m_flipX);
+    flips->addWidget(m_flipY);
+    form->addRow(tr("Orientation"), flips);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 6, 10, 6);
+    layout->addLayout(header);
+    layout->addWidget(m_body);
+
+    connect(m_minimize, &QToolButton::clicked, this, [this] {
+        m_body->setVisible(!m_body->isVisible());
+        m_minimize->setText(m_body->isVisible() ? QStringLiteral("\u2304") : QStringLiteral("\u2039"));
+    });
+    connect(m_type, &QComboBox::activated, this, [this](int index) {
+        const QString id = m_type->itemData(index).toString();
+        m_sections.setZundMaskType(id);
+        enableUI(id != QLatin1String("none"));
+    });
+    connect(m_well, &colorPickerWell::action, this, [this] {
+        m_sections.setZundMaskColor(maskColourValue(m_well->color(), m_well->globalSwatchID));
+    });
+    for (QCheckBox *flip : {m_flipX, m_flipY})
+        connect(flip, &QCheckBox::clicked, this, [this, flip](bool on) {
+            m_sections.toggleMaskFlip(flip->property("classType").toString(), on);
+        });
+    m_values = {{QStringLiteral("type"), QStringLiteral("none")}};
+    populateUIValues();
+}
+
+void zundMaskControlViewController::populateUIValues()
+{
+    m_flipX->setChecked(m_values.value(QStringLiteral("flipX")).toBool());
+    m_flipY->setChecked(m_values.value(QStringLiteral("flipY")).toBool());
+    const QString type = m_values.value(QStringLiteral("type")).toString();
+    const int at = m_type->findData(type);
+    if (at >= 0)
+        m_type->setCurrentIndex(at);
+    const QString colour = m_values.value(QStringLiteral("color")).toString();
+    const QList<swatchObjectPtr> swatches = m_swatches ? m_swatches() : QList<swatchObjectPtr>();
+    m_well->setColor(colour.isEmpty() ? Colour::rgb(1, 1, 1) : allToNSColor(colour, swatches));
+    m_well->globalSwatchID = getGlobalSwatchID(colour);
+    enableUI(type != QLatin1String("none"));
+    setHasValTitleMarker();
+}
+
+void zundMaskControlViewController::enableUI(bool enabled)
+{
+    m_flipX->setEnabled(enabled);
+    m_flipY->setEnabled(enabled);
+    m_well->setEnabled(enabled);
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(m_well->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(m_well);
+        m_well->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(enabled ? 1.0 : 0.5);
+}
+
+void zundMaskControlViewController::setHasValTitleMarker()
+{
+    m_hasValues = m_values.value(QStringLiteral("type")).toString() != QLatin1String("none");
+    QFont font = m_title->font();
+    font.setBold(m_hasValues);
+    m_title->setFont(font);
+}
+
+} // namespace zunds

@@ -1,0 +1,165 @@
+// Section packages: packing a folder, and unpacking outside packages that
+// try to write outside their folder, hold links, too much or the wrong files.
+#include "sectiontestsupport.h"
+
+#include "canvas/notificationbus.h"
+#include "sections/sectiondocument.h"
+#include "sections/sectionpackage.h"
+#include "support/scriptedprompter.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+struct Entry
+{
+    QString name;
+    QByteArray bytes;
+    bool link = false;
+};
+
+// Writes a zip with exactly these entries (names as given, unchecked).
+QString writeZip(const QString &path, const QList<Entry> &entries)
+{
+    int code = 0;
+    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!z)
+        return {};
+    QList<QByteArray> keep; // libzip reads the buffers when it closes
+    for (const Entry &e : entries) {
+        keep << e.bytes;
+        zip_source_t *source = zip_source_buffer(z, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
+        const zip_int64_t index = zip_file_add(z, e.name.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
+        if (e.link)
+            zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
+    }
+    zip_close(z);
+    return path;
+}
+
+QByteArray sectionBytes(const QString &name)
+{
+    QTemporaryDir dir;
+    const QString path = writeSection(dir.path(), QStringLiteral("s"), record(name, QStringLiteral("hero")));
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+struct PackageFixture : ::testing::Test
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    std::unique_ptr<SectionDocument> sections;
+    QString support() const { return dir.filePath(QStringLiteral("support")); }
+    QString user() const { return support() + QStringLiteral("/zunds"); }
+
+    void SetUp() override
+    {
+        SectionDocument::Host host;
+        host.executeJS = [](const QString &) {};
+        host.prompter = [this] { return &prompter; };
+        host.supportFolder = support();
+        sections = std::make_unique<SectionDocument>(std::move(host));
+    }
+    QStringList libraryEntries() const
+    {
+        return QDir(user()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+};
+
+} // namespace
+
+TEST_F(PackageFixture, AGoodPackageInstallsAfterTheUserAgrees)
+{
+    const QString zex = writeZip(dir.filePath(QStringLiteral("Hero.zex")),
+                                 {{QStringLiteral("data.znd"), sectionBytes(QStringLiteral("Hero"))},
+                                  {QStringLiteral("assets/photo.png"), QByteArray("png")},
+                                  {QStringLiteral("assets/run.sh"), QByteArray("#!/bin/sh")},
+                                  {QStringLiteral("notes.txt"), QByteArray("x")}});
+    prompter.questionAnswers = {false};
+    EXPECT_TRUE(sections->importSectionPackage(zex).isEmpty());
+    EXPECT_TRUE(libraryEntries().isEmpty());
+
+    prompter.questionAnswers = {true};
+    const QString installed = sections->importSectionPackage(zex);
+    ASSERT_EQ(installed, user() + QStringLiteral("/Hero"));
+    EXPECT_EQ(QDir(installed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("assets"), QStringLiteral("data.znd")}));
+    EXPECT_EQ(QDir(installed + QStringLiteral("/assets")).entryList(QDir::Files), QStringList{QStringLiteral("photo.png")});
+    EXPECT_EQ(libraryEntries(), QStringList{QStringLiteral("Hero")});
+}
+
+TEST_F(PackageFixture, HostilePackagesChangeNothing)
+{
+    const QByteArray data = sectionBytes(QStringLiteral("Bad"));
+    struct Case
+    {
+        const char *label;
+        QList<Entry> entries;
+        PackageLimits limits;
+    };
+    PackageLimits small;
+    small.maxEntries = 3;
+    small.maxEntrySize = 1024;
+    const QList<Case> cases = {
+        {"escaping entry", {{QStringLiteral("data.znd"), data}, {QStringLiteral("../../evil.png"), "x"}}, {}},
+        {"absolute entry", {{QStringLiteral("data.znd"), data}, {QStringLiteral("/tmp/evil.png"), "x"}}, {}},
+        {"link entry", {{QStringLiteral("data.znd"), data}, {QStringLiteral("assets/a.png"), "/etc/passwd", true}}, {}},
+        {"too many entries",
+         {{QStringLiteral("data.znd"), data}, {QStringLiteral("assets/1.png"), "1"}, {QStringLiteral("assets/2.png"), "2"},
+          {QStringLiteral("assets/3.png"), "3"}},
+         small},
+        {"oversize file", {{QStringLiteral("data.znd"), data}, {QStringLiteral("assets/big.png"), QByteArray(4096, 'x')}}, small},
+        {"no section", {{QStringLiteral("assets/a.png"), "x"}}, {}},
+        {"damaged section", {{QStringLiteral("data.znd"), QByteArray("bplist00garbage")}}, {}},
+    };
+    for (const Case &c : cases) {
+        const QString zex = writeZip(dir.filePath(QStringLiteral("bad.zex")), c.entries);
+        QTemporaryDir target;
+        QString error;
+        EXPECT_TRUE(unpackSectionPackage(zex, target.path(), &error, c.limits).isEmpty()) << c.label;
+        EXPECT_FALSE(error.isEmpty()) << c.label;
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("evil.png")))) << c.label;
+        if (c.limits.maxEntries == PackageLimits().maxEntries) {
+            prompter.questionAnswers = {true};
+            prompter.shown.clear();
+            EXPECT_TRUE(sections->importSectionPackage(zex).isEmpty()) << c.label;
+            ASSERT_EQ(prompter.shown.size(), 2) << c.label;
+            EXPECT_EQ(prompter.shown.last().kind, QStringLiteral("alert")) << c.label;
+        }
+        EXPECT_TRUE(libraryEntries().isEmpty()) << c.label;
+    }
+}
+
+TEST_F(PackageFixture, CompilingAFolderPacksItsContentsUnderAFreeName)
+{
+    const QString folder = dir.filePath(QStringLiteral("Hero"));
+    writeSection(dir.path(), QStringLiteral("Hero"), record(QStringLiteral("Hero"), QStringLiteral("hero")));
+    QDir().mkpath(folder + QStringLiteral("/assets"));
+    QFile asset(folder + QStringLiteral("/assets/a.png"));
+    asset.open(QIODevice::WriteOnly);
+    asset.write("png");
+    asset.close();
+    QString error;
+    const QString first = compileExtension(QStringLiteral("zex"), folder, dir.filePath(QStringLiteral("out/Hero")), &error);
+    EXPECT_TRUE(first.isEmpty()) << "the target folder does not exist";
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    const QString made = compileExtension(QStringLiteral("zex"), folder, dir.filePath(QStringLiteral("out/Hero")), &error);
+    ASSERT_EQ(made, dir.filePath(QStringLiteral("out/Hero.zex")));
+    EXPECT_EQ(compileExtension(QStringLiteral("zex"), folder, dir.filePath(QStringLiteral("out/Hero")), &error),
+              dir.filePath(QStringLiteral("out/Hero-1.zex")));
+    // The package reads back as the same section.
+    QTemporaryDir back;
+    const QString unpacked = unpackSectionPackage(made, back.path(), &error);
+    ASSERT_FALSE(unpacked.isEmpty()) << error.toStdString();
+    EXPECT_EQ(storedText(*readSectionFile(unpacked + QStringLiteral("/data.znd")), QStringLiteral("name")),
+              QStringLiteral("Hero"));
+    EXPECT_TRUE(QFile::exists(unpacked + QStringLiteral("/assets/a.png")));
+}

@@ -1,0 +1,328 @@
+// The section library through the real window, canvas and editor page:
+// adding core and user sections by a click in the bar, saving and reopening,
+// saving a section into the library, exporting it, components, packages.
+#include "../../canvas/ui/canvastestsupport.h"
+#include "../sectiontestsupport.h"
+
+#include "app/delegate/shippedsets.h"
+#include "app/tabs/projecttabs.h"
+#include "app/ui/wiresections.h"
+#include "assets/assetrecords.h"
+#include "controls/ui/searchfields.h"
+#include "model/project/projectload.h"
+#include "model/project/projectwriter.h"
+#include "platform/supportpaths.h"
+#include "sections/sectiondocument.h"
+#include "sections/sectionpackage.h"
+#include "sections/sectionpaths.h"
+#include "sections/ui/feskbarview.h"
+#include "sections/ui/sectionwindows.h"
+#include "sections/ui/zundbarview.h"
+#include "support/scriptedprompter.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+QString writeProject(const QString &path, const QString &sections)
+{
+    ProjectState state;
+    prepareNewProjectAssets(state);
+    state.pageData = {pageObj::create()};
+    CanvasSaveParts parts = canvasPartsFromState(state);
+    parts.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\">%1</div>").arg(sections);
+    parts.mobAutoLayout = QStringLiteral("false");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(writeProjectArchive(state, parts));
+    return path;
+}
+
+ProjectState readBack(const QString &path)
+{
+    ProjectState state;
+    QString error;
+    loadProjectFile(path, state, ProjectReadOptions{}, &error);
+    return state;
+}
+
+struct SectionRoad : ::testing::Test
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+
+    QString core() const { return getCoreZundRootPath(supportFolderPath()); }
+    QString user() const { return getZundRootPath(supportFolderPath()); }
+
+    void SetUp() override
+    {
+        QDir(core()).removeRecursively();
+        QDir(user()).removeRecursively();
+        ASSERT_TRUE(copyFolderRecursively(resourceRootPath() + QStringLiteral("/zunds"), core()));
+        QDir().mkpath(user());
+        SectionRecord mine = record(QStringLiteral("My Box"), QStringLiteral("features"), QStringLiteral("box"));
+        mine.zundHTML = QStringLiteral("<div class=\\\"zund mine-box\\\"><p>It\\'s mine</p></div>");
+        mine.classes = QStringLiteral(".mine-box{color:rgb(200, 10, 10);}");
+        writeSection(user(), QStringLiteral("My Box"), mine);
+    }
+    void TearDown() override { QDir(user()).removeRecursively(); }
+
+    static WebCanvasView &canvas(mainAppWindow &window) { return *window.WKwebCanvas(); }
+    static bool pageHas(mainAppWindow &window, const QString &selector)
+    {
+        return evaluateNow(canvas(window), QStringLiteral("document.querySelectorAll(%1).length").arg(
+                                               QStringLiteral("'%1'").arg(selector)))
+                   .toInt() > 0;
+    }
+    static LibraryGridItem *tileNamed(SectionWindows &windows, const QString &title)
+    {
+        for (LibraryGridItem *tile : windows.zundBar()->grid()->tiles())
+            if (tile->tile().title == title)
+                return tile;
+        return nullptr;
+    }
+    // Clicks the canvas's own "+" control and waits for the bar.
+    static bool openBarFromPage(mainAppWindow &window, SectionWindows &windows)
+    {
+        canvas(window).executeJS(QStringLiteral("document.querySelector('.zunds-add-zund').click();"));
+        return waitUntil([&] { return windows.zundPanel()->isVisible(); });
+    }
+    static bool selectSection(mainAppWindow &window, const QString &selector)
+    {
+        canvas(window).executeJS(QStringLiteral("Zunds.selection.select(document.querySelector('%1'));").arg(selector));
+        return waitUntil([&] {
+            const auto *p = window.document().project(window.document().activeOpenProjectID());
+            return p && p->selection.value(QStringLiteral("type")).toString() == QLatin1String("Zund");
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(SectionRoad, CoreAndUserSectionsAreAddedByAClickSavedAndReopened)
+{
+    const QString project = writeProject(dir.filePath(QStringLiteral("Site.zund")), QString());
+    {
+        mainAppWindow window;
+        window.document().setPrompter(&prompter);
+        window.resize(1300, 900);
+        window.show();
+        ASSERT_TRUE(openAndWait(window, project));
+        SectionWindows *windows = sectionWindows(window);
+        ASSERT_NE(windows, nullptr);
+
+        // An empty page: the placeholder opens the bar full screen.
+        canvas(window).executeJS(QStringLiteral("document.querySelector('.zunds-empty-page').click();"));
+        ASSERT_TRUE(waitUntil([&] { return windows->zundPanel()->isVisible(); }));
+        EXPECT_TRUE(windows->zundPanel()->fullScreen());
+        LibraryGridItem *hero = tileNamed(*windows, QStringLiteral("Hero Centred"));
+        ASSERT_NE(hero, nullptr);
+        QTest::mouseClick(hero, Qt::LeftButton, {}, hero->rect().center());
+        ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#doc-root .zunds-hero")); }));
+        EXPECT_FALSE(windows->zundPanel()->isVisible());
+        EXPECT_TRUE(evaluateNow(canvas(window), QStringLiteral("document.getElementById('custom-classes').textContent"
+                                                               ".indexOf('.zunds-hero{') >= 0"))
+                        .toBool());
+
+        // The user's own section, from the "+" under the first one.
+        ASSERT_TRUE(openBarFromPage(window, *windows));
+        LibraryGridItem *mine = tileNamed(*windows, QStringLiteral("My Box"));
+        ASSERT_NE(mine, nullptr);
+        QTest::mouseClick(mine, Qt::LeftButton, {}, mine->rect().center());
+        ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#doc-root .mine-box")); }));
+        EXPECT_EQ(evaluateNow(canvas(window), QStringLiteral("getComputedStyle(document.querySelector('.mine-box p')).color"))
+                      .toString(),
+                  QStringLiteral("rgb(200, 10, 10)"));
+        EXPECT_EQ(evaluateNow(canvas(window), QStringLiteral("$('#doc-root .page.active-page > .zund').length")).toInt(), 2);
+        EXPECT_TRUE(evaluateNow(canvas(window), QStringLiteral("$('.zunds-add-zund').hasClass('zunds-adding')"))
+                        .toBool() == false);
+
+        ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+        const ProjectState saved = readBack(project);
+        EXPECT_TRUE(saved.zundData.contains(QLatin1String("zunds-hero")));
+        EXPECT_TRUE(saved.zundData.contains(QLatin1String("mine-box")));
+        EXPECT_TRUE(saved.customClassData.contains(QLatin1String(".zunds-hero{")));
+        EXPECT_TRUE(saved.customClassData.contains(QLatin1String(".mine-box{")));
+        EXPECT_TRUE(saved.customClassDataTablet.contains(QLatin1String(".zunds-hero{")));
+    }
+    mainAppWindow again;
+    again.show();
+    ASSERT_TRUE(openAndWait(again, project));
+    EXPECT_TRUE(pageHas(again, QStringLiteral("#doc-root .zunds-hero")));
+    EXPECT_TRUE(pageHas(again, QStringLiteral("#doc-root .mine-box")));
+    EXPECT_TRUE(evaluateNow(canvas(again), QStringLiteral("document.getElementById('custom-classes').textContent"
+                                                          ".indexOf('.mine-box{') >= 0"))
+                    .toBool());
+}
+
+TEST_F(SectionRoad, AddZundToLibraryRunsTheWholeChainAndAFreshWindowAddsTheSection)
+{
+    const QString picture = dir.filePath(QStringLiteral("photo.png"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture));
+    const QString project = writeProject(
+        dir.filePath(QStringLiteral("Site.zund")),
+        QStringLiteral("<div class=\"zund saved-hero\"><h2 class=\"saved-title\">Saved</h2><img src=\"%1\"></div>").arg(picture));
+    {
+        mainAppWindow window;
+        window.document().setPrompter(&prompter);
+        window.show();
+        ASSERT_TRUE(openAndWait(window, project));
+        canvas(window).executeJS(QStringLiteral("setClassZoneCSS('#custom-classes', '.saved-title{color:rgb(1, 2, 3);}');"));
+        SectionWindows *windows = sectionWindows(window);
+        windows->sheetAnswer = [](const SaveSheetRequest &request) {
+            EXPECT_TRUE(request.zundSectionClassList.contains(QStringLiteral("saved-title")));
+            zundSaveOptions options;
+            options.name = QStringLiteral("Saved Hero");
+            options.categorie = QStringLiteral("hero");
+            options.keywords = QStringLiteral("hero,saved");
+            options.classes = request.zundSectionClassList;
+            return std::optional<zundSaveOptions>(options);
+        };
+        ASSERT_TRUE(selectSection(window, QStringLiteral(".saved-hero")));
+        SectionDocument *sections = documentSections(window);
+        sections->saver().addZundToLocalZundLibrary();
+        const QString data = user() + QStringLiteral("/Saved Hero/data.znd");
+        ASSERT_TRUE(waitUntil([&] { return QFile::exists(data); }, 20000));
+        const std::optional<archive::Value> stored = readSectionFile(data);
+        ASSERT_TRUE(stored);
+        QStringList keys;
+        for (const auto &[key, value] : stored->entries())
+            keys << key;
+        EXPECT_EQ(keys, sectionFileKeys());
+        EXPECT_EQ(storedText(*stored, QStringLiteral("classes")), QStringLiteral(".saved-title{color:rgb(1, 2, 3);}"));
+        EXPECT_TRUE(storedText(*stored, QStringLiteral("zundHTML")).contains(QLatin1String("<templateAssetPath>photo.png")));
+        EXPECT_TRUE(QFile::exists(user() + QStringLiteral("/Saved Hero/assets/photo.png")));
+        EXPECT_FALSE(QImage::fromData(storedImageData(*stored, QStringLiteral("thumb"))).isNull());
+
+        // Exported as a package: Name.zex and no folder.
+        const QString out = dir.filePath(QStringLiteral("exports"));
+        QDir().mkpath(out);
+        windows->exportLocationAnswer = [out](const QString &name) { return out + QLatin1Char('/') + name; };
+        bool finished = false;
+        QObject::connect(&sections->saver(), &SectionSaver::saveFinished, [&](bool, const QString &) { finished = true; });
+        sections->saver().addZundToZundLibrary(true);
+        ASSERT_TRUE(waitUntil([&] { return finished; }, 20000));
+        EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Saved Hero.zex")});
+    }
+    // A fresh window builds its library from disk, lists the section and adds it.
+    const QString other = writeProject(dir.filePath(QStringLiteral("Other.zund")), QString());
+    mainAppWindow fresh;
+    fresh.show();
+    ASSERT_TRUE(openAndWait(fresh, other));
+    SectionDocument *sections = documentSections(fresh);
+    QString path;
+    for (const zundObjectPtr &object : sections->library().zundObjectsOriginal)
+        if (object->name == QLatin1String("Saved Hero"))
+            path = object->path;
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(sections->processAddZundToPage(path, 0));
+    ASSERT_TRUE(waitUntil([&] { return pageHas(fresh, QStringLiteral("#doc-root .saved-hero img")); }));
+    const QString src = evaluateNow(canvas(fresh), QStringLiteral("document.querySelector('#doc-root .saved-hero img').getAttribute('src')")).toString();
+    EXPECT_EQ(src, user() + QStringLiteral("/Saved Hero/assets/photo.png"));
+    EXPECT_TRUE(evaluateNow(canvas(fresh), QStringLiteral("document.getElementById('custom-classes').textContent"
+                                                          ".indexOf('.saved-title{') >= 0"))
+                    .toBool());
+}
+
+TEST_F(SectionRoad, ComponentsInertProjectMarkupAndPackagesFromFileOpen)
+{
+    const QString project = writeProject(dir.filePath(QStringLiteral("Site.zund")),
+                                         QStringLiteral("<div class=\"zund first\"><p id=\"para\">Text</p>"
+                                                        "<a id=\"bad\" href=\"javascript:alert(1)\" onclick=\"x()\">a</a>"
+                                                        "<script>window.ranProjectScript = 1;</script></div>"));
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    SectionWindows *windows = sectionWindows(window);
+
+    // Project markup never runs script on the canvas, and is stored as it came.
+    EXPECT_FALSE(evaluateNow(canvas(window), QStringLiteral("!!window.ranProjectScript")).toBool());
+    EXPECT_EQ(evaluateNow(canvas(window), QStringLiteral("document.getElementById('bad').getAttribute('href')")).toString(),
+              QString());
+    const QString stored = evaluateNow(canvas(window), QStringLiteral("getStoredDocHTML()")).toString();
+    EXPECT_TRUE(stored.contains(QLatin1String("href=\"javascript:alert(1)\"")));
+    EXPECT_TRUE(stored.contains(QLatin1String("zunds-onclick=\"x()\"")));
+    EXPECT_TRUE(stored.contains(QLatin1String(">window.ranProjectScript = 1;</script>"))) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(QLatin1String("zunds-inert"))) << stored.toStdString();
+
+    // Heading 1 from the component popover lands after the selected paragraph.
+    canvas(window).executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('para'));"
+                                            "document.querySelector('.zunds-add-fesk').click();"));
+    ASSERT_TRUE(waitUntil([&] { return windows->feskPanel()->isVisible(); }));
+    LibraryGridItem *h1 = nullptr;
+    for (LibraryGridItem *tile : windows->feskBar()->grid()->tiles())
+        if (tile->tile().title == QLatin1String("Heading 1"))
+            h1 = tile;
+    ASSERT_NE(h1, nullptr);
+    QTest::mouseClick(h1, Qt::LeftButton, {}, h1->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#doc-root #para + h1")); }));
+    documentSections(window)->closeAddFeskPopOver();
+    EXPECT_FALSE(windows->feskPanel()->isVisible());
+
+    // A package handed to File > Open is installed only after asking.
+    const QString zex = dir.filePath(QStringLiteral("Shared.zex"));
+    {
+        QTemporaryDir src;
+        writeSection(src.path(), QStringLiteral("x"), record(QStringLiteral("Shared"), QStringLiteral("hero")));
+        QString error;
+        ASSERT_EQ(compileExtension(QStringLiteral("zex"), src.filePath(QStringLiteral("x")),
+                                   dir.filePath(QStringLiteral("Shared")), &error),
+                  zex);
+    }
+    const QStringList before = QDir(user()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    prompter.questionAnswers = {false};
+    ProjectFiles::of(window.document()).openFiles({zex});
+    ASSERT_TRUE(waitUntil([&] { return !prompter.shown.isEmpty(); }));
+    EXPECT_EQ(prompter.shown.last().kind, QStringLiteral("question"));
+    EXPECT_EQ(QDir(user()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+TEST_F(SectionRoad, PackageFromFileOpenInstallsAfterYes)
+{
+    const QString project = writeProject(dir.filePath(QStringLiteral("Site.zund")), QString());
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    QTemporaryDir src;
+    writeSection(src.path(), QStringLiteral("x"), record(QStringLiteral("Shared"), QStringLiteral("hero")));
+    QString error;
+    const QString zex = compileExtension(QStringLiteral("zex"), src.filePath(QStringLiteral("x")),
+                                         dir.filePath(QStringLiteral("Shared")), &error);
+    ASSERT_FALSE(zex.isEmpty()) << error.toStdString();
+    prompter.questionAnswers = {true};
+    ProjectFiles::of(window.document()).openFiles({zex});
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(user() + QStringLiteral("/Shared/data.znd")); }));
+    bool listed = false;
+    for (const zundObjectPtr &object : documentSections(window)->library().zundObjectsOriginal)
+        listed = listed || object->name == QLatin1String("Shared");
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(SectionRoad, SearchThenDownAndReturnAddsTheFirstMatch)
+{
+    const QString project = writeProject(dir.filePath(QStringLiteral("Site.zund")),
+                                         QStringLiteral("<div class=\"zund first\"><p>Text</p></div>"));
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    SectionWindows *windows = sectionWindows(window);
+    ASSERT_TRUE(openBarFromPage(window, *windows));
+    appSearchField *search = windows->zundBar()->searchField();
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("pricing"));
+    ASSERT_TRUE(waitUntil([&] { return windows->zundBar()->grid()->tiles().size() == 1; }));
+    QTest::keyClick(search, Qt::Key_Down);
+    QTest::keyClick(windows->zundBar()->grid(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#doc-root .first + .zunds-pricing")); }));
+    EXPECT_FALSE(windows->zundPanel()->isVisible());
+}

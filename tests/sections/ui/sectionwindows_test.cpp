@@ -1,0 +1,152 @@
+// The section's own windows: the mask panel on its own, and the duplicate /
+// move window driving the real canvas.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/ui/wiresections.h"
+#include "assets/assetrecords.h"
+#include "colours/ui/colorpickerwell.h"
+#include "model/pageobj.h"
+#include "model/project/projectload.h"
+#include "model/project/projectwriter.h"
+#include "sections/sectiondocument.h"
+#include "sections/ui/duplicatewindow.h"
+#include "sections/ui/sectionwindows.h"
+#include "sections/ui/zundmaskpanel.h"
+#include "support/scriptedprompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+TEST(ZundMaskPanel, ShowsTheSectionsMaskAndSendsEachChange)
+{
+    QStringList scripts;
+    SectionDocument::Host host;
+    host.executeJS = [&](const QString &script) { scripts << script; };
+    SectionDocument sections(std::move(host));
+    zundMaskControlViewController panel(sections);
+
+    // No mask: the colour and the mirroring wait for a type.
+    EXPECT_EQ(panel.maskTypeBtn()->currentData().toString(), QStringLiteral("none"));
+    EXPECT_FALSE(panel.colorWell()->isEnabled());
+    EXPECT_FALSE(panel.flipXBtn()->isEnabled());
+    EXPECT_FALSE(panel.hasValues());
+
+    panel.setMaskValues({{QStringLiteral("type"), QStringLiteral("wave")},
+                         {QStringLiteral("color"), QStringLiteral("var(--swatch-var-s1)")},
+                         {QStringLiteral("flipX"), 0},
+                         {QStringLiteral("flipY"), 1}});
+    panel.populateUIValues();
+    EXPECT_EQ(panel.maskTypeBtn()->currentData().toString(), QStringLiteral("wave"));
+    EXPECT_TRUE(panel.colorWell()->isEnabled());
+    EXPECT_EQ(panel.colorWell()->globalSwatchID, QStringLiteral("s1"));
+    EXPECT_FALSE(panel.flipXBtn()->isChecked());
+    EXPECT_TRUE(panel.flipYBtn()->isChecked());
+    EXPECT_TRUE(panel.hasValues());
+    EXPECT_TRUE(panel.sectionTitle()->font().bold());
+    EXPECT_TRUE(scripts.isEmpty()); // showing values sends nothing
+
+    panel.show();
+    QTest::mouseClick(panel.flipXBtn(), Qt::LeftButton, {}, QPoint(4, panel.flipXBtn()->height() / 2));
+    ASSERT_EQ(scripts.size(), 1);
+    EXPECT_EQ(scripts.last(), QStringLiteral("toggleMaskFlip(\"zund-divider-flip-x\",1);"));
+
+    const int none = panel.maskTypeBtn()->findData(QStringLiteral("none"));
+    ASSERT_GE(none, 0);
+    panel.maskTypeBtn()->setCurrentIndex(none);
+    Q_EMIT panel.maskTypeBtn()->activated(none);
+    EXPECT_EQ(scripts.last(), QStringLiteral("setZundMaskType(\"none\");"));
+    EXPECT_FALSE(panel.colorWell()->isEnabled());
+}
+
+namespace {
+
+QString writeTwoPageProject(const QString &path)
+{
+    ProjectState state;
+    prepareNewProjectAssets(state);
+    pageObjPtr home = pageObj::create();
+    home->setPageId(QStringLiteral("1"));
+    home->setName(QStringLiteral("home"));
+    pageObjPtr about = pageObj::create();
+    about->setPageId(QStringLiteral("2"));
+    about->setName(QStringLiteral("About"));
+    pageObjPtr code = pageObj::create();
+    code->setPageId(QStringLiteral("3"));
+    code->setName(QStringLiteral("Alpha"));
+    code->setType(QStringLiteral("code"));
+    state.pageData = {home, about, code};
+    CanvasSaveParts parts = canvasPartsFromState(state);
+    parts.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\">"
+                                    "<div class=\"zund sent\"><p>Send me</p></div></div>"
+                                    "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"></div>");
+    parts.mobAutoLayout = QStringLiteral("false");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(writeProjectArchive(state, parts));
+    return path;
+}
+
+int count(WebCanvasView &canvas, const QString &selector)
+{
+    return evaluateNow(canvas, QStringLiteral("document.querySelectorAll('%1').length").arg(selector)).toInt();
+}
+
+} // namespace
+
+TEST(DuplicateWindow, CopiesOntoThePageAndMovesToAnother)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    const QString project = writeTwoPageProject(dir.filePath(QStringLiteral("Site.zund")));
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    canvas.executeJS(QStringLiteral("Zunds.selection.select(document.querySelector('#doc-root .sent'));"));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto *p = window.document().project(window.document().activeOpenProjectID());
+        return p && p->selection.value(QStringLiteral("type")).toString() == QLatin1String("Zund");
+    }));
+
+    documentSections(window)->duplicateZundObject();
+    duplicateObjectWindow *dw = sectionWindows(window)->duplicateWindow();
+    ASSERT_NE(dw, nullptr);
+    ASSERT_TRUE(dw->isVisible());
+    // Design pages only, by name without regard to case; the shown page chosen.
+    QStringList names;
+    for (int i = 0; i < dw->targetPagePop()->count(); ++i)
+        names << dw->targetPagePop()->itemText(i);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("About"), QStringLiteral("home")}));
+    EXPECT_EQ(dw->targetPagePop()->currentData().toString(), QStringLiteral("1"));
+    EXPECT_EQ(dw->actionBtn()->text(), QStringLiteral("Duplicate"));
+
+    // Typing 35 copies asks for the most there may be.
+    dw->duplicateAmountField()->clear();
+    QTest::keyClicks(dw->duplicateAmountField(), QStringLiteral("35"));
+    EXPECT_EQ(dw->duplicateAmountField()->text(), QStringLiteral("20"));
+    dw->duplicateAmountField()->clear();
+    QTest::keyClicks(dw->duplicateAmountField(), QStringLiteral("2"));
+    QTest::mouseClick(dw->actionBtn(), Qt::LeftButton);
+    EXPECT_FALSE(dw->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return count(canvas, QStringLiteral("#pc-1 > .sent")) == 3; }));
+
+    // The move command opens the same window in move mode: one move.
+    documentSections(window)->moveZundToAnotherPage();
+    ASSERT_TRUE(dw->isVisible());
+    EXPECT_EQ(dw->actionBtn()->text(), QStringLiteral("Move Zund"));
+    EXPECT_FALSE(dw->duplicateAmountField()->isEnabled());
+    dw->targetPagePop()->setCurrentIndex(dw->targetPagePop()->findData(QStringLiteral("2")));
+    QTest::mouseClick(dw->actionBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return count(canvas, QStringLiteral("#pc-2 > .sent")) == 1; }));
+    EXPECT_EQ(count(canvas, QStringLiteral("#pc-1 > .sent")), 2);
+}
