@@ -110,6 +110,10 @@ public:
         std::function<bool()> pageSettingsOpen;
         // Files the document follows on disk.
         std::function<void(const QString &path)> watchFile;
+        // Opens the image editor on a file or web address.
+        std::function<void(const QString &path)> openImageEditor;
+        // Plays one of the program's sounds by name ("Funk", "Glass").
+        std::function<void(const QString &name)> playSound;
         QString supportFolder;
         QString resourceRoot;
     };
@@ -171,6 +175,10 @@ public:
     // Assets added or removed: the manager shows them again.
     void checkIfNewAssetIsOnExternalDrive(const QString &path);
     void processExternalDriveAssetCheck(const QString &path);
+    // A large image was refused: the warning, with the offer to edit it in
+    // the image editor for JPEG and PNG files.
+    void largeImageEditInAppPrompt(const QString &path);
+    void openImageEditor(const QString &path);
 
     // --- repair (assetrepair.cpp) ---
     void processUpdateMissingAssetPath(const AssetReconnection &record);

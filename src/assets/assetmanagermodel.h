@@ -121,6 +121,8 @@ public:
     bool addNewAssets(const QStringList &paths);
     // One local file; false when nothing was added.
     bool processAddingNewAsset(const QString &path, bool refresh);
+    // A file the image editor saved.
+    void AddNewAssetFromImageEditor(const QString &path);
     void processAddingAssetDir(const QString &folder);
     bool processAddHostedAsset(const QString &address, bool refresh);
     void processImportMultipleHostedAssets(const QStringList &addresses);

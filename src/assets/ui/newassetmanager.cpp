@@ -8,6 +8,7 @@
 #include "controls/controltheme.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
+#include "model/text/escaping.h"
 #include "model/text/jsliteral.h"
 #include "platform/preferences.h"
 #include "platform/workspace.h"
@@ -512,8 +513,7 @@ void newAssetManager::showTileMenu(int row, const QPoint &globalPosition)
     facts.bundleImage = isLegacyResourcePath(path);
     facts.lightBackground = assetText(record, QStringLiteral("bgcolor")) == QLatin1String("light");
     facts.darkInterface = m_dark;
-    // Images open in the user's own editor; the file watcher brings changes back.
-    facts.canEditImages = !facts.embedded && !facts.hosted;
+    facts.canEditImages = true; // the program's own image editor
     auto *menu = new QMenu(tr("Context Menu"), this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const AssetTileMenuEntry &entry : assetTileMenu(facts)) {
@@ -538,10 +538,10 @@ void newAssetManager::runTileAction(int row, const QString &action, const QStrin
         m_model.setSelection({row});
     };
     const auto &host = m_model.document().host();
-    if (action == QLatin1String("previewAsset") || action == QLatin1String("openAssetInImageEditor")) {
+    if (action == QLatin1String("previewAsset")) {
         Workspace::instance().openFile(shown);
-        if (action == QLatin1String("openAssetInImageEditor") && host.watchFile)
-            host.watchFile(shown);
+    } else if (action == QLatin1String("openAssetInImageEditor")) {
+        m_model.document().openImageEditor(safeUnEscapeString(shown));
     } else if (action == QLatin1String("openInFinder")) {
         if (isHostedPath(path))
             Workspace::instance().openWebAddress(path);
