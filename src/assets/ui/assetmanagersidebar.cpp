@@ -52,6 +52,7 @@ void newAssetManager::buildSidebar()
     m_description->setPlaceholderText(tr("Global Alt Description"));
     m_alwaysExport = new QCheckBox(tr("Always Export"), m_editControls);
     m_action = new QPushButton(m_editControls);
+    m_action->setObjectName(QStringLiteral("assetActionBtn"));
     auto *fields = new QFormLayout;
     fields->addRow(tr("Name"), m_name);
     fields->addRow(tr("Keywords"), m_keywords);

@@ -1,6 +1,6 @@
 // Assets through the real window, canvas and editor page: importing,
 // picking, embedding, reopening, repairs, the unused scan and renames.
-#include "../../canvas/ui/canvastestsupport.h"
+#include "assetwindowsupport.h"
 
 #include "app/document/documentassets.h"
 #include "app/menu/ui/mainmenu.h"
@@ -28,50 +28,6 @@ using namespace zunds::test;
 using archive::Value;
 
 namespace {
-
-// Answers open panels from a list.
-struct ScriptedPanels : FilePanels
-{
-    QList<QStringList> answers;
-    QStringList choose(const FilePanelRequest &) override { return answers.isEmpty() ? QStringList() : answers.takeFirst(); }
-};
-
-QString writePicture(const QString &path, QColor colour)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QImage image(24, 16, QImage::Format_RGB32);
-    image.fill(colour);
-    image.save(path);
-    return path;
-}
-
-// A project file with one page of the given markup and the given asset paths.
-QString writeProject(const QString &path, const QString &markup, const QStringList &assets)
-{
-    ProjectState state;
-    prepareNewProjectAssets(state);
-    state.embedAssetsByDefault = false;
-    state.pageData = {pageObj::create()};
-    for (const QString &asset : assets)
-        state.projectAssetArray.append(makeAssetRecord(asset, {}, {}, newAssetID(state.projectAssetArray)));
-    CanvasSaveParts parts = canvasPartsFromState(state);
-    parts.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><div class=\"zund\">%1</div></div>")
-                         .arg(markup);
-    parts.mobAutoLayout = QStringLiteral("false");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(writeProjectArchive(state, parts));
-    return path;
-}
-
-ProjectState readBack(const QString &path)
-{
-    ProjectState state;
-    QString error;
-    loadProjectFile(path, state, ProjectReadOptions{}, &error);
-    return state;
-}
 
 struct AssetRoad : ::testing::Test
 {

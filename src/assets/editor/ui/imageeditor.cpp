@@ -132,6 +132,9 @@ QWidget *imageEditor::buildControls()
     auto *rotate = toolButton(QStringLiteral("⟳"), tr("Rotate 90° (⌘R)").replace(QStringLiteral("⌘"), QStringLiteral("Ctrl+")), panel);
     auto *flipH = toolButton(QStringLiteral("⇋"), tr("Flip Horizontally (H)"), panel);
     auto *flipV = toolButton(QStringLiteral("⇅"), tr("Flip Vertically (V)"), panel);
+    rotate->setObjectName(QStringLiteral("rotateImage"));
+    flipH->setObjectName(QStringLiteral("flipHorizontally"));
+    flipV->setObjectName(QStringLiteral("flipVertically"));
     tools->addWidget(m_crop);
     tools->addStretch();
     tools->addWidget(rotate);
