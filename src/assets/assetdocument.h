@@ -153,6 +153,9 @@ public:
     // Embeds one asset of the active project; false when nothing was embedded.
     bool convertAssetToData(const QString &path, bool compress);
     void bulkEmbedAssets();
+    // Embeds bytes for an asset record of the active project at `path`
+    // (flagged, stored, given a working copy); false when nothing was stored.
+    bool embedBytes(const QString &path, const QByteArray &bytes);
     void removeDupEmbeddedAssets();
     // Finishes embeddings a background step made (records flagged, copies made).
     void completeEmbeddedRecords(const QString &projectID);
@@ -221,7 +224,6 @@ private:
     bool withActive(const std::function<void(ProjectState &, SessionContainers &, WorkingCopies &)> &fn);
     bool withProjectCopies(const QString &projectID,
                            const std::function<void(ProjectState &, SessionContainers &, WorkingCopies &)> &fn);
-    bool embedBytes(const QString &path, const QByteArray &bytes);
     void takeInAsset(const QString &path, bool reconnected);
     void js(const QString &script);
     void js(const QString &projectID, const QString &script);

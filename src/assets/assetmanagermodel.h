@@ -145,6 +145,18 @@ public:
     bool replaceEmbeddedFile(const QString &droppedPath);
     void compressSelectedAsset();
 
+    // --- batch processing (assetmanagerbatch.cpp) ---
+    // The selected JPEG and PNG records, from the highest grid index down.
+    void populateBatchEditArray();
+    const QList<archive::Value> &assetBatchArray() const { return m_batch; }
+    archive::Value projectAssetArray() const { return projectAssets(); }
+    // The embedded bytes of an asset; nothing for linked and hosted ones.
+    std::optional<QByteArray> embeddedData(const QString &path) const;
+    // New bytes for an embedded asset (its working copy and the canvas follow).
+    bool replaceEmbeddedBytes(const QString &path, const QByteArray &bytes);
+    // A new embedded asset of these bytes, first in the list.
+    void addProcessedAsset(const archive::Value &record, const QByteArray &bytes);
+
     // --- reordering by dragging ---
     bool canReorder() const;
     void moveItem(int from, int to);
@@ -203,6 +215,7 @@ private:
     bool m_dragMode = false;
     int m_ordering = 0;
     QList<AssetDetailRow> m_details;
+    QList<archive::Value> m_batch;
     QString m_detailsFor;
 };
 

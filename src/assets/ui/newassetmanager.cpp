@@ -3,6 +3,7 @@
 
 #include "assets/assetrecords.h"
 #include "assets/assettile.h"
+#include "assets/batch/ui/batchsheet.h"
 #include "assets/ui/assetgrid.h"
 #include "assets/ui/assetpreviewview.h"
 #include "controls/controltheme.h"
@@ -426,6 +427,17 @@ void newAssetManager::importAssets()
         m_model.addNewAssets(paths);
 }
 
+batchAssetProcessingSheet *newAssetManager::openBatchProcessingSheet()
+{
+    m_model.populateBatchEditArray();
+    auto *sheet = new batchAssetProcessingSheet(m_model, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->playSound = m_model.document().host().playSound;
+    sheet->open();
+    return sheet;
+}
+
 void newAssetManager::reloadGroups()
 {
     m_reloadingGroups = true;
@@ -514,6 +526,7 @@ void newAssetManager::showTileMenu(int row, const QPoint &globalPosition)
     facts.lightBackground = assetText(record, QStringLiteral("bgcolor")) == QLatin1String("light");
     facts.darkInterface = m_dark;
     facts.canEditImages = true; // the program's own image editor
+    facts.selectedCount = int(m_model.selection().size());
     auto *menu = new QMenu(tr("Context Menu"), this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const AssetTileMenuEntry &entry : assetTileMenu(facts)) {
@@ -542,6 +555,8 @@ void newAssetManager::runTileAction(int row, const QString &action, const QStrin
         Workspace::instance().openFile(shown);
     } else if (action == QLatin1String("openAssetInImageEditor")) {
         m_model.document().openImageEditor(safeUnEscapeString(shown));
+    } else if (action == QLatin1String("openBatchEditControls")) {
+        openBatchProcessingSheet();
     } else if (action == QLatin1String("openInFinder")) {
         if (isHostedPath(path))
             Workspace::instance().openWebAddress(path);

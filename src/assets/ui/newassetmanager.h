@@ -24,6 +24,7 @@ class appAssetCollectionView;
 class appSetTableView;
 class assetManagerGridItem;
 class assetManagerPreviewView;
+class batchAssetProcessingSheet;
 
 // The asset manager: the asset groups on the left with their filter, the
 // grid of the shown group's assets with its toolbar in the middle, and the
@@ -46,6 +47,8 @@ public:
 
     // The import panel (File ▸ Import Assets and the "+" menu).
     void importAssets();
+    // The batch sheet over the selected JPEG and PNG assets (deletes itself when closed).
+    batchAssetProcessingSheet *openBatchProcessingSheet();
     void setDarkInterface(bool dark);
     // Picks are handed to the document this long after a selection (ms).
     int selectionDelayMs = 100;
