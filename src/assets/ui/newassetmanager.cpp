@@ -6,6 +6,7 @@
 #include "assets/batch/ui/batchsheet.h"
 #include "assets/ui/assetgrid.h"
 #include "assets/ui/assetpreviewview.h"
+#include "assets/ui/hostedsheets.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -212,13 +212,8 @@ void newAssetManager::buildToolbar(QWidget *pane)
     m_add->setPopupMode(QToolButton::InstantPopup);
     auto *addMenu = new QMenu(m_add);
     addMenu->addAction(tr("Import Assets…"), this, &newAssetManager::importAssets);
-    addMenu->addAction(tr("Add Hosted Asset…"), this, [this] {
-        bool ok = false;
-        const QString address = QInputDialog::getText(this, tr("Add Hosted Asset"), tr("Web address of the asset:"),
-                                                      QLineEdit::Normal, QString(), &ok);
-        if (ok)
-            m_model.processAddHostedAsset(address, true);
-    });
+    addMenu->addAction(tr("Add Hosted Asset…"), this, [this] { openAddHostedAssetSheet(); });
+    addMenu->addAction(tr("Add Multiple Hosted Assets…"), this, [this] { openAddMultipleHostedAssetSheet(); });
     m_add->setMenu(addMenu);
     m_remove = new QToolButton(pane);
     m_remove->setText(QStringLiteral("−"));
@@ -425,6 +420,27 @@ void newAssetManager::importAssets()
     const QStringList paths = panels->choose(request);
     if (!paths.isEmpty())
         m_model.addNewAssets(paths);
+}
+
+assetHostedSheet *newAssetManager::openAddHostedAssetSheet()
+{
+    auto *sheet = new assetHostedSheet(this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &QDialog::accepted, this, [this, sheet] { m_model.processAddHostedAsset(sheet->urlField->text(), true); });
+    sheet->open();
+    return sheet;
+}
+
+assetBulkHostedSheet *newAssetManager::openAddMultipleHostedAssetSheet()
+{
+    auto *sheet = new assetBulkHostedSheet(this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &QDialog::accepted, this,
+            [this, sheet] { m_model.processImportMultipleHostedAssets(sheet->importURLArray); });
+    sheet->open();
+    return sheet;
 }
 
 batchAssetProcessingSheet *newAssetManager::openBatchProcessingSheet()

@@ -24,6 +24,8 @@ class appAssetCollectionView;
 class appSetTableView;
 class assetManagerGridItem;
 class assetManagerPreviewView;
+class assetBulkHostedSheet;
+class assetHostedSheet;
 class batchAssetProcessingSheet;
 
 // The asset manager: the asset groups on the left with their filter, the
@@ -49,6 +51,9 @@ public:
     void importAssets();
     // The batch sheet over the selected JPEG and PNG assets (deletes itself when closed).
     batchAssetProcessingSheet *openBatchProcessingSheet();
+    // The hosted-asset sheets; what they return is added (each deletes itself when closed).
+    assetHostedSheet *openAddHostedAssetSheet();
+    assetBulkHostedSheet *openAddMultipleHostedAssetSheet();
     void setDarkInterface(bool dark);
     // Picks are handed to the document this long after a selection (ms).
     int selectionDelayMs = 100;
