@@ -3,6 +3,7 @@
 #include "assets/workingcopies.h"
 #include "model/archive/archivevalue.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -114,6 +115,9 @@ public:
         std::function<void(const QString &path)> openImageEditor;
         // Plays one of the program's sounds by name ("Funk", "Glass").
         std::function<void(const QString &name)> playSound;
+        // The canvas's handling of a pasted picture (stored as an asset and
+        // placed on the page when the project embeds new assets).
+        std::function<void(const QImage &image, bool replaceMode)> processPasteImageData;
         QString supportFolder;
         QString resourceRoot;
     };

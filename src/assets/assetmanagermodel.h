@@ -2,6 +2,7 @@
 
 #include "assets/assetdocument.h"
 #include "model/archive/archivevalue.h"
+#include "platform/datapasteboard.h"
 
 #include <QList>
 #include <QObject>
@@ -156,6 +157,20 @@ public:
     bool replaceEmbeddedBytes(const QString &path, const QByteArray &bytes);
     // A new embedded asset of these bytes, first in the list.
     void addProcessedAsset(const archive::Value &record, const QByteArray &bytes);
+
+    // --- copy and paste between projects (assetmanagerclipboard.cpp) ---
+    enum class PasteOutcome
+    {
+        Nothing,       // nothing usable on the clipboard
+        Added,         // assets were taken in
+        SameProject,   // the assets came from this project: only a sound
+        ImageHandedOn, // a picture went to the canvas's pasted-image handling
+    };
+    // The selected assets (embedded bytes included) as a payload.
+    QByteArray copyPayload() const;
+    bool copySelectedAssets();
+    PasteOutcome paste();
+    PasteOutcome pasteContents(const DataPasteboard::Contents &contents);
 
     // --- reordering by dragging ---
     bool canReorder() const;

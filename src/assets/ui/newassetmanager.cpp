@@ -116,6 +116,16 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
 
 newAssetManager::~newAssetManager() = default;
 
+void newAssetManager::copy()
+{
+    m_model.copySelectedAssets();
+}
+
+void newAssetManager::paste()
+{
+    m_model.paste();
+}
+
 void newAssetManager::buildGroups(QWidget *pane)
 {
     auto *layout = new QVBoxLayout(pane);

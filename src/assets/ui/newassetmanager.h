@@ -58,6 +58,13 @@ public:
     // Picks are handed to the document this long after a selection (ms).
     int selectionDelayMs = 100;
 
+public Q_SLOTS:
+    // Edit ▸ Copy and Paste while the focus is in the window: the selected
+    // assets go to the clipboard; assets copied in another open project,
+    // files, web addresses and pictures are taken in.
+    void copy();
+    void paste();
+
 Q_SIGNALS:
     // The user asked for the unused-asset search.
     void unusedAssetsRequested();

@@ -19,6 +19,7 @@
 #include "platform/workspace.h"
 #include "support/scriptedprompter.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -229,5 +230,56 @@ TEST_F(AssetRoad, TheMenuCommandsReachTheAssetWindowsAndOperations)
     prompter.questionAnswers = {true};
     action("clearAllProjectAssets")->trigger();
     EXPECT_EQ(assetCount(live.projectAssetArray), 0);
+    EXPECT_FALSE(window.document().changesSaved());
+}
+
+TEST_F(AssetRoad, CopyInOneProjectPasteInAnotherKeepsTheEmbeddedBytes)
+{
+    const QString first = writeProject(file(QStringLiteral("A.zund")), QString(), {}, true);
+    const QString second = writeProject(file(QStringLiteral("B.zund")), QString(), {}, true);
+    const QString red = writePicture(file(QStringLiteral("pics/red.png")), Qt::red, QSize(9, 5));
+    const QString blue = writePicture(file(QStringLiteral("pics/blue.png")), Qt::blue, QSize(4, 7));
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, first));
+    AssetWindows *assets = AssetWindows::of(window);
+    panels->answers = {{red, blue}};
+    assets->importAssets();
+    const ProjectState &stateA = window.projectTabs().live().state;
+    ASSERT_EQ(assetCount(stateA.projectEmbeddedAssetArray), 2);
+    QByteArrayList bytesA;
+    for (int i = 0; i < 2; ++i)
+        bytesA << stateA.projectEmbeddedAssetArray.at(i).deref().value(QStringLiteral("data")).toData();
+    appAssetCollectionView *grid = assets->assetManager().assetGrid();
+    assets->assetManager().model().filterAssetGroup(kAllAssetGroup);
+    grid->selectRows({0, 1});
+    assets->assetManager().model().setSelection({0, 1});
+    QWidget *managerWindow = grid->window();
+    QApplication::setActiveWindow(managerWindow);
+    grid->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QDir(file(QStringLiteral("pics"))).removeRecursively();
+
+    // Pasting back where they came from changes nothing.
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(assetCount(stateA.projectAssetArray), 2);
+
+    const QString idA = window.document().activeOpenProjectID();
+    ASSERT_TRUE(openAndWait(window, second));
+    ASSERT_NE(window.document().activeOpenProjectID(), idA);
+    const ProjectState &stateB = window.projectTabs().live().state;
+    ASSERT_EQ(assetCount(stateB.projectAssetArray), 0);
+    QApplication::setActiveWindow(managerWindow);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(assetCount(stateB.projectEmbeddedAssetArray), 2);
+    QByteArrayList bytesB;
+    for (int i = 0; i < 2; ++i)
+        bytesB << stateB.projectEmbeddedAssetArray.at(i).deref().value(QStringLiteral("data")).toData();
+    std::sort(bytesA.begin(), bytesA.end());
+    std::sort(bytesB.begin(), bytesB.end());
+    EXPECT_EQ(bytesB, bytesA);
     EXPECT_FALSE(window.document().changesSaved());
 }
