@@ -207,6 +207,22 @@ public:
     // Watches the linked local files of a project.
     void watchLinkedAssets(const QString &projectID);
 
+    // --- pasted content's assets and the bridge's queries (pastedassets.cpp) ---
+    // Gives each asset of content pasted from project `sourceProjectID` a
+    // place in the active project. `assets` are asset records or embedded-
+    // asset records of the source ({path, id?} or {data, name, path, modDate});
+    // `staged` are {original, temp} pairs of the source's working copies.
+    // The path replacements the caller applies to the pasted content:
+    // {old, oldEscaped, oldCSS, oldCSSEscaped, new}.
+    QVariantList insertPastedAssets(const QVariantList &assets, const QVariantList &staged,
+                                    const QString &sourceProjectID);
+    // An open project's asset records as the bridge lists them (empty for a
+    // project that is not open).
+    QVariantList getProjectAssets(const QString &projectID);
+    // The chosen image assets, at most 2048 pixels a side, as Base64 PNG or
+    // JPEG: {id, name, type "image", data, mimeType, size}.
+    QVariantList getProjectAssetData(const QString &projectID, const QStringList &assetIDs);
+
     // --- a chosen image (assetchoice.cpp) ---
     void setImageInDoc(const ChosenImage &chosen);
     void checkBackgroundVideoSize(const QString &body);

@@ -56,6 +56,23 @@ public:
     virtual QString checkIfPathHasATempPath(const QString &path) { return path; }
     // Reloads an image on the canvas whose file changed. Stand-in: nothing.
     virtual void refreshImage(const QString &path) { Q_UNUSED(path) }
+    // Gives the assets of content pasted from another open project a place in
+    // the active one (`assets`: asset or embedded-asset records of the source;
+    // `tempAssets`: {original, temp} pairs); the path replacements to apply
+    // to the pasted content, {old, oldEscaped, oldCSS, oldCSSEscaped, new}.
+    // Stand-in: nothing added, no replacements.
+    virtual QVariantList insertPastedAssets(const QVariantList &assets, const QVariantList &tempAssets,
+                                            const QString &projectID)
+    {
+        Q_UNUSED(assets) Q_UNUSED(tempAssets) Q_UNUSED(projectID) return {};
+    }
+    // An open project's asset records as the bridge lists them. Stand-in: none.
+    virtual QVariantList getProjectAssets(const QString &projectID) { Q_UNUSED(projectID) return {}; }
+    // Chosen image assets as Base64 PNG or JPEG of at most 2048 pixels a side. Stand-in: none.
+    virtual QVariantList getProjectAssetData(const QString &projectID, const QStringList &assetIDs)
+    {
+        Q_UNUSED(projectID) Q_UNUSED(assetIDs) return {};
+    }
 };
 
 inline AssetHooks &assetHooks() { return NeighbourHook<AssetHooks>::get(); }

@@ -89,4 +89,20 @@ void AssetHooksImpl::refreshImage(const QString &path)
         m_doc->refreshImage(path);
 }
 
+QVariantList AssetHooksImpl::insertPastedAssets(const QVariantList &assets, const QVariantList &tempAssets,
+                                               const QString &projectID)
+{
+    return m_doc ? m_doc->insertPastedAssets(assets, tempAssets, projectID) : QVariantList();
+}
+
+QVariantList AssetHooksImpl::getProjectAssets(const QString &projectID)
+{
+    return m_doc ? m_doc->getProjectAssets(projectID) : QVariantList();
+}
+
+QVariantList AssetHooksImpl::getProjectAssetData(const QString &projectID, const QStringList &assetIDs)
+{
+    return m_doc ? m_doc->getProjectAssetData(projectID, assetIDs) : QVariantList();
+}
+
 } // namespace zunds

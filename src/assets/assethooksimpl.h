@@ -28,6 +28,10 @@ public:
     bool isEmbeddedAsset(const QString &path) override;
     QString checkIfPathHasATempPath(const QString &path) override;
     void refreshImage(const QString &path) override;
+    QVariantList insertPastedAssets(const QVariantList &assets, const QVariantList &tempAssets,
+                                    const QString &projectID) override;
+    QVariantList getProjectAssets(const QString &projectID) override;
+    QVariantList getProjectAssetData(const QString &projectID, const QStringList &assetIDs) override;
 
 private:
     QPointer<AssetDocument> m_doc;
