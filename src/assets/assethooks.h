@@ -68,6 +68,8 @@ public:
     }
     // An open project's asset records as the bridge lists them. Stand-in: none.
     virtual QVariantList getProjectAssets(const QString &projectID) { Q_UNUSED(projectID) return {}; }
+    // The paths of the active project's asset records. Stand-in: none.
+    virtual QStringList projectAssetPaths() { return {}; }
     // Chosen image assets as Base64 PNG or JPEG of at most 2048 pixels a side. Stand-in: none.
     virtual QVariantList getProjectAssetData(const QString &projectID, const QStringList &assetIDs)
     {

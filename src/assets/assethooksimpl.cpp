@@ -105,4 +105,14 @@ QVariantList AssetHooksImpl::getProjectAssetData(const QString &projectID, const
     return m_doc ? m_doc->getProjectAssetData(projectID, assetIDs) : QVariantList();
 }
 
+QStringList AssetHooksImpl::projectAssetPaths()
+{
+    QStringList paths;
+    if (!m_doc || !m_doc->host().activeProjectID)
+        return paths;
+    for (const QVariant &record : m_doc->getProjectAssets(m_doc->host().activeProjectID()))
+        paths << record.toMap().value(QStringLiteral("path")).toString();
+    return paths;
+}
+
 } // namespace zunds

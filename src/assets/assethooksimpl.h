@@ -31,6 +31,7 @@ public:
     QVariantList insertPastedAssets(const QVariantList &assets, const QVariantList &tempAssets,
                                     const QString &projectID) override;
     QVariantList getProjectAssets(const QString &projectID) override;
+    QStringList projectAssetPaths() override;
     QVariantList getProjectAssetData(const QString &projectID, const QStringList &assetIDs) override;
 
 private:
