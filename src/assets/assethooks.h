@@ -70,6 +70,10 @@ public:
     virtual QVariantList getProjectAssets(const QString &projectID) { Q_UNUSED(projectID) return {}; }
     // The paths of the active project's asset records. Stand-in: none.
     virtual QStringList projectAssetPaths() { return {}; }
+    // The stored path of a working copy; other texts unchanged. Stand-in: the path itself.
+    virtual QString getTempAssetOriginalPath(const QString &path) { return path; }
+    // Whether the active project embeds new assets. Stand-in: no.
+    virtual bool embedsAssetsByDefault() { return false; }
     // Chosen image assets as Base64 PNG or JPEG of at most 2048 pixels a side. Stand-in: none.
     virtual QVariantList getProjectAssetData(const QString &projectID, const QStringList &assetIDs)
     {

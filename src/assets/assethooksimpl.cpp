@@ -115,4 +115,18 @@ QStringList AssetHooksImpl::projectAssetPaths()
     return paths;
 }
 
+QString AssetHooksImpl::getTempAssetOriginalPath(const QString &path)
+{
+    return m_doc ? m_doc->workingCopies().getTempAssetOriginalPath(path) : path;
+}
+
+bool AssetHooksImpl::embedsAssetsByDefault()
+{
+    bool embeds = false;
+    if (m_doc && m_doc->host().withProject && m_doc->host().activeProjectID)
+        m_doc->host().withProject(m_doc->host().activeProjectID(),
+                                  [&](ProjectState &state, SessionContainers &) { embeds = state.embedAssetsByDefault; });
+    return embeds;
+}
+
 } // namespace zunds

@@ -32,6 +32,8 @@ public:
                                     const QString &projectID) override;
     QVariantList getProjectAssets(const QString &projectID) override;
     QStringList projectAssetPaths() override;
+    QString getTempAssetOriginalPath(const QString &path) override;
+    bool embedsAssetsByDefault() override;
     QVariantList getProjectAssetData(const QString &projectID, const QStringList &assetIDs) override;
 
 private:

@@ -248,4 +248,60 @@ void processSetImageInDoc(const ImageWellHost &host, const QString &path)
         host.setImageInDoc(safeEscapeString(removeTimeStampFromAssetPath(path)), getAssetTimeStamp(path));
 }
 
+qint64 cssWellByteLimit(bool embedsAssets)
+{
+    return embedsAssets ? 1'000'000 : kImageWellByteLimit;
+}
+
+bool cssWellSupports(const QUrl &url, bool supportVideo)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isLocalFile() && scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return false;
+    static const QStringList images = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                       QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("svg")};
+    const QString ext = QFileInfo(url.path()).suffix().toLower();
+    return images.contains(ext) || (supportVideo && ext == QLatin1String("mp4"));
+}
+
+CssWellHost CssWellHost::standard()
+{
+    CssWellHost host;
+    host.assetPaths = [] { return assetHooks().projectAssetPaths(); };
+    host.workingCopy = [](const QString &path) { return assetHooks().checkIfPathHasATempPath(path); };
+    host.originalPath = [](const QString &path) { return assetHooks().getTempAssetOriginalPath(path); };
+    host.embedsAssets = [] { return assetHooks().embedsAssetsByDefault(); };
+    host.addAsset = [](const QString &path) {
+        assetHooks().addItemToProjAsset(path, QStringLiteral("project-assets"), false);
+        assetHooks().addedNewAsset(path);
+    };
+    return host;
+}
+
+CssWellTakeIn takeInCssWellDrop(const CssWellHost &host, const QString &path)
+{
+    CssWellTakeIn out;
+    const QString source = host.originalPath ? host.originalPath(path) : path;
+    if (source != path) {
+        qCInfo(lcAssets) << "DRAGGED IN PROJECT ASSET";
+        out.value = path;
+        return out;
+    }
+    if (host.assetPaths && host.assetPaths().contains(source)) {
+        qCInfo(lcAssets) << "Asset Path Already Used";
+        out.value = source;
+        return out;
+    }
+    const QFileInfo info(source);
+    if (info.isFile() && !source.endsWith(QLatin1String(".mp4")) &&
+        info.size() > cssWellByteLimit(host.embedsAssets && host.embedsAssets())) {
+        out.refused = true;
+        return out;
+    }
+    if (host.addAsset)
+        host.addAsset(source);
+    out.value = host.workingCopy ? host.workingCopy(source) : source;
+    return out;
+}
+
 } // namespace zunds

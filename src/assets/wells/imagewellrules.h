@@ -101,4 +101,31 @@ void setThumbImgTargetType(const ImageWellHost &host, const QString &notifaction
 // The hand-over of `sidebarImgFeskWell`: the canvas, without a target code.
 void processSetImageInDoc(const ImageWellHost &host, const QString &path);
 
+// --- the CSS background well ---
+// Dropped local files above this many bytes are refused: 1,000,000 in a
+// project that embeds its assets, 3,000,100 otherwise (videos are not limited).
+qint64 cssWellByteLimit(bool embedsAssets);
+// Whether the well takes what a drag brings: the first URL, a local file or
+// an http(s) address, whose extension is jpg, jpeg, png, gif, webp, svg (or
+// mp4 when `supportVideo`).
+bool cssWellSupports(const QUrl &url, bool supportVideo);
+
+// A dropped image taken in by the CSS well: the value to show and hand to
+// the owner, or nothing when it was refused for its size (`refused` set).
+struct CssWellTakeIn
+{
+    std::optional<QString> value;
+    bool refused = false;
+};
+struct CssWellHost
+{
+    std::function<QStringList()> assetPaths;
+    std::function<QString(const QString &path)> workingCopy;
+    std::function<QString(const QString &path)> originalPath;
+    std::function<bool()> embedsAssets;
+    std::function<void(const QString &path)> addAsset;
+    static CssWellHost standard();
+};
+CssWellTakeIn takeInCssWellDrop(const CssWellHost &host, const QString &path);
+
 } // namespace zunds
