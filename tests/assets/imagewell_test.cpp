@@ -3,6 +3,7 @@
 #include "assettestsupport.h"
 
 #include "assets/wells/imagewellrules.h"
+#include "model/text/escaping.h"
 
 #include <gtest/gtest.h>
 
@@ -141,4 +142,33 @@ TEST(ImageWell, DropsAddNewImagesAndHandOverByTheOwnersTable)
                                     QStringLiteral("setImgTargetType=5"), QStringLiteral("setImgTargetType=0")}));
     EXPECT_EQ(r.canvas.mid(r.canvas.size() - 2),
               (QStringList{QStringLiteral("/p/s.png|?timestamp=5"), QStringLiteral("/p/o.png|")}));
+}
+
+TEST(ImageWell, DroppedVideosBecomeAssetsAndTheChosenVideo)
+{
+    QTemporaryDir dir;
+    const QString known = writeBytes(dir.filePath(QStringLiteral("known.mp4")), "v");
+    const QString fresh = writeBytes(dir.filePath(QStringLiteral("new é.mp4")), "v");
+    EXPECT_FALSE(videoDragAccepted({QUrl::fromLocalFile(known), QUrl::fromLocalFile(fresh)}));
+    EXPECT_FALSE(videoDragAccepted({QUrl::fromLocalFile(dir.filePath(QStringLiteral("LOUD.MP4")))}));
+    EXPECT_FALSE(videoDragAccepted({QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.mov")))}));
+    EXPECT_TRUE(videoDragAccepted({QUrl::fromLocalFile(known)}));
+
+    WellRecorder r;
+    r.assets = {known};
+    const ImageWellHost host = r.host();
+    EXPECT_TRUE(dropVideos(host, {QUrl::fromLocalFile(known)}, QStringLiteral("3")).isEmpty());
+    EXPECT_TRUE(r.added.isEmpty());
+    EXPECT_EQ(r.posts, QStringList{QStringLiteral("updateImageResTarget=3")});
+    EXPECT_EQ(r.canvas, QStringList{known + QLatin1Char('|')});
+
+    r.posts.clear();
+    EXPECT_EQ(dropVideos(host, {QUrl::fromLocalFile(fresh)}, QStringLiteral("7")), QStringList{fresh});
+    EXPECT_EQ(r.added, QStringList{fresh});
+    ASSERT_EQ(r.posts.size(), 3);
+    EXPECT_EQ(r.posts[0], QStringLiteral("setVideoTypeLocal="));
+    EXPECT_EQ(r.posts[1], QStringLiteral("updateImageResTarget=7"));
+    EXPECT_TRUE(r.posts[2].startsWith(QStringLiteral("draggedInAssets")));
+    EXPECT_EQ(r.canvas.last(), replaceNoneASCIIChars(fresh) + QLatin1Char('|')); // escaped for the page
+    EXPECT_NE(replaceNoneASCIIChars(fresh), fresh);
 }

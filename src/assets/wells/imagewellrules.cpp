@@ -304,4 +304,56 @@ CssWellTakeIn takeInCssWellDrop(const CssWellHost &host, const QString &path)
     return out;
 }
 
+bool videoDragAccepted(const QList<QUrl> &urls)
+{
+    return urls.size() == 1 && QFileInfo(urls.first().path()).suffix() == QLatin1String("mp4");
+}
+
+namespace {
+
+void setVideoInDoc(const ImageWellHost &host, const QString &path, const QString &vidType)
+{
+    if (host.post) {
+        if (vidType.toInt() == 7)
+            host.post(QStringLiteral("setVideoTypeLocal"), QVariant());
+        host.post(QStringLiteral("updateImageResTarget"), vidType);
+    }
+    if (host.setImageInDoc)
+        host.setImageInDoc(replaceNoneASCIIChars(path), QString());
+}
+
+} // namespace
+
+QStringList dropVideos(const ImageWellHost &host, const QList<QUrl> &urls, const QString &vidType)
+{
+    QStringList paths = host.assetPaths ? host.assetPaths() : QStringList();
+    QStringList added;
+    for (const QUrl &url : urls) {
+        const bool web = url.scheme().startsWith(QLatin1String("http"));
+        QString text = web ? url.toString() : QFileInfo(url.toLocalFile()).canonicalFilePath();
+        if (!web && !url.isLocalFile())
+            continue;
+        if (text.isEmpty())
+            continue;
+        if (paths.contains(text)) {
+            setVideoInDoc(host, text, vidType);
+            continue;
+        }
+        if (QFileInfo(text).suffix() != QLatin1String("mp4"))
+            continue;
+        if (host.addAsset)
+            host.addAsset(text);
+        paths << text;
+        added << text;
+        setVideoInDoc(host, text, vidType);
+    }
+    if (!added.isEmpty()) {
+        if (host.markUnsaved)
+            host.markUnsaved();
+        if (host.post)
+            host.post(QStringLiteral("draggedInAssets"), added);
+    }
+    return added;
+}
+
 } // namespace zunds

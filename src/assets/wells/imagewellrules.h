@@ -101,6 +101,14 @@ void setThumbImgTargetType(const ImageWellHost &host, const QString &notifaction
 // The hand-over of `sidebarImgFeskWell`: the canvas, without a target code.
 void processSetImageInDoc(const ImageWellHost &host, const QString &path);
 
+// --- the video drop view ---
+// A drag of one file whose extension is exactly "mp4".
+bool videoDragAccepted(const QList<QUrl> &urls);
+// Dropped videos: new MP4 files become assets; each is set as the chosen
+// video of the canvas's image target `vidType` ("7": the video element, which
+// is marked as playing a local file). The paths added.
+QStringList dropVideos(const ImageWellHost &host, const QList<QUrl> &urls, const QString &vidType);
+
 // --- the CSS background well ---
 // Dropped local files above this many bytes are refused: 1,000,000 in a
 // project that embeds its assets, 3,000,100 otherwise (videos are not limited).

@@ -12,6 +12,7 @@
 #include "assets/assetrecords.h"
 #include "assets/ui/missingassetwindow.h"
 #include "assets/ui/newassetmanager.h"
+#include "assets/ui/videodropview.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "model/filewatcher/filewatcher.h"
 #include "model/project/projectload.h"
@@ -21,6 +22,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -282,4 +285,47 @@ TEST_F(AssetRoad, CopyInOneProjectPasteInAnotherKeepsTheEmbeddedBytes)
     std::sort(bytesB.begin(), bytesB.end());
     EXPECT_EQ(bytesB, bytesA);
     EXPECT_FALSE(window.document().changesSaved());
+}
+
+TEST_F(AssetRoad, AVideoDroppedOnTheVideoViewBecomesAnAssetAndThePagesVideo)
+{
+    const QString project = writeProject(file(QStringLiteral("V.zund")), QStringLiteral("<video id=\"clip\"></video>"), {});
+    const QString video = file(QStringLiteral("media/intro.mp4"));
+    QDir().mkpath(file(QStringLiteral("media")));
+    QFile out(video);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(2048, 'v'));
+    out.close();
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    canvas.executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('clip'));"));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto *p = window.document().project(window.document().activeOpenProjectID());
+        return p && !p->selection.value(QStringLiteral("type")).toString().isEmpty();
+    }));
+
+    videoPlayerWebView view;
+    view.resize(200, 120);
+    view.show();
+    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+    view.setHtml(QStringLiteral("<html><body>video</body></html>"));
+    ASSERT_TRUE(waitUntil([&] { return !loaded.isEmpty() && view.focusProxy(); }));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(video)});
+    QWidget *target = view.focusProxy();
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &drop);
+    ASSERT_TRUE(drop.isAccepted());
+
+    const ProjectState &live = window.projectTabs().live().state;
+    EXPECT_GE(indexOfAssetPath(live.projectAssetArray, QFileInfo(video).canonicalFilePath()), 0);
+    ASSERT_TRUE(waitUntil([&] { return src(canvas, "clip").endsWith(QStringLiteral("intro.mp4")); }))
+        << src(canvas, "clip").toStdString();
+    EXPECT_EQ(evaluateNow(canvas, QStringLiteral("$('#clip').attr('data-video-type') || ''")).toString(), QStringLiteral("2"));
 }
