@@ -74,6 +74,12 @@ public:
     virtual QString getTempAssetOriginalPath(const QString &path) { return path; }
     // Whether the active project embeds new assets. Stand-in: no.
     virtual bool embedsAssetsByDefault() { return false; }
+    // Marks the active project as having unsaved changes. Stand-in: nothing.
+    virtual void markProjectUnsaved() {}
+    // A dropped folder becomes an asset group with its files. Stand-in: nothing.
+    virtual void addFolderAsGroup(const QString &folder) { Q_UNUSED(folder) }
+    // A refused large image: the offer to edit it in the image editor. Stand-in: nothing.
+    virtual void largeImageEditInAppPrompt(const QString &path) { Q_UNUSED(path) }
     // Chosen image assets as Base64 PNG or JPEG of at most 2048 pixels a side. Stand-in: none.
     virtual QVariantList getProjectAssetData(const QString &projectID, const QStringList &assetIDs)
     {

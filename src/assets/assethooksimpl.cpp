@@ -129,4 +129,22 @@ bool AssetHooksImpl::embedsAssetsByDefault()
     return embeds;
 }
 
+void AssetHooksImpl::addFolderAsGroup(const QString &folder)
+{
+    if (m_manager)
+        m_manager->addNewAssets({folder});
+}
+
+void AssetHooksImpl::largeImageEditInAppPrompt(const QString &path)
+{
+    if (m_doc)
+        m_doc->largeImageEditInAppPrompt(path);
+}
+
+void AssetHooksImpl::markProjectUnsaved()
+{
+    if (m_doc && m_doc->host().setProjectStateUnsaved && m_doc->host().activeProjectID)
+        m_doc->host().setProjectStateUnsaved(m_doc->host().activeProjectID());
+}
+
 } // namespace zunds

@@ -34,6 +34,9 @@ public:
     QStringList projectAssetPaths() override;
     QString getTempAssetOriginalPath(const QString &path) override;
     bool embedsAssetsByDefault() override;
+    void addFolderAsGroup(const QString &folder) override;
+    void markProjectUnsaved() override;
+    void largeImageEditInAppPrompt(const QString &path) override;
     QVariantList getProjectAssetData(const QString &projectID, const QStringList &assetIDs) override;
 
 private:

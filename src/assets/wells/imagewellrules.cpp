@@ -143,6 +143,7 @@ ImageWellHost ImageWellHost::standard()
             qCInfo(lcAssets) << "Image well:" << name << "has no observer yet:" << object;
         bus.post(name, object);
     };
+    host.markUnsaved = [] { assetHooks().markProjectUnsaved(); };
     host.setImageInDoc = [](const QString &target, const QString &timestamp) {
         assetHooks().setImageInDoc(target, timestamp, false);
     };
