@@ -4,6 +4,7 @@
 // can, since they run on every preview.
 #include "assets/editor/imageadjustments.h"
 
+#include <QtConcurrent>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -31,14 +32,36 @@ inline int luma(int r, int g, int b)
     return (54 * r + 183 * g + 19 * b) >> 8;
 }
 
+// Runs `rowFn(y)` for every row, in bands on the global thread pool: the
+// filters touch each row on its own, and a preview must not wait on one core.
+template <typename RowFn> void forEachRow(int height, RowFn rowFn)
+{
+    constexpr int kBand = 64;
+    if (height <= kBand) {
+        for (int y = 0; y < height; ++y)
+            rowFn(y);
+        return;
+    }
+    std::vector<int> starts;
+    for (int y = 0; y < height; y += kBand)
+        starts.push_back(y);
+    QtConcurrent::blockingMap(starts, [&](int start) {
+        const int end = std::min(height, start + kBand);
+        for (int y = start; y < end; ++y)
+            rowFn(y);
+    });
+}
+
 template <typename PixelFn> void forEachPixel(QImage &image, PixelFn fn)
 {
     const int w = image.width();
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+    uchar *bits = image.bits(); // detaches once, before the bands run
+    const qsizetype stride = image.bytesPerLine();
+    forEachRow(image.height(), [&](int y) {
+        auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
         for (int x = 0; x < w; ++x)
             line[x] = fn(line[x]);
-    }
+    });
 }
 
 // Applies one table to the three colour channels.
@@ -120,47 +143,51 @@ void sharpenLuminance(QImage &image, double sharpness)
     if (sharpness <= 0)
         return;
     const int w = image.width(), h = image.height();
-    std::vector<int> lum(size_t(w) * size_t(h)), blurred(lum.size());
-    for (int y = 0; y < h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    std::vector<quint8> lum(size_t(w) * size_t(h));
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    forEachRow(h, [&](int y) {
+        const auto *line = reinterpret_cast<const QRgb *>(bits + y * stride);
+        quint8 *out = lum.data() + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x)
-            lum[size_t(y) * size_t(w) + size_t(x)] = luma(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
-    }
-    // A 3 x 3 binomial blur of the luma; the difference is the detail added back.
-    std::vector<int> rows(lum.size());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t i = size_t(y) * size_t(w);
-            rows[i + size_t(x)] = lum[i + size_t(std::max(0, x - 1))] + 2 * lum[i + size_t(x)] +
-                                  lum[i + size_t(std::min(w - 1, x + 1))];
-        }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            blurred[size_t(y) * size_t(w) + size_t(x)] =
-                (rows[size_t(std::max(0, y - 1)) * size_t(w) + size_t(x)] + 2 * rows[size_t(y) * size_t(w) + size_t(x)] +
-                 rows[size_t(std::min(h - 1, y + 1)) * size_t(w) + size_t(x)]) >> 4;
+            out[x] = quint8(luma(qRed(line[x]), qGreen(line[x]), qBlue(line[x])));
+    });
+    // A 3 x 3 binomial blur of the luma; the difference is the detail added
+    // back. Each row reads the luma of its neighbours only, so rows run apart.
     const int amount = int(std::lround(sharpness * 256));
-    for (int y = 0; y < h; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+    forEachRow(h, [&](int y) {
+        const quint8 *up = lum.data() + size_t(std::max(0, y - 1)) * size_t(w);
+        const quint8 *mid = lum.data() + size_t(y) * size_t(w);
+        const quint8 *down = lum.data() + size_t(std::min(h - 1, y + 1)) * size_t(w);
+        auto column = [&](int x) { return up[x] + 2 * mid[x] + down[x]; };
+        auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
+        int left = column(0), centre = left;
         for (int x = 0; x < w; ++x) {
-            const size_t i = size_t(y) * size_t(w) + size_t(x);
-            const int d = ((lum[i] - blurred[i]) * amount) >> 8;
+            const int right = column(std::min(w - 1, x + 1));
+            const int blurred = (left + 2 * centre + right) >> 4;
+            const int d = ((mid[x] - blurred) * amount) >> 8;
             const QRgb p = line[x];
             line[x] = qRgba(clamp255(qRed(p) + d), clamp255(qGreen(p) + d), clamp255(qBlue(p) + d), qAlpha(p));
+            left = centre;
+            centre = right;
         }
-    }
+    });
 }
 
 void vibrance(QImage &image, double amount)
 {
     if (amount == 0)
         return;
-    // Dull pixels gain (or lose) more saturation than vivid ones.
+    // Dull pixels gain (or lose) more saturation than vivid ones: the factor
+    // by the pixel's spread of channels, from a table.
     const int a = int(std::lround(amount * 256));
-    forEachPixel(image, [a](QRgb p) {
+    std::array<int, 256> factor{};
+    for (int d = 0; d < 256; ++d)
+        factor[size_t(d)] = 256 + ((a * (255 - d)) / 255);
+    forEachPixel(image, [&factor](QRgb p) {
         const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-        const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
-        const int f = 256 + ((a * (255 - (mx - mn))) / 255);
+        const int mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b));
+        const int f = factor[size_t(mx - mn)];
         const int l = luma(r, g, b);
         return qRgba(clamp255(l + (((r - l) * f) >> 8)), clamp255(l + (((g - l) * f) >> 8)),
                      clamp255(l + (((b - l) * f) >> 8)), qAlpha(p));
