@@ -1,7 +1,10 @@
 // The image well widgets: clicks, drops and their icons.
+#include "assets/ui/dropimageview.h"
 #include "assets/ui/imagewell.h"
+#include "platform/workspace.h"
 #include "support/scriptedprompter.h"
 
+#include <QBuffer>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QImage>
@@ -129,4 +132,72 @@ TEST_F(WellFixture, ComponentWellPostsItsSlotAndHandsImagesToTheCanvas)
     picture.save(file);
     EXPECT_TRUE(drag(well, {QUrl::fromLocalFile(file)}));
     EXPECT_EQ(canvas, QStringList{file});
+}
+
+namespace {
+
+struct ScriptedChooser : FilePanels
+{
+    QStringList answer;
+    QStringList choose(const FilePanelRequest &) override { return answer; }
+};
+
+struct ImageSink : appDropImageViewDelegate
+{
+    QList<std::optional<QUrl>> urls;
+    QList<QSize> sizes;
+    void didSelectImage(appDropImageView *, const QImage &image, const std::optional<QUrl> &url) override
+    {
+        sizes << image.size();
+        urls << url;
+    }
+};
+
+} // namespace
+
+TEST(DropImageView, FilesDataAndTheChooserTakePngAndJpegOnly)
+{
+    QTemporaryDir dir;
+    appDropImageView view;
+    view.resize(80, 60);
+    ImageSink sink;
+    view.delegate = &sink;
+    QImage picture(5, 3, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString png = dir.filePath(QStringLiteral("thumb.png"));
+    picture.save(png);
+    const QString gif = dir.filePath(QStringLiteral("anim.gif"));
+    QFile(png).copy(gif);
+
+    // Picture data without a file: shown, the delegate gets no URL.
+    QMimeData data;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    data.setData(QStringLiteral("image/png"), bytes);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&view, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&view, &drop);
+    ASSERT_EQ(sink.urls.size(), 1);
+    EXPECT_FALSE(sink.urls.first());
+    EXPECT_EQ(sink.sizes.first(), QSize(5, 3));
+    EXPECT_TRUE(view.updated);
+
+    // The chooser: a GIF changes nothing, a PNG is used with its URL.
+    auto chooser = std::make_shared<ScriptedChooser>();
+    FilePanels::install(chooser);
+    chooser->answer = {gif};
+    QTest::mouseClick(&view, Qt::LeftButton);
+    EXPECT_EQ(sink.urls.size(), 1);
+    chooser->answer = {png};
+    QTest::mouseClick(&view, Qt::LeftButton);
+    ASSERT_EQ(sink.urls.size(), 2);
+    EXPECT_EQ(sink.urls.last(), QUrl::fromLocalFile(png));
+    view.setEnabled(false);
+    QTest::mouseClick(&view, Qt::LeftButton);
+    EXPECT_EQ(sink.urls.size(), 2);
+    FilePanels::install(nullptr);
 }
