@@ -49,6 +49,32 @@ void AssetDocument::processExternalDriveAssetCheck(const QString &path)
     });
 }
 
+void AssetDocument::openImageEditor(const QString &path)
+{
+    if (m_host.openImageEditor)
+        m_host.openImageEditor(path);
+}
+
+void AssetDocument::largeImageEditInAppPrompt(const QString &path)
+{
+    const QString name = path.section(QLatin1Char('/'), -1);
+    const QString ext = QFileInfo(name).suffix().toLower();
+    const QString warning = tr("The image file (%1) is not optimised for the web, please take care to use images that "
+                               "are under 3MB in size to ensure optimal site loading and rendering performance.")
+                                .arg(name);
+    if (ext != QLatin1String("jpg") && ext != QLatin1String("jpeg") && ext != QLatin1String("png")) {
+        if (m_host.errorAlert)
+            m_host.errorAlert(warning);
+        return;
+    }
+    const bool edit = m_host.callBackAlert &&
+                      m_host.callBackAlert(warning + QLatin1Char(' ') +
+                                               tr("Would you like to edit this image in Zunds and reduce its file size?"),
+                                           tr("File Size Warning"), tr("Edit Asset"), tr("Cancel"));
+    if (edit)
+        openImageEditor(removeTimeStampFromAssetPath(path));
+}
+
 void AssetDocument::checkIfNewAssetIsOnExternalDrive(const QString &path)
 {
     bool embed = false;

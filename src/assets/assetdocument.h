@@ -3,6 +3,7 @@
 #include "assets/workingcopies.h"
 #include "model/archive/archivevalue.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -110,6 +111,13 @@ public:
         std::function<bool()> pageSettingsOpen;
         // Files the document follows on disk.
         std::function<void(const QString &path)> watchFile;
+        // Opens the image editor on a file or web address.
+        std::function<void(const QString &path)> openImageEditor;
+        // Plays one of the program's sounds by name ("Funk", "Glass").
+        std::function<void(const QString &name)> playSound;
+        // The canvas's handling of a pasted picture (stored as an asset and
+        // placed on the page when the project embeds new assets).
+        std::function<void(const QImage &image, bool replaceMode)> processPasteImageData;
         QString supportFolder;
         QString resourceRoot;
     };
@@ -149,6 +157,9 @@ public:
     // Embeds one asset of the active project; false when nothing was embedded.
     bool convertAssetToData(const QString &path, bool compress);
     void bulkEmbedAssets();
+    // Embeds bytes for an asset record of the active project at `path`
+    // (flagged, stored, given a working copy); false when nothing was stored.
+    bool embedBytes(const QString &path, const QByteArray &bytes);
     void removeDupEmbeddedAssets();
     // Finishes embeddings a background step made (records flagged, copies made).
     void completeEmbeddedRecords(const QString &projectID);
@@ -171,6 +182,10 @@ public:
     // Assets added or removed: the manager shows them again.
     void checkIfNewAssetIsOnExternalDrive(const QString &path);
     void processExternalDriveAssetCheck(const QString &path);
+    // A large image was refused: the warning, with the offer to edit it in
+    // the image editor for JPEG and PNG files.
+    void largeImageEditInAppPrompt(const QString &path);
+    void openImageEditor(const QString &path);
 
     // --- repair (assetrepair.cpp) ---
     void processUpdateMissingAssetPath(const AssetReconnection &record);
@@ -191,6 +206,22 @@ public:
     void updateProjectAssetsArray(const QString &newPath, const QString &oldPath);
     // Watches the linked local files of a project.
     void watchLinkedAssets(const QString &projectID);
+
+    // --- pasted content's assets and the bridge's queries (pastedassets.cpp) ---
+    // Gives each asset of content pasted from project `sourceProjectID` a
+    // place in the active project. `assets` are asset records or embedded-
+    // asset records of the source ({path, id?} or {data, name, path, modDate});
+    // `staged` are {original, temp} pairs of the source's working copies.
+    // The path replacements the caller applies to the pasted content:
+    // {old, oldEscaped, oldCSS, oldCSSEscaped, new}.
+    QVariantList insertPastedAssets(const QVariantList &assets, const QVariantList &staged,
+                                    const QString &sourceProjectID);
+    // An open project's asset records as the bridge lists them (empty for a
+    // project that is not open).
+    QVariantList getProjectAssets(const QString &projectID);
+    // The chosen image assets, at most 2048 pixels a side, as Base64 PNG or
+    // JPEG: {id, name, type "image", data, mimeType, size}.
+    QVariantList getProjectAssetData(const QString &projectID, const QStringList &assetIDs);
 
     // --- a chosen image (assetchoice.cpp) ---
     void setImageInDoc(const ChosenImage &chosen);
@@ -213,7 +244,6 @@ private:
     bool withActive(const std::function<void(ProjectState &, SessionContainers &, WorkingCopies &)> &fn);
     bool withProjectCopies(const QString &projectID,
                            const std::function<void(ProjectState &, SessionContainers &, WorkingCopies &)> &fn);
-    bool embedBytes(const QString &path, const QByteArray &bytes);
     void takeInAsset(const QString &path, bool reconnected);
     void js(const QString &script);
     void js(const QString &projectID, const QString &script);

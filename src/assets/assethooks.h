@@ -56,8 +56,35 @@ public:
     virtual QString checkIfPathHasATempPath(const QString &path) { return path; }
     // Reloads an image on the canvas whose file changed. Stand-in: nothing.
     virtual void refreshImage(const QString &path) { Q_UNUSED(path) }
-    // The stored path behind a working copy's path; other text unchanged. Stand-in: the text itself.
-    virtual QString getTempAssetOriginalPath(const QString &text) { return text; }
+    // Gives the assets of content pasted from another open project a place in
+    // the active one (`assets`: asset or embedded-asset records of the source;
+    // `tempAssets`: {original, temp} pairs); the path replacements to apply
+    // to the pasted content, {old, oldEscaped, oldCSS, oldCSSEscaped, new}.
+    // Stand-in: nothing added, no replacements.
+    virtual QVariantList insertPastedAssets(const QVariantList &assets, const QVariantList &tempAssets,
+                                            const QString &projectID)
+    {
+        Q_UNUSED(assets) Q_UNUSED(tempAssets) Q_UNUSED(projectID) return {};
+    }
+    // An open project's asset records as the bridge lists them. Stand-in: none.
+    virtual QVariantList getProjectAssets(const QString &projectID) { Q_UNUSED(projectID) return {}; }
+    // The paths of the active project's asset records. Stand-in: none.
+    virtual QStringList projectAssetPaths() { return {}; }
+    // The stored path of a working copy; other texts unchanged. Stand-in: the path itself.
+    virtual QString getTempAssetOriginalPath(const QString &path) { return path; }
+    // Whether the active project embeds new assets. Stand-in: no.
+    virtual bool embedsAssetsByDefault() { return false; }
+    // Marks the active project as having unsaved changes. Stand-in: nothing.
+    virtual void markProjectUnsaved() {}
+    // A dropped folder becomes an asset group with its files. Stand-in: nothing.
+    virtual void addFolderAsGroup(const QString &folder) { Q_UNUSED(folder) }
+    // A refused large image: the offer to edit it in the image editor. Stand-in: nothing.
+    virtual void largeImageEditInAppPrompt(const QString &path) { Q_UNUSED(path) }
+    // Chosen image assets as Base64 PNG or JPEG of at most 2048 pixels a side. Stand-in: none.
+    virtual QVariantList getProjectAssetData(const QString &projectID, const QStringList &assetIDs)
+    {
+        Q_UNUSED(projectID) Q_UNUSED(assetIDs) return {};
+    }
 };
 
 inline AssetHooks &assetHooks() { return NeighbourHook<AssetHooks>::get(); }

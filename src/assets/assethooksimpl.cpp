@@ -83,15 +83,68 @@ QString AssetHooksImpl::checkIfPathHasATempPath(const QString &path)
     return m_doc ? m_doc->workingCopies().checkIfPathHasATempPath(path) : path;
 }
 
-QString AssetHooksImpl::getTempAssetOriginalPath(const QString &text)
-{
-    return m_doc ? m_doc->workingCopies().getTempAssetOriginalPath(text) : text;
-}
-
 void AssetHooksImpl::refreshImage(const QString &path)
 {
     if (m_doc)
         m_doc->refreshImage(path);
+}
+
+QVariantList AssetHooksImpl::insertPastedAssets(const QVariantList &assets, const QVariantList &tempAssets,
+                                               const QString &projectID)
+{
+    return m_doc ? m_doc->insertPastedAssets(assets, tempAssets, projectID) : QVariantList();
+}
+
+QVariantList AssetHooksImpl::getProjectAssets(const QString &projectID)
+{
+    return m_doc ? m_doc->getProjectAssets(projectID) : QVariantList();
+}
+
+QVariantList AssetHooksImpl::getProjectAssetData(const QString &projectID, const QStringList &assetIDs)
+{
+    return m_doc ? m_doc->getProjectAssetData(projectID, assetIDs) : QVariantList();
+}
+
+QStringList AssetHooksImpl::projectAssetPaths()
+{
+    QStringList paths;
+    if (!m_doc || !m_doc->host().activeProjectID)
+        return paths;
+    for (const QVariant &record : m_doc->getProjectAssets(m_doc->host().activeProjectID()))
+        paths << record.toMap().value(QStringLiteral("path")).toString();
+    return paths;
+}
+
+QString AssetHooksImpl::getTempAssetOriginalPath(const QString &path)
+{
+    return m_doc ? m_doc->workingCopies().getTempAssetOriginalPath(path) : path;
+}
+
+bool AssetHooksImpl::embedsAssetsByDefault()
+{
+    bool embeds = false;
+    if (m_doc && m_doc->host().withProject && m_doc->host().activeProjectID)
+        m_doc->host().withProject(m_doc->host().activeProjectID(),
+                                  [&](ProjectState &state, SessionContainers &) { embeds = state.embedAssetsByDefault; });
+    return embeds;
+}
+
+void AssetHooksImpl::addFolderAsGroup(const QString &folder)
+{
+    if (m_manager)
+        m_manager->addNewAssets({folder});
+}
+
+void AssetHooksImpl::largeImageEditInAppPrompt(const QString &path)
+{
+    if (m_doc)
+        m_doc->largeImageEditInAppPrompt(path);
+}
+
+void AssetHooksImpl::markProjectUnsaved()
+{
+    if (m_doc && m_doc->host().setProjectStateUnsaved && m_doc->host().activeProjectID)
+        m_doc->host().setProjectStateUnsaved(m_doc->host().activeProjectID());
 }
 
 } // namespace zunds

@@ -28,7 +28,16 @@ public:
     bool isEmbeddedAsset(const QString &path) override;
     QString checkIfPathHasATempPath(const QString &path) override;
     void refreshImage(const QString &path) override;
-    QString getTempAssetOriginalPath(const QString &text) override;
+    QVariantList insertPastedAssets(const QVariantList &assets, const QVariantList &tempAssets,
+                                    const QString &projectID) override;
+    QVariantList getProjectAssets(const QString &projectID) override;
+    QStringList projectAssetPaths() override;
+    QString getTempAssetOriginalPath(const QString &path) override;
+    bool embedsAssetsByDefault() override;
+    void addFolderAsGroup(const QString &folder) override;
+    void markProjectUnsaved() override;
+    void largeImageEditInAppPrompt(const QString &path) override;
+    QVariantList getProjectAssetData(const QString &projectID, const QStringList &assetIDs) override;
 
 private:
     QPointer<AssetDocument> m_doc;

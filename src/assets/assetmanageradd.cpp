@@ -88,12 +88,7 @@ bool AssetManagerModel::processAddingNewAsset(const QString &path, bool refresh)
         if (embeds) {
             compressLarge = true;
         } else {
-            // No image editor here yet: the warning is shown without the offer to edit.
-            if (host.errorAlert)
-                host.errorAlert(tr("The image file (%1) is not optimised for the web, please take care to use images "
-                                   "that are under 3MB in size to ensure optimal site loading and rendering "
-                                   "performance.")
-                                    .arg(name));
+            m_doc.largeImageEditInAppPrompt(path);
             stop = true;
         }
     }
@@ -144,6 +139,11 @@ bool AssetManagerModel::processAddingNewAsset(const QString &path, bool refresh)
         unsaved();
     }
     return added;
+}
+
+void AssetManagerModel::AddNewAssetFromImageEditor(const QString &path)
+{
+    processAddingNewAsset(path, true);
 }
 
 void AssetManagerModel::processAddingAssetDir(const QString &folder)

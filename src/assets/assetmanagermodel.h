@@ -2,6 +2,7 @@
 
 #include "assets/assetdocument.h"
 #include "model/archive/archivevalue.h"
+#include "platform/datapasteboard.h"
 
 #include <QList>
 #include <QObject>
@@ -121,6 +122,8 @@ public:
     bool addNewAssets(const QStringList &paths);
     // One local file; false when nothing was added.
     bool processAddingNewAsset(const QString &path, bool refresh);
+    // A file the image editor saved.
+    void AddNewAssetFromImageEditor(const QString &path);
     void processAddingAssetDir(const QString &folder);
     bool processAddHostedAsset(const QString &address, bool refresh);
     void processImportMultipleHostedAssets(const QStringList &addresses);
@@ -142,6 +145,32 @@ public:
     // Replaces the selected embedded asset's bytes by a dropped file.
     bool replaceEmbeddedFile(const QString &droppedPath);
     void compressSelectedAsset();
+
+    // --- batch processing (assetmanagerbatch.cpp) ---
+    // The selected JPEG and PNG records, from the highest grid index down.
+    void populateBatchEditArray();
+    const QList<archive::Value> &assetBatchArray() const { return m_batch; }
+    archive::Value projectAssetArray() const { return projectAssets(); }
+    // The embedded bytes of an asset; nothing for linked and hosted ones.
+    std::optional<QByteArray> embeddedData(const QString &path) const;
+    // New bytes for an embedded asset (its working copy and the canvas follow).
+    bool replaceEmbeddedBytes(const QString &path, const QByteArray &bytes);
+    // A new embedded asset of these bytes, first in the list.
+    void addProcessedAsset(const archive::Value &record, const QByteArray &bytes);
+
+    // --- copy and paste between projects (assetmanagerclipboard.cpp) ---
+    enum class PasteOutcome
+    {
+        Nothing,       // nothing usable on the clipboard
+        Added,         // assets were taken in
+        SameProject,   // the assets came from this project: only a sound
+        ImageHandedOn, // a picture went to the canvas's pasted-image handling
+    };
+    // The selected assets (embedded bytes included) as a payload.
+    QByteArray copyPayload() const;
+    bool copySelectedAssets();
+    PasteOutcome paste();
+    PasteOutcome pasteContents(const DataPasteboard::Contents &contents);
 
     // --- reordering by dragging ---
     bool canReorder() const;
@@ -201,6 +230,7 @@ private:
     bool m_dragMode = false;
     int m_ordering = 0;
     QList<AssetDetailRow> m_details;
+    QList<archive::Value> m_batch;
     QString m_detailsFor;
 };
 

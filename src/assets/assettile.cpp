@@ -81,6 +81,8 @@ QList<AssetTileMenuEntry> assetTileMenu(const AssetTileFacts &f)
              << AssetTileMenuEntry{};
     if (editable && !f.bundleImage && f.canEditImages)
         menu << AssetTileMenuEntry{tr("Edit Asset"), QStringLiteral("openAssetInImageEditor"), {}};
+    if (editable && !f.bundleImage && f.selectedCount > 1)
+        menu << AssetTileMenuEntry{tr("Batch Edit"), QStringLiteral("openBatchEditControls"), {}};
     menu << AssetTileMenuEntry{tr("Edit Details"), QStringLiteral("editAssetDetails"), {}};
     if (f.embedded)
         menu << AssetTileMenuEntry{tr("Rename"), QStringLiteral("renameAsset"), {}}

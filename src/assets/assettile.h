@@ -47,6 +47,7 @@ struct AssetTileFacts
     bool canShare = false;
     bool canCaptureColours = false;
     bool imageGeneratorAvailable = false;
+    int selectedCount = 0; // tiles selected in the grid
 };
 
 struct AssetTileMenuEntry

@@ -33,6 +33,7 @@ struct FilePanelRequest
     QStringList fileTypes; // extensions without dots; empty: any file
     bool multiple = false;
     bool folders = false; // folders may be chosen as well
+    QString proposedName; // save panels: the name filled in
 };
 
 // The program's open panels, behind a seam so tests answer them.
@@ -41,6 +42,13 @@ class FilePanels
 public:
     virtual ~FilePanels() = default;
     virtual QStringList choose(const FilePanelRequest &request) = 0;
+    // A save panel: the chosen path, empty when cancelled. The caller asks
+    // before replacing a file. Panels that offer none answer empty.
+    virtual QString chooseSaveLocation(const FilePanelRequest &request)
+    {
+        Q_UNUSED(request)
+        return QString();
+    }
 
     static FilePanels *instance();
     static void install(std::shared_ptr<FilePanels> panels);

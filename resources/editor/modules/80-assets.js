@@ -302,6 +302,19 @@
         };
     }
 
+    /* The kind of source the target video uses: '2' is a local file (a
+     * dropped or chosen video asset). */
+    if (typeof global.SAVT !== 'function') {
+        global.SAVT = function (type) {
+            var target = currentTarget();
+            var video = target && target.tagName === 'VIDEO' ? target : (target ? $(target).find('video').get(0) : null);
+            if (!video)
+                return;
+            video.setAttribute('data-video-type', text(type));
+            Zunds.changed();
+        };
+    }
+
     /* A double-click on an image asks for an asset for it. */
     $(document).on('dblclick', '#doc-root img', function (event) {
         event.preventDefault();

@@ -3,8 +3,6 @@
 #include "ai/bridge/classmutations.h"
 #include "app/tabs/projecttabs.h"
 #include "assets/assethooks.h"
-#include "assets/assetrecords.h"
-#include "assets/codecs/imagedecoder.h"
 #include "classes/classnames.h"
 #include "classes/classsystemhooks.h"
 #include "colours/colourhooks.h"
@@ -12,9 +10,6 @@
 #include "model/cache/projectsnapshot.h"
 #include "site/sitesettingshooks.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
 #include <QJsonArray>
 #include <QTimer>
 
@@ -30,16 +25,6 @@ QJsonArray jsonList(const QVariantList &list)
 QJsonArray archiveList(const archive::Value &value)
 {
     return QJsonArray::fromVariantList(value.toVariant().toList());
-}
-
-const QHash<QString, QString> &imageTypes()
-{
-    static const QHash<QString, QString> types = {
-        {QStringLiteral("jpg"), QStringLiteral("image/jpeg")}, {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")},
-        {QStringLiteral("png"), QStringLiteral("image/png")},  {QStringLiteral("gif"), QStringLiteral("image/gif")},
-        {QStringLiteral("webp"), QStringLiteral("image/webp")}, {QStringLiteral("ico"), QStringLiteral("image/x-icon")},
-    };
-    return types;
 }
 
 } // namespace
@@ -67,42 +52,12 @@ QJsonArray DocumentBridgeResources::interactions(const QString &projectID) const
 
 QJsonArray DocumentBridgeResources::assets(const QString &projectID) const
 {
-    const ProjectState *state = m_tabs.projectState(projectID);
-    return state ? archiveList(state->projectAssetArray) : QJsonArray();
+    return jsonList(assetHooks().getProjectAssets(projectID));
 }
 
 QJsonArray DocumentBridgeResources::assetData(const QString &projectID, const QStringList &assetIDs) const
 {
-    const ProjectState *state = m_tabs.projectState(projectID);
-    QJsonArray entries;
-    if (!state)
-        return entries;
-    const bool active = projectID == m_tabs.activeOpenProjectID();
-    for (const archive::Value &record : state->projectAssetArray.items()) {
-        const QString id = assetID(record);
-        if (!assetIDs.contains(id))
-            continue;
-        QString file = assetPath(record);
-        // An embedded asset of the active project is read from its working copy.
-        if (!QFileInfo::exists(file) && active)
-            file = assetHooks().checkIfPathHasATempPath(file);
-        const QString mimeType = imageTypes().value(QFileInfo(file).suffix().toLower());
-        QFile in(file);
-        if (mimeType.isEmpty() || !QFileInfo(file).isFile() || QFileInfo(file).size() > kMaxViewedAssetBytes ||
-            !in.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bytes = in.readAll();
-        QJsonObject entry{{QStringLiteral("id"), id},
-                          {QStringLiteral("name"), QFileInfo(assetPath(record)).fileName()},
-                          {QStringLiteral("type"), QStringLiteral("image")},
-                          {QStringLiteral("data"), QString::fromLatin1(bytes.toBase64())},
-                          {QStringLiteral("mimeType"), mimeType}};
-        if (const std::optional<QSize> size = announcedImageSize(bytes))
-            entry.insert(QStringLiteral("size"),
-                         QJsonObject{{QStringLiteral("width"), size->width()}, {QStringLiteral("height"), size->height()}});
-        entries.append(entry);
-    }
-    return entries;
+    return jsonList(assetHooks().getProjectAssetData(projectID, assetIDs));
 }
 
 QJsonArray DocumentBridgeResources::themes() const

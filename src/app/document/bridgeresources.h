@@ -32,9 +32,6 @@ public:
     QJsonObject updateClasses(const QJsonObject &request) override;
     void addAssets(const QJsonObject &request, std::function<void(QJsonObject)> done) override;
 
-    // Largest image view-assets hands out.
-    static constexpr qint64 kMaxViewedAssetBytes = 16 * 1024 * 1024;
-
 private:
     QJsonObject mutateClasses(const QJsonObject &request, bool add);
 

@@ -81,6 +81,7 @@ DocumentAssets::DocumentAssets(ZundsDocument &document, ProjectTabs &tabs, QObje
         if (FileWatcher *watcher = ProjectFiles::of(*doc).fileWatcher())
             watcher->watchFileAtURL(path);
     };
+    host.playSound = [doc](const QString &name) { doc->playSound(name); };
     host.supportFolder = supportFolderPath();
     host.resourceRoot = resourceRootPath();
     m_assets = std::make_unique<AssetDocument>(std::move(host), this);
@@ -192,6 +193,9 @@ void DocumentAssets::wireNotifications()
             m_document.executeJS(QStringLiteral("ITO = %1;").arg(code));
     };
     bus.addObserver(QStringLiteral("setImgTargetType"), this, setTarget);
+    // A dropped video file is the element's local source.
+    bus.addObserver(QStringLiteral("setVideoTypeLocal"), this,
+                    [this](const QVariant &) { m_document.executeJS(QStringLiteral("SAVT('2');")); });
     bus.addObserver(QStringLiteral("updateImageResTarget"), this, setTarget);
 }
 

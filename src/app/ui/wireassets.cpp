@@ -12,6 +12,7 @@
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wireimageeditor.h"
 #include "assets/ui/missingassetwindow.h"
 #include "assets/ui/newassetmanager.h"
 #include "platform/ui/qtfilepanels.h"
@@ -188,6 +189,7 @@ void wireAssets(mainAppWindow &window)
 {
     if (!AssetWindows::of(window))
         new AssetWindows(window);
+    wireImageEditor(window);
 }
 
 } // namespace zunds

@@ -9,6 +9,7 @@
 #include "assets/ui/assetpreviewview.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "platform/preferences.h"
+#include "model/text/escaping.h"
 #include "platform/workspace.h"
 
 #include <QCheckBox>
@@ -51,6 +52,7 @@ void newAssetManager::buildSidebar()
     m_description->setPlaceholderText(tr("Global Alt Description"));
     m_alwaysExport = new QCheckBox(tr("Always Export"), m_editControls);
     m_action = new QPushButton(m_editControls);
+    m_action->setObjectName(QStringLiteral("assetActionBtn"));
     auto *fields = new QFormLayout;
     fields->addRow(tr("Name"), m_name);
     fields->addRow(tr("Keywords"), m_keywords);
@@ -121,7 +123,10 @@ void newAssetManager::buildSidebar()
         if (!record)
             return;
         const QString path = m_model.displayPath(*record);
-        if (isHostedPath(path))
+        const QString ext = QFileInfo(path.section(QLatin1Char('/'), -1)).suffix().toLower();
+        if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") || ext == QLatin1String("png"))
+            m_model.document().openImageEditor(safeUnEscapeString(path));
+        else if (isHostedPath(path))
             Workspace::instance().openWebAddress(path);
         else
             Workspace::instance().openFile(path);

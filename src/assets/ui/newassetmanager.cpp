@@ -3,11 +3,14 @@
 
 #include "assets/assetrecords.h"
 #include "assets/assettile.h"
+#include "assets/batch/ui/batchsheet.h"
 #include "assets/ui/assetgrid.h"
 #include "assets/ui/assetpreviewview.h"
+#include "assets/ui/hostedsheets.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
+#include "model/text/escaping.h"
 #include "model/text/jsliteral.h"
 #include "platform/preferences.h"
 #include "platform/workspace.h"
@@ -17,7 +20,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -113,6 +115,16 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
 }
 
 newAssetManager::~newAssetManager() = default;
+
+void newAssetManager::copy()
+{
+    m_model.copySelectedAssets();
+}
+
+void newAssetManager::paste()
+{
+    m_model.paste();
+}
 
 void newAssetManager::buildGroups(QWidget *pane)
 {
@@ -210,13 +222,8 @@ void newAssetManager::buildToolbar(QWidget *pane)
     m_add->setPopupMode(QToolButton::InstantPopup);
     auto *addMenu = new QMenu(m_add);
     addMenu->addAction(tr("Import Assets…"), this, &newAssetManager::importAssets);
-    addMenu->addAction(tr("Add Hosted Asset…"), this, [this] {
-        bool ok = false;
-        const QString address = QInputDialog::getText(this, tr("Add Hosted Asset"), tr("Web address of the asset:"),
-                                                      QLineEdit::Normal, QString(), &ok);
-        if (ok)
-            m_model.processAddHostedAsset(address, true);
-    });
+    addMenu->addAction(tr("Add Hosted Asset…"), this, [this] { openAddHostedAssetSheet(); });
+    addMenu->addAction(tr("Add Multiple Hosted Assets…"), this, [this] { openAddMultipleHostedAssetSheet(); });
     m_add->setMenu(addMenu);
     m_remove = new QToolButton(pane);
     m_remove->setText(QStringLiteral("−"));
@@ -425,6 +432,38 @@ void newAssetManager::importAssets()
         m_model.addNewAssets(paths);
 }
 
+assetHostedSheet *newAssetManager::openAddHostedAssetSheet()
+{
+    auto *sheet = new assetHostedSheet(this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &QDialog::accepted, this, [this, sheet] { m_model.processAddHostedAsset(sheet->urlField->text(), true); });
+    sheet->open();
+    return sheet;
+}
+
+assetBulkHostedSheet *newAssetManager::openAddMultipleHostedAssetSheet()
+{
+    auto *sheet = new assetBulkHostedSheet(this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &QDialog::accepted, this,
+            [this, sheet] { m_model.processImportMultipleHostedAssets(sheet->importURLArray); });
+    sheet->open();
+    return sheet;
+}
+
+batchAssetProcessingSheet *newAssetManager::openBatchProcessingSheet()
+{
+    m_model.populateBatchEditArray();
+    auto *sheet = new batchAssetProcessingSheet(m_model, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->playSound = m_model.document().host().playSound;
+    sheet->open();
+    return sheet;
+}
+
 void newAssetManager::reloadGroups()
 {
     m_reloadingGroups = true;
@@ -512,8 +551,8 @@ void newAssetManager::showTileMenu(int row, const QPoint &globalPosition)
     facts.bundleImage = isLegacyResourcePath(path);
     facts.lightBackground = assetText(record, QStringLiteral("bgcolor")) == QLatin1String("light");
     facts.darkInterface = m_dark;
-    // Images open in the user's own editor; the file watcher brings changes back.
-    facts.canEditImages = !facts.embedded && !facts.hosted;
+    facts.canEditImages = true; // the program's own image editor
+    facts.selectedCount = int(m_model.selection().size());
     auto *menu = new QMenu(tr("Context Menu"), this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const AssetTileMenuEntry &entry : assetTileMenu(facts)) {
@@ -538,10 +577,12 @@ void newAssetManager::runTileAction(int row, const QString &action, const QStrin
         m_model.setSelection({row});
     };
     const auto &host = m_model.document().host();
-    if (action == QLatin1String("previewAsset") || action == QLatin1String("openAssetInImageEditor")) {
+    if (action == QLatin1String("previewAsset")) {
         Workspace::instance().openFile(shown);
-        if (action == QLatin1String("openAssetInImageEditor") && host.watchFile)
-            host.watchFile(shown);
+    } else if (action == QLatin1String("openAssetInImageEditor")) {
+        m_model.document().openImageEditor(safeUnEscapeString(shown));
+    } else if (action == QLatin1String("openBatchEditControls")) {
+        openBatchProcessingSheet();
     } else if (action == QLatin1String("openInFinder")) {
         if (isHostedPath(path))
             Workspace::instance().openWebAddress(path);

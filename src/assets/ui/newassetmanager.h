@@ -24,6 +24,9 @@ class appAssetCollectionView;
 class appSetTableView;
 class assetManagerGridItem;
 class assetManagerPreviewView;
+class assetBulkHostedSheet;
+class assetHostedSheet;
+class batchAssetProcessingSheet;
 
 // The asset manager: the asset groups on the left with their filter, the
 // grid of the shown group's assets with its toolbar in the middle, and the
@@ -46,9 +49,21 @@ public:
 
     // The import panel (File ▸ Import Assets and the "+" menu).
     void importAssets();
+    // The batch sheet over the selected JPEG and PNG assets (deletes itself when closed).
+    batchAssetProcessingSheet *openBatchProcessingSheet();
+    // The hosted-asset sheets; what they return is added (each deletes itself when closed).
+    assetHostedSheet *openAddHostedAssetSheet();
+    assetBulkHostedSheet *openAddMultipleHostedAssetSheet();
     void setDarkInterface(bool dark);
     // Picks are handed to the document this long after a selection (ms).
     int selectionDelayMs = 100;
+
+public Q_SLOTS:
+    // Edit ▸ Copy and Paste while the focus is in the window: the selected
+    // assets go to the clipboard; assets copied in another open project,
+    // files, web addresses and pictures are taken in.
+    void copy();
+    void paste();
 
 Q_SIGNALS:
     // The user asked for the unused-asset search.

@@ -24,4 +24,20 @@ QStringList QtFilePanels::choose(const FilePanelRequest &request)
     return dialog.selectedFiles();
 }
 
+QString QtFilePanels::chooseSaveLocation(const FilePanelRequest &request)
+{
+    QFileDialog dialog(m_parent ? m_parent.data() : QApplication::activeWindow(), request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The caller asks about every file it would replace, not only this one.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.message.isEmpty())
+        dialog.setLabelText(QFileDialog::LookIn, request.message);
+    if (!request.proposedName.isEmpty())
+        dialog.selectFile(request.proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
 } // namespace zunds

@@ -13,6 +13,7 @@ class QtFilePanels : public FilePanels
 public:
     explicit QtFilePanels(QWidget *parent = nullptr) : m_parent(parent) {}
     QStringList choose(const FilePanelRequest &request) override;
+    QString chooseSaveLocation(const FilePanelRequest &request) override;
 
 private:
     QPointer<QWidget> m_parent;

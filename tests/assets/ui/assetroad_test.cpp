@@ -1,6 +1,6 @@
 // Assets through the real window, canvas and editor page: importing,
 // picking, embedding, reopening, repairs, the unused scan and renames.
-#include "../../canvas/ui/canvastestsupport.h"
+#include "assetwindowsupport.h"
 
 #include "app/document/documentassets.h"
 #include "app/menu/ui/mainmenu.h"
@@ -12,6 +12,7 @@
 #include "assets/assetrecords.h"
 #include "assets/ui/missingassetwindow.h"
 #include "assets/ui/newassetmanager.h"
+#include "assets/ui/videodropview.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "model/filewatcher/filewatcher.h"
 #include "model/project/projectload.h"
@@ -19,7 +20,10 @@
 #include "platform/workspace.h"
 #include "support/scriptedprompter.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,50 +32,6 @@ using namespace zunds::test;
 using archive::Value;
 
 namespace {
-
-// Answers open panels from a list.
-struct ScriptedPanels : FilePanels
-{
-    QList<QStringList> answers;
-    QStringList choose(const FilePanelRequest &) override { return answers.isEmpty() ? QStringList() : answers.takeFirst(); }
-};
-
-QString writePicture(const QString &path, QColor colour)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QImage image(24, 16, QImage::Format_RGB32);
-    image.fill(colour);
-    image.save(path);
-    return path;
-}
-
-// A project file with one page of the given markup and the given asset paths.
-QString writeProject(const QString &path, const QString &markup, const QStringList &assets)
-{
-    ProjectState state;
-    prepareNewProjectAssets(state);
-    state.embedAssetsByDefault = false;
-    state.pageData = {pageObj::create()};
-    for (const QString &asset : assets)
-        state.projectAssetArray.append(makeAssetRecord(asset, {}, {}, newAssetID(state.projectAssetArray)));
-    CanvasSaveParts parts = canvasPartsFromState(state);
-    parts.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><div class=\"zund\">%1</div></div>")
-                         .arg(markup);
-    parts.mobAutoLayout = QStringLiteral("false");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(writeProjectArchive(state, parts));
-    return path;
-}
-
-ProjectState readBack(const QString &path)
-{
-    ProjectState state;
-    QString error;
-    loadProjectFile(path, state, ProjectReadOptions{}, &error);
-    return state;
-}
 
 struct AssetRoad : ::testing::Test
 {
@@ -274,4 +234,98 @@ TEST_F(AssetRoad, TheMenuCommandsReachTheAssetWindowsAndOperations)
     action("clearAllProjectAssets")->trigger();
     EXPECT_EQ(assetCount(live.projectAssetArray), 0);
     EXPECT_FALSE(window.document().changesSaved());
+}
+
+TEST_F(AssetRoad, CopyInOneProjectPasteInAnotherKeepsTheEmbeddedBytes)
+{
+    const QString first = writeProject(file(QStringLiteral("A.zund")), QString(), {}, true);
+    const QString second = writeProject(file(QStringLiteral("B.zund")), QString(), {}, true);
+    const QString red = writePicture(file(QStringLiteral("pics/red.png")), Qt::red, QSize(9, 5));
+    const QString blue = writePicture(file(QStringLiteral("pics/blue.png")), Qt::blue, QSize(4, 7));
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, first));
+    AssetWindows *assets = AssetWindows::of(window);
+    panels->answers = {{red, blue}};
+    assets->importAssets();
+    const ProjectState &stateA = window.projectTabs().live().state;
+    ASSERT_EQ(assetCount(stateA.projectEmbeddedAssetArray), 2);
+    QByteArrayList bytesA;
+    for (int i = 0; i < 2; ++i)
+        bytesA << stateA.projectEmbeddedAssetArray.at(i).deref().value(QStringLiteral("data")).toData();
+    appAssetCollectionView *grid = assets->assetManager().assetGrid();
+    assets->assetManager().model().filterAssetGroup(kAllAssetGroup);
+    grid->selectRows({0, 1});
+    assets->assetManager().model().setSelection({0, 1});
+    QWidget *managerWindow = grid->window();
+    QApplication::setActiveWindow(managerWindow);
+    grid->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QDir(file(QStringLiteral("pics"))).removeRecursively();
+
+    // Pasting back where they came from changes nothing.
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(assetCount(stateA.projectAssetArray), 2);
+
+    const QString idA = window.document().activeOpenProjectID();
+    ASSERT_TRUE(openAndWait(window, second));
+    ASSERT_NE(window.document().activeOpenProjectID(), idA);
+    const ProjectState &stateB = window.projectTabs().live().state;
+    ASSERT_EQ(assetCount(stateB.projectAssetArray), 0);
+    QApplication::setActiveWindow(managerWindow);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(assetCount(stateB.projectEmbeddedAssetArray), 2);
+    QByteArrayList bytesB;
+    for (int i = 0; i < 2; ++i)
+        bytesB << stateB.projectEmbeddedAssetArray.at(i).deref().value(QStringLiteral("data")).toData();
+    std::sort(bytesA.begin(), bytesA.end());
+    std::sort(bytesB.begin(), bytesB.end());
+    EXPECT_EQ(bytesB, bytesA);
+    EXPECT_FALSE(window.document().changesSaved());
+}
+
+TEST_F(AssetRoad, AVideoDroppedOnTheVideoViewBecomesAnAssetAndThePagesVideo)
+{
+    const QString project = writeProject(file(QStringLiteral("V.zund")), QStringLiteral("<video id=\"clip\"></video>"), {});
+    const QString video = file(QStringLiteral("media/intro.mp4"));
+    QDir().mkpath(file(QStringLiteral("media")));
+    QFile out(video);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(2048, 'v'));
+    out.close();
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    canvas.executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('clip'));"));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto *p = window.document().project(window.document().activeOpenProjectID());
+        return p && !p->selection.value(QStringLiteral("type")).toString().isEmpty();
+    }));
+
+    videoPlayerWebView view;
+    view.resize(200, 120);
+    view.show();
+    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+    view.setHtml(QStringLiteral("<html><body>video</body></html>"));
+    ASSERT_TRUE(waitUntil([&] { return !loaded.isEmpty() && view.focusProxy(); }));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(video)});
+    QWidget *target = view.focusProxy();
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &drop);
+    ASSERT_TRUE(drop.isAccepted());
+
+    const ProjectState &live = window.projectTabs().live().state;
+    EXPECT_GE(indexOfAssetPath(live.projectAssetArray, QFileInfo(video).canonicalFilePath()), 0);
+    ASSERT_TRUE(waitUntil([&] { return src(canvas, "clip").endsWith(QStringLiteral("intro.mp4")); }))
+        << src(canvas, "clip").toStdString();
+    EXPECT_EQ(evaluateNow(canvas, QStringLiteral("$('#clip').attr('data-video-type') || ''")).toString(), QStringLiteral("2"));
 }

@@ -1,0 +1,212 @@
+// The image editor's adjustment rows.
+#include "assets/editor/ui/adjustmenttable.h"
+
+#include "assets/editor/imageeditormodel.h"
+#include "controls/ui/valuefields.h"
+
+#include <QDragMoveEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMimeData>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zunds {
+
+imageAdjustmentTable::imageAdjustmentTable(ImageEditorModel &model, QWidget *parent)
+    : QTableWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("filterTable"));
+    setColumnCount(1);
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(58);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDropIndicatorShown(true);
+    setDragDropOverwriteMode(false);
+    setShowGrid(false);
+    setStyleSheet(QStringLiteral("QTableWidget { background: transparent; }"));
+    connect(this, &QTableWidget::itemSelectionChanged, this, [this] {
+        const QList<QTableWidgetItem *> items = selectedItems();
+        Q_EMIT selectedRowChanged(items.isEmpty() ? -1 : items.first()->row());
+    });
+    connect(&m_model, &ImageEditorModel::adjustmentsChanged, this, &imageAdjustmentTable::reload);
+    reload();
+}
+
+void imageAdjustmentTable::reload()
+{
+    const QList<ImageAdjustment> &list = m_model.adjustments();
+    const int count = int(list.size());
+    // The same rows with new values are updated in place, so a field being
+    // typed into stays.
+    bool same = rowCount() == count;
+    for (int row = 0; same && row < count; ++row) {
+        QWidget *cell = cellWidget(row, 0);
+        same = cell && cell->property("entryTitle").toString() == list.at(row).title &&
+               cell->property("entryType").toString() == list.at(row).type;
+    }
+    if (same) {
+        for (int row = 0; row < count; ++row) {
+            QWidget *cell = cellWidget(row, 0);
+            if (auto *visibility = cell->findChild<QToolButton *>(QStringLiteral("visibility"))) {
+                QSignalBlocker block(visibility);
+                visibility->setChecked(list.at(row).on);
+                visibility->setText(list.at(row).on ? QStringLiteral("◉") : QStringLiteral("○"));
+            }
+            if (auto *slider = cell->findChild<appSliders *>(QStringLiteral("filterSlider"))) {
+                if (!slider->isSliderDown()) {
+                    QSignalBlocker block(slider);
+                    slider->setDoubleValue(list.at(row).value);
+                }
+                slider->setSliderLabelValue();
+            }
+        }
+        return;
+    }
+    const int selected = currentRow();
+    clearContents();
+    setRowCount(count);
+    for (int row = 0; row < count; ++row) {
+        auto *item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+        setItem(row, 0, item);
+        setCellWidget(row, 0, makeRow(row));
+    }
+    if (selected >= 0 && selected < count)
+        selectRow(selected);
+}
+
+QWidget *imageAdjustmentTable::makeRow(int row)
+{
+    const ImageAdjustment entry = m_model.adjustments().at(row);
+    auto *cell = new QWidget;
+    cell->setObjectName(QStringLiteral("MainCell"));
+    cell->setProperty("entryTitle", entry.title);
+    cell->setProperty("entryType", entry.type);
+    auto *layout = new QVBoxLayout(cell);
+    layout->setContentsMargins(6, 3, 6, 3);
+    layout->setSpacing(2);
+    auto *top = new QHBoxLayout;
+    auto *title = new QLabel(entry.title, cell);
+    // Presses on the title reach the table, so a row is dragged by it.
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *visibility = new QToolButton(cell);
+    visibility->setObjectName(QStringLiteral("visibility"));
+    visibility->setCheckable(true);
+    visibility->setChecked(entry.on);
+    visibility->setText(entry.on ? QStringLiteral("◉") : QStringLiteral("○"));
+    visibility->setToolTip(tr("Toggle Adjustment Visibility"));
+    top->addWidget(title, 1);
+    top->addWidget(visibility);
+    layout->addLayout(top);
+    connect(visibility, &QToolButton::toggled, this, [this, row](bool on) { m_model.toggleFilterVisibility(row, on); });
+    if (!entry.hasSlider())
+        return cell;
+
+    auto *bottom = new QHBoxLayout;
+    auto *slider = new appSliders(cell);
+    slider->setObjectName(QStringLiteral("filterSlider"));
+    slider->filterType = entry.type;
+    slider->filterProperty = entry.property;
+    slider->setDoubleRange(entry.minimum(), entry.maximum());
+    auto *readout = new QLabel(cell);
+    readout->setMinimumWidth(32);
+    slider->outputLabel = readout;
+    auto *field = new appTextFieldSlider(cell);
+    field->setObjectName(QStringLiteral("image-filter-field"));
+    field->targetSlider = slider;
+    field->setFixedWidth(48);
+    field->setPlaceholderText(QStringLiteral("%"));
+    {
+        QSignalBlocker block(slider);
+        slider->setDoubleValue(entry.value);
+    }
+    slider->setSliderLabelValue();
+    bottom->addWidget(slider, 1);
+    bottom->addWidget(readout);
+    bottom->addWidget(field);
+    layout->addLayout(bottom);
+
+    auto before = std::make_shared<double>(entry.value);
+    connect(slider, &QSlider::sliderPressed, this, [slider, before] { *before = slider->doubleValue(); });
+    connect(slider, &QSlider::sliderReleased, this, [this, row, slider, before, entry] {
+        m_model.setFilterValue(row, *before, slider->doubleValue(), entry.property);
+    });
+    connect(slider, &QSlider::valueChanged, this, [this, row, slider, before, entry] {
+        slider->setSliderLabelValue();
+        // Keys and clicks on the track change the value without a drag: one step.
+        if (!slider->isSliderDown()) {
+            const double previous = *before;
+            *before = slider->doubleValue();
+            m_model.setFilterValue(row, previous, slider->doubleValue(), entry.property);
+        }
+    });
+    connect(field, &QLineEdit::textEdited, this, [this, row, field](const QString &text) {
+        field->setText(m_model.updateFilterViaInputField(row, text));
+    });
+    return cell;
+}
+
+QStringList imageAdjustmentTable::mimeTypes() const
+{
+    return {QLatin1String(rowMimeType)};
+}
+
+QMimeData *imageAdjustmentTable::mimeData(const QList<QTableWidgetItem *> &items) const
+{
+    if (items.isEmpty())
+        return nullptr;
+    auto *data = new QMimeData;
+    data->setData(QLatin1String(rowMimeType), QByteArray::number(items.first()->row()));
+    return data;
+}
+
+int imageAdjustmentTable::dropRow(const QPoint &position) const
+{
+    const int row = rowAt(position.y());
+    if (row < 0)
+        return rowCount();
+    const QRect rect = visualRect(model()->index(row, 0));
+    return position.y() > rect.center().y() ? row + 1 : row;
+}
+
+void imageAdjustmentTable::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(QLatin1String(rowMimeType)) && event->source() == this)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void imageAdjustmentTable::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasFormat(QLatin1String(rowMimeType)) && event->source() == this)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void imageAdjustmentTable::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasFormat(QLatin1String(rowMimeType)) || event->source() != this) {
+        event->ignore();
+        return;
+    }
+    bool ok = false;
+    const int dragged = event->mimeData()->data(QLatin1String(rowMimeType)).toInt(&ok);
+    if (ok)
+        m_model.moveFilter(dragged, dropRow(event->position().toPoint()));
+    event->setDropAction(Qt::IgnoreAction); // the model reloads the rows itself
+    event->accept();
+}
+
+} // namespace zunds
