@@ -18,6 +18,7 @@
 #include "app/ui/wireassets.h"
 #include "app/ui/wiredeeplinks.h"
 #include "app/ui/wirepages.h"
+#include "app/ui/wirelayers.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -81,6 +82,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     m_document->windowDidLoad();
     setUpMultiView();
     setUpPagesUI(*this);
+    setUpLayersUI(*this);
+    setUpFindUI(*this);
     setUpMenus();
     installFileMenu(*this);
     m_projectSelect = new ProjectSelectButton(ProjectFiles::of(*m_document), *m_document, central);
