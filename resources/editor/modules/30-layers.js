@@ -202,6 +202,72 @@
         }).appendTo(document.body);
     };
 
+    function byLayerID(id) {
+        if (!id)
+            return null;
+        return document.querySelector('#doc-root [data-zundsapp-layer-id="' + CSS.escape(String(id)) + '"]');
+    }
+
+    function elementsOf(ids) {
+        var list = [];
+        String(ids || '').split(',').forEach(function (id) {
+            var element = byLayerID(id);
+            if (element)
+                list.push(element);
+        });
+        return list;
+    }
+
+    /* Moves the elements into the target at a child position (-1: as its
+     * first children). Answers true when they moved. */
+    global.moveElementsToNewPosition = function (ids, targetID, index) {
+        var target = byLayerID(targetID);
+        var moving = elementsOf(ids);
+        if (!target || !moving.length)
+            return false;
+        for (var i = 0; i < moving.length; ++i)
+            if (moving[i] === target || moving[i].contains(target))
+                return false;
+        var kids = Array.prototype.slice.call(target.children);
+        var position = Number(index) < 0 ? 0 : Number(index);
+        // The first child at or after the position that is not itself moving.
+        var before = null;
+        for (var k = position; k < kids.length && !before; ++k)
+            if (moving.indexOf(kids[k]) < 0)
+                before = kids[k];
+        moving.forEach(function (element) { target.insertBefore(element, before); });
+        Zunds.changed();
+        global.AEOM();
+        return true;
+    };
+
+    /* Moves sections (or section groups) before or after a reference section. */
+    global.moveZundsToNewPosition = function (ids, referenceID, after) {
+        var reference = byLayerID(referenceID);
+        var moving = elementsOf(ids);
+        if (!reference || !moving.length || moving.indexOf(reference) >= 0)
+            return false;
+        var anchor = after ? reference.nextSibling : reference;
+        moving.forEach(function (element) { reference.parentNode.insertBefore(element, anchor); });
+        Zunds.changed();
+        global.AEOM();
+        return true;
+    };
+
+    /* The tree asks for a fresh description after a move. */
+    global.checkForParentLayersPendingRefresh = function () { global.populateLayerTree(); };
+
+    /* A carousel whose items were reordered shows one active item again. */
+    global.resetCarouselAfterOrdering = function (position) {
+        $('#doc-root .carousel').each(function () {
+            var items = $(this).find('.carousel-item');
+            if (!items.length || items.filter('.active').length === 1)
+                return;
+            items.removeClass('active');
+            items.eq(Math.min(Math.max(0, Number(position) || 0), items.length - 1)).addClass('active');
+        });
+    };
+
     function edited() {
         Zunds.changed();
         global.AEOM();

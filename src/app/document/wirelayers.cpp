@@ -40,6 +40,10 @@ LayerTreeController *makeLayerTree(ZundsDocument &document)
     host.activePageID = [pages] { return pages->currentActivePage(); };
     host.setProjectStateUnsaved = [doc] { doc->setProjectStateUnsaved(); };
     host.option = [](const QString &key) { return Preferences().boolValue(key); };
+    host.evaluateJS = [doc](const QString &script, std::function<void(const QVariant &)> done) {
+        if (ScriptView *canvas = doc->WKwebCanvas())
+            canvas->evaluate(script, std::move(done));
+    };
 
     auto *tree = new LayerTreeController(std::move(host), doc);
     tree->setObjectName(QStringLiteral("layerTreeController"));

@@ -1,6 +1,7 @@
 #include "canvas/layertree/layertreecontroller.h"
 
 #include "canvas/layertree/layerbuilder.h"
+#include "canvas/layertree/layerdragrules.h"
 #include "canvas/layertree/layertext.h"
 #include "model/text/jsliteral.h"
 
@@ -9,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -60,6 +62,8 @@ bool jsonFlag(const QJsonValue &value)
 LayerTreeController::LayerTreeController(Host host, QObject *parent)
     : QObject(parent), m_host(std::move(host)), m_model(this)
 {
+    m_model.canDrop = [this](const LayerPath &target, int index) { return validateDrop(target, index); };
+    m_model.drop = [this](const LayerPath &target, int index) { return acceptDrop(target, index); };
 }
 
 void LayerTreeController::run(const QString &script) const
@@ -294,7 +298,7 @@ void LayerTreeController::selectLayer()
         Q_EMIT soloModeRequested();
 }
 
-void LayerTreeController::selectLayerMouseDown()
+void LayerTreeController::selectLayerMouseDown(const LayerPath &pressed)
 {
     if (m_selection.isEmpty())
         return;
@@ -304,7 +308,7 @@ void LayerTreeController::selectLayerMouseDown()
         m_host.raiseClickSelectionPending();
     if (m_host.focusCanvas)
         m_host.focusCanvas();
-    sendClick(m_selection.first());
+    sendClick(m_selection.contains(pressed) ? pressed : m_selection.first());
 }
 
 void LayerTreeController::deselectLayer(const LayerPath &path)
@@ -325,6 +329,68 @@ void LayerTreeController::mouseOverLayerTree(const std::optional<LayerPath> &pat
         return; // sent once per row
     m_lastHovered = path;
     run(QStringLiteral("HTO = %1;AOHM();").arg(selectorFor(*path, false)));
+}
+
+// --- drag and drop ---
+
+bool LayerTreeController::layerDragIsValid() const
+{
+    const bool codePage = m_host.isActivePageCodePage && m_host.isActivePageCodePage();
+    return !m_selection.isEmpty() && zunds::layerDragIsValid(layers(), m_selection, codePage);
+}
+
+bool LayerTreeController::validateDrop(const LayerPath &target, int childIndex) const
+{
+    if (m_selection.isEmpty() || (m_host.isActivePageCodePage && m_host.isActivePageCodePage()))
+        return false; // code pages move in their own editor
+    LayerDropProposal proposal;
+    proposal.selectedPath = m_selection.last();
+    proposal.dragged = layerAtPath(layers(), proposal.selectedPath);
+    proposal.targetPath = target;
+    proposal.target = target.isEmpty() ? nullptr : layerAtPath(layers(), target);
+    if (!target.isEmpty() && !proposal.target)
+        return false;
+    proposal.childIndex = childIndex;
+    if (proposal.selectedPath.size() > 1)
+        if (const auto parent = layerAtPath(layers(), proposal.selectedPath.first(proposal.selectedPath.size() - 1)))
+            proposal.selectedParentKind = parent->name();
+    return validateLayerDrop(proposal);
+}
+
+bool LayerTreeController::acceptDrop(const LayerPath &target, int childIndex)
+{
+    if (!validateDrop(target, childIndex) || !m_host.evaluateJS)
+        return false;
+    QList<LayerPath> dragged = m_selection;
+    std::sort(dragged.begin(), dragged.end());
+    const LayerDropPlan plan = planLayerDrop(layers(), dragged, target, childIndex);
+    if (plan.refused || plan.empty)
+        return false;
+    QPointer<LayerTreeController> self(this);
+    const layerTreeLayerList before = layers();
+    m_host.evaluateJS(plan.script, [self, plan, before](const QVariant &answer) {
+        if (!self)
+            return;
+        // Only a real true moves the tree: the page keeps the structure.
+        if (!answer.isValid() || answer.isNull()) {
+            qCWarning(lcLayerTree).noquote() << "JS returned nil";
+            return;
+        }
+        if (answer.typeId() != QMetaType::Bool || !answer.toBool()) {
+            qCWarning(lcLayerTree).noquote() << "Failed to Move Layers";
+            return;
+        }
+        if (self->m_host.option && self->m_host.option(QStringLiteral("layerTreeScrollToLayer")))
+            self->run(QStringLiteral("layerSelectScrollTo(%1,GTO());").arg(jsLiteral(QStringLiteral(".app-canvas"))));
+        self->run(QStringLiteral("checkForParentLayersPendingRefresh();"));
+        if (self->layers() == before) {
+            if (const auto moved = moveLayerNodes(before, plan.moved, plan.destination))
+                self->setLayers(*moved);
+        }
+        if (plan.carousel)
+            self->run(QStringLiteral("resetCarouselAfterOrdering(%1)").arg(plan.destination.last()));
+    });
+    return true;
 }
 
 // --- row edits ---

@@ -41,6 +41,9 @@ public:
         std::function<QString()> activePageID;
         std::function<void()> setProjectStateUnsaved;
         std::function<bool(const QString &key)> option;
+        // Evaluates a script in the canvas; the callback gets its value
+        // (invalid when the page failed).
+        std::function<void(const QString &script, std::function<void(const QVariant &)> done)> evaluateJS;
     };
 
     explicit LayerTreeController(Host host, QObject *parent = nullptr);
@@ -64,13 +67,21 @@ public:
 
     // The tree side: the canvas follows.
     void selectLayer();
-    void selectLayerMouseDown();
+    // The pressed row is clicked on the canvas (the first selected without one).
+    void selectLayerMouseDown(const LayerPath &pressed = {});
     void deselectLayer(const LayerPath &path);
     // The row under the pointer, or none when it left the rows.
     void mouseOverLayerTree(const std::optional<LayerPath> &path);
     QString selectorFor(const LayerPath &path, bool hiddenLevel) const;
     // Asks the canvas for a new description (titles changed).
     void requestFill() { run(QStringLiteral("populateLayerTree();")); }
+
+    // Dragging rows: the selection may start a drag, a position may take it,
+    // and a drop has the page move the elements first; the tree follows only
+    // when the page answers true.
+    bool layerDragIsValid() const;
+    bool validateDrop(const LayerPath &target, int childIndex) const;
+    bool acceptDrop(const LayerPath &target, int childIndex);
 
     // Row edits saved on the page as attributes.
     void renameLayer(const LayerPath &path, const QString &title);

@@ -2,6 +2,8 @@
 
 #include "canvas/layertree/layertext.h"
 
+#include <QMimeData>
+
 namespace zunds {
 
 LayerTreeModel::LayerTreeModel(QObject *parent) : QAbstractItemModel(parent) {}
@@ -136,8 +138,50 @@ QVariant LayerTreeModel::data(const QModelIndex &index, int role) const
 Qt::ItemFlags LayerTreeModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
-        return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled
+           | Qt::ItemIsDropEnabled;
+}
+
+QString LayerTreeModel::rowMimeType()
+{
+    return QStringLiteral("application/x-zunds-layer-rows");
+}
+
+QStringList LayerTreeModel::mimeTypes() const
+{
+    return {rowMimeType()};
+}
+
+QMimeData *LayerTreeModel::mimeData(const QModelIndexList &indexes) const
+{
+    QStringList names;
+    for (const QModelIndex &index : indexes)
+        if (const layerTreeLayerPtr layer = layerAt(index))
+            names << layer->name();
+    auto *data = new QMimeData;
+    data->setData(rowMimeType(), names.join(u'\n').toUtf8());
+    data->setText(names.join(u'\n'));
+    return data;
+}
+
+bool LayerTreeModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int row, int,
+                                     const QModelIndex &parent) const
+{
+    if (!data || !data->hasFormat(rowMimeType()) || !canDrop)
+        return false;
+    // On an item: index -1; on the empty viewport: the end of the top level.
+    const int childIndex = !parent.isValid() && row < 0 ? rowCount() : row;
+    return canDrop(pathForIndex(parent), childIndex);
+}
+
+bool LayerTreeModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                                  const QModelIndex &parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent) || !drop)
+        return false;
+    const int childIndex = !parent.isValid() && row < 0 ? rowCount() : row;
+    return drop(pathForIndex(parent), childIndex);
 }
 
 } // namespace zunds

@@ -2,6 +2,7 @@
 #include "../../canvas/ui/canvastestsupport.h"
 
 #include "app/document/wirelayers.h"
+#include "canvas/find/findandreplace.h"
 #include "canvas/layertree/layertreecontroller.h"
 #include "canvas/layertree/layertext.h"
 #include "canvas/layertree/ui/layertreepane.h"
@@ -184,4 +185,51 @@ TEST(LayerTreeUI, HoverButtonSitsAtTheSidebarEdge)
         const QImage image = layerTreeCellDelegate::icon(QString::fromLatin1(name), Qt::black, 16).toImage();
         EXPECT_GT(distinctColours(image), 1) << name;
     }
+}
+
+TEST(LayerTreeUI, DropsMoveThePageFirstAndTheTreeOnlyOnTrue)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    // The right column of the rows section goes before the left one.
+    const QString right = w.layerIDOf("'#zund-rows .col-md-6:last'");
+    const QString row = w.layerIDOf("'#zund-rows .row'");
+    w.eval(QStringLiteral("$('#zund-rows .col-md-6:last').click(); 'ok'"));
+    ASSERT_TRUE(waitUntil([&] { return w.tree().selection() == QList<LayerPath>{w.pathOf(right)}; }));
+    ASSERT_TRUE(w.tree().validateDrop(w.pathOf(row), 0));
+    ASSERT_TRUE(w.tree().acceptDrop(w.pathOf(row), 0));
+    ASSERT_TRUE(waitUntil([&] { return w.layerIDOf("'#zund-rows .col-md-6:first'") == right; }));
+    ASSERT_TRUE(waitUntil([&] {
+        const LayerPath path = w.pathOf(right);
+        return !path.isEmpty() && path.last() == 0;
+    }));
+    EXPECT_EQ(treeShape(w.tree().layers()), w.eval(QString::fromLatin1(domShapeScript)));
+
+    // A refused drop changes neither side: a column cannot go into a list.
+    const QString list = w.layerIDOf("'#zund-cards ul'");
+    const QString before = w.eval(QString::fromLatin1(domShapeScript));
+    EXPECT_FALSE(w.tree().validateDrop(w.pathOf(list), 0));
+    EXPECT_FALSE(w.tree().acceptDrop(w.pathOf(list), 0));
+    EXPECT_EQ(w.eval(QString::fromLatin1(domShapeScript)), before);
+    EXPECT_EQ(treeShape(w.tree().layers()), before);
+}
+
+TEST(LayerTreeUI, FindCountsAndReplacesAllOnThePage)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    FindAndReplace &find = documentFindAndReplace(w.window->document());
+    find.setFindText(QStringLiteral("text"));
+    ASSERT_TRUE(waitUntil([&] { return find.resultsVisible(); }));
+    // "Left text", "Right text", "Card text", "Footer text"
+    EXPECT_EQ(find.matchCount(), 4);
+    EXPECT_GT(w.eval("String($('#zunds-find-layer .zunds-find-hit').length)").toInt(), 3);
+    find.replaceTextChanged(QStringLiteral("words"));
+    find.replace();
+    ASSERT_TRUE(waitUntil([&] { return find.matchCount() == 0; }));
+    EXPECT_EQ(w.eval("$('#zund-cards .card-text').text()"), QStringLiteral("Card words"));
+    // The highlights never reach the stored markup.
+    EXPECT_FALSE(w.eval("getStoredDocHTML()").contains(QStringLiteral("zunds-find")));
+    find.windowDeactivated();
+    EXPECT_EQ(w.eval("String($('#zunds-find-layer').length)"), QStringLiteral("0"));
 }

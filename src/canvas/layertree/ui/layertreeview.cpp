@@ -173,6 +173,11 @@ layerTreeOutlineView::layerTreeOutlineView(LayerTreeController &controller, QWid
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setIndentation(14);
     setFrameShape(QFrame::NoFrame);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
     setModel(&controller.model());
     setItemDelegate(m_delegate);
     m_delegate->sidebarWidth = [this] { return viewport()->width(); };
@@ -287,7 +292,7 @@ void layerTreeOutlineView::pressRow(const QModelIndex &index, Qt::KeyboardModifi
     }
     selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     selectionToController();
-    m_controller.selectLayerMouseDown();
+    m_controller.selectLayerMouseDown(m_controller.model().pathForIndex(index));
 }
 
 void layerTreeOutlineView::mousePressEvent(QMouseEvent *event)
@@ -308,9 +313,33 @@ void layerTreeOutlineView::mousePressEvent(QMouseEvent *event)
         m_controller.toggleLayerVisible(m_controller.model().pathForIndex(index));
         return;
     }
-    if (event->button() == Qt::RightButton && selectionModel()->isSelected(index))
-        return; // the menu acts on the whole selection
-    pressRow(index, event->modifiers());
+    if (event->button() == Qt::RightButton) {
+        if (!selectionModel()->isSelected(index)) // the menu acts on the whole selection
+            pressRow(index, Qt::NoModifier);
+        return;
+    }
+    // The platform's press keeps what a drag needs; the canvas follows.
+    const bool wasSelected = selectionModel()->isSelected(index);
+    QTreeView::mousePressEvent(event);
+    selectionToController();
+    const LayerPath path = m_controller.model().pathForIndex(index);
+    if ((event->modifiers() & Qt::ControlModifier) && wasSelected)
+        m_controller.deselectLayer(path);
+    else
+        m_controller.selectLayerMouseDown(path);
+}
+
+void layerTreeOutlineView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    selectionToController();
+}
+
+void layerTreeOutlineView::startDrag(Qt::DropActions supportedActions)
+{
+    if (!m_controller.layerDragIsValid())
+        return;
+    QTreeView::startDrag(supportedActions);
 }
 
 void layerTreeOutlineView::mouseDoubleClickEvent(QMouseEvent *event)
