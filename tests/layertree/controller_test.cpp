@@ -212,6 +212,7 @@ TEST(LayerTreeController, EachProjectKeepsItsTree)
     f.controller.layerExpanded({1});
     f.controller.switchProject(QStringLiteral("A"), QStringLiteral("B"));
     EXPECT_FALSE(f.controller.hasLayers());
+    EXPECT_EQ(f.scripts.last(), QStringLiteral("populateLayerTree();")); // B's canvas describes its page
     f.controller.populateLayerTree(jsonText(sectionJson("x", {})));
     f.controller.switchProject(QStringLiteral("B"), QStringLiteral("A"));
     EXPECT_EQ(f.controller.model().rowCount(), 3);

@@ -254,6 +254,15 @@
         return true;
     };
 
+    /* After a nudge: a section tells the tree whether it now lies in a
+     * global area. */
+    global.isZundGlobal = function () {
+        var element = selected();
+        if (!element || !$(element).is('.zund, .zund-group'))
+            return;
+        Zunds.post('setGlobalLayer', $(element).closest('#pc-nav, #pc-footer').length > 0);
+    };
+
     /* The tree asks for a fresh description after a move. */
     global.checkForParentLayersPendingRefresh = function () { global.populateLayerTree(); };
 

@@ -66,9 +66,11 @@ LayerTreeController *makeLayerTree(ZundsDocument &document)
         {"updateLayerAttributeWithTargetLayer", &LayerTreeController::updateLayerAttribute},
         {"updateLayerAttributeWithoutSelection", &LayerTreeController::updateLayerAttributeWithoutSelection},
         {"deleteLayer", &LayerTreeController::deleteLayer},
+        {"nudgeLayer", &LayerTreeController::nudgeLayer},
     };
-    for (const auto &[name, handler] : operations) {
-        dispatcher.setOperation(QString::fromLatin1(name),
+    for (const auto &operation : operations) {
+        const Handler handler = operation.second;
+        dispatcher.setOperation(QString::fromLatin1(operation.first),
                                 [tree, handler, active](const QVariant &body, const MessageTarget &target) {
                                     if (active(target))
                                         (tree->*handler)(bodyText(body));

@@ -2,6 +2,7 @@
 
 #include "canvas/layertree/layerbuilder.h"
 #include "canvas/layertree/layerdragrules.h"
+#include "canvas/layertree/layernudge.h"
 #include "canvas/layertree/layertext.h"
 #include "model/text/jsliteral.h"
 
@@ -249,6 +250,37 @@ void LayerTreeController::deleteLayer(const QString &locator)
     if (checkIndexPathIsValid(layers(), next)) {
         setSelection({next});
         selectLayer();
+    }
+}
+
+void LayerTreeController::nudgeLayer(const QString &direction)
+{
+    QList<LayerPath> selection;
+    for (const LayerPath &path : layerNudgeOrder(m_selection, direction)) {
+        const layerTreeLayerPtr layer = layerAtPath(layers(), path);
+        if (!layer)
+            continue;
+        const LayerPath target = layerNudgeTarget(layers(), path, direction);
+        const bool section = layer->tagName() == u"Zund" || layer->tagName() == u"group";
+        bool moves = target != path && (!section || layerNudgeKeepsArea(layers(), path, direction));
+        if (moves) {
+            if (const auto moved = moveLayerNodes(layers(), {path}, target)) {
+                setLayers(*moved);
+                LayerPath now = target;
+                if (direction == u"down")
+                    --now.last();
+                selection.append(now);
+            } else {
+                moves = false;
+            }
+        }
+        if (!moves)
+            selection.append(path);
+        run(QStringLiteral("isZundGlobal();"));
+    }
+    if (!selection.isEmpty()) {
+        m_selection.clear();
+        setSelection(selection);
     }
 }
 
@@ -551,11 +583,15 @@ void LayerTreeController::switchProject(const QString &fromProjectID, const QStr
         return;
     if (!fromProjectID.isEmpty())
         m_projects.insert(fromProjectID, {layers(), m_selection, m_expanded, m_pageRecords});
+    const bool known = m_projects.contains(toProjectID);
     const ProjectTree next = m_projects.take(toProjectID);
     m_expanded = next.expanded;
     m_pageRecords = next.pages;
     setLayers(next.layers);
     setSelection(next.selection);
+    // A project first shown in the window: its canvas describes its page.
+    if (!known && !toProjectID.isEmpty())
+        requestFill();
 }
 
 } // namespace zunds

@@ -63,6 +63,8 @@ public:
     void updateLayerAttribute(const QString &body);
     void updateLayerAttributeWithoutSelection(const QString &body);
     void deleteLayer(const QString &locator);
+    // The canvas nudged its selection one step ("up", "down", "left", "right").
+    void nudgeLayer(const QString &direction);
     void setLayerGlobalValue(bool global);
 
     // The tree side: the canvas follows.
