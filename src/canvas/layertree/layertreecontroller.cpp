@@ -46,7 +46,9 @@ QJsonObject treeIndexLocator(const QJsonObject &body)
 // row is found again by its section, wherever the section moved.
 bool sameRow(const LayerExpansionRecord &a, const LayerExpansionRecord &b)
 {
-    return a.zundID == b.zundID && a.index.mid(1) == b.index.mid(1);
+    if (a.index.size() != b.index.size() || a.zundID != b.zundID)
+        return false;
+    return a.index.isEmpty() || std::equal(a.index.cbegin() + 1, a.index.cend(), b.index.cbegin() + 1);
 }
 
 bool jsonFlag(const QJsonValue &value)
