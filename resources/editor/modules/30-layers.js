@@ -1,5 +1,8 @@
-/* The layer description of the active page that the native layer tree is
- * built from: one JSON object per section, joined by "/**\/". */
+/* The layer tree's side of the page: the description of the active page's
+ * layers (one JSON object per section, joined by "/**\/"), the locator of the
+ * selected element, and the calls the native tree makes (highlight, hide,
+ * colour label, custom name). Hidden, locked, colour and custom name live on
+ * the elements as attributes, so they are saved with the page. */
 (function (global) {
     'use strict';
 
@@ -8,34 +11,75 @@
 
     function flag(value) { return value ? '1' : '0'; }
 
-    /* Every element of the canvas gets a stable layer identifier. */
-    Zunds.layers = {
-        assignLayerIDs: function () {
-            $('#doc-root [data-zundsapp-layer-id]').each(function () {
-                var n = parseInt(this.getAttribute('data-zundsapp-layer-id').replace(/^\D+/, ''), 10);
-                if (n >= nextLayerID)
-                    nextLayerID = n + 1;
-            });
-            $('#doc-root .page *, #doc-root #pc-nav *, #doc-root #pc-footer *').each(function () {
-                if (!this.hasAttribute('data-zundsapp-layer-id'))
-                    this.setAttribute('data-zundsapp-layer-id', 'l' + nextLayerID++);
-            });
-        },
-        describe: describe,
-        post: function () { global.populateLayerTree(); }
-    };
+    function layerID(element) { return element.getAttribute('data-zundsapp-layer-id') || ''; }
 
-    function describe(element, zundID, isGlobal, index, siblings, parentStored) {
+    /* Every element of the canvas gets a stable layer identifier. */
+    function assignLayerIDs() {
+        $('#doc-root [data-zundsapp-layer-id]').each(function () {
+            var n = parseInt(this.getAttribute('data-zundsapp-layer-id').replace(/^\D+/, ''), 10);
+            if (n >= nextLayerID)
+                nextLayerID = n + 1;
+        });
+        $('#doc-root .page *, #doc-root #pc-nav *, #doc-root #pc-footer *').each(function () {
+            if (!this.hasAttribute('data-zundsapp-layer-id'))
+                this.setAttribute('data-zundsapp-layer-id', 'l' + nextLayerID++);
+        });
+    }
+
+    function typeOf(element) {
+        var $el = $(element);
+        var tag = element.tagName.toLowerCase();
+        if ($el.hasClass('zund'))
+            return 'Zund';
+        if ($el.hasClass('carousel'))
+            return 'Carousel';
+        if ($el.hasClass('card'))
+            return 'Card';
+        if ($el.hasClass('card-header'))
+            return 'Card Header';
+        if ($el.hasClass('card-body'))
+            return 'Card Body';
+        if ($el.hasClass('card-footer'))
+            return 'Card Footer';
+        if ($el.hasClass('row'))
+            return 'Row';
+        if (/(^| )col(-[a-z0-9-]+)?( |$)/.test(element.getAttribute('class') || ''))
+            return 'Column';
+        if ($el.hasClass('navbar'))
+            return 'Nav Bar';
+        if (tag === 'a')
+            return $el.hasClass('btn') ? 'Button' : 'Link';
+        if (tag === 'ul' || tag === 'ol')
+            return 'List';
+        if (tag === 'img')
+            return 'Image';
+        if (tag === 'span')
+            return 'Span';
+        if (tag === 'br')
+            return 'Line Break';
+        if (tag === 'b' || tag === 'strong')
+            return 'Bold Wrapper';
+        if (tag === 'i' || tag === 'em')
+            return 'Italic Wrapper';
+        if (tag === 'hr')
+            return 'Divider';
+        if (/^(h[1-6]|p|label|button|input|textarea|select|form)$/.test(tag))
+            return tag;
+        return $el.hasClass('container') || $el.hasClass('container-fluid') ? 'Container' : tag;
+    }
+
+    function describe(element, zundID, isGlobal, index, lastChild, parentStored) {
         var $el = $(element);
         var isZund = $el.hasClass('zund');
-        var layerID = element.getAttribute('data-zundsapp-layer-id') || '';
+        var id = layerID(element);
         var kids = $el.children().toArray();
+        var group = isZund ? $el.parent('.zund-group') : $();
         var layer = {
-            type: isZund ? 'Zund' : element.tagName.charAt(0) + element.tagName.slice(1).toLowerCase(),
+            type: typeOf(element),
             tag: isZund ? 'Zund' : element.tagName.toLowerCase(),
-            zundID: isZund ? layerID : zundID,
+            zundID: isZund ? id : zundID,
             feskID: element.id || '',
-            elementID: layerID,
+            elementID: id,
             customClasses: (element.getAttribute('class') || '').trim(),
             isGlobal: flag(isGlobal),
             parentStored: flag(parentStored),
@@ -43,34 +87,230 @@
             isLocked: flag($el.attr('data-locked') === '1'),
             isHidden: flag($el.attr('data-hidden') === '1'),
             isExcluded: flag($el.attr('data-exclude') === '1'),
-            inZundGroup: flag(!!$el.attr('data-zund-group')),
+            inZundGroup: flag(group.length > 0),
             layerColor: $el.attr('data-layer-color') || '',
             customLayerName: $el.attr('data-layer-name') || '',
-            isLastChild: flag(index === siblings - 1),
+            isLastChild: flag(lastChild),
             isContainer: flag(kids.length > 0),
-            groupID: $el.attr('data-zund-group') || '',
+            groupID: group.length ? layerID(group[0]) : '',
             children: []
         };
-        var ownZund = isZund ? layerID : zundID;
+        var ownZund = isZund ? id : zundID;
         for (var i = 0; i < kids.length; ++i)
-            layer.children.push(describe(kids[i], ownZund, isGlobal, i, kids.length, true));
+            layer.children.push(describe(kids[i], ownZund, isGlobal, i, i === kids.length - 1, true));
         return layer;
     }
 
+    /* The sections of an area in page order; a section is the last child
+     * when it ends its section group. */
     function sectionsOf(area, isGlobal, out) {
-        var sections = $(area).children('.zund').toArray();
-        if (sections.length === 0)
-            sections = $(area).children().toArray();
-        for (var i = 0; i < sections.length; ++i)
-            out.push(JSON.stringify(describe(sections[i], '', isGlobal, i, sections.length, false)));
+        $(area).children('.zund, .zund-group').each(function () {
+            if (!$(this).hasClass('zund-group')) {
+                out.push(JSON.stringify(describe(this, '', isGlobal, out.length, false, false)));
+                return;
+            }
+            var members = $(this).children('.zund').toArray();
+            for (var i = 0; i < members.length; ++i)
+                out.push(JSON.stringify(describe(members[i], '', isGlobal, i, i === members.length - 1, false)));
+        });
     }
+
+    /* The locator of an element: its section and its positions inside it,
+     * innermost first. */
+    function locatorOf(element) {
+        var $el = $(element);
+        if ($el.hasClass('zund-group')) {
+            var first = $el.children('.zund')[0];
+            return first ? { zundID: layerID(first), inGroup: '0', isGroup: '1' } : null;
+        }
+        var zund = $el.closest('#doc-root .zund');
+        if (!zund.length)
+            return null;
+        var locator = { zundID: layerID(zund[0]), inGroup: flag(zund.parent('.zund-group').length > 0) };
+        var positions = [];
+        for (var node = element; node && node !== zund[0]; node = node.parentElement)
+            positions.push($(node).index());
+        if (positions.length)
+            locator.index = positions.join(',');
+        return locator;
+    }
+
+    function selected() { return global.TIO && global.TIO.length ? global.TIO[0] : null; }
+
+    Zunds.layers = {
+        assignLayerIDs: assignLayerIDs,
+        describe: describe,
+        locatorOf: locatorOf,
+        post: function () { global.populateLayerTree(); }
+    };
 
     /* Posts the layers of the global areas and the active page. */
     global.populateLayerTree = function () {
+        assignLayerIDs();
         var parts = [];
         sectionsOf($('#pc-nav'), true, parts);
         sectionsOf($('#doc-root .page.active-page'), false, parts);
         sectionsOf($('#pc-footer'), true, parts);
         Zunds.post('populateLayerTree', parts.join('/**/'));
+        // A fill clears the tree's selection: the canvas's selection comes back.
+        global.selectActiveLayerElement();
+    };
+
+    /* Tells the tree which row the canvas selected. */
+    global.selectActiveLayerElement = function () {
+        var element = selected();
+        var locator = element ? locatorOf(element) : null;
+        if (locator)
+            Zunds.post('selectLayer', JSON.stringify(locator));
+    };
+
+    // Every selection on the canvas selects its row.
+    var select = Zunds.selection.select;
+    Zunds.selection.select = function (element) {
+        select(element);
+        global.selectActiveLayerElement();
+    };
+
+    // Every edit of the page may change its structure.
+    Zunds.onAfterEdit(function () { global.populateLayerTree(); });
+
+    global.layerSelectScrollTo = function (container, target) {
+        var element = target && target[0];
+        if (element && element.scrollIntoView)
+            element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    };
+
+    global.setObjSelection = function (target) {
+        var element = target && target[0];
+        if (element && $(element).closest('#doc-root').length)
+            Zunds.selection.select(element);
+    };
+
+    /* The hover highlight of the element held in HTO. */
+    global.HTO = $();
+    global.AOHM = function () {
+        $('#hover-object').remove();
+        var element = global.HTO && global.HTO[0];
+        if (!element || !document.body.contains(element))
+            return;
+        var r = element.getBoundingClientRect();
+        $('<div id="hover-object" class="zunds-ui"></div>').css({
+            top: (r.top + global.scrollY) + 'px',
+            left: (r.left + global.scrollX) + 'px',
+            width: r.width + 'px',
+            height: r.height + 'px'
+        }).appendTo(document.body);
+    };
+
+    function byLayerID(id) {
+        if (!id)
+            return null;
+        return document.querySelector('#doc-root [data-zundsapp-layer-id="' + CSS.escape(String(id)) + '"]');
+    }
+
+    function elementsOf(ids) {
+        var list = [];
+        String(ids || '').split(',').forEach(function (id) {
+            var element = byLayerID(id);
+            if (element)
+                list.push(element);
+        });
+        return list;
+    }
+
+    /* Moves the elements into the target at a child position (-1: as its
+     * first children). Answers true when they moved. */
+    global.moveElementsToNewPosition = function (ids, targetID, index) {
+        var target = byLayerID(targetID);
+        var moving = elementsOf(ids);
+        if (!target || !moving.length)
+            return false;
+        for (var i = 0; i < moving.length; ++i)
+            if (moving[i] === target || moving[i].contains(target))
+                return false;
+        var kids = Array.prototype.slice.call(target.children);
+        var position = Number(index) < 0 ? 0 : Number(index);
+        // The first child at or after the position that is not itself moving.
+        var before = null;
+        for (var k = position; k < kids.length && !before; ++k)
+            if (moving.indexOf(kids[k]) < 0)
+                before = kids[k];
+        moving.forEach(function (element) { target.insertBefore(element, before); });
+        Zunds.changed();
+        global.AEOM();
+        return true;
+    };
+
+    /* Moves sections (or section groups) before or after a reference section. */
+    global.moveZundsToNewPosition = function (ids, referenceID, after) {
+        var reference = byLayerID(referenceID);
+        var moving = elementsOf(ids);
+        if (!reference || !moving.length || moving.indexOf(reference) >= 0)
+            return false;
+        var anchor = after ? reference.nextSibling : reference;
+        moving.forEach(function (element) { reference.parentNode.insertBefore(element, anchor); });
+        Zunds.changed();
+        global.AEOM();
+        return true;
+    };
+
+    /* After a nudge: a section tells the tree whether it now lies in a
+     * global area. */
+    global.isZundGlobal = function () {
+        var element = selected();
+        if (!element || !$(element).is('.zund, .zund-group'))
+            return;
+        Zunds.post('setGlobalLayer', $(element).closest('#pc-nav, #pc-footer').length > 0);
+    };
+
+    /* The tree asks for a fresh description after a move. */
+    global.checkForParentLayersPendingRefresh = function () { global.populateLayerTree(); };
+
+    /* A carousel whose items were reordered shows one active item again. */
+    global.resetCarouselAfterOrdering = function (position) {
+        $('#doc-root .carousel').each(function () {
+            var items = $(this).find('.carousel-item');
+            if (!items.length || items.filter('.active').length === 1)
+                return;
+            items.removeClass('active');
+            items.eq(Math.min(Math.max(0, Number(position) || 0), items.length - 1)).addClass('active');
+        });
+    };
+
+    function edited() {
+        Zunds.changed();
+        global.AEOM();
+    }
+
+    global.hideLayerOnDesignCanvas = function (target) {
+        target.each(function () {
+            if (this.getAttribute('data-hidden') === '1')
+                this.removeAttribute('data-hidden');
+            else
+                this.setAttribute('data-hidden', '1');
+        });
+        Zunds.selection.refreshBox();
+        edited();
+    };
+
+    global.assignLayerColor = function (name) {
+        var element = selected();
+        if (!element)
+            return;
+        if (!name || name === 'None')
+            element.removeAttribute('data-layer-color');
+        else
+            element.setAttribute('data-layer-color', String(name));
+        edited();
+    };
+
+    global.setLayerCustomName = function (target, name) {
+        target.each(function () {
+            if (name)
+                this.setAttribute('data-layer-name', String(name));
+            else
+                this.removeAttribute('data-layer-name');
+        });
+        edited();
     };
 })(window);

@@ -169,15 +169,6 @@
             Zunds.insertInert(markup, element);
     };
 
-    /* Find matches and their marks go. */
-    global.resetMatches = function () {
-        $('#doc-root .zunds-find-match').each(function () {
-            this.classList.remove('zunds-find-match');
-            if (this.getAttribute('class') === '')
-                this.removeAttribute('class');
-        });
-    };
-
     /* After a step was applied: no stale selection, the shown page shown,
      * and the restored state is where the next step starts. */
     global.setDocStateAfterUndo = function () {

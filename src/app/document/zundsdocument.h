@@ -69,6 +69,8 @@ public:
     const QList<OpenProject> &openProjectDataArray() const { return m_projects; }
     QList<ScriptView *> projectWebViewsArray() const;
     QString activeOpenProjectID() const { return m_activeOpenProjectID; }
+    // Up while the window reloads its canvas, until the page has loaded.
+    bool windowRefreshing() const { return m_windowRefreshing; }
     ScriptView *WKwebCanvas() const { return m_activeCanvas; }
     const OpenProject *project(const QString &projectID) const;
     // The selection dictionary a project's canvas last reported (null: no project).

@@ -23,6 +23,7 @@
 #include "app/ui/wirecolourmanager.h"
 #include "app/ui/wirecanvasactions.h"
 #include "app/ui/wiresections.h"
+#include "app/ui/wirelayers.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -86,6 +87,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     m_document->windowDidLoad();
     setUpMultiView();
     setUpPagesUI(*this);
+    setUpLayersUI(*this);
+    setUpFindUI(*this);
     setUpMenus();
     installFileMenu(*this);
     m_projectSelect = new ProjectSelectButton(ProjectFiles::of(*m_document), *m_document, central);

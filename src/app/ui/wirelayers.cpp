@@ -1,0 +1,125 @@
+// The layer tree in the document window: the pane in the left sidebar and
+// its page menu over the document's pages.
+#include "app/ui/wirelayers.h"
+
+#include "app/document/wirelayers.h"
+#include "app/document/wirepages.h"
+#include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/sidebarpanel.h"
+#include "app/ui/mainappwindow.h"
+#include "app/shell/toolwindowopeners.h"
+#include "app/shell/ui/toolwindow.h"
+#include "canvas/find/findandreplace.h"
+#include "canvas/find/ui/findandreplacewindow.h"
+#include "canvas/layertree/layertreecontroller.h"
+#include "canvas/layertree/ui/layertreepane.h"
+#include "pages/pagenavigatormodel.h"
+#include "pages/pageoperations.h"
+#include "platform/preferences.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPointer>
+
+namespace zunds {
+
+namespace {
+
+Preferences &layerPreferences()
+{
+    static Preferences prefs;
+    return prefs;
+}
+
+} // namespace
+
+void setUpLayersUI(mainAppWindow &window)
+{
+    QWidget *paneHost = window.shell()->leftSidebar()->pane(QStringLiteral("layers"));
+    if (!paneHost)
+        return;
+    LayerTreeController &tree = documentLayerTree(window.document());
+    PageOperations *pages = &documentPageOperations(window.document());
+
+    layerTreePane::PageSource source;
+    source.roots = [pages] { return pages->navigator().roots(); };
+    source.homePageID = [pages] { return pages->homePageID(); };
+    source.activePageID = [pages] { return pages->currentActivePage(); };
+    source.activePageName = [pages] {
+        const pageObjPtr page = pages->getSelectedPageObj();
+        return page ? page->name() : QString();
+    };
+    source.pageCount = [pages] { return int(pages->pages().size()); };
+    source.selectPage = [pages](const QString &pageID) {
+        const QList<pageObjPtr> list = pages->pages();
+        for (int i = 0; i < list.size(); ++i) {
+            if (list.at(i)->pageId() == pageID) {
+                pages->processSelectingPage(i);
+                return;
+            }
+        }
+    };
+
+    if (auto *caption = paneHost->findChild<QLabel *>(QStringLiteral("layersCaption")))
+        caption->hide();
+    auto *pane = new layerTreePane(tree, layerPreferences(), std::move(source), paneHost);
+    if (QLayout *layout = paneHost->layout()) {
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (auto *box = qobject_cast<QBoxLayout *>(layout))
+            box->insertWidget(0, pane, 1);
+    }
+    QPointer<layerTreePane> guarded(pane);
+    auto refresh = [guarded] {
+        if (guarded)
+            guarded->refreshPageSelectionMenu();
+    };
+    QObject::connect(pages, &PageOperations::pagesChanged, pane, refresh);
+    QObject::connect(pages, &PageOperations::activePageChanged, pane, refresh);
+    auto previous = pages->host().refreshPageSelectionMenu;
+    pages->host().refreshPageSelectionMenu = [previous, refresh] {
+        if (previous)
+            previous();
+        refresh();
+    };
+    // The pane works on the document's tree: it goes when the tree goes.
+    QObject::connect(&tree, &QObject::destroyed, pane, [guarded] { delete guarded.data(); });
+}
+
+void setUpFindUI(mainAppWindow &window)
+{
+    ZundsDocument *doc = &window.document();
+    FindAndReplace *find = &documentFindAndReplace(*doc);
+    auto panel = std::make_shared<QPointer<appPanelWindow>>();
+    QPointer<mainAppWindow> owner(&window);
+    ToolWindowOpeners::instance().registerOpener(
+        toolwindow::findAndReplace,
+        {[panel, owner, find, doc] {
+             if (!owner)
+                 return;
+             if (!*panel) {
+                 auto *window = new appPanelWindow(owner);
+                 window->setObjectName(QStringLiteral("findAndReplacePanel"));
+                 window->setWindowTitle(QObject::tr("Find & Replace"));
+                 auto *content = new findAndReplaceWindow(*find, window);
+                 window->setContentWidget(content);
+                 content->attachToWindow(window);
+                 QObject::connect(content, &findAndReplaceWindow::closeRequested, window, &QWidget::hide);
+                 *panel = window;
+             }
+             appPanelWindow *window = *panel;
+             window->adjustSize();
+             window->move(owner->geometry().center() - window->rect().center());
+             window->show();
+             window->raise();
+             window->activateWindow();
+             // The page answers with "setFindText", which starts a search.
+             doc->executeJS(QStringLiteral("getInitialReplaceSearchValue();"));
+         },
+         [panel] {
+             if (*panel)
+                 (*panel)->hide();
+         },
+         [panel] { return *panel && (*panel)->isVisible(); }});
+}
+
+} // namespace zunds

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "canvas/layertree/layertreemodel.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+namespace zunds {
+
+// One row's expansion record: its section and its path when it was opened.
+struct LayerExpansionRecord
+{
+    QString zundID;
+    LayerPath index;
+    bool operator==(const LayerExpansionRecord &) const = default;
+};
+using LayerExpansionRecords = QList<LayerExpansionRecord>;
+
+// The layer tree of the active project without widgets: the fill from the
+// canvas's descriptions, the selection in both directions, the in-place edits
+// the canvas reports, expansion records per page, and the scripts that make
+// the canvas follow the tree.
+class LayerTreeController : public QObject
+{
+    Q_OBJECT
+public:
+    struct Host
+    {
+        std::function<void(const QString &script)> executeJS;
+        std::function<bool()> isActivePageCodePage;
+        // Up while the document reloads its canvas: fills leave the tree.
+        std::function<bool()> windowRefreshing;
+        // Reads and lowers the flag raised by "selectItemAfterLayerTreePop".
+        std::function<bool()> takeSelectAfterPop;
+        // Raised when a row is pressed, until the canvas reports its selection.
+        std::function<void()> raiseClickSelectionPending;
+        std::function<void()> focusCanvas;
+        std::function<QString()> activePageID;
+        std::function<void()> setProjectStateUnsaved;
+        std::function<bool(const QString &key)> option;
+        // Evaluates a script in the canvas; the callback gets its value
+        // (invalid when the page failed).
+        std::function<void(const QString &script, std::function<void(const QVariant &)> done)> evaluateJS;
+    };
+
+    explicit LayerTreeController(Host host, QObject *parent = nullptr);
+
+    LayerTreeModel &model() { return m_model; }
+    const layerTreeLayerList &layers() const { return m_model.layers(); }
+    const QList<LayerPath> &selection() const { return m_selection; }
+    void setSelection(const QList<LayerPath> &paths);
+    bool hasLayers() const { return !m_model.layers().isEmpty(); }
+
+    // Canvas messages.
+    void populateLayerTree(const QString &body);
+    void populateLayerTreeOnUndo(const layerTreeLayerList &top);
+    void refreshLayerChildrenData(const QString &body);
+    void selectLayerViaCanvas(const QString &locator);
+    void adaptLayerSelectionViaCanvas(const QString &body);
+    void updateLayerAttribute(const QString &body);
+    void updateLayerAttributeWithoutSelection(const QString &body);
+    void deleteLayer(const QString &locator);
+    // The canvas nudged its selection one step ("up", "down", "left", "right").
+    void nudgeLayer(const QString &direction);
+    void setLayerGlobalValue(bool global);
+
+    // The tree side: the canvas follows.
+    void selectLayer();
+    // The pressed row is clicked on the canvas (the first selected without one).
+    void selectLayerMouseDown(const LayerPath &pressed = {});
+    void deselectLayer(const LayerPath &path);
+    // The row under the pointer, or none when it left the rows.
+    void mouseOverLayerTree(const std::optional<LayerPath> &path);
+    QString selectorFor(const LayerPath &path, bool hiddenLevel) const;
+    // Asks the canvas for a new description (titles changed).
+    void requestFill() { run(QStringLiteral("populateLayerTree();")); }
+
+    // Dragging rows: the selection may start a drag, a position may take it,
+    // and a drop has the page move the elements first; the tree follows only
+    // when the page answers true.
+    bool layerDragIsValid() const;
+    bool validateDrop(const LayerPath &target, int childIndex) const;
+    bool acceptDrop(const LayerPath &target, int childIndex);
+
+    // Row edits saved on the page as attributes.
+    void renameLayer(const LayerPath &path, const QString &title);
+    void resetCustomLayerTitle();
+    void toggleLayerVisible(const LayerPath &row);
+    void assignLayerColor(const QString &colour);
+
+    // Expansion records of the active page.
+    void layerExpanded(const LayerPath &path);
+    void layerCollapsed(const LayerPath &path);
+    bool autoExpanding() const { return m_autoExpanding; }
+    // The paths to open for the stored records (section found by identifier).
+    QList<LayerPath> autoExpandPaths() const;
+    void setAutoExpanding(bool on) { m_autoExpanding = on; }
+    const LayerExpansionRecords &expandedItems() const { return m_expanded; }
+    // Keeps the leaving page's records and loads the entering page's.
+    void switchPageRecords(const QString &fromPageID, const QString &toPageID);
+    // Tree, selection and records of a project leaving and entering the window.
+    void switchProject(const QString &fromProjectID, const QString &toProjectID);
+    // The top-level sections other than the selected one's (solo mode).
+    QList<LayerPath> soloModeCollapsePaths() const;
+
+Q_SIGNALS:
+    void selectionChanged();
+    // After every fill: views re-apply the expansion and the empty notice.
+    void treeFilled();
+    // The view should collapse these rows and open the selection (solo mode).
+    void soloModeRequested();
+
+private:
+    void sendClick(const LayerPath &path);
+    void applyAttribute(const layerTreeLayerPtr &layer, const QString &type, const QString &value);
+    QString computedTitle(const layerTreeLayerPtr &layer) const;
+    void setLayers(const layerTreeLayerList &top);
+    void run(const QString &script) const;
+
+    struct ProjectTree
+    {
+        layerTreeLayerList layers;
+        QList<LayerPath> selection;
+        LayerExpansionRecords expanded;
+        QHash<QString, LayerExpansionRecords> pages;
+    };
+
+    Host m_host;
+    LayerTreeModel m_model;
+    QList<LayerPath> m_selection;
+    LayerExpansionRecords m_expanded;
+    QHash<QString, LayerExpansionRecords> m_pageRecords;
+    QHash<QString, ProjectTree> m_projects;
+    std::optional<LayerPath> m_lastHovered;
+    bool m_autoExpanding = false;
+};
+
+} // namespace zunds

@@ -1,0 +1,421 @@
+#include "canvas/layertree/ui/layertreeview.h"
+
+#include "canvas/layertree/layertext.h"
+#include "canvas/layertree/layertreecontroller.h"
+#include "platform/supportpaths.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHash>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSvgRenderer>
+
+namespace zunds {
+
+namespace {
+
+constexpr int rowHeight = 24;
+constexpr int iconSize = 14;
+constexpr int hideButtonSize = 16;
+
+QColor tagColour(const QString &name)
+{
+    static const QHash<QString, QColor> colours = {
+        {QStringLiteral("Red"), QColor(0xff, 0x45, 0x3a)},    {QStringLiteral("Orange"), QColor(0xff, 0x9f, 0x0a)},
+        {QStringLiteral("Yellow"), QColor(0xff, 0xd6, 0x0a)}, {QStringLiteral("Green"), QColor(0x30, 0xd1, 0x58)},
+        {QStringLiteral("Blue"), QColor(0x0a, 0x84, 0xff)},   {QStringLiteral("Purple"), QColor(0xbf, 0x5a, 0xf2)},
+    };
+    return colours.value(name);
+}
+
+// Ends a rename on Return, as the title field does.
+class RenameField : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            clearFocus();
+        QLineEdit::keyReleaseEvent(event);
+    }
+};
+
+} // namespace
+
+// --- cells ---
+
+layerTreeCellDelegate::layerTreeCellDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+int layerTreeCellDelegate::hideButtonX(int sidebarWidth, int scrollOffset, int rowLeft)
+{
+    constexpr int restX = 220;
+    const int k = 258 - sidebarWidth;
+    return restX + scrollOffset - (rowLeft + k);
+}
+
+QRect layerTreeCellDelegate::hideButtonRect(const QRect &rowRect) const
+{
+    const int width = sidebarWidth ? sidebarWidth() : rowRect.right();
+    const int offset = horizontalOffset ? horizontalOffset() : 0;
+    // The cell starts at its indentation; the button sits in cell coordinates.
+    const int rowLeft = rowRect.left() + offset;
+    const int x = rowRect.left() + hideButtonX(width, offset, rowLeft);
+    return QRect(x, rowRect.top() + (rowRect.height() - hideButtonSize) / 2, hideButtonSize, hideButtonSize);
+}
+
+QPixmap layerTreeCellDelegate::icon(const QString &name, const QColor &tint, int size)
+{
+    static QHash<QString, QPixmap> cache;
+    const QString key = QStringLiteral("%1|%2|%3").arg(name, tint.name(QColor::HexArgb)).arg(size);
+    if (auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    const qreal scale = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(size, size) * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(resourceRootPath() + QStringLiteral("/icons/layer-tree/%1.svg").arg(name));
+    if (!renderer.isValid())
+        renderer.load(resourceRootPath() + QStringLiteral("/icons/layer-tree/container-layer.svg"));
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(0, 0, size, size));
+    // Icons are templates: the row's tint colours them.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(0, 0, size, size), tint);
+    painter.end();
+    cache.insert(key, pixmap);
+    return pixmap;
+}
+
+void layerTreeCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index) const
+{
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const bool dark = option.palette.color(QPalette::Base).lightness() < 128;
+    const int d = dark ? 255 : 0;
+    const QColor titleColour = selected ? QColor(Qt::white) : QColor(d, d, d, 153);
+    const QColor tint = selected ? QColor(Qt::white) : QColor(d, d, d, 77);
+
+    painter->save();
+    if (selected)
+        painter->fillRect(option.rect, option.palette.color(QPalette::Highlight));
+    const QColor stripe = tagColour(index.data(LayerTreeModel::LayerColorRole).toString());
+    if (stripe.isValid())
+        painter->fillRect(QRect(option.rect.left(), option.rect.top() + 3, 3, option.rect.height() - 6), stripe);
+
+    const QRect iconRect(option.rect.left() + 6, option.rect.top() + (option.rect.height() - iconSize) / 2,
+                         iconSize, iconSize);
+    painter->drawPixmap(iconRect, icon(index.data(LayerTreeModel::IconNameRole).toString(), tint, iconSize));
+
+    QFont font = option.font;
+    font.setPointSizeF(11);
+    font.setWeight(QFont::DemiBold);
+    if (index.data(LayerTreeModel::HiddenRole).toBool())
+        font.setItalic(true);
+    painter->setFont(font);
+    painter->setPen(titleColour);
+    const bool hover = hovered.isValid() && hovered == index;
+    const QRect eye = hideButtonRect(option.rect);
+    QRect textRect = option.rect.adjusted(iconRect.right() - option.rect.left() + 6, 0, 0, 0);
+    if (hover)
+        textRect.setRight(eye.left() - 4);
+    painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                      QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                    textRect.width()));
+    if (hover || index.data(LayerTreeModel::HiddenRole).toBool()) {
+        const QString eyeName = index.data(LayerTreeModel::HiddenRole).toBool() ? QStringLiteral("eye-hidden")
+                                                                               : QStringLiteral("eye");
+        painter->drawPixmap(eye, icon(eyeName, tint, hideButtonSize));
+    }
+    painter->restore();
+}
+
+QSize layerTreeCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(rowHeight);
+    return size;
+}
+
+QWidget *layerTreeCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                             const QModelIndex &) const
+{
+    auto *field = new RenameField(parent);
+    field->setFrame(false);
+    return field;
+}
+
+void layerTreeCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
+{
+    if (auto *field = qobject_cast<QLineEdit *>(editor); field && renamed)
+        renamed(index, field->text());
+}
+
+// --- outline ---
+
+layerTreeOutlineView::layerTreeOutlineView(LayerTreeController &controller, QWidget *parent)
+    : QTreeView(parent), m_controller(controller), m_delegate(new layerTreeCellDelegate(this))
+{
+    setObjectName(QStringLiteral("layerTree"));
+    setFocusPolicy(Qt::NoFocus);
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setMouseTracking(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIndentation(14);
+    setFrameShape(QFrame::NoFrame);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setModel(&controller.model());
+    setItemDelegate(m_delegate);
+    m_delegate->sidebarWidth = [this] { return viewport()->width(); };
+    m_delegate->horizontalOffset = [this] { return horizontalScrollBar()->value(); };
+    m_delegate->renamed = [this](const QModelIndex &index, const QString &title) {
+        m_controller.renameLayer(m_controller.model().pathForIndex(index), title);
+    };
+
+    connect(&controller, &LayerTreeController::selectionChanged, this, &layerTreeOutlineView::selectionFromController);
+    connect(&controller, &LayerTreeController::treeFilled, this, &layerTreeOutlineView::autoExpandLayers);
+    connect(&controller, &LayerTreeController::soloModeRequested, this, &layerTreeOutlineView::layerTreeSoloMode);
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) {
+        m_controller.layerExpanded(m_controller.model().pathForIndex(index));
+    });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
+        m_controller.layerCollapsed(m_controller.model().pathForIndex(index));
+    });
+}
+
+void layerTreeOutlineView::selectionFromController()
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    QItemSelection selection;
+    for (const LayerPath &path : m_controller.selection()) {
+        const QModelIndex index = m_controller.model().indexForPath(path);
+        if (!index.isValid())
+            continue;
+        selection.select(index, index);
+        // A row selected from the canvas shows: its parents open.
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+            if (!isExpanded(parent))
+                expand(parent);
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!selection.isEmpty())
+        scrollTo(selection.indexes().constFirst());
+    m_syncing = false;
+}
+
+void layerTreeOutlineView::selectionToController()
+{
+    if (m_syncing)
+        return;
+    QList<LayerPath> paths;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    for (const QModelIndex &index : rows)
+        paths.append(m_controller.model().pathForIndex(index));
+    std::sort(paths.begin(), paths.end());
+    m_syncing = true;
+    m_controller.setSelection(paths);
+    m_syncing = false;
+}
+
+void layerTreeOutlineView::autoExpandLayers()
+{
+    m_controller.setAutoExpanding(true);
+    for (const LayerPath &path : m_controller.autoExpandPaths())
+        expand(m_controller.model().indexForPath(path));
+    m_controller.setAutoExpanding(false);
+    m_delegate->hovered = QModelIndex();
+}
+
+void layerTreeOutlineView::expandRecursively(const QModelIndex &index, bool expand)
+{
+    if (expand) {
+        QTreeView::expandRecursively(index);
+        return;
+    }
+    QList<QModelIndex> pending{index};
+    while (!pending.isEmpty()) {
+        const QModelIndex next = pending.takeLast();
+        for (int row = 0; row < model()->rowCount(next); ++row)
+            pending.append(model()->index(row, 0, next));
+        collapse(next);
+    }
+}
+
+void layerTreeOutlineView::expandSelectedLayer()
+{
+    for (const LayerPath &path : m_controller.selection())
+        expandRecursively(m_controller.model().indexForPath(path), true);
+}
+
+void layerTreeOutlineView::collapseSelectedLayer()
+{
+    for (const LayerPath &path : m_controller.selection())
+        expandRecursively(m_controller.model().indexForPath(path), false);
+}
+
+void layerTreeOutlineView::layerTreeSoloMode()
+{
+    for (const LayerPath &path : m_controller.soloModeCollapsePaths())
+        collapse(m_controller.model().indexForPath(path));
+    expandSelectedLayer();
+}
+
+void layerTreeOutlineView::pressRow(const QModelIndex &index, Qt::KeyboardModifiers modifiers)
+{
+    QItemSelectionModel *selection = selectionModel();
+    if (modifiers & Qt::ShiftModifier) {
+        selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    } else if (modifiers & Qt::ControlModifier) {
+        selection->select(index, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+        selectionToController();
+        // A row taken out of the selection tells the canvas to change its own.
+        m_controller.deselectLayer(m_controller.model().pathForIndex(index));
+        return;
+    } else {
+        selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    selectionToController();
+    m_controller.selectLayerMouseDown(m_controller.model().pathForIndex(index));
+}
+
+void layerTreeOutlineView::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid()) {
+        QTreeView::mousePressEvent(event);
+        return;
+    }
+    // The branch arrow opens and closes; the eye button hides.
+    const QRect rect = visualRect(index);
+    if (event->position().x() < rect.left()) {
+        QTreeView::mousePressEvent(event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton && m_delegate->hovered == index
+        && m_delegate->hideButtonRect(rect).contains(event->position().toPoint())) {
+        m_controller.toggleLayerVisible(m_controller.model().pathForIndex(index));
+        return;
+    }
+    if (event->button() == Qt::RightButton) {
+        if (!selectionModel()->isSelected(index)) // the menu acts on the whole selection
+            pressRow(index, Qt::NoModifier);
+        return;
+    }
+    // The platform's press keeps what a drag needs; the canvas follows.
+    const bool wasSelected = selectionModel()->isSelected(index);
+    QTreeView::mousePressEvent(event);
+    selectionToController();
+    const LayerPath path = m_controller.model().pathForIndex(index);
+    if ((event->modifiers() & Qt::ControlModifier) && wasSelected)
+        m_controller.deselectLayer(path);
+    else
+        m_controller.selectLayerMouseDown(path);
+}
+
+void layerTreeOutlineView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    selectionToController();
+}
+
+void layerTreeOutlineView::startDrag(Qt::DropActions supportedActions)
+{
+    if (!m_controller.layerDragIsValid())
+        return;
+    QTreeView::startDrag(supportedActions);
+}
+
+void layerTreeOutlineView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && event->position().x() >= visualRect(index).left())
+        edit(index, QAbstractItemView::AllEditTriggers, event);
+    else
+        QTreeView::mouseDoubleClickEvent(event);
+}
+
+void layerTreeOutlineView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index != m_delegate->hovered) {
+        const QModelIndex old = m_delegate->hovered;
+        m_delegate->hovered = index;
+        viewport()->update(visualRect(old));
+        viewport()->update(visualRect(index));
+    }
+    if (index.isValid())
+        m_controller.mouseOverLayerTree(m_controller.model().pathForIndex(index));
+    else
+        m_controller.mouseOverLayerTree(std::nullopt);
+    if (event->buttons() == Qt::NoButton)
+        return;
+    QTreeView::mouseMoveEvent(event);
+}
+
+void layerTreeOutlineView::leaveEvent(QEvent *event)
+{
+    if (m_delegate->hovered.isValid()) {
+        viewport()->update(visualRect(m_delegate->hovered));
+        m_delegate->hovered = QModelIndex();
+    }
+    m_controller.mouseOverLayerTree(std::nullopt);
+    QTreeView::leaveEvent(event);
+}
+
+QMenu *layerTreeOutlineView::rowMenu(const QPoint &viewportPoint)
+{
+    const QModelIndex index = indexAt(viewportPoint);
+    if (!index.isValid())
+        return nullptr;
+    if (!selectionModel()->isSelected(index))
+        pressRow(index, Qt::NoModifier);
+    const LayerPath path = m_controller.model().pathForIndex(index);
+    const bool hidden = index.data(LayerTreeModel::HiddenRole).toBool();
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("layerRowMenu"));
+    menu->addAction(tr("Rename Layer"), this, [this, index] { edit(index); });
+    menu->addAction(tr("Reset Layer Title"), &m_controller, &LayerTreeController::resetCustomLayerTitle);
+    menu->addAction(hidden ? tr("Show on Design Canvas") : tr("Hide on Design Canvas"), &m_controller,
+                    [this, path] { m_controller.toggleLayerVisible(path); });
+    QMenu *colours = menu->addMenu(tr("Layer Colour"));
+    for (const char *name : {"None", "Red", "Orange", "Yellow", "Green", "Blue", "Purple"}) {
+        const QString colour = QString::fromLatin1(name);
+        QAction *action = colours->addAction(tr(name), &m_controller,
+                                             [this, colour] { m_controller.assignLayerColor(colour); });
+        action->setCheckable(true);
+        action->setChecked(index.data(LayerTreeModel::LayerColorRole).toString() == colour);
+    }
+    menu->addSeparator();
+    menu->addAction(tr("Expand"), this, &layerTreeOutlineView::expandSelectedLayer);
+    menu->addAction(tr("Collapse"), this, &layerTreeOutlineView::collapseSelectedLayer);
+    menu->addAction(tr("Expand All"), this, [this] { expandAll(); });
+    menu->addAction(tr("Collapse All"), this, [this] { collapseAll(); });
+    return menu;
+}
+
+void layerTreeOutlineView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (QMenu *menu = rowMenu(event->pos())) {
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+}
+
+} // namespace zunds

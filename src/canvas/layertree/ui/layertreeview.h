@@ -1,0 +1,81 @@
+#pragma once
+
+#include "canvas/layertree/layerpaths.h"
+
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+#include <functional>
+
+namespace zunds {
+
+class LayerTreeController;
+
+// Rows of the layer tree: icon (tinted), title, a colour-label stripe and,
+// under the pointer, the eye button at the right edge of the visible sidebar.
+class layerTreeCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit layerTreeCellDelegate(QObject *parent = nullptr);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+    // The row the pointer is over (its eye button shows).
+    QModelIndex hovered;
+    // Width of the sidebar the tree sits in and the tree's sideways scroll.
+    std::function<int()> sidebarWidth;
+    std::function<int()> horizontalOffset;
+    // Called with the row and the title the user typed.
+    std::function<void(const QModelIndex &, const QString &)> renamed;
+
+    // x of the eye button in the row's coordinates: 38 points in from the
+    // visible sidebar's right edge, however deep the row is indented.
+    static int hideButtonX(int sidebarWidth, int scrollOffset, int rowLeft);
+    QRect hideButtonRect(const QRect &rowRect) const;
+    static QPixmap icon(const QString &name, const QColor &tint, int size);
+};
+
+// The outline of the active page's layers. It never takes the keyboard focus
+// (the canvas keeps it): a press selects like a table and has the canvas
+// select the element; moving over rows highlights them on the canvas.
+class layerTreeOutlineView : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit layerTreeOutlineView(LayerTreeController &controller, QWidget *parent = nullptr);
+
+    LayerTreeController &controller() { return m_controller; }
+    layerTreeCellDelegate *cellDelegate() const { return m_delegate; }
+    // Opens the rows the stored records name, after every fill.
+    void autoExpandLayers();
+    void expandSelectedLayer();
+    void collapseSelectedLayer();
+    void layerTreeSoloMode();
+    // The row menu at a viewport point (tests call it without showing it).
+    QMenu *rowMenu(const QPoint &viewportPoint);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void leaveEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void selectionFromController();
+    void selectionToController();
+    void pressRow(const QModelIndex &index, Qt::KeyboardModifiers modifiers);
+    void expandRecursively(const QModelIndex &index, bool expand);
+
+    LayerTreeController &m_controller;
+    layerTreeCellDelegate *m_delegate = nullptr;
+    bool m_syncing = false;
+};
+
+} // namespace zunds
