@@ -167,6 +167,8 @@ Q_SIGNALS:
     void classDeleted(const QString &bareName);
     void lockChanged(const QString &bareName);
     void unusedClassesFound(const QStringList &names);
+    // Page actions changed what the page holds: the class manager recounts usage.
+    void usageRecountRequested();
 
 private:
     void setClassNames(const QStringList &names);

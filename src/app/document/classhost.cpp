@@ -2,6 +2,11 @@
 // and its hooks.
 #include "app/document/classhost.h"
 
+#include "app/delegate/appdelegate.h"
+#include "app/shell/toolwindowopeners.h"
+#include "classes/classlibrary.h"
+#include "platform/prompter.h"
+
 #include "canvas/bridge/canvasviewstate.h"
 
 #include "app/document/projectfiles.h"
@@ -232,6 +237,41 @@ public:
     {
         if (m_store)
             m_store->refreshClassDataInDoc(allBreakpoints);
+    }
+    bool addNewLibraryClassToDocument(const QVariantMap &record, const QString &message, bool openManager,
+                                      const QString &soundName) override
+    {
+        if (!m_store)
+            return false;
+        ZundsDocument &document = m_host.document();
+        ClassImportServices services;
+        services.askNewName = [&document](const QString &taken) -> std::optional<QString> {
+            Prompter *prompter = document.prompter();
+            if (!prompter)
+                return std::nullopt;
+            return prompter->promptForString(
+                {{QStringLiteral("title"), QStringLiteral("Duplicate Class Name")},
+                 {QStringLiteral("message"), QStringLiteral("A class with this name is already being used in this project.")},
+                 {QStringLiteral("value"), taken},
+                 {QStringLiteral("placeholder"), QStringLiteral("new-class-name")},
+                 {QStringLiteral("action"), QStringLiteral("Rename")}});
+        };
+        services.error = [&document](const QString &text) { document.errorAlert(text); };
+        if (!importClassLibraryRecord(*m_store, record, services))
+            return true; // refused or cancelled: the user has been told
+        if (openManager)
+            ToolWindowOpeners::instance().openToolWindow(toolwindow::classManager);
+        if (!message.isEmpty())
+            if (AppDelegate *delegate = AppDelegate::instance())
+                delegate->requestSystemNotification(message);
+        if (!soundName.isEmpty())
+            document.playSound(soundName);
+        return true;
+    }
+    void calculateAllClassUsage() override
+    {
+        if (m_store)
+            Q_EMIT m_store->usageRecountRequested();
     }
     void showActiveBreakpoint(int breakpoint) override { m_host.showActiveBreakpoint(breakpoint); }
     void refreshActiveClassData() override { m_host.refreshActiveClassData(); }

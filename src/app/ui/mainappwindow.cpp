@@ -18,6 +18,7 @@
 #include "app/ui/wireassets.h"
 #include "app/ui/wiredeeplinks.h"
 #include "app/ui/wirepages.h"
+#include "app/ui/wireclassmanager.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -91,6 +92,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     });
     setUpProjectTabs();
     installClassSystem(*this);
+    wireClassManager(*this);
     connectDocumentAppEvents(*this);
     connectProjectSelectButton(*this, *m_projectSelect);
     wireFontWindows(*this);
