@@ -1,6 +1,8 @@
 #include "classes/classmanager.h"
 
+#include "classes/classclipboard.h"
 #include "classes/classmanagerrules.h"
+#include "colours/colourhooks.h"
 #include "classes/classnames.h"
 #include "classes/classstore.h"
 #include "model/text/jsliteral.h"
@@ -361,6 +363,48 @@ void ClassManager::windowClosed()
 {
     if (m_highlight)
         clearMarker();
+}
+
+// --- copy and paste ---
+
+QByteArray ClassManager::copyRows(const QList<int> &rows)
+{
+    QStringList names;
+    for (int row : rows)
+        if (row >= 0 && row < m_rows.size())
+            names.append(m_rows.at(row));
+    return encodeClassClipboard(classClipboardPayload(m_store, names));
+}
+
+bool ClassManager::pasteClasses(const QByteArray &bytes, QString *reason)
+{
+    const std::optional<QVariantMap> payload = decodeClassClipboard(bytes, reason);
+    if (!payload || !m_store.host().classRecords())
+        return false;
+    if (payload->value(QStringLiteral("project_ID")).toString() == m_store.host().activeProjectID()) {
+        // Classes are never pasted into the project they were copied from.
+        if (m_services.playSound)
+            m_services.playSound(QStringLiteral("Funk"));
+        if (reason)
+            *reason = QStringLiteral("The classes come from this project.");
+        return false;
+    }
+    QVariantList classes = cleanPastedClasses(payload->value(QStringLiteral("classes")).toList());
+    if (classes.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("The clipboard holds no classes that can be pasted.");
+        return false;
+    }
+    QVariantList swatches;
+    for (const QVariant &s : payload->value(QStringLiteral("colours")).toList())
+        if (s.typeId() == QMetaType::QVariantMap)
+            swatches.append(s);
+    const QVariantList mapping = colourHooks().insertPastedGlobalColours(swatches);
+    classes = renumberPastedSwatches(classes, mapping);
+    insertPastedClasses(m_store, classes);
+    m_store.host().setProjectStateUnsaved();
+    syncRows();
+    return true;
 }
 
 // --- order mode ---

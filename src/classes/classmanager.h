@@ -85,6 +85,14 @@ public:
     void findClosed();
     void windowClosed();
 
+    // --- copy and paste between projects ---
+    // The clipboard bytes of the classes of these rows (our private type).
+    QByteArray copyRows(const QList<int> &rows);
+    // Pastes copied classes with their swatches; false (nothing changed) for
+    // classes of this same project (a sound) or bytes that are not copied
+    // classes (`reason` says why).
+    bool pasteClasses(const QByteArray &bytes, QString *reason = nullptr);
+
     // --- order mode ---
     bool orderMode() const { return m_orderMode; }
     void setOrderMode(bool on);

@@ -1,5 +1,6 @@
 #include "classes/ui/classmanagerwindow.h"
 
+#include "classes/classclipboard.h"
 #include "classes/classmanager.h"
 #include "classes/classnames.h"
 #include "classes/classstore.h"
@@ -7,6 +8,10 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QCheckBox>
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -437,6 +442,26 @@ void ClassManagerWindow::editDescription(const QString &bareName)
     }
 }
 
+void ClassManagerWindow::copy()
+{
+    if (m_manager.orderMode())
+        return;
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kClassClipboardType), m_manager.copyRows(selectedRows()));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void ClassManagerWindow::paste()
+{
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    const QString type = QString::fromLatin1(kClassClipboardType);
+    if (m_manager.orderMode() || !mime || !mime->hasFormat(type))
+        return;
+    QString reason;
+    if (!m_manager.pasteClasses(mime->data(type), &reason) && !reason.isEmpty())
+        qInfo().noquote() << "Classes not pasted:" << reason;
+}
+
 bool ClassManagerWindow::event(QEvent *event)
 {
     // The document window's menu keys (New, Delete) must not take Ctrl+N and
@@ -444,9 +469,12 @@ bool ClassManagerWindow::event(QEvent *event)
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool ctrlN = key->key() == Qt::Key_N && key->modifiers() == Qt::ControlModifier;
-        const bool del = (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) &&
-                         !qobject_cast<QLineEdit *>(focusWidget());
-        if (ctrlN || del) {
+        const bool inField = qobject_cast<QLineEdit *>(focusWidget()) != nullptr;
+        const bool del = (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace) && !inField;
+        const bool edit = !inField && (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
+                                       (m_manager.orderMode() && (key->matches(QKeySequence::Undo) ||
+                                                                  key->matches(QKeySequence::Redo))));
+        if (ctrlN || del || edit) {
             event->accept();
             return true;
         }
@@ -459,6 +487,16 @@ void ClassManagerWindow::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_N && event->modifiers() == Qt::ControlModifier) {
         openAddClassSheet();
         return;
+    }
+    if (!qobject_cast<QLineEdit *>(focusWidget())) {
+        if (event->matches(QKeySequence::Copy))
+            return copy();
+        if (event->matches(QKeySequence::Paste))
+            return paste();
+        if (m_manager.orderMode() && event->matches(QKeySequence::Undo))
+            return m_manager.undoStack().undo();
+        if (m_manager.orderMode() && event->matches(QKeySequence::Redo))
+            return m_manager.undoStack().redo();
     }
     if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && !m_manager.orderMode() &&
         !qobject_cast<QLineEdit *>(focusWidget())) {

@@ -94,6 +94,11 @@ public:
     void showFindPopover(const QString &bareName, QWidget *anchor);
     QWidget *findPopover() const { return m_findPopover; }
     void editDescription(const QString &bareName);
+    // Copy and Paste while the manager is the key window: the selected
+    // classes go to the clipboard under our private type; a paste brings
+    // copied classes of another project in.
+    void copy();
+    void paste();
 
 protected:
     bool event(QEvent *event) override;
