@@ -17,6 +17,18 @@
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "support/scriptedprompter.h"
+#include "../fakeclasshost.h"
+
+#include "app/delegate/deeplinkrouter.h"
+#include "classes/classlibrary.h"
+#include "classes/ui/classlibrarywindow.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QUrlQuery>
 
 #include <QAction>
 #include <QCheckBox>
@@ -208,4 +220,117 @@ TEST_F(ClassManagerWindowTest, OrderModeDragChangesTheZoneAndUndoRestoresIt)
     manager->editOrderButton()->click();
     EXPECT_FALSE(manager->manager().orderMode());
     EXPECT_EQ(manager->manager().undoStack().count(), 0);
+}
+
+namespace {
+
+QAction *menuAction(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(ClassManagerWindowTest, LibraryLinksAndCopyPasteThroughTheClipboard)
+{
+    // Add to library: the file holds it, the library manager lists it.
+    ClassLibrary &library = ClassLibrary::instance();
+    library.reload();
+    const qsizetype before = library.records().size();
+    manager->selectRows({int(rows().indexOf("card"))});
+    QAction *add = menuAction(manager->contextMenu(), "Add to Class Library");
+    ASSERT_NE(add, nullptr);
+    add->trigger();
+    ASSERT_EQ(library.records().size(), before + 1);
+    EXPECT_EQ(prompter.shown.last().message, "The (card) custom class has been added to your local class library.");
+    add->trigger();
+    EXPECT_EQ(library.records().size(), before + 1) << "an unchanged class is stored once";
+    const QString dump = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump");
+    if (QFile::exists(dump)) {
+        QProcess p;
+        p.start(dump, {ClassLibrary::defaultPath()});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QByteArray out = p.readAllStandardOutput();
+        EXPECT_TRUE(out.contains("\"rules\": \"color:red;\"")) << out.constData();
+    }
+    ASSERT_TRUE(ToolWindowOpeners::instance().openToolWindow(QStringLiteral("classLibraryManager")));
+    ClassLibraryWindow *libraryWindow = classLibraryWindow(window);
+    ASSERT_NE(libraryWindow, nullptr);
+    EXPECT_EQ(libraryWindow->classTable()->item(int(before))->text(), ".card - No Description");
+
+    // Inserted elsewhere by the sheet: the class is gone from the project, the
+    // sheet's library menu brings it back with its hover record.
+    prompter.questionAnswers = {true};
+    ASSERT_EQ(manager->manager().removeRows({int(rows().indexOf("card"))}), 1);
+    ASSERT_FALSE(store().classNames().contains("card"));
+    AddClassSheet *sheet = manager->openAddClassSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->chooseLibraryClass(int(before));
+    ASSERT_TRUE(sheet->addButton()->isEnabled());
+    QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
+    EXPECT_EQ(store().records().at(store().indexOf(".card", 1)).rules, "color:red;");
+    EXPECT_GE(store().indexOf(".card:hover", 1), 0);
+    EXPECT_EQ(store().records().at(store().indexOf(".card", 2)).rules, "margin:0;");
+    ASSERT_TRUE(waitUntil([&] { return zoneText("custom-classes").contains(QLatin1String(".card{color:red;}")); }));
+
+    // Deleting during a library search deletes the found rows from the whole library.
+    libraryWindow->searchField()->setText("CAR");
+    ASSERT_GE(libraryWindow->classTable()->count(), 1);
+    libraryWindow->classTable()->item(0)->setSelected(true);
+    prompter.questionAnswers = {true};
+    EXPECT_TRUE(libraryWindow->removeSelectedClasses());
+    EXPECT_EQ(library.records().size(), before);
+    EXPECT_EQ(ClassLibrary(ClassLibrary::defaultPath()).records().size(), before);
+
+    // A magic link round trip: copied, asked first, renamed since card exists.
+    manager->selectRows({int(rows().indexOf("card"))});
+    menuAction(manager->contextMenu(), "Copy Magic Class Link")->trigger();
+    const QUrl link(QGuiApplication::clipboard()->text());
+    ASSERT_EQ(link.path(), "/magic/");
+    DeepLinkRouter router;
+    router.host.startWindowCreated = [] { return true; };
+    router.host.docWindowIsOpen = [] { return true; };
+    router.host.question = [this](const QString &m, const QString &t, const QString &a, const QString &b) {
+        return prompter.question(m, t, a, b);
+    };
+    const QString data = QUrlQuery(link).queryItemValue("data", QUrl::FullyEncoded);
+    prompter.questionAnswers = {false};
+    router.handleURLEvent("zundsapp://add/class?data=" + data);
+    EXPECT_EQ(prompter.shown.last().title, "Add Magic Class");
+    EXPECT_LT(store().indexOf(".linked-card", 1), 0);
+    prompter.questionAnswers = {true};
+    prompter.textAnswers = {QStringLiteral("linked-card")};
+    router.handleURLEvent("zundsapp://add/class?data=" + data);
+    EXPECT_EQ(prompter.shown.last().title, "Duplicate Class Name");
+    EXPECT_EQ(store().records().at(store().indexOf(".linked-card", 1)).rules, "color:red;");
+    EXPECT_TRUE(store().classNames().contains("linked-card"));
+
+    // Copy in this project, paste into another through the real clipboard;
+    // a paste back into this project changes nothing.
+    manager->selectRows({int(rows().indexOf("card"))});
+    manager->classTable()->setFocus();
+    QTest::keyClick(manager->classTable(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("com.pelmora.zunds.pasteboard.classes"));
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText()) << "no text twin";
+    const qsizetype records = store().records().size();
+    QTest::keyClick(manager->classTable(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(store().records().size(), records);
+
+    test::FakeClassHost otherHost;
+    otherHost.projectID = "OTHERPRJ";
+    ClassStore otherStore(otherHost);
+    otherStore.generateClassDataArray({".card{color:black;}", {}, {}, {}});
+    ClassManager other(otherStore, {});
+    ClassManagerWindow otherWindow(other);
+    otherWindow.show();
+    otherWindow.classTable()->setFocus();
+    QTest::keyClick(otherWindow.classTable(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(otherHost.rulesOf(".card"), "color:black;");
+    EXPECT_EQ(otherHost.rulesOf(".card-copy-1"), "color:red;");
+    EXPECT_EQ(otherHost.rulesOf(".card-copy-1:hover"), "color:blue;");
+    EXPECT_EQ(otherHost.rulesOf(".card-copy-1", "2"), "margin:0;");
+    EXPECT_TRUE(other.rows().contains("card-copy-1"));
 }
