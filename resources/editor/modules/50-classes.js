@@ -271,6 +271,11 @@
         reselect(element);
     });
 
+    /* A class chosen from the class field's suggestions. */
+    fallback('ACAC', function (name) {
+        global.addClassToObjectViaTokenField(name);
+    });
+
     if (!('TIO' in global))
         Object.defineProperty(global, 'TIO', { configurable: true, get: function () { return $(selected()); } });
 

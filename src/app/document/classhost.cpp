@@ -4,6 +4,8 @@
 
 #include "app/delegate/appdelegate.h"
 #include "app/shell/toolwindowopeners.h"
+#include "canvas/notificationbus.h"
+#include "classes/classautocomplete.h"
 #include "classes/classlibrary.h"
 #include "platform/prompter.h"
 
@@ -375,6 +377,25 @@ ClassStore &installClassSystem(ZundsDocument &document, DocumentClassHost &host,
     });
     d.setOperation(QStringLiteral("getGridClassValues"),
                    [store](const QVariant &, const MessageTarget &) { store->getGridClassValues(); });
+    // The class field's suggestions and token removals arrive as notifications
+    // from the inspector's class field.
+    auto *autoComplete = new ClassAutoComplete(*store, store);
+    autoComplete->setObjectName(QStringLiteral("classAutoComplete"));
+    NotificationBus &bus = NotificationBus::instance();
+    bus.addObserver(QStringLiteral("refreshClassAutoComplete"), autoComplete, [autoComplete](const QVariant &v) {
+        const QVariantMap m = v.toMap();
+        autoComplete->refresh(m.value(QStringLiteral("input")).toString(),
+                              m.value(QStringLiteral("classes")).toStringList());
+    });
+    bus.addObserver(QStringLiteral("classAutoCompleteNav"), autoComplete,
+                    [autoComplete](const QVariant &v) { autoComplete->navigate(v.toString()); });
+    bus.addObserver(QStringLiteral("addAutoCompleteClass"), autoComplete,
+                    [autoComplete](const QVariant &) { autoComplete->chooseHighlighted(); });
+    bus.addObserver(QStringLiteral("removeClassViaTokenField"), store, [store](const QVariant &v) {
+        const QStringList names = v.toStringList();
+        if (!names.isEmpty())
+            store->removeClassFromObj(names);
+    });
     // The class editor's working data lives with the store; the window gives it its widgets.
     auto *editor = new ClassEditorModel(*store, store);
     editor->setObjectName(QStringLiteral("classEditorModel"));

@@ -5,6 +5,7 @@
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
+#include "canvas/notificationbus.h"
 #include "canvas/scriptview.h"
 #include "classes/classmanager.h"
 #include "classes/classstore.h"
@@ -50,6 +51,9 @@ public:
         connect(&store, &ClassStore::lockChanged, manager, &ClassManager::lockToggled);
         connect(&store, &ClassStore::usageRecountRequested, manager, &ClassManager::calculateAllClassUsage);
         connect(&document, &ZundsDocument::activeProjectChanged, manager, &ClassManager::refreshTable);
+        // A class named elsewhere (the add sheet of another view) joins through the manager's checks.
+        NotificationBus::instance().addObserver(QStringLiteral("addNewClassName"), manager,
+                                                [this](const QVariant &v) { manager->addCustomClass(v.toString()); });
         connect(&document, &ZundsDocument::projectContentShown, manager, &ClassManager::refreshTable);
     }
 
