@@ -277,6 +277,28 @@ QVariantList insertPastedClasses(ClassStore &store, const QVariantList &entries)
         return renames;
     bool appended = false;
     QSet<QString> seen;
+    // Lookups over the project's records, kept up to date as records are added.
+    auto key = [](const ClassRecord &r) { return r.name + QChar(0) + r.breakpoint + QChar(0) + r.rules; };
+    QSet<QString> recordKeys, classBases, ruleTexts, taken;
+    QHash<QString, QString> ownRulesClass; // breakpoint + rules of a class's own record -> its name
+    auto note = [&](const ClassRecord &r) {
+        if (r.opaque)
+            return;
+        recordKeys.insert(key(r));
+        const QString base = removeStateFromClassName(r.name);
+        classBases.insert(base);
+        taken.insert(base);
+        ruleTexts.insert(r.rules);
+        if (getClassState(r.name).isEmpty())
+            ownRulesClass.insert(r.breakpoint + QChar(0) + r.rules, r.name);
+    };
+    for (const ClassRecord &r : std::as_const(*all))
+        note(r);
+    auto add = [&](const ClassRecord &r) {
+        all->append(r);
+        note(r);
+        appended = true;
+    };
     for (const QVariant &e : entries) {
         const QVariantMap entry = e.toMap();
         const QString dotted = entry.value(QStringLiteral("name")).toString();
@@ -286,24 +308,20 @@ QVariantList insertPastedClasses(ClassStore &store, const QVariantList &entries)
         ClassRecordList records;
         for (const QVariant &item : entry.value(QStringLiteral("data")).toList())
             records.append(recordFrom(item));
-        const bool projectHasIt = std::any_of(all->begin(), all->end(), [&](const ClassRecord &r) {
-            return !r.opaque && removeStateFromClassName(r.name) == dotted;
-        });
+        const bool projectHasIt = classBases.contains(dotted);
         const bool allThere =
-            std::all_of(records.begin(), records.end(), [&](const ClassRecord &r) { return all->contains(r); });
+            std::all_of(records.begin(), records.end(), [&](const ClassRecord &r) { return recordKeys.contains(key(r)); });
         if (!projectHasIt) {
             for (const ClassRecord &r : std::as_const(records))
-                if (!all->contains(r)) {
-                    all->append(r);
-                    appended = true;
-                }
+                if (!recordKeys.contains(key(r)))
+                    add(r);
             continue;
         }
         if (allThere)
             continue; // the same class, nothing to add
         // The same rules under another class: every record's rules occur in
-        // the project and the class itself has non-empty rules that match
-        // one other class's record. Empty rules never count as the same class.
+        // the project and the class's own non-empty rules are another class's
+        // own rules at that breakpoint. Empty rules never mean the same class.
         const ClassRecord *own = nullptr;
         for (const ClassRecord &r : records)
             if (getClassState(r.name).isEmpty() && !r.rules.isEmpty()) {
@@ -311,34 +329,22 @@ QVariantList insertPastedClasses(ClassStore &store, const QVariantList &entries)
                 break;
             }
         if (own) {
-            const ClassRecord *match = nullptr;
-            for (const ClassRecord &p : std::as_const(*all))
-                if (!p.opaque && getClassState(p.name).isEmpty() && p.breakpoint == own->breakpoint &&
-                    p.rules == own->rules && p.name != dotted) {
-                    match = &p;
-                    break;
-                }
-            const bool everyRule = std::all_of(records.begin(), records.end(), [&](const ClassRecord &r) {
-                return std::any_of(all->begin(), all->end(), [&](const ClassRecord &p) { return p.rules == r.rules; });
-            });
-            if (match && everyRule) {
+            const QString match = ownRulesClass.value(own->breakpoint + QChar(0) + own->rules);
+            const bool everyRule = std::all_of(records.begin(), records.end(),
+                                               [&](const ClassRecord &r) { return ruleTexts.contains(r.rules); });
+            if (!match.isEmpty() && match != dotted && everyRule) {
                 renames.append(QVariantMap{{QStringLiteral("old"), removeDotFromStartOfClassName(dotted)},
-                                           {QStringLiteral("new"), removeDotFromStartOfClassName(match->name)}});
+                                           {QStringLiteral("new"), removeDotFromStartOfClassName(match)}});
                 continue;
             }
         }
-        QSet<QString> taken;
-        for (const ClassRecord &r : std::as_const(*all))
-            taken.insert(removeStateFromClassName(r.name));
         QString base = dotted;
         for (int n = 1; n <= 998 && taken.contains(base); ++n)
             base = QStringLiteral("%1-copy-%2").arg(dotted).arg(n);
         if (taken.contains(base))
             continue;
-        for (const ClassRecord &r : std::as_const(records)) {
-            all->append(ClassRecord{base + getClassState(r.name), r.rules, r.breakpoint});
-            appended = true;
-        }
+        for (const ClassRecord &r : std::as_const(records))
+            add(ClassRecord{base + getClassState(r.name), r.rules, r.breakpoint});
         renames.append(QVariantMap{{QStringLiteral("old"), removeDotFromStartOfClassName(dotted)},
                                    {QStringLiteral("new"), removeDotFromStartOfClassName(base)}});
     }

@@ -209,10 +209,9 @@ int ClassManager::removeRows(QList<int> rows)
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         if (*it >= 0 && *it < m_rows.size())
             names.append(m_rows.at(*it));
-    int deleted = 0;
-    for (const QString &name : std::as_const(names))
-        if (!isLocked(name) && m_store.bulkDeleteClass(name))
-            ++deleted;
+    const QStringList locked = m_store.lockedClasses();
+    names.removeIf([&](const QString &name) { return locked.contains(name); });
+    const int deleted = m_store.bulkDeleteClasses(names);
     m_store.refreshUIAfterBulkClassEdit();
     rebuildRows();
     Q_EMIT rowsChanged();
