@@ -6,6 +6,7 @@
 #include "classes/classclipboard.h"
 #include "classes/classmanager.h"
 #include "classes/classstore.h"
+#include "silentclasshost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,28 +16,7 @@ namespace {
 
 using namespace zunds;
 
-class SilentHost : public ClassStoreHost
-{
-public:
-    QString activeProjectID() const override { return QStringLiteral("BENCH001"); }
-    ClassRecordList *classRecords() override { return &records; }
-    ProjectState *projectState() override { return &state; }
-    QVariantMap *renderedProjCSS() override { return &rendered; }
-    std::optional<ClassRecordList> projectClassRecords(const QString &) override { return std::nullopt; }
-    void executeJS(const QString &) override {}
-    void executeJS(const QString &, const QVariantMap &) override {}
-    void executeCodePageJS(const QString &) override {}
-    void setProjectStateUnsaved() override {}
-    int activeBreakpoint() const override { return 1; }
-    bool activePageIsCodePage() const override { return false; }
-    QString selectedPageID() const override { return {}; }
-    QStringList selectionClassNames() const override { return {}; }
-    bool callBackAlert(const QString &, const QString &, const QString &, const QString &) override { return true; }
-
-    ClassRecordList records;
-    ProjectState state;
-    QVariantMap rendered;
-};
+using bench::SilentHost;
 
 QString classes(int count, const QString &prefix)
 {
