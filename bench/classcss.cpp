@@ -7,12 +7,14 @@
 #include "classes/classcsstext.h"
 #include "classes/classeditormodel.h"
 #include "classes/classstore.h"
+#include "silentclasshost.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 using namespace zunds;
+using bench::SilentHost;
 
 QString makeStylesheet(int rules)
 {
@@ -72,31 +74,6 @@ void BM_BareAppend(benchmark::State &state)
     }
 }
 BENCHMARK(BM_BareAppend);
-
-// A document that only counts what the store sends it.
-class SilentHost : public ClassStoreHost
-{
-public:
-    QString activeProjectID() const override { return QStringLiteral("BENCH001"); }
-    ClassRecordList *classRecords() override { return &records; }
-    ProjectState *projectState() override { return &state; }
-    QVariantMap *renderedProjCSS() override { return &rendered; }
-    std::optional<ClassRecordList> projectClassRecords(const QString &) override { return std::nullopt; }
-    void executeJS(const QString &) override {}
-    void executeJS(const QString &, const QVariantMap &values) override { sent += values.size(); }
-    void executeCodePageJS(const QString &) override {}
-    void setProjectStateUnsaved() override {}
-    int activeBreakpoint() const override { return 1; }
-    bool activePageIsCodePage() const override { return false; }
-    QString selectedPageID() const override { return {}; }
-    QStringList selectionClassNames() const override { return {}; }
-    bool callBackAlert(const QString &, const QString &, const QString &, const QString &) override { return true; }
-
-    ClassRecordList records;
-    ProjectState state;
-    QVariantMap rendered;
-    qint64 sent = 0;
-};
 
 void BM_ValueEditPush(benchmark::State &state)
 {

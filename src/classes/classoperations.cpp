@@ -278,6 +278,54 @@ bool ClassStore::bulkDeleteClass(const QString &name)
     return removeClassEverywhere(name);
 }
 
+int ClassStore::bulkDeleteClasses(const QStringList &namesIn)
+{
+    ClassRecordList *all = m_host.classRecords();
+    if (!all)
+        return 0;
+    QStringList names = classNames();
+    const QSet<QString> present(names.cbegin(), names.cend());
+    QStringList gone;
+    QSet<QString> goneSet, dottedGone;
+    for (const QString &name : namesIn) {
+        if (!present.contains(name) || goneSet.contains(name))
+            continue;
+        gone.append(name);
+        goneSet.insert(name);
+        dottedGone.insert(checkIfClassNeedsDot(name));
+    }
+    // A record goes when it is a gone class itself or one of its states.
+    QSet<QString> suffixes(classStates().cbegin(), classStates().cend());
+    suffixes.insert(QStringLiteral(":placeholder"));
+    auto doomed = [&](const QString &recordName) {
+        if (dottedGone.contains(recordName))
+            return true;
+        for (qsizetype colon = recordName.indexOf(QLatin1Char(':')); colon > 0;
+             colon = recordName.indexOf(QLatin1Char(':'), colon + 1)) {
+            if (suffixes.contains(recordName.mid(colon)) && dottedGone.contains(recordName.left(colon)))
+                return true;
+        }
+        return false;
+    };
+    if (gone.isEmpty())
+        return 0;
+    names.removeIf([&](const QString &n) { return goneSet.contains(n); });
+    setClassNames(names);
+    for (const QString &name : std::as_const(gone))
+        m_host.executeJS(call("removeAllClassReferances", {name, checkIfClassNeedsDot(name)}));
+    QList<ClassDescription> descriptions = this->descriptions();
+    if (descriptions.removeIf([&](const ClassDescription &d) { return dottedGone.contains(d.first); }) > 0)
+        setDescriptions(descriptions);
+    all->removeIf([&](const ClassRecord &r) { return !r.opaque && doomed(r.name); });
+    // A class made later under the same name starts unlocked.
+    QStringList locked = lockedClasses();
+    if (locked.removeIf([&](const QString &n) { return goneSet.contains(n); }) > 0)
+        setLockedClasses(locked);
+    for (const QString &name : std::as_const(gone))
+        Q_EMIT classDeleted(name);
+    return int(gone.size());
+}
+
 void ClassStore::refreshUIAfterBulkClassEdit()
 {
     Q_EMIT classNamesChanged();

@@ -133,6 +133,9 @@ public:
     void updateClassesInCodePages(const QString &oldName, const QString &newName);
     void deleteClassFromProject(const QString &name);
     bool bulkDeleteClass(const QString &name);
+    // Deletes several classes in one pass over the records (no canvas push;
+    // refreshUIAfterBulkClassEdit follows). Answers how many were deleted.
+    int bulkDeleteClasses(const QStringList &names);
     void refreshUIAfterBulkClassEdit();
     // Every custom class removed (File > Purge), after the user agreed.
     int removeAllCustomClasses();
@@ -167,6 +170,8 @@ Q_SIGNALS:
     void classDeleted(const QString &bareName);
     void lockChanged(const QString &bareName);
     void unusedClassesFound(const QStringList &names);
+    // Page actions changed what the page holds: the class manager recounts usage.
+    void usageRecountRequested();
 
 private:
     void setClassNames(const QStringList &names);

@@ -163,6 +163,73 @@
         Zunds.post('UndoClassState', parts.join(SEPARATOR));
     };
 
+    /* The class manager marks the elements of its selected classes: an
+     * outline rule for each selector the page accepts, set as text into its
+     * own style element. */
+    var markerID = 'selected-class-manager-class';
+    global.showSelectedClassMarker = function (names, flag) {
+        var root = document.getElementById('doc-root');
+        var rules = [];
+        String(names).split(', ').forEach(function (selector) {
+            selector = selector.trim();
+            if (selector === '' || /[{}]/.test(selector))
+                return;
+            try {
+                if (root)
+                    root.querySelectorAll(selector);
+            } catch (e) {
+                return;
+            }
+            rules.push('#doc-root ' + selector);
+        });
+        var css = rules.length === 0 ? '' : rules.join(',\n') +
+            '{outline:2px dashed #ff2d7a !important;outline-offset:-2px !important;}';
+        styleElement(markerID).textContent = css;
+        if (Number(flag) === 1 && rules.length > 0 && root) {
+            var first = null;
+            try { first = root.querySelector(rules[0].slice('#doc-root '.length)); } catch (e) { first = null; }
+            if (first && first.scrollIntoView)
+                first.scrollIntoView({ block: 'nearest' });
+        }
+    };
+    global.clearSelectedClassMarker = function () {
+        styleElement(markerID).textContent = '';
+    };
+
+    /* Stepping through the elements of one class (the manager's find
+     * popover): 0 the previous element, 1 the next. A hidden element is shown
+     * while it is the target; closing the popover hides it again. */
+    global.classToTarget = '';
+    var findIndex = -1;
+    var findSelector = '';
+    global.findItemWithClass = function (tag) {
+        var root = document.getElementById('doc-root');
+        var selector = String(global.classToTarget || '');
+        if (!root || selector === '')
+            return;
+        var items;
+        try { items = root.querySelectorAll(selector); } catch (e) { return; }
+        if (items.length === 0)
+            return;
+        if (selector !== findSelector) {
+            findSelector = selector;
+            findIndex = -1;
+        }
+        findIndex = Number(tag) === 0 ? (findIndex <= 0 ? items.length - 1 : findIndex - 1)
+                                      : (findIndex + 1) % items.length;
+        var element = items[findIndex];
+        $('.zundsapp-temp-show-hidden-element').removeClass('zundsapp-temp-show-hidden-element');
+        if (element.offsetParent === null && getComputedStyle(element).position !== 'fixed')
+            element.classList.add('zundsapp-temp-show-hidden-element');
+        if (element.scrollIntoView)
+            element.scrollIntoView({ block: 'center' });
+        reselect(element);
+    };
+    if (Zunds.storage && Zunds.storage.addRuntimeClass)
+        Zunds.storage.addRuntimeClass('zundsapp-temp-show-hidden-element');
+    styleElement('zundsapp-temp-show-hidden-style').textContent =
+        '.zundsapp-temp-show-hidden-element{display:block !important;visibility:visible !important;}';
+
     /* The calls below belong to the canvas and the inspector; these simple
      * forms serve until theirs are loaded (they are only set when missing). */
     function fallback(name, fn) {
@@ -208,6 +275,11 @@
         element.classList.remove(String(name));
         Zunds.changed();
         reselect(element);
+    });
+
+    /* A class chosen from the class field's suggestions. */
+    fallback('ACAC', function (name) {
+        global.addClassToObjectViaTokenField(name);
     });
 
     if (!('TIO' in global))

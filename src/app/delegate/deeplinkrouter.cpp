@@ -173,6 +173,12 @@ void DeepLinkRouter::add(const QString &path, const QVariantMap &query)
             qCWarning(lcDeepLinks).noquote() << "Refused a magic class:" << reason;
             return;
         }
+        // A link comes from outside: the user sees what it adds before anything changes.
+        const QString name = payload->value(QStringLiteral("name")).toString();
+        if (!ask(tr("A Magic Class Link wants to add the class (%1) to this project. Would you like to add it?")
+                     .arg(name.startsWith(QLatin1Char('.')) ? name : QLatin1Char('.') + name),
+                 tr("Add Magic Class")))
+            return;
         if (!classSystemHooks().addNewLibraryClassToDocument(*payload, tr("A Magic Class was added to this project."),
                                                              true, QStringLiteral("magic_insert")))
             alert(QStringLiteral("Zunds"), tr("Adding magic classes is not available in this version of Zunds."));

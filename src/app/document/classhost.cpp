@@ -2,6 +2,13 @@
 // and its hooks.
 #include "app/document/classhost.h"
 
+#include "app/delegate/appdelegate.h"
+#include "app/shell/toolwindowopeners.h"
+#include "canvas/notificationbus.h"
+#include "classes/classautocomplete.h"
+#include "classes/classlibrary.h"
+#include "platform/prompter.h"
+
 #include "canvas/bridge/canvasviewstate.h"
 
 #include "app/document/projectfiles.h"
@@ -239,6 +246,41 @@ public:
         if (m_store)
             m_store->refreshClassDataInDoc(allBreakpoints);
     }
+    bool addNewLibraryClassToDocument(const QVariantMap &record, const QString &message, bool openManager,
+                                      const QString &soundName) override
+    {
+        if (!m_store)
+            return false;
+        ZundsDocument &document = m_host.document();
+        ClassImportServices services;
+        services.askNewName = [&document](const QString &taken) -> std::optional<QString> {
+            Prompter *prompter = document.prompter();
+            if (!prompter)
+                return std::nullopt;
+            return prompter->promptForString(
+                {{QStringLiteral("title"), QStringLiteral("Duplicate Class Name")},
+                 {QStringLiteral("message"), QStringLiteral("A class with this name is already being used in this project.")},
+                 {QStringLiteral("value"), taken},
+                 {QStringLiteral("placeholder"), QStringLiteral("new-class-name")},
+                 {QStringLiteral("action"), QStringLiteral("Rename")}});
+        };
+        services.error = [&document](const QString &text) { document.errorAlert(text); };
+        if (!importClassLibraryRecord(*m_store, record, services))
+            return true; // refused or cancelled: the user has been told
+        if (openManager)
+            ToolWindowOpeners::instance().openToolWindow(toolwindow::classManager);
+        if (!message.isEmpty())
+            if (AppDelegate *delegate = AppDelegate::instance())
+                delegate->requestSystemNotification(message);
+        if (!soundName.isEmpty())
+            document.playSound(soundName);
+        return true;
+    }
+    void calculateAllClassUsage() override
+    {
+        if (m_store)
+            Q_EMIT m_store->usageRecountRequested();
+    }
     void showActiveBreakpoint(int breakpoint) override { m_host.showActiveBreakpoint(breakpoint); }
     void refreshActiveClassData() override { m_host.refreshActiveClassData(); }
     void generateClassDataArray(const QStringList &texts) override
@@ -378,6 +420,25 @@ ClassStore &installClassSystem(ZundsDocument &document, DocumentClassHost &host,
     });
     d.setOperation(QStringLiteral("getGridClassValues"),
                    [store](const QVariant &, const MessageTarget &) { store->getGridClassValues(); });
+    // The class field's suggestions and token removals arrive as notifications
+    // from the inspector's class field.
+    auto *autoComplete = new ClassAutoComplete(*store, store);
+    autoComplete->setObjectName(QStringLiteral("classAutoComplete"));
+    NotificationBus &bus = NotificationBus::instance();
+    bus.addObserver(QStringLiteral("refreshClassAutoComplete"), autoComplete, [autoComplete](const QVariant &v) {
+        const QVariantMap m = v.toMap();
+        autoComplete->refresh(m.value(QStringLiteral("input")).toString(),
+                              m.value(QStringLiteral("classes")).toStringList());
+    });
+    bus.addObserver(QStringLiteral("classAutoCompleteNav"), autoComplete,
+                    [autoComplete](const QVariant &v) { autoComplete->navigate(v.toString()); });
+    bus.addObserver(QStringLiteral("addAutoCompleteClass"), autoComplete,
+                    [autoComplete](const QVariant &) { autoComplete->chooseHighlighted(); });
+    bus.addObserver(QStringLiteral("removeClassViaTokenField"), store, [store](const QVariant &v) {
+        const QStringList names = v.toStringList();
+        if (!names.isEmpty())
+            store->removeClassFromObj(names);
+    });
     // The class editor's working data lives with the store; the window gives it its widgets.
     auto *editor = new ClassEditorModel(*store, store);
     editor->setObjectName(QStringLiteral("classEditorModel"));

@@ -18,6 +18,7 @@ class DocumentClassHost : public ClassStoreHost
 {
 public:
     explicit DocumentClassHost(ZundsDocument &document);
+    ZundsDocument &document() const { return m_document; }
 
     // Where each open project's session and file containers live; without a
     // lookup the host keeps them itself (a document without tabs).

@@ -43,6 +43,7 @@ const QList<std::pair<const char *, QString>> &toolWindowCommands()
 {
     static const QList<std::pair<const char *, QString>> commands = {
         {"openClassManager", toolwindow::classManager},
+        {"openClassLibraryManager", QStringLiteral("classLibraryManager")},
         {"openAssetManager", toolwindow::assetManager},
         {"openColourManager", toolwindow::colorManager},
         {"openMenuManager", toolwindow::menuManager},

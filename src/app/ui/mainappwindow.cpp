@@ -24,6 +24,7 @@
 #include "app/ui/wirecanvasactions.h"
 #include "app/ui/wiresections.h"
 #include "app/ui/wirelayers.h"
+#include "app/ui/wireclassmanager.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -99,6 +100,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     });
     setUpProjectTabs();
     installClassSystem(*this);
+    wireClassManager(*this);
     connectDocumentAppEvents(*this);
     connectProjectSelectButton(*this, *m_projectSelect);
     wireFontWindows(*this);

@@ -195,6 +195,13 @@ TEST_F(DeepLinkRouterTest, MagicClassesReachTheClassSystemOnlyWhenWellFormed)
     EXPECT_EQ(alertTitles(), QStringList{"No Project Open"});
 
     docOpen = true;
+    // Asked first: what the link adds; a "No" changes nothing.
+    prompter.questionAnswers = {false};
+    router.handleURLEvent(classLink(record));
+    EXPECT_TRUE(classes->added.isEmpty());
+    EXPECT_EQ(prompter.shown.last().title, "Add Magic Class");
+    EXPECT_TRUE(prompter.shown.last().message.contains("(.hero)"));
+    prompter.questionAnswers = {true, true};
     router.handleURLEvent(classLink(record));
     ASSERT_EQ(classes->added.size(), 1);
     EXPECT_EQ(classes->added.at(0).value("description").toString(), "It's mine");

@@ -56,6 +56,7 @@ TEST(DeepLinksWindow, MagicLinksAndLivePreviewsReachTheDocumentWindow)
     window.document().setAPIView(&api);
     const QString payload = encodedURLStringForDeepLinkParameter(
         QString::fromLatin1(QByteArray(R"({"name":"hero","breakpoint-1":[]})").toBase64()));
+    prompter.questionAnswers = {true}; // the link's class is added only after the user agreed
     window.document().receiveScriptMessage(&api, "magic", "https://www.pelmora.com/magic/?r=add/class&data=" + payload);
     EXPECT_EQ(classes->names, QStringList{"hero"});
 

@@ -188,14 +188,16 @@ TEST(DocumentMenu, ItemsFollowTheProjectTheStartWindowAndTheToolWindows)
 
     // A tool window's item works once its window exists.
     ToolWindowOpeners &tools = ToolWindowOpeners::instance();
-    EXPECT_FALSE(commandEnabled("openClassManager"));
+    EXPECT_TRUE(commandEnabled("openClassManager")) << "the class manager is built";
+    EXPECT_TRUE(commandEnabled("openClassLibraryManager"));
+    EXPECT_FALSE(commandEnabled("openMenuManager"));
     int opened = 0;
-    tools.registerOpener(toolwindow::classManager, {[&] { ++opened; }, [] {}, [] { return false; }});
-    EXPECT_TRUE(commandAction("openClassManager")->isEnabled());
-    commandAction("openClassManager")->trigger();
+    tools.registerOpener(toolwindow::menuManager, {[&] { ++opened; }, [] {}, [] { return false; }});
+    EXPECT_TRUE(commandAction("openMenuManager")->isEnabled());
+    commandAction("openMenuManager")->trigger();
     EXPECT_EQ(opened, 1);
-    tools.unregisterOpener(toolwindow::classManager);
-    EXPECT_FALSE(commandAction("openClassManager")->isEnabled());
+    tools.unregisterOpener(toolwindow::menuManager);
+    EXPECT_FALSE(commandAction("openMenuManager")->isEnabled());
 }
 
 TEST(DocumentMenu, TheInterfaceItemsNameWhatTheyWillDoNext)

@@ -21,12 +21,6 @@ TEST(DocumentWindowClose, RemembersAndClosesTheToolWindows)
     ToolWindowOpeners &tools = ToolWindowOpeners::instance();
     bool classManagerShown = true;
     bool assistantShown = true;
-    tools.registerOpener(toolwindow::classManager,
-                         {[&] { classManagerShown = true; }, [&] { classManagerShown = false; },
-                          [&] { return classManagerShown; }});
-    tools.registerOpener(
-        toolwindow::aiAssistant,
-        {[&] { assistantShown = true; }, [&] { assistantShown = false; }, [&] { return assistantShown; }});
     {
         Preferences prefs;
         prefs.setBool(QStringLiteral("classManagerWindowState"), false);
@@ -34,6 +28,13 @@ TEST(DocumentWindowClose, RemembersAndClosesTheToolWindows)
 
     auto *window = new mainAppWindow;
     window->show();
+    // Stand-ins record the closing (the window registered its own class manager first).
+    tools.registerOpener(toolwindow::classManager,
+                         {[&] { classManagerShown = true; }, [&] { classManagerShown = false; },
+                          [&] { return classManagerShown; }});
+    tools.registerOpener(
+        toolwindow::aiAssistant,
+        {[&] { assistantShown = true; }, [&] { assistantShown = false; }, [&] { return assistantShown; }});
     // Without a project the close chain lets the window go at once.
     window->requestClose();
     ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }, 5000));

@@ -1,0 +1,194 @@
+#include "app/ui/wireclassmanager.h"
+
+#include "app/document/zundsdocument.h"
+#include "app/shell/toolwindowopeners.h"
+#include "app/shell/ui/toolwindow.h"
+#include "app/tabs/projecttabs.h"
+#include "app/ui/mainappwindow.h"
+#include "canvas/notificationbus.h"
+#include "canvas/scriptview.h"
+#include "classes/classmanager.h"
+#include "classes/classstore.h"
+#include "classes/classsystemhooks.h"
+#include "classes/classlibrary.h"
+#include "classes/ui/classlibrarywindow.h"
+#include "classes/ui/classmanagerwindow.h"
+#include "app/delegate/appdelegate.h"
+#include "model/jsonlinks.h"
+#include "platform/prompter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <QPointer>
+
+namespace zunds {
+
+namespace {
+
+const char kHolderName[] = "classManagerHolder";
+
+// Owns the manager and its window for the document window's life.
+class ClassManagerHolder : public QObject
+{
+public:
+    ClassManagerHolder(mainAppWindow &window, ClassStore &store) : QObject(&window), m_window(window)
+    {
+        setObjectName(QLatin1String(kHolderName));
+        ZundsDocument &document = window.document();
+        ClassManager::Services services;
+        services.errorAlert = [&document](const QString &message) { document.errorAlert(message); };
+        services.playSound = [&document](const QString &name) { document.playSound(name); };
+        services.evaluate = [&document](const QString &script, std::function<void(const QVariant &)> answer) {
+            if (ScriptView *canvas = document.WKwebCanvas())
+                canvas->evaluate(script, std::move(answer));
+        };
+        services.openEditor = [](const QString &name) { classSystemHooks().openClassEditor(name); };
+        services.visible = [this] { return panel && panel->isVisible(); };
+        manager = new ClassManager(store, services, this);
+
+        connect(&store, &ClassStore::classNamesChanged, manager, &ClassManager::syncRows);
+        connect(&store, &ClassStore::lockChanged, manager, &ClassManager::lockToggled);
+        connect(&store, &ClassStore::usageRecountRequested, manager, &ClassManager::calculateAllClassUsage);
+        connect(&document, &ZundsDocument::activeProjectChanged, manager, &ClassManager::refreshTable);
+        // A class named elsewhere (the add sheet of another view) joins through the manager's checks.
+        NotificationBus::instance().addObserver(QStringLiteral("addNewClassName"), manager,
+                                                [this](const QVariant &v) { manager->addCustomClass(v.toString()); });
+        connect(&document, &ZundsDocument::projectContentShown, manager, &ClassManager::refreshTable);
+    }
+
+    void open()
+    {
+        if (m_window.document().activeOpenProjectID().isEmpty())
+            return;
+        if (!panel) {
+            panel = new appPanelWindow(&m_window, ToolWindowKind::Panel);
+            panel->setObjectName(QStringLiteral("classManagerPanel"));
+            panel->setWindowTitle(QObject::tr("Class Manager"));
+            panel->setFrameAutosaveName(QStringLiteral("classManager"));
+            content = new ClassManagerWindow(*manager);
+            ClassManagerWindow::SheetServices sheet;
+            sheet.framework = [this] { return m_window.projectTabs().live().state.frameworkVersion; };
+            sheet.library = [] { return ClassLibrary::instance().records(); };
+            sheet.insertLibraryClass = [](const QVariantMap &record) {
+                classSystemHooks().addNewLibraryClassToDocument(record, QString(), false, QString());
+            };
+            content->setSheetServices(sheet);
+            content->setOpenLibraryManager([this] { openLibrary(); });
+            content->setRowAction(QStringLiteral("addToLibrary"), [this](const QString &name) { addToLibrary(name); });
+            content->setRowAction(QStringLiteral("copyLink"), [this](const QString &name) { copyMagicLink(name); });
+            content->setRowAction(QStringLiteral("shareLink"), [this](const QString &) {
+                if (Prompter *prompter = m_window.document().prompter())
+                    prompter->basicAlert(QStringLiteral("Zunds"), QObject::tr("Sharing is not available on this system."));
+            });
+            content->setUnusedClassesHandler([this] { manager->store().getUnusedClasses(); });
+            panel->setContentWidget(content);
+            panel->resize(360, 560);
+            panel->restoreWindowFrame();
+        }
+        if (panel->isMinimized())
+            panel->showNormal();
+        panel->makeKeyAndOrderFront();
+        manager->refreshTable();
+    }
+
+    void openLibrary()
+    {
+        if (!libraryPanel) {
+            libraryPanel = new appPanelWindow(&m_window, ToolWindowKind::Panel);
+            libraryPanel->setObjectName(QStringLiteral("classLibraryPanel"));
+            libraryPanel->setWindowTitle(QObject::tr("Class Library Manager"));
+            libraryPanel->setFrameAutosaveName(QStringLiteral("classLibraryManager"));
+            ZundsDocument *document = &m_window.document();
+            libraryContent = new ClassLibraryWindow(
+                ClassLibrary::instance(), [document](const QString &message, const QString &title,
+                                                     const QString &first, const QString &second) {
+                    return document->callBackAlert(message, title, first, second);
+                });
+            libraryPanel->setContentWidget(libraryContent);
+            libraryPanel->resize(340, 480);
+            libraryPanel->restoreWindowFrame();
+        }
+        libraryContent->refreshTable();
+        libraryPanel->makeKeyAndOrderFront();
+    }
+
+    void addToLibrary(const QString &name)
+    {
+        if (ClassLibrary::instance().add(classLibraryRecord(manager->store(), name)))
+            m_window.document().errorAlert(
+                QObject::tr("The (%1) custom class has been added to your local class library.").arg(name));
+    }
+
+    void copyMagicLink(const QString &name)
+    {
+        const std::optional<QString> link =
+            createDeepLinkDataURL(QStringLiteral("add/class"), classLibraryRecord(manager->store(), name));
+        Prompter *prompter = m_window.document().prompter();
+        if (!link || link->size() > 2999) {
+            if (prompter)
+                prompter->basicAlert(QObject::tr("Magic Link Can’t Be Created"),
+                                     QObject::tr("This class is too large to share using a Magic Link."));
+            return;
+        }
+        QGuiApplication::clipboard()->setText(*link);
+        if (AppDelegate *delegate = AppDelegate::instance())
+            delegate->requestSystemNotification(QObject::tr("Magic Class Link Copied to Pasteboard"));
+    }
+
+    ClassManager *manager = nullptr;
+    QPointer<appPanelWindow> panel;
+    QPointer<appPanelWindow> libraryPanel;
+    QPointer<ClassLibraryWindow> libraryContent;
+    QPointer<ClassManagerWindow> content;
+
+private:
+    mainAppWindow &m_window;
+};
+
+} // namespace
+
+void wireClassManager(mainAppWindow &window)
+{
+    auto *store = window.document().findChild<ClassStore *>(QStringLiteral("classStore"));
+    if (!store)
+        return;
+    auto *holder = new ClassManagerHolder(window, *store);
+    ToolWindowOpeners::Hooks opener;
+    QPointer<ClassManagerHolder> keep(holder);
+    opener.open = [keep] {
+        if (keep)
+            keep->open();
+    };
+    opener.close = [keep] {
+        if (keep && keep->panel)
+            keep->panel->hide();
+    };
+    opener.isVisible = [keep] { return keep && keep->panel && keep->panel->isVisible(); };
+    ToolWindowOpeners::instance().registerOpener(toolwindow::classManager, opener);
+    ToolWindowOpeners::Hooks library;
+    library.open = [keep] {
+        if (keep)
+            keep->openLibrary();
+    };
+    library.close = [keep] {
+        if (keep && keep->libraryPanel)
+            keep->libraryPanel->hide();
+    };
+    library.isVisible = [keep] { return keep && keep->libraryPanel && keep->libraryPanel->isVisible(); };
+    ToolWindowOpeners::instance().registerOpener(QStringLiteral("classLibraryManager"), library);
+}
+
+ClassLibraryWindow *classLibraryWindow(mainAppWindow &window)
+{
+    auto *found = window.findChild<QObject *>(QLatin1String(kHolderName), Qt::FindDirectChildrenOnly);
+    return found ? static_cast<ClassManagerHolder *>(found)->libraryContent.data() : nullptr;
+}
+
+ClassManagerWindow *classManagerWindow(mainAppWindow &window)
+{
+    auto *found = window.findChild<QObject *>(QLatin1String(kHolderName), Qt::FindDirectChildrenOnly);
+    return found ? static_cast<ClassManagerHolder *>(found)->content.data() : nullptr;
+}
+
+} // namespace zunds

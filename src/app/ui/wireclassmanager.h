@@ -1,0 +1,18 @@
+#pragma once
+
+namespace zunds {
+
+class mainAppWindow;
+class ClassManagerWindow;
+class ClassLibraryWindow;
+
+// Gives the document window its class manager and class library manager:
+// Window ▸ Class Manager and Window ▸ Class Library Manager open them as tool
+// windows over the document's class store and the user's class library.
+void wireClassManager(mainAppWindow &window);
+// The manager's content, made on first open; null before.
+ClassManagerWindow *classManagerWindow(mainAppWindow &window);
+// The class library manager's content (Window ▸ Class Library Manager), made on first open.
+ClassLibraryWindow *classLibraryWindow(mainAppWindow &window);
+
+} // namespace zunds

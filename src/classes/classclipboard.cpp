@@ -1,0 +1,359 @@
+#include "classes/classclipboard.h"
+
+#include "classes/classcsstext.h"
+#include "classes/classnames.h"
+#include "classes/classstore.h"
+#include "classes/cssdeclarations.h"
+#include "model/archive/bplistreader.h"
+#include "model/archive/bplistwriter.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace zunds {
+
+namespace {
+
+constexpr qsizetype kMaxClipboardBytes = 8 * 1024 * 1024;
+constexpr int kMaxDepth = 8;
+constexpr quint64 kMaxValues = 200000;
+constexpr qsizetype kMaxRulesLength = 64 * 1024;
+
+const QStringList &copiedStates()
+{
+    static const QStringList states = {QString(),
+                                       QStringLiteral(":hover"),
+                                       QStringLiteral(":active"),
+                                       QStringLiteral(":focus"),
+                                       QStringLiteral(":visited"),
+                                       QStringLiteral(":checked"),
+                                       QStringLiteral(":disabled"),
+                                       QStringLiteral("::placeholder"),
+                                       QStringLiteral(":focus-within"),
+                                       QStringLiteral(":focus-visible")};
+    return states;
+}
+
+QVariantMap recordMap(const ClassRecord &r)
+{
+    return {{QStringLiteral("name"), r.name}, {QStringLiteral("rules"), r.rules}, {QStringLiteral("breakpoint"), r.breakpoint}};
+}
+
+ClassRecord recordFrom(const QVariant &v)
+{
+    const QVariantMap m = v.toMap();
+    return {m.value(QStringLiteral("name")).toString(), m.value(QStringLiteral("rules")).toString(),
+            m.value(QStringLiteral("breakpoint")).toString()};
+}
+
+quint32 writeValue(archive::BinaryPlistWriter &w, const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QVariantMap: {
+        std::vector<quint32> keys, values;
+        const QVariantMap map = v.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            keys.push_back(w.addString(it.key()));
+            values.push_back(writeValue(w, it.value()));
+        }
+        return w.addDictionary(std::move(keys), std::move(values));
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        std::vector<quint32> items;
+        for (const QVariant &item : v.toList())
+            items.push_back(writeValue(w, item));
+        return w.addArray(std::move(items));
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        return w.addInteger(v.toLongLong());
+    case QMetaType::Double:
+        return w.addReal(v.toDouble());
+    case QMetaType::Bool:
+        return w.addBool(v.toBool());
+    default:
+        return w.addString(v.toString());
+    }
+}
+
+struct Reader
+{
+    const archive::BinaryPlist &plist;
+    quint64 values = 0;
+    bool failed = false;
+
+    QVariant read(quint64 obj, int depth)
+    {
+        using T = archive::BinaryPlist::Type;
+        if (failed || depth > kMaxDepth || ++values > kMaxValues || obj >= plist.objectCount()) {
+            failed = true;
+            return {};
+        }
+        switch (plist.type(obj)) {
+        case T::AsciiString:
+        case T::Utf16String:
+            return plist.stringValue(obj);
+        case T::Integer:
+            return plist.integerValue(obj);
+        case T::Real:
+            return plist.realValue(obj);
+        case T::Bool:
+            return plist.boolValue(obj);
+        case T::Array: {
+            QVariantList list;
+            for (quint64 i = 0; i < plist.count(obj) && !failed; ++i)
+                list.append(read(plist.arrayItem(obj, i), depth + 1));
+            return list;
+        }
+        case T::Dictionary: {
+            QVariantMap map;
+            for (quint64 i = 0; i < plist.count(obj) && !failed; ++i) {
+                const quint64 key = plist.dictKey(obj, i);
+                if (key >= plist.objectCount() || !plist.isString(key)) {
+                    failed = true;
+                    break;
+                }
+                map.insert(plist.stringValue(key), read(plist.dictValue(obj, i), depth + 1));
+            }
+            return map;
+        }
+        default: // data, dates, UIDs, sets: not part of a class payload
+            failed = true;
+            return {};
+        }
+    }
+};
+
+} // namespace
+
+QVariantMap classClipboardPayload(ClassStore &store, const QStringList &bareNames)
+{
+    const ClassRecordList all = store.records();
+    QVariantList classes, assetClasses, colorClasses, colours;
+    QStringList swatchIDs;
+    for (const QString &bare : bareNames) {
+        const QString dotted = checkIfClassNeedsDot(removeDotFromStartOfClassName(bare));
+        QVariantList data;
+        for (const QString &suffix : copiedStates())
+            for (const ClassRecord &r : all)
+                if (!r.opaque && r.name == dotted + suffix && !data.contains(recordMap(r)))
+                    data.append(recordMap(r));
+        for (const QVariant &item : std::as_const(data)) {
+            const ClassRecord r = recordFrom(item);
+            QSet<QString> inRecord;
+            static const QRegularExpression swatchID(QStringLiteral("^-?\\d{1,4}$"));
+            for (const QString &id : getAllColourVarNumberOnly(r.rules, true)) {
+                if (inRecord.contains(id) || !swatchID.match(id).hasMatch())
+                    continue;
+                inRecord.insert(id);
+                if (!swatchIDs.contains(id))
+                    swatchIDs.append(id);
+                colorClasses.append(QVariantMap{{QStringLiteral("class"), r.name}, {QStringLiteral("id"), id}});
+            }
+        }
+        const QVariantMap entry{{QStringLiteral("name"), dotted}, {QStringLiteral("data"), data}};
+        if (!data.isEmpty() && !classes.contains(entry))
+            classes.append(entry);
+    }
+    if (const ProjectState *state = store.host().projectState())
+        for (const QString &id : std::as_const(swatchIDs))
+            for (const swatchObjectPtr &s : state->swatchThumb)
+                if (s && s->swatchID() == id) {
+                    colours.append(s->dictionaryRepresentation());
+                    break;
+                }
+    return {{QStringLiteral("project_ID"), store.host().activeProjectID()},
+            {QStringLiteral("paste_classes"), 1},
+            {QStringLiteral("classes"), classes},
+            {QStringLiteral("asset_classes"), assetClasses},
+            {QStringLiteral("color_classes"), colorClasses},
+            {QStringLiteral("assets"), QVariantList{}},
+            {QStringLiteral("colours"), colours},
+            {QStringLiteral("temp_assets"), QVariantList{}}};
+}
+
+QByteArray encodeClassClipboard(const QVariantMap &payload)
+{
+    archive::BinaryPlistWriter writer;
+    const quint32 top = writeValue(writer, payload);
+    return writer.finish(top);
+}
+
+std::optional<QVariantMap> decodeClassClipboard(const QByteArray &bytes, QString *reason)
+{
+    auto fail = [reason](const QString &why) -> std::optional<QVariantMap> {
+        if (reason)
+            *reason = why;
+        return std::nullopt;
+    };
+    if (bytes.size() > kMaxClipboardBytes)
+        return fail(QStringLiteral("The copied classes are too large."));
+    archive::BinaryPlist plist;
+    QString error;
+    if (!plist.parse(bytes, &error))
+        return fail(QStringLiteral("The copied classes are damaged: %1").arg(error));
+    Reader reader{plist};
+    const QVariant root = reader.read(plist.topObject(), 0);
+    if (reader.failed || root.typeId() != QMetaType::QVariantMap)
+        return fail(QStringLiteral("The clipboard does not hold copied classes."));
+    const QVariantMap payload = root.toMap();
+    if (!payload.contains(QStringLiteral("project_ID")) || !payload.contains(QStringLiteral("paste_classes")))
+        return fail(QStringLiteral("The clipboard does not hold copied classes."));
+    return payload;
+}
+
+QVariantList cleanPastedClasses(const QVariantList &entries)
+{
+    QVariantList clean;
+    for (const QVariant &e : entries) {
+        const QVariantMap entry = e.toMap();
+        const QString bare = checkClassNameForDots(checkClassName(entry.value(QStringLiteral("name")).toString()));
+        if (bare.isEmpty() || bare.size() > 200 || reservedClassNames().contains(bare) ||
+            bare.contains(QLatin1Char(',')) || bare.contains(QLatin1Char(':')))
+            continue;
+        const QString dotted = checkIfClassNeedsDot(bare);
+        QVariantList data;
+        bool ok = true;
+        for (const QVariant &item : entry.value(QStringLiteral("data")).toList()) {
+            ClassRecord r = recordFrom(item);
+            const QString state = getClassState(r.name);
+            if (removeStateFromClassName(r.name) != dotted || r.rules.size() > kMaxRulesLength ||
+                r.rules.contains(QLatin1Char('{')) || r.rules.contains(QLatin1Char('}')) ||
+                !QStringList{"1", "2", "3", "4"}.contains(r.breakpoint)) {
+                ok = false;
+                break;
+            }
+            r.name = dotted + state;
+            r.rules = writeCSSDeclarations(parseCSSDeclarations(r.rules), true);
+            data.append(recordMap(r));
+        }
+        if (ok && !data.isEmpty())
+            clean.append(QVariantMap{{QStringLiteral("name"), dotted}, {QStringLiteral("data"), data}});
+    }
+    return clean;
+}
+
+QVariantList renumberPastedSwatches(const QVariantList &entries, const QVariantList &mapping)
+{
+    QHash<QString, QString> map;
+    for (const QVariant &m : mapping)
+        map.insert(m.toMap().value(QStringLiteral("old")).toString(), m.toMap().value(QStringLiteral("new")).toString());
+    if (map.isEmpty())
+        return entries;
+    static const QRegularExpression token(QStringLiteral("var\\(--swatch-var-(-?\\d+)\\)"));
+    QVariantList out;
+    for (const QVariant &e : entries) {
+        QVariantMap entry = e.toMap();
+        QVariantList data;
+        for (const QVariant &item : entry.value(QStringLiteral("data")).toList()) {
+            QVariantMap r = item.toMap();
+            const QString rules = r.value(QStringLiteral("rules")).toString();
+            QString rewritten;
+            qsizetype last = 0;
+            for (auto it = token.globalMatch(rules); it.hasNext();) {
+                const auto m = it.next();
+                rewritten += rules.mid(last, m.capturedStart() - last);
+                const QString id = m.captured(1);
+                rewritten += map.contains(id) ? QStringLiteral("var(--swatch-var-%1)").arg(map.value(id)) : m.captured();
+                last = m.capturedEnd();
+            }
+            rewritten += rules.mid(last);
+            r.insert(QStringLiteral("rules"), rewritten);
+            data.append(r);
+        }
+        entry.insert(QStringLiteral("data"), data);
+        out.append(entry);
+    }
+    return out;
+}
+
+QVariantList insertPastedClasses(ClassStore &store, const QVariantList &entries)
+{
+    ClassRecordList *all = store.host().classRecords();
+    QVariantList renames;
+    if (!all)
+        return renames;
+    bool appended = false;
+    QSet<QString> seen;
+    // Lookups over the project's records, kept up to date as records are added.
+    auto key = [](const ClassRecord &r) { return r.name + QChar(0) + r.breakpoint + QChar(0) + r.rules; };
+    QSet<QString> recordKeys, classBases, ruleTexts, taken;
+    QHash<QString, QString> ownRulesClass; // breakpoint + rules of a class's own record -> its name
+    auto note = [&](const ClassRecord &r) {
+        if (r.opaque)
+            return;
+        recordKeys.insert(key(r));
+        const QString base = removeStateFromClassName(r.name);
+        classBases.insert(base);
+        taken.insert(base);
+        ruleTexts.insert(r.rules);
+        if (getClassState(r.name).isEmpty())
+            ownRulesClass.insert(r.breakpoint + QChar(0) + r.rules, r.name);
+    };
+    for (const ClassRecord &r : std::as_const(*all))
+        note(r);
+    auto add = [&](const ClassRecord &r) {
+        all->append(r);
+        note(r);
+        appended = true;
+    };
+    for (const QVariant &e : entries) {
+        const QVariantMap entry = e.toMap();
+        const QString dotted = entry.value(QStringLiteral("name")).toString();
+        if (seen.contains(dotted))
+            continue;
+        seen.insert(dotted);
+        ClassRecordList records;
+        for (const QVariant &item : entry.value(QStringLiteral("data")).toList())
+            records.append(recordFrom(item));
+        const bool projectHasIt = classBases.contains(dotted);
+        const bool allThere =
+            std::all_of(records.begin(), records.end(), [&](const ClassRecord &r) { return recordKeys.contains(key(r)); });
+        if (!projectHasIt) {
+            for (const ClassRecord &r : std::as_const(records))
+                if (!recordKeys.contains(key(r)))
+                    add(r);
+            continue;
+        }
+        if (allThere)
+            continue; // the same class, nothing to add
+        // The same rules under another class: every record's rules occur in
+        // the project and the class's own non-empty rules are another class's
+        // own rules at that breakpoint. Empty rules never mean the same class.
+        const ClassRecord *own = nullptr;
+        for (const ClassRecord &r : records)
+            if (getClassState(r.name).isEmpty() && !r.rules.isEmpty()) {
+                own = &r;
+                break;
+            }
+        if (own) {
+            const QString match = ownRulesClass.value(own->breakpoint + QChar(0) + own->rules);
+            const bool everyRule = std::all_of(records.begin(), records.end(),
+                                               [&](const ClassRecord &r) { return ruleTexts.contains(r.rules); });
+            if (!match.isEmpty() && match != dotted && everyRule) {
+                renames.append(QVariantMap{{QStringLiteral("old"), removeDotFromStartOfClassName(dotted)},
+                                           {QStringLiteral("new"), removeDotFromStartOfClassName(match)}});
+                continue;
+            }
+        }
+        QString base = dotted;
+        for (int n = 1; n <= 998 && taken.contains(base); ++n)
+            base = QStringLiteral("%1-copy-%2").arg(dotted).arg(n);
+        if (taken.contains(base))
+            continue;
+        for (const ClassRecord &r : std::as_const(records))
+            add(ClassRecord{base + getClassState(r.name), r.rules, r.breakpoint});
+        renames.append(QVariantMap{{QStringLiteral("old"), removeDotFromStartOfClassName(dotted)},
+                                   {QStringLiteral("new"), removeDotFromStartOfClassName(base)}});
+    }
+    if (appended) {
+        store.refreshClassNameArray();
+        store.refreshClassDataInDoc(true);
+        Q_EMIT store.classNamesChanged();
+    }
+    return renames;
+}
+
+} // namespace zunds

@@ -1,0 +1,336 @@
+// The class manager on the real window and editor page: Window ▸ Class
+// Manager opens it, searches, adds through the sheet, deletes (locked
+// classes kept), makes versions, counts usage as the page does, marks and
+// finds elements, and order mode's drag changes the zone text with undo.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/menu/ui/mainmenu.h"
+#include "app/shell/toolwindowopeners.h"
+#include "app/shell/ui/toolwindow.h"
+#include "app/ui/mainappwindow.h"
+#include "app/ui/wireclassmanager.h"
+#include "classes/classmanager.h"
+#include "classes/classstore.h"
+#include "classes/ui/addclasssheet.h"
+#include "classes/ui/classmanagerwindow.h"
+#include "model/archive/archivevalue.h"
+#include "model/project/projectload.h"
+#include "model/project/projectwriter.h"
+#include "support/scriptedprompter.h"
+#include "../fakeclasshost.h"
+
+#include "app/delegate/deeplinkrouter.h"
+#include "classes/classlibrary.h"
+#include "classes/ui/classlibrarywindow.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QUrlQuery>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+QString writeFixture(const QTemporaryDir &dir)
+{
+    ProjectState state;
+    state.projectID = QStringLiteral("CLSMGR01");
+    state.zundData = QStringLiteral(
+        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+        "<div class=\"card\" id=\"c1\">A</div><div class=\"card my-card\" id=\"c2\">B</div>"
+        "<div class=\"card-title\">T</div><p class=\"locked\" style=\"display:none\">L</p></section></div>");
+    state.customClassData = QStringLiteral(
+        ".card{color:red;}.card:hover{color:blue;}.card-title{}.my-card{}.locked{}.unused{}");
+    state.customClassDataTablet = QStringLiteral("@media (max-width: 991px){.card{margin:0;}.my-card{padding:1px;}}");
+    state.lockedClassArray = archive::Value::fromVariant(QVariantList{QStringLiteral("locked")});
+    const QString path = dir.filePath(QStringLiteral("Manager.zund"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
+    return path;
+}
+
+class ClassManagerWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = writeFixture(dir);
+        ASSERT_FALSE(path.isEmpty());
+        window.document().setPrompter(&prompter);
+        window.resize(1600, 900);
+        window.show();
+        ASSERT_TRUE(openAndWait(window, path));
+        ASSERT_TRUE(ToolWindowOpeners::instance().toolWindowAvailable(toolwindow::classManager));
+        ASSERT_TRUE(ToolWindowOpeners::instance().openToolWindow(toolwindow::classManager));
+        manager = classManagerWindow(window);
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(manager->isVisible());
+    }
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    ClassStore &store() { return manager->manager().store(); }
+    QStringList rows() const { return manager->manager().rows(); }
+    QString zoneText(const char *zone)
+    {
+        return evaluateNow(canvas(), QStringLiteral("document.getElementById('%1').textContent").arg(zone)).toString();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ClassManagerWindow *manager = nullptr;
+};
+
+} // namespace
+
+TEST_F(ClassManagerWindowTest, ListsSearchesAndCountsAsThePageDoes)
+{
+    EXPECT_EQ(rows(), (QStringList{"card", "card-title", "my-card", "locked", "unused"}));
+    EXPECT_EQ(manager->searchField()->placeholderText(), QStringLiteral("Search Classes - 8"));
+    EXPECT_EQ(manager->classTable()->count(), 5);
+
+    // Counts arrive from one evaluation and equal the page's own count.
+    ASSERT_TRUE(waitUntil([&] { return manager->manager().usage("unused") == 0; }));
+    for (const QString &name : rows())
+        EXPECT_EQ(manager->manager().usage(name),
+                  evaluateNow(canvas(), QStringLiteral("$('#doc-root .%1').length").arg(name)).toInt())
+            << name.toStdString();
+    EXPECT_EQ(manager->rowWidget(0)->countButton()->text(), QStringLiteral("2"));
+    EXPECT_TRUE(manager->rowWidget(3)->lockButton()->isVisibleTo(manager)) << "a locked class shows its lock";
+    EXPECT_FALSE(manager->rowWidget(4)->lockButton()->isVisibleTo(manager));
+
+    QTest::keyClicks(manager->searchField(), QStringLiteral("CARD"));
+    EXPECT_EQ(rows(), (QStringList{"card", "card-title", "my-card"}));
+    EXPECT_EQ(manager->classTable()->count(), 3);
+    manager->searchField()->clear();
+    EXPECT_EQ(rows().size(), 5);
+
+    // Marking the selected classes, then stepping to a hidden element shows it
+    // until the find popover closes.
+    manager->highlightCheck()->setChecked(true);
+    manager->selectRows({0, 2});
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas(), QStringLiteral("document.getElementById('selected-class-manager-class')"
+                                                    ".textContent.indexOf('#doc-root .card,') === 0 && "
+                                                    "getComputedStyle(document.getElementById('c1')).outlineStyle"))
+                   .toString() == QLatin1String("dashed");
+    }));
+    manager->highlightCheck()->setChecked(false);
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas(), QStringLiteral("document.getElementById('selected-class-manager-class').textContent"))
+                   .toString()
+                   .isEmpty();
+    }));
+    ASSERT_TRUE(waitUntil([&] { return manager->manager().usage("locked") == 1; }));
+    manager->showFindPopover(QStringLiteral("locked"), manager->rowWidget(3)->countButton());
+    ASSERT_NE(manager->findPopover(), nullptr);
+    QTest::mouseClick(manager->findPopover()->findChild<QToolButton *>(QStringLiteral("findNext")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas(), QStringLiteral("$('#doc-root .locked').is(':visible')")).toBool();
+    }));
+    manager->findPopover()->hide();
+    ASSERT_TRUE(waitUntil([&] {
+        return !evaluateNow(canvas(), QStringLiteral("$('#doc-root .locked').is(':visible')")).toBool();
+    }));
+}
+
+TEST_F(ClassManagerWindowTest, AddsThroughTheSheetDeletesAndMakesVersions)
+{
+    AddClassSheet *sheet = manager->openAddClassSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(manager->openAddClassSheet(), nullptr) << "one sheet at a time";
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("Card"));
+    EXPECT_EQ(sheet->warning(), QStringLiteral("A class with this name already exists!"));
+    EXPECT_FALSE(sheet->addButton()->isEnabled());
+    sheet->nameField()->clear();
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("Page"));
+    EXPECT_EQ(sheet->warning(), QStringLiteral("This class name can't be used."));
+    sheet->nameField()->clear();
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("2Hero Box"));
+    ASSERT_TRUE(sheet->addButton()->isEnabled());
+    prompter.questionAnswers = {true}; // replace blanks with dashes
+    QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
+    EXPECT_EQ(rows().last(), QStringLiteral("hero-box"));
+    EXPECT_EQ(manager->selectedRows(), QList<int>{int(rows().size()) - 1});
+    ASSERT_TRUE(waitUntil([&] { return zoneText("custom-classes").contains(QLatin1String(".hero-box{}")); }));
+
+    // Dark theme version: a record per breakpoint of the class.
+    manager->selectRows({0});
+    manager->manager().createDarkThemeVersion(QStringLiteral("card"));
+    EXPECT_GE(store().indexOf(QStringLiteral(".dark-theme .card"), 1), 0);
+    EXPECT_GE(store().indexOf(QStringLiteral(".dark-theme .card"), 2), 0);
+    EXPECT_GE(store().indexOf(QStringLiteral(".dark-theme .card:hover"), 1), 0);
+    manager->manager().createDarkThemeVersion(QStringLiteral("card"));
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_EQ(prompter.shown.last().message,
+              QStringLiteral("A dark theme version of this class could not be added, it may already exist."));
+
+    // Delete key with several rows: the locked class stays.
+    manager->searchField()->clear();
+    const int locked = int(rows().indexOf(QStringLiteral("locked")));
+    manager->selectRows({int(rows().indexOf(QStringLiteral("my-card"))), locked,
+                         int(rows().indexOf(QStringLiteral("unused")))});
+    prompter.questionAnswers = {true};
+    manager->classTable()->setFocus();
+    QTest::keyClick(manager->classTable(), Qt::Key_Delete);
+    EXPECT_TRUE(store().classNames().contains(QStringLiteral("locked")));
+    EXPECT_FALSE(store().classNames().contains(QStringLiteral("my-card")));
+    EXPECT_FALSE(store().classNames().contains(QStringLiteral("unused")));
+    EXPECT_FALSE(rows().contains(QStringLiteral("my-card")));
+    ASSERT_TRUE(waitUntil([&] { return evaluateNow(canvas(), QStringLiteral("$('#doc-root .my-card').length")).toInt() == 0; }));
+}
+
+TEST_F(ClassManagerWindowTest, OrderModeDragChangesTheZoneAndUndoRestoresIt)
+{
+    const QString before = zoneText("custom-classes-tablet");
+    EXPECT_EQ(before, QStringLiteral("@media (max-width: 991px){.card{margin:0;}.my-card{padding:1px;}}"));
+    manager->editOrderButton()->click();
+    ASSERT_TRUE(manager->manager().orderMode());
+    EXPECT_FALSE(manager->searchField()->isVisibleTo(manager));
+    manager->setOrderBreakpoint(2);
+    QListWidget *order = manager->orderTable();
+    ASSERT_EQ(order->count(), 2);
+    // The same road as a drop between rows: the view's model moves the row.
+    ASSERT_TRUE(order->model()->moveRows(QModelIndex(), 1, 1, QModelIndex(), 0));
+    ASSERT_TRUE(waitUntil([&] {
+        return zoneText("custom-classes-tablet") ==
+               QLatin1String("@media (max-width: 991px){.my-card{padding:1px;}.card{margin:0;}}");
+    }));
+    ASSERT_TRUE(waitUntil([&] { return order->count() == 2 && order->item(0)->text() == QLatin1String(".my-card"); }));
+    manager->manager().undoStack().undo();
+    ASSERT_TRUE(waitUntil([&] { return zoneText("custom-classes-tablet") == before; }));
+    EXPECT_FALSE(window.document().changesSaved());
+    manager->editOrderButton()->click();
+    EXPECT_FALSE(manager->manager().orderMode());
+    EXPECT_EQ(manager->manager().undoStack().count(), 0);
+}
+
+namespace {
+
+QAction *menuAction(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(ClassManagerWindowTest, LibraryLinksAndCopyPasteThroughTheClipboard)
+{
+    // Add to library: the file holds it, the library manager lists it.
+    ClassLibrary &library = ClassLibrary::instance();
+    library.reload();
+    const qsizetype before = library.records().size();
+    manager->selectRows({int(rows().indexOf("card"))});
+    QAction *add = menuAction(manager->contextMenu(), "Add to Class Library");
+    ASSERT_NE(add, nullptr);
+    add->trigger();
+    ASSERT_EQ(library.records().size(), before + 1);
+    EXPECT_EQ(prompter.shown.last().message, "The (card) custom class has been added to your local class library.");
+    add->trigger();
+    EXPECT_EQ(library.records().size(), before + 1) << "an unchanged class is stored once";
+    const QString dump = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump");
+    if (QFile::exists(dump)) {
+        QProcess p;
+        p.start(dump, {ClassLibrary::defaultPath()});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QByteArray out = p.readAllStandardOutput();
+        EXPECT_TRUE(out.contains("\"rules\": \"color:red;\"")) << out.constData();
+    }
+    ASSERT_TRUE(ToolWindowOpeners::instance().openToolWindow(QStringLiteral("classLibraryManager")));
+    ClassLibraryWindow *libraryWindow = classLibraryWindow(window);
+    ASSERT_NE(libraryWindow, nullptr);
+    EXPECT_EQ(libraryWindow->classTable()->item(int(before))->text(), ".card - No Description");
+
+    // Inserted elsewhere by the sheet: the class is gone from the project, the
+    // sheet's library menu brings it back with its hover record.
+    prompter.questionAnswers = {true};
+    ASSERT_EQ(manager->manager().removeRows({int(rows().indexOf("card"))}), 1);
+    ASSERT_FALSE(store().classNames().contains("card"));
+    AddClassSheet *sheet = manager->openAddClassSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->chooseLibraryClass(int(before));
+    ASSERT_TRUE(sheet->addButton()->isEnabled());
+    QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
+    EXPECT_EQ(store().records().at(store().indexOf(".card", 1)).rules, "color:red;");
+    EXPECT_GE(store().indexOf(".card:hover", 1), 0);
+    EXPECT_EQ(store().records().at(store().indexOf(".card", 2)).rules, "margin:0;");
+    ASSERT_TRUE(waitUntil([&] { return zoneText("custom-classes").contains(QLatin1String(".card{color:red;}")); }));
+
+    // Deleting during a library search deletes the found rows from the whole library.
+    libraryWindow->searchField()->setText("CAR");
+    ASSERT_GE(libraryWindow->classTable()->count(), 1);
+    libraryWindow->classTable()->item(0)->setSelected(true);
+    prompter.questionAnswers = {true};
+    EXPECT_TRUE(libraryWindow->removeSelectedClasses());
+    EXPECT_EQ(library.records().size(), before);
+    EXPECT_EQ(ClassLibrary(ClassLibrary::defaultPath()).records().size(), before);
+
+    // A magic link round trip: copied, asked first, renamed since card exists.
+    manager->selectRows({int(rows().indexOf("card"))});
+    menuAction(manager->contextMenu(), "Copy Magic Class Link")->trigger();
+    const QUrl link(QGuiApplication::clipboard()->text());
+    ASSERT_EQ(link.path(), "/magic/");
+    DeepLinkRouter router;
+    router.host.startWindowCreated = [] { return true; };
+    router.host.docWindowIsOpen = [] { return true; };
+    router.host.question = [this](const QString &m, const QString &t, const QString &a, const QString &b) {
+        return prompter.question(m, t, a, b);
+    };
+    const QString data = QUrlQuery(link).queryItemValue("data", QUrl::FullyEncoded);
+    prompter.questionAnswers = {false};
+    router.handleURLEvent("zundsapp://add/class?data=" + data);
+    EXPECT_EQ(prompter.shown.last().title, "Add Magic Class");
+    EXPECT_LT(store().indexOf(".linked-card", 1), 0);
+    prompter.questionAnswers = {true};
+    prompter.textAnswers = {QStringLiteral("linked-card")};
+    router.handleURLEvent("zundsapp://add/class?data=" + data);
+    EXPECT_EQ(prompter.shown.last().title, "Duplicate Class Name");
+    EXPECT_EQ(store().records().at(store().indexOf(".linked-card", 1)).rules, "color:red;");
+    EXPECT_TRUE(store().classNames().contains("linked-card"));
+
+    // Copy in this project, paste into another through the real clipboard;
+    // a paste back into this project changes nothing.
+    manager->selectRows({int(rows().indexOf("card"))});
+    manager->classTable()->setFocus();
+    QTest::keyClick(manager->classTable(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("com.pelmora.zunds.pasteboard.classes"));
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText()) << "no text twin";
+    const qsizetype records = store().records().size();
+    QTest::keyClick(manager->classTable(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(store().records().size(), records);
+
+    test::FakeClassHost otherHost;
+    otherHost.projectID = "OTHERPRJ";
+    ClassStore otherStore(otherHost);
+    otherStore.generateClassDataArray({".card{color:black;}", {}, {}, {}});
+    ClassManager other(otherStore, {});
+    ClassManagerWindow otherWindow(other);
+    otherWindow.show();
+    otherWindow.classTable()->setFocus();
+    QTest::keyClick(otherWindow.classTable(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(otherHost.rulesOf(".card"), "color:black;");
+    EXPECT_EQ(otherHost.rulesOf(".card-copy-1"), "color:red;");
+    EXPECT_EQ(otherHost.rulesOf(".card-copy-1:hover"), "color:blue;");
+    EXPECT_EQ(otherHost.rulesOf(".card-copy-1", "2"), "margin:0;");
+    EXPECT_TRUE(other.rows().contains("card-copy-1"));
+}
