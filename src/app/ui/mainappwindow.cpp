@@ -16,6 +16,7 @@
 #include "app/ui/wirecanvasviews.h"
 #include "canvas/zoom/ui/canvasbg.h"
 #include "app/ui/wireassets.h"
+#include "app/ui/wireexport.h"
 #include "app/ui/wiredeeplinks.h"
 #include "app/ui/wirepages.h"
 #include "model/objecthelpers.h"
@@ -96,6 +97,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireFontWindows(*this);
     wireCanvasViewWidgets(*this);
     wireAssets(*this);
+    wireExport(*this);
     wireDeepLinksIntoDocumentWindow(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
