@@ -59,10 +59,6 @@ ExportController::ExportController(mainAppWindow &window)
                                        [this](const QVariant &body, const MessageTarget &) {
                                            m_run->generateExport(body.toString());
                                        });
-    // Forms and outside search addresses come with the site's features.
-    document.dispatcher().setOperation(QStringLiteral("createFormServerFiles"), [](const QVariant &, const MessageTarget &) {});
-    document.dispatcher().setOperation(QStringLiteral("generateExternalSearchData"),
-                                       [](const QVariant &, const MessageTarget &) {});
 
     m_working = new workingUIViewController(&window);
     m_working->hide();
