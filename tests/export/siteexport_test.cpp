@@ -160,7 +160,16 @@ TEST(SiteExport, failedRunLeavesPreviousExportIntact)
     EXPECT_EQ(QDir(fixture.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"pics", "site"}));
 
-    // A folder that cannot be written into.
+    // A place no folder can be made in.
+    QFile plain(fixture.path("plain"));
+    plain.open(QIODevice::WriteOnly);
+    plain.close();
+    ExportReport nowhere;
+    EXPECT_FALSE(writeExportedSite(fixture.request("plain/site", ExportSettings()), fixture.pre, fixture.data, nowhere));
+    ASSERT_EQ(nowhere.errors.size(), 1);
+    EXPECT_TRUE(nowhere.errors.first().reason.contains("does not exist"));
+
+    // A folder that cannot be written into (root may write anywhere).
     QDir().mkpath(fixture.path("locked"));
     QFile::setPermissions(fixture.path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     ExportReport locked;

@@ -124,14 +124,15 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     EXPECT_TRUE(ok);
     QVariant ready;
     bool answered = false;
-    page.runJavaScript(QStringLiteral("typeof bootstrap !== 'undefined' && document.styleSheets.length >= 2 && "
-                                      "getComputedStyle(document.querySelector('.container')).marginLeft !== '0px'"),
+    page.runJavaScript(QStringLiteral("[typeof bootstrap !== 'undefined', document.styleSheets.length >= 2, "
+                                      "getComputedStyle(document.querySelector('.container')).paddingLeft !== '0px']"
+                                      ".join(',')"),
                        [&](const QVariant &v) {
                            ready = v;
                            answered = true;
                        });
     ASSERT_TRUE(waitUntil([&] { return answered; }, 10000));
-    EXPECT_TRUE(ready.toBool());
+    EXPECT_EQ(ready.toString(), QStringLiteral("true,true,true"));
     EXPECT_TRUE(page.errors.isEmpty()) << page.errors.join('\n').toStdString();
     view.setPage(nullptr);
 }
