@@ -34,8 +34,13 @@ void SiteBuilder::writePages()
     const QString styles = defaultStyleLinks();
     const QString scripts = defaultScriptLinks();
     QSet<QString> takenFiles;
-    for (qsizetype i = 0; i < m_data.validPageIDs.size(); ++i) {
-        const QString id = m_data.validPageIDs.at(i);
+    QStringList ids = m_data.validPageIDs;
+    // Every link to "./" needs the home page, even when the canvas holds no
+    // content for it.
+    if (byID.contains(m_s.homePageID) && !ids.contains(m_s.homePageID))
+        ids << m_s.homePageID;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const QString id = ids.at(i);
         const ExportPage *page = byID.value(id);
         step();
         if (!page)
@@ -49,7 +54,8 @@ void SiteBuilder::writePages()
             continue;
         }
         takenFiles.insert(file.toLower());
-        QString html = pageHTML(*page, i < markup.size() ? markup.at(i) : QString());
+        const bool reported = i < m_data.validPageIDs.size();
+        QString html = pageHTML(*page, reported && i < markup.size() ? markup.at(i) : QString());
         html.replace(QStringLiteral("%%ZUNDS_STYLE_LINKS%%"), styles);
         html.replace(QStringLiteral("%%ZUNDS_SCRIPT_LINKS%%"), scripts);
         html = m_links.rewrite(html, id);

@@ -124,6 +124,13 @@ TEST(SiteExport, pageNamesAndConfinement)
     const QMap<QString, QByteArray> tree = readTree(fixture.dir.path());
     for (const QString &file : tree.keys())
         EXPECT_TRUE(file.startsWith("site/") || file.startsWith("pics/")) << file.toStdString();
+
+    // A home page the canvas holds no content for is still the site's index.
+    fixture.data.validPageIDs = {"2"};
+    fixture.data.pageMarkup = "<p>a</p>";
+    ASSERT_TRUE(fixture.exportTo("site", settings).errors.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(root + "/index.html"));
+    EXPECT_TRUE(readText(root + "/About/index.html").contains("<p>a</p>"));
 }
 
 TEST(SiteExport, warningsForMissingAndSameNamedImages)
