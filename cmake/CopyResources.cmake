@@ -18,7 +18,20 @@ set(vendor
   "bootstrap/dist/css/bootstrap.min.css=styles/BS5/bootstrap.min.css"
   "bootstrap/dist/js/bootstrap.bundle.min.js=styles/BS5/bootstrap.bundle.min.js"
   "bootstrap4/dist/css/bootstrap.min.css=styles/BS4/bootstrap.min.css"
-  "bootstrap4/dist/js/bootstrap.bundle.min.js=styles/BS4/bootstrap.bundle.min.js")
+  "bootstrap4/dist/js/bootstrap.bundle.min.js=styles/BS4/bootstrap.bundle.min.js"
+  # What an exported site carries: the framework in both forms, jQuery and
+  # the lazy loader.
+  "bootstrap/dist/css/bootstrap.min.css=export/styles/BS5/bootstrap.min.css"
+  "bootstrap/dist/css/bootstrap.css=export/styles/BS5/bootstrap.css"
+  "bootstrap/dist/js/bootstrap.bundle.min.js=export/js/BS5/bootstrap.bundle.min.js"
+  "bootstrap/dist/js/bootstrap.bundle.js=export/js/BS5/bootstrap.bundle.js"
+  "bootstrap4/dist/css/bootstrap.min.css=export/styles/BS4/bootstrap.min.css"
+  "bootstrap4/dist/css/bootstrap.css=export/styles/BS4/bootstrap.css"
+  "bootstrap4/dist/js/bootstrap.bundle.min.js=export/js/BS4/bootstrap.bundle.min.js"
+  "bootstrap4/dist/js/bootstrap.bundle.js=export/js/BS4/bootstrap.bundle.js"
+  "jquery/dist/jquery.min.js=export/js/jquery.min.js"
+  "jquery/dist/jquery.js=export/js/jquery.js"
+  "lazysizes/lazysizes.min.js=export/js/lazysizes.min.js")
 foreach(pair IN LISTS vendor)
   string(REPLACE "=" ";" parts "${pair}")
   list(GET parts 0 from)

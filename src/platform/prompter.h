@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <optional>
 
@@ -24,6 +25,16 @@ public:
     // One-line text prompt configured by title, message, value, placeholder,
     // action and cancel; nullopt when the second button was chosen.
     virtual std::optional<QString> promptForString(const QVariantMap &config) = 0;
+
+    // Question with several buttons, the last one cancelling (Escape); the
+    // index of the chosen button. The default asks the two-button question
+    // with the first and last buttons.
+    virtual int choose(const QString &message, const QString &title, const QStringList &buttons)
+    {
+        if (buttons.size() < 2)
+            return 0;
+        return question(message, title, buttons.first(), buttons.last()) ? 0 : int(buttons.size()) - 1;
+    }
 };
 
 } // namespace zunds

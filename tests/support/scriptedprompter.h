@@ -20,6 +20,7 @@ public:
 
     QList<bool> questionAnswers;             // consumed in order; default false
     QList<std::optional<QString>> textAnswers; // consumed in order; default nullopt
+    QList<int> choiceAnswers;                  // consumed in order; default the last (cancel)
     QList<Shown> shown;
 
     void basicAlert(const QString &title, const QString &message) override
@@ -30,6 +31,11 @@ public:
     {
         shown.append({QStringLiteral("question"), title, message});
         return questionAnswers.isEmpty() ? false : questionAnswers.takeFirst();
+    }
+    int choose(const QString &message, const QString &title, const QStringList &buttons) override
+    {
+        shown.append({QStringLiteral("choice"), title, message});
+        return choiceAnswers.isEmpty() ? int(buttons.size()) - 1 : choiceAnswers.takeFirst();
     }
     std::optional<QString> promptForString(const QVariantMap &config) override
     {

@@ -160,6 +160,7 @@
         return copy;
     }
     Zunds.storage.storedCopy = storedCopy;
+    Zunds.storage.restoreNeutralised = restoreNeutralised;
 
     /* #doc-root's markup as the project file stores it. */
     global.getStoredDocHTML = function () {

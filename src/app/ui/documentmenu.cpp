@@ -23,6 +23,7 @@
 #include "app/ui/wirecolours.h"
 #include "app/ui/wirecanvasviews.h"
 #include "app/ui/wireassets.h"
+#include "app/ui/wireexport.h"
 #include "app/ui/wirepages.h"
 #include "app/ui/wirecanvasactions.h"
 #include "app/ui/wiresections.h"
@@ -88,6 +89,7 @@ void mainAppWindow::setUpMenus()
     wireColours(*this, handlers, purgeHost);
     addAssetMenuHandlers(handlers, purgeHost, *this);
     addSectionMenuHandlers(handlers, *this);
+    addExportMenuHandlers(handlers, *this);
     m_purge = std::make_unique<ProjectPurge>(std::move(purgeHost));
 
     auto hasProject = [document] { return !document->activeOpenProjectID().isEmpty(); };

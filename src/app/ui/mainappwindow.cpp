@@ -17,6 +17,7 @@
 #include "app/ui/wirecanvasviews.h"
 #include "canvas/zoom/ui/canvasbg.h"
 #include "app/ui/wireassets.h"
+#include "app/ui/wireexport.h"
 #include "app/ui/wiredeeplinks.h"
 #include "app/ui/wirepages.h"
 #include "app/ui/wirequickstart.h"
@@ -106,6 +107,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireFontWindows(*this);
     wireCanvasViewWidgets(*this);
     wireAssets(*this);
+    wireExport(*this);
     wireDeepLinksIntoDocumentWindow(*this);
     wireQuickStart(*this);
     wireColourManager(*this);

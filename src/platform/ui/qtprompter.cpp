@@ -64,6 +64,28 @@ bool QtPrompter::question(const QString &message, const QString &title, const QS
     return box.clickedButton() == first;
 }
 
+int QtPrompter::choose(const QString &message, const QString &title, const QStringList &buttons)
+{
+    QMessageBox box;
+    box.setWindowTitle(QStringLiteral("Zunds"));
+    box.setIcon(QMessageBox::Warning);
+    QList<QPushButton *> added;
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        added << box.addButton(localized(buttons.at(i)), i + 1 == buttons.size() ? QMessageBox::RejectRole
+                                                                                 : QMessageBox::AcceptRole);
+    if (!added.isEmpty()) {
+        box.setDefaultButton(added.first());
+        box.setEscapeButton(added.last());
+    }
+    box.setText(localized(title));
+    box.setInformativeText(localized(message));
+    if (dark())
+        applyDarkAppearance(&box);
+    box.exec();
+    const qsizetype chosen = added.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
+    return chosen < 0 ? int(buttons.size()) - 1 : int(chosen);
+}
+
 std::optional<QString> QtPrompter::promptForString(const QVariantMap &config)
 {
     auto text = [&config](const char *key, const QString &fallback) {

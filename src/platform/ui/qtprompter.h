@@ -21,6 +21,7 @@ public:
     bool question(const QString &message, const QString &title, const QString &firstButton,
                   const QString &secondButton) override;
     std::optional<QString> promptForString(const QVariantMap &config) override;
+    int choose(const QString &message, const QString &title, const QStringList &buttons) override;
 
     // The dark palette alerts use while the interface is dark.
     static void applyDarkAppearance(QWidget *widget);

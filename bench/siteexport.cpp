@@ -1,0 +1,105 @@
+// A 1,000-page site written from canned export data into a staging folder
+// and swapped into place, beside a bare write of the same page bytes in the
+// same run. Reports pages/s for both; every page links to ten others, so a
+// rewrite that replaced per target page would show here.
+//   build/bench/bench_siteexport
+#include "export/exportrun.h"
+#include "model/project/projectstate.h"
+#include "platform/supportpaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace zunds;
+
+namespace {
+
+constexpr int kPages = 1000;
+
+struct Site
+{
+    QTemporaryDir dir;
+    ExportRequest request;
+    PreExportValues pre;
+    ExportData data;
+
+    Site()
+    {
+        ProjectState state;
+        state.homePageID = QStringLiteral("1");
+        state.frameworkVersion = QStringLiteral("bootstrap5");
+        state.siteWebAddress = QStringLiteral("https://example.org");
+        QStringList markup;
+        for (int i = 1; i <= kPages; ++i) {
+            pageObjPtr page = pageObj::create();
+            page->setPageId(QString::number(i));
+            page->setName(QStringLiteral("Page %1").arg(i));
+            page->setTitle(QStringLiteral("Page %1").arg(i));
+            state.pageData << page;
+            data.validPageIDs << QString::number(i);
+            QString body = QStringLiteral("<section class=\"container\"><h1>Page %1</h1>").arg(i);
+            for (int k = 1; k <= 10; ++k)
+                body += QStringLiteral("<p>Text %1 <a href=\"Page-%2.html\">next</a> <img src=\"img/x.png\" alt=\"\"></p>")
+                            .arg(k)
+                            .arg((i + k) % kPages + 1);
+            markup << body + QStringLiteral("</section>");
+        }
+        data.pageMarkup = markup.join(QStringLiteral("/**/"));
+        data.topMarkup = QStringLiteral("<nav><a href=\"index.html\">Home</a></nav>");
+        data.siteCSS = QStringLiteral(".container{padding:1rem}");
+        pre.siteSearch = true;
+        request.snapshot = makeExportSnapshot(state);
+        request.snapshot.resourceRoot = resourceRootPath();
+    }
+};
+
+void BM_ExportSite(benchmark::State &state)
+{
+    Site site;
+    int run = 0;
+    for (auto _ : state) {
+        site.request.folder = site.dir.filePath(QStringLiteral("site%1").arg(run++ % 2));
+        ExportReport report;
+        if (!writeExportedSite(site.request, site.pre, site.data, report)) {
+            state.SkipWithError("export failed");
+            return;
+        }
+    }
+    state.counters["pages/s"] = benchmark::Counter(double(kPages) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ExportSite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: the same number of page-sized files written without any work.
+void BM_BareWrite(benchmark::State &state)
+{
+    Site site;
+    const QByteArray page = site.data.pageMarkup.section(QStringLiteral("/**/"), 0, 0).toUtf8().repeated(2);
+    int run = 0;
+    for (auto _ : state) {
+        const QString root = site.dir.filePath(QStringLiteral("bare%1").arg(run++));
+        for (int i = 1; i <= kPages; ++i) {
+            const QString folder = root + QStringLiteral("/Page-%1").arg(i);
+            QDir().mkpath(folder);
+            QFile f(folder + QStringLiteral("/index.html"));
+            f.open(QIODevice::WriteOnly);
+            f.write(page);
+        }
+        QDir(root).removeRecursively();
+    }
+    state.counters["pages/s"] = benchmark::Counter(double(kPages) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BareWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

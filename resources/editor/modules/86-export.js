@@ -1,0 +1,246 @@
+/* The page's half of an export: what the site uses, and each area's markup
+ * as the exported site carries it. Markup is cleaned in a document of its
+ * own (nothing loads or runs there): editor-only attributes and classes go,
+ * kept event handlers (zunds-on…) become on… again, and files on the user's
+ * disk become the site's own paths (img/, vid/, audio/, downloads/). */
+(function (global) {
+    'use strict';
+
+    var Zunds = global.Zunds;
+    var IMAGE = /\.(jpe?g|png|gif|svg|webp|ico|avif)$/i;
+    var VIDEO = /\.(mp4|webm|mov)$/i;
+    var AUDIO = /\.(mp3|wav|ogg|m4a)$/i;
+    var DOWNLOAD = /\.(zip|pdf)$/i;
+
+    var run = { lazy: false, used: null };
+
+    function text(value) {
+        return value === undefined || value === null ? '' : String(value);
+    }
+
+    function resetUsed() {
+        run.used = { img: [], vid: [], audio: [], downloads: [], sitemap: [] };
+    }
+    resetUsed();
+
+    function root() {
+        return $('#doc-root');
+    }
+    function has(selector) {
+        return root().find(selector).length > 0;
+    }
+
+    /* A local file's path without a query, or '' for anything else. */
+    function localPath(value) {
+        var v = text(value).trim();
+        if (!v)
+            return '';
+        var at = v.indexOf('?');
+        if (at >= 0)
+            v = v.slice(0, at);
+        if (v.indexOf('file://') === 0) {
+            try {
+                v = decodeURI(v.slice(7));
+            } catch (e) {
+                return '';
+            }
+        }
+        if (v.charAt(0) !== '/' || v.charAt(1) === '/')
+            return '';
+        return v;
+    }
+
+    function baseName(path) {
+        return path.slice(path.lastIndexOf('/') + 1);
+    }
+
+    function folderFor(path, allowDownload) {
+        if (IMAGE.test(path))
+            return 'img';
+        if (VIDEO.test(path))
+            return 'vid';
+        if (AUDIO.test(path))
+            return 'audio';
+        if (allowDownload && DOWNLOAD.test(path))
+            return 'downloads';
+        return '';
+    }
+
+    /* The site path of a local file, noting it as used. */
+    function sitePath(value, allowDownload) {
+        var path = localPath(value);
+        if (!path)
+            return null;
+        var folder = folderFor(path, allowDownload);
+        if (!folder)
+            return null;
+        var list = run.used[folder];
+        var entry = encodeURI(path);
+        if (list.indexOf(entry) < 0)
+            list.push(entry);
+        return folder + '/' + encodeURIComponent(baseName(path));
+    }
+
+    function rewriteCSSURLs(css) {
+        return text(css).replace(/url\(\s*(['"]?)([^'")]+)\1\s*\)/g, function (all, quote, value) {
+            var site = sitePath(value, false);
+            return site ? 'url(' + quote + site + quote + ')' : all;
+        });
+    }
+
+    function cleanCopy(element, pageID) {
+        var inert = document.implementation.createHTMLDocument('');
+        var copy = inert.importNode(element, true);
+        copy.querySelectorAll('.zunds-ui, [data-zunds-editor-only]').forEach(function (e) { e.remove(); });
+        var storage = Zunds.storage;
+        if (storage && storage.restoreNeutralised) {
+            // Scripts and javascript: addresses the canvas kept inert are the
+            // site's own again (as in the saved file).
+            var holder = inert.createElement('div');
+            holder.appendChild(copy);
+            storage.restoreNeutralised(holder);
+        }
+        if (storage) {
+            storage.runtimeAttributes().forEach(function (name) {
+                copy.querySelectorAll('[' + name + ']').forEach(function (e) { e.removeAttribute(name); });
+            });
+            storage.runtimeClasses().forEach(function (name) {
+                copy.querySelectorAll('.' + CSS.escape(name)).forEach(function (e) {
+                    e.classList.remove(name);
+                });
+            });
+        }
+        var all = copy.querySelectorAll('*');
+        for (var i = 0; i < all.length; ++i) {
+            var e = all[i];
+            e.removeAttribute('contenteditable');
+            if (e.classList && !e.classList.length)
+                e.removeAttribute('class');
+            Array.prototype.slice.call(e.attributes).forEach(function (a) {
+                if (/^zunds-on/i.test(a.name)) {
+                    e.setAttribute(a.name.slice(6), a.value);
+                    e.removeAttribute(a.name);
+                }
+            });
+            ['src', 'poster', 'data-src', 'data-lightbox'].forEach(function (name) {
+                if (!e.hasAttribute(name))
+                    return;
+                var site = sitePath(e.getAttribute(name), false);
+                if (site) {
+                    e.setAttribute(name, site);
+                    if (name === 'src' && e.tagName === 'IMG' && pageID)
+                        run.used.sitemap.push(JSON.stringify({
+                            path: decodeURIComponent(site), title: text(e.getAttribute('alt')), type: 'image', pageID: pageID
+                        }));
+                }
+            });
+            if (e.hasAttribute('srcset')) {
+                e.setAttribute('srcset', e.getAttribute('srcset').split(',').map(function (part) {
+                    var bits = part.trim().split(/\s+/);
+                    var site = sitePath(bits[0], false);
+                    if (site)
+                        bits[0] = site;
+                    return bits.join(' ');
+                }).join(', '));
+            }
+            if (e.hasAttribute('href')) {
+                var download = sitePath(e.getAttribute('href'), true);
+                if (download)
+                    e.setAttribute('href', download);
+            }
+            if (e.hasAttribute('style'))
+                e.setAttribute('style', rewriteCSSURLs(e.getAttribute('style')));
+        }
+        return copy.innerHTML;
+    }
+
+    /* Features the site uses. */
+    global.CFU = function () { return has('form'); };
+    global.CAU = function () { return has('[data-aos], .animate__animated, .wow'); };
+    global.CVU = function () { return has('video, [data-video-src]') || run.used.vid.length > 0; };
+    global.hasLightbox = function () { return has('[data-lightbox]'); };
+    global.CDLIU = function () {
+        var found = false;
+        root().find('a[href]').each(function () {
+            if (DOWNLOAD.test(localPath(this.getAttribute('href'))) || this.hasAttribute('download'))
+                found = true;
+        });
+        return found;
+    };
+    global.audioPlayerUsed = function () { return has('audio'); };
+    global.SFXU = function () { return has('[class*="scroll-fx-"], [data-scroll-lock-distance]'); };
+    global.hasParallax = function () { return has('.parallax'); };
+    global.hasSiteSearchField = function () { return has('[data-site-search], .zunds-site-search'); };
+    global.hasHorizontalScrollContainer = function () { return has('.zunds-horizontal-scroll-area'); };
+    global.getCustomFeskUniqueIDArray = function () {
+        return root().find('[data-fesk-unique-id]').map(function () {
+            return this.getAttribute('data-fesk-unique-id');
+        }).get().join(',');
+    };
+
+    /* Set-up before the export data is asked for. */
+    global.SCDFE = function (lazy, googleFonts, localFonts, homePageID) {
+        run.lazy = text(lazy) === '1';
+        run.home = text(homePageID);
+        resetUsed();
+    };
+    global.RDAE = function () {
+        resetUsed();
+    };
+
+    function pageContainers(ids) {
+        return text(ids).split(',').filter(Boolean).map(function (id) {
+            return document.getElementById('pc-' + id);
+        }).filter(Boolean);
+    }
+
+    global.getSectionCleanHTML = function (selector, exportType, pageIDs) {
+        if (selector === '.page[data-pn]') {
+            return pageContainers(pageIDs).map(function (page) {
+                return cleanCopy(page, page.id.slice(3));
+            }).join('/**/');
+        }
+        var area = document.querySelector(String(selector));
+        return area ? cleanCopy(area, '') : '';
+    };
+
+    global.getValidPageIDArray = function (pageIDs) {
+        return pageContainers(pageIDs).map(function (page) { return page.id.slice(3); }).join(',');
+    };
+
+    /* The site's CSS: swatches, button styles, classes of every breakpoint
+     * (each with its media wrapper) and section backgrounds. */
+    global.CACS = function () {
+        return ['swatch-vars', 'sw-style', 'global-btn-style', 'custom-classes', 'custom-classes-tablet',
+                'custom-classes-mob', 'custom-classes-mob-small', 'custom-backgrounds', 'zunds-themes']
+            .map(function (id) {
+                var e = document.getElementById(id);
+                return e ? rewriteCSSURLs(e.textContent) : '';
+            }).filter(function (css) { return css.trim(); }).join('\n');
+    };
+    global.GCBPC = function () { return ''; };
+
+    global.GUIMGA = function () { return run.used.img.join(','); };
+    global.GUIWF = function () { return ''; };
+    global.GUVIDA = function () { return run.used.vid.join(','); };
+    global.GUDFA = function () { return run.used.downloads.join(','); };
+    global.getAudioFileArray = function () { return run.used.audio.join(','); };
+    global.getSiteMapAssetData = function () { return run.used.sitemap.join('/assetSitemapSplit/'); };
+    global.getUsedZundThemeArray = function () {
+        var themes = [];
+        root().find('[data-zundsapp-theme]').each(function () {
+            var t = this.getAttribute('data-zundsapp-theme');
+            if (t && themes.indexOf(t) < 0)
+                themes.push(t);
+        });
+        return themes.join(',');
+    };
+
+    /* Forms and extra search addresses: answered with their own messages. */
+    global.CUFDA = function () {
+        Zunds.post('formExport', '/**EXPORT*FORM**/');
+    };
+    global.getExternalSearchData = function () {
+        Zunds.post('searchExternalUrls', '');
+    };
+})(window);

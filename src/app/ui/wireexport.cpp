@@ -1,0 +1,259 @@
+// The export in the document window: menu commands, sheet, folder,
+// clean-export question, working view and the report.
+#include "app/ui/wireexport.h"
+
+#include "app/document/projectfiles.h"
+#include "app/document/zundsdocument.h"
+#include "app/help/ui/workingsheet.h"
+#include "app/menu/menucommands.h"
+#include "app/menu/ui/mainmenu.h"
+#include "app/ui/mainappwindow.h"
+#include "assets/assethooks.h"
+#include "canvas/scriptmessagedispatcher.h"
+#include "canvas/scriptview.h"
+#include "export/exportfolder.h"
+#include "export/ui/exportsettingssheet.h"
+#include "model/project/projectstate.h"
+#include "platform/prompter.h"
+#include "platform/supportpaths.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QResizeEvent>
+
+namespace zunds {
+
+namespace {
+
+QString listProblems(const QList<ExportProblem> &problems)
+{
+    QStringList lines;
+    for (const ExportProblem &p : problems.mid(0, 20))
+        lines << (p.file.isEmpty() ? p.reason : QStringLiteral("%1: %2").arg(p.file, p.reason));
+    if (problems.size() > 20)
+        lines << QObject::tr("…and %1 more.").arg(problems.size() - 20);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+ExportController::ExportController(mainAppWindow &window)
+    : QObject(&window)
+    , m_window(window)
+{
+    setObjectName(QStringLiteral("exportController"));
+    ZundsDocument &document = window.document();
+    m_run = new ExportRun([this](const QString &script) {
+        ZundsDocument &doc = m_window.document();
+        const auto *project = doc.project(m_projectID);
+        if (project && project->canvas)
+            doc.executeJS(script, project->canvas);
+    }, this);
+    document.dispatcher().setOperation(QStringLiteral("processExportBegin"),
+                                       [this](const QVariant &body, const MessageTarget &) {
+                                           m_run->processExportBegin(body.toString());
+                                       });
+    document.dispatcher().setOperation(QStringLiteral("generateExport"),
+                                       [this](const QVariant &body, const MessageTarget &) {
+                                           m_run->generateExport(body.toString());
+                                       });
+
+    m_working = new workingUIViewController(&window);
+    m_working->hide();
+    connect(m_run, &ExportRun::labelChanged, m_working, &workingUIViewController::setLoadingSheetLabel);
+    connect(m_run, &ExportRun::progressChanged, m_working, [this](int done, int total) {
+        if (total > 0)
+            m_working->progressBar()->setValue(qBound(0, done * 100 / total, 100));
+    });
+    connect(m_run, &ExportRun::finished, this, &ExportController::finish);
+}
+
+ExportController *ExportController::of(mainAppWindow &window)
+{
+    return window.findChild<ExportController *>(QStringLiteral("exportController"), Qt::FindDirectChildrenOnly);
+}
+
+std::optional<ExportSettings> ExportController::showSheet(const ExportSettings &current)
+{
+    if (m_runSheet)
+        return m_runSheet(current);
+    const QString id = m_window.document().activeOpenProjectID();
+    ProjectState *state = ProjectFiles::of(m_window.document()).projectState(id);
+    if (!state)
+        return std::nullopt;
+    exportPrefsWindow::ProjectSwitches switches;
+    switches.useSiteMap = state->useSiteMap;
+    switches.htaccessUseProductionName = state->htaccessUseProductionName;
+    switches.accessibilityEnhancements = state->accessibilityEnhancements;
+    switches.webAddressSet = !state->siteWebAddress.trimmed().isEmpty();
+    exportPrefsWindow sheet(current, switches, &m_window);
+    connect(&sheet, &exportPrefsWindow::projectSwitchChanged, this, [this, id](const QString &key, bool on) {
+        ProjectState *s = ProjectFiles::of(m_window.document()).projectState(id);
+        if (!s)
+            return;
+        if (key == QLatin1String("useSiteMap"))
+            s->useSiteMap = on;
+        else if (key == QLatin1String("htaccessUseProductionName"))
+            s->htaccessUseProductionName = on;
+        else
+            s->accessibilityEnhancements = on;
+        m_window.document().setProjectStateUnsaved(id);
+    });
+    if (sheet.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return sheet.settings();
+}
+
+std::optional<QString> ExportController::exportDialog()
+{
+    ZundsDocument &document = m_window.document();
+    const QString id = document.activeOpenProjectID();
+    ProjectFiles &files = ProjectFiles::of(document);
+    const ProjectState *state = files.projectState(id);
+    if (!state)
+        return std::nullopt;
+    QString name = QFileInfo(files.documentPath(id)).fileName().remove(QStringLiteral(".zund"));
+    if (name.isEmpty())
+        name = state->siteName.trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("New Site");
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (!state->defaultExportPath.isEmpty() && QFileInfo(state->defaultExportPath).isDir())
+        return QDir(state->defaultExportPath).filePath(name);
+    QString start = QFileInfo(m_lastExportParent).isDir() ? m_lastExportParent : QDir::homePath();
+    const QString suggested = QDir(start).filePath(name);
+    if (m_chooseLocation)
+        return m_chooseLocation(suggested);
+    const QString chosen = QFileDialog::getSaveFileName(&m_window, tr("Export Project"), suggested, QString(), nullptr,
+                                                        QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+bool ExportController::processExport(const ExportSettings &settings, const QString &folder)
+{
+    ZundsDocument &document = m_window.document();
+    Prompter *prompter = document.prompter();
+    const QString id = document.activeOpenProjectID();
+    ProjectFiles &files = ProjectFiles::of(document);
+    ProjectState *state = files.projectState(id);
+    if (!state || m_run->running())
+        return false;
+    ExportRequest request;
+    request.folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    request.projectFilePath = files.documentPath(id);
+    request.homeFolder = QDir::homePath();
+    request.supportFolder = supportFolderPath();
+    if (const auto problem = exportFolderProblem(request.folder, request.projectFilePath, request.homeFolder,
+                                                 request.supportFolder)) {
+        if (prompter)
+            prompter->basicAlert(tr("Zunds Export"), *problem);
+        return false;
+    }
+    // A second export into the same folder: replace all, or keep what the
+    // new run does not write (the answer holds with clean URLs too).
+    const QDir existing(request.folder);
+    if (existing.exists() && !existing.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const int answer = prompter ? prompter->choose(
+                               tr("You have chosen to overwrite an older exported version of this site. Would you like "
+                                  "to replace the entire directory and contents or just the relevant updated files "
+                                  "within the selected directory?"),
+                               tr("Zunds Export"),
+                               {tr("Yes, replace all"), tr("No, replace updated files only"), tr("Cancel")})
+                                    : 2;
+        if (answer == 2)
+            return false;
+        request.replaceAll = answer == 0;
+    }
+    const ExportSettings previous = ExportSettings::fromArchive(state->exportSettings);
+    if (!(previous == settings)) {
+        state->exportSettings = settings.toArchive();
+        document.setProjectStateUnsaved(id);
+    }
+    request.snapshot = makeExportSnapshot(*state);
+    request.snapshot.resourceRoot = resourceRootPath();
+    request.resolveAssetPath = [](const QString &path) { return assetHooks().checkIfPathHasATempPath(path); };
+    m_projectID = id;
+    QString error;
+    if (!m_run->start(std::move(request), &error)) {
+        if (prompter)
+            prompter->basicAlert(tr("Zunds Export"), error);
+        return false;
+    }
+    m_lastExportParent = QFileInfo(folder).absolutePath();
+    m_working->resetProgress();
+    m_working->setLoadingSheetLabel(tr("Zunds is working, this may take a few moments."));
+    const QSize area = m_window.size();
+    m_working->setGeometry(area.width() / 2 - 150, area.height() - 150, 300, 80);
+    m_working->show();
+    m_working->raise();
+    return true;
+}
+
+void ExportController::finish(bool ok, const ExportReport &report, const QString &folder)
+{
+    if (ok)
+        m_working->setProgressBarFull();
+    m_working->hide();
+    Prompter *prompter = m_window.document().prompter();
+    if (!ok) {
+        if (prompter)
+            prompter->basicAlert(tr("The export failed"),
+                                 tr("Nothing was changed in %1.\n\n%2").arg(QDir::toNativeSeparators(folder),
+                                                                           listProblems(report.errors)));
+    } else if (!report.warnings.isEmpty() && prompter) {
+        prompter->basicAlert(tr("The site was exported with warnings"), listProblems(report.warnings));
+    }
+    emit exportFinished(ok, folder);
+}
+
+void ExportController::exportProject()
+{
+    const QString id = m_window.document().activeOpenProjectID();
+    const ProjectState *state = ProjectFiles::of(m_window.document()).projectState(id);
+    if (!state || m_run->running())
+        return;
+    const std::optional<ExportSettings> settings = showSheet(ExportSettings::fromArchive(state->exportSettings));
+    if (!settings)
+        return;
+    if (const std::optional<QString> folder = exportDialog())
+        processExport(*settings, *folder);
+}
+
+void ExportController::quickExport()
+{
+    const QString id = m_window.document().activeOpenProjectID();
+    const ProjectState *state = ProjectFiles::of(m_window.document()).projectState(id);
+    if (!state || m_run->running())
+        return;
+    if (const std::optional<QString> folder = exportDialog())
+        processExport(ExportSettings::fromArchive(state->exportSettings), *folder);
+}
+
+void addExportMenuHandlers(MainMenuHandlers &handlers, mainAppWindow &window)
+{
+    mainAppWindow *w = &window;
+    auto canExport = [w] {
+        ExportController *c = ExportController::of(*w);
+        return c && !c->run().running() && !w->document().activeOpenProjectID().isEmpty();
+    };
+    handlers.set(menucommand::exportProject, [w] {
+        if (ExportController *c = ExportController::of(*w))
+            c->exportProject();
+    }, canExport);
+    handlers.set(menucommand::quickExport, [w] {
+        if (ExportController *c = ExportController::of(*w))
+            c->quickExport();
+    }, canExport);
+}
+
+void wireExport(mainAppWindow &window)
+{
+    if (!ExportController::of(window))
+        new ExportController(window);
+}
+
+} // namespace zunds

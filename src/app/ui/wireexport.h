@@ -1,0 +1,67 @@
+#pragma once
+
+#include "export/exportrun.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+namespace zunds {
+
+struct MainMenuHandlers;
+class mainAppWindow;
+class workingUIViewController;
+
+// The export of a document window: File ▸ Export ▸ Export Project (the
+// settings sheet, then the folder) and Quick Export (the stored settings),
+// the clean-export question, the working view while the site is written and
+// one report of what went wrong.
+class ExportController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ExportController(mainAppWindow &window);
+    static ExportController *of(mainAppWindow &window);
+
+    void exportProject();
+    void quickExport();
+    // Starts a run into `folder` with `settings`; false when refused (the
+    // user was told why).
+    bool processExport(const ExportSettings &settings, const QString &folder);
+
+    // Asks where the site goes (suggested path in, chosen path out). Tests
+    // answer it; the program shows a save panel.
+    using LocationChooser = std::function<std::optional<QString>(const QString &suggestedPath)>;
+    void setLocationChooser(LocationChooser chooser) { m_chooseLocation = std::move(chooser); }
+    // Shows the settings sheet; nullopt when cancelled. Tests replace it.
+    using SheetRunner = std::function<std::optional<ExportSettings>(const ExportSettings &current)>;
+    void setSheetRunner(SheetRunner runner) { m_runSheet = std::move(runner); }
+
+    ExportRun &run() { return *m_run; }
+    workingUIViewController *workingView() const { return m_working; }
+
+signals:
+    void exportFinished(bool ok, const QString &folder);
+
+private:
+    std::optional<QString> exportDialog();
+    std::optional<ExportSettings> showSheet(const ExportSettings &current);
+    void finish(bool ok, const ExportReport &report, const QString &folder);
+
+    mainAppWindow &m_window;
+    ExportRun *m_run = nullptr;
+    workingUIViewController *m_working = nullptr; // a child of the window
+    QString m_lastExportParent;
+    QString m_projectID;
+    LocationChooser m_chooseLocation;
+    SheetRunner m_runSheet;
+};
+
+// The File ▸ Export commands (added before the menu is installed).
+void addExportMenuHandlers(MainMenuHandlers &handlers, mainAppWindow &window);
+// Builds the export side of the window.
+void wireExport(mainAppWindow &window);
+
+} // namespace zunds

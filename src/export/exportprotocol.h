@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zunds {
+
+// The two exchanges an export has with the editor page: what is sent, and
+// how the answers are read.
+
+// What the page reports before an export (eleven values joined by
+// "/**EXPORT**/").
+struct PreExportValues
+{
+    bool formsUsed = false;
+    bool animationsUsed = false;
+    bool videosUsed = false;
+    bool lightbox = false;
+    bool downloadsUsed = false;
+    bool audioUsed = false;
+    bool scrollFX = false;
+    bool parallax = false;
+    bool siteSearch = false;
+    bool horizontalScroll = false;
+    QStringList componentIDs;
+};
+
+// The export data (fourteen parts joined by "/**EXPORTDATA**/", fifteen
+// for "wordpress").
+struct ExportData
+{
+    QString topMarkup, pageMarkup, bottomMarkup;
+    QString siteCSS, trailingCSS;
+    QStringList validPageIDs;
+    QStringList images, iconFonts, videos, downloads, audio;
+    bool disqus = false;
+    QStringList sitemapAssets; // JSON objects, one per entry
+    QStringList themeIDs;
+    QString widgetData; // "wordpress" only
+};
+
+// The script that makes the page post `beginExport`.
+QString preExportScript();
+// The expression whose value the page posts as `exportSite`.
+QString exportDataExpression(const QString &exportType, const QString &pageIDs, const QString &homePageID,
+                             bool webp);
+
+PreExportValues parsePreExport(const QString &body);
+// nullopt with `error` set when the answer does not have the parts the
+// export type needs.
+std::optional<ExportData> parseExportData(const QString &body, const QString &exportType, QString *error);
+
+// A comma-joined path list whose names may hold commas: a comma that starts
+// a new path (before one of `starts`, or "http") is marked and the list is
+// split on the marks. An empty text gives one empty entry.
+QStringList splitPathList(const QString &text, const QStringList &starts);
+
+} // namespace zunds

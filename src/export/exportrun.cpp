@@ -1,0 +1,187 @@
+#include "export/exportrun.h"
+
+#include "export/exportfolder.h"
+#include "model/text/jsliteral.h"
+
+#include <QFutureWatcher>
+#include <QUrl>
+#include <QtConcurrent>
+
+namespace zunds {
+
+bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre, const ExportData &data,
+                       ExportReport &report, const ExportProgress &progress)
+{
+    ExportStaging::removeStale(request.folder);
+    ExportStaging staging(request.folder);
+    QString error;
+    if (!staging.create(&error)) {
+        report.errors << ExportProblem{request.folder, error};
+        return false;
+    }
+    SiteBuilder builder(request.snapshot, pre, data, staging.path());
+    if (!builder.build(report, progress))
+        return false;
+    QSet<QString> written = builder.writtenFiles();
+    if (!request.replaceAll) {
+        staging.carryOver(written);
+    }
+    if (!staging.swapIn(&error)) {
+        report.errors << ExportProblem{request.folder, error};
+        return false;
+    }
+    return true;
+}
+
+ExportRun::ExportRun(ScriptSender send, QObject *parent)
+    : QObject(parent)
+    , m_send(std::move(send))
+{
+    qRegisterMetaType<zunds::ExportReport>();
+    m_timeout.setSingleShot(true);
+    connect(&m_timeout, &QTimer::timeout, this, [this] {
+        if (m_state == State::WaitingForBegin || m_state == State::WaitingForData)
+            fail(QString(), QStringLiteral("The canvas did not answer within %1 seconds. Nothing was exported; "
+                                           "the previous export is unchanged.")
+                                .arg(m_timeoutMs / 1000));
+    });
+}
+
+ExportRun::~ExportRun() = default;
+
+bool ExportRun::start(ExportRequest request, QString *error)
+{
+    if (running()) {
+        *error = QStringLiteral("An export is already running.");
+        return false;
+    }
+    if (const auto problem = exportFolderProblem(request.folder, request.projectFilePath, request.homeFolder,
+                                                 request.supportFolder)) {
+        *error = *problem;
+        return false;
+    }
+    // "Replace all" may only remove a folder an export wrote, or an empty one.
+    const QDir existing(request.folder);
+    if (request.replaceAll && existing.exists() && !isExportFolder(request.folder)
+        && !existing.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        *error = QStringLiteral("The folder %1 holds files that Zunds did not export. Choose an empty folder, or "
+                                "keep its files with \"Replace updated files only\".")
+                     .arg(QDir::toNativeSeparators(request.folder));
+        return false;
+    }
+    m_request = std::move(request);
+    emit labelChanged(QStringLiteral("Begin Export"));
+    emit progressChanged(0, 0);
+    waitForAnswer(State::WaitingForBegin);
+    m_send(QStringLiteral("$('#doc-root').removeClass('wireframe-mode outline-mode');"));
+    m_send(preExportScript());
+    return true;
+}
+
+void ExportRun::waitForAnswer(State next)
+{
+    m_state = next;
+    m_timeout.start(m_timeoutMs);
+}
+
+void ExportRun::fail(const QString &file, const QString &reason)
+{
+    m_timeout.stop();
+    const bool wasAsking = m_state == State::WaitingForData;
+    m_state = State::Idle;
+    if (wasAsking)
+        m_send(QStringLiteral("RDAE(%1)").arg(jsLiteral(m_request.snapshot.settings.lazyLoad ? QStringLiteral("1")
+                                                                                           : QStringLiteral("0"))));
+    ExportReport report;
+    report.errors << ExportProblem{file, reason};
+    emit finished(false, report, m_request.folder);
+}
+
+void ExportRun::processExportBegin(const QString &body)
+{
+    if (m_state != State::WaitingForBegin)
+        return;
+    m_pre = parsePreExport(body);
+    emit labelChanged(QStringLiteral("Generating Files"));
+    const ExportSnapshot &s = m_request.snapshot;
+    QStringList ids;
+    for (const ExportPage &page : s.pages)
+        ids << page.id;
+    waitForAnswer(State::WaitingForData);
+    m_send(QStringLiteral("automateImgDimensions = Boolean(Number(0));"));
+    m_send(QStringLiteral("SCDFE(%1,%2,%3, %4)")
+               .arg(jsLiteral(s.settings.lazyLoad ? QStringLiteral("1") : QStringLiteral("0")), jsLiteral(QString()),
+                    jsLiteral(QString()), QString::number(s.homePageID.toLongLong())));
+    m_send(QStringLiteral("window.webkit.messageHandlers.exportSite.postMessage(%1);")
+               .arg(exportDataExpression(s.exportType, ids.join(QLatin1Char(',')), s.homePageID,
+                                         s.settings.generateWebP && !s.previewExport)));
+}
+
+void ExportRun::generateExport(const QString &body)
+{
+    if (m_state != State::WaitingForData)
+        return;
+    m_timeout.stop();
+    m_send(QStringLiteral("RDAE(%1)").arg(jsLiteral(m_request.snapshot.settings.lazyLoad ? QStringLiteral("1")
+                                                                                       : QStringLiteral("0"))));
+    QString error;
+    std::optional<ExportData> data = parseExportData(body, m_request.snapshot.exportType, &error);
+    if (!data) {
+        m_state = State::Idle;
+        ExportReport report;
+        report.errors << ExportProblem{QString(), error};
+        emit finished(false, report, m_request.folder);
+        return;
+    }
+    // The list split takes the "/" of absolute paths; put it back.
+    for (QStringList *list : {&data->images, &data->videos, &data->downloads, &data->audio}) {
+        for (QString &entry : *list) {
+            if (!entry.startsWith(QLatin1Char('/')) && !entry.startsWith(QStringLiteral("http"))
+                && !entry.startsWith(QStringLiteral("img/")) && !entry.startsWith(QStringLiteral("vid/")))
+                entry.prepend(QLatin1Char('/'));
+        }
+    }
+    if (m_request.resolveAssetPath) {
+        for (const QStringList *list : {&data->images, &data->videos, &data->downloads, &data->audio}) {
+            for (const QString &entry : *list) {
+                const QString path = QUrl::fromPercentEncoding(entry.toUtf8());
+                const QString resolved = m_request.resolveAssetPath(path);
+                if (!resolved.isEmpty() && resolved != path)
+                    m_request.snapshot.workingCopies.insert(path, resolved);
+            }
+        }
+    }
+    writeSite(m_pre, std::move(*data));
+}
+
+void ExportRun::writeSite(PreExportValues pre, ExportData data)
+{
+    m_state = State::Writing;
+    emit labelChanged(QStringLiteral("Writing Files"));
+    auto report = std::make_shared<ExportReport>();
+    QPointer<ExportRun> self(this);
+    ExportRequest request = m_request;
+    auto *watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, report] {
+        const bool ok = watcher->result();
+        watcher->deleteLater();
+        m_state = State::Idle;
+        emit labelChanged(QStringLiteral("Finishing Up Export"));
+        emit finished(ok, *report, m_request.folder);
+    });
+    watcher->setFuture(QtConcurrent::run([request, pre, data, report, self] {
+        return writeExportedSite(request, pre, data, *report, [self](int done, int total) {
+            if (!self)
+                return;
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, done, total] {
+                    if (self)
+                        emit self->progressChanged(done, total);
+                },
+                Qt::QueuedConnection);
+        });
+    }));
+}
+
+} // namespace zunds

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "export/exportprotocol.h"
+#include "export/exportsnapshot.h"
+#include "export/sitebuilder.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace zunds {
+
+// What one export is asked to do.
+struct ExportRequest
+{
+    QString folder;          // the export folder (made or replaced)
+    bool replaceAll = true;  // false: old files the run does not write stay
+    ExportSnapshot snapshot; // the project as it stands when the run starts
+    QString projectFilePath; // the open project's file ("" when unsaved)
+    QString homeFolder, supportFolder;
+    // Turns a used file's path into the file to copy (an embedded asset's
+    // working copy); asked on the main thread before the worker starts.
+    std::function<QString(const QString &path)> resolveAssetPath;
+};
+
+// One export at a time: the two exchanges with the canvas on the main
+// thread, then the site written on a worker from copies, in a staging folder
+// swapped in when complete.
+class ExportRun : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State
+    {
+        Idle,
+        WaitingForBegin,
+        WaitingForData,
+        Writing,
+    };
+    using ScriptSender = std::function<void(const QString &script)>;
+
+    explicit ExportRun(ScriptSender send, QObject *parent = nullptr);
+    ~ExportRun() override;
+
+    // Starts a run; false with `error` when one is running or the folder is
+    // refused (nothing is written then).
+    bool start(ExportRequest request, QString *error);
+    State state() const { return m_state; }
+    bool running() const { return m_state != State::Idle; }
+
+    // The canvas's answers (dispatcher operations).
+    void processExportBegin(const QString &body);
+    void generateExport(const QString &body);
+
+    // How long each canvas answer may take.
+    void setAnswerTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+
+signals:
+    void labelChanged(const QString &label);
+    void progressChanged(int done, int total);
+    // The run ended; on success the site is at `folder`.
+    void finished(bool ok, const zunds::ExportReport &report, const QString &folder);
+
+private:
+    void fail(const QString &file, const QString &reason);
+    void waitForAnswer(State next);
+    void writeSite(PreExportValues pre, ExportData data);
+
+    ScriptSender m_send;
+    State m_state = State::Idle;
+    ExportRequest m_request;
+    PreExportValues m_pre;
+    QTimer m_timeout;
+    int m_timeoutMs = 60000;
+};
+
+// Writes a site from canned export data into `request.folder` through a
+// staging folder (what the worker does; callable directly by tools and
+// benchmarks). Returns false with the problems in `report`.
+bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre, const ExportData &data,
+                       ExportReport &report, const ExportProgress &progress = {});
+
+} // namespace zunds
+
+Q_DECLARE_METATYPE(zunds::ExportReport)

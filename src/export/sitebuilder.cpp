@@ -1,0 +1,297 @@
+#include "export/sitebuilder.h"
+
+#include "export/minify.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace zunds {
+
+namespace {
+
+quint32 contentNumber(const QByteArray &bytes)
+{
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    const quint32 v = (quint32(quint8(digest[0])) << 24) | (quint32(quint8(digest[1])) << 16)
+                    | (quint32(quint8(digest[2])) << 8) | quint32(quint8(digest[3]));
+    return v % 10000;
+}
+
+QByteArray readAll(const QString &path, bool *ok = nullptr)
+{
+    QFile f(path);
+    const bool opened = f.open(QIODevice::ReadOnly);
+    if (ok)
+        *ok = opened;
+    return opened ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+SiteBuilder::SiteBuilder(ExportSnapshot snapshot, PreExportValues pre, ExportData data, QString root)
+    : m_s(std::move(snapshot))
+    , m_pre(std::move(pre))
+    , m_data(std::move(data))
+    , m_root(QDir::cleanPath(std::move(root)))
+    , m_links(m_s, m_s.settings.cleanURL && !m_s.previewExport)
+    , m_cleanURL(m_s.settings.cleanURL && !m_s.previewExport)
+{
+}
+
+QString SiteBuilder::resource(const QString &relative) const
+{
+    return m_s.resourceRoot + QStringLiteral("/export/") + relative;
+}
+
+void SiteBuilder::step()
+{
+    ++m_done;
+    if (m_progress)
+        m_progress(qMin(m_done, m_total), m_total);
+}
+
+bool SiteBuilder::writeBytes(const QString &relative, const QByteArray &bytes)
+{
+    if (!isConfinedPath(relative)) {
+        m_report->errors << ExportProblem{relative, QStringLiteral("The path would leave the export folder.")};
+        return false;
+    }
+    const QString path = m_root + QLatin1Char('/') + relative;
+    const QString folder = QFileInfo(path).path();
+    if (!QDir().mkpath(folder)) {
+        m_report->errors << ExportProblem{relative, QStringLiteral("The folder could not be created.")};
+        return false;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+        m_report->errors << ExportProblem{relative, f.errorString()};
+        return false;
+    }
+    m_written.insert(relative);
+    ++m_report->filesWritten;
+    return true;
+}
+
+bool SiteBuilder::writeText(const QString &relative, const QString &text)
+{
+    return writeBytes(relative, text.toUtf8());
+}
+
+bool SiteBuilder::copyFile(const QString &source, const QString &relative, bool warnIfMissing)
+{
+    bool ok = false;
+    const QByteArray bytes = readAll(source, &ok);
+    if (!ok) {
+        if (warnIfMissing)
+            m_report->warnings << ExportProblem{relative, QStringLiteral("The file %1 could not be read.").arg(source)};
+        return false;
+    }
+    if (!writeBytes(relative, bytes))
+        return false;
+    m_copiedFrom.insert(relative, source);
+    return true;
+}
+
+QString SiteBuilder::cacheBust(const QString &relative) const
+{
+    if (!m_s.settings.cacheBust && !m_s.previewExport)
+        return relative;
+    const QByteArray bytes = readAll(m_root + QLatin1Char('/') + relative);
+    return relative + QLatin1Char('?') + QString::number(contentNumber(bytes));
+}
+
+bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
+{
+    m_report = &report;
+    m_progress = progress;
+    bool ok = false;
+    m_template = QString::fromUtf8(readAll(resource(QStringLiteral("page-template.html")), &ok));
+    if (!ok) {
+        report.errors << ExportProblem{QStringLiteral("page-template.html"),
+                                       QStringLiteral("The program's page template is missing; reinstall Zunds.")};
+        return false;
+    }
+    m_total = 6 + int(m_data.validPageIDs.size() + m_data.images.size() + m_data.videos.size()
+                      + m_data.downloads.size() + m_data.audio.size() + m_s.alwaysExportAssets.size());
+    // jQuery: Bootstrap 4 needs it; with Bootstrap 5 only pages that call it.
+    const QString everything = m_data.topMarkup + m_data.pageMarkup + m_data.bottomMarkup + m_s.docAdditionalJSCode;
+    m_needsJquery = !m_s.bootstrap5() || m_pre.formsUsed || m_s.settings.includeJquery
+                 || everything.contains(QStringLiteral("$(")) || everything.contains(QStringLiteral("jQuery("));
+    for (const ExportPage &page : m_s.pages)
+        if (page.headerCode.contains(QStringLiteral("$(")) || page.footerCode.contains(QStringLiteral("$(")))
+            m_needsJquery = true;
+
+    writeFrameworkFiles();
+    step();
+    writeStyleSheet();
+    step();
+    combineFiles();
+    step();
+    writePages();
+    writeAssets();
+    writeSitemap();
+    step();
+    writeSearchData();
+    step();
+    m_done = m_total - 1;
+    step();
+    return report.errors.isEmpty();
+}
+
+void SiteBuilder::writeFrameworkFiles()
+{
+    const QString bs = m_s.bootstrap5() ? QStringLiteral("BS5") : QStringLiteral("BS4");
+    const QString min = m_s.settings.bootstrap ? QStringLiteral(".min") : QString();
+    m_bootstrapCSS = QStringLiteral("css/bootstrap") + min + QStringLiteral(".css");
+    m_bootstrapJS = QStringLiteral("js/bootstrap.bundle") + min + QStringLiteral(".js");
+    copyFile(resource(QStringLiteral("styles/%1/bootstrap%2.css").arg(bs, min)), m_bootstrapCSS, true);
+    copyFile(resource(QStringLiteral("js/%1/bootstrap.bundle%2.js").arg(bs, min)), m_bootstrapJS, true);
+    if (m_needsJquery) {
+        const bool minJ = m_s.settings.jquery || m_s.bootstrap5();
+        m_jqueryName = minJ ? QStringLiteral("js/jquery.min.js") : QStringLiteral("js/jquery.js");
+        copyFile(resource(m_jqueryName), m_jqueryName, true);
+    }
+
+    // The site script from its template.
+    bool ok = false;
+    QString script = QString::fromUtf8(readAll(resource(QStringLiteral("js/zunds.js")), &ok));
+    if (!ok)
+        m_report->errors << ExportProblem{QStringLiteral("js/zunds.js"),
+                                          QStringLiteral("The program's site script is missing; reinstall Zunds.")};
+    const bool bs5 = m_s.bootstrap5();
+    const QString lazy = m_s.settings.lazyLoad ? QStringLiteral("data-src") : QStringLiteral("src");
+    const QString stop = QStringLiteral(
+                             "m.querySelectorAll('.embed-responsive-item').forEach(function(e){if(e.tagName==='VIDEO'){e.pause();}"
+                             "else{var v=e.getAttribute('%1')||e.getAttribute('src');if(v)e.setAttribute('src',v);}});")
+                             .arg(lazy);
+    const QList<QPair<QString, QString>> placeholders = {
+        {QStringLiteral("%%tooltipSetup%%"),
+         bs5 ? QStringLiteral("[].slice.call(document.querySelectorAll('[data-bs-toggle=\"tooltip\"]')).map(function(e){return new bootstrap.Tooltip(e)})")
+             : QStringLiteral("$('[data-toggle=\"tooltip\"]').tooltip()")},
+        {QStringLiteral("%%lightboxClasses%%"),
+         bs5 ? QStringLiteral("ratio ratio-16x9") : QStringLiteral("embed-responsive embed-responsive-16by9")},
+        {QStringLiteral("%%carouselProgress%%"),
+         bs5 ? QStringLiteral("carousel.addEventListener('slide.bs.carousel', start);")
+             : QStringLiteral("$(carousel).on('slide.bs.carousel', start);")},
+        {QStringLiteral("%%modalAutoStop%%"),
+         bs5 ? QStringLiteral("document.body.addEventListener('hidden.bs.modal',function(ev){var m=ev.target;if(!m||!m.classList||!m.classList.contains('modal'))return;%1});").arg(stop)
+             : QStringLiteral("$('.modal').on('hidden.bs.modal',function(){var m=this;%1});").arg(stop)},
+        {QStringLiteral("%%specialMultiLevelDropdown%%"),
+         bs5 ? QStringLiteral("nav.querySelectorAll(\".dropdown\").forEach(function(dropdown){addDropdownEvent(dropdown);});")
+             : QString()},
+        {QStringLiteral("%%multiLevelDropdown%%"),
+         bs5 ? QStringLiteral("document.querySelectorAll('.dropdown .dropdown').forEach(function(d){var p=d.parentElement&&d.parentElement.closest('.dropdown');"
+                              "d.addEventListener('show.bs.dropdown',function(){if(p)p.classList.add('has-child-dropdown-show');});});")
+             : QStringLiteral("$('.dropdown .dropdown').on('show.bs.dropdown',function(){$(this).parents('.dropdown').addClass('has-child-dropdown-show');});"
+                              "$('a.dropdown-toggle').on('click',function(e){e.preventDefault();});")},
+        {QStringLiteral("%%horizontalScroll%%"),
+         m_pre.horizontalScroll
+             ? QStringLiteral("document.querySelectorAll('.zunds-horizontal-scroll-control').forEach(function(c){c.addEventListener('click',function(){"
+                              "var h=c.closest('.zunds-horizontal-scroll-container');var a=h&&h.querySelector('.zunds-horizontal-scroll-area');if(!a)return;"
+                              "var f=c.classList.contains('zunds-scroll-control-next');a.scrollBy({left:(f?1:-1)*a.clientWidth,behavior:'smooth'});});});")
+             : QString()},
+        {QStringLiteral("%%customInteractionsInit%%"), QString()},
+        {QStringLiteral("%%customInteractionsPageLoad%%"), QString()},
+        {QStringLiteral("%%customInteractionMenu%%"), QString()},
+    };
+    for (const auto &[key, value] : placeholders)
+        script.replace(key, value);
+    if (m_s.settings.zundsJS)
+        script = minifyJS(script);
+    m_siteScriptName = m_s.settings.zundsJS ? QStringLiteral("js/zunds.min.js") : QStringLiteral("js/zunds.js");
+    writeText(m_siteScriptName, script);
+
+    if (!m_s.docAdditionalJSCode.isEmpty())
+        writeText(QStringLiteral("js/zunds-additional.js"), m_s.docAdditionalJSCode);
+    if (m_s.settings.lazyLoad)
+        copyFile(resource(QStringLiteral("js/lazysizes.min.js")), QStringLiteral("js/lazysizes.min.js"), true);
+    if (!m_s.htaccessCode.isEmpty() && !m_s.previewExport)
+        writeText(m_s.htaccessUseProductionName ? QStringLiteral(".htaccess") : QStringLiteral("htaccess.txt"),
+                  m_s.htaccessCode);
+}
+
+void SiteBuilder::writeStyleSheet()
+{
+    const QString rule = QStringLiteral("-").repeated(83);
+    QString css = QStringLiteral("/*%1\n\tBuilt with Zunds\n%1*/\n\n").arg(rule);
+    css += m_data.siteCSS;
+    if (!m_s.docAdditionalCSSCode.isEmpty())
+        css += QStringLiteral("\n/* = Additional CSS\n%1 */\n%2\n")
+                   .arg(QStringLiteral("-").repeated(62), m_s.docAdditionalCSSCode);
+    for (const ExportPage &page : m_s.pages)
+        m_creditBadge = m_creditBadge || page.creditBadge;
+    if (m_creditBadge)
+        css += QStringLiteral("\n.zunds-badge{position:fixed;right:10px;bottom:10px;z-index:1000;padding:4px 8px;"
+                              "border-radius:4px;background:#fff;color:#222;font:12px sans-serif;text-decoration:none;}"
+                              "\n.zunds-badge img{width:16px;height:16px;margin-right:4px;}\n");
+    if (!m_data.trailingCSS.isEmpty())
+        css += QLatin1Char('\n') + m_data.trailingCSS;
+    if (m_s.settings.stylesheet && !m_s.previewExport)
+        css = minifyCSS(css);
+    writeText(QStringLiteral("style.css"), css);
+}
+
+void SiteBuilder::combineFiles()
+{
+    if (m_s.settings.combineCSS) {
+        QByteArray all;
+        for (const QString &name : {m_bootstrapCSS, QStringLiteral("style.css")}) {
+            all += readAll(m_root + QLatin1Char('/') + name);
+            all += '\n';
+        }
+        writeBytes(QStringLiteral("all.css"), all);
+    }
+    if (m_s.settings.combineJS) {
+        // jQuery, Bootstrap, the site script, the additional script, then the
+        // rest in the order first named.
+        QStringList order;
+        if (!m_jqueryName.isEmpty())
+            order << m_jqueryName;
+        order << m_bootstrapJS << m_siteScriptName;
+        if (!m_s.docAdditionalJSCode.isEmpty())
+            order << QStringLiteral("js/zunds-additional.js");
+        if (m_s.settings.lazyLoad)
+            order << QStringLiteral("js/lazysizes.min.js");
+        QByteArray all;
+        for (const QString &name : order) {
+            all += readAll(m_root + QLatin1Char('/') + name);
+            all += "\n;\n";
+        }
+        writeBytes(QStringLiteral("js/all.js"), all);
+        // Their text lives on in all.js.
+        for (const QString &name : order) {
+            QFile::remove(m_root + QLatin1Char('/') + name);
+            m_written.remove(name);
+        }
+    }
+}
+
+QString SiteBuilder::defaultStyleLinks() const
+{
+    const QString link = QStringLiteral("\n\t<link rel=\"stylesheet\" type=\"text/css\" href=\"./%1\">");
+    if (m_s.settings.combineCSS)
+        return link.arg(cacheBust(QStringLiteral("all.css")));
+    return link.arg(cacheBust(m_bootstrapCSS)) + link.arg(cacheBust(QStringLiteral("style.css")));
+}
+
+QString SiteBuilder::defaultScriptLinks() const
+{
+    const QString element = QStringLiteral("\n<script src=\"./%1\"></script>");
+    if (m_s.settings.combineJS)
+        return element.arg(cacheBust(QStringLiteral("js/all.js"))) + QLatin1Char('\n');
+    QString out;
+    if (!m_jqueryName.isEmpty())
+        out += element.arg(cacheBust(m_jqueryName));
+    out += element.arg(cacheBust(m_bootstrapJS));
+    out += element.arg(cacheBust(m_siteScriptName));
+    if (!m_s.docAdditionalJSCode.isEmpty())
+        out += element.arg(cacheBust(QStringLiteral("js/zunds-additional.js")));
+    if (m_s.settings.lazyLoad)
+        out += QStringLiteral("\n<script src=\"./%1\" defer></script>").arg(cacheBust(QStringLiteral("js/lazysizes.min.js")));
+    return out;
+}
+
+} // namespace zunds

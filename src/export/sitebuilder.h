@@ -1,0 +1,92 @@
+#pragma once
+
+#include "export/exportprotocol.h"
+#include "export/exportsnapshot.h"
+#include "export/sitelinks.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace zunds {
+
+// One problem of a run, with the file it concerns.
+struct ExportProblem
+{
+    QString file;
+    QString reason;
+};
+
+struct ExportReport
+{
+    QList<ExportProblem> errors;   // the export failed
+    QList<ExportProblem> warnings; // the site was written, with gaps
+    int filesWritten = 0;
+};
+
+// (files done, files in all)
+using ExportProgress = std::function<void(int, int)>;
+
+// Writes a whole site from a project snapshot and the canvas's export data
+// into an empty folder. Runs off the main thread: it reads only what it was
+// given. Every output path is built here and checked to stay inside the
+// folder. The same inputs give the same bytes.
+class SiteBuilder
+{
+public:
+    SiteBuilder(ExportSnapshot snapshot, PreExportValues pre, ExportData data, QString root);
+
+    // Writes everything; false when an error makes the site unusable (the
+    // report says why).
+    bool build(ExportReport &report, const ExportProgress &progress = {});
+
+    // Site-relative paths of every file written.
+    const QSet<QString> &writtenFiles() const { return m_written; }
+
+    // The page file of a page, relative to the root (for callers and tests).
+    QString pageFile(const QString &pageID) const { return m_links.filePath(pageID); }
+
+private:
+    bool writeText(const QString &relative, const QString &text);
+    bool writeBytes(const QString &relative, const QByteArray &bytes);
+    bool copyFile(const QString &source, const QString &relative, bool warnIfMissing);
+    QString resource(const QString &relative) const;
+    QString cacheBust(const QString &relative) const;
+    void step();
+
+    void writeFrameworkFiles();
+    void writeStyleSheet();
+    void combineFiles();
+    QString defaultStyleLinks() const;
+    QString defaultScriptLinks() const;
+    void writePages();
+    QString pageHTML(const ExportPage &page, const QString &markup);
+    void writeAssets();
+    void copyAssetList(const QStringList &entries, const QString &folder);
+    void writeSitemap();
+    void writeSearchData();
+
+    ExportSnapshot m_s;
+    PreExportValues m_pre;
+    ExportData m_data;
+    QString m_root;
+    SiteLinks m_links;
+    bool m_cleanURL = true;
+    ExportReport *m_report = nullptr;
+    ExportProgress m_progress;
+    int m_done = 0, m_total = 0;
+    QSet<QString> m_written;
+    QHash<QString, QString> m_copiedFrom; // site path -> source it came from
+    QString m_template;
+    QString m_siteScriptName, m_jqueryName, m_bootstrapCSS, m_bootstrapJS;
+    bool m_needsJquery = false;
+    bool m_creditBadge = false;
+    QStringList m_extraScripts; // first-named order
+    QStringList m_searchRecords;
+    QList<QPair<QString, QString>> m_sitemapPages; // url path, page id
+};
+
+} // namespace zunds

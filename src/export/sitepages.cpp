@@ -1,0 +1,164 @@
+// The pages of a site: each page from the page template and its values.
+#include "export/minify.h"
+#include "export/sitebuilder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zunds {
+
+namespace {
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString joinCode(const QString &global, const QString &own)
+{
+    if (own.isEmpty())
+        return global;
+    if (global.isEmpty())
+        return own;
+    return global + QLatin1Char('\n') + own;
+}
+
+} // namespace
+
+void SiteBuilder::writePages()
+{
+    const QStringList markup = m_data.pageMarkup.split(QStringLiteral("/**/"));
+    QHash<QString, const ExportPage *> byID;
+    for (const ExportPage &page : m_s.pages)
+        byID.insert(page.id, &page);
+    const QString styles = defaultStyleLinks();
+    const QString scripts = defaultScriptLinks();
+    QSet<QString> takenFiles;
+    QStringList ids = m_data.validPageIDs;
+    // Every link to "./" needs the home page, even when the canvas holds no
+    // content for it.
+    if (byID.contains(m_s.homePageID) && !ids.contains(m_s.homePageID))
+        ids << m_s.homePageID;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const QString id = ids.at(i);
+        const ExportPage *page = byID.value(id);
+        step();
+        if (!page)
+            continue;
+        const bool home = id == m_s.homePageID;
+        if (page->excluded && !home && !m_s.previewExport)
+            continue;
+        const QString file = m_links.filePath(id);
+        if (takenFiles.contains(file.toLower())) {
+            m_report->warnings << ExportProblem{file, QStringLiteral("Two pages map to this file; the first is kept.")};
+            continue;
+        }
+        takenFiles.insert(file.toLower());
+        const bool reported = i < m_data.validPageIDs.size();
+        QString html = pageHTML(*page, reported && i < markup.size() ? markup.at(i) : QString());
+        html.replace(QStringLiteral("%%ZUNDS_STYLE_LINKS%%"), styles);
+        html.replace(QStringLiteral("%%ZUNDS_SCRIPT_LINKS%%"), scripts);
+        html = m_links.rewrite(html, id);
+        if (m_s.settings.html)
+            html = minifyHTML(html);
+        writeText(file, html);
+        if (!page->robotMeta || page->robotIndex)
+            m_sitemapPages << qMakePair(m_links.urlPath(id), id);
+        if (m_pre.siteSearch && !html.contains(QStringLiteral("site-search-exclude=\"true\""))) {
+            const QString url = m_links.urlPath(id);
+            const QString title = page->title.isEmpty() ? page->name : page->title;
+            auto json = [](const QString &s) {
+                QString out = s;
+                out.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+                out.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+                out.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+                out.replace(QChar(0x2028), QStringLiteral("\\u2028")).replace(QChar(0x2029), QStringLiteral("\\u2029"));
+                return out;
+            };
+            m_searchRecords << QStringLiteral("{\"url\":\"%1\",\"title\":\"%2\",\"description\":\"%3\",\"keywords\":\"%4\"}")
+                                   .arg(json(url), json(title), json(page->description), json(page->keywords));
+        }
+    }
+}
+
+QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup)
+{
+    const bool code = page.type == QLatin1String("code");
+    const QString title = page.title.isEmpty() ? QString(page.name).replace(QLatin1Char(' '), QLatin1Char('-'))
+                                               : page.title;
+    QString meta;
+    if (page.viewPortFixed >= 1)
+        meta = QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0, viewport-fit=cover%1\">")
+                   .arg(page.allowZoom == 0 ? QStringLiteral(", user-scalable=no") : QString());
+    if (page.robotMeta && !page.robotIndex)
+        meta += QStringLiteral("\n\t<meta name=\"robots\" content=\"noindex\">");
+    QString body = code ? QString() : markup;
+    if (page.creditBadge) {
+        meta += QStringLiteral("\n\t<meta name=\"generator\" content=\"Zunds\">");
+        body += QStringLiteral("\n<!-- Credit Zunds -->\n<a class=\"zunds-badge\" href=\"https://zunds.app\" target=\"_blank\" "
+                               "rel=\"noopener\">Made in Zunds</a>\n<!-- Credit Zunds End -->\n");
+    }
+    QString favicon;
+    const QString faviconExt = QFileInfo(m_s.favicon).suffix().toLower();
+    if (m_written.contains(QStringLiteral("favicon.") + faviconExt) || (!m_s.favicon.isEmpty() && QFileInfo::exists(m_s.favicon)))
+        favicon = QStringLiteral("<link rel=\"shortcut icon\" type=\"image/%1\" href=\"favicon.%2\">")
+                      .arg(faviconExt == QLatin1String("ico") ? QStringLiteral("x-icon") : faviconExt, faviconExt);
+    const QString header = joinCode(m_s.headerCodeGlobal, page.headerCode);
+    QString footer = joinCode(m_s.footerCodeGlobal, page.footerCode);
+
+    QString text;
+    if (code) {
+        text = page.pageCode;
+        text.replace(QStringLiteral("{app-placeholders}/video/"), QStringLiteral("./vid/"));
+        const QList<QPair<QString, QString>> values = {
+            {QStringLiteral("zunds-meta-title"), escaped(title)},
+            {QStringLiteral("zunds-meta-keywords"), escaped(page.keywords)},
+            {QStringLiteral("zunds-meta-description"), escaped(page.description)},
+            {QStringLiteral("zunds-meta-favicon-link"), favicon},
+            {QStringLiteral("zunds-meta-additional"), QString()},
+            {QStringLiteral("zunds-analytics"), m_s.googleTrackingCode},
+            {QStringLiteral("zunds-google-fonts"), QString()},
+            {QStringLiteral("zunds-base-css"), QStringLiteral("%%ZUNDS_STYLE_LINKS%%")},
+            {QStringLiteral("zunds-css-attachments"), QString()},
+            {QStringLiteral("zunds-base-js"), QStringLiteral("%%ZUNDS_SCRIPT_LINKS%%")},
+            {QStringLiteral("app-placeholders"), QStringLiteral(".")},
+            {QStringLiteral("zunds-js-attachments"), QString()},
+        };
+        for (const auto &[name, value] : values)
+            text.replace(QLatin1Char('{') + name + QLatin1Char('}'), value);
+    } else {
+        QStringList t = m_template.split(QStringLiteral("/**/"));
+        while (t.size() < 11)
+            t << QString();
+        const QString top = page.showNav ? m_data.topMarkup : QString();
+        const QString bottom = page.showFooter ? m_data.bottomMarkup : QString();
+        text = t[0] + escaped(page.keywords) + t[1] + escaped(page.description) + t[2] + meta + t[3] + favicon + t[4]
+             + QStringLiteral("%%ZUNDS_STYLE_LINKS%%") + t[5] + escaped(title) + t[6] + header + t[7]
+             + m_s.googleTrackingCode + t[8] + top + body + bottom + t[9] + QStringLiteral("%%ZUNDS_SCRIPT_LINKS%%")
+             + footer + t[10];
+    }
+    const QString lang = page.lang.isEmpty() || page.lang == QLatin1String("Default") ? m_s.projectLang : page.lang;
+    if (!lang.isEmpty() && lang != QLatin1String("Default"))
+        text.replace(QStringLiteral("<html>"), QStringLiteral("<html lang=\"%1\">").arg(escaped(lang)));
+    QString classes = m_s.bodyTagClasses.trimmed();
+    if (!page.bodyClasses.trimmed().isEmpty())
+        classes = (classes.isEmpty() ? QString() : classes + QLatin1Char(' ')) + page.bodyClasses.trimmed();
+    if (!classes.isEmpty())
+        text.replace(QStringLiteral("<body>"), QStringLiteral("<body class=\"%1\">").arg(escaped(classes)));
+    if (m_s.projectThemeID != QLatin1String("none"))
+        text.replace(QStringLiteral("<body"),
+                     QStringLiteral("<body data-zundsapp-theme=\"%1\"").arg(escaped(m_s.projectThemeID)));
+    if (m_cleanURL && page.id != m_s.homePageID && !code)
+        text.replace(QStringLiteral("<body"), QStringLiteral("<body data-clean-url=\"true\""));
+    if (page.suffix == QLatin1String("php") && m_s.exportType.contains(QStringLiteral("dulm")))
+        text.prepend(QStringLiteral("<?php ob_start(); ?>\n"));
+    const QString docStart = joinCode(m_s.docStartCodeGlobal, page.docStartCode);
+    const QString docEnd = joinCode(m_s.docEndCodeGlobal, page.docEndCode);
+    if (!docStart.isEmpty())
+        text.prepend(docStart + QLatin1Char('\n'));
+    if (!docEnd.isEmpty())
+        text += QLatin1Char('\n') + docEnd;
+    return text;
+}
+
+} // namespace zunds

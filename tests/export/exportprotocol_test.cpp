@@ -1,0 +1,103 @@
+// Reading the canvas's export answers and the export switches.
+#include "export/exportprotocol.h"
+#include "export/exportsettings.h"
+#include "model/project/projectstate.h"
+#include "model/text/jsliteral.h"
+
+#include <gtest/gtest.h>
+
+using namespace zunds;
+
+TEST(ExportProtocol, booleanReading)
+{
+    const QList<QPair<QString, bool>> rows = {
+        {"true", true}, {"false", false}, {"1", true},   {"0", false},    {" 007", true}, {"-0", false},
+        {"+9", true},   {"Yes", true},    {"no", false}, {"", false},     {"000", false}, {"  t", true},
+    };
+    for (const auto &[text, expected] : rows)
+        EXPECT_EQ(readBooleanText(text), expected) << text.toStdString();
+}
+
+TEST(ExportProtocol, pathListsKeepCommasInsideNames)
+{
+    struct Row
+    {
+        QString text;
+        QStringList starts, expected;
+    };
+    const QList<Row> rows = {
+        // Absolute paths lose the "/" the split takes; the copy puts it back.
+        {"/home/u/a, b.png,/home/u/c.png", {"img"}, {"/home/u/a, b.png", "home/u/c.png"}},
+        {"img/a, b.png,img/c.png", {"img"}, {"img/a, b.png", "img/c.png"}},
+        {"img/a.png,https://x.org/b,c.png,http://y.org/d.png", {"img"},
+         {"img/a.png", "https://x.org/b,c.png", "http://y.org/d.png"}},
+        {"vid/a.mp4,vid/b.mp4", {"vid"}, {"vid/a.mp4", "vid/b.mp4"}},
+        {"", {"img"}, {""}},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(splitPathList(row.text, row.starts), row.expected) << row.text.toStdString();
+}
+
+TEST(ExportProtocol, exportDataHasFourteenPartsOrFifteenForWordpress)
+{
+    QStringList parts;
+    for (int i = 0; i < 14; ++i)
+        parts << QString();
+    parts[1] = "<p>a</p>/**/<p>b</p>";
+    parts[5] = "1,2";
+    parts[6] = "/p/a, b.png,/p/c.png";
+    parts[11] = "0";
+    const QString body = parts.join("/**EXPORTDATA**/");
+    QString error;
+    const auto data = parseExportData(body, "static", &error);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->validPageIDs, (QStringList{"1", "2"}));
+    EXPECT_EQ(data->images, (QStringList{"/p/a, b.png", "p/c.png"}));
+    EXPECT_TRUE(data->videos.isEmpty());
+    EXPECT_FALSE(parseExportData(body, "wordpress", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(parseExportData(body + "/**EXPORTDATA**/widgets", "wordpress", &error));
+}
+
+TEST(ExportProtocol, scriptsCarryValuesAsLiterals)
+{
+    EXPECT_TRUE(preExportScript().startsWith("window.webkit.messageHandlers.beginExport.postMessage(CFU()+'/**EXPORT**/'+CAU()"));
+    const QString expr = exportDataExpression("static", "1,2'3", "1", true);
+    EXPECT_TRUE(expr.startsWith("getSectionCleanHTML('#pc-nav',"));
+    EXPECT_TRUE(expr.contains(jsLiteral("1,2'3")));
+    EXPECT_EQ(expr.count("+'/**EXPORTDATA**/'+"), 13);
+    EXPECT_EQ(exportDataExpression("wordpress", "1", "1", false).count("+'/**EXPORTDATA**/'+"), 14);
+
+    const PreExportValues pre = parsePreExport("true/**EXPORT**/false/**EXPORT**/1/**EXPORT**/0/**EXPORT**/0/**EXPORT**/"
+                                               "0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/true/**EXPORT**/0/**EXPORT**/a,b");
+    EXPECT_TRUE(pre.formsUsed);
+    EXPECT_FALSE(pre.animationsUsed);
+    EXPECT_TRUE(pre.videosUsed);
+    EXPECT_TRUE(pre.siteSearch);
+    EXPECT_EQ(pre.componentIDs, (QStringList{"a", "b"}));
+}
+
+TEST(ExportSettings, defaultsOlderRecordsAndReplacement)
+{
+    // A new project's record and a record of an older file: missing keys
+    // take the defaults, stored ones stay.
+    const ExportSettings fresh = ExportSettings::fromArchive(ProjectState::defaultExportSettings());
+    EXPECT_TRUE(fresh.bootstrap && fresh.jquery && fresh.zundsJS && fresh.cacheBust && fresh.lazyLoad
+                && fresh.cleanURL && fresh.generateWebP);
+    EXPECT_FALSE(fresh.html || fresh.stylesheet || fresh.combineJS || fresh.combineCSS || fresh.includeJquery);
+
+    archive::Value old = archive::Value::dictionary();
+    old.appendEntry("html", archive::Value::integer(1));
+    old.appendEntry("cleanURL", archive::Value::boolean(false));
+    const ExportSettings read = ExportSettings::fromArchive(old);
+    EXPECT_TRUE(read.html);
+    EXPECT_FALSE(read.cleanURL);
+    EXPECT_TRUE(read.generateWebP);
+    EXPECT_FALSE(read.includeJquery);
+
+    const ExportSettings changed = read.with("cleanURL", true);
+    EXPECT_TRUE(changed.cleanURL);
+    EXPECT_EQ(changed.with("cleanURL", false), read) << "the other twelve keys stay";
+    EXPECT_EQ(ExportSettings::fromArchive(read.toArchive()), read);
+    EXPECT_EQ(read.toArchive().size(), 13);
+}

@@ -1,0 +1,142 @@
+// The export road with the real engine and the real editor page: a new
+// project with two pages exported through File ▸ Export, asked again on a
+// second export, and one exported page loaded back in the engine.
+#include "canvas/ui/canvastestsupport.h"
+
+#include "app/document/wirepages.h"
+#include "app/help/ui/workingsheet.h"
+#include "app/ui/wireexport.h"
+#include "pages/pageoperations.h"
+#include "support/scriptedprompter.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+struct ExportWindow
+{
+    mainAppWindow window;
+    ScriptedPrompter prompter;
+    ExportWindow()
+    {
+        window.document().setPrompter(&prompter);
+        window.resize(1200, 800);
+        window.show();
+    }
+    PageOperations &pages() { return documentPageOperations(window.document()); }
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    bool newProject()
+    {
+        bool shown = false;
+        auto c = QObject::connect(&window.document(), &ZundsDocument::projectContentShown,
+                                  [&](const QString &) { shown = true; });
+        ProjectFiles::of(window.document()).createNewZundsProject();
+        const bool ok = waitUntil([&] { return shown; }, 30000);
+        QObject::disconnect(c);
+        return ok && pages().state();
+    }
+};
+
+// A page that records what the site's scripts say on the console.
+class ConsolePage : public QWebEnginePage
+{
+public:
+    QStringList errors;
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+                                  const QString &source) override
+    {
+        if (level == ErrorMessageLevel)
+            errors << QStringLiteral("%1:%2 %3").arg(source).arg(line).arg(message);
+    }
+};
+
+} // namespace
+
+TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
+{
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    ProjectState &state = *w.pages().state();
+    const QString home = state.homePageID;
+    ASSERT_FALSE(home.isEmpty());
+    // Content as a user would have made it: a section with a link to the
+    // home page and an inline handler the canvas keeps as zunds-onclick.
+    evaluateNow(w.canvas(), QStringLiteral("Zunds.insertInert('<section class=\"container\"><h1 onclick=\"void 0\">Hello</h1>"
+                                           "<a href=\"index.html\">Home</a><script>window.siteScriptRan = 1;</script></section>', "
+                                           "document.getElementById('pc-%1'), 'append');"
+                                           "true")
+                                .arg(home));
+
+    ExportController *exporter = ExportController::of(w.window);
+    ASSERT_TRUE(exporter);
+    QTemporaryDir out;
+    const QString folder = out.filePath(QStringLiteral("My Site"));
+    exporter->setLocationChooser([&](const QString &) { return std::optional<QString>(folder); });
+    exporter->setSheetRunner([](const ExportSettings &current) { return std::optional<ExportSettings>(current); });
+    QSignalSpy finished(exporter, &ExportController::exportFinished);
+
+    exporter->exportProject();
+    EXPECT_TRUE(exporter->workingView()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
+    ASSERT_TRUE(finished.first().at(0).toBool());
+    EXPECT_FALSE(exporter->workingView()->isVisible());
+    QFile index(folder + QStringLiteral("/index.html"));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(index.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("<h1 onclick=\"void 0\">Hello</h1>"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("zunds-on")));
+    // The canvas kept the project's script inert; the site gets it back as written.
+    EXPECT_TRUE(html.contains(QStringLiteral("<script>window.siteScriptRan = 1;</script>"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("zunds-inert")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"./\">Home</a>")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/style.css")));
+
+    // The second export into the folder asks; "Cancel" exports nothing.
+    w.prompter.choiceAnswers = {2};
+    exporter->quickExport();
+    ASSERT_FALSE(w.prompter.shown.isEmpty());
+    EXPECT_EQ(w.prompter.shown.last().kind, QStringLiteral("choice"));
+    EXPECT_EQ(finished.size(), 1);
+    w.prompter.choiceAnswers = {0};
+    exporter->quickExport();
+    ASSERT_TRUE(waitUntil([&] { return finished.size() == 2; }, 60000));
+    EXPECT_TRUE(finished.last().at(0).toBool());
+
+    // The exported page in the engine: its style sheet and scripts load and
+    // nothing reports an error.
+    ConsolePage page;
+    QWebEngineView view;
+    view.setPage(&page);
+    bool loaded = false, ok = false;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool success) {
+        loaded = true;
+        ok = success;
+    });
+    view.resize(1000, 700);
+    view.show();
+    page.load(QUrl::fromLocalFile(folder + QStringLiteral("/index.html")));
+    ASSERT_TRUE(waitUntil([&] { return loaded; }, 30000));
+    EXPECT_TRUE(ok);
+    QVariant ready;
+    bool answered = false;
+    page.runJavaScript(QStringLiteral("[typeof bootstrap !== 'undefined', document.styleSheets.length >= 2, "
+                                      "getComputedStyle(document.querySelector('.container')).paddingLeft !== '0px']"
+                                      ".join(',')"),
+                       [&](const QVariant &v) {
+                           ready = v;
+                           answered = true;
+                       });
+    ASSERT_TRUE(waitUntil([&] { return answered; }, 10000));
+    EXPECT_EQ(ready.toString(), QStringLiteral("true,true,true"));
+    EXPECT_TRUE(page.errors.isEmpty()) << page.errors.join('\n').toStdString();
+    view.setPage(nullptr);
+}

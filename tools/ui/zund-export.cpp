@@ -1,0 +1,95 @@
+// zund-export PROJECT OUT: exports a project the way File ▸ Export ▸ Quick
+// Export does (its stored export settings, the real editor page, offscreen)
+// into the folder OUT. A folder an earlier export wrote is replaced as a
+// whole. Prints the problems and exits 0 on success, 1 on failure, 2 on
+// wrong use.
+#include "app/document/zundsdocument.h"
+#include "app/ui/mainappwindow.h"
+#include "app/ui/wireexport.h"
+#include "platform/prompter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace zunds;
+
+namespace {
+
+// Alerts go to standard error; the clean-export question replaces the
+// folder, every other question is answered no.
+class ConsolePrompter : public Prompter
+{
+public:
+    void basicAlert(const QString &title, const QString &message) override
+    {
+        QTextStream(stderr) << title << "\n" << message << "\n";
+    }
+    bool question(const QString &message, const QString &title, const QString &, const QString &) override
+    {
+        QTextStream(stderr) << title << ": " << message << " (answered no)\n";
+        return false;
+    }
+    int choose(const QString &, const QString &, const QStringList &) override { return 0; }
+    std::optional<QString> promptForString(const QVariantMap &) override { return std::nullopt; }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("pelmora"));
+    QApplication::setApplicationName(QStringLiteral("Zunds"));
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: zund-export PROJECT.zund OUT-FOLDER\n");
+        return 2;
+    }
+    const QString project = QFileInfo(args.at(1)).absoluteFilePath();
+    const QString out = QFileInfo(args.at(2)).absoluteFilePath();
+    ConsolePrompter prompter;
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.resize(1200, 800);
+    window.show();
+    ExportController *exporter = ExportController::of(window);
+    exporter->setLocationChooser([out](const QString &) { return std::optional<QString>(out); });
+    int code = 1;
+    bool exported = false;
+    QObject::connect(exporter, &ExportController::exportFinished, &app, [&](bool ok, const QString &) {
+        code = ok ? 0 : 1;
+        exported = true;
+        app.quit();
+    });
+    QObject::connect(&window.document(), &ZundsDocument::layerTreeReceived, &app, [&](const QString &, const QString &) {
+        static bool started = false;
+        if (started)
+            return;
+        started = true;
+        // The page's start-up scripts run right after the tree; export after them.
+        QTimer::singleShot(0, &app, [&] {
+            exporter->quickExport();
+            if (!exporter->run().running() && !exported) {
+                std::fprintf(stderr, "zund-export: the export did not start\n");
+                app.exit(1);
+            }
+        });
+    });
+    if (!window.openProjectFile(project)) {
+        std::fprintf(stderr, "zund-export: cannot open %s\n", qPrintable(project));
+        return 1;
+    }
+    QTimer::singleShot(180000, &app, [&] {
+        std::fprintf(stderr, "zund-export: the project did not load or export in time\n");
+        app.exit(1);
+    });
+    const int result = app.exec();
+    return exported ? code : result;
+}
