@@ -2,6 +2,7 @@
 // clients, beside the same load against the smallest QTcpServer that reads a
 // request head and writes a fixed reply on its own thread. The ratio says how
 // much the bridge's parsing, access checks and routing cost over bare sockets.
+#include "benchmain.h"
 #include "ai/bridge/bridgeserver.h"
 
 #include <QByteArray>
@@ -152,9 +153,5 @@ BENCHMARK(BM_BridgeAppInfoAgainstEcho)->Unit(benchmark::kMillisecond)->Iteration
 // The bridge's thread runs an event loop, which needs an application object.
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zunds::bench::runCoreBenchmarks(argc, argv);
 }

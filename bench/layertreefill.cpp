@@ -2,6 +2,7 @@
 // sections of 15 rows of 4 leaves), beside a bare QJsonDocument parse of the
 // same pieces. Goal: the fill at most 3x the bare parse.
 //   build/bench/bench_layertreefill
+#include "benchmain.h"
 #include "canvas/layertree/layerbuilder.h"
 #include "model/layertreelayer.h"
 
@@ -77,9 +78,5 @@ BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zunds::bench::runCoreBenchmarks(argc, argv);
 }

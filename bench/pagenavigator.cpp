@@ -1,6 +1,7 @@
 // Rebuilding and filtering the page navigator over 2,000 pages in 100
 // folders, beside a bare case-insensitive scan of the page names.
 //   build/bench/bench_pagenavigator
+#include "benchmain.h"
 #include "pages/pagegroups.h"
 #include "pages/pagenavigatormodel.h"
 #include "pages/pageoperations.h"
@@ -86,9 +87,5 @@ BENCHMARK(BM_BareCaseInsensitiveScan)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zunds::bench::runCoreBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // same run. Reports pages/s for both; every page links to ten others, so a
 // rewrite that replaced per target page would show here.
 //   build/bench/bench_siteexport
+#include "benchmain.h"
 #include "export/exportrun.h"
 #include "model/project/projectstate.h"
 #include "platform/supportpaths.h"
@@ -97,9 +98,5 @@ BENCHMARK(BM_BareWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zunds::bench::runCoreBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Switching project tabs against encoding a project: switching swaps shared
 // containers and must cost far less than writing the project out.
+#include "benchmain.h"
 #include "canvas/scriptview.h"
 #include "model/cache/openprojectcache.h"
 #include "model/project/projectwriter.h"
@@ -82,9 +83,5 @@ BENCHMARK(BM_EncodeProject300Pages)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zunds::bench::runCoreBenchmarks(argc, argv);
 }

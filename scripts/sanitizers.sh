@@ -10,15 +10,33 @@ cmake --build "$build" --parallel "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
+# The fuzz targets are single-threaded: they run side by side, and beside the
+# test run, each writing its own log that is printed when all are done.
+logs="$(mktemp -d)"
+pids=()
 for target in "$build"/tests/fuzz/fuzz_*; do
   [ -f "$target" ] && [ -x "$target" ] || continue
   name="$(basename "$target")"
   corpus="$root/tests/fuzz/corpus/${name#fuzz_}"
-  work="$(mktemp -d)"
+  (
+    work="$(mktemp -d)"
+    "$target" -seed=1 -runs=20000 -max_len=65536 "$work" "$corpus" > "$logs/$name.log" 2>&1
+    code=$?
+    rm -rf "$work"
+    exit $code
+  ) &
+  pids+=("$!:$name")
+done
+ctest_status=0
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" > "$logs/ctest.log" 2>&1 || ctest_status=$?
+for entry in "${pids[@]}"; do
+  pid="${entry%%:*}"; name="${entry#*:}"
   echo "[fuzz] $name"
-  "$target" -seed=1 -runs=20000 -max_len=65536 "$work" "$corpus" 2>&1 | tail -3 || status=1
-  rm -rf "$work"
+  if ! wait "$pid"; then status=1; fi
+  tail -3 "$logs/$name.log"
 done
 # The test summary comes last, so it closes the output.
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" || status=$?
+cat "$logs/ctest.log"
+rm -rf "$logs"
+[ "$ctest_status" -eq 0 ] || status=$ctest_status
 exit $status

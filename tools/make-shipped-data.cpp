@@ -306,7 +306,7 @@ int main(int argc, char *argv[])
                     writeArchive(out + QStringLiteral("/icons/icon-library.dat"), *icons);
     if (!ok)
         return 1;
-    if (args.size() == 5) {
+    if (args.size() >= 5) {
         QFile json(args.at(4));
         if (!json.open(QIODevice::ReadOnly)) {
             fail(QStringLiteral("cannot read %1").arg(args.at(4)));

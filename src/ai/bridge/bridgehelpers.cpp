@@ -134,4 +134,17 @@ std::optional<QJsonObject> noOpenProjectReply(BridgeDocumentHost *host, const st
     return bridgeErrorReply(QStringLiteral("No project open"));
 }
 
+QString bridgeActionOf(const QJsonObject &body)
+{
+    const QJsonValue value = body.value(QStringLiteral("action"));
+    return value.isString() ? value.toString().toLower() : QString();
+}
+
+QJsonObject bridgeUnsupportedAction(const QString &error, const QString &action)
+{
+    QJsonObject reply = bridgeErrorReply(error);
+    reply.insert(QStringLiteral("action"), action);
+    return reply;
+}
+
 } // namespace zunds

@@ -38,6 +38,12 @@ bool isRunnableHelperFile(const QString &path);
 std::optional<QJsonObject> readBridgeJsonBody(const BridgeRequest &request, bool shortForm,
                                               QJsonObject &body);
 
+// The request's `action`, lower-cased (so "INFO" is gated exactly like
+// "info"); empty when missing or not text.
+QString bridgeActionOf(const QJsonObject &body);
+// {"ok": false, "error": <error>, "action": <action>} for an action a route does not know.
+QJsonObject bridgeUnsupportedAction(const QString &error, const QString &action);
+
 // {"ok": false, "error": "No project open"} while no project window is open;
 // nothing otherwise. Asks the host on the main thread.
 std::optional<QJsonObject> noOpenProjectReply(BridgeDocumentHost *host, const std::atomic_bool *stopping);

@@ -298,8 +298,7 @@ QJsonObject handlePageRoute(BridgeDocumentHost *host, const BridgeRequest &reque
     QJsonObject body;
     if (auto refused = readBridgeJsonBody(request, false, body))
         return *refused;
-    const QJsonValue actionValue = body.value(kAction);
-    const QString action = actionValue.isString() ? actionValue.toString().toLower() : QString();
+    const QString action = bridgeActionOf(body);
     if (action.isEmpty())
         return bridgeErrorReply(QStringLiteral("Missing page action"));
     PageRoute route(host, request, body);
@@ -315,9 +314,7 @@ QJsonObject handlePageRoute(BridgeDocumentHost *host, const BridgeRequest &reque
         return route.info();
     if (action == QLatin1String("update-info"))
         return route.updateInfo();
-    QJsonObject reply = bridgeErrorReply(QStringLiteral("Unsupported page action"));
-    reply.insert(kAction, action);
-    return reply;
+    return bridgeUnsupportedAction(QStringLiteral("Unsupported page action"), action);
 }
 
 QJsonObject handlePageEditMapRoute(BridgeDocumentHost *host, const BridgeRequest &request,

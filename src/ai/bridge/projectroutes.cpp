@@ -347,9 +347,7 @@ QJsonObject handleProjectRoute(BridgeDocumentHost *host, const BridgeRequest &re
     QJsonObject body;
     if (auto refused = readBridgeJsonBody(request, false, body))
         return *refused;
-    const QJsonValue actionValue = body.value(kAction);
-    // Matched in lower case, so "INFO" is gated exactly like "info".
-    const QString action = actionValue.isString() ? actionValue.toString().toLower() : QString();
+    const QString action = bridgeActionOf(body);
     if (action.isEmpty())
         return bridgeErrorReply(QStringLiteral("Missing project action"));
     if (!host) {
@@ -374,9 +372,7 @@ QJsonObject handleProjectRoute(BridgeDocumentHost *host, const BridgeRequest &re
         return route.select();
     if (action == QStringLiteral("duplicate"))
         return route.duplicate();
-    QJsonObject reply = bridgeErrorReply(QStringLiteral("Unsupported project action"));
-    reply.insert(kAction, action);
-    return reply;
+    return bridgeUnsupportedAction(QStringLiteral("Unsupported project action"), action);
 }
 
 } // namespace zunds

@@ -86,9 +86,7 @@ public:
             return classMutation();
         if (m_action == QLatin1String("add-asset"))
             return addAssets(timeouts);
-        QJsonObject reply = bridgeErrorReply(QStringLiteral("Unsupported project action"));
-        reply.insert(kAction, m_action);
-        return reply;
+        return bridgeUnsupportedAction(QStringLiteral("Unsupported project action"), m_action);
     }
 
 private:
@@ -218,8 +216,7 @@ QJsonObject handleResourcesRoute(BridgeDocumentHost *host, const BridgeRequest &
     QJsonObject body;
     if (auto refused = readBridgeJsonBody(request, false, body))
         return *refused;
-    const QJsonValue actionValue = body.value(kAction);
-    const QString action = actionValue.isString() ? actionValue.toString().toLower() : QString();
+    const QString action = bridgeActionOf(body);
     if (action.isEmpty())
         return bridgeErrorReply(QStringLiteral("Missing project action"));
     ResourceRoute route(host, request, body, action);
