@@ -1,6 +1,7 @@
 #include "app/quickstart/ui/smartstartwindow.h"
 
 #include "app/quickstart/quickstartsession.h"
+#include "assets/codecs/imagedecoder.h"
 #include "colours/colourtext.h"
 #include "colours/ui/colorpickerwell.h"
 #include "controls/ui/imageviews.h"
@@ -11,7 +12,6 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -62,13 +62,9 @@ void smartStartLogoWell::showImage(const QString &path)
 {
     m_path = path;
     m_pathLabel->setText(path);
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    // Only a preview: scaled while reading, never a full decode of a large file.
-    if (size.isValid())
-        reader.setScaledSize(size.scaled(QSize(72, 72), Qt::KeepAspectRatio));
-    const QImage image = reader.read();
-    m_image->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+    // Only a preview, decoded small through the one bounded decoder.
+    const std::optional<QImage> image = decodeImageThumbnail(path, 72);
+    m_image->setPixmap(image ? QPixmap::fromImage(*image) : QPixmap());
 }
 
 void smartStartLogoWell::dragEnterEvent(QDragEnterEvent *event)
