@@ -11,6 +11,7 @@
 #include "inspector/sidebarhelpers.h"
 #include "inspector/sidebarlabels.h"
 #include "inspector/sidebartables.h"
+#include "inspector/panels/ui/inspectorpanel.h"
 #include "inspector/ui/classtokenfield.h"
 #include "inspector/ui/sidebarpreviewview.h"
 #include "inspector/ui/sidebarviews.h"
@@ -116,6 +117,7 @@ void sidebar::buildTabsAndSections()
             connect(button, &sidebarCollapseBtn::setSidebarData, this, qOverload<>(&sidebar::setSidebarData));
         }
     }
+    buildPanels();
     // The alignment segments show the element's alignment.
     m_alignSeg = new appSegmentedControl(m_sections.value(SidebarSection::Alignment)->body());
     m_alignSeg->setObjectName(QStringLiteral("alignSeg"));
@@ -258,7 +260,42 @@ void sidebar::apply()
         if (view->minimizeBtn())
             view->minimizeBtn()->setOptionType(view->minimizeBtn()->optionType());
     m_sections.value(SidebarSection::Animation)->setHasValues(m_model.animation().hasValues);
+    fillPanels();
     layOut();
+}
+
+void sidebar::buildPanels()
+{
+    for (const PanelRegistration &row : inspectorPanelRegistrations().registrations()) {
+        InspectorPanel *panel = nullptr;
+        if (row.place.isSection()) {
+            collapseSectionView *view = m_sections.value(row.place.section);
+            if (!view)
+                continue;
+            panel = row.make(view->body());
+            view->setPanel(panel);
+        } else {
+            sideBarOptionTabs *item = m_tabItems.value(row.place.tab);
+            if (!item)
+                continue;
+            panel = row.make(item);
+            item->setPanel(panel, panel->heights());
+        }
+        connect(panel, &InspectorPanel::sendScript, this, &sidebar::send);
+        m_panels.append({row.place, panel});
+    }
+}
+
+void sidebar::fillPanels()
+{
+    const QVariantMap selection = m_model.selection();
+    for (const PlacedPanel &placed : std::as_const(m_panels)) {
+        const bool shown = placed.place.isSection()
+                               ? !m_model.isHidden(placed.place.section)
+                               : placed.place.tab == m_model.tab();
+        if (shown)
+            placed.panel->fill(selection);
+    }
 }
 
 void sidebar::applyTopControls()

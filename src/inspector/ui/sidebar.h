@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inspector/panels/ui/inspectorpanel.h"
 #include "inspector/sidebarmodel.h"
 
 #include <QHash>
@@ -110,6 +111,8 @@ protected:
 private:
     void buildTopControls();
     void buildTabsAndSections();
+    void buildPanels();
+    void fillPanels();
     void buildPreviewViews();
     void buildDeviceMenu();
     void observeNotifications();
@@ -170,6 +173,12 @@ private:
     SidebarPreviewView *m_vidSnippetWebView = nullptr;
     SidebarPreviewView *m_vidBGWebView = nullptr;
     SidebarPreviewView *m_lightBoxVidWebView = nullptr;
+    struct PlacedPanel
+    {
+        PanelPlace place;
+        InspectorPanel *panel = nullptr;
+    };
+    QList<PlacedPanel> m_panels;
 };
 
 } // namespace zunds

@@ -1,0 +1,37 @@
+#include "inspector/panels/ui/inspectorpanel.h"
+
+#include "inspector/editorcall.h"
+#include "inspector/inspectorlog.h"
+
+namespace zunds {
+
+void InspectorPanel::send(const EditorCall &call)
+{
+    if (!call.isValid()) {
+        qCWarning(lcInspector) << "inspector panel call dropped:" << call.error();
+        return;
+    }
+    emit sendScript(call.script());
+}
+
+void PanelRegistry::addTabPanel(const QString &tab, std::function<InspectorPanel *(QWidget *)> make)
+{
+    m_rows.append({PanelPlace{tab, SidebarSection::Alignment}, std::move(make)});
+}
+
+void PanelRegistry::addSectionPanel(SidebarSection section, std::function<InspectorPanel *(QWidget *)> make)
+{
+    m_rows.append({PanelPlace{QString(), section}, std::move(make)});
+}
+
+// Each panel group registers its panels here, one line per group.
+const PanelRegistry &inspectorPanelRegistrations()
+{
+    static const PanelRegistry registry = [] {
+        PanelRegistry r;
+        return r;
+    }();
+    return registry;
+}
+
+} // namespace zunds
