@@ -48,6 +48,22 @@ const QHash<QString, Function> &table()
         {QStringLiteral("setIconGlyph"), {1, ""}},
         {QStringLiteral("setPreviewTheme"), {1, ""}},
         {QStringLiteral("setVideoPreview"), {2, ""}},
+
+        // Section, row, column, layout and attribute panels.
+
+        // ---
+        // Text, data-feed and interaction panels.
+
+        // ---
+        // Image and media panels.
+
+        // ---
+        // Container, button, link, icon, list and card panels.
+
+        // ---
+        // Form panels and component controls.
+
+        // ---
     };
     return functions;
 }

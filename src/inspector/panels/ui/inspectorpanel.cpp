@@ -29,6 +29,21 @@ const PanelRegistry &inspectorPanelRegistrations()
 {
     static const PanelRegistry registry = [] {
         PanelRegistry r;
+        // Sections, rows, columns, layout and attributes.
+
+        // ---
+        // Text, data feeds and interactions.
+
+        // ---
+        // Images and media.
+
+        // ---
+        // Containers, buttons, links, icons, lists and cards.
+
+        // ---
+        // Forms and component controls.
+
+        // ---
         return r;
     }();
     return registry;
