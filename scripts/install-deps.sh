@@ -19,7 +19,7 @@ packages=(
   libplist-dev libgumbo-dev libwebp-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libzip-dev
   qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev lld
   xvfb xauth
   sox
   libfontconfig-dev woff2 fonts-dejavu-core openssl

@@ -4,9 +4,14 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-sanitize"
-CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DZUNDS_BUILD_GUI=OFF -DZUNDS_BUILD_BENCH=OFF -DZUNDS_SANITIZE=ON -DZUNDS_FUZZ=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+# --build-only builds the tree and stops; --run-only runs what is built.
+mode="${1:-all}"
+if [ "$mode" != "--run-only" ]; then
+  CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DZUNDS_BUILD_GUI=OFF -DZUNDS_BUILD_BENCH=OFF -DZUNDS_SANITIZE=ON -DZUNDS_FUZZ=ON >/dev/null
+  cmake --build "$build" --parallel "$(nproc)"
+fi
+[ "$mode" = "--build-only" ] && exit 0
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0

@@ -16,10 +16,7 @@ namespace {
 
 using test::FakeClassHost;
 
-QVariantMap rec(const QString &name, const QString &rules, const QString &bp = QStringLiteral("1"))
-{
-    return {{"name", name}, {"rules", rules}, {"breakpoint", bp}};
-}
+using test::rec;
 
 // Renumbers pasted swatch 3 to 12, as a project whose 3 is another colour does.
 struct RenumberingColours : ColourHooks

@@ -20,10 +20,7 @@ namespace {
 
 using test::FakeClassHost;
 
-QVariantMap rec(const QString &name, const QString &rules, const QString &bp = QStringLiteral("1"))
-{
-    return {{"name", name}, {"rules", rules}, {"breakpoint", bp}};
-}
+using test::rec;
 
 class ClassLibraryTest : public ::testing::Test
 {

@@ -43,7 +43,7 @@ ClassRecordList bp(const ClassRecordList &all, const QString &breakpoint)
     return out;
 }
 
-QStringList names(const ClassRecordList &records)
+QStringList recordNames(const ClassRecordList &records)
 {
     QStringList out;
     for (const ClassRecord &r : records)
@@ -129,14 +129,14 @@ TEST(ClassManagerRules, OrderMovesRecordsOfOneBreakpoint)
     ClassRecordList all = start;
     auto move = moveClassRecord(all, 2, 2, 0);
     ASSERT_TRUE(move);
-    EXPECT_EQ(names(bp(all, "2")), (QStringList{".r", ".p", ".q"}));
-    EXPECT_EQ(names(bp(all, "1")), (QStringList{".a", ".b", ".c"}));
+    EXPECT_EQ(recordNames(bp(all, "2")), (QStringList{".r", ".p", ".q"}));
+    EXPECT_EQ(recordNames(bp(all, "1")), (QStringList{".a", ".b", ".c"}));
     all.move(move->to, move->from);
     EXPECT_EQ(all, start) << "the move's indexes undo it";
     // First below the third: right after the record that was third.
     all = start;
     ASSERT_TRUE(moveClassRecord(all, 1, 0, 3));
-    EXPECT_EQ(names(bp(all, "1")), (QStringList{".b", ".c", ".a"}));
+    EXPECT_EQ(recordNames(bp(all, "1")), (QStringList{".b", ".c", ".a"}));
     // Nothing to move, or out of range.
     all = start;
     EXPECT_FALSE(moveClassRecord(all, 1, 0, 1));
@@ -302,7 +302,7 @@ TEST_F(ClassManagerTest, OrderModeMovesPublishesAndUndoes)
     EXPECT_EQ(m.orderRows(), (QStringList{".container", ".card", ".my-card"}));
     EXPECT_EQ(host.zone("#custom-classes-tablet"),
               "@media (max-width: 991px){.container{a:b;}.card{margin:0;}.my-card{x:y;}}");
-    EXPECT_EQ(names(bp(host.records, "1")), names(bp(before, "1")));
+    EXPECT_EQ(recordNames(bp(host.records, "1")), recordNames(bp(before, "1")));
     m.undoStack().undo();
     EXPECT_EQ(host.records, before);
     EXPECT_EQ(host.zone("#custom-classes-tablet"),

@@ -72,4 +72,10 @@ public:
     QString selectedPage = QStringLiteral("1");
 };
 
+// A class record as the class system stores it.
+inline QVariantMap rec(const QString &name, const QString &rules, const QString &bp = QStringLiteral("1"))
+{
+    return {{"name", name}, {"rules", rules}, {"breakpoint", bp}};
+}
+
 } // namespace zunds::test

@@ -1,6 +1,7 @@
 // The status report: its text from the program's and the project's facts, and
 // the report folder it writes without ever replacing what exists.
 #include "app/delegate/runtimelog.h"
+#include "support/testfiles.h"
 #include "app/help/statusreport.h"
 #include "model/project/projectstate.h"
 #include "support/testenvironment.h"
@@ -23,13 +24,7 @@ QString readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using test::writeFile;
 
 Value dict(std::initializer_list<std::pair<const char *, Value>> entries)
 {

@@ -1,4 +1,5 @@
 #include "model/backup/backupmenu.h"
+#include "support/testfiles.h"
 #include "model/backup/backuprestore.h"
 #include "model/backup/backupsettings.h"
 #include "model/backup/backupsource.h"
@@ -21,13 +22,7 @@
 namespace zunds {
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using test::writeFile;
 
 // Runs the event loop until `done` holds or the time is up.
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10'000)

@@ -15,7 +15,7 @@ namespace {
 
 using Transform = QString (*)(const QString &);
 
-struct Case
+struct EscapeCase
 {
     Transform transform;
     const char *name;
@@ -26,7 +26,7 @@ struct Case
 TEST(HtmlStorageEscapes, TableOfSteps)
 {
     const QString accent = QStringLiteral("'\u0301");
-    const Case cases[] = {
+    const EscapeCase cases[] = {
         // The backslash step runs first, so an escape-looking pair reads back as typed.
         {tidyHTMLForStorage, "storage", QStringLiteral("a\\nb"), QStringLiteral("a\\\\nb")},
         {tidyHTMLForStorage, "storage", QStringLiteral("say \"hi\" it's"),
@@ -63,7 +63,7 @@ TEST(HtmlStorageEscapes, TableOfSteps)
                         "= _self;\n}"),
          QStringLiteral("page-2;Bob\\'s\\\\x;1;_self;")},
     };
-    for (const Case &c : cases)
+    for (const EscapeCase &c : cases)
         EXPECT_EQ(c.transform(c.input), c.expected) << c.name << ": " << c.input.toStdString();
 }
 

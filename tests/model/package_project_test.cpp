@@ -1,4 +1,5 @@
 #include "model/archive/archivevalue.h"
+#include "support/testfiles.h"
 #include "model/package/projectpackage.h"
 #include "model/project/projectreader.h"
 #include "model/project/projectstate.h"
@@ -20,13 +21,7 @@ namespace {
 
 using archive::Value;
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using test::writeFile;
 
 QByteArray readAll(const QString &path)
 {

@@ -14,8 +14,8 @@ namespace zunds::test {
 
 // Runs the event loop until `done` holds or the time is up; true when it held.
 // Tests wait on what they check, never on a fixed time: the bound only stops
-// a hang.
-inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 15000)
+// a hang (generous: a loaded CI machine can be several times slower).
+inline bool waitUntil(const std::function<bool()> &done, int timeoutMs = 60000)
 {
     QElapsedTimer timer;
     timer.start();

@@ -1,4 +1,5 @@
 #include "app/delegate/appdelegate.h"
+#include "support/testfiles.h"
 
 #include "app/delegate/archivedlists.h"
 #include "app/delegate/delegatewindows.h"
@@ -56,13 +57,7 @@ struct RecordingPlayer : SoundPlayer
     void play(const QString &path, double) override { played << QFileInfo(path).fileName(); }
 };
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using test::writeFile;
 
 class AppDelegateTest : public ::testing::Test
 {

@@ -1,4 +1,5 @@
 #include "app/delegate/desktopentry.h"
+#include "support/testfiles.h"
 
 #include "support/envguard.h"
 
@@ -27,10 +28,7 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    ASSERT_TRUE(test::writeTestFile(path, bytes)) << path.toStdString();
-}
+using test::writeFile;
 
 TEST(DesktopEntry, ExecQuotesAndEscapesThePath)
 {

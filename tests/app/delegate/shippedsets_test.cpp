@@ -1,4 +1,5 @@
 #include "app/delegate/shippedsets.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,7 @@
 namespace zunds {
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using test::writeFile;
 
 QByteArray readFile(const QString &path)
 {

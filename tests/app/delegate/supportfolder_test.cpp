@@ -1,4 +1,5 @@
 #include "app/delegate/supportfolder.h"
+#include "support/testfiles.h"
 
 #include "app/delegate/archivedlists.h"
 
@@ -15,13 +16,7 @@
 namespace zunds {
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using test::writeFile;
 
 class SupportFolderTest : public ::testing::Test
 {

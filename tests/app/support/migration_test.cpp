@@ -1,4 +1,5 @@
 #include "app/delegate/archivedlists.h"
+#include "support/testfiles.h"
 #include "app/delegate/supportfolder.h"
 #include "app/support/migrationprefs.h"
 #include "app/support/migrationrecords.h"
@@ -23,10 +24,7 @@
 namespace zunds {
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    ASSERT_TRUE(test::writeTestFile(path, bytes)) << path.toStdString();
-}
+using test::writeFile;
 
 QByteArray archiveOf(const QVariant &value)
 {

@@ -2,6 +2,7 @@
 // start window, and an earlier version's add-ons taken over at the end of the
 // first-run setup.
 #include "app/delegate/appdelegate.h"
+#include "support/testfiles.h"
 #include "app/delegate/deeplinkrouter.h"
 #include "app/delegate/ui/setupwindow.h"
 #include "app/delegate/ui/startwindow.h"
@@ -30,10 +31,7 @@ namespace {
 
 using test::waitUntil;
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    ASSERT_TRUE(test::writeTestFile(path, bytes)) << path.toStdString();
-}
+using test::writeFile;
 
 class LinksAndMigrationTest : public ::testing::Test
 {

@@ -9,6 +9,7 @@
 #include "app/delegate/ui/widgetdelegatewindows.h"
 #include "app/prefs/ui/prefswindow.h"
 #include "platform/browsers.h"
+#include "support/uitesthelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,7 @@
 namespace zunds {
 namespace {
 
-template <typename Pred> bool waitUntil(Pred pred, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!pred() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return pred();
-}
+using test::waitUntil;
 
 QString touch(const QString &path)
 {

@@ -33,7 +33,7 @@ QString section(const QString &id, const QString &body)
 // Five pages, both global areas, classes at four breakpoints with :hover,
 // swatches, component template values, page and project attachments, and
 // accented, emoji and right-to-left text.
-QString writeFixture(const QTemporaryDir &dir)
+QString writeTrustFixture(const QTemporaryDir &dir)
 {
     ProjectState state;
     state.projectID = QStringLiteral("TRUST001");
@@ -98,7 +98,7 @@ class UndoTrust : public ::testing::Test
 protected:
     void SetUp() override
     {
-        path = writeFixture(dir);
+        path = writeTrustFixture(dir);
         ASSERT_FALSE(path.isEmpty());
         window.document().setPrompter(&prompter);
         window.resize(1500, 900);

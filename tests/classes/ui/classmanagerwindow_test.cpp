@@ -46,7 +46,7 @@ using namespace zunds::test;
 
 namespace {
 
-QString writeFixture(const QTemporaryDir &dir)
+QString writeManagerFixture(const QTemporaryDir &dir)
 {
     ProjectState state;
     state.projectID = QStringLiteral("CLSMGR01");
@@ -71,7 +71,7 @@ class ClassManagerWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        path = writeFixture(dir);
+        path = writeManagerFixture(dir);
         ASSERT_FALSE(path.isEmpty());
         window.document().setPrompter(&prompter);
         window.resize(1600, 900);

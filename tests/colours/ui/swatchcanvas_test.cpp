@@ -18,11 +18,11 @@ using namespace zunds::test;
 
 namespace {
 
-const char kSelected[] = "document.querySelector('#doc-root .active-page p')";
+const char kSelectedParagraph[] = "document.querySelector('#doc-root .active-page p')";
 
 QString computed(ScriptView &view, const char *property)
 {
-    return evaluateNow(view, QStringLiteral("getComputedStyle(%1).%2").arg(QLatin1String(kSelected), QLatin1String(property)))
+    return evaluateNow(view, QStringLiteral("getComputedStyle(%1).%2").arg(QLatin1String(kSelectedParagraph), QLatin1String(property)))
         .toString();
 }
 
@@ -52,21 +52,21 @@ TEST(SwatchCanvas, ApplyRecolourDeleteUnusedSaveAndSwitch)
     ASSERT_NE(state, nullptr);
     ASSERT_EQ(state->swatchThumb.first()->swatchID(), QStringLiteral("-1"));
 
-    evaluateNow(*canvas, QStringLiteral("Zunds.selection.select(%1); 1").arg(QLatin1String(kSelected)));
+    evaluateNow(*canvas, QStringLiteral("Zunds.selection.select(%1); 1").arg(QLatin1String(kSelectedParagraph)));
     const auto id = colours->applyColourToSelection(hexToNSColor(QStringLiteral("#0070E3")));
     ASSERT_TRUE(id);
     EXPECT_TRUE(waitUntil([&] { return computed(*canvas, "color") == QLatin1String("rgb(0, 112, 227)"); }));
-    const QString classes = evaluateNow(*canvas, QStringLiteral("%1.className").arg(QLatin1String(kSelected))).toString();
+    const QString classes = evaluateNow(*canvas, QStringLiteral("%1.className").arg(QLatin1String(kSelectedParagraph))).toString();
     EXPECT_TRUE(classes.contains(QStringLiteral("tc-") + *id)) << classes.toStdString();
 
     // Recolouring the swatch recolours the element; its classes stay as they were.
     colours->recolourSwatch(*id, QStringLiteral("#FF0000"), QStringLiteral("rgba(255,0,0,1.00)"));
     EXPECT_TRUE(waitUntil([&] { return computed(*canvas, "color") == QLatin1String("rgb(255, 0, 0)"); }));
-    EXPECT_EQ(evaluateNow(*canvas, QStringLiteral("%1.className").arg(QLatin1String(kSelected))).toString(), classes);
+    EXPECT_EQ(evaluateNow(*canvas, QStringLiteral("%1.className").arg(QLatin1String(kSelectedParagraph))).toString(), classes);
 
     colours->removeSwatch(*id);
     EXPECT_TRUE(waitUntil([&] {
-        return !evaluateNow(*canvas, QStringLiteral("%1.className").arg(QLatin1String(kSelected)))
+        return !evaluateNow(*canvas, QStringLiteral("%1.className").arg(QLatin1String(kSelectedParagraph)))
                     .toString()
                     .contains(QStringLiteral("tc-"));
     }));

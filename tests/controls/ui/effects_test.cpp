@@ -1,4 +1,5 @@
 #include "controls/controltheme.h"
+#include "themeguard.h"
 #include "controls/ui/backgrounds.h"
 #include "controls/ui/checkboxes.h"
 #include "controls/ui/textfields.h"
@@ -21,13 +22,6 @@ int maskAlpha(const QImage &mask, int x, int y)
 {
     return qAlpha(mask.pixel(x, y));
 }
-
-// Restores the light theme however a test ends.
-struct ThemeGuard
-{
-    explicit ThemeGuard(bool dark) { ControlTheme::instance().setAppDarkMode(dark); }
-    ~ThemeGuard() { ControlTheme::instance().setAppDarkMode(false); }
-};
 
 void wheelDown(QAbstractScrollArea *area)
 {

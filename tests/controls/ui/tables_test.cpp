@@ -1,4 +1,5 @@
 #include "controls/controlcolours.h"
+#include "themeguard.h"
 #include "controls/controltheme.h"
 #include "controls/ui/tables.h"
 
@@ -11,12 +12,6 @@
 using namespace zunds;
 
 namespace {
-
-struct ThemeGuard
-{
-    explicit ThemeGuard(bool dark) { ControlTheme::instance().setAppDarkMode(dark); }
-    ~ThemeGuard() { ControlTheme::instance().setAppDarkMode(false); }
-};
 
 QList<int> selectedRows(const QTableView &table)
 {
