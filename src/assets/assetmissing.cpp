@@ -35,13 +35,6 @@ QString baseNameOf(const QString &path)
     return dot < 0 ? name : name.left(dot);
 }
 
-QString extensionOf(const QString &path)
-{
-    const QString name = fileNameOf(path);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot + 1);
-}
-
 // A reference into the program's bundled files of an earlier install: the
 // old application bundle's forms, and our own resource folder elsewhere.
 bool pointsIntoOldBundle(const QString &path, const QStringList &markers)
@@ -149,7 +142,7 @@ void AssetDocument::checkForMissingAttachments(const QString &projectID)
                 if (!(candidate = packaged(QStringLiteral("assets"), fileNameOf(logo))).isEmpty())
                     logo = candidate;
                 else if (startsWithImg(logo) &&
-                         !(candidate = bundled(QStringLiteral("img/") + baseNameOf(logo), extensionOf(logo))).isEmpty())
+                         !(candidate = bundled(QStringLiteral("img/") + baseNameOf(logo), pathExtension(logo))).isEmpty())
                     logo = candidate;
                 else if (!(candidate = embeddedCopy(logo)).isEmpty())
                     logo = candidate;
@@ -169,7 +162,7 @@ void AssetDocument::checkForMissingAttachments(const QString &projectID)
             if (isEmbeddedCopyPath(key))
                 return;
             if (startsWithImg(key) &&
-                !(candidate = bundled(QStringLiteral("img/") + baseNameOf(key), extensionOf(key))).isEmpty())
+                !(candidate = bundled(QStringLiteral("img/") + baseNameOf(key), pathExtension(key))).isEmpty())
                 key = candidate;
             else if (!(candidate = packaged(QStringLiteral("assets"), fileNameOf(key))).isEmpty())
                 key = candidate;

@@ -15,22 +15,21 @@ namespace {
 
 const QString kTimestamp = QStringLiteral("?timestamp=");
 
-// The extension of the last path component (text after its last dot).
-QString extensionOf(const QString &name)
-{
-    const QString last = name.section(QLatin1Char('/'), -1);
-    const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : last.mid(dot + 1);
-}
-
 // The text without the extension of its last component (folders kept).
 QString withoutExtension(const QString &name)
 {
-    const QString ext = extensionOf(name);
+    const QString ext = pathExtension(name);
     return ext.isNull() ? name : name.left(name.size() - ext.size() - 1);
 }
 
 } // namespace
+
+QString pathExtension(const QString &path)
+{
+    const QString last = path.section(QLatin1Char('/'), -1);
+    const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : last.mid(dot + 1);
+}
 
 QString getGroupName(const QString &text)
 {
@@ -44,7 +43,7 @@ QString adaptFileName(const QString &name, const QString &suffix)
 {
     if (suffix.isEmpty())
         return name;
-    const QString ext = extensionOf(name);
+    const QString ext = pathExtension(name);
     const QString base = withoutExtension(name);
     if (ext.isEmpty())
         return QStringLiteral("%1-%2").arg(base, suffix);
@@ -89,14 +88,14 @@ std::optional<QString> checkForCoreAsset(const QString &path, const QString &res
 {
     if (path.size() <= 3 || !path.startsWith(QLatin1String("img")))
         return path;
-    return bundleResourcePath(resourceRoot, withoutExtension(path), extensionOf(path));
+    return bundleResourcePath(resourceRoot, withoutExtension(path), pathExtension(path));
 }
 
 QString checkImagePath(const QString &text, const QString &resourceRoot)
 {
     QString path = replaceASCIIChars(checkForEmptyObjValues(text));
     if (path.size() > 3 && path.startsWith(QLatin1String("img"))) {
-        if (const auto full = bundleResourcePath(resourceRoot, withoutExtension(path), extensionOf(path)))
+        if (const auto full = bundleResourcePath(resourceRoot, withoutExtension(path), pathExtension(path)))
             path = *full;
     }
     return removeTimeStampFromAssetPath(path);
@@ -107,7 +106,7 @@ QString checkImgExt(const QString &name)
     static const QStringList known = {QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
                                       QStringLiteral("webp"), QStringLiteral("svg"), QStringLiteral("ico"),
                                       QStringLiteral("gif")};
-    const QString ext = extensionOf(name).toLower();
+    const QString ext = pathExtension(name).toLower();
     if (known.contains(ext))
         return name;
     const QString base = withoutExtension(name);

@@ -15,6 +15,8 @@ QString getGroupName(const QString &text);
 // `suffix` put before the extension: "photo.jpg" + "1a2b" = "photo-1a2b.jpg";
 // a name without extension gets "-suffix"; an empty suffix changes nothing.
 QString adaptFileName(const QString &name, const QString &suffix);
+// The extension of a path's last part (the text after its last dot); "" without one.
+QString pathExtension(const QString &path);
 // The file's modification date as "dd/MM/yy HH:mm" (local time); "" when unknown.
 QString getFileModifyDate(const QString &path);
 // The last component without extension, or with it; "No Image" when empty.

@@ -14,7 +14,7 @@ bool isKind(const QString &ext)
            ext == QLatin1String("zip");
 }
 
-QString tr(const char *text)
+QString tileText(const char *text)
 {
     return QCoreApplication::translate("assets", text);
 }
@@ -75,37 +75,37 @@ QList<AssetTileMenuEntry> assetTileMenu(const AssetTileFacts &f)
     const bool picture = editable || ext == QLatin1String("gif") || ext == QLatin1String("svg") || ext == QLatin1String("ico");
     const bool media = ext == QLatin1String("mp4") || ext == QLatin1String("mp3") || ext == QLatin1String("pdf");
     if (media && !f.hosted)
-        menu << AssetTileMenuEntry{tr("Preview"), QStringLiteral("previewAsset"), {}} << AssetTileMenuEntry{};
+        menu << AssetTileMenuEntry{tileText("Preview"), QStringLiteral("previewAsset"), {}} << AssetTileMenuEntry{};
     if (!f.embedded)
-        menu << AssetTileMenuEntry{f.hosted ? tr("Open In Browser") : tr("Show In Finder"), QStringLiteral("openInFinder"), {}}
+        menu << AssetTileMenuEntry{f.hosted ? tileText("Open In Browser") : tileText("Show In Finder"), QStringLiteral("openInFinder"), {}}
              << AssetTileMenuEntry{};
     if (editable && !f.bundleImage && f.canEditImages)
-        menu << AssetTileMenuEntry{tr("Edit Asset"), QStringLiteral("openAssetInImageEditor"), {}};
+        menu << AssetTileMenuEntry{tileText("Edit Asset"), QStringLiteral("openAssetInImageEditor"), {}};
     if (editable && !f.bundleImage && f.selectedCount > 1)
-        menu << AssetTileMenuEntry{tr("Batch Edit"), QStringLiteral("openBatchEditControls"), {}};
-    menu << AssetTileMenuEntry{tr("Edit Details"), QStringLiteral("editAssetDetails"), {}};
+        menu << AssetTileMenuEntry{tileText("Batch Edit"), QStringLiteral("openBatchEditControls"), {}};
+    menu << AssetTileMenuEntry{tileText("Edit Details"), QStringLiteral("editAssetDetails"), {}};
     if (f.embedded)
-        menu << AssetTileMenuEntry{tr("Rename"), QStringLiteral("renameAsset"), {}}
-             << AssetTileMenuEntry{tr("Duplicate"), QStringLiteral("duplicateAsset"), {}};
+        menu << AssetTileMenuEntry{tileText("Rename"), QStringLiteral("renameAsset"), {}}
+             << AssetTileMenuEntry{tileText("Duplicate"), QStringLiteral("duplicateAsset"), {}};
     if (picture)
-        menu << AssetTileMenuEntry{tr("Refresh"), QStringLiteral("refreshAsset"), {}};
+        menu << AssetTileMenuEntry{tileText("Refresh"), QStringLiteral("refreshAsset"), {}};
     if (f.canShare)
-        menu << AssetTileMenuEntry{tr("Share"), QStringLiteral("shareAsset"), {}};
+        menu << AssetTileMenuEntry{tileText("Share"), QStringLiteral("shareAsset"), {}};
     if (!f.embedded)
-        menu << AssetTileMenuEntry{tr("Embed"), QStringLiteral("embedAssetInProject"), {}};
+        menu << AssetTileMenuEntry{tileText("Embed"), QStringLiteral("embedAssetInProject"), {}};
     if (f.imageGeneratorAvailable && editable)
-        menu << AssetTileMenuEntry{tr("Adapt with Playground"), QStringLiteral("adaptImageWithAI"), {}};
+        menu << AssetTileMenuEntry{tileText("Adapt with Playground"), QStringLiteral("adaptImageWithAI"), {}};
     if (picture && f.canCaptureColours)
-        menu << AssetTileMenuEntry{tr("Capture Colours"), QStringLiteral("getColoursFromAsset"), {}};
-    menu << AssetTileMenuEntry{tr("Delete"), QStringLiteral("deleteAsset"), {}}
-         << AssetTileMenuEntry{tr("Delete All Unused"), QStringLiteral("deleteAllUnusedAssets"), {}}
+        menu << AssetTileMenuEntry{tileText("Capture Colours"), QStringLiteral("getColoursFromAsset"), {}};
+    menu << AssetTileMenuEntry{tileText("Delete"), QStringLiteral("deleteAsset"), {}}
+         << AssetTileMenuEntry{tileText("Delete All Unused"), QStringLiteral("deleteAllUnusedAssets"), {}}
          << AssetTileMenuEntry{};
     // The entry names the look the tile will have after the choice.
     if (f.lightBackground)
-        menu << AssetTileMenuEntry{f.darkInterface ? tr("Dark Tile Background") : tr("Light Tile Background"),
+        menu << AssetTileMenuEntry{f.darkInterface ? tileText("Dark Tile Background") : tileText("Light Tile Background"),
                                    QStringLiteral("setBackgroundColour"), QStringLiteral("dark")};
     else
-        menu << AssetTileMenuEntry{f.darkInterface ? tr("Light Tile Background") : tr("Dark Tile Background"),
+        menu << AssetTileMenuEntry{f.darkInterface ? tileText("Light Tile Background") : tileText("Dark Tile Background"),
                                    QStringLiteral("setBackgroundColour"), QStringLiteral("light")};
     return menu;
 }

@@ -17,7 +17,6 @@ namespace {
 constexpr qsizetype kMaxClipboardBytes = 8 * 1024 * 1024;
 constexpr int kMaxDepth = 8;
 constexpr quint64 kMaxValues = 200000;
-constexpr qsizetype kMaxRulesLength = 64 * 1024;
 
 const QStringList &copiedStates()
 {
@@ -219,7 +218,7 @@ QVariantList cleanPastedClasses(const QVariantList &entries)
         for (const QVariant &item : entry.value(QStringLiteral("data")).toList()) {
             ClassRecord r = recordFrom(item);
             const QString state = getClassState(r.name);
-            if (removeStateFromClassName(r.name) != dotted || r.rules.size() > kMaxRulesLength ||
+            if (removeStateFromClassName(r.name) != dotted || r.rules.size() > kMaxForeignRulesLength ||
                 r.rules.contains(QLatin1Char('{')) || r.rules.contains(QLatin1Char('}')) ||
                 !QStringList{"1", "2", "3", "4"}.contains(r.breakpoint)) {
                 ok = false;

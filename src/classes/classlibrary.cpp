@@ -20,7 +20,6 @@ namespace {
 constexpr qsizetype kMaxNameLength = 200;
 constexpr qsizetype kMaxDescriptionLength = 4000;
 constexpr qsizetype kMaxRecordsPerBreakpoint = 16;
-constexpr qsizetype kMaxRulesLength = 64 * 1024;
 constexpr qint64 kMaxLibraryFileBytes = 32 * 1024 * 1024;
 constexpr qsizetype kMaxLibraryEntries = 10000;
 
@@ -112,7 +111,7 @@ std::optional<QVariantMap> cleanClassLibraryRecord(const QVariantMap &record, QS
                 return fail(QStringLiteral("A class record is not a dictionary."));
             const QVariantMap r = item.toMap();
             const QString rules = r.value(QStringLiteral("rules")).toString();
-            if (rules.size() > kMaxRulesLength || rules.contains(QLatin1Char('{')) || rules.contains(QLatin1Char('}')) ||
+            if (rules.size() > kMaxForeignRulesLength || rules.contains(QLatin1Char('{')) || rules.contains(QLatin1Char('}')) ||
                 rules.contains(QLatin1Char('<')))
                 return fail(QStringLiteral("A class record's rules are not CSS declarations."));
             // The record's own selector only says which state it is; the class

@@ -5,6 +5,10 @@
 
 namespace zunds {
 
+// The longest rules text a class brought in from outside (a library file, the
+// clipboard) may have.
+inline constexpr qsizetype kMaxForeignRulesLength = 64 * 1024;
+
 // Class names, states and breakpoints: the text rules every place that takes
 // a class name from a user, a page or a request goes through.
 

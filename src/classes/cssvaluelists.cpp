@@ -10,7 +10,7 @@ namespace zunds {
 
 namespace {
 
-const QString kNoValue = QStringLiteral("no_value");
+const QString kNoListValue = QStringLiteral("no_value");
 
 bool isNone(const QString &trimmedValue)
 {
@@ -71,7 +71,7 @@ QString join(const QStringList &parts)
 
 bool set(const QString &part)
 {
-    return !part.isEmpty() && part != kNoValue;
+    return !part.isEmpty() && part != kNoListValue;
 }
 
 QString dropFinalSemicolon(QString value)
@@ -111,15 +111,15 @@ QList<CSSShadow> parseShadowList(const QString &value)
                 colour = token;
             }
         }
-        auto at = [&](int i) { return i < lengths.size() ? lengths[i] : kNoValue; };
+        auto at = [&](int i) { return i < lengths.size() ? lengths[i] : kNoListValue; };
         shadow.x = at(0);
         shadow.y = at(1);
         shadow.blur = at(2);
         shadow.spread = at(3);
-        shadow.color = colour.isEmpty() ? kNoValue : colour;
+        shadow.color = colour.isEmpty() ? kNoListValue : colour;
         auto number = [](const QString &t) {
             double v = 0;
-            if (t != kNoValue)
+            if (t != kNoListValue)
                 numberPrefix(t, &v);
             return double(float(v));
         };

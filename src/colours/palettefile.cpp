@@ -478,7 +478,7 @@ private:
     qint64 m_objectCount = 0;
 };
 
-QString tr(const char *text)
+QString paletteText(const char *text)
 {
     return QCoreApplication::translate("Colours", text);
 }
@@ -567,7 +567,7 @@ QByteArray writeColourPalette(const ColourPalette &palette)
 std::optional<ColourPalette> readColourPaletteFile(const QString &path, QString *error)
 {
     const QFileInfo info(path);
-    const QString notPalette = tr("This file (%1) is not a colour palette.").arg(info.fileName());
+    const QString notPalette = paletteText("This file (%1) is not a colour palette.").arg(info.fileName());
     QFile file(path);
     if (!info.isFile() || info.size() > kMaxPaletteFileBytes || !file.open(QIODevice::ReadOnly)) {
         if (error)

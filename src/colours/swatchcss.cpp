@@ -10,7 +10,7 @@ namespace zunds {
 
 namespace {
 
-QString tr(const char *text)
+QString swatchText(const char *text)
 {
     return QCoreApplication::translate("Colours", text);
 }
@@ -224,9 +224,9 @@ QString replaceSwatchIdInPageData(const QString &pageData, const QString &oldID,
 QString checkSwatchName(const QString &name)
 {
     if (name == QLatin1String("<null>"))
-        return tr("Unnamed Swatch");
+        return swatchText("Unnamed Swatch");
     if (name == QLatin1String("No Selection Copy"))
-        return tr("New Swatch");
+        return swatchText("New Swatch");
     return name;
 }
 
@@ -235,7 +235,7 @@ QString getSwatchName(const QString &id, const QList<swatchObjectPtr> &swatches)
     for (const swatchObjectPtr &swatch : swatches)
         if (swatch && swatch->swatchID() == id)
             return checkSwatchName(swatch->swatchName());
-    return tr("Unnamed Swatch");
+    return swatchText("Unnamed Swatch");
 }
 
 QString checkForAutoSwatch(const QString &hexValue, const QString &rgbaValue)

@@ -67,7 +67,7 @@ std::optional<bool> bridgeFlag(const QJsonObject &body, const QString &key)
     return std::nullopt;
 }
 
-QString tr(const char *text)
+QString newPageText(const char *text)
 {
     return QCoreApplication::translate("Pages", text);
 }
@@ -239,7 +239,7 @@ std::optional<BridgePageInput> bridgePageRequest(const QJsonObject &body, const 
     };
     const QJsonValue nameValue = body.value(QStringLiteral("name"));
     if (!nameValue.isString())
-        return fail(tr("A page name (text) is required."));
+        return fail(newPageText("A page name (text) is required."));
     BridgePageInput input;
     input.name = checkPageName(nameValue.toString());
 
@@ -251,16 +251,16 @@ std::optional<BridgePageInput> bridgePageRequest(const QJsonObject &body, const 
         !bridgeText(body, QStringLiteral("pageType"), &pageType) ||
         !bridgeText(body, QStringLiteral("pageSuffix"), &suffix) ||
         !bridgeText(body, QStringLiteral("pageCode"), &pageCode))
-        return fail(tr("Page fields must be texts."));
+        return fail(newPageText("Page fields must be texts."));
     const std::optional<bool> showNav = bridgeFlag(body, QStringLiteral("showNav"));
     const std::optional<bool> showFooter = bridgeFlag(body, QStringLiteral("showFooter"));
     if (!showNav || !showFooter)
-        return fail(tr("showNav and showFooter must be 0, 1, true or false."));
+        return fail(newPageText("showNav and showFooter must be 0, 1, true or false."));
     if (suffix.isEmpty())
         suffix = QStringLiteral("html");
     const QString allowed = allowedPageSuffix(suffix);
     if (allowed.isEmpty())
-        return fail(tr("The page suffix must be html, htm or php."));
+        return fail(newPageText("The page suffix must be html, htm or php."));
     const bool isCode = pageType == QLatin1String("code");
 
     NewPageRequest r = emptyPageRequest();

@@ -107,6 +107,11 @@ const ProjectState *ProjectFiles::projectState(const QString &projectID) const
     return const_cast<ProjectFiles *>(this)->projectState(projectID);
 }
 
+ProjectState *ProjectFiles::activeProjectState()
+{
+    return projectState(m_document.activeOpenProjectID());
+}
+
 void ProjectFiles::adoptProjectState(const QString &projectID, ProjectState state)
 {
     state.projectID = projectID;

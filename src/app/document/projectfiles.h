@@ -68,6 +68,8 @@ public:
     void setStateLookup(StateLookup lookup);
     ProjectState *projectState(const QString &projectID);
     const ProjectState *projectState(const QString &projectID) const;
+    // The state of the project the document shows; null without one.
+    ProjectState *activeProjectState();
     // The working copies of a project's assets that a save turns back into
     // their stored paths (none when unset).
     using TempAssetPathsProvider = std::function<TempAssetPaths(const QString &projectID)>;

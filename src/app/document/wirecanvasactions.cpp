@@ -52,7 +52,7 @@ public:
     CanvasActions actions;
 };
 
-CanvasActionsHolder *holderOf(ZundsDocument &document)
+CanvasActionsHolder *actionsHolderOf(ZundsDocument &document)
 {
     return document.findChild<CanvasActionsHolder *>(QStringLiteral("canvasActions"), Qt::FindDirectChildrenOnly);
 }
@@ -61,7 +61,7 @@ CanvasActionsHolder *holderOf(ZundsDocument &document)
 
 CanvasActions &canvasActions(ZundsDocument &document)
 {
-    if (CanvasActionsHolder *holder = holderOf(document))
+    if (CanvasActionsHolder *holder = actionsHolderOf(document))
         return holder->actions;
     return (new CanvasActionsHolder(document))->actions;
 }

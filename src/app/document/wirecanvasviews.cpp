@@ -22,11 +22,6 @@ namespace zunds {
 
 namespace {
 
-const ProjectState *activeState(ZundsDocument &document)
-{
-    return ProjectFiles::of(document).projectState(document.activeOpenProjectID());
-}
-
 // Owns the views for the document's lifetime; found by its object name.
 class CanvasViewsHolder : public QObject
 {
@@ -90,7 +85,7 @@ public:
             return base.isEmpty() ? QStringLiteral("https://zunds.app/store/") : base;
         };
         handlers.projectLogoPath = [doc] {
-            const ProjectState *state = activeState(*doc);
+            const ProjectState *state = ProjectFiles::of(*doc).activeProjectState();
             return state ? state->projectLogo : QString();
         };
         views.handlers = new CanvasMessageHandlers(std::move(handlers), this);
@@ -109,7 +104,7 @@ public:
         };
         api.projectSettings = [doc] {
             QVariantMap settings;
-            if (const ProjectState *state = activeState(*doc)) {
+            if (const ProjectState *state = ProjectFiles::of(*doc).activeProjectState()) {
                 settings.insert(QStringLiteral("frameworkVersion"), state->frameworkVersion);
                 settings.insert(QStringLiteral("twitterUserName"), state->twitterUserName);
                 settings.insert(QStringLiteral("facebookUserName"), state->facebookUserName);
@@ -129,7 +124,7 @@ public:
     CanvasViews views;
 };
 
-CanvasViewsHolder *holderOf(ZundsDocument &document)
+CanvasViewsHolder *viewsHolderOf(ZundsDocument &document)
 {
     return document.findChild<CanvasViewsHolder *>(QStringLiteral("canvasViews"), Qt::FindDirectChildrenOnly);
 }
@@ -138,7 +133,7 @@ CanvasViewsHolder *holderOf(ZundsDocument &document)
 
 CanvasViews &canvasViews(ZundsDocument &document)
 {
-    if (CanvasViewsHolder *holder = holderOf(document))
+    if (CanvasViewsHolder *holder = viewsHolderOf(document))
         return holder->views;
     return (new CanvasViewsHolder(document))->views;
 }

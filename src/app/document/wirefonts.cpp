@@ -11,16 +11,6 @@
 
 namespace zunds {
 
-namespace {
-
-ProjectState *activeState(ZundsDocument &document)
-{
-    const QString id = document.activeOpenProjectID();
-    return id.isEmpty() ? nullptr : ProjectFiles::of(document).projectState(id);
-}
-
-} // namespace
-
 DocumentFonts *wireDocumentFonts(ZundsDocument &document)
 {
     DocumentFonts::Host host;
@@ -49,7 +39,7 @@ DocumentFonts *wireDocumentFonts(ZundsDocument &document)
 
     // Each project brings its own kit; its classes are checked once loaded.
     auto followProject = [doc, fonts] {
-        const ProjectState *state = activeState(*doc);
+        const ProjectState *state = ProjectFiles::of(*doc).activeProjectState();
         fonts->setTypekitKitID(state ? state->typeKitProjectID : QString());
         fonts->checkForMissingFonts();
     };

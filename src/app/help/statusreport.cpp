@@ -28,7 +28,7 @@ bool namesSecret(const QString &key)
     return secret.match(key).hasMatch();
 }
 
-QString tr(const char *text)
+QString statusText(const char *text)
 {
     return QCoreApplication::translate("StatusReport", text);
 }
@@ -133,20 +133,20 @@ StatusReportOutcome writeStatusReport(const QString &chosenPath, const QString &
     qCInfo(lcStatusReport) << "Generate Status Report";
     StatusReportOutcome outcome;
     const auto writeError = [](const QString &error) {
-        QString message = tr("Save Error Write");
+        QString message = statusText("Save Error Write");
         return message.contains(QLatin1String("%1")) ? message.arg(error)
                                                      : message + QStringLiteral(": ") + error;
     };
 
     const QString folder = statusReportFolderFor(chosenPath);
     if (folder.isEmpty()) {
-        outcome.alerts << writeError(tr("No free name is left for the report folder."));
+        outcome.alerts << writeError(statusText("No free name is left for the report folder."));
         return outcome;
     }
     // One level only: a missing parent folder is an error, not something to make.
     const QFileInfo info(folder);
     if (!QDir(info.absolutePath()).mkdir(info.fileName())) {
-        outcome.alerts << writeError(tr("The folder %1 could not be created.").arg(folder));
+        outcome.alerts << writeError(statusText("The folder %1 could not be created.").arg(folder));
         return outcome;
     }
     outcome.folder = folder;

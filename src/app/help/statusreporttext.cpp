@@ -18,7 +18,7 @@ QString orNotValid(const QString &text)
     return text.isEmpty() ? kNotValid : text;
 }
 
-QString flag(bool on)
+QString onOff(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -75,7 +75,7 @@ QString embeddedAssetEntry(const archive::Value &item)
 void appendProjectSettings(QStringList &e, const ProjectState *p)
 {
     const auto text = [p](QString ProjectState::*member) { return orNotValid(p ? p->*member : QString()); };
-    const auto on = [p](bool ProjectState::*member) { return flag(p && p->*member); };
+    const auto on = [p](bool ProjectState::*member) { return onOff(p && p->*member); };
     e << QStringLiteral("\n\n-- Project Settings --\n");
     e << QStringLiteral("Structure Type: ") + text(&ProjectState::fileStructureType);
     e << QStringLiteral("Framework Version: ") + text(&ProjectState::frameworkVersion);
@@ -209,7 +209,7 @@ QString appStatusReportText(const StatusReportFacts &f)
     e << QStringLiteral("Project Path: ") + orNotValid(f.projectPath);
     e << QStringLiteral("Save Path: ") + orNotValid(f.savePath);
     e << QStringLiteral("Save Location Exists: ") +
-             flag(!f.savePath.isEmpty() && QFileInfo::exists(f.savePath));
+             onOff(!f.savePath.isEmpty() && QFileInfo::exists(f.savePath));
 
     appendProjectSettings(e, p);
 

@@ -13,7 +13,7 @@ namespace {
 
 using Kind = MenuStep::Kind;
 
-MenuStep flag(bool value)
+MenuStep sheetFlag(bool value)
 {
     return {Kind::SheetFlag, QString(), QString(), value};
 }
@@ -55,7 +55,7 @@ std::vector<MenuStep> enableMenuItemsSteps()
 std::vector<MenuStep> toggleMainMenuForSheetModeSteps(bool enable)
 {
     std::vector<MenuStep> steps;
-    steps.push_back(flag(!enable));
+    steps.push_back(sheetFlag(!enable));
     for (const char *title : {"Page", "Zund", "Fesk", "Mode", "View"})
         steps.push_back(mainItem(title, enable));
     if (enable) {

@@ -10,7 +10,7 @@ namespace zunds {
 
 namespace {
 
-QString tr(const char *text)
+QString purgeText(const char *text)
 {
     return QCoreApplication::translate("Zunds", text);
 }
@@ -46,17 +46,17 @@ bool ProjectPurge::canRemoveAllProjectAssets() const
 
 bool ProjectPurge::confirm(const QString &title, const QString &message, const QString &confirmButton) const
 {
-    return m_host.callBackAlert && m_host.callBackAlert(message, title, confirmButton, tr("Cancel"));
+    return m_host.callBackAlert && m_host.callBackAlert(message, title, confirmButton, purgeText("Cancel"));
 }
 
 bool ProjectPurge::removeAllCustomClasses()
 {
     if (!canRemoveAllCustomClasses())
         return false;
-    if (!confirm(tr("Purge Custom Classes"),
-                 tr("Are you sure you would like to remove all custom classes from this project? This cannot "
+    if (!confirm(purgeText("Purge Custom Classes"),
+                 purgeText("Are you sure you would like to remove all custom classes from this project? This cannot "
                     "be undone."),
-                 tr("Yes, remove all custom classes")))
+                 purgeText("Yes, remove all custom classes")))
         return false;
     // Last first, so deleting never shifts the names still to come.
     const QStringList names = m_host.classNamesArray();
@@ -86,10 +86,10 @@ bool ProjectPurge::removeAllGlobalSwatches()
     if (!hasActiveProject())
         return false;
     if (!confirm(
-            tr("Purge Global Swatches"),
-            tr("Are you sure you would like to remove all Global Swatches from this project? This cannot "
+            purgeText("Purge Global Swatches"),
+            purgeText("Are you sure you would like to remove all Global Swatches from this project? This cannot "
                "be undone."),
-            tr("Yes, remove all Global Swatches")))
+            purgeText("Yes, remove all Global Swatches")))
         return false;
     // The question may have run an event loop: look the project up again.
     ProjectState *state = m_host.activeProjectState();
@@ -117,10 +117,10 @@ bool ProjectPurge::removeAllBackgroundImages()
     if (!hasActiveProject())
         return false;
     if (!confirm(
-            tr("Purge Zund Background Images"),
-            tr("Are you sure you would like to remove all Zund background images from this project? This "
+            purgeText("Purge Zund Background Images"),
+            purgeText("Are you sure you would like to remove all Zund background images from this project? This "
                "cannot be undone."),
-            tr("Yes, remove all project assets")))
+            purgeText("Yes, remove all project assets")))
         return false;
     if (m_host.executeJS)
         m_host.executeJS(backgroundImagePurgeScript());

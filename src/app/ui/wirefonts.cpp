@@ -23,12 +23,6 @@ namespace zunds {
 
 namespace {
 
-ProjectState *activeState(ZundsDocument &document)
-{
-    const QString id = document.activeOpenProjectID();
-    return id.isEmpty() ? nullptr : ProjectFiles::of(document).projectState(id);
-}
-
 QStringList textList(const archive::Value &value)
 {
     QStringList list;
@@ -106,11 +100,11 @@ void wireFontWindows(mainAppWindow &window)
         return fonts ? fonts->hostedFontsCSS(base) : QString();
     };
     menus.likedFonts = [doc] {
-        const ProjectState *state = activeState(*doc);
+        const ProjectState *state = ProjectFiles::of(*doc).activeProjectState();
         return state ? textList(state->likedFonts) : QStringList();
     };
     menus.setLikedFonts = [doc](const QStringList &liked) {
-        if (ProjectState *state = activeState(*doc)) {
+        if (ProjectState *state = ProjectFiles::of(*doc).activeProjectState()) {
             QVariantList list;
             for (const QString &name : liked)
                 list << name;
@@ -119,7 +113,7 @@ void wireFontWindows(mainAppWindow &window)
         doc->setProjectStateUnsaved();
     };
     menus.useGoogleFonts = [doc] {
-        const ProjectState *state = activeState(*doc);
+        const ProjectState *state = ProjectFiles::of(*doc).activeProjectState();
         return !state || state->useGoogleFonts;
     };
     menus.online = [online] { return *online; };

@@ -23,12 +23,12 @@ using archive::Value;
 
 namespace {
 
-QString tr(const char *text)
+QString batchText(const char *text)
 {
     return QCoreApplication::translate("batchAssetProcessingSheet", text);
 }
 
-QString extensionOf(const QString &path)
+QString lowerSuffix(const QString &path)
 {
     return QFileInfo(path.section(QLatin1Char('/'), -1)).suffix().toLower();
 }
@@ -167,7 +167,7 @@ BatchResult runBatchAssetProcessing(AssetManagerModel &manager, const BatchOptio
             if (data.isEmpty())
                 continue; // linked and hosted assets have no stored bytes
             ++result.images;
-            const auto bytes = resizeAndSharpenImageData(data, extensionOf(path), width, height, amount);
+            const auto bytes = resizeAndSharpenImageData(data, lowerSuffix(path), width, height, amount);
             if (!bytes) {
                 ++result.failed;
                 continue;
@@ -181,7 +181,7 @@ BatchResult runBatchAssetProcessing(AssetManagerModel &manager, const BatchOptio
     result.ran = rename || resize;
     if (!result.ran) {
         result.type = QStringLiteral("warning");
-        result.text = tr("Asset Processing Failed");
+        result.text = batchText("Asset Processing Failed");
         result.sound = QStringLiteral("Funk");
         return result;
     }
@@ -195,13 +195,13 @@ BatchResult runBatchAssetProcessing(AssetManagerModel &manager, const BatchOptio
     manager.reloadAssetGroup();
     if (result.failed > 0) {
         result.type = QStringLiteral("warning");
-        result.text = tr("Asset processing finished, but %1 of %2 images could not be processed.")
+        result.text = batchText("Asset processing finished, but %1 of %2 images could not be processed.")
                           .arg(result.failed)
                           .arg(result.images);
         result.sound = QStringLiteral("Funk");
     } else {
         result.type = QStringLiteral("success");
-        result.text = tr("Asset Processing Complete");
+        result.text = batchText("Asset Processing Complete");
         result.sound = QStringLiteral("Glass");
     }
     return result;

@@ -12,12 +12,12 @@ namespace zunds {
 
 namespace {
 
-QString tr(const char *text)
+QString dropText(const char *text)
 {
     return QCoreApplication::translate("AssetDrop", text);
 }
 
-QString fileNameOf(const QString &path)
+QString lastPathPart(const QString &path)
 {
     return path.section(QLatin1Char('/'), -1);
 }
@@ -32,7 +32,7 @@ bool isImageExtension(const QString &ext)
 // The kinds taken in when adding: images, mp4, mp3, zip and pdf.
 bool addableKind(const QString &path)
 {
-    const QString ext = QFileInfo(fileNameOf(path)).suffix();
+    const QString ext = QFileInfo(lastPathPart(path)).suffix();
     static const QStringList others = {QStringLiteral("mp4"), QStringLiteral("mp3"), QStringLiteral("zip"),
                                        QStringLiteral("pdf")};
     return isImageExtension(ext) || others.contains(ext);
@@ -40,22 +40,22 @@ bool addableKind(const QString &path)
 
 void processAddingItem(const AssetDropHost &host, const QStringList &paths, const QString &item, QStringList &added)
 {
-    const QString name = fileNameOf(item);
+    const QString name = lastPathPart(item);
     // Whole names, ignoring case: "a.png" is not taken by "banana.png".
     QStringList matches;
     for (const QString &p : paths)
-        if (fileNameOf(p).compare(name, Qt::CaseInsensitive) == 0)
+        if (lastPathPart(p).compare(name, Qt::CaseInsensitive) == 0)
             matches << p;
     const bool localMatch = std::any_of(matches.cbegin(), matches.cend(),
                                         [](const QString &p) { return !p.contains(QLatin1String("http")); });
     if (!item.contains(QLatin1String("http")) && localMatch) {
         if (host.well.question &&
             host.well.question(
-                tr("There is already an asset in your project with the name (%1). Multiple assets with identical file "
+                dropText("There is already an asset in your project with the name (%1). Multiple assets with identical file "
                    "names are not allowed as all assets are placed within the same directory when your site is "
                    "exported. Would you like to replace the current file with this name?")
                     .arg(name),
-                tr("Duplicate Asset"), tr("Replace Asset"), tr("Cancel")) &&
+                dropText("Duplicate Asset"), dropText("Replace Asset"), dropText("Cancel")) &&
             host.well.post)
             host.well.post(QStringLiteral("updateMissingAssetPath"),
                            QVariantMap{{QStringLiteral("newPath"), item},
@@ -122,8 +122,8 @@ QStringList dropAssets(const AssetDropHost &host, const QList<QUrl> &urls)
         if (QFileInfo(path).isDir()) {
             // A group of the folder's files on "Create Group"; nothing on "Cancel".
             if (host.well.question &&
-                host.well.question(tr("Would you like to create an asset group with this folder's contents?"),
-                                   tr("Create Group"), tr("Create Group"), tr("Cancel")) &&
+                host.well.question(dropText("Would you like to create an asset group with this folder's contents?"),
+                                   dropText("Create Group"), dropText("Create Group"), dropText("Cancel")) &&
                 host.addFolderAsGroup) {
                 host.addFolderAsGroup(path);
                 added << path;

@@ -19,26 +19,26 @@ namespace zunds {
 
 namespace {
 
-QString tr(const char *text)
+QString wellText(const char *text)
 {
     return QCoreApplication::translate("ImageWell", text);
 }
 
-QString fileNameOf(const QString &path)
+QString nameInPath(const QString &path)
 {
     return path.section(QLatin1Char('/'), -1);
 }
 
-QString extensionOf(const QString &path)
+QString addressSuffix(const QString &path)
 {
-    return QFileInfo(fileNameOf(path).section(QLatin1Char('?'), 0, 0)).suffix().toLower();
+    return QFileInfo(nameInPath(path).section(QLatin1Char('?'), 0, 0)).suffix().toLower();
 }
 
 } // namespace
 
 bool isImagePath(const QString &path)
 {
-    const QString ext = extensionOf(path);
+    const QString ext = addressSuffix(path);
     if (ext.isEmpty())
         return false;
     static const QMimeDatabase db;
@@ -56,7 +56,7 @@ WellDragCheck checkImageWellDrag(const QList<QUrl> &urls, bool gifOnly)
     const QString path = url.isLocalFile() ? url.toLocalFile() : url.toString();
     if (!isImagePath(path))
         return check;
-    const bool gif = extensionOf(path) == QLatin1String("gif");
+    const bool gif = addressSuffix(path) == QLatin1String("gif");
     if (gifOnly && !gif)
         return check;
     if (url.toString().contains(QLatin1String("http"))) {
@@ -65,7 +65,7 @@ WellDragCheck checkImageWellDrag(const QList<QUrl> &urls, bool gifOnly)
     }
     const QFileInfo info(path);
     if (info.size() > kImageWellByteLimit && !gif) {
-        check.refusal = tr("The image %1 is larger than 3 MB. Please use a smaller image.").arg(info.fileName());
+        check.refusal = wellText("The image %1 is larger than 3 MB. Please use a smaller image.").arg(info.fileName());
         return check;
     }
     // A small file may still announce a huge picture: refused before anyone decodes it.
@@ -197,7 +197,7 @@ void ImageWellDrop::processAddingItem(const QStringList &assetPaths, const QStri
         // Whole file names, ignoring case: "a.png" is not taken by "banana.png".
         QString match;
         for (const QString &p : assetPaths)
-            if (fileNameOf(p).compare(fileNameOf(path), Qt::CaseInsensitive) == 0) {
+            if (nameInPath(p).compare(nameInPath(path), Qt::CaseInsensitive) == 0) {
                 match = p;
                 break;
             }
@@ -206,9 +206,9 @@ void ImageWellDrop::processAddingItem(const QStringList &assetPaths, const QStri
                 m_host.addAsset(path);
             m_added << path;
         } else if (!match.contains(QLatin1String("http")) && m_host.question &&
-                   m_host.question(tr("An asset named %1 already exists. Replace it with the dropped file?")
-                                       .arg(fileNameOf(path)),
-                                   tr("Duplicate Asset"), tr("Replace Asset"), tr("Cancel"))) {
+                   m_host.question(wellText("An asset named %1 already exists. Replace it with the dropped file?")
+                                       .arg(nameInPath(path)),
+                                   wellText("Duplicate Asset"), wellText("Replace Asset"), wellText("Cancel"))) {
             const QVariantMap record{{QStringLiteral("newPath"), path},
                                      {QStringLiteral("oldPath"), match},
                                      {QStringLiteral("oldType"), getAssetType(path)},

@@ -11,25 +11,12 @@ namespace zunds {
 
 namespace {
 
-struct Step
-{
-    const char16_t *find;
-    const char16_t *with;
-};
-
-QString applyWholeCharacterSteps(QString text, std::initializer_list<Step> steps)
-{
-    for (const Step &step : steps)
-        text = replaceWholeCharacters(text, step.find, step.with);
-    return text;
-}
-
 // Code unit by code unit: a quote, backslash or line break followed by a
 // combining mark still ends a script literal, so these are replaced whatever
 // follows them.
-QString applyUnitSteps(QString text, std::initializer_list<Step> steps)
+QString applyUnitSteps(QString text, std::initializer_list<ReplaceStep> steps)
 {
-    for (const Step &step : steps)
+    for (const ReplaceStep &step : steps)
         text.replace(QString::fromUtf16(step.find), QString::fromUtf16(step.with));
     return text;
 }

@@ -34,7 +34,7 @@ bool isInside(const QString &path, const QString &folder)
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
-bool isExistingFile(const QString &path)
+bool isAbsoluteFile(const QString &path)
 {
     // Relative paths (images of the program's own pages) name no file here.
     return QDir::isAbsolutePath(path) && QFileInfo(path).isFile();
@@ -97,7 +97,7 @@ void planAttachments(CopyPlan &plan, const QString &folder, const QVariantList &
     for (const QVariant &r : records) {
         const QVariantMap map = r.toMap();
         const QString path = textOf(map.value(QStringLiteral("Path")));
-        if (textOf(map.value(QStringLiteral("Data"))).isEmpty() && isExistingFile(path))
+        if (textOf(map.value(QStringLiteral("Data"))).isEmpty() && isAbsoluteFile(path))
             plan.add(folder, path);
     }
 }
@@ -172,7 +172,7 @@ PackageReport processGenerateProjectPackage(const PackageRequest &request, Promp
     };
 
     // A project without its file on disk has nothing saved to package.
-    if (request.hasUnsavedChanges || !isExistingFile(request.documentPath))
+    if (request.hasUnsavedChanges || !isAbsoluteFile(request.documentPath))
         return refuse(packageUnsavedMessage(), PackageReport::Outcome::Refused);
     if (request.destination.isEmpty())
         return report;
@@ -191,14 +191,14 @@ PackageReport processGenerateProjectPackage(const PackageRequest &request, Promp
         if (!r.isDictionary() && !r.isObject())
             continue;
         const QString source = replaceASCIIChars(r.value(QStringLiteral("path")).deref().toString());
-        if (!assetRecordIsEmbedded(r) && isExistingFile(source))
+        if (!assetRecordIsEmbedded(r) && isAbsoluteFile(source))
             plan.add(kAssets, source);
         remaining.removeAll(source);
         remaining.removeAll(safeEscapeString(source));
     }
     for (const QString &path : std::as_const(remaining)) {
         const QString source = replaceASCIIChars(path);
-        if (isExistingFile(source))
+        if (isAbsoluteFile(source))
             plan.add(kAssets, source);
     }
     QVariantList projectAttachments;

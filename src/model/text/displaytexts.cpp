@@ -10,14 +10,8 @@ namespace zunds {
 
 namespace {
 
-struct Step
-{
-    const char16_t *find;
-    const char16_t *with;
-};
-
 // Device mock-up type names to display names.
-const Step kDeviceNames[] = {
+const ReplaceStep kDeviceNames[] = {
     {u"Zundsapp-Device-Iphone5 Iphone", u"iPhone 5C"},
     {u"Zundsapp-Device-Iphone6 Iphone", u"iPhone"},
     {u"Zundsapp-Device-Iphone11 Iphone", u"iPhone "},
@@ -96,7 +90,7 @@ QString plainTextFromHTML(const QString &html)
 QString getDeviceName(const QString &type)
 {
     QString out = capitalizedString(type);
-    for (const Step &step : kDeviceNames)
+    for (const ReplaceStep &step : kDeviceNames)
         out = replaceWholeCharacters(out, QStringView(step.find), QStringView(step.with));
     return out;
 }

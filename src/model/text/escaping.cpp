@@ -7,15 +7,9 @@ namespace zunds {
 
 namespace {
 
-struct Step
-{
-    const char16_t *find;
-    const char16_t *with;
-};
-
 // Percent escaping. "%" goes first so later escapes are not escaped again; the
 // iCloud Drive folder name keeps its space in every path.
-const Step kPercentEscape[] = {
+const ReplaceStep kPercentEscape[] = {
     {u"%", u"%25"}, {u" ", u"%20"},  {u"Mobile%20Documents", u"Mobile Documents"},
     {u"!", u"%21"}, {u"\"", u"%22"}, {u"#", u"%23"},
     {u"$", u"%24"}, {u"&", u"%26"},  {u"'", u"%27"},
@@ -25,18 +19,11 @@ const Step kPercentEscape[] = {
 };
 
 // Percent unescaping. "%25" goes last so an escape is decoded only once.
-const Step kPercentUnescape[] = {
+const ReplaceStep kPercentUnescape[] = {
     {u"%20", u" "}, {u"%21", u"!"}, {u"%22", u"\""}, {u"%23", u"#"}, {u"%24", u"$"},
     {u"%26", u"&"}, {u"%27", u"'"}, {u"%28", u"("},  {u"%29", u")"}, {u"%2A", u"*"},
     {u"%2B", u"+"}, {u"%3F", u"?"}, {u"%3E", u">"},  {u"%3C", u"<"}, {u"%25", u"%"},
 };
-
-template <size_t N> QString applyWholeCharacterSteps(QString text, const Step (&steps)[N])
-{
-    for (const Step &step : steps)
-        text = replaceWholeCharacters(text, QStringView(step.find), QStringView(step.with));
-    return text;
-}
 
 // Escapes every apostrophe for a single-quoted literal. Quote characters are
 // matched one by one, not as whole characters: an apostrophe that carries a

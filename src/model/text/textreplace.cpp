@@ -34,6 +34,13 @@ bool CharacterBoundaries::isBoundary(qsizetype pos)
     return m_finder->isAtBoundary();
 }
 
+QString applyWholeCharacterSteps(QString text, const ReplaceStep *begin, const ReplaceStep *end)
+{
+    for (const ReplaceStep *step = begin; step != end; ++step)
+        text = replaceWholeCharacters(text, QStringView(step->find), QStringView(step->with));
+    return text;
+}
+
 QString replaceWholeCharacters(const QString &text, QStringView find, QStringView with)
 {
     if (text.isEmpty() || find.isEmpty())

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <initializer_list>
 #include <memory>
 
 class QTextBoundaryFinder;
@@ -19,6 +20,24 @@ namespace zunds {
 // Replaces every non-overlapping occurrence of `find` (scanning left to right)
 // whose start and end both fall on character boundaries.
 QString replaceWholeCharacters(const QString &text, QStringView find, QStringView with);
+
+// One row of a replacement table: `find` becomes `with`.
+struct ReplaceStep
+{
+    const char16_t *find;
+    const char16_t *with;
+};
+
+// Applies the rows in order, each through replaceWholeCharacters.
+QString applyWholeCharacterSteps(QString text, const ReplaceStep *begin, const ReplaceStep *end);
+inline QString applyWholeCharacterSteps(QString text, std::initializer_list<ReplaceStep> steps)
+{
+    return applyWholeCharacterSteps(std::move(text), steps.begin(), steps.end());
+}
+template <size_t N> QString applyWholeCharacterSteps(QString text, const ReplaceStep (&steps)[N])
+{
+    return applyWholeCharacterSteps(std::move(text), steps, steps + N);
+}
 
 // True when `find` occurs in `text` as a run of whole characters.
 bool containsWholeCharacters(const QString &text, QStringView find);

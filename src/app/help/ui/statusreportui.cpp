@@ -17,7 +17,7 @@ namespace zunds {
 
 namespace {
 
-QString tr(const char *text)
+QString reportWindowText(const char *text)
 {
     return QCoreApplication::translate("StatusReport", text);
 }
@@ -35,7 +35,7 @@ void showErrorAlert(QWidget *parent, const QString &message)
 
 std::optional<QString> selectStatusReportLocation(QWidget *parent)
 {
-    QFileDialog dialog(parent, tr("Generate Status Report"));
+    QFileDialog dialog(parent, reportWindowText("Generate Status Report"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ShowDirsOnly, false);
@@ -43,8 +43,8 @@ std::optional<QString> selectStatusReportLocation(QWidget *parent)
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setDirectory(QDir::homePath());
     dialog.selectFile(QStringLiteral("Zunds Status Report"));
-    dialog.setToolTip(tr("Select a location to store your status report."));
-    dialog.setLabelText(QFileDialog::Accept, tr("Save"));
+    dialog.setToolTip(reportWindowText("Select a location to store your status report."));
+    dialog.setLabelText(QFileDialog::Accept, reportWindowText("Save"));
     AppDelegate *delegate = AppDelegate::instance();
     if (delegate && delegate->darkInterface())
         QtPrompter::applyDarkAppearance(&dialog);

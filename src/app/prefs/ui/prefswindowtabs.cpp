@@ -27,13 +27,12 @@
 namespace zunds {
 
 namespace {
-const QString kOwnEditor = QString::fromLatin1(kOwnBundleIdentifier);
 const QString kDefaultCodeFace = QStringLiteral("FiraMono-Regular");
 const QString kDefaultCodeSize = QStringLiteral("14");
 
 QString titleForApp(const QString &id)
 {
-    return id == kOwnEditor ? QStringLiteral("Zunds") : installedApplicationName(id, applicationDirectories());
+    return id == QString::fromLatin1(kOwnBundleIdentifier) ? QStringLiteral("Zunds") : installedApplicationName(id, applicationDirectories());
 }
 } // namespace
 
@@ -43,7 +42,7 @@ QWidget *PrefsWindow::buildCodeTab()
     auto *form = new QFormLayout(tab);
     auto *editor = addChoice(QStringLiteral("codeEditorSelectionDropdown"));
     // The built-in editor is always listed; others when installed.
-    QStringList editors{kOwnEditor};
+    QStringList editors{QString::fromLatin1(kOwnBundleIdentifier)};
     editors += installedApplicationIds(m_delegate.codeEditorBundleIDs().mid(1), applicationDirectories());
     for (const QString &id : editors)
         editor->addItem(titleForApp(id), id);
@@ -54,7 +53,7 @@ QWidget *PrefsWindow::buildCodeTab()
     connect(editor, &QComboBox::activated, this, [this, editor](int index) {
         const QString id = editor->itemData(index).toString();
         m_prefs.setText(QStringLiteral("appCodeEditor"), id);
-        m_delegate.setChosenCodeEditor(id, id != kOwnEditor);
+        m_delegate.setChosenCodeEditor(id, id != QString::fromLatin1(kOwnBundleIdentifier));
     });
     form->addRow(tr("Code editor"), editor);
 
