@@ -266,6 +266,8 @@ void sidebar::apply()
 
 void sidebar::buildPanels()
 {
+    for (const auto &registerFills : inspectorPanelRegistrations().modelFills())
+        registerFills(m_model);
     for (const PanelRegistration &row : inspectorPanelRegistrations().registrations()) {
         InspectorPanel *panel = nullptr;
         if (row.place.isSection()) {
