@@ -5,7 +5,9 @@
 #include "inspector/panels/textembellish.h"
 #include "inspector/panels/textinteractions.h"
 #include "inspector/panels/textpanel.h"
+#include "inspector/selection.h"
 #include "inspector/sidebarhelpers.h"
+#include "inspector/sidebarmodel.h"
 
 #include <gtest/gtest.h>
 
@@ -302,4 +304,38 @@ TEST(CascadedClassRules, NarrowerBreakpointsWinAndMissingRulesFallBackTowardsDes
             EXPECT_EQ(cascadedClassRules(records, QStringLiteral(".card"), rules, bp).at(i),
                       cascadedClassRule(records, QStringLiteral(".card"), rules.at(i), bp))
                 << bp << " " << i;
+}
+
+TEST(TextKindFills, KindsShowTheirSectionsAndTheInteractionSectionItsHeight)
+{
+    using S = SidebarSection;
+    SidebarModel model;
+    model.setEnvironment([] {
+        SidebarEnvironment env;
+        env.storedFlag = [](const QString &) { return true; }; // every section expanded
+        return env;
+    });
+    registerTextKindFills(model);
+    registerInteractionFills(model);
+
+    model.setSidebarData(parseSelectionBody(
+        R"({"type":"Image","selection-count":1,"additional":{"objMenu":"8"},)"
+        R"("interaction":{"type":"6","lightboxType":"3"}})"));
+    EXPECT_FALSE(model.isHidden(S::Interactions));
+    EXPECT_EQ(model.interactionSectionHeight(), 341);
+    EXPECT_TRUE(model.hiddenInteractionTags().contains(3));
+    EXPECT_TRUE(model.hiddenInteractionTags().contains(5));
+    EXPECT_TRUE(interactionSectionState().expanded);
+
+    model.setSidebarData(parseSelectionBody(R"({"type":"Paragraph","selection-count":1,"additional":{"objMenu":"3"}})"));
+    EXPECT_FALSE(model.isHidden(S::TextDataSource));
+    EXPECT_TRUE(model.isHidden(S::Interactions));
+
+    model.setSidebarData(parseSelectionBody(R"({"type":"Line Break","selection-count":1,"additional":{"objMenu":"27"}})"));
+    for (S section : {S::ScrollFX, S::Animation, S::Tooltip, S::ElementNote, S::Margin, S::Size, S::CustomAttr, S::Colour})
+        EXPECT_TRUE(model.isHidden(section)) << int(section);
+    model.setSidebarData(parseSelectionBody(R"({"type":"Text Span","selection-count":1,"additional":{"objMenu":"27"}})"));
+    EXPECT_FALSE(model.isHidden(S::SpanText));
+    EXPECT_FALSE(model.isHidden(S::Embellish));
+    EXPECT_FALSE(model.isHidden(S::Margin));
 }
