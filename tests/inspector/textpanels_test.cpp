@@ -1,6 +1,7 @@
 // The text panels without widgets: the measures a text shows (merged from
 // its class records), the data feeds, embellishments and the interaction
 // section's sub-views and heights.
+#include "inspector/fieldediting.h"
 #include "inspector/panels/textdatafeed.h"
 #include "inspector/panels/textembellish.h"
 #include "inspector/panels/textinteractions.h"
@@ -338,4 +339,12 @@ TEST(TextKindFills, KindsShowTheirSectionsAndTheInteractionSectionItsHeight)
     EXPECT_FALSE(model.isHidden(S::SpanText));
     EXPECT_FALSE(model.isHidden(S::Embellish));
     EXPECT_FALSE(model.isHidden(S::Margin));
+}
+
+TEST(FieldValueUpdate, OnlyAnImageSizeObjectIsRead)
+{
+    EXPECT_EQ(imageSizeFromFieldValue(QStringLiteral(R"({"type":"image","width":640,"height":"480"})")),
+              (ImageSizeUpdate{QStringLiteral("640"), QStringLiteral("480")}));
+    for (const char *bad : {"", "not json", "[1,2]", R"({"type":"video","width":1})", R"({"type":"image")", "null"})
+        EXPECT_FALSE(imageSizeFromFieldValue(QString::fromUtf8(bad)).has_value()) << bad;
 }
