@@ -31,6 +31,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -171,7 +173,11 @@ TEST_F(TextPanels, AnImageTakesAnInteractionThroughTheSection)
     auto *panel = bar->findChild<TextInteractionPanel *>();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(waitUntil([&] { return bar->sectionView(SidebarSection::Interactions)->isVisible(); }));
-    Preferences().setValue(sectionRow(SidebarSection::Interactions).collapseKey, true);
+    const QString key = sectionRow(SidebarSection::Interactions).collapseKey;
+    Preferences().setValue(key, true);
+    const std::unique_ptr<void, std::function<void(void *)>> collapseAgain(this, [key](void *) {
+        Preferences().setValue(key, false);
+    });
     bar->setSidebarData();
 
     auto *type = child<QComboBox>("interactionTypeBtn");

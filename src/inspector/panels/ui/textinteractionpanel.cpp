@@ -230,6 +230,7 @@ void TextInteractionPanel::fill(const QVariantMap &selection)
     const InteractionSectionState &state = interactionSectionState();
     const QVariantMap interaction = selection.value(QStringLiteral("interaction")).toMap();
     m_fill = interactionFill(interaction, state.expanded);
+    markSectionValues(this, m_fill.hasValues);
     for (QWidget *view : std::as_const(m_views))
         view->hide();
     m_target->hide();

@@ -5,6 +5,7 @@
 #include "inspector/panels/textpanel.h"
 #include "inspector/presetmenus.h"
 #include "inspector/sidebarlabels.h"
+#include "inspector/ui/sidebarviews.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -68,6 +69,15 @@ void showFieldText(QLineEdit *field, const QString &text)
     const QSignalBlocker blocker(field);
     field->setText(text);
     field->setModified(false);
+}
+
+void markSectionValues(QWidget *panel, bool hasValues)
+{
+    for (QWidget *w = panel ? panel->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto *section = qobject_cast<collapseSectionView *>(w)) {
+            section->setHasValues(hasValues);
+            return;
+        }
 }
 
 TextMeasureField::TextMeasureField(const QString &objectName, const QString &attribute, QWidget *parent)

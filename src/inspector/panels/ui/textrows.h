@@ -28,6 +28,9 @@ QLineEdit *plainSidebarField(const QString &objectName, const QString &attribute
 // Sets a field's text without posting.
 void showFieldText(QLineEdit *field, const QString &text);
 
+// Marks the collapsible section a panel sits in as holding values (or not).
+void markSectionValues(QWidget *panel, bool hasValues);
+
 // A measure field with its unit pop-up: typing, arrow keys and unit changes
 // post "sidebarFieldDataChange" with the value and its unit.
 class TextMeasureField : public QWidget

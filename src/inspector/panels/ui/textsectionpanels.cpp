@@ -70,6 +70,7 @@ void TextDataSourcePanel::fill(const QVariantMap &selection)
             index = m_source->findData(item.code);
     if (index >= 0)
         showIndex(m_source, index);
+    markSectionValues(this, title != QLatin1String("None"));
 }
 
 StyledTextPanel::StyledTextPanel(QWidget *parent) : InspectorPanel(parent)
