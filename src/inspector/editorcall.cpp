@@ -92,6 +92,7 @@ const QHash<QString, Function> &table()
         {QStringLiteral("setLightboxFrameStyle"), {1, ""}},
         {QStringLiteral("setLightboxVideoAutoPlay"), {1, ""}},
         {QStringLiteral("chooseLightboxVideo"), {0, "ITO = 8; AAL();"}},
+        {QStringLiteral("chooseLightboxImage"), {0, "ITO = 6; AAL();"}},
         {QStringLiteral("setInteractionDownloadFilePath"), {1, ""}},
         {QStringLiteral("setInteractionModalID"), {1, ""}},
         {QStringLiteral("setInteractionWordpressShortcode"), {1, ""}},

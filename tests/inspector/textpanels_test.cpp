@@ -279,6 +279,7 @@ TEST(TextInteractions, MenusAndValues)
     EXPECT_EQ(formSuccessInteractionCall(success.first().value).script(), QStringLiteral("setFormSuccessInteraction(\"\");"));
     EXPECT_EQ(lightboxTypeCall(3).script(), QStringLiteral("setLightboxInteractionType(\"3\");"));
     EXPECT_EQ(chooseLightboxVideoCall().script(), QStringLiteral("ITO = 8; AAL();"));
+    EXPECT_EQ(chooseLightboxImageCall().script(), QStringLiteral("ITO = 6; AAL();"));
     EXPECT_EQ(interactionTargetCall(true).script(), QStringLiteral("toggleURLTargetAttribute(1);"));
 }
 

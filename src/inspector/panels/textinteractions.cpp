@@ -293,6 +293,11 @@ EditorCall chooseLightboxVideoCall()
     return EditorCall(QStringLiteral("chooseLightboxVideo"));
 }
 
+EditorCall chooseLightboxImageCall()
+{
+    return EditorCall(QStringLiteral("chooseLightboxImage"));
+}
+
 EditorCall interactionDownloadCall(const QString &path)
 {
     return std::move(EditorCall(QStringLiteral("setInteractionDownloadFilePath")).text(path));

@@ -111,6 +111,7 @@ EditorCall lightboxTypeCall(int tag);
 EditorCall lightboxFrameCall(const QString &cls);
 EditorCall lightboxAutoplayCall(bool on);
 EditorCall chooseLightboxVideoCall();
+EditorCall chooseLightboxImageCall();
 EditorCall interactionDownloadCall(const QString &path);
 EditorCall interactionModalCall(const QString &id);
 EditorCall interactionWordpressCall(const QString &shortcode);

@@ -262,18 +262,21 @@ TEST_F(TextPanels, EveryFunctionAndMenuValueThePanelsSendIsOneThePageHandles)
     };
     const PresetMenu *styles = presetMenu(QStringLiteral("textStyleBtn"));
     for (const PresetItem &item : styles->items) {
-        if (!item.value->isEmpty())
-            EXPECT_TRUE(applied(EditorCall(QStringLiteral("STOS")).text(*item.value).script(), QStringLiteral("class"))
+        if (item.value->isEmpty())
+            continue;
+        EXPECT_TRUE(applied(EditorCall(QStringLiteral("STOS")).text(*item.value).script(), QStringLiteral("class"))
                             .contains(*item.value));
     }
     for (const PresetItem &item : presetMenu(QStringLiteral("interactionTypeBtn"))->items) {
-        if (item.tag > 0 && item.tag != 99)
-            EXPECT_EQ(applied(interactionTypeCall(item.tag).script(), QStringLiteral("data-interaction-type")),
+        if (item.tag == 0 || item.tag == 99)
+            continue;
+        EXPECT_EQ(applied(interactionTypeCall(item.tag).script(), QStringLiteral("data-interaction-type")),
                       QString::number(item.tag));
     }
     for (const PresetItem &item : presetMenu(QStringLiteral("interactionLightBoxFramePopBtn"))->items) {
-        if (item.tag > 0)
-            EXPECT_EQ(applied(lightboxFrameCall(*item.value).script(), QStringLiteral("data-lightbox-frame")), *item.value);
+        if (item.tag == 0)
+            continue;
+        EXPECT_EQ(applied(lightboxFrameCall(*item.value).script(), QStringLiteral("data-lightbox-frame")), *item.value);
     }
     for (const InteractionField &field : interactionFields())
         EXPECT_EQ(applied(EditorCall(QStringLiteral("sidebarFieldDataChanged"))

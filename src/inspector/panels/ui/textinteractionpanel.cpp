@@ -114,6 +114,9 @@ TextInteractionPanel::TextInteractionPanel(QWidget *parent) : InspectorPanel(par
     m_chooseVideo = new QPushButton(inspectorText(QStringLiteral("Choose Video")), this);
     m_chooseVideo->setObjectName(QStringLiteral("interactionLightBoxVideoBtn"));
     connect(m_chooseVideo, &QPushButton::clicked, this, [this] { send(chooseLightboxVideoCall()); });
+    m_chooseImage = new QPushButton(inspectorText(QStringLiteral("Choose Image")), this);
+    m_chooseImage->setObjectName(QStringLiteral("interactionLightBoxImageBtn"));
+    connect(m_chooseImage, &QPushButton::clicked, this, [this] { send(chooseLightboxImageCall()); });
     m_autoplay = new QCheckBox(inspectorText(QStringLiteral("Autoplay")), this);
     m_autoplay->setObjectName(QStringLiteral("interactionLightBoxVidAutoPlayCheck"));
     connect(m_autoplay, &QCheckBox::clicked, this, [this](bool on) { send(lightboxAutoplayCall(on)); });
@@ -129,6 +132,7 @@ TextInteractionPanel::TextInteractionPanel(QWidget *parent) : InspectorPanel(par
     lightbox->addRow(inspectorText(QStringLiteral("Lightbox")), m_lightboxType);
     lightbox->addRow(m_lightboxPath);
     lightbox->addRow(m_chooseVideo, m_autoplay);
+    lightbox->addRow(m_chooseImage);
     lightbox->addRow(inspectorText(QStringLiteral("Gallery")), m_lightboxID);
     lightbox->addRow(inspectorText(QStringLiteral("Caption")), m_caption);
     lightbox->addRow(inspectorText(QStringLiteral("Frame")), m_lightboxFrame);
@@ -282,6 +286,7 @@ void TextInteractionPanel::fill(const QVariantMap &selection)
         m_lightboxPath->setText(m_fill.lightboxPath.isEmpty() ? inspectorText(QStringLiteral("No file chosen"))
                                                               : QFileInfo(m_fill.lightboxPath).fileName());
         m_chooseVideo->setVisible(m_fill.lightboxType == 3);
+        m_chooseImage->setVisible(m_fill.lightboxType == 2);
         m_autoplay->setVisible(m_fill.lightboxType == 3);
         showFieldText(m_lightboxID, m_fill.lightboxID);
         showFieldText(m_caption, m_fill.lightboxCaption);

@@ -43,7 +43,7 @@ private:
     QLineEdit *m_url, *m_speed, *m_visibilityID, *m_toggleID, *m_toggleClass, *m_number, *m_email, *m_lightboxID,
         *m_caption;
     QCheckBox *m_autoplay;
-    QPushButton *m_chooseVideo;
+    QPushButton *m_chooseVideo, *m_chooseImage;
     QLabel *m_lightboxPath, *m_checkout;
 };
 
