@@ -5,6 +5,8 @@
 #include "model/text/escaping.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cmath>
 
@@ -191,6 +193,22 @@ QString cleanFieldValueForPage(const QString &attribute, const QString &value)
     if (attribute == QLatin1String("data-success-msg") || attribute == QLatin1String("data-fail-msg"))
         cleaned = sanitizeHTMLforDataAttributes(cleaned, false);
     return cleaned;
+}
+
+std::optional<ImageSizeUpdate> imageSizeFromFieldValue(const QString &json)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    if (object.value(QStringLiteral("type")).toString() != QLatin1String("image"))
+        return std::nullopt;
+    auto text = [&](const char *key) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        return value.isDouble() ? QString::number(value.toDouble()) : value.toString();
+    };
+    return ImageSizeUpdate{text("width"), text("height")};
 }
 
 } // namespace zunds

@@ -110,6 +110,17 @@ ClampedField clampComponentField(const QString &text, double minimum, double max
 // An image address whose extension names a picture the thumbnail can show.
 bool isPreviewableImageAddress(const QString &text);
 
+// The canvas reports an image's size ("updateFieldValue"): the JSON text of
+// {"type":"image","width","height"}. Nothing for text that is not such an
+// object or of another type.
+struct ImageSizeUpdate
+{
+    QString width;
+    QString height;
+    bool operator==(const ImageSizeUpdate &) const = default;
+};
+std::optional<ImageSizeUpdate> imageSizeFromFieldValue(const QString &json);
+
 // The value of a field change as the page gets it: tabs and line feeds become
 // spaces, and the two form messages are entity-escaped for their attribute.
 QString cleanFieldValueForPage(const QString &attribute, const QString &value);

@@ -5,6 +5,7 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <array>
 
 namespace zunds {
 
@@ -45,6 +46,39 @@ std::optional<QString> cascadedClassRule(const QVariantList &records, const QStr
         }
     }
     return std::nullopt;
+}
+
+QList<std::optional<QString>> cascadedClassRules(const QVariantList &records, const QString &className,
+                                                 const QStringList &rules, int activeBreakpoint)
+{
+    const QString dotted = checkIfClassNeedsDot(className);
+    const int start = std::clamp(activeBreakpoint, 1, 4);
+    // The first record of the class at each breakpoint up to the active one.
+    std::array<QString, 4> declared;
+    std::array<bool, 4> seen{};
+    int missing = start;
+    for (const QVariant &entry : records) {
+        const QVariantMap record = entry.toMap();
+        if (record.value(QStringLiteral("name")).toString() != dotted)
+            continue;
+        bool ok = false;
+        const int bp = record.value(QStringLiteral("breakpoint")).toString().toInt(&ok);
+        if (!ok || bp < 1 || bp > start || seen[size_t(bp - 1)])
+            continue;
+        seen[size_t(bp - 1)] = true;
+        declared[size_t(bp - 1)] = record.value(QStringLiteral("rules")).toString();
+        if (--missing == 0)
+            break;
+    }
+    QList<std::optional<QString>> values;
+    for (const QString &rule : rules) {
+        std::optional<QString> value;
+        for (int bp = start; bp >= 1 && !value; --bp)
+            if (seen[size_t(bp - 1)])
+                value = ruleValue(declared[size_t(bp - 1)], rule);
+        values << value;
+    }
+    return values;
 }
 
 int dividerAlignmentTag(const QVariantList &records, const QString &autoClass, int activeBreakpoint)

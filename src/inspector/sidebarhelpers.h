@@ -20,6 +20,11 @@ namespace zunds {
 // from the active one down to 1 declares it.
 std::optional<QString> cascadedClassRule(const QVariantList &records, const QString &className,
                                          const QString &rule, int activeBreakpoint);
+// Several rules of one class by the same cascade, in one pass over the
+// records: the values in the order of `rules`, nothing where no breakpoint
+// from the active one down to 1 declares that rule.
+QList<std::optional<QString>> cascadedClassRules(const QVariantList &records, const QString &className,
+                                                 const QStringList &rules, int activeBreakpoint);
 // The alignment segment tag of a divider from its automatic class: both
 // margins "auto" centre (2), only the left one right (3), else left (1).
 int dividerAlignmentTag(const QVariantList &records, const QString &autoClass, int activeBreakpoint);

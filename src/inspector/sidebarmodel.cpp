@@ -52,7 +52,7 @@ QStringList SidebarModel::stepNames() const
 
 void SidebarModel::registerKindFill(const QString &rowName, Step fill)
 {
-    m_kindFills.insert(rowName, std::move(fill));
+    m_kindFills[rowName].append(std::move(fill));
 }
 
 void SidebarModel::registerSectionFill(SidebarSection section, Step fill)
@@ -177,9 +177,10 @@ void SidebarModel::buildSteps()
         const int row = kindRowFor(m.m_kind, m.m_tab);
         if (row < 0)
             return;
-        const auto fill = m.m_kindFills.constFind(kindTable().at(row).name);
-        if (fill != m.m_kindFills.constEnd())
-            (*fill)(m);
+        const auto fills = m.m_kindFills.constFind(kindTable().at(row).name);
+        if (fills != m.m_kindFills.constEnd())
+            for (const Step &fill : *fills)
+                fill(m);
     });
     step("componentTitle", [](SidebarModel &m) {
         if (m.m_kind != kCustomFesk)

@@ -82,7 +82,8 @@ public:
     QStringList stepNames() const;
 
     // Panels plug in: a kind row's branch (by the row's name in the kind
-    // table) and the fill of a common section.
+    // table; several fills of one row run in the order they were registered)
+    // and the fill of a common section.
     void registerKindFill(const QString &rowName, Step fill);
     void registerSectionFill(SidebarSection section, Step fill);
     bool hasKindFill(const QString &rowName) const { return m_kindFills.contains(rowName); }
@@ -134,6 +135,13 @@ public:
     void setDeleteVisible(bool visible) { m_deleteVisible = visible; }
     // The interaction kinds the interaction pop-up shows this time.
     const QSet<int> &hiddenInteractionTags() const { return m_hiddenInteractionTags; }
+    void hideInteractionTag(int tag, bool hidden)
+    {
+        if (hidden)
+            m_hiddenInteractionTags.insert(tag);
+        else
+            m_hiddenInteractionTags.remove(tag);
+    }
     bool customInteractionOff() const { return m_customInteractionOff; }
 
     ClassTokenModel &tokens() { return m_tokens; }
@@ -163,7 +171,7 @@ private:
     std::function<SidebarEnvironment()> m_environment;
     SidebarEnvironment m_env;
     QList<NamedStep> m_steps;
-    QHash<QString, Step> m_kindFills;
+    QHash<QString, QList<Step>> m_kindFills;
     QHash<SidebarSection, Step> m_sectionFills;
     bool m_stop = false;
 

@@ -12,6 +12,7 @@
 #include "app/ui/filemenu.h"
 #include "app/ui/wireclasses.h"
 #include "app/ui/wireinspector.h"
+#include "app/ui/wiretextpanels.h"
 #include "app/ui/projectselectbutton.h"
 #include "app/ui/wirefonts.h"
 #include "app/ui/wirecanvasviews.h"
@@ -112,6 +113,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireQuickStart(*this);
     wireColourManager(*this);
     wireInspector(*this);
+    wireTextPanels(*this);
     wireCanvasActionWidgets(*this);
     wireSections(*this);
 

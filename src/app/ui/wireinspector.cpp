@@ -7,6 +7,7 @@
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecolours.h"
+#include "app/ui/wiretextpanels.h"
 #include "canvas/bridge/canvasviewstate.h"
 #include "classes/classstore.h"
 #include "classes/classsystemhooks.h"
@@ -40,12 +41,19 @@ public:
         if (m_sidebar)
             m_sidebar->updateGlobalColour(swatchID);
     }
+    void setAllTextDataFeed() override
+    {
+        if (allTextDataFeed)
+            allTextDataFeed();
+    }
     QVariantMap currentSelection() const override
     {
         if (!m_sidebar || m_sidebar->model().noSelection())
             return {};
         return m_sidebar->model().selection();
     }
+
+    std::function<void()> allTextDataFeed;
 
 private:
     QPointer<sidebar> m_sidebar;
@@ -130,7 +138,9 @@ void wireInspector(mainAppWindow &window)
     host.iconStyleSheets = [] { return iconStyleSheetURLs(); };
     host.classDescriptions = [] { return classSystemHooks().classDescriptions(); };
     bar->setHost(std::move(host));
-    NeighbourHook<InspectorHooks>::install(std::make_shared<SidebarInspectorHooks>(bar));
+    auto hooks = std::make_shared<SidebarInspectorHooks>(bar);
+    hooks->allTextDataFeed = [&window] { setAllTextDataFeed(window); };
+    NeighbourHook<InspectorHooks>::install(hooks);
 
     // The sidebar shows the active project's selection; a selection from any
     // other canvas only waits in its project.

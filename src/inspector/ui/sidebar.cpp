@@ -7,6 +7,7 @@
 #include "controls/ui/appsegmentedcontrol.h"
 #include "controls/ui/popoverbuttons.h"
 #include "inspector/editorcall.h"
+#include "inspector/fieldediting.h"
 #include "inspector/inspectorlog.h"
 #include "inspector/sidebarhelpers.h"
 #include "inspector/sidebarlabels.h"
@@ -19,9 +20,11 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -213,6 +216,20 @@ void sidebar::observeNotifications()
         {QStringLiteral("iconWebfontsLoaded"),
          [this](const QVariant &) { loadIconSets(m_host.iconStyleSheets ? m_host.iconStyleSheets() : QStringList()); }},
         {QStringLiteral("changeAppColour"), [this](const QVariant &) { setSidebarTheme(); }},
+        {QStringLiteral("updateFieldValue"),
+         [this](const QVariant &v) {
+             // The image panel's size fields show what the canvas measured.
+             const auto size = imageSizeFromFieldValue(v.toString());
+             if (!size)
+                 return;
+             const std::pair<const char *, QString> fields[] = {{"imageWidthField", size->width},
+                                                                {"imageHeightField", size->height}};
+             for (const auto &[name, text] : fields)
+                 if (auto *field = findChild<QLineEdit *>(QString::fromLatin1(name))) {
+                     const QSignalBlocker blocker(field);
+                     field->setText(text);
+                 }
+         }},
     };
     // Every notification of the table is observed; those whose panel is not
     // built yet are noted in the log.
@@ -266,6 +283,8 @@ void sidebar::apply()
 
 void sidebar::buildPanels()
 {
+    for (const auto &registerFills : inspectorPanelRegistrations().modelFills())
+        registerFills(m_model);
     for (const PanelRegistration &row : inspectorPanelRegistrations().registrations()) {
         InspectorPanel *panel = nullptr;
         if (row.place.isSection()) {

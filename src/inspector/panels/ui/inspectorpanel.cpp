@@ -2,6 +2,7 @@
 
 #include "inspector/editorcall.h"
 #include "inspector/inspectorlog.h"
+#include "inspector/panels/ui/textpanels.h"
 
 namespace zunds {
 
@@ -24,6 +25,11 @@ void PanelRegistry::addSectionPanel(SidebarSection section, std::function<Inspec
     m_rows.append({PanelPlace{QString(), section}, std::move(make)});
 }
 
+void PanelRegistry::addModelFills(std::function<void(SidebarModel &)> registerFills)
+{
+    m_modelFills.append(std::move(registerFills));
+}
+
 // Each panel group registers its panels here, one line per group.
 const PanelRegistry &inspectorPanelRegistrations()
 {
@@ -33,6 +39,7 @@ const PanelRegistry &inspectorPanelRegistrations()
 
         // ---
         // Text, data feeds and interactions.
+        registerTextPanels(r);
 
         // ---
         // Images and media.

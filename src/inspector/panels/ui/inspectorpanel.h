@@ -11,6 +11,7 @@
 namespace zunds {
 
 class EditorCall;
+class SidebarModel;
 
 // One panel of the inspector: the settings of a panel tab ("1" for a section,
 // "3" for text...) or the body of a collapsible section (interactions,
@@ -61,10 +62,14 @@ class PanelRegistry
 public:
     void addTabPanel(const QString &tab, std::function<InspectorPanel *(QWidget *)> make);
     void addSectionPanel(SidebarSection section, std::function<InspectorPanel *(QWidget *)> make);
+    // A group's kind branches and section fills, registered on the sidebar's model.
+    void addModelFills(std::function<void(SidebarModel &)> registerFills);
     const QList<PanelRegistration> &registrations() const { return m_rows; }
+    const QList<std::function<void(SidebarModel &)>> &modelFills() const { return m_modelFills; }
 
 private:
     QList<PanelRegistration> m_rows;
+    QList<std::function<void(SidebarModel &)>> m_modelFills;
 };
 
 // Every panel the inspector knows.

@@ -1,0 +1,323 @@
+#include "inspector/panels/ui/textinteractionpanel.h"
+
+#include "assets/assethooks.h"
+#include "canvas/notificationbus.h"
+#include "inspector/presetmenus.h"
+#include "inspector/panels/ui/textrows.h"
+#include "inspector/sidebarlabels.h"
+#include "inspector/sidebarmodel.h"
+#include "pages/pagehooks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace zunds {
+
+namespace {
+
+using V = InteractionView;
+
+QLineEdit *fieldFor(const char *outlet, QWidget *parent)
+{
+    for (const InteractionField &field : interactionFields())
+        if (qstrcmp(field.outlet, outlet) == 0)
+            return plainSidebarField(QString::fromLatin1(field.outlet), QString::fromLatin1(field.attribute), parent);
+    return new QLineEdit(parent);
+}
+
+void fillMenu(QComboBox *box, const QList<InteractionMenuItem> &items, bool translate)
+{
+    const QSignalBlocker blocker(box);
+    box->clear();
+    for (const InteractionMenuItem &item : items)
+        box->addItem(translate ? inspectorText(item.title) : item.title, item.value);
+}
+
+void selectValue(QComboBox *box, const QString &value, bool firstWhenMissing)
+{
+    int index = box->findData(value);
+    if (index < 0 && firstWhenMissing)
+        index = 0;
+    if (index < 0)
+        return;
+    const QSignalBlocker blocker(box);
+    box->setCurrentIndex(index);
+}
+
+} // namespace
+
+TextInteractionPanel::TextInteractionPanel(QWidget *parent) : InspectorPanel(parent)
+{
+    setObjectName(QStringLiteral("interactionsPanel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 4, 10, 4);
+    layout->setSpacing(4);
+    auto *top = new QFormLayout;
+    m_type = presetComboBox(QStringLiteral("interactionTypeBtn"), this);
+    connect(m_type, &QComboBox::activated, this, [this] {
+        const PresetMenu *menu = presetMenu(QStringLiteral("interactionTypeBtn"));
+        const int index = chosenPresetIndex(m_type);
+        if (menu && index >= 0 && menu->items.at(index).tag != 99)
+            send(interactionTypeCall(menu->items.at(index).tag));
+    });
+    top->addRow(inspectorText(QStringLiteral("Type")), m_type);
+    layout->addLayout(top);
+
+    auto formView = [this, layout](InteractionView view, const char *name) {
+        QWidget *host = addView(view, name);
+        layout->addWidget(host);
+        auto *form = new QFormLayout(host);
+        form->setContentsMargins(0, 0, 0, 0);
+        return form;
+    };
+
+    QFormLayout *page = formView(V::Page, "interactionPageView");
+    m_page = new QComboBox(this);
+    m_page->setObjectName(QStringLiteral("interactionPagePopBtn"));
+    connect(m_page, &QComboBox::activated, this, [this] { send(interactionPageCall(m_page->currentData().toString())); });
+    page->addRow(inspectorText(QStringLiteral("Page")), m_page);
+    NotificationBus::instance().addObserver(QStringLiteral("populateInteractionPageMenu"), this,
+                                            [this](const QVariant &) { populatePageMenu(); });
+
+    QFormLayout *url = formView(V::URL, "interactionURLView");
+    m_url = fieldFor("interactionURLField", this);
+    url->addRow(inspectorText(QStringLiteral("URL")), m_url);
+
+    QFormLayout *scroll = formView(V::ScrollTo, "interactionScrollToView");
+    m_scrollTo = new QComboBox(this);
+    m_scrollTo->setObjectName(QStringLiteral("interactionScrollToPopBtn"));
+    connect(m_scrollTo, &QComboBox::activated, this,
+            [this] { send(interactionScrollTargetCall(m_scrollTo->currentData().toString())); });
+    m_speed = fieldFor("interactionScrollToSpeedField", this);
+    scroll->addRow(inspectorText(QStringLiteral("Target")), m_scrollTo);
+    scroll->addRow(inspectorText(QStringLiteral("Speed")), m_speed);
+
+    QFormLayout *lightbox = formView(V::LightBox, "interactionLightBoxView");
+    m_lightboxType = presetComboBox(QStringLiteral("interactionLightBoxPopBtn"), this);
+    connect(m_lightboxType, &QComboBox::activated, this, [this] {
+        const PresetMenu *menu = presetMenu(QStringLiteral("interactionLightBoxPopBtn"));
+        const int index = chosenPresetIndex(m_lightboxType);
+        if (menu && index >= 0)
+            send(lightboxTypeCall(menu->items.at(index).tag));
+    });
+    m_lightboxPath = new QLabel(this);
+    m_lightboxPath->setObjectName(QStringLiteral("lightboxPathLabel"));
+    m_lightboxPath->setWordWrap(true);
+    m_chooseVideo = new QPushButton(inspectorText(QStringLiteral("Choose Video")), this);
+    m_chooseVideo->setObjectName(QStringLiteral("interactionLightBoxVideoBtn"));
+    connect(m_chooseVideo, &QPushButton::clicked, this, [this] { send(chooseLightboxVideoCall()); });
+    m_chooseImage = new QPushButton(inspectorText(QStringLiteral("Choose Image")), this);
+    m_chooseImage->setObjectName(QStringLiteral("interactionLightBoxImageBtn"));
+    connect(m_chooseImage, &QPushButton::clicked, this, [this] { send(chooseLightboxImageCall()); });
+    m_autoplay = new QCheckBox(inspectorText(QStringLiteral("Autoplay")), this);
+    m_autoplay->setObjectName(QStringLiteral("interactionLightBoxVidAutoPlayCheck"));
+    connect(m_autoplay, &QCheckBox::clicked, this, [this](bool on) { send(lightboxAutoplayCall(on)); });
+    m_lightboxID = fieldFor("interactionLightBoxIDField", this);
+    m_caption = fieldFor("interactionLightBoxCaptionField", this);
+    m_lightboxFrame = presetComboBox(QStringLiteral("interactionLightBoxFramePopBtn"), this);
+    connect(m_lightboxFrame, &QComboBox::activated, this, [this] {
+        const PresetMenu *menu = presetMenu(QStringLiteral("interactionLightBoxFramePopBtn"));
+        const int index = chosenPresetIndex(m_lightboxFrame);
+        if (menu && index >= 0)
+            send(lightboxFrameCall(menu->items.at(index).value.value_or(QString())));
+    });
+    lightbox->addRow(inspectorText(QStringLiteral("Lightbox")), m_lightboxType);
+    lightbox->addRow(m_lightboxPath);
+    lightbox->addRow(m_chooseVideo, m_autoplay);
+    lightbox->addRow(m_chooseImage);
+    lightbox->addRow(inspectorText(QStringLiteral("Gallery")), m_lightboxID);
+    lightbox->addRow(inspectorText(QStringLiteral("Caption")), m_caption);
+    lightbox->addRow(inspectorText(QStringLiteral("Frame")), m_lightboxFrame);
+
+    QFormLayout *visibility = formView(V::Visibility, "interactionVisibilityView");
+    m_visibilityID = fieldFor("interactionVisibilityField", this);
+    visibility->addRow(inspectorText(QStringLiteral("Target ID's")), m_visibilityID);
+
+    QFormLayout *download = formView(V::Download, "interactionDownloadView");
+    m_download = new QComboBox(this);
+    m_download->setObjectName(QStringLiteral("interactionDownloadFilePopBtn"));
+    connect(m_download, &QComboBox::activated, this,
+            [this] { send(interactionDownloadCall(m_download->currentData().toString())); });
+    download->addRow(inspectorText(QStringLiteral("File")), m_download);
+
+    QFormLayout *modal = formView(V::ModalSelect, "interactionModalSelectView");
+    m_modal = new QComboBox(this);
+    m_modal->setObjectName(QStringLiteral("interactionModalPopBtn"));
+    connect(m_modal, &QComboBox::activated, this, [this] { send(interactionModalCall(m_modal->currentData().toString())); });
+    modal->addRow(inspectorText(QStringLiteral("Modal ID")), m_modal);
+
+    QFormLayout *wordpress = formView(V::WordpressLink, "interactionWordpressLinkSelectView");
+    m_wordpress = presetComboBox(QStringLiteral("interactionWordpressLinkSelectPopBtn"), this);
+    connect(m_wordpress, &QComboBox::activated, this, [this] {
+        const PresetMenu *menu = presetMenu(QStringLiteral("interactionWordpressLinkSelectPopBtn"));
+        const int index = chosenPresetIndex(m_wordpress);
+        if (menu && index >= 0)
+            send(interactionWordpressCall(menu->items.at(index).type));
+    });
+    wordpress->addRow(inspectorText(QStringLiteral("Link")), m_wordpress);
+
+    QFormLayout *toggle = formView(V::ToggleClass, "interactionToggleClassView");
+    m_toggleID = fieldFor("interactionToggleClassTargetField", this);
+    m_toggleClass = fieldFor("interactionToggleClassField", this);
+    toggle->addRow(inspectorText(QStringLiteral("Target ID's")), m_toggleID);
+    toggle->addRow(inspectorText(QStringLiteral("Class")), m_toggleClass);
+
+    QFormLayout *telephone = formView(V::Telephone, "interactionTelephoneLinkView");
+    m_number = fieldFor("interactionTelephoneNumberField", this);
+    telephone->addRow(inspectorText(QStringLiteral("Number")), m_number);
+
+    QFormLayout *mail = formView(V::MailTo, "interactionMailToView");
+    m_email = fieldFor("interactionEmailField", this);
+    mail->addRow(inspectorText(QStringLiteral("Email")), m_email);
+
+    QFormLayout *ecommerce = formView(V::Ecommerce, "interactionEcommerceView");
+    m_checkout = new QLabel(this);
+    m_checkout->setObjectName(QStringLiteral("checkoutTypeLabel"));
+    ecommerce->addRow(inspectorText(QStringLiteral("Checkout")), m_checkout);
+    formView(V::Custom, "interactionCustomView")
+        ->addRow(new QLabel(inspectorText(QStringLiteral("Custom Interaction")), this));
+
+    m_target = new QCheckBox(inspectorText(QStringLiteral("Open in new tab")), this);
+    m_target->setObjectName(QStringLiteral("interactionTargetCheck"));
+    connect(m_target, &QCheckBox::clicked, this, [this](bool on) { send(interactionTargetCall(on)); });
+    m_noFollow = new QCheckBox(inspectorText(QStringLiteral("No follow")), this);
+    m_noFollow->setObjectName(QStringLiteral("interactionNoFollowCheck"));
+    connect(m_noFollow, &QCheckBox::clicked, this, [this](bool on) { send(interactionNoFollowCall(on)); });
+    layout->addWidget(m_target);
+    layout->addWidget(m_noFollow);
+    layout->addStretch(1);
+}
+
+QWidget *TextInteractionPanel::addView(InteractionView view, const char *name)
+{
+    auto *host = new QWidget(this);
+    host->setObjectName(QString::fromLatin1(name));
+    host->hide();
+    m_views.insert(view, host);
+    return host;
+}
+
+void TextInteractionPanel::registerFills(SidebarModel &model)
+{
+    registerInteractionFills(model);
+}
+
+void TextInteractionPanel::populatePageMenu()
+{
+    const QString kept = m_page->currentData().toString();
+    fillMenu(m_page, interactionPageMenu(pageHooks().pageTree()), false);
+    selectValue(m_page, kept, true);
+}
+
+void TextInteractionPanel::showHiddenTags(const QSet<int> &hidden)
+{
+    auto *view = qobject_cast<QListView *>(m_type->view());
+    const PresetMenu *menu = presetMenu(QStringLiteral("interactionTypeBtn"));
+    if (!view || !menu)
+        return;
+    for (int row = 0; row < m_type->count(); ++row) {
+        const int tag = menu->items.value(m_type->itemData(row).toInt()).tag;
+        view->setRowHidden(row, hidden.contains(tag));
+    }
+}
+
+void TextInteractionPanel::fill(const QVariantMap &selection)
+{
+    const InteractionSectionState &state = interactionSectionState();
+    const QVariantMap interaction = selection.value(QStringLiteral("interaction")).toMap();
+    m_fill = interactionFill(interaction, state.expanded);
+    markSectionValues(this, m_fill.hasValues);
+    for (QWidget *view : std::as_const(m_views))
+        view->hide();
+    m_target->hide();
+    m_noFollow->hide();
+
+    // "Mixed" is an item of its own, shown only for a mixed selection.
+    const PresetMenu *menu = presetMenu(QStringLiteral("interactionTypeBtn"));
+    if (menu && m_fill.mixed && m_type->findData(presetIndexForTag(*menu, 99)) < 0)
+        m_type->addItem(inspectorText(QStringLiteral("Mixed")), presetIndexForTag(*menu, 99));
+    if (menu && !m_fill.mixed) {
+        const int mixed = m_type->findData(presetIndexForTag(*menu, 99));
+        if (mixed >= 0)
+            m_type->removeItem(mixed);
+    }
+    showHiddenTags(state.hiddenTags);
+    if (menu && m_fill.typeTag >= 0)
+        showPresetIndex(m_type, presetIndexForTag(*menu, m_fill.typeTag));
+    if (m_fill.mixed || m_fill.none || !state.expanded)
+        return;
+
+    for (InteractionView view : std::as_const(m_fill.views))
+        if (QWidget *host = m_views.value(view))
+            host->show();
+    m_target->setVisible(m_fill.checksShown);
+    m_noFollow->setVisible(m_fill.checksShown);
+    {
+        const QSignalBlocker a(m_target), b(m_noFollow), c(m_autoplay);
+        m_target->setChecked(m_fill.targetChecked);
+        m_noFollow->setChecked(m_fill.noFollowChecked);
+        m_autoplay->setChecked(m_fill.lightboxAutoplay);
+    }
+    if (m_fill.views.contains(V::Page)) {
+        fillMenu(m_page, interactionPageMenu(pageHooks().pageTree()), false);
+        selectValue(m_page, m_fill.pageID, true);
+    }
+    showFieldText(m_url, m_fill.url);
+    if (m_fill.views.contains(V::ScrollTo)) {
+        fillMenu(m_scrollTo, m_fill.scrollItems, true);
+        const QSignalBlocker blocker(m_scrollTo);
+        m_scrollTo->setCurrentIndex(m_fill.scrollIndex);
+    }
+    showFieldText(m_speed, m_fill.speed);
+    if (m_fill.views.contains(V::LightBox)) {
+        const PresetMenu *types = presetMenu(QStringLiteral("interactionLightBoxPopBtn"));
+        if (types)
+            showPresetIndex(m_lightboxType, presetIndexForTag(*types, m_fill.lightboxType));
+        showPresetIndex(m_lightboxFrame, m_fill.lightboxFrameTag);
+        m_lightboxPath->setVisible(m_fill.lightboxType != 1);
+        m_lightboxPath->setText(m_fill.lightboxPath.isEmpty() ? inspectorText(QStringLiteral("No file chosen"))
+                                                              : QFileInfo(m_fill.lightboxPath).fileName());
+        m_chooseVideo->setVisible(m_fill.lightboxType == 3);
+        m_chooseImage->setVisible(m_fill.lightboxType == 2);
+        m_autoplay->setVisible(m_fill.lightboxType == 3);
+        showFieldText(m_lightboxID, m_fill.lightboxID);
+        showFieldText(m_caption, m_fill.lightboxCaption);
+    }
+    showFieldText(m_visibilityID, m_fill.targetID);
+    showFieldText(m_toggleID, m_fill.targetID);
+    showFieldText(m_toggleClass, m_fill.toggleClass);
+    showFieldText(m_number, m_fill.number);
+    showFieldText(m_email, m_fill.email);
+    if (m_fill.views.contains(V::Download)) {
+        QList<InteractionMenuItem> files = {{inspectorText(QStringLiteral("No Download")), QStringLiteral("No Download")}};
+        for (const QString &path : assetHooks().projectAssetPaths())
+            files << InteractionMenuItem{QFileInfo(path).fileName(), path};
+        fillMenu(m_download, files, false);
+        const int index = m_download->findText(m_fill.downloadTitle == QLatin1String("No Download")
+                                                   ? inspectorText(QStringLiteral("No Download"))
+                                                   : m_fill.downloadTitle);
+        const QSignalBlocker blocker(m_download);
+        m_download->setCurrentIndex(std::max(0, index));
+    }
+    if (m_fill.views.contains(V::ModalSelect)) {
+        fillMenu(m_modal, m_fill.modalItems, false);
+        m_modal->setItemText(0, inspectorText(m_fill.modalItems.value(0).title));
+        if (m_fill.modalIndex >= 0) {
+            const QSignalBlocker blocker(m_modal);
+            m_modal->setCurrentIndex(m_fill.modalIndex);
+        }
+    }
+    if (m_fill.views.contains(V::WordpressLink))
+        showPresetIndex(m_wordpress, m_fill.wordpressIndex);
+    m_checkout->setText(m_fill.checkoutType);
+}
+
+} // namespace zunds

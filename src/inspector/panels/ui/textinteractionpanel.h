@@ -1,0 +1,50 @@
+#pragma once
+
+#include "inspector/panels/textinteractions.h"
+#include "inspector/panels/ui/inspectorpanel.h"
+
+#include <QHash>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace zunds {
+
+class SidebarModel;
+
+// The interaction section: the element's one interaction and the sub-view of
+// its type.
+class TextInteractionPanel : public InspectorPanel
+{
+    Q_OBJECT
+public:
+    TextInteractionPanel(QWidget *parent = nullptr);
+
+    void fill(const QVariantMap &selection) override;
+    // The section's height for the current type and the tags the type menu hides.
+    static void registerFills(SidebarModel &model);
+
+    QWidget *subView(InteractionView view) const { return m_views.value(view); }
+    const InteractionFill &lastFill() const { return m_fill; }
+
+private:
+    QWidget *addView(InteractionView view, const char *name);
+    void populatePageMenu();
+    void showHiddenTags(const QSet<int> &hidden);
+
+    InteractionFill m_fill;
+    QComboBox *m_type;
+    QHash<InteractionView, QWidget *> m_views;
+    QCheckBox *m_target, *m_noFollow;
+    QComboBox *m_page, *m_scrollTo, *m_lightboxType, *m_lightboxFrame, *m_download, *m_modal, *m_wordpress;
+    QLineEdit *m_url, *m_speed, *m_visibilityID, *m_toggleID, *m_toggleClass, *m_number, *m_email, *m_lightboxID,
+        *m_caption;
+    QCheckBox *m_autoplay;
+    QPushButton *m_chooseVideo, *m_chooseImage;
+    QLabel *m_lightboxPath, *m_checkout;
+};
+
+} // namespace zunds

@@ -1,0 +1,236 @@
+#include "inspector/panels/ui/textsectionpanels.h"
+
+#include "canvas/bridge/canvasviewstate.h"
+#include "classes/classsystemhooks.h"
+#include "colours/colourtext.h"
+#include "colours/swatchcss.h"
+#include "colours/ui/colorpickerwell.h"
+#include "controls/ui/appsegmentedcontrol.h"
+#include "fonts/fonthooks.h"
+#include "inspector/panels/textdatafeed.h"
+#include "inspector/panels/textembellish.h"
+#include "inspector/panels/ui/textrows.h"
+#include "inspector/selection.h"
+#include "inspector/sidebarlabels.h"
+#include "pages/pagehooks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace zunds {
+
+namespace {
+
+QFormLayout *formOf(QWidget *panel)
+{
+    auto *form = new QFormLayout(panel);
+    form->setContentsMargins(10, 4, 10, 4);
+    return form;
+}
+
+void showIndex(QComboBox *box, int index)
+{
+    const QSignalBlocker blocker(box);
+    box->setCurrentIndex(index);
+}
+
+} // namespace
+
+TextDataSourcePanel::TextDataSourcePanel(QWidget *parent) : InspectorPanel(parent), m_source(new QComboBox(this))
+{
+    setObjectName(QStringLiteral("textDataSourcePanel"));
+    m_source->setObjectName(QStringLiteral("textDataPopBtn"));
+    int group = 0;
+    for (const DataFeedItem &item : dataFeedItems()) {
+        if (item.group != group)
+            m_source->insertSeparator(m_source->count());
+        group = item.group;
+        if (!item.panelTitle.isEmpty())
+            m_source->addItem(item.code < 4 ? inspectorText(item.panelTitle) : item.panelTitle, item.code);
+    }
+    connect(m_source, &QComboBox::activated, this, [this] {
+        const QVariant code = m_source->currentData();
+        if (code.isValid())
+            send(textDataFeedCall(code.toInt()));
+    });
+    formOf(this)->addRow(inspectorText(QStringLiteral("Source")), m_source);
+}
+
+void TextDataSourcePanel::fill(const QVariantMap &selection)
+{
+    const QString code = selectionText(selection.value(QStringLiteral("additional")).toMap().value(QStringLiteral("data")));
+    const QString title = dataFeedTitle(code, {}, {});
+    int index = -1;
+    for (const DataFeedItem &item : dataFeedItems())
+        if (item.panelTitle == title)
+            index = m_source->findData(item.code);
+    if (index >= 0)
+        showIndex(m_source, index);
+    markSectionValues(this, title != QLatin1String("None"));
+}
+
+StyledTextPanel::StyledTextPanel(QWidget *parent) : InspectorPanel(parent)
+{
+    setObjectName(QStringLiteral("spanTextPanel"));
+    QFormLayout *form = formOf(this);
+    m_typeFace = new QLabel(this);
+    m_typeFace->setObjectName(QStringLiteral("typeFaceBtn"));
+    form->addRow(inspectorText(QStringLiteral("Font")), m_typeFace);
+    auto field = [this, form](const char *name, const char *property, const char *label) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, property] {
+            if (edit->isModified())
+                send(quickStyleCall(QString::fromLatin1(property), edit->text().trimmed()));
+            edit->setModified(false);
+        });
+        form->addRow(inspectorText(QString::fromLatin1(label)), edit);
+        return edit;
+    };
+    m_size = field("sizeField", "font-size", "Size");
+    m_lineHeight = field("lineHeightField", "line-height", "Line Height");
+    m_letterSpacing = field("letterSpacingField", "letter-spacing", "Letter Spacing");
+    m_wordSpacing = field("wordSpacingField", "word-spacing", "Word Spacing");
+}
+
+void StyledTextPanel::fill(const QVariantMap &selection)
+{
+    const DerivedSelection derived = deriveSelection(selection);
+    const StyledTextValues values =
+        styledTextValues(derived.autoClass, classSystemHooks().classCoreDataArray(), canvasViewState().activeBreakpoint);
+    m_typeFace->setText(fontHooks().getFontWithWeightName(values.family, values.weight));
+    showFieldText(m_size, values.size);
+    showFieldText(m_lineHeight, values.lineHeight);
+    showFieldText(m_letterSpacing, values.letterSpacing);
+    showFieldText(m_wordSpacing, values.wordSpacing);
+}
+
+EmbellishPanel::EmbellishPanel(QWidget *parent) : InspectorPanel(parent)
+{
+    setObjectName(QStringLiteral("embellishPanel"));
+    QFormLayout *form = formOf(this);
+    auto menu = [this](const char *name, const QList<EmbellishChoice> &choices) {
+        auto *box = new QComboBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        for (const EmbellishChoice &choice : choices)
+            box->addItem(choice.title, choice.type);
+        return box;
+    };
+    m_style = menu("typeSelectionBtn", embellishStyles());
+    m_length = menu("lengthSelectBtn", embellishLengths());
+    m_speed = menu("animationSpeedBtn", embellishSpeeds());
+    connect(m_style, &QComboBox::activated, this, [this](int index) {
+        const QString type = embellishStyles().value(index).type;
+        if (!codePage())
+            send(embellishStyleCall(type));
+        setUIMode(type != QLatin1String("none"));
+    });
+    connect(m_length, &QComboBox::activated, this, [this](int index) {
+        const EmbellishChoice choice = embellishLengths().value(index);
+        if (!codePage())
+            send(embellishLengthCall(choice.type, choice.extra));
+    });
+    connect(m_speed, &QComboBox::activated, this, [this](int index) {
+        if (!codePage())
+            send(embellishSpeedCall(embellishSpeeds().value(index).type));
+    });
+    auto segments = [this](const char *name, const QStringList &labels) {
+        auto *seg = new appSegmentedControl(this);
+        seg->setObjectName(QString::fromLatin1(name));
+        seg->setSegmentCount(int(labels.size()));
+        for (int i = 0; i < labels.size(); ++i) {
+            seg->setTag(i, i);
+            seg->setLabel(i, inspectorText(labels.at(i)));
+        }
+        seg->setFixedHeight(22);
+        return seg;
+    };
+    m_alignment = segments("alignmentSeg", {QStringLiteral("Over"), QStringLiteral("Through"), QStringLiteral("Under")});
+    m_stack = segments("stackOrderSeg", {QStringLiteral("Front"), QStringLiteral("Behind")});
+    connect(m_alignment, &appSegmentedControl::activated, this, [this](int segment) {
+        if (!codePage())
+            send(embellishAlignmentCall(segment));
+    });
+    connect(m_stack, &appSegmentedControl::activated, this, [this](int segment) {
+        if (!codePage())
+            send(embellishStackCall(segment));
+    });
+    m_colour = new colorPickerWell(this);
+    m_colour->setObjectName(QStringLiteral("colorWell"));
+    m_colour->clearAction = QStringLiteral("resetColor");
+    m_colour->awakeFromNib();
+    connect(m_colour, &colorPickerWell::action, this, [this] {
+        if (!codePage())
+            send(embellishColourCall(convertNSColorToCSSValue(m_colour->color()), m_colour->globalSwatchID));
+    });
+    connect(m_colour, &colorPickerWell::clearActionTriggered, this, [this] {
+        if (!codePage())
+            send(embellishResetColourCall());
+        m_colour->setColor(hexToNSColor(QStringLiteral("#000000")));
+        m_colour->globalSwatchID = QString();
+    });
+    m_width = new QLineEdit(this);
+    m_width->setObjectName(QStringLiteral("widthField"));
+    connect(m_width, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (!codePage())
+            send(embellishWidthCall(text));
+    });
+    m_animated = new QCheckBox(inspectorText(QStringLiteral("Animate")), this);
+    m_animated->setObjectName(QStringLiteral("animatedCheck"));
+    // The animation switch reaches code pages too.
+    connect(m_animated, &QCheckBox::clicked, this, [this](bool on) { send(embellishAnimateCall(on)); });
+
+    form->addRow(inspectorText(QStringLiteral("Style")), m_style);
+    form->addRow(inspectorText(QStringLiteral("Length")), m_length);
+    form->addRow(inspectorText(QStringLiteral("Position")), m_alignment);
+    form->addRow(inspectorText(QStringLiteral("Order")), m_stack);
+    form->addRow(inspectorText(QStringLiteral("Colour")), m_colour);
+    form->addRow(inspectorText(QStringLiteral("Width")), m_width);
+    form->addRow(m_animated);
+    form->addRow(inspectorText(QStringLiteral("Speed")), m_speed);
+}
+
+bool EmbellishPanel::codePage() const
+{
+    return pageHooks().isActivePageCodePage();
+}
+
+void EmbellishPanel::setUIMode(bool enabled)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{m_length, m_alignment, m_stack, m_colour, m_width,
+                                                             m_animated, m_speed})
+        control->setEnabled(enabled);
+}
+
+void EmbellishPanel::fill(const QVariantMap &selection)
+{
+    const QVariantMap embellish =
+        selection.value(QStringLiteral("additional")).toMap().value(QStringLiteral("embellish")).toMap();
+    const EmbellishValues values = embellishValues(embellish);
+    setUIMode(values.enabled);
+    if (values.styleIndex >= 0)
+        showIndex(m_style, values.styleIndex);
+    if (values.lengthIndex >= 0)
+        showIndex(m_length, values.lengthIndex);
+    if (values.speedIndex >= 0)
+        showIndex(m_speed, values.speedIndex);
+    {
+        const QSignalBlocker a(m_alignment), b(m_stack);
+        m_alignment->setSelectedSegment(values.alignmentIndex);
+        m_stack->setSelectedSegment(values.stackIndex);
+    }
+    m_colour->setColor(values.colour.isEmpty() ? hexToNSColor(QStringLiteral("#000000"))
+                                               : allToNSColor(values.colour, {}));
+    m_colour->globalSwatchID = values.colour.isEmpty() ? QString() : getGlobalSwatchID(values.colour);
+    if (m_colour->clearBtn())
+        m_colour->clearBtn()->setVisible(!values.clearHidden);
+    showFieldText(m_width, values.width);
+    const QSignalBlocker blocker(m_animated);
+    m_animated->setChecked(values.animated);
+}
+
+} // namespace zunds

@@ -1,0 +1,302 @@
+// The text panel, the data, styled-text and embellishment sections and the
+// interaction section on the real window, engine and editor page: each
+// setter changes the element with one "change" and one after-edit step, is
+// undone by Undo and is saved; every value the panels send is one the page
+// handles.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/document/canvasactions.h"
+#include "app/document/projectfiles.h"
+#include "app/ui/mainappwindow.h"
+#include "app/ui/wirecanvasactions.h"
+#include "canvas/notificationbus.h"
+#include "canvas/undo/canvasundo.h"
+#include "inspector/editorcall.h"
+#include "inspector/panels/textembellish.h"
+#include "inspector/panels/textinteractions.h"
+#include "inspector/panels/ui/textinteractionpanel.h"
+#include "inspector/presetmenus.h"
+#include "inspector/sidebarlayout.h"
+#include "inspector/ui/sidebar.h"
+#include "inspector/ui/sidebarviews.h"
+#include "model/project/projectload.h"
+#include "model/project/projectwriter.h"
+#include "model/text/scriptliteral.h"
+#include "platform/preferences.h"
+#include "support/scriptedprompter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+QString writeSite(const QTemporaryDir &dir)
+{
+    ProjectState state;
+    state.projectID = QStringLiteral("TEXTFIX1");
+    state.zundData = QStringLiteral(
+        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
+        "<h2 id=\"hero\">Hello</h2><p id=\"intro\" style=\"font-size:16px\">Some <span id=\"sp\">marked</span> "
+        "text</p><img id=\"pic\" src=\"img/placeholder-image.png\"><p id=\"feed\">x</p>"
+        "</div></section></div>");
+    const QString path = dir.filePath(QStringLiteral("text.zund"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
+    return path;
+}
+
+class TextPanels : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = writeSite(dir);
+        ASSERT_FALSE(path.isEmpty());
+        window.document().setPrompter(&prompter);
+        window.resize(1600, 900);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(openAndWait(window, path));
+        bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
+        ASSERT_NE(bar, nullptr);
+        undo = canvasActions(window.document()).undo;
+        js(QStringLiteral("window.__changes = 0; window.__edits = 0;"
+                          "(function(){ var c = Zunds.changed; Zunds.changed = function(){"
+                          " window.__changes++; c(); }; })();"
+                          "Zunds.onAfterEdit(function(){ window.__edits++; }); 1"));
+    }
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    QVariant js(const QString &script) { return evaluateNow(canvas(), script); }
+    int count(const char *name) { return js(QString::fromLatin1(name)).toInt(); }
+    int steps() { return undo->undoManager()->undoCount(); }
+    void select(const QString &id, const QString &title)
+    {
+        js(QStringLiteral("Zunds.selection.select(document.getElementById('%1')); 1").arg(id));
+        ASSERT_TRUE(waitUntil([&] { return bar->titleLabel()->text() == title; })) << title.toStdString();
+    }
+    QString attribute(const QString &id, const QString &name)
+    {
+        return js(QStringLiteral("String(document.getElementById('%1').getAttribute('%2'))").arg(id, name)).toString();
+    }
+    template <typename T> T *child(const char *name) { return bar->findChild<T *>(QString::fromLatin1(name)); }
+    void choose(QComboBox *box, const QString &text)
+    {
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+    }
+    void undoOnce()
+    {
+        canvas().setFocus();
+        const int before = steps();
+        CanvasActionWidgets::of(window)->undo();
+        ASSERT_TRUE(waitUntil([&] { return steps() == before - 1; }));
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    sidebar *bar = nullptr;
+    CanvasUndo *undo = nullptr;
+};
+
+} // namespace
+
+TEST_F(TextPanels, AParagraphShowsItsSizeAndTheSettersChangeItOnceEachUndoableAndSaved)
+{
+    select(QStringLiteral("intro"), QStringLiteral("Paragraph"));
+    auto *size = child<QLineEdit>("textSize");
+    ASSERT_NE(size, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return size->isVisible(); }));
+    EXPECT_EQ(size->text(), QStringLiteral("16"));
+    EXPECT_EQ(child<QComboBox>("textSizeVal")->currentText(), QStringLiteral("px"));
+
+    // Typing 20 changes the element's size: one change, one step.
+    size->setFocus();
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("20"));
+    ASSERT_TRUE(waitUntil([&] { return js("document.getElementById('intro').style.fontSize").toString() == "20px"; }));
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral(" - Edited")));
+    const int changes = count("window.__changes");
+    EXPECT_EQ(changes, 2); // "2" then "20"
+
+    // Alignment, text style and the tag level.
+    const int stepsBefore = steps();
+    auto *style = child<QComboBox>("textStyleBtn");
+    choose(style, QStringLiteral("Glow"));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("intro"), QStringLiteral("class")).contains("glow-t"); }));
+    ASSERT_TRUE(waitUntil([&] { return steps() >= stepsBefore + 1; }));
+    EXPECT_EQ(count("window.__changes"), changes + 1);
+
+    choose(child<QComboBox>("textObjTypeBtn"), QStringLiteral("Heading 3"));
+    ASSERT_TRUE(waitUntil([&] { return bar->titleLabel()->text() == QLatin1String("Header 3"); }));
+    EXPECT_EQ(js("document.getElementById('intro').tagName").toString(), QStringLiteral("H3"));
+    EXPECT_EQ(js("document.getElementById('intro').style.fontSize").toString(), QStringLiteral("20px"));
+
+    // Undo puts the paragraph back.
+    undoOnce();
+    ASSERT_TRUE(waitUntil([&] { return js("document.getElementById('intro').tagName").toString() == "P"; }));
+
+    // A text without a style preset leaves the pop-up's title as it was.
+    select(QStringLiteral("hero"), QStringLiteral("Header 2"));
+    EXPECT_EQ(style->currentText(), QStringLiteral("Glow"));
+
+    // Saved, the file holds the size and the style.
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    ProjectState saved;
+    ProjectReadOptions options;
+    options.freshProjectID = QStringLiteral("READBACK");
+    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    const QString markup = unescapeScriptLiteral(saved.zundData);
+    EXPECT_TRUE(markup.contains(QStringLiteral("font-size: 20px"))) << markup.toStdString();
+    EXPECT_TRUE(markup.contains(QStringLiteral("glow-t")));
+    EXPECT_TRUE(markup.contains(QStringLiteral("<p id=\"intro\"")));
+}
+
+TEST_F(TextPanels, AnImageTakesAnInteractionThroughTheSection)
+{
+    select(QStringLiteral("pic"), QStringLiteral("Image"));
+    auto *panel = bar->findChild<TextInteractionPanel *>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return bar->sectionView(SidebarSection::Interactions)->isVisible(); }));
+    const QString key = sectionRow(SidebarSection::Interactions).collapseKey;
+    Preferences().setValue(key, true);
+    const std::unique_ptr<void, std::function<void(void *)>> collapseAgain(this, [key](void *) {
+        Preferences().setValue(key, false);
+    });
+    bar->setSidebarData();
+
+    auto *type = child<QComboBox>("interactionTypeBtn");
+    choose(type, QStringLiteral("Navigate to URL "));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("pic"), QStringLiteral("data-interaction-type")) == "2"; }));
+    ASSERT_TRUE(waitUntil([&] { return panel->subView(InteractionView::URL)->isVisible(); }));
+    EXPECT_EQ(bar->model().interactionSectionHeight(), 132);
+    auto *url = child<QLineEdit>("interactionURLField");
+    url->setFocus();
+    QTest::keyClicks(url, QStringLiteral("https://example.org/a'b"));
+    ASSERT_TRUE(waitUntil([&] {
+        return attribute(QStringLiteral("pic"), QStringLiteral("data-interaction-url")) == "https://example.org/a'b";
+    }));
+    child<QCheckBox>("interactionTargetCheck")->click();
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("pic"), QStringLiteral("data-interaction-target")) == "_blank"; }));
+
+    // A scroll target shows its own view and height.
+    choose(type, QStringLiteral("Scroll to Target"));
+    ASSERT_TRUE(waitUntil([&] { return panel->subView(InteractionView::ScrollTo)->isVisible(); }));
+    EXPECT_EQ(bar->model().interactionSectionHeight(), 143);
+    EXPECT_FALSE(panel->subView(InteractionView::URL)->isVisible());
+    auto *targets = child<QComboBox>("interactionScrollToPopBtn");
+    EXPECT_GE(targets->findData(QStringLiteral("hero")), 3);
+
+    undoOnce();
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("pic"), QStringLiteral("data-interaction-type")) == "2"; }));
+}
+
+TEST_F(TextPanels, SpansTakeEmbellishmentsAndBoundTextsTheirPageValue)
+{
+    select(QStringLiteral("sp"), QStringLiteral("Text Span"));
+    ASSERT_TRUE(waitUntil([&] { return bar->sectionView(SidebarSection::Embellish)->isVisible(); }));
+    EXPECT_TRUE(bar->sectionView(SidebarSection::SpanText)->isVisible());
+    auto *style = child<QComboBox>("typeSelectionBtn");
+    ASSERT_NE(style, nullptr);
+    choose(style, QStringLiteral("Waves"));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("sp"), QStringLiteral("data-embellish")) == "waves"; }));
+    ASSERT_TRUE(waitUntil([&] { return child<QLineEdit>("widthField")->isEnabled(); }));
+    bar->findChild<QLineEdit *>(QStringLiteral("widthField"))->setText(QString());
+    QTest::keyClicks(child<QLineEdit>("widthField"), QStringLiteral("3.25"));
+    ASSERT_TRUE(waitUntil([&] {
+        return js("document.getElementById('sp').style.getPropertyValue('--embellish-width')").toString() == "3.3px";
+    }));
+
+    // A text bound to the page name shows it; "None" unbinds it.
+    select(QStringLiteral("feed"), QStringLiteral("Paragraph"));
+    ASSERT_TRUE(waitUntil([&] { return bar->sectionView(SidebarSection::TextDataSource)->isVisible(); }));
+    auto *source = child<QComboBox>("textDataPopBtn");
+    choose(source, QStringLiteral("Page Name"));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("feed"), QStringLiteral("text-data-feed")) == "page-name"; }));
+    ASSERT_TRUE(waitUntil([&] { return js("document.getElementById('feed').textContent").toString() != "x"; }));
+    choose(source, QStringLiteral("None"));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("feed"), QStringLiteral("text-data-feed")) == "null"; }));
+}
+
+TEST_F(TextPanels, EveryFunctionAndMenuValueThePanelsSendIsOneThePageHandles)
+{
+    const QStringList functions = {
+        "setTypeFace", "setTextTrait", "wrapTextInSpan", "wrapTextInLink", "splitTextFesk",
+        "convertSelectedTextToHeader", "convertSelectionToList", "insertTextItem", "clearAllTextFormatting",
+        "resetTextAlignment", "generateLoremIpsum", "activateTextForEditing", "alignText", "alignTextAllBreakpoints",
+        "STOS", "setTextTagLevel", "clearInlineTextStyle", "migrateInlineTextStylesBeta", "applyQuickStyle",
+        "setEmbellishStyle", "setEmbellishLength", "setEmbellishmentAlignment", "setEmbellishmentStackingOrder",
+        "setEmbellishmentValue", "STDF", "setWPCustomFieldImageData", "setWPCustomFieldContainerData",
+        "setDataFeedHTMLContent", "setPageDataFeedText", "setInteractionType", "setInteractionPageID",
+        "toggleURLTargetAttribute", "toggleURLNoFollowAttribute", "setScrollToInteractionTarget",
+        "setLightboxInteractionType", "setLightboxFrameStyle", "setLightboxVideoAutoPlay", "AAL",
+        "setInteractionDownloadFilePath", "setInteractionModalID", "setInteractionWordpressShortcode",
+        "setFormSuccessInteraction"};
+    for (const QString &name : functions) {
+        EXPECT_TRUE(EditorCall::functionNames().contains(name) || name == QLatin1String("AAL")) << name.toStdString();
+        EXPECT_EQ(js(QStringLiteral("typeof window[%1]").arg(QLatin1Char('"') + name + QLatin1Char('"'))).toString(),
+                  QStringLiteral("function"))
+            << name.toStdString();
+    }
+
+    // Each menu value changes the element (the page refuses values it does not know).
+    select(QStringLiteral("hero"), QStringLiteral("Header 2"));
+    auto applied = [&](const QString &script, const QString &attr) {
+        js(QStringLiteral("TIO = $('#hero'); %1 1").arg(script));
+        return attribute(QStringLiteral("hero"), attr);
+    };
+    const PresetMenu *styles = presetMenu(QStringLiteral("textStyleBtn"));
+    for (const PresetItem &item : styles->items) {
+        if (item.value->isEmpty())
+            continue;
+        EXPECT_TRUE(applied(EditorCall(QStringLiteral("STOS")).text(*item.value).script(), QStringLiteral("class"))
+                            .contains(*item.value));
+    }
+    for (const PresetItem &item : presetMenu(QStringLiteral("interactionTypeBtn"))->items) {
+        if (item.tag == 0 || item.tag == 99)
+            continue;
+        EXPECT_EQ(applied(interactionTypeCall(item.tag).script(), QStringLiteral("data-interaction-type")),
+                      QString::number(item.tag));
+    }
+    for (const PresetItem &item : presetMenu(QStringLiteral("interactionLightBoxFramePopBtn"))->items) {
+        if (item.tag == 0)
+            continue;
+        EXPECT_EQ(applied(lightboxFrameCall(*item.value).script(), QStringLiteral("data-lightbox-frame")), *item.value);
+    }
+    for (const InteractionField &field : interactionFields())
+        EXPECT_EQ(applied(EditorCall(QStringLiteral("sidebarFieldDataChanged"))
+                              .attribute(QString::fromLatin1(field.attribute))
+                              .text(QStringLiteral("v1"))
+                              .script(),
+                          QString::fromLatin1(field.attribute)),
+                  QStringLiteral("v1"));
+    const QStringList alignments = {"left", "center", "right", "justify"};
+    for (const QString &value : alignments)
+        EXPECT_TRUE(applied(QStringLiteral("alignText(TIO,'%1');").arg(value), QStringLiteral("class")).contains("text-"));
+    js(QStringLiteral("TIO = $('#sp'); 1"));
+    for (const EmbellishChoice &choice : embellishStyles()) {
+        js(embellishStyleCall(choice.type).script() + QStringLiteral(" 1"));
+        EXPECT_EQ(attribute(QStringLiteral("sp"), QStringLiteral("data-embellish")),
+                  choice.type == QLatin1String("none") ? QStringLiteral("null") : choice.type);
+    }
+    // Unknown values change nothing.
+    const int before = count("window.__changes");
+    js(QStringLiteral("TIO = $('#hero'); STOS('x-evil'); setInteractionType(77); setLightboxFrameStyle('q');"
+                      "setEmbellishStyle('bogus'); 1"));
+    EXPECT_EQ(count("window.__changes"), before);
+}
