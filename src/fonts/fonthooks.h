@@ -77,6 +77,17 @@ public:
     // The style sheets of the installed icon sets, as paths inside the support
     // folder's icons folder. Stand-in: none (no icon set is installed).
     virtual QStringList iconStylesheetList() { return {}; }
+    // The icon library's records {"id", "icon-name", "core-icon", "multi-color"}. Stand-in: none.
+    virtual QVariantList iconLibraryRecords() const { return {}; }
+    // Imports an SVG file into the icon library and marks it; false with a notice when it cannot.
+    // Stand-in: refuses with a notice (no icon library).
+    virtual bool importIconFile(const QString &path, QString *notice)
+    {
+        Q_UNUSED(path);
+        if (notice)
+            *notice = QStringLiteral("The icon library is not available yet.");
+        return false;
+    }
 };
 
 inline FontHooks &fontHooks() { return NeighbourHook<FontHooks>::get(); }

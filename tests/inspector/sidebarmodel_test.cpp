@@ -1,6 +1,7 @@
 // The sidebar's fill without widgets: which tab, title, sections and top
 // controls a selection shows.
 #include "inspector/sidebarmodel.h"
+#include "inspectortestdata.h"
 
 #include "inspector/sidebarhelpers.h"
 #include "inspector/sidebartables.h"
@@ -11,12 +12,10 @@
 using namespace zunds;
 using S = SidebarSection;
 
-namespace {
+using zunds::test::json;
+using zunds::test::records;
 
-QVariantMap json(const char *text)
-{
-    return QJsonDocument::fromJson(QByteArray(text)).toVariant().toMap();
-}
+namespace {
 
 struct Fixture
 {
@@ -28,16 +27,6 @@ struct Fixture
     }
     void fill(const char *selection) { model.setSidebarData(json(selection)); }
 };
-
-QVariantList records(std::initializer_list<std::tuple<const char *, const char *, const char *>> list)
-{
-    QVariantList out;
-    for (const auto &[name, bp, rules] : list)
-        out << QVariantMap{{QStringLiteral("name"), QString::fromUtf8(name)},
-                           {QStringLiteral("breakpoint"), QString::fromUtf8(bp)},
-                           {QStringLiteral("rules"), QString::fromUtf8(rules)}};
-    return out;
-}
 
 } // namespace
 

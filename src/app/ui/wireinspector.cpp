@@ -8,6 +8,7 @@
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecolours.h"
 #include "app/ui/wiretextpanels.h"
+#include "app/ui/wireelements.h"
 #include "canvas/bridge/canvasviewstate.h"
 #include "classes/classstore.h"
 #include "classes/classsystemhooks.h"
@@ -108,6 +109,7 @@ void wireInspector(mainAppWindow &window)
     ZundsDocument &document = window.document();
     ProjectTabs &tabs = window.projectTabs();
     bar->model().setEnvironment([&document, &tabs] { return environment(document, tabs); });
+    wireElementPanels(window, *bar);
 
     ColourDocument *colours = documentColours(window);
     auto *well = new globalColorWellView(colours);

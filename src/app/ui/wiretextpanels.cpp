@@ -12,7 +12,7 @@ namespace zunds {
 
 namespace {
 
-const ProjectState *activeState(mainAppWindow &window)
+const ProjectState *activeTabState(mainAppWindow &window)
 {
     const QString projectID = window.document().activeOpenProjectID();
     return projectID.isEmpty() ? nullptr : window.projectTabs().projectState(projectID);
@@ -30,7 +30,7 @@ FeedPage activeFeedPage(const ProjectState &state)
 
 void setAllTextDataFeed(mainAppWindow &window)
 {
-    const ProjectState *state = activeState(window);
+    const ProjectState *state = activeTabState(window);
     if (!state)
         return;
     for (const EditorCall &call : allTextDataFeedCalls(activeFeedPage(*state)))
@@ -42,7 +42,7 @@ void wireTextPanels(mainAppWindow &window)
     // The canvas asks for the value of a bound element ("feedData").
     window.document().dispatcher().setOperation(
         QStringLiteral("setTextDataFeed"), [&window](const QVariant &argument, const MessageTarget &) {
-            const ProjectState *state = activeState(window);
+            const ProjectState *state = activeTabState(window);
             if (!state)
                 return;
             const QString value = textDataFeedValue(argument.toString(), state->siteName, activeFeedPage(*state));

@@ -3,6 +3,7 @@
 #include "inspector/editorcall.h"
 #include "inspector/inspectorlog.h"
 #include "inspector/panels/ui/textpanels.h"
+#include "inspector/panels/ui/elementspanel.h"
 
 namespace zunds {
 
@@ -46,6 +47,7 @@ const PanelRegistry &inspectorPanelRegistrations()
 
         // ---
         // Containers, buttons, links, icons, lists and cards.
+        registerElementsPanels(r);
 
         // ---
         // Forms and component controls.

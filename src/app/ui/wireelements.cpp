@@ -1,0 +1,104 @@
+#include "app/ui/wireelements.h"
+
+#include "app/document/canvasactions.h"
+#include "app/document/zundsdocument.h"
+#include "app/tabs/projecttabs.h"
+#include "app/ui/mainappwindow.h"
+#include "canvas/bridge/canvasviewstate.h"
+#include "canvas/contextmenu/contextmenuactions.h"
+#include "classes/classsystemhooks.h"
+#include "code/codepagehooks.h"
+#include "inspector/panels/elementskindfills.h"
+#include "inspector/editorcall.h"
+#include "inspector/panels/elementsvalues.h"
+#include "inspector/panels/ui/elementsiconpanels.h"
+#include "inspector/ui/sidebar.h"
+#include "model/pageobj.h"
+
+#include <QPointer>
+
+namespace zunds {
+
+namespace {
+
+// The canvas context menu's items for these elements send the panels' calls.
+void wireContextMenuActions(ZundsDocument &document)
+{
+    ContextMenuActions *menu = canvasActions(document).menuActions;
+    if (!menu)
+        return;
+    QPointer<ZundsDocument> doc(&document);
+    auto send = [doc](const EditorCall &call) {
+        if (doc && call.isValid())
+            doc->executeJS(call.script());
+    };
+    auto object = [](const ContextMenuItem &item) { return item.representedObject.toString(); };
+    menu->set(QStringLiteral("setButtonStyle"),
+              [send, object](const ContextMenuItem &item) { send(EditorCall(QStringLiteral("SCBS")).text(object(item))); });
+    menu->set(QStringLiteral("setButtonCorner"),
+              [send, object](const ContextMenuItem &item) { send(EditorCall(QStringLiteral("SBCS")).text(object(item))); });
+    // The menu item is a toggle: it turns the icon the other way.
+    menu->set(QStringLiteral("setElementIcon"), [send](const ContextMenuItem &item) {
+        send(EditorCall(QStringLiteral("setElementIcon")).integer(item.state == ContextMenuItem::State::On ? 0 : 1));
+    });
+    menu->set(QStringLiteral("iconStyle"), [send, object](const ContextMenuItem &item) {
+        send(EditorCall(QStringLiteral("setIconFontStyle")).text(object(item)));
+    });
+    menu->set(QStringLiteral("iconFrame"), [send, object](const ContextMenuItem &item) {
+        send(EditorCall(QStringLiteral("setIconFontFrame")).text(iconFrameValue(object(item))));
+    });
+    menu->set(QStringLiteral("setAlertStyle"),
+              [send, object](const ContextMenuItem &item) { send(EditorCall(QStringLiteral("SAMS")).text(object(item))); });
+    menu->set(QStringLiteral("toggleCMSClass"), [send](const ContextMenuItem &item) {
+        send(EditorCall(QStringLiteral("ACMSET")).text(cmsClassForTag(item.tag)));
+    });
+    menu->set(QStringLiteral("unwrapCMSContent"), [send](const ContextMenuItem &) { send(EditorCall(QStringLiteral("UWCMSC"))); });
+}
+
+} // namespace
+
+void wireElementPanels(mainAppWindow &window, sidebar &bar)
+{
+    registerElementsKindFills(bar.model());
+
+    ZundsDocument &document = window.document();
+    ProjectTabs &tabs = window.projectTabs();
+    auto active = [&document, &tabs]() -> const ProjectState * {
+        const QString id = document.activeOpenProjectID();
+        return id.isEmpty() ? nullptr : tabs.projectState(id);
+    };
+    ElementsEnvironment &env = elementsEnvironment();
+    env.classRecords = [] { return classSystemHooks().classCoreDataArray(); };
+    env.activeBreakpoint = [] { return canvasViewState().activeBreakpoint; };
+    env.menuData = [active] {
+        const ProjectState *state = active();
+        return state ? state->menuData.toVariant().toList() : QVariantList();
+    };
+    env.projectLogo = [active] {
+        const ProjectState *state = active();
+        return state ? state->projectLogo : QString();
+    };
+    env.frameworkVersion = [active] {
+        const ProjectState *state = active();
+        return state ? state->frameworkVersion : QString();
+    };
+    env.homePageID = [active] {
+        const ProjectState *state = active();
+        return state ? state->homePageID : QString();
+    };
+    env.pages = [active] {
+        QVariantList pages;
+        if (const ProjectState *state = active())
+            for (const pageObjPtr &page : state->pageData)
+                if (page)
+                    pages << QVariantMap{{QStringLiteral("name"), page->name()},
+                                         {QStringLiteral("id"), page->pageId()}};
+        return pages;
+    };
+    env.executeCodePageJS = [](const QString &script) { codePageHooks().executeCodePageJS(script); };
+    QPointer<ZundsDocument> doc(&document);
+    SvgIconPanel::prompter() = [doc]() -> Prompter * { return doc ? doc->prompter() : nullptr; };
+    wireContextMenuActions(document);
+}
+
+} // namespace zunds

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "inspector/panels/ui/elementspanel.h"
+
+#include <QLabel>
+
+class QSvgRenderer;
+
+namespace zunds {
+
+class Prompter;
+
+// The font icon tab: effect and frame presets and the glyph.
+class IconPanel : public ElementsPanel
+{
+    Q_OBJECT
+public:
+    explicit IconPanel(QWidget *parent = nullptr);
+    void fill(const QVariantMap &selection) override;
+
+private:
+    QLabel *m_glyph = nullptr;
+    QComboBox *m_style = nullptr;
+    appSegmentedControl *m_frame = nullptr;
+};
+
+// The SVG icon's picture: drawn from the icon library's file with Qt Svg;
+// an SVG file dropped on it is offered for import.
+class SvgIconWell : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit SvgIconWell(QWidget *parent = nullptr);
+    // Draws the SVG text (tinted with the label colour unless multi-colour).
+    void showSvg(const QByteArray &svg, bool multiColour);
+
+signals:
+    void fileDropped(const QString &path);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+};
+
+// The SVG icon tab: size, colours, stroke, line cap and fill rule, written
+// to the icon's automatic class at the active breakpoint.
+class SvgIconPanel : public ElementsPanel
+{
+    Q_OBJECT
+public:
+    explicit SvgIconPanel(QWidget *parent = nullptr);
+    void fill(const QVariantMap &selection) override;
+
+    // Asked before a dropped file is imported (the window's prompter).
+    static std::function<Prompter *()> &prompter();
+    // Handles a file dropped on the picture: asks, then imports.
+    void importDroppedFile(const QString &path);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void sendStyle(const QString &value, const QString &property);
+    void sendField(QLineEdit *edit);
+
+    SvgIconWell *m_picture = nullptr;
+    QLineEdit *m_width = nullptr;
+    QLineEdit *m_height = nullptr;
+    QLineEdit *m_strokeWidth = nullptr;
+    colorPickerWell *m_fill = nullptr;
+    colorPickerWell *m_stroke = nullptr;
+    colorPickerWell *m_background = nullptr;
+    QComboBox *m_lineCap = nullptr;
+    appSegmentedControl *m_fillRule = nullptr;
+};
+
+} // namespace zunds

@@ -1,0 +1,131 @@
+#include "inspector/panels/ui/elementspanel.h"
+
+#include "inspector/panels/ui/elementscardpanels.h"
+#include "inspector/panels/ui/elementscontainerpanels.h"
+#include "inspector/panels/ui/elementsiconpanels.h"
+#include "inspector/panels/ui/elementslinkpanels.h"
+#include "inspector/panels/ui/elementslistpanels.h"
+
+#include "colours/colour.h"
+#include "colours/colourhooks.h"
+#include "colours/swatchcss.h"
+#include "colours/ui/colorpickerwell.h"
+#include "controls/ui/appsegmentedcontrol.h"
+#include "inspector/presetmenus.h"
+#include "inspector/sidebarlabels.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace zunds {
+
+void registerElementsPanels(PanelRegistry &r)
+{
+    r.addTabPanel(QStringLiteral("32"), [](QWidget *p) { return new ContainerPanel(p); });
+    r.addSectionPanel(SidebarSection::HorizontalScroll, [](QWidget *p) { return new HorizontalScrollPanel(p); });
+    r.addSectionPanel(SidebarSection::StackedArea, [](QWidget *p) { return new StackedPanel(p); });
+    r.addTabPanel(QStringLiteral("4"), [](QWidget *p) { return new ButtonPanel(p); });
+    r.addTabPanel(QStringLiteral("5"), [](QWidget *p) { return new SharePanel(p); });
+    // Links and logos: the link kind picks the controls, whichever of the two tabs shows.
+    r.addTabPanel(QStringLiteral("6"), [](QWidget *p) { return new LinkLogoPanel(p); });
+    r.addTabPanel(QStringLiteral("7"), [](QWidget *p) { return new LinkLogoPanel(p); });
+    r.addSectionPanel(SidebarSection::CodeLink, [](QWidget *p) { return new CodeLinkPanel(p); });
+    r.addTabPanel(QStringLiteral("9"), [](QWidget *p) { return new IconPanel(p); });
+    r.addTabPanel(QStringLiteral("33"), [](QWidget *p) { return new SvgIconPanel(p); });
+    r.addTabPanel(QStringLiteral("12"), [](QWidget *p) { return new ListPanel(p); });
+    r.addTabPanel(QStringLiteral("28"), [](QWidget *p) { return new NavBarPanel(p); });
+    r.addTabPanel(QStringLiteral("29"), [](QWidget *p) { return new NavTogglePanel(p); });
+    r.addTabPanel(QStringLiteral("13"), [](QWidget *p) { return new CardPanel(p); });
+    r.addTabPanel(QStringLiteral("22"), [](QWidget *p) { return new AlertPanel(p); });
+    r.addTabPanel(QStringLiteral("35"), [](QWidget *p) { return new ModalPanel(p); });
+}
+
+ElementsPanel::ElementsPanel(QWidget *parent) : InspectorPanel(parent)
+{
+    m_form = new QFormLayout(this);
+    m_form->setContentsMargins(12, 8, 12, 8);
+    m_form->setHorizontalSpacing(8);
+    m_form->setVerticalSpacing(6);
+    m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+}
+
+TabHeights ElementsPanel::heights() const
+{
+    const int height = std::max(48, sizeHint().height());
+    return TabHeights{height, height, height, height, height, 0};
+}
+
+QVariantMap ElementsPanel::additionalOf(const QVariantMap &selection)
+{
+    return selection.value(QStringLiteral("additional")).toMap();
+}
+
+QWidget *ElementsPanel::row(const QString &label, QWidget *widget)
+{
+    widget->setParent(this);
+    m_form->addRow(label.isEmpty() ? QString() : inspectorText(label), widget);
+    return widget;
+}
+
+QCheckBox *ElementsPanel::check(const QString &title)
+{
+    auto *box = new QCheckBox(inspectorText(title), this);
+    return box;
+}
+
+appSegmentedControl *ElementsPanel::segments(const QStringList &labels, const QStringList &classes)
+{
+    auto *control = new appSegmentedControl(this);
+    control->setSegmentCount(int(labels.size()));
+    for (int i = 0; i < labels.size(); ++i) {
+        control->setLabel(i, inspectorText(labels.at(i)));
+        control->setTag(i, i);
+        if (i < classes.size())
+            control->setClassName(i, classes.at(i));
+    }
+    control->setMinimumHeight(24);
+    return control;
+}
+
+QComboBox *ElementsPanel::presetPopup(const QString &outlet)
+{
+    auto *popup = new QComboBox(this);
+    if (const PresetMenu *menu = presetMenu(outlet)) {
+        for (int i = 0; i < menu->items.size(); ++i)
+            popup->addItem(menu->items.at(i).title([](const QString &key) { return inspectorText(key); }), i);
+    }
+    return popup;
+}
+
+QLineEdit *ElementsPanel::field(const QString &placeholder)
+{
+    auto *edit = new QLineEdit(this);
+    edit->setPlaceholderText(placeholder.isEmpty() ? QString() : inspectorText(placeholder));
+    return edit;
+}
+
+colorPickerWell *ElementsPanel::colourWell(const QString &classType, const QString &side)
+{
+    auto *well = new colorPickerWell(this);
+    well->classType = classType;
+    well->feskAttr = side;
+    well->awakeFromNib();
+    return well;
+}
+
+QString ElementsPanel::selectedClass(const appSegmentedControl *control)
+{
+    return control->property(QStringLiteral("class_%1").arg(control->selectedTag()).toUtf8().constData()).toString();
+}
+
+void ElementsPanel::showColour(colorPickerWell *well, const QString &css)
+{
+    const QColor colour = colourHooks().colourFromCSSValue(css);
+    well->globalSwatchID = getGlobalSwatchID(css);
+    well->setColor(colour.isValid() ? Colour::fromQColor(colour) : Colour::clear());
+}
+
+} // namespace zunds

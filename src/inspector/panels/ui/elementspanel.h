@@ -1,0 +1,53 @@
+#pragma once
+
+#include "inspector/panels/ui/inspectorpanel.h"
+
+#include <QVariantMap>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLineEdit;
+
+namespace zunds {
+
+class appSegmentedControl;
+class colorPickerWell;
+class PanelRegistry;
+
+// The container, button, link, icon, list and card panels.
+void registerElementsPanels(PanelRegistry &r);
+
+// What these panels share: a form of labelled rows and the small control
+// builders. Controls report only what the user does (clicked, activated,
+// edited), so filling them sends nothing.
+class ElementsPanel : public InspectorPanel
+{
+    Q_OBJECT
+public:
+    explicit ElementsPanel(QWidget *parent = nullptr);
+
+    TabHeights heights() const override;
+
+protected:
+    static QVariantMap additionalOf(const QVariantMap &selection);
+
+    // A labelled row; returns the widget.
+    QWidget *row(const QString &label, QWidget *widget);
+    QCheckBox *check(const QString &title);
+    // Segments titled `labels`, tagged 0.., holding `classes` under "class_<tag>".
+    appSegmentedControl *segments(const QStringList &labels, const QStringList &classes = {});
+    // A pop-up of a preset menu's items (titles translated; data: the item's position).
+    QComboBox *presetPopup(const QString &outlet);
+    QLineEdit *field(const QString &placeholder = QString());
+    colorPickerWell *colourWell(const QString &classType, const QString &side);
+
+    // The class a segmented control holds for its selected segment.
+    static QString selectedClass(const appSegmentedControl *control);
+    // Shows a CSS colour in a well: its colour and the swatch it names.
+    static void showColour(colorPickerWell *well, const QString &css);
+
+    QFormLayout *m_form = nullptr;
+};
+
+} // namespace zunds

@@ -1,0 +1,276 @@
+// The container, button, link, icon, list and card panels on the real
+// window, engine and editor page: a click shows the element's panel with its
+// values, a control changes the element with one change and one undo step,
+// the file keeps it and Undo takes it back.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/document/canvasactions.h"
+#include "app/document/projectfiles.h"
+#include "app/ui/mainappwindow.h"
+#include "app/ui/wirecanvasactions.h"
+#include "canvas/undo/canvasundo.h"
+#include "classes/classsystemhooks.h"
+#include "controls/ui/appsegmentedcontrol.h"
+#include "inspector/panels/ui/elementscardpanels.h"
+#include "inspector/panels/ui/elementscontainerpanels.h"
+#include "inspector/panels/ui/elementsiconpanels.h"
+#include "inspector/panels/ui/elementslinkpanels.h"
+#include "inspector/panels/ui/elementslistpanels.h"
+#include "inspector/ui/sidebar.h"
+#include "model/project/projectload.h"
+#include "model/project/projectwriter.h"
+#include "model/text/scriptliteral.h"
+#include "support/scriptedprompter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+QString writeSite(const QTemporaryDir &dir)
+{
+    ProjectState state;
+    state.projectID = QStringLiteral("ELEMFIX1");
+    state.zundData = QStringLiteral(
+        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
+        "<a id=\"go\" class=\"btn flat\" href=\"#\">Go now</a>"
+        "<a id=\"more\" href=\"#\">Read more</a>"
+        "<div id=\"stack\" class=\"stacked-container\"><p>One</p></div>"
+        "<div id=\"acc\" class=\"accordion\">"
+        "<div class=\"accordion-item\"><button class=\"accordion-button\" data-bs-target=\"#c1\">A</button>"
+        "<div id=\"c1\" class=\"accordion-collapse collapse show\">One</div></div>"
+        "<div class=\"accordion-item\"><button class=\"accordion-button collapsed\" data-bs-target=\"#c2\">B</button>"
+        "<div id=\"c2\" class=\"accordion-collapse collapse\">Two</div></div></div>"
+        "<div id=\"card\" class=\"card\"><div class=\"card-body\">Card text</div></div>"
+        "<div id=\"note\" class=\"alert alert-primary\">Heads up</div>"
+        "<ul id=\"menu\"><li>One</li><li>Two</li></ul>"
+        "<svg id=\"star\" width=\"40\" height=\"40\" viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\"/></svg>"
+        "</div></section></div>");
+    const QString path = dir.filePath(QStringLiteral("elements.zund"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
+    return path;
+}
+
+class ElementsRoad : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        path = writeSite(dir);
+        ASSERT_FALSE(path.isEmpty());
+        window.document().setPrompter(&prompter);
+        window.resize(1600, 900);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(openAndWait(window, path));
+        bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
+        ASSERT_NE(bar, nullptr);
+        evaluateNow(canvas(), QStringLiteral("window.__changes = 0; window.__edits = 0;"
+                                             "(function(){ var c = Zunds.changed; Zunds.changed = function(){"
+                                             " window.__changes++; c(); }; })();"
+                                             "Zunds.onAfterEdit(function(){ window.__edits++; }); 1"));
+    }
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    int pageCount(const char *script) { return evaluateNow(canvas(), QString::fromLatin1(script)).toInt(); }
+    QString js(const QString &script) { return evaluateNow(canvas(), script).toString(); }
+    QString classes(const char *id)
+    {
+        return js(QStringLiteral("String(document.getElementById('%1').getAttribute('class'))").arg(QLatin1String(id)));
+    }
+    // Selects an element as a click on the canvas does and waits for its panel.
+    bool select(const char *id, const char *title)
+    {
+        js(QStringLiteral("Zunds.selection.select(document.getElementById('%1')); ''").arg(QLatin1String(id)));
+        return waitUntil([&] { return bar->titleLabel()->text().contains(QLatin1String(title)); });
+    }
+    template <typename T>
+    T *shown(const char *name = nullptr)
+    {
+        for (T *w : bar->findChildren<T *>(name ? QString::fromLatin1(name) : QString()))
+            if (w->isVisibleTo(bar) && w->window() == &window)
+                return w;
+        return nullptr;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    sidebar *bar = nullptr;
+};
+
+} // namespace
+
+TEST_F(ElementsRoad, AButtonsShapeChangesIsSavedAndUndone)
+{
+    ASSERT_TRUE(select("go", "Button"));
+    ButtonPanel *panel = shown<ButtonPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->findChild<QLineEdit *>(QStringLiteral("btnLabelField"))->text(), QStringLiteral("Go now"));
+    EXPECT_EQ(panel->findChild<QComboBox *>(QStringLiteral("btnStyleBtn"))->currentIndex(), 0); // "flat"
+    auto *shape = panel->findChild<appSegmentedControl *>(QStringLiteral("btnShapeSeg"));
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->selectedTag(), 0);
+
+    shape->clickSegment(2);
+    ASSERT_TRUE(waitUntil([&] { return classes("go").contains(QLatin1String("btn-sq")); }));
+    EXPECT_EQ(pageCount("window.__changes"), 1);
+    EXPECT_EQ(pageCount("window.__edits"), 1);
+    // The page reports the new value and the panel shows it.
+    ASSERT_TRUE(waitUntil([&] { return shape->selectedTag() == 2; }));
+    EXPECT_FALSE(window.document().changesSaved());
+
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    ProjectState saved;
+    ProjectReadOptions options;
+    options.freshProjectID = QStringLiteral("READBACK");
+    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    EXPECT_TRUE(unescapeScriptLiteral(saved.zundData).contains(QStringLiteral("btn flat btn-sq")));
+
+    CanvasUndo *undo = canvasActions(window.document()).undo;
+    ASSERT_TRUE(undo->undoManager()->canUndo());
+    QApplication::setActiveWindow(&window);
+    canvas().setFocus();
+    CanvasActionWidgets *actions = CanvasActionWidgets::of(window);
+    ASSERT_TRUE(waitUntil([&] { return actions->editCommandsUseHistory(); }, 5000));
+    actions->undo();
+    ASSERT_TRUE(waitUntil([&] { return !classes("go").contains(QLatin1String("btn-sq")); }));
+}
+
+TEST_F(ElementsRoad, PanelSettersRoundTripThroughThePage)
+{
+    // Each row: select, act on the panel, the element changes with one step.
+    struct Row
+    {
+        const char *id, *title;
+        std::function<void(ElementsRoad &)> act;
+        const char *check; // a page expression that becomes true
+    };
+    const Row rows[] = {
+        {"stack", "Container",
+         [](ElementsRoad &t) {
+             // A section panel is filled even while its section is collapsed.
+             auto *panel = t.bar->findChild<StackedPanel *>();
+             ASSERT_NE(panel, nullptr);
+             panel->findChild<appSegmentedControl *>(QStringLiteral("vertAlignSeg"))->clickSegment(0);
+         },
+         "document.getElementById('stack').classList.contains('stacked-v-t')"},
+        {"acc", "Container",
+         [](ElementsRoad &t) {
+             auto *panel = t.shown<ContainerPanel>();
+             ASSERT_NE(panel, nullptr);
+             auto *count = panel->findChild<QLineEdit *>(QStringLiteral("accordionItemCount"));
+             ASSERT_EQ(count->text(), QStringLiteral("2"));
+             EXPECT_EQ(panel->findChild<QComboBox *>(QStringLiteral("accordionOpenItemBtn"))->currentIndex(), 1);
+             count->setText(QStringLiteral("3"));
+             Q_EMIT count->editingFinished();
+         },
+         // The new item is a closed copy with ids of its own.
+         "(function(){ var items = document.querySelectorAll('#acc > .accordion-item');"
+         " return items.length === 3 && !items[2].querySelector('.show') &&"
+         " items[2].querySelector('.accordion-collapse').id !== 'c2' &&"
+         " items[2].querySelector('button').getAttribute('data-bs-target') ==="
+         " '#' + items[2].querySelector('.accordion-collapse').id; })()"},
+        {"acc", "Container",
+         [](ElementsRoad &t) {
+             auto *open = t.shown<ContainerPanel>()->findChild<QComboBox *>(QStringLiteral("accordionOpenItemBtn"));
+             ASSERT_EQ(open->count(), 4);
+             Q_EMIT open->activated(3);
+         },
+         "document.querySelectorAll('#acc .accordion-collapse')[2].classList.contains('show') &&"
+         " !document.getElementById('c1').classList.contains('show')"},
+        {"card", "Card",
+         [](ElementsRoad &t) {
+             auto *panel = t.shown<CardPanel>();
+             ASSERT_NE(panel, nullptr);
+             auto *border = panel->findChild<QCheckBox *>(QStringLiteral("cardBorderCheck"));
+             ASSERT_TRUE(border->isChecked());
+             border->click();
+         },
+         "document.getElementById('card').classList.contains('border-0')"},
+        {"card", "Card",
+         [](ElementsRoad &t) { t.shown<CardPanel>()->findChild<QCheckBox *>(QStringLiteral("cardHeaderCheck"))->click(); },
+         "document.querySelector('#card > .card-header') !== null"},
+        {"note", "Alert",
+         [](ElementsRoad &t) {
+             auto *type = t.shown<AlertPanel>()->findChild<QComboBox *>(QStringLiteral("alertTypeSeg"));
+             ASSERT_EQ(type->currentIndex(), 0);
+             Q_EMIT type->activated(4);
+         },
+         "document.getElementById('note').className === 'alert alert-danger'"},
+        {"menu", "List",
+         [](ElementsRoad &t) {
+             auto *panel = t.shown<ListPanel>();
+             ASSERT_NE(panel, nullptr);
+             EXPECT_EQ(panel->findChild<QLineEdit *>(QStringLiteral("listItemCount"))->text(), QStringLiteral("2"));
+             panel->findChild<appSegmentedControl *>(QStringLiteral("listSpacingSeg"))->clickSegment(2);
+         },
+         // At the desktop breakpoint the spacing class takes the "lg" infix.
+         "document.getElementById('menu').classList.contains('is-lg-s2')"},
+        {"more", "Link",
+         [](ElementsRoad &t) {
+             auto *panel = t.shown<LinkLogoPanel>();
+             ASSERT_NE(panel, nullptr);
+             EXPECT_EQ(panel->findChild<QLineEdit *>(QStringLiteral("linkLabelField"))->text(), QStringLiteral("Read more"));
+             panel->findChild<QCheckBox *>(QStringLiteral("linkIconCheck"))->click();
+         },
+         "document.querySelector('#more > i.zunds-element-icon') !== null"},
+    };
+    int steps = 0;
+    for (const Row &row : rows) {
+        ASSERT_TRUE(select(row.id, row.title)) << row.id;
+        row.act(*this);
+        ASSERT_TRUE(waitUntil([&] { return evaluateNow(canvas(), QString::fromLatin1(row.check)).toBool(); }))
+            << row.check;
+        ++steps;
+        EXPECT_EQ(pageCount("window.__edits"), steps) << row.check;
+    }
+    EXPECT_EQ(pageCount("window.__changes"), steps);
+}
+
+TEST_F(ElementsRoad, AnSvgIconsWidthGoesIntoItsAutomaticClass)
+{
+    ASSERT_TRUE(select("star", "SVG Icon"));
+    auto *panel = shown<SvgIconPanel>();
+    ASSERT_NE(panel, nullptr);
+    auto *width = panel->findChild<QLineEdit *>(QStringLiteral("widthField"));
+    width->setFocus();
+    width->setText(QStringLiteral("12"));
+    // Shift+Up steps by ten and sends the value with its unit.
+    QTest::keyClick(width, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(width->text(), QStringLiteral("22"));
+    ASSERT_TRUE(waitUntil([&] {
+        return !js(QStringLiteral("String(document.getElementById('star').getAttribute('auto-style-class') || '')")).isEmpty();
+    }));
+    const QString autoClass = js(QStringLiteral("document.getElementById('star').getAttribute('auto-style-class')"));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QVariant &entry : classSystemHooks().classCoreDataArray()) {
+            const QVariantMap record = entry.toMap();
+            if (record.value(QStringLiteral("name")).toString() == QLatin1Char('.') + autoClass &&
+                record.value(QStringLiteral("rules")).toString().contains(QLatin1String("22px")))
+                return true;
+        }
+        return false;
+    }));
+    // The fill rule is written as the property browsers read.
+    js(QStringLiteral("setSVGIconCSSStyle('evenodd','fill-type'); ''"));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QVariant &entry : classSystemHooks().classCoreDataArray()) {
+            const QVariantMap record = entry.toMap();
+            if (record.value(QStringLiteral("name")).toString() == QLatin1Char('.') + autoClass)
+                return record.value(QStringLiteral("rules")).toString().contains(QLatin1String("fill-rule")) &&
+                       !record.value(QStringLiteral("rules")).toString().contains(QLatin1String("fill-type"));
+        }
+        return false;
+    }));
+}
