@@ -200,9 +200,12 @@ TEST_F(TextPanels, SpansTakeEmbellishmentsAndBoundTextsTheirPageValue)
     ASSERT_NE(style, nullptr);
     choose(style, QStringLiteral("Waves"));
     ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("sp"), QStringLiteral("data-embellish")) == "waves"; }));
-    ASSERT_TRUE(waitUntil([&] { return child<QLineEdit>("widthField")->isEnabled(); }));
-    bar->findChild<QLineEdit *>(QStringLiteral("widthField"))->setText(QString());
-    QTest::keyClicks(child<QLineEdit>("widthField"), QStringLiteral("3.25"));
+    // Icons have a width field too: take the embellishment's own.
+    auto *width = bar->sectionView(SidebarSection::Embellish)->findChild<QLineEdit *>(QStringLiteral("widthField"));
+    ASSERT_NE(width, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return width->isEnabled(); }));
+    width->setText(QString());
+    QTest::keyClicks(width, QStringLiteral("3.25"));
     ASSERT_TRUE(waitUntil([&] {
         return js("document.getElementById('sp').style.getPropertyValue('--embellish-width')").toString() == "3.3px";
     }));
