@@ -520,4 +520,11 @@ void PageTemplates::mergeTemplateResources(const NewPageRequest &request, QStrin
                                             m_host.executeJS);
 }
 
+bool PageTemplates::openSiteTemplate(const pageTemplate &entry)
+{
+    if (entry.type != QLatin1String("site") || !QFileInfo(entry.path).isFile() || !m_host.openSiteTemplate)
+        return false;
+    return m_host.openSiteTemplate(entry.path);
+}
+
 } // namespace zunds

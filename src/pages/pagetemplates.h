@@ -107,6 +107,8 @@ public:
                            const QString &second)>
             question;
         std::function<QStringList()> projectAssetPaths;
+        // Opens a project file as a new project without a file.
+        std::function<bool(const QString &projectPath)> openSiteTemplate;
     };
     explicit PageTemplates(Host host) : m_host(std::move(host)) {}
 
@@ -115,6 +117,7 @@ public:
     QList<pageTemplate> siteTemplates() override;
     std::optional<NewPageRequest> readPageTemplate(const pageTemplate &entry) override;
     void mergeTemplateResources(const NewPageRequest &request, QString &pageBody, bool withClasses) override;
+    bool openSiteTemplate(const pageTemplate &entry) override;
 
     // The global-area question and its AGAC calls.
     void checkToAddGlobalAreaContent(const QString &top, const QString &bottom, bool migrate,
