@@ -332,3 +332,29 @@ TEST(PageTemplateSaver, OptionsSheetCaptureAndWrite)
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(QDir(support.path() + "/templates").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
+
+TEST(PageTemplateGlobalAreas, AskedOnceAndSentOnlyWhenPresent)
+{
+    QStringList scripts, questions;
+    bool answer = true;
+    PageTemplates::Host host;
+    host.executeJS = [&](const QString &s) { scripts << s; };
+    host.question = [&](const QString &message, const QString &, const QString &first, const QString &) {
+        questions << message + "|" + first;
+        return answer;
+    };
+    PageTemplates templates(host);
+
+    templates.checkToAddGlobalAreaContent("none", "none", false, "bootstrap5");
+    EXPECT_TRUE(questions.isEmpty());
+
+    templates.checkToAddGlobalAreaContent("none", "<footer>It's</footer>", true, "bootstrap3");
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.first().endsWith("|Yes, add content"));
+    EXPECT_EQ(scripts, (QStringList{"AGAC(false,\"<footer>It's</footer>\",1,\"bootstrap3\");", "toggleGlobalAreas();"}));
+
+    answer = false;
+    scripts.clear();
+    templates.checkToAddGlobalAreaContent("<nav></nav>", "none", false, "bootstrap5");
+    EXPECT_TRUE(scripts.isEmpty());
+}

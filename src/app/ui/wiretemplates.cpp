@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -337,11 +338,20 @@ void wireTemplatesAndMenus(mainAppWindow &window)
         ProjectFiles *files = &ProjectFiles::of(*doc);
         // The project keeps no path: it is new and unsaved, and Save asks
         // where it goes.
-        files->openProjectReporting(copy, [doc, files](bool ok, const QString &) {
+        auto loaded = std::make_shared<QMetaObject::Connection>();
+        *loaded = QObject::connect(files, &ProjectFiles::projectLoaded, files,
+                                   [doc, files, copy, loaded](const QString &projectID, const QString &path) {
+                                       if (QFileInfo(path).absoluteFilePath() != QFileInfo(copy).absoluteFilePath())
+                                           return;
+                                       QObject::disconnect(*loaded);
+                                       files->registerProject(projectID);
+                                       doc->setProjectStateUnsaved(projectID);
+                                       // The quick start sets the new site up.
+                                       ToolWindowOpeners::instance().openToolWindow(QStringLiteral("quickStart"));
+                                   });
+        files->openProjectReporting(copy, [loaded](bool ok, const QString &) {
             if (!ok)
-                return;
-            files->registerProject(doc->activeOpenProjectID());
-            doc->setProjectStateUnsaved();
+                QObject::disconnect(*loaded);
         });
         return true;
     };

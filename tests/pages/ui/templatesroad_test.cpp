@@ -5,9 +5,8 @@
 #include "canvas/ui/canvastestsupport.h"
 
 #include "app/document/wirepages.h"
-#include "app/menu/ui/mainmenu.h"
 #include "canvas/notificationbus.h"
-#include "model/supportfolders.h"
+#include "platform/supportpaths.h"
 #include "pages/navmenus.h"
 #include "pages/pageoperations.h"
 #include "pages/pagetemplatesource.h"
@@ -107,9 +106,7 @@ TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
     w.page(QString("Zunds.insertInert('<div class=\"zund hero-x\"><h1>It\\'s \"x\"</h1></div>',"
                    "document.getElementById('pc-%1'), 'append'); true")
                .arg(about));
-    auto *menu = w.window.findChild<MainMenu *>();
-    ASSERT_TRUE(menu && menu->actionForCommand("addPageToTemplateLibrary"));
-    menu->actionForCommand("addPageToTemplateLibrary")->trigger();
+    w.pages().createPageTemplate(0);
     pageTemplateOptionsSheet *options = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (options = w.window.findChild<pageTemplateOptionsSheet *>()) != nullptr; }));
     options->accept();
