@@ -324,12 +324,26 @@ TEST(PageTemplateSaver, OptionsSheetCaptureAndWrite)
     ASSERT_TRUE(file);
     EXPECT_FALSE(QImage::fromData(storedImageData(*file, "thumb")).isNull());
 
+    // A package: the folder is packed beside the chosen path and not kept.
+    QTemporaryDir exports;
+    saver.host().chooseExportLocation = [&](const QString &name) { return exports.filePath(name); };
+    saver.createPageTemplate(true);
+    saver.openSaveTemplateSheet("hero");
+    answer(PageTemplateOptions{"Shared", "", {}, false, false});
+    saver.saveDataToTemplateFile(joinTemplate(QStringList(14, QString())));
+    EXPECT_EQ(changed, 2);
+    QFile package(exports.filePath("Shared.zex"));
+    ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(package.read(2) == "PK");
+    EXPECT_EQ(QDir(exports.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Shared.zex"});
+    saver.host().chooseExportLocation = [](const QString &) { return QString(); };
+
     // A package whose location panel is cancelled writes nothing.
     saver.createPageTemplate(true);
     saver.openSaveTemplateSheet("hero");
     answer(PageTemplateOptions{"Gone", "", {}, false, false});
     EXPECT_FALSE(saver.busy());
-    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(changed, 2);
     EXPECT_EQ(QDir(support.path() + "/templates").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
