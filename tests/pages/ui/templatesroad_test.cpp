@@ -9,6 +9,7 @@
 #include "platform/supportpaths.h"
 #include "pages/navmenus.h"
 #include "pages/pageoperations.h"
+#include "pages/pagetemplates.h"
 #include "pages/pagetemplatesource.h"
 #include "pages/ui/newpagesheet.h"
 #include "pages/ui/pagetemplatesheet.h"
@@ -18,7 +19,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -112,6 +115,18 @@ TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
     options->accept();
     const QString dataFile = supportFolderPath() + "/templates/About Page/data.zundpt";
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(dataFile); }));
+    // zund-dump shows the data file's 17 keys in file order.
+    QProcess dump;
+    dump.start(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump"), {dataFile});
+    ASSERT_TRUE(dump.waitForFinished(30000));
+    QStringList dumpedKeys;
+    static const QRegularExpression topKey(QStringLiteral("^  \"([A-Za-z]+)\":"));
+    for (const QString &line : QString::fromUtf8(dump.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = topKey.match(line);
+        if (m.hasMatch())
+            dumpedKeys << m.captured(1);
+    }
+    EXPECT_EQ(dumpedKeys, pageTemplateFileKeys());
 
     // Deleting the page takes its link out of the primary menu.
     w.prompter.questionAnswers = {true};
