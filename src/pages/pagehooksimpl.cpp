@@ -1,6 +1,9 @@
 #include "pages/pagehooksimpl.h"
 
 #include "canvas/notificationbus.h"
+#include "colours/colourhooks.h"
+#include "model/project/projectstate.h"
+#include "pages/pagetemplates.h"
 
 #include "pages/pagenavigatormodel.h"
 #include "pages/pageoperations.h"
@@ -118,6 +121,20 @@ bool PageOperationsHooks::updatePageInfoForID(const QString &pageID, const QVari
                                               const QString &projectID)
 {
     return m_pages && m_pages->updatePageInfoForID(pageID, values, projectID);
+}
+
+QVariantList PageOperationsHooks::addPageTemplateGlobalSwatches(const QVariantList &swatchData, bool isPage,
+                                                              bool useTemplateColors, QString *markup)
+{
+    Q_UNUSED(isPage)
+    ProjectState *state = m_pages ? m_pages->state() : nullptr;
+    if (!state)
+        return {};
+    bool added = false;
+    const QVariantList map = mergeTemplateSwatches(state->swatchThumb, swatchData, useTemplateColors, markup, &added);
+    if (added)
+        colourHooks().generateGlobalSwatchCSSVars();
+    return map;
 }
 
 } // namespace zunds

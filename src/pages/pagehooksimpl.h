@@ -32,6 +32,9 @@ public:
     std::optional<QString> duplicatePageWithID(const QString &pageID) override;
     bool updatePageInfoForID(const QString &pageID, const QVariantMap &values,
                              const QString &projectID) override;
+    // Template and section swatches join the active project's swatches.
+    QVariantList addPageTemplateGlobalSwatches(const QVariantList &swatchData, bool isPage,
+                                               bool useTemplateColors, QString *markup) override;
 
 private:
     QPointer<PageOperations> m_pages;

@@ -41,6 +41,13 @@ public:
         (void)entry;
         return std::nullopt;
     }
+    // Opens a site template (an entry of type "site") as a new project
+    // without a file; false when nothing was opened. Stand-in: false.
+    virtual bool openSiteTemplate(const pageTemplate &entry)
+    {
+        (void)entry;
+        return false;
+    }
     // Merges a template's swatches, global areas, code widgets and classes
     // into the project and rewrites ids in the page body; stand-in: nothing.
     virtual void mergeTemplateResources(const NewPageRequest &request, QString &pageBody, bool withClasses)

@@ -25,6 +25,8 @@
 #include "app/ui/wireassets.h"
 #include "app/ui/wireexport.h"
 #include "app/ui/wirepages.h"
+// Page templates and navigation menus
+#include "app/ui/wiretemplates.h"
 #include "app/ui/wirecanvasactions.h"
 #include "app/ui/wiresections.h"
 #include "platform/ui/webcanvasview.h"
@@ -201,6 +203,8 @@ void mainAppWindow::setUpMenus()
 
     addCanvasViewMenuHandlers(*this, handlers);
     addPageMenuHandlers(*this, handlers);
+    // Page templates and navigation menus
+    addTemplateMenuHandlers(*this, handlers);
     addCanvasActionMenuHandlers(*this, handlers);
     MainMenu *menu = installMainMenu(*this, std::move(handlers));
 

@@ -25,6 +25,8 @@
 #include "app/ui/wirecolourmanager.h"
 #include "app/ui/wirecanvasactions.h"
 #include "app/ui/wiresections.h"
+// Page templates and navigation menus
+#include "app/ui/wiretemplates.h"
 #include "app/ui/wirelayers.h"
 #include "app/ui/wireclassmanager.h"
 #include "model/objecthelpers.h"
@@ -116,6 +118,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireTextPanels(*this);
     wireCanvasActionWidgets(*this);
     wireSections(*this);
+    // Page templates and navigation menus
+    wireTemplatesAndMenus(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

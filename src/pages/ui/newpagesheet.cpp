@@ -347,6 +347,12 @@ void newPageSheet::createNewPage()
     const QString pageID = generateUniquePageID(m_pages.pages());
     const SheetOptions o = options();
     const QString suffix = m_extension->currentText().toLower();
+    // A site template opens as a new project of its own.
+    if (entry.item.type == QLatin1String("site")) {
+        if (pageTemplateSource().openSiteTemplate(entry.item) && closeSheet)
+            closeSheet();
+        return;
+    }
     NewPageRequest request;
     if (!entry.pageID.isEmpty()) {
         const pageObjPtr page = getPageObjWithID(entry.pageID, m_pages.pages());

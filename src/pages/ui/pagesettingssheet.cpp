@@ -439,6 +439,10 @@ void pageOptions::textChanged(QLineEdit *field, bool recordUndo)
         setURLPreviewLabel();
     } else if (field == m_title) {
         run(scriptCall(QStringLiteral("UDPT"), {jsLiteral(text), jsLiteral(m_page->title())}));
+        // Navigation menus: links to this page under its old title follow it.
+        NotificationBus::instance().post(QStringLiteral("pageTitleChanged"),
+                                         QVariantMap{{QStringLiteral("title"), text},
+                                                     {QStringLiteral("previous"), m_page->title()}});
         m_page->setTitle(text);
         m_titleCounter->setText(lengthWarningText(int(text.size()), kTitleLimit));
     } else if (field == m_bodyClasses) {

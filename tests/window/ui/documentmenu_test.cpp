@@ -190,14 +190,15 @@ TEST(DocumentMenu, ItemsFollowTheProjectTheStartWindowAndTheToolWindows)
     ToolWindowOpeners &tools = ToolWindowOpeners::instance();
     EXPECT_TRUE(commandEnabled("openClassManager")) << "the class manager is built";
     EXPECT_TRUE(commandEnabled("openClassLibraryManager"));
-    EXPECT_FALSE(commandEnabled("openMenuManager"));
+    EXPECT_TRUE(commandEnabled("openMenuManager")) << "the menu manager is built";
+    EXPECT_FALSE(commandEnabled("openProjectNotes"));
     int opened = 0;
-    tools.registerOpener(toolwindow::menuManager, {[&] { ++opened; }, [] {}, [] { return false; }});
-    EXPECT_TRUE(commandAction("openMenuManager")->isEnabled());
-    commandAction("openMenuManager")->trigger();
+    tools.registerOpener(toolwindow::notes, {[&] { ++opened; }, [] {}, [] { return false; }});
+    EXPECT_TRUE(commandAction("openProjectNotes")->isEnabled());
+    commandAction("openProjectNotes")->trigger();
     EXPECT_EQ(opened, 1);
-    tools.unregisterOpener(toolwindow::menuManager);
-    EXPECT_FALSE(commandAction("openMenuManager")->isEnabled());
+    tools.unregisterOpener(toolwindow::notes);
+    EXPECT_FALSE(commandAction("openProjectNotes")->isEnabled());
 }
 
 TEST(DocumentMenu, TheInterfaceItemsNameWhatTheyWillDoNext)

@@ -1,0 +1,172 @@
+// Navigation menus and page templates with the real engine and editor page:
+// the primary menu follows page add, title rename and delete; a list bound
+// to a menu shows its items; a page saved as a template becomes a page of
+// another project.
+#include "canvas/ui/canvastestsupport.h"
+
+#include "app/document/wirepages.h"
+#include "canvas/notificationbus.h"
+#include "platform/supportpaths.h"
+#include "pages/navmenus.h"
+#include "pages/pageoperations.h"
+#include "pages/pagetemplates.h"
+#include "pages/pagetemplatesource.h"
+#include "pages/ui/newpagesheet.h"
+#include "pages/ui/pagetemplatesheet.h"
+#include "support/scriptedprompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+struct TemplatesWindow
+{
+    mainAppWindow window;
+    ScriptedPrompter prompter;
+    TemplatesWindow()
+    {
+        window.document().setPrompter(&prompter);
+        window.resize(1200, 800);
+        window.show();
+    }
+    PageOperations &pages() { return documentPageOperations(window.document()); }
+    ProjectState &state() { return *pages().state(); }
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    bool newProject()
+    {
+        bool shown = false;
+        auto c = QObject::connect(&window.document(), &ZundsDocument::projectContentShown,
+                                  [&](const QString &) { shown = true; });
+        ProjectFiles::of(window.document()).createNewZundsProject();
+        const bool ok = waitUntil([&] { return shown; }, 30000);
+        QObject::disconnect(c);
+        return ok && pages().state();
+    }
+    QVariant page(const QString &script) { return evaluateNow(*ScriptViewOf(), script); }
+    ScriptView *ScriptViewOf()
+    {
+        const ZundsDocument::OpenProject *project =
+            window.document().project(window.document().activeOpenProjectID());
+        return project ? project->canvas : nullptr;
+    }
+    QStringList primaryTitles()
+    {
+        QStringList titles;
+        const QVariantList menus = state().menuData.toVariant().toList();
+        if (!menus.isEmpty())
+            for (const QVariant &item : menus.first().toMap().value("Data").toList())
+                titles << item.toMap().value("Title").toString();
+        return titles;
+    }
+    QString idOf(const QString &name)
+    {
+        for (const pageObjPtr &page : state().pageData)
+            if (page->name() == name)
+                return page->pageId();
+        return QString();
+    }
+};
+
+} // namespace
+
+TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
+{
+    TemplatesWindow w;
+    ASSERT_TRUE(w.newProject());
+    ASSERT_TRUE(waitUntil([&] { return w.primaryTitles() == QStringList{"Home"}; }));
+
+    // A page made in the sheet joins the primary menu.
+    auto *sheet = w.window.findChild<newPageSheet *>();
+    ASSERT_TRUE(sheet);
+    w.pages().host().openNewPageSheet();
+    sheet->pageNameField()->setText("About");
+    sheet->createButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.primaryTitles() == QStringList{"Home", "About"}; }));
+    const QString about = w.idOf("About");
+
+    // A list bound to the primary menu shows its items as the page's markup.
+    w.page("$('#pc-1').append('<ul id=\"menu-list\" data-menu-source=\"0\"></ul>');"
+           "Zunds.menus.refresh(document.getElementById('menu-list')); true");
+    ASSERT_TRUE(waitUntil([&] { return w.page("$('#menu-list > li').length").toInt() == 2; }));
+    EXPECT_EQ(w.page(QString("$('#menu-list a[data-page=\"%1\"]').text()").arg(about)).toString(), "About");
+
+    // A changed browser title renames the links that carried the old one.
+    w.pages().setActiveProjPage(about);
+    NotificationBus::instance().post("pageTitleChanged", QVariantMap{{"title", "Bob's \"Page\""}, {"previous", "About"}});
+    EXPECT_EQ(w.primaryTitles(), (QStringList{"Home", "Bob's \"Page\""}));
+
+    // The About page saved as a library template.
+    w.page(QString("Zunds.insertInert('<div class=\"zund hero-x\"><h1>It\\'s \"x\"</h1></div>',"
+                   "document.getElementById('pc-%1'), 'append'); true")
+               .arg(about));
+    w.pages().createPageTemplate(0);
+    pageTemplateOptionsSheet *options = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (options = w.window.findChild<pageTemplateOptionsSheet *>()) != nullptr; }));
+    options->accept();
+    const QString dataFile = supportFolderPath() + "/templates/About Page/data.zundpt";
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(dataFile); }));
+    // zund-dump shows the data file's 17 keys in file order.
+    QProcess dump;
+    dump.start(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump"), {dataFile});
+    ASSERT_TRUE(dump.waitForFinished(30000));
+    QStringList dumpedKeys;
+    static const QRegularExpression topKey(QStringLiteral("^  \"([A-Za-z]+)\":"));
+    for (const QString &line : QString::fromUtf8(dump.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = topKey.match(line);
+        if (m.hasMatch())
+            dumpedKeys << m.captured(1);
+    }
+    EXPECT_EQ(dumpedKeys, pageTemplateFileKeys());
+
+    // Deleting the page takes its link out of the primary menu.
+    w.prompter.questionAnswers = {true};
+    w.pages().deletePage();
+    ASSERT_TRUE(waitUntil([&] { return w.primaryTitles() == QStringList{"Home"}; }));
+
+    // Another project makes a page from the template.
+    ASSERT_TRUE(w.newProject());
+    const QList<pageTemplate> library = pageTemplateSource().pageTemplates();
+    ASSERT_EQ(library.size(), 1);
+    EXPECT_EQ(library.first().name, "About Page");
+    std::optional<NewPageRequest> request = pageTemplateSource().readPageTemplate(library.first());
+    ASSERT_TRUE(request);
+    request->insert("Name", "Landing");
+    request->insert("pageID", "7");
+    request->insert("Link", true);
+    w.pages().processCreateNewPage(*request);
+    ASSERT_TRUE(waitUntil([&] { return !w.idOf("Landing").isEmpty(); }));
+    EXPECT_EQ(w.page("$('#pc-7 .hero-x h1').text()").toString(), "It's \"x\"");
+    EXPECT_TRUE(waitUntil([&] { return w.primaryTitles().contains("Landing"); }));
+
+    // The project saved and kept as a site template opens as a new project
+    // without a file.
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("Site.zund");
+    ProjectFiles &files = ProjectFiles::of(w.window.document());
+    files.setSaveLocationChooser([&](const QString &) { return std::optional<QString>(saved); });
+    ASSERT_TRUE(saveAndWait(files, true));
+    QDir().mkpath(supportFolderPath() + "/site-templates/Site.zex");
+    ASSERT_TRUE(QFile::copy(saved, supportFolderPath() + "/site-templates/Site.zex/template.zund"));
+    const QList<pageTemplate> sites = pageTemplateSource().siteTemplates();
+    ASSERT_EQ(sites.size(), 1);
+    EXPECT_EQ(sites.first().name, "Site");
+    const QString before = w.window.document().activeOpenProjectID();
+    ASSERT_TRUE(pageTemplateSource().openSiteTemplate(sites.first()));
+    ASSERT_TRUE(waitUntil([&] {
+        const QString id = w.window.document().activeOpenProjectID();
+        const ProjectFiles::Record *record = files.record(id);
+        return id != before && record && record->path.isEmpty() && w.pages().state() &&
+               !w.idOf("Landing").isEmpty();
+    }));
+    EXPECT_TRUE(files.hasUnsavedChanges());
+}
