@@ -40,7 +40,7 @@ using namespace zunds::test;
 
 namespace {
 
-QString writeSite(const QTemporaryDir &dir)
+QString writeTextSite(const QTemporaryDir &dir)
 {
     ProjectState state;
     state.projectID = QStringLiteral("TEXTFIX1");
@@ -62,7 +62,7 @@ class TextPanels : public ::testing::Test
 protected:
     void SetUp() override
     {
-        path = writeSite(dir);
+        path = writeTextSite(dir);
         ASSERT_FALSE(path.isEmpty());
         window.document().setPrompter(&prompter);
         window.resize(1600, 900);
