@@ -9,6 +9,7 @@
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasactions.h"
 #include "canvas/undo/canvasundo.h"
+#include "inspectorsite.h"
 #include "controls/ui/appsegmentedcontrol.h"
 #include "inspector/optioneditor/optionselectlist.h"
 #include "inspector/optioneditor/ui/optionselecteditor.h"
@@ -36,26 +37,17 @@ namespace {
 
 QString writeFormSite(const QTemporaryDir &dir)
 {
-    ProjectState state;
-    state.projectID = QStringLiteral("FORMFIX1");
-    state.zundData = QStringLiteral(
-        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
-        "<form id=\"contact\" data-success-msg=\"Thanks\">"
-        "<input id=\"name\" class=\"form-control\" type=\"text\">"
-        "<textarea id=\"msg\" class=\"form-control\" rows=\"4\"></textarea>"
-        "<div class=\"form-check\"><input id=\"agree\" class=\"form-check-input\" type=\"checkbox\">"
-        "<label class=\"form-check-label\" for=\"agree\">Agree</label></div>"
-        "<div class=\"form-check\"><input id=\"pick\" class=\"form-check-input\" type=\"radio\" name=\"g\" value=\"1\">"
-        "<label class=\"form-check-label\" for=\"pick\">One</label></div>"
-        "<select id=\"size\" class=\"form-select\"><option value=\"s\">Small</option>"
-        "<option value=\"m\">Medium</option><option value=\"l\">Large</option></select>"
-        "</form></div></section></div>");
-    const QString path = dir.filePath(QStringLiteral("forms.zund"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
-    return path;
+    return writeInspectorSite(
+        dir, QStringLiteral("forms.zund"), QStringLiteral("FORMFIX1"),
+        QStringLiteral("<form id=\"contact\" data-success-msg=\"Thanks\">"
+                       "<input id=\"name\" class=\"form-control\" type=\"text\">"
+                       "<textarea id=\"msg\" class=\"form-control\" rows=\"4\"></textarea>"
+                       "<div class=\"form-check\"><input id=\"agree\" class=\"form-check-input\" type=\"checkbox\">"
+                       "<label class=\"form-check-label\" for=\"agree\">Agree</label></div>"
+                       "<div class=\"form-check\"><input id=\"pick\" class=\"form-check-input\" type=\"radio\""
+                       " name=\"g\" value=\"1\"><label class=\"form-check-label\" for=\"pick\">One</label></div>"
+                       "<select id=\"size\" class=\"form-select\"><option value=\"s\">Small</option>"
+                       "<option value=\"m\">Medium</option><option value=\"l\">Large</option></select></form>"));
 }
 
 class FormsRoad : public ::testing::Test
@@ -72,10 +64,7 @@ public:
         ASSERT_TRUE(openAndWait(window, path));
         bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
         ASSERT_NE(bar, nullptr);
-        js(QStringLiteral("window.__changes = 0; window.__edits = 0;"
-                          "(function(){ var c = Zunds.changed; Zunds.changed = function(){"
-                          " window.__changes++; c(); }; })();"
-                          "Zunds.onAfterEdit(function(){ window.__edits++; }); ''"));
+        js(countPageChangesScript());
     }
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
     QString js(const QString &script) { return evaluateNow(canvas(), script).toString(); }
