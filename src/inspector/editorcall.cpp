@@ -152,6 +152,29 @@ const QHash<QString, Function> &table()
 
         // ---
         // Form panels and component controls.
+        // Form, field and option-select panels.
+        {QStringLiteral("setFormType"), {1, ""}},
+        {QStringLiteral("setFormMethod"), {1, ""}},
+        {QStringLiteral("setFormPostType"), {1, ""}},
+        {QStringLiteral("reclickSelection"), {0, "blockClickSelection = true;TIO.first().click();"}},
+        {QStringLiteral("setFormSuccessType"), {1, ""}},
+        {QStringLiteral("SFSPID"), {1, ""}},
+        {QStringLiteral("setFormSecurity"), {3, "setFormSecurity(%1,%2,%3)"}},
+        {QStringLiteral("setInputFieldType"), {1, ""}},
+        {QStringLiteral("setInputFieldRequired"), {1, ""}},
+        {QStringLiteral("setFileUploadSupportedFileTypes"), {1, ""}},
+        {QStringLiteral("setFileUploadAllowMultiSelect"), {1, ""}},
+        {QStringLiteral("SRCL"), {1, ""}},
+        {QStringLiteral("setCheckboxStyle"), {1, ""}},
+        {QStringLiteral("setCheckboxState"), {1, ""}},
+        {QStringLiteral("setCheckboxRequired"), {1, ""}},
+        {QStringLiteral("requestSelectOptions"),
+         {0, "window.webkit.messageHandlers.optionSelect.postMessage(createSelectOptionDataArray());"}},
+        {QStringLiteral("addSelectOptionItem"), {1, ""}},
+        {QStringLiteral("removeSelectOptionItem"), {1, ""}},
+        {QStringLiteral("moveSelectOptionItem"), {2, ""}},
+        {QStringLiteral("updateSelectOptionItem"), {3, ""}},
+        // End of form, field and option-select panels.
 
         // ---
     };

@@ -63,6 +63,14 @@ public:
     virtual void loadCurrentPreviewPage() {}
     // Every page thumbnail of the active project is drawn again. Stand-in: nothing.
     virtual void refreshAllThumbs() {}
+
+    // The SMTP server manager (forms' delivery menu). Opens it and answers
+    // whether it exists. Stand-in: not available, answers false.
+    virtual bool openMailServerManager() { return false; }
+    // In the open manager: add a new server. Stand-in: nothing.
+    virtual void addMailServer() {}
+    // In the open manager: edit the server with this id. Stand-in: nothing.
+    virtual void editMailServer(const QString &serverID) { Q_UNUSED(serverID); }
 };
 
 inline PreviewHooks &previewHooks() { return NeighbourHook<PreviewHooks>::get(); }

@@ -83,6 +83,13 @@
         var text = value === undefined || value === null ? '' : String(value);
         if (!element || !attributeName.test(name))
             return;
+        // Fields that edit something other than an attribute (forms: the
+        // label text of radios and checkboxes) register an editor by name.
+        if (Zunds.fieldEditors && Object.prototype.hasOwnProperty.call(Zunds.fieldEditors, name)) {
+            if (Zunds.fieldEditors[name](element, text))
+                edited(element, false);
+            return;
+        }
         if (name === 'id') {
             if (setID(element, text))
                 edited(element, true);

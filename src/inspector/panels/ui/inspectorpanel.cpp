@@ -4,6 +4,8 @@
 #include "inspector/inspectorlog.h"
 #include "inspector/panels/ui/textpanels.h"
 #include "inspector/panels/ui/elementspanel.h"
+// Form, field and option-select panels.
+#include "inspector/panels/ui/formspanels.h"
 
 namespace zunds {
 
@@ -51,6 +53,8 @@ const PanelRegistry &inspectorPanelRegistrations()
 
         // ---
         // Forms and component controls.
+        // Form, field and option-select panels.
+        registerFormsPanels(r);
 
         // ---
         return r;
