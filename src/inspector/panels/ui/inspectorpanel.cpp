@@ -4,6 +4,8 @@
 #include "inspector/inspectorlog.h"
 #include "inspector/panels/ui/textpanels.h"
 #include "inspector/panels/ui/elementspanel.h"
+// Custom component controls.
+#include "inspector/fesk/ui/feskpanel.h"
 
 namespace zunds {
 
@@ -52,6 +54,9 @@ const PanelRegistry &inspectorPanelRegistrations()
         // ---
         // Forms and component controls.
 
+        // ---
+        // Custom component controls.
+        registerFeskPanels(r);
         // ---
         return r;
     }();
