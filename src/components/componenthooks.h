@@ -8,6 +8,9 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
+#include <optional>
+
 namespace zunds {
 
 // What other subsystems ask of the component system. Each call's default body is the
@@ -42,7 +45,26 @@ public:
                     slash > 0 ? componentFolder.left(slash) : componentFolder);
         return out;
     }
+
+    // --- Custom component controls in the inspector ---
+    // The installed components' records (installedFesks.plist), each with its
+    // `feskID` and `feskRootDirName`. Stand-in: nothing is installed.
+    virtual QVariantList installedFeskRecords() { return {}; }
+    // The data dictionary (data.fesk) of an installed component, or nothing:
+    // read from the component's folder in the support folder's fesks/.
+    virtual std::optional<QVariantMap> readCustomFeskData(const QString &feskID);
+    // Asks the store about a component that is not installed (the id without
+    // its last "-" part); `done` gets the answer on the main thread:
+    // "response" (true when known), "title", "purchaseURL", "storeURL".
+    // Stand-in: answers at once that the store does not know it.
+    virtual void searchStoreForMissingFesk(const QString &storeID, std::function<void(const QVariantMap &)> done);
 };
+
+// The record of an installed component, or an empty map.
+QVariantMap installedFeskRecord(const QVariantList &records, const QString &feskID);
+// Reads a data.fesk file (a keyed archive of a dictionary); nothing when it
+// is missing, damaged or not a dictionary.
+std::optional<QVariantMap> readFeskDataFile(const QString &path);
 
 inline ComponentHooks &componentHooks() { return NeighbourHook<ComponentHooks>::get(); }
 

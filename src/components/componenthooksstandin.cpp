@@ -1,6 +1,11 @@
 // The stand-ins of ComponentHooks, used until the component system installs its own.
 #include "components/componenthooks.h"
 
+#include "components/feskpaths.h"
+#include "model/archive/keyedarchive.h"
+
+#include <QFile>
+
 #include <QLoggingCategory>
 
 namespace zunds {
@@ -28,6 +33,57 @@ void ComponentHooks::setHypeFeskPreviewURL(const QUrl &previewURL, const QUrl &m
 
 void ComponentHooks::installCoreCustomFesks()
 {
+}
+
+QVariantMap installedFeskRecord(const QVariantList &records, const QString &feskID)
+{
+    for (const QVariant &record : records) {
+        const QVariantMap map = record.toMap();
+        if (!feskID.isEmpty() && map.value(QStringLiteral("feskID")).toString() == feskID)
+            return map;
+    }
+    return {};
+}
+
+std::optional<QVariantMap> readFeskDataFile(const QString &path)
+{
+    QFile file(path);
+    // A component's data is a few kilobytes; anything huge is not one.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 16 * 1024 * 1024)
+        return std::nullopt;
+    archive::ClassPolicy policy;
+    policy.strings = policy.numbers = policy.dictionaries = policy.arrays = true;
+    QString error;
+    const auto root = archive::decodeKeyedArchive(file.readAll(), policy, &error);
+    if (!root) {
+        qCWarning(lcComponentStandIn).noquote() << "Unreadable component data" << path << error;
+        return std::nullopt;
+    }
+    const QVariant value = root->toVariant();
+    if (value.metaType().id() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return value.toMap();
+}
+
+std::optional<QVariantMap> ComponentHooks::readCustomFeskData(const QString &feskID)
+{
+    const QVariantMap record = installedFeskRecord(installedFeskRecords(), feskID);
+    if (record.isEmpty()) {
+        qCInfo(lcComponentStandIn).noquote() << "Didn't Fesk Match";
+        return std::nullopt;
+    }
+    qCInfo(lcComponentStandIn).noquote() << "Found ID" << feskID;
+    const QString folder = feskFolderPath(record.value(QStringLiteral("feskRootDirName")).toString());
+    if (folder.isEmpty())
+        return std::nullopt;
+    return readFeskDataFile(folder + QStringLiteral("/data.fesk"));
+}
+
+void ComponentHooks::searchStoreForMissingFesk(const QString &storeID, std::function<void(const QVariantMap &)> done)
+{
+    qCInfo(lcComponentStandIn).noquote() << "No component store search for" << storeID;
+    if (done)
+        done(QVariantMap{{QStringLiteral("response"), false}});
 }
 
 } // namespace zunds

@@ -177,6 +177,14 @@ const QHash<QString, Function> &table()
         // End of form, field and option-select panels.
 
         // ---
+        // Custom component controls.
+        {QStringLiteral("SCBAV"), {2, ""}},
+        {QStringLiteral("getAvailableObjIDArray"), {0, ""}},
+        {QStringLiteral("TCBIA"), {3, ""}},
+        {QStringLiteral("resetCustomFeskImg"),
+         {3, "customFeskAttr = %1;customFeskFunc = %2;customFeskImgRes = %3;ITO = 100;"
+             "USI('img/placeholder-image.png','','false','.png');"}},
+        // ---
     };
     return functions;
 }
@@ -201,6 +209,25 @@ EditorCall::EditorCall(const QString &function) : m_function(function)
     }
     m_expected = it->arguments;
     m_template = QString::fromLatin1(it->script);
+}
+
+EditorCall EditorCall::componentFunction(const QString &name, int arguments)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*$"));
+    EditorCall call{QString()};
+    if (name.size() > 200 || !identifier.match(name).hasMatch())
+        return call.refuse(QStringLiteral("not a component function name"));
+    call.m_error.clear();
+    call.m_function = name;
+    call.m_template.clear();
+    call.m_expected = arguments;
+    return call;
+}
+
+EditorCall EditorCall::refuse(const QString &why)
+{
+    m_error = why;
+    return *this;
 }
 
 QStringList EditorCall::functionNames()

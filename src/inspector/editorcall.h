@@ -31,12 +31,17 @@ public:
     // The script, or "" for an invalid call.
     QString script() const;
 
+    // A custom component's own function (a script identifier) in its
+    // script view, taking `arguments` arguments; any other name is invalid.
+    static EditorCall componentFunction(const QString &name, int arguments);
+
     // The functions the table knows.
     static QStringList functionNames();
     static bool isAttributeName(const QString &name);
 
 private:
     EditorCall &add(const QString &literal);
+    EditorCall refuse(const QString &why);
 
     QString m_function;
     QString m_template; // "" for a plain call

@@ -11,6 +11,7 @@
 #include "app/ui/wireelements.h"
 // Form, field and option-select panels.
 #include "app/ui/wireforms.h"
+#include "app/ui/wirefesk.h"
 #include "canvas/bridge/canvasviewstate.h"
 #include "classes/classstore.h"
 #include "classes/classsystemhooks.h"
@@ -114,6 +115,8 @@ void wireInspector(mainAppWindow &window)
     wireElementPanels(window, *bar);
     // Form, field and option-select panels.
     wireFormPanels(window, *bar);
+    // Custom component controls.
+    wireFeskPanel(window, *bar);
 
     ColourDocument *colours = documentColours(window);
     auto *well = new globalColorWellView(colours);

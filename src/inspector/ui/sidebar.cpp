@@ -371,6 +371,11 @@ void sidebar::layOut()
     m_content->resize(width, layout.contentHeight);
 }
 
+void sidebar::setTabHeight()
+{
+    layOut();
+}
+
 void sidebar::setTabPanel(const QString &tab, QWidget *panel, const TabHeights &heights)
 {
     if (sideBarOptionTabs *item = m_tabItems.value(tab))

@@ -83,6 +83,8 @@ public:
     void loadIconSets(const QStringList &styleSheetURLs);
     void setWebViewIcon(const QString &iconClasses);
     void setSidebarTheme();
+    // Lays the sidebar out again after a panel changed its tab's height.
+    void setTabHeight();
     void toggleSectionCollapse(sidebarCollapseBtn *sender);
 
     // The widgets, by their names.

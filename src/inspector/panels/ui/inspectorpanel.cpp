@@ -6,6 +6,8 @@
 #include "inspector/panels/ui/elementspanel.h"
 // Form, field and option-select panels.
 #include "inspector/panels/ui/formspanels.h"
+// Custom component controls.
+#include "inspector/fesk/ui/feskpanel.h"
 
 namespace zunds {
 
@@ -56,6 +58,9 @@ const PanelRegistry &inspectorPanelRegistrations()
         // Form, field and option-select panels.
         registerFormsPanels(r);
 
+        // ---
+        // Custom component controls.
+        registerFeskPanels(r);
         // ---
         return r;
     }();

@@ -1,0 +1,1006 @@
+#include "inspector/fesk/ui/feskpanel.h"
+
+#include "assets/assethooks.h"
+#include "canvas/notificationbus.h"
+#include "colours/colour.h"
+#include "colours/colourhooks.h"
+#include "colours/swatchcss.h"
+#include "colours/ui/colorpickerwell.h"
+#include "components/componenthooks.h"
+#include "controls/ui/appsegmentedcontrol.h"
+#include "inspector/editorcall.h"
+#include "inspector/fesk/feskfill.h"
+#include "inspector/fesk/feskmessages.h"
+#include "inspector/inspectorlog.h"
+#include "inspector/sidebarlabels.h"
+#include "model/text/escaping.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QStandardItemModel>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace zunds {
+
+namespace {
+
+constexpr int kFeskTagRole = Qt::UserRole + 1;
+constexpr int kFeskObjectRole = Qt::UserRole + 2;
+
+QString feskAttrOf(const QObject *o) { return o->property("feskAttr").toString(); }
+QString feskFunctionOf(const QObject *o) { return o->property("feskFunction").toString(); }
+int feskTagOf(const QObject *o) { return o->property("tag").toInt(); }
+
+bool isFeskTextField(const QObject *o)
+{
+    return (qobject_cast<const QLineEdit *>(o) || qobject_cast<const QPlainTextEdit *>(o)) && feskTagOf(o) <= 199;
+}
+
+QString feskFieldText(const QObject *o)
+{
+    if (auto *line = qobject_cast<const QLineEdit *>(o))
+        return line->text();
+    if (auto *area = qobject_cast<const QPlainTextEdit *>(o))
+        return area->toPlainText();
+    return QString();
+}
+
+void setFeskFieldText(QObject *o, const QString &text)
+{
+    const QSignalBlocker blocker(o);
+    if (auto *line = qobject_cast<QLineEdit *>(o))
+        line->setText(text);
+    else if (auto *area = qobject_cast<QPlainTextEdit *>(o))
+        area->setPlainText(text);
+}
+
+customFeskStepper *feskStepperOf(const QObject *field)
+{
+    return qobject_cast<customFeskStepper *>(field->property("stepper").value<QObject *>());
+}
+
+void fillFeskMenu(QComboBox *popup, const QList<FeskMenuItem> &items)
+{
+    const QSignalBlocker blocker(popup);
+    popup->clear();
+    for (const FeskMenuItem &item : items) {
+        if (item.separator) {
+            popup->insertSeparator(popup->count());
+            continue;
+        }
+        popup->addItem(item.title);
+        const int row = popup->count() - 1;
+        popup->setItemData(row, item.tag, kFeskTagRole);
+        popup->setItemData(row, item.representedObject, kFeskObjectRole);
+        popup->setItemData(row, item.identifier, Qt::AccessibleDescriptionRole);
+    }
+    popup->setCurrentIndex(popup->count() ? 0 : -1);
+}
+
+int feskIndexWithObject(const QComboBox *popup, const QString &object)
+{
+    for (int i = 0; i < popup->count(); ++i)
+        if (popup->itemData(i, kFeskObjectRole).toString() == object && !popup->itemText(i).isEmpty())
+            return i;
+    return -1;
+}
+
+bool feskPathShowsReset(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).fileName() != QLatin1String("placeholder-image.png");
+}
+
+} // namespace
+
+// --- stepper ---
+
+customFeskStepper::customFeskStepper(QWidget *parent) : QWidget(parent)
+{
+    m_up = new QToolButton(this);
+    m_down = new QToolButton(this);
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    m_up->setObjectName(QStringLiteral("stepUp"));
+    m_down->setObjectName(QStringLiteral("stepDown"));
+    for (QToolButton *b : {m_up, m_down}) {
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    auto command = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); };
+    connect(m_up, &QToolButton::clicked, this, [this, command] { step(1, command()); });
+    connect(m_down, &QToolButton::clicked, this, [this, command] { step(-1, command()); });
+}
+
+void customFeskStepper::step(int direction, bool command)
+{
+    const qint64 next = qint64(value) + direction * (command ? 10 : 1);
+    value = int(qBound(qint64(minimum), next, qint64(maximum)));
+    Q_EMIT stepperChanged(this);
+}
+
+// --- image well ---
+
+customFeskImageWell::customFeskImageWell(QWidget *parent) : QWidget(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+QString customFeskImageWell::path(int resolution) const
+{
+    return resolution == 3 ? imagePath3 : resolution == 2 ? imagePath2 : imagePath1;
+}
+
+void customFeskImageWell::setPath(int resolution, const QString &path)
+{
+    if (resolution == 1)
+        imagePath1 = path;
+    else if (resolution == 2)
+        imagePath2 = path;
+    else if (resolution == 3)
+        imagePath3 = path;
+}
+
+void customFeskImageWell::showImage(const QString &path)
+{
+    m_image = QImage();
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        QImageReader reader(path);
+        reader.setAllocationLimit(64);
+        reader.setScaledSize(reader.size().scaled(96, 96, Qt::KeepAspectRatio));
+        m_image = reader.read();
+    }
+    update();
+}
+
+void customFeskImageWell::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(palette().color(QPalette::Mid));
+    p.setBrush(palette().color(QPalette::Base));
+    p.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 4, 4);
+    if (!m_image.isNull()) {
+        const QRect target = QRect(QPoint(), m_image.size().scaled(size() - QSize(6, 6), Qt::KeepAspectRatio))
+                                 .translated(3, 3);
+        p.drawImage(target.translated((width() - 6 - target.width()) / 2, (height() - 6 - target.height()) / 2),
+                    m_image);
+    }
+}
+
+void customFeskImageWell::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && isEnabled())
+        Q_EMIT clicked(this);
+}
+
+// --- the panel ---
+
+FeskPanel::FeskPanel(QWidget *parent) : InspectorPanel(parent)
+{
+    setObjectName(QStringLiteral("customFeskPanel"));
+    m_view = new QWidget(this);
+    m_view->setObjectName(QStringLiteral("customFeskView"));
+    NotificationBus &bus = NotificationBus::instance();
+    bus.addObserver(QStringLiteral("customFeskSetSideBarUI"), this,
+                    [this](const QVariant &v) { setSidebarUIItemValueForCustomFesk(v); });
+    bus.addObserver(QStringLiteral("customFeskUpdateImageThumb"), this,
+                    [this](const QVariant &v) { setSidebarUIItemValueForCustomFesk(v); });
+    bus.addObserver(QStringLiteral("customFeskEnableSideBarUI"), this,
+                    [this](const QVariant &v) { setSideBarUIitemState(v); });
+    bus.addObserver(QStringLiteral("customFeskEditableSideBarUI"), this,
+                    [this](const QVariant &v) { setSideBarUIitemEditable(v); });
+    bus.addObserver(QStringLiteral("customFeskHiddenSideBarUI"), this,
+                    [this](const QVariant &v) { setSideBarUIitemHidden(v); });
+    bus.addObserver(QStringLiteral("customFeskPopulateSidebarMenu"), this,
+                    [this](const QVariant &v) { populateCustomFeskDropdownMenu(v); });
+    bus.addObserver(QStringLiteral("updateCustomFeskSliderLabel"), this,
+                    [this](const QVariant &v) { sliderValueChanged(v.toMap()); });
+}
+
+void FeskPanel::fill(const QVariantMap &selection)
+{
+    Q_UNUSED(selection)
+    build();
+}
+
+QList<QWidget *> FeskPanel::controls() const
+{
+    return m_view->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void FeskPanel::clearView()
+{
+    // Last one first.
+    QList<QWidget *> children = controls();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        (*it)->hide();
+        (*it)->setParent(nullptr);
+        (*it)->deleteLater();
+    }
+}
+
+void FeskPanel::setTabHeight(int height)
+{
+    m_tabHeight = height;
+    m_view->setGeometry(0, 0, width() > 0 ? width() : 280, qMax(height, 0));
+    setMinimumHeight(qMax(height, 0));
+    Q_EMIT tabHeightChanged(height);
+}
+
+void FeskPanel::build()
+{
+    ++m_generation;
+    m_cursor = 0;
+    clearView();
+    const FeskSelection &current = currentFeskSelection();
+    if (!current.hasControls()) {
+        // Not installed: ask the store.
+        const QString storeID = feskStoreSearchID(current.targetID);
+        showCustomFeskWorkingUI();
+        QPointer<FeskPanel> self(this);
+        const quint64 generation = m_generation;
+        componentHooks().searchStoreForMissingFesk(storeID, [self, generation](const QVariantMap &answer) {
+            if (self && self->m_generation == generation)
+                self->handleMissingFeskResults(answer);
+        });
+        return;
+    }
+    const int W = width() > 0 ? width() : 280;
+    m_layoutWidth = W;
+    m_view->setGeometry(0, 0, W, m_view->height());
+    const FeskPanelPlan plan = planFeskPanel(current.controls(), current.additional, current.attrNames, W,
+                                             current.attachments);
+    for (const FeskPieceSpec &spec : plan.pieces)
+        if (QWidget *w = makePiece(spec))
+            w->show();
+    m_cursor = plan.cursor;
+    m_tabHeight = plan.tabHeight;
+    m_view->setGeometry(0, 0, W, qMax(plan.tabHeight, plan.cursor));
+    setMinimumHeight(m_view->height());
+    if (plan.hasIDSelector)
+        send(EditorCall(QStringLiteral("getAvailableObjIDArray")));
+}
+
+QWidget *FeskPanel::makePiece(const FeskPieceSpec &spec)
+{
+    QWidget *w = nullptr;
+    auto label = [this, &spec](int pointSize, bool light) {
+        auto *l = new QLabel(spec.text, m_view);
+        QFont font = l->font();
+        font.setPointSize(pointSize);
+        font.setWeight(light ? QFont::Light : QFont::Normal);
+        l->setFont(font);
+        return l;
+    };
+    switch (spec.piece) {
+    case FeskPiece::TitleLabel: {
+        QLabel *l = label(12, false);
+        l->setProperty("isTitle", QStringLiteral("1"));
+        w = l;
+        break;
+    }
+    case FeskPiece::SmallLabel: {
+        QLabel *l = label(11, true);
+        l->setText(spec.text == QLatin1String("Resolution") ? inspectorText(spec.text) : spec.text);
+        l->setProperty("isTitle", QStringLiteral("0"));
+        w = l;
+        break;
+    }
+    case FeskPiece::MultiLineLabel: {
+        QLabel *l = label(11, true);
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setProperty("isTitle", QStringLiteral("1"));
+        w = l;
+        break;
+    }
+    case FeskPiece::ImageInfoLabel: {
+        QLabel *l = label(10, spec.titleType == QLatin1String("size"));
+        l->setProperty("titleType", spec.titleType);
+        w = l;
+        break;
+    }
+    case FeskPiece::SliderLabel: {
+        QLabel *l = label(10, true);
+        l->setProperty("isInfoLabel", true);
+        l->setProperty("showDecimalPlace", spec.decimals);
+        w = l;
+        break;
+    }
+    case FeskPiece::TextField: {
+        auto *field = new QLineEdit(spec.text, m_view);
+        field->setObjectName(QStringLiteral("customFeskTextField"));
+        connect(field, &QLineEdit::editingFinished, this, [this, field] {
+            if (field->isModified()) {
+                field->setModified(false);
+                textFieldChanged(field);
+            }
+        });
+        w = field;
+        break;
+    }
+    case FeskPiece::TextArea: {
+        auto *area = new QPlainTextEdit(spec.text, m_view);
+        area->setObjectName(QStringLiteral("customFeskTextField"));
+        area->setProperty("allowExpand", true);
+        area->installEventFilter(this);
+        connect(area, &QPlainTextEdit::textChanged, this, [area] { area->setProperty("feskEdited", true); });
+        w = area;
+        break;
+    }
+    case FeskPiece::Stepper: {
+        auto *stepper = new customFeskStepper(m_view);
+        stepper->minimum = spec.stepper.min;
+        stepper->maximum = spec.stepper.max;
+        stepper->value = spec.stepper.value;
+        // The field is the piece made just before.
+        const QList<QWidget *> made = controls();
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            if (qobject_cast<QLineEdit *>(*it)) {
+                stepper->primaryField = *it;
+                (*it)->setProperty("stepper", QVariant::fromValue<QObject *>(stepper));
+                break;
+            }
+        connect(stepper, &customFeskStepper::stepperChanged, this, [this](customFeskStepper *s) {
+            if (!s->primaryField)
+                return;
+            setFeskFieldText(s->primaryField, QString::number(s->value));
+            textFieldChanged(s->primaryField);
+        });
+        w = stepper;
+        break;
+    }
+    case FeskPiece::CheckBox: {
+        auto *box = new QCheckBox(spec.text, m_view);
+        box->setChecked(spec.selected != 0);
+        connect(box, &QCheckBox::clicked, this, [this, box] { checkBoxAction(box); });
+        w = box;
+        break;
+    }
+    case FeskPiece::DropDown:
+    case FeskPiece::PageSelector:
+    case FeskPiece::IDSelector:
+    case FeskPiece::HypeSelector: {
+        auto *popup = new QComboBox(m_view);
+        popup->setObjectName(QStringLiteral("customFeskDropdownMenu"));
+        popup->setProperty("type", spec.popupType);
+        if (spec.piece == FeskPiece::DropDown) {
+            fillFeskMenu(popup, spec.items);
+            for (int i = 0; i < popup->count(); ++i)
+                if (!popup->itemText(i).isEmpty() && popup->itemData(i, kFeskTagRole).toInt() == spec.selected) {
+                    popup->setCurrentIndex(i);
+                    break;
+                }
+        } else if (spec.piece == FeskPiece::IDSelector) {
+            const QString none = inspectorText(QStringLiteral("No Selection"));
+            popup->setProperty("currentValue", spec.text.isEmpty() ? none : spec.text);
+            fillFeskMenu(popup, {FeskMenuItem{none, false, -1, none, QString()}});
+        } else {
+            QString value = spec.text;
+            if (spec.piece == FeskPiece::PageSelector && value.isEmpty() && feskEnvironment().homePageID)
+                value = feskEnvironment().homePageID();
+            popup->setProperty("currentValue", value);
+            if (spec.piece == FeskPiece::PageSelector)
+                populatePageMenu(popup, false);
+            else
+                populateHypeMenu(popup, false);
+            const int index = feskIndexWithObject(popup, value);
+            popup->setCurrentIndex(index >= 0 ? index : (popup->count() ? 0 : -1));
+        }
+        connect(popup, &QComboBox::activated, this, [this, popup](int index) {
+            const QString title = popup->itemText(index);
+            if (popup->property("type").toString() == QLatin1String("normal")) {
+                const int tag = popup->itemData(index, kFeskTagRole).toInt();
+                storeAndCall(popup, QString::number(tag), {QString::number(tag), title, feskAttrOf(popup)});
+            } else {
+                const QString object = popup->itemData(index, kFeskObjectRole).toString();
+                popup->setProperty("currentValue", object);
+                storeAndCall(popup, object, {object, title, feskAttrOf(popup), index});
+            }
+        });
+        w = popup;
+        break;
+    }
+    case FeskPiece::Button:
+    case FeskPiece::FontSelector: {
+        auto *button = new QPushButton(spec.text, m_view);
+        button->setObjectName(QStringLiteral("customFeskButton"));
+        if (spec.piece == FeskPiece::Button)
+            connect(button, &QPushButton::clicked, this, [this, button] {
+                storeAndCall(button, QStringLiteral("1"), {QStringLiteral("1"), feskAttrOf(button)});
+            });
+        else
+            button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));
+        w = button;
+        break;
+    }
+    case FeskPiece::Segments:
+    case FeskPiece::ResolutionControl: {
+        auto *seg = new appSegmentedControl(m_view);
+        seg->setSegmentCount(int(spec.icons.size()));
+        for (int i = 0; i < spec.icons.size(); ++i)
+            seg->setTag(i, spec.piece == FeskPiece::ResolutionControl ? i + 1 : i);
+        seg->setIconNames(spec.icons);
+        if (spec.piece == FeskPiece::ResolutionControl) {
+            seg->setSelectedSegment(0);
+            connect(seg, &appSegmentedControl::activated, this, [this, seg] { setImageRes(seg); });
+        } else {
+            seg->setSelectedSegment(spec.selected >= 0 && spec.selected < spec.icons.size() ? spec.selected : -1);
+            connect(seg, &appSegmentedControl::activated, this, [this, seg] { segmentAction(seg); });
+        }
+        w = seg;
+        break;
+    }
+    case FeskPiece::ImageWell: {
+        auto *well = new customFeskImageWell(m_view);
+        well->imagePath1 = spec.text;
+        well->setProperty("notifactionToCall", QStringLiteral("setCustomFeskImg"));
+        connect(well, &customFeskImageWell::clicked, this, &FeskPanel::imageWellChosen);
+        w = well;
+        break;
+    }
+    case FeskPiece::ImageReset: {
+        auto *reset = new QToolButton(m_view);
+        reset->setObjectName(QStringLiteral("customFeskImageReset"));
+        reset->setText(QStringLiteral("\u2715"));
+        reset->setAutoRaise(true);
+        reset->setToolTip(inspectorText(spec.tooltip));
+        const QList<QWidget *> made = controls();
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            if (auto *well = qobject_cast<customFeskImageWell *>(*it)) {
+                reset->setProperty("targetImgView", QVariant::fromValue<QObject *>(well));
+                well->clearBtn = reset;
+                break;
+            }
+        connect(reset, &QToolButton::clicked, this, [this, reset] { resetImage(reset); });
+        w = reset;
+        break;
+    }
+    case FeskPiece::Slider: {
+        auto *slider = new QSlider(Qt::Horizontal, m_view);
+        slider->setProperty("feskMin", spec.slider.min);
+        slider->setProperty("feskMax", spec.slider.max);
+        slider->setProperty("showDecimalPlace", spec.decimals);
+        slider->setRange(int(std::lround(spec.slider.min * 100)), int(std::lround(spec.slider.max * 100)));
+        slider->setValue(int(std::lround(spec.slider.position * 100)));
+        connect(slider, &QSlider::valueChanged, this, [this, slider] {
+            sliderValueChanged(QVariantMap{{QStringLiteral("value"), QString::number(slider->value() / 100.0)},
+                                           {QStringLiteral("attr"), feskAttrOf(slider)}});
+            if (!slider->isSliderDown())
+                sliderAction(slider);
+        });
+        connect(slider, &QSlider::sliderReleased, this, [this, slider] { sliderAction(slider); });
+        w = slider;
+        break;
+    }
+    case FeskPiece::ColourWell: {
+        auto *well = new colorPickerWell(m_view);
+        well->feskAttr = spec.attr;
+        well->feskFunction = spec.function;
+        well->hideGlobalSwatchControls = spec.hideGlobalSwatches;
+        well->actionOnMouseUpOnly = true;
+        well->awakeFromNib();
+        const QColor colour = colourHooks().colourFromCSSValue(spec.text);
+        well->globalSwatchID = getGlobalSwatchID(spec.text);
+        well->setColor(colour.isValid() ? Colour::fromQColor(colour) : Colour::clear());
+        connect(well, &colorPickerWell::action, this, [this](colorPickerWell *source) {
+            const QString value = source->cssValue();
+            storeAndCall(source, value, {value, feskAttrOf(source)});
+        });
+        w = well;
+        break;
+    }
+    case FeskPiece::Divider: {
+        auto *line = new QFrame(m_view);
+        line->setFrameShape(QFrame::HLine);
+        line->setObjectName(QStringLiteral("splitViewDivider"));
+        w = line;
+        break;
+    }
+    case FeskPiece::Attachments: {
+        auto *row = new QLabel(spec.text, m_view);
+        row->setObjectName(QStringLiteral("customFeskAttachmentsView"));
+        row->setProperty("isMissingMode", spec.isMissingMode);
+        row->setProperty("isProjectAttachment", spec.isProjectAttachment);
+        row->setFrameShape(QFrame::StyledPanel);
+        row->setContentsMargins(8, 0, 8, 0);
+        w = row;
+        break;
+    }
+    }
+    if (!w)
+        return nullptr;
+    w->setGeometry(spec.frame);
+    w->setProperty("feskAttr", spec.attr);
+    if (!spec.function.isEmpty())
+        w->setProperty("feskFunction", spec.function);
+    w->setProperty("tag", spec.tag);
+    w->setProperty("feskRowAdvance", spec.rowAdvance);
+    w->setProperty("feskStretches", spec.stretches);
+    w->setProperty("feskPinnedRight", spec.pinnedRight);
+    if (!spec.tooltip.isEmpty() && spec.piece != FeskPiece::ImageReset)
+        w->setToolTip(spec.tooltip);
+    if (auto *well = qobject_cast<customFeskImageWell *>(w)) {
+        showWellImage(well, spec.text);
+    } else if (spec.piece == FeskPiece::ImageReset) {
+        if (auto *well = qobject_cast<customFeskImageWell *>(w->property("targetImgView").value<QObject *>()))
+            w->setVisible(feskPathShowsReset(well->imagePath1));
+    } else if (spec.piece == FeskPiece::ImageInfoLabel) {
+        const QList<QWidget *> made = controls();
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            if (auto *well = qobject_cast<customFeskImageWell *>(*it)) {
+                if (feskAttrOf(well) == spec.attr) {
+                    auto *l = static_cast<QLabel *>(w);
+                    l->setText(spec.titleType == QLatin1String("name")
+                                   ? QFileInfo(well->imagePath1).fileName()
+                                   : (well->hasImage() ? QStringLiteral("%1x%2px")
+                                                             .arg(well->imageSize().width())
+                                                             .arg(well->imageSize().height())
+                                                       : QString()));
+                    l->setToolTip(l->text());
+                }
+                break;
+            }
+    }
+    return w;
+}
+
+bool FeskPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && watched->property("feskEdited").toBool()) {
+        watched->setProperty("feskEdited", false);
+        textFieldChanged(qobject_cast<QWidget *>(watched));
+    }
+    return InspectorPanel::eventFilter(watched, event);
+}
+
+void FeskPanel::resizeEvent(QResizeEvent *event)
+{
+    InspectorPanel::resizeEvent(event);
+    const int delta = width() - m_layoutWidth;
+    if (width() <= 0 || delta == 0)
+        return;
+    // Stretching controls keep their margins; pinned ones keep the right one.
+    for (QWidget *w : controls()) {
+        if (w->property("feskPinnedRight").toBool())
+            w->move(w->x() + delta, w->y());
+        else if (w->property("feskStretches").toBool())
+            w->resize(w->width() + delta, w->height());
+    }
+    m_layoutWidth = width();
+    m_view->resize(width(), m_view->height());
+}
+
+// --- actions ---
+
+void FeskPanel::storeAndCall(QWidget *control, const QString &stored, const QVariantList &arguments)
+{
+    const QString attr = feskAttrOf(control);
+    if (!attr.isEmpty())
+        send(feskStoreValueCall(attr, stored));
+    const QString function = feskFunctionOf(control);
+    if (function.isEmpty())
+        return;
+    const EditorCall call = feskFunctionCall(function, arguments);
+    if (call.isValid())
+        Q_EMIT sendComponentScript(call.script());
+    else
+        qCWarning(lcInspector) << "component call dropped:" << call.error();
+}
+
+void FeskPanel::textFieldChanged(QWidget *field)
+{
+    if (!field)
+        return;
+    const QString text = feskFieldText(field);
+    QString stored = escapeCustomFeskAttr(text);
+    if (customFeskStepper *stepper = feskStepperOf(field)) {
+        stepper->value = qBound(stepper->minimum, feskInteger(text), stepper->maximum);
+        stored = QStringLiteral("%1,%2,%3").arg(stepper->minimum).arg(stepper->maximum).arg(text);
+    }
+    storeAndCall(field, stored, {text, feskAttrOf(field)});
+}
+
+void FeskPanel::checkBoxAction(QWidget *box)
+{
+    const QString state = QString::number(static_cast<QCheckBox *>(box)->isChecked() ? 1 : 0);
+    storeAndCall(box, state, {state, feskAttrOf(box)});
+}
+
+void FeskPanel::segmentAction(QWidget *control)
+{
+    const QString segment = QString::number(static_cast<appSegmentedControl *>(control)->selectedSegment());
+    storeAndCall(control, segment, {segment, feskAttrOf(control)});
+}
+
+void FeskPanel::sliderAction(QWidget *control)
+{
+    auto *slider = static_cast<QSlider *>(control);
+    const double min = slider->property("feskMin").toDouble();
+    const double max = slider->property("feskMax").toDouble();
+    const double position = slider->value() / 100.0;
+    const QString stored = QString::asprintf("%f,%f,%.02f", min, max, position);
+    storeAndCall(slider, stored, {QString::asprintf("%.02f", position), feskAttrOf(slider)});
+}
+
+void FeskPanel::imageWellChosen(customFeskImageWell *well)
+{
+    send(feskImageChooseCall(feskAttrOf(well), feskFunctionOf(well), well->targetRes));
+}
+
+void FeskPanel::resetImage(QWidget *button)
+{
+    auto *well = qobject_cast<customFeskImageWell *>(button->property("targetImgView").value<QObject *>());
+    if (well)
+        send(feskImageResetCall(feskAttrOf(well), feskFunctionOf(well), well->targetRes));
+}
+
+void FeskPanel::showWellImage(customFeskImageWell *well, const QString &path)
+{
+    well->showImage(path);
+    if (QFileInfo(path).isFile())
+        assetHooks().selectActiveObjAsset(path);
+    else if (!path.contains(QLatin1String("http")))
+        assetHooks().selectActiveObjAsset(QString());
+    else
+        assetHooks().selectActiveObjAsset(path);
+}
+
+void FeskPanel::setImgInfoLabels(customFeskImageWell *well, const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    const QString attr = feskAttrOf(well);
+    for (QWidget *w : controls()) {
+        auto *label = qobject_cast<QLabel *>(w);
+        if (!label || feskTagOf(w) != 200 || feskAttrOf(w) != attr)
+            continue;
+        const QString type = w->property("titleType").toString();
+        if (type == QLatin1String("name"))
+            label->setText(QFileInfo(path).fileName());
+        else if (type == QLatin1String("size"))
+            label->setText(well->hasImage()
+                               ? QStringLiteral("%1x%2px").arg(well->imageSize().width()).arg(well->imageSize().height())
+                               : QString());
+    }
+}
+
+void FeskPanel::setImageRes(QWidget *control)
+{
+    auto *seg = static_cast<appSegmentedControl *>(control);
+    const int resolution = seg->selectedTag();
+    for (QWidget *w : controls()) {
+        auto *well = qobject_cast<customFeskImageWell *>(w);
+        if (!well || feskAttrOf(well) != feskAttrOf(control))
+            continue;
+        well->targetRes = QString::number(resolution);
+        const QString path = well->path(resolution);
+        NotificationBus::instance().post(QStringLiteral("customFeskImgResTargetChanged"), resolution);
+        showWellImage(well, path);
+        if (well->clearBtn)
+            well->clearBtn->setVisible(feskPathShowsReset(path));
+        setImgInfoLabels(well, path);
+    }
+}
+
+void FeskPanel::resetSegmentedResControl(const QString &attr)
+{
+    for (QWidget *w : controls())
+        if (auto *seg = qobject_cast<appSegmentedControl *>(w); seg && feskTagOf(w) == 0 && feskAttrOf(w) == attr)
+            seg->selectSegmentWithTag(1);
+    NotificationBus::instance().post(QStringLiteral("customFeskImgResTargetChanged"), QStringLiteral("1"));
+}
+
+// --- the component's messages ---
+
+void FeskPanel::setSidebarUIItemValueForCustomFesk(const QVariant &body)
+{
+    const QJsonObject message = parseFeskMessage(body);
+    const QStringList names = feskMessageAttrs(message);
+    if (names.isEmpty())
+        return;
+    const QString value = feskMessageText(message, "value");
+    const bool sync = feskMessageFlag(message, "sync");
+    qCDebug(lcInspector).noquote() << "SET Value" << value << "Bool" << sync;
+    for (QWidget *w : controls()) {
+        if (!names.contains(feskAttrOf(w)))
+            continue;
+        if (isFeskTextField(w)) {
+            setFeskFieldText(w, value);
+            if (customFeskStepper *stepper = feskStepperOf(w))
+                stepper->value = feskInteger(value);
+            if (sync)
+                textFieldChanged(w);
+        } else if (auto *popup = qobject_cast<QComboBox *>(w)) {
+            const int index = feskInteger(value);
+            if (index >= 0 && index < popup->count()) {
+                const QSignalBlocker blocker(popup);
+                popup->setCurrentIndex(index);
+            }
+        } else if (auto *box = qobject_cast<QCheckBox *>(w)) {
+            box->setChecked(feskMessageFlag(message, "value"));
+            if (sync)
+                checkBoxAction(box);
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            if (feskTagOf(w) <= 299)
+                button->setText(value);
+        } else if (auto *seg = qobject_cast<appSegmentedControl *>(w)) {
+            if (feskTagOf(w) != 1)
+                continue;
+            seg->setSelectedSegment(feskInteger(value));
+            if (sync)
+                segmentAction(seg);
+        } else if (auto *slider = qobject_cast<QSlider *>(w)) {
+            const FeskSliderValue s = parseFeskSlider(value, false);
+            const QSignalBlocker blocker(slider);
+            slider->setProperty("feskMin", s.min);
+            slider->setProperty("feskMax", s.max);
+            slider->setRange(int(std::lround(s.min * 100)), int(std::lround(s.max * 100)));
+            slider->setValue(int(std::lround(s.position * 100)));
+            NotificationBus::instance().post(
+                QStringLiteral("updateCustomFeskSliderLabel"),
+                QVariantMap{{QStringLiteral("value"), QString::number(s.position)},
+                            {QStringLiteral("attr"), feskAttrOf(w)}});
+        } else if (auto *well = qobject_cast<colorPickerWell *>(w)) {
+            const QColor colour = colourHooks().colourFromCSSValue(value);
+            well->setColor(colour.isValid() ? Colour::fromQColor(colour) : Colour::clear());
+        } else if (auto *image = qobject_cast<customFeskImageWell *>(w)) {
+            const QString path = value;
+            const int resolution = feskInteger(feskMessageText(message, "imageRes"));
+            if (message.contains(QStringLiteral("image2x")))
+                image->imagePath2 = feskMessageText(message, "image2x");
+            if (message.contains(QStringLiteral("image3x")))
+                image->imagePath3 = feskMessageText(message, "image3x");
+            if (resolution == 1)
+                resetSegmentedResControl(feskAttrOf(w));
+            image->setPath(resolution, path);
+            if (image->clearBtn)
+                image->clearBtn->setVisible(feskPathShowsReset(path));
+            showWellImage(image, path);
+            setImgInfoLabels(image, path);
+        }
+    }
+}
+
+void FeskPanel::setSideBarUIitemState(const QVariant &body)
+{
+    const QJsonObject message = parseFeskMessage(body);
+    const QStringList names = feskMessageAttrs(message);
+    const bool enable = feskMessageFlag(message, "enable");
+    for (QWidget *w : controls()) {
+        if (!names.contains(feskAttrOf(w)))
+            continue;
+        if (isFeskTextField(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)
+            || qobject_cast<customFeskImageWell *>(w))
+            w->setEnabled(enable);
+    }
+}
+
+void FeskPanel::setSideBarUIitemEditable(const QVariant &body)
+{
+    const QJsonObject message = parseFeskMessage(body);
+    const QStringList names = feskMessageAttrs(message);
+    const bool editable = feskMessageFlag(message, "editable");
+    for (QWidget *w : controls()) {
+        if (!names.contains(feskAttrOf(w)) || !isFeskTextField(w))
+            continue;
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            line->setReadOnly(!editable);
+        else if (auto *area = qobject_cast<QPlainTextEdit *>(w))
+            area->setReadOnly(!editable);
+        if (customFeskStepper *stepper = feskStepperOf(w))
+            stepper->setEnabled(editable);
+        if (!editable && w->hasFocus())
+            w->clearFocus();
+    }
+}
+
+void FeskPanel::setSideBarUIitemHidden(const QVariant &body)
+{
+    const QJsonObject message = parseFeskMessage(body);
+    const QStringList names = feskMessageAttrs(message);
+    if (names.isEmpty())
+        return;
+    const bool hidden = feskMessageFlag(message, "hidden");
+    const QList<QWidget *> views = controls();
+    QList<FeskLayoutMark> marks;
+    for (QWidget *w : views)
+        marks << FeskLayoutMark{feskAttrOf(w), w->isHidden(), w->y(), w->property("feskRowAdvance").toInt()};
+    const int shift = applyFeskHidden(marks, names, hidden);
+    for (int i = 0; i < views.size(); ++i) {
+        QWidget *w = views.at(i);
+        w->move(w->x(), marks.at(i).y);
+        if (w->isHidden() != marks.at(i).hidden)
+            w->setVisible(!marks.at(i).hidden);
+    }
+    if (shift != 0) {
+        m_cursor += shift;
+        setTabHeight(m_tabHeight + shift);
+    }
+}
+
+void FeskPanel::populateCustomFeskDropdownMenu(const QVariant &body)
+{
+    const QJsonObject message = parseFeskMessage(body);
+    const QStringList names = feskMessageAttrs(message);
+    const QList<FeskMenuItem> items = feskMenuItems(feskMessageText(message, "items"));
+    const int index = feskInteger(feskMessageText(message, "value"));
+    for (QWidget *w : controls()) {
+        auto *popup = qobject_cast<QComboBox *>(w);
+        if (!popup || !names.contains(feskAttrOf(w)))
+            continue;
+        fillFeskMenu(popup, items);
+        const QSignalBlocker blocker(popup);
+        if (index >= 0 && index < popup->count() && !popup->itemText(index).isEmpty())
+            popup->setCurrentIndex(index);
+    }
+}
+
+void FeskPanel::sliderValueChanged(const QVariantMap &value)
+{
+    const QString attr = value.value(QStringLiteral("attr")).toString();
+    bool ok = false;
+    const double number = value.value(QStringLiteral("value")).toString().toDouble(&ok);
+    for (QWidget *w : controls()) {
+        auto *label = qobject_cast<QLabel *>(w);
+        if (!label || !w->property("isInfoLabel").toBool() || feskAttrOf(w) != attr)
+            continue;
+        label->setText(feskSliderLabelText(ok ? number : 0, w->property("showDecimalPlace").toBool()));
+    }
+}
+
+void FeskPanel::processPopIDDropdown(const QStringList &elements)
+{
+    const QList<FeskMenuItem> items = feskIDMenuItems(elements, inspectorText(QStringLiteral("No Selection")));
+    for (QWidget *w : controls()) {
+        auto *popup = qobject_cast<QComboBox *>(w);
+        if (!popup || popup->property("type").toString() != QLatin1String("idSelector"))
+            continue;
+        fillFeskMenu(popup, items);
+        const int index = feskIndexWithObject(popup, popup->property("currentValue").toString());
+        const QSignalBlocker blocker(popup);
+        popup->setCurrentIndex(index >= 2 ? index : 0);
+    }
+}
+
+void FeskPanel::populatePageMenu(QWidget *target, bool keep)
+{
+    auto *popup = static_cast<QComboBox *>(target);
+    const int previous = popup->currentIndex();
+    QList<FeskMenuItem> items;
+    const QVariantList pages = feskEnvironment().pages ? feskEnvironment().pages() : QVariantList();
+    for (const QVariant &page : pages) {
+        const QVariantMap map = page.toMap();
+        FeskMenuItem item;
+        item.title = map.value(QStringLiteral("name")).toString();
+        item.representedObject = map.value(QStringLiteral("id")).toString();
+        items << item;
+    }
+    fillFeskMenu(popup, items);
+    if (keep && previous >= 0 && previous < popup->count()) {
+        const QSignalBlocker blocker(popup);
+        popup->setCurrentIndex(previous);
+    }
+}
+
+void FeskPanel::populateHypeMenu(QWidget *target, bool keep)
+{
+    auto *popup = static_cast<QComboBox *>(target);
+    const int previous = popup->currentIndex();
+    const QVariantList attachments =
+        feskEnvironment().projectAttachments ? feskEnvironment().projectAttachments() : QVariantList();
+    fillFeskMenu(popup, feskHypeMenuItems(attachments));
+    if (keep && previous >= 0 && previous < popup->count()) {
+        const QSignalBlocker blocker(popup);
+        popup->setCurrentIndex(previous);
+    }
+}
+
+void FeskPanel::refreshCustomFeskPageMenus()
+{
+    for (QWidget *w : controls())
+        if (qobject_cast<QComboBox *>(w) && w->property("type").toString() == QLatin1String("pageSelector"))
+            populatePageMenu(w, true);
+}
+
+void FeskPanel::refreshCustomFeskHypeMenus()
+{
+    for (QWidget *w : controls())
+        if (qobject_cast<QComboBox *>(w) && w->property("type").toString() == QLatin1String("hypeSelector"))
+            populateHypeMenu(w, true);
+}
+
+// --- missing component ---
+
+void FeskPanel::showCustomFeskWorkingUI()
+{
+    clearView();
+    const int W = width() > 0 ? width() : 280;
+    m_layoutWidth = W;
+    const int H = qMax(m_view->height(), kFeskWorkingTabHeight);
+    m_view->setGeometry(0, 0, W, H);
+    auto *spinner = new QProgressBar(m_view);
+    spinner->setObjectName(QStringLiteral("customFeskWorkingIndicator"));
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setGeometry(feskWorkingIndicatorFrame(W, H));
+    spinner->show();
+}
+
+bool FeskPanel::showsWorkingIndicator() const
+{
+    return m_view->findChild<QProgressBar *>(QStringLiteral("customFeskWorkingIndicator"), Qt::FindDirectChildrenOnly)
+           != nullptr;
+}
+
+void FeskPanel::handleMissingFeskResults(const QVariantMap &answer)
+{
+    m_lastAnswer = answer;
+    m_cursor = 0;
+    clearView();
+    const int W = width() > 0 ? width() : 280;
+    m_layoutWidth = W;
+    const FeskMissingTexts texts =
+        feskMissingTexts(answer, feskEnvironment().storeHome ? feskEnvironment().storeHome() : QString());
+    m_storeTitle = answer.value(QStringLiteral("title")).toString();
+    auto addLabel = [this](FeskPiece piece, const QString &text, QRect frame) {
+        FeskPieceSpec spec;
+        spec.piece = piece;
+        spec.text = text;
+        spec.frame = frame;
+        spec.tag = piece == FeskPiece::TitleLabel ? 600 : 200;
+        makePiece(spec)->show();
+    };
+    addLabel(FeskPiece::TitleLabel, texts.title, QRect(15, m_cursor, W - 29, 18));
+    m_cursor += 32;
+    addLabel(FeskPiece::MultiLineLabel, inspectorText(texts.message), QRect(15, m_cursor, W - 29, 34));
+    m_cursor += 48;
+    auto *button = new QPushButton(inspectorText(texts.button), m_view);
+    button->setObjectName(QStringLiteral("missingCustomFeskButton"));
+    button->setProperty("feskAttr", texts.address);
+    button->setGeometry(10, m_cursor, W - 24, 22);
+    button->show();
+    const bool install = texts.install;
+    connect(button, &QPushButton::clicked, this, [this, button, install] {
+        const QUrl address(feskAttrOf(button));
+        if (install && isFeskPackageAddress(address))
+            Q_EMIT installRequested(address, m_storeTitle);
+        else if (isFeskWebAddress(address))
+            Q_EMIT openAddress(address);
+        else
+            qCWarning(lcInspector).noquote() << "Not a web address:" << address.toString();
+    });
+    m_cursor += 36;
+    setTabHeight(m_cursor);
+}
+
+void FeskPanel::installFinished(bool installed)
+{
+    if (!installed && !m_lastAnswer.isEmpty())
+        handleMissingFeskResults(m_lastAnswer);
+}
+
+void registerFeskPanels(PanelRegistry &r)
+{
+    r.addTabPanel(kFeskTab, [](QWidget *parent) { return new FeskPanel(parent); });
+    r.addModelFills([](SidebarModel &model) { registerFeskKindFill(model); });
+}
+
+} // namespace zunds

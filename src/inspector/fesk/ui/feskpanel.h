@@ -1,0 +1,152 @@
+#pragma once
+
+#include "inspector/fesk/feskbuilder.h"
+#include "inspector/panels/ui/inspectorpanel.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QVariantMap>
+#include <QWidget>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace zunds {
+
+class PanelRegistry;
+class FeskPanel;
+
+// The custom component panel group.
+void registerFeskPanels(PanelRegistry &r);
+
+// The stepper beside a component's number field.
+class customFeskStepper : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit customFeskStepper(QWidget *parent = nullptr);
+    int minimum = 0, maximum = 100, value = 0;
+    QPointer<QWidget> primaryField;
+    // One step up (+1) or down (-1); with `command` a step of 10. Clamped.
+    void step(int direction, bool command);
+
+Q_SIGNALS:
+    void stepperChanged(customFeskStepper *stepper);
+
+private:
+    QToolButton *m_up = nullptr;
+    QToolButton *m_down = nullptr;
+};
+
+// A component's image well: three paths for 1x, 2x and 3x.
+class customFeskImageWell : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit customFeskImageWell(QWidget *parent = nullptr);
+    QString imagePath1, imagePath2, imagePath3;
+    QString targetRes = QStringLiteral("1");
+    QPointer<QWidget> clearBtn;
+    QString path(int resolution) const;
+    void setPath(int resolution, const QString &path);
+    // Shows the image of a path (a file; anything else shows no image).
+    void showImage(const QString &path);
+    bool hasImage() const { return !m_image.isNull(); }
+    QSize imageSize() const { return m_image.size(); }
+
+Q_SIGNALS:
+    void clicked(customFeskImageWell *well);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QImage m_image;
+};
+
+// The custom component tab ("36"): the controls its control list defines,
+// or the missing-component panel with the store's answer. Controls send the
+// value to the canvas (`sendScript`) and call the component's function in
+// its script view (`sendComponentScript`); the component's script changes
+// them back through the five sidebar notifications.
+class FeskPanel : public InspectorPanel
+{
+    Q_OBJECT
+public:
+    explicit FeskPanel(QWidget *parent = nullptr);
+
+    void fill(const QVariantMap &selection) override;
+
+    QWidget *customFeskView() const { return m_view; }
+    int tabHeight() const { return m_tabHeight; }
+    int layoutCursor() const { return m_cursor; }
+
+    // The component's messages (JSON text bodies).
+    void setSidebarUIItemValueForCustomFesk(const QVariant &body);
+    void setSideBarUIitemState(const QVariant &body);
+    void setSideBarUIitemEditable(const QVariant &body);
+    void setSideBarUIitemHidden(const QVariant &body);
+    void populateCustomFeskDropdownMenu(const QVariant &body);
+    void sliderValueChanged(const QVariantMap &value);
+    // The canvas's element ids for the ID selectors ({"id","area"} JSON texts).
+    void processPopIDDropdown(const QStringList &elements);
+    void refreshCustomFeskPageMenus();
+    void refreshCustomFeskHypeMenus();
+
+    // The missing-component panel.
+    void showCustomFeskWorkingUI();
+    void handleMissingFeskResults(const QVariantMap &answer);
+    bool showsWorkingIndicator() const;
+
+Q_SIGNALS:
+    // A script for the component's own page.
+    void sendComponentScript(const QString &script);
+    // The tab's height changed after it was built (hiding, the store's answer).
+    void tabHeightChanged(int height);
+    // The not-installed panel's button: open a web address, or install a package
+    // (the owner asks the user first and calls installFinished).
+    void openAddress(const QUrl &address);
+    void installRequested(const QUrl &address, const QString &title);
+
+public:
+    // The owner's answer to installRequested: started (working) or refused.
+    void installStarted() { showCustomFeskWorkingUI(); }
+    void installFinished(bool installed);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void build();
+    void clearView();
+    QWidget *makePiece(const FeskPieceSpec &spec);
+    QList<QWidget *> controls() const;
+    void setTabHeight(int height);
+    // Control actions.
+    void storeAndCall(QWidget *control, const QString &stored, const QVariantList &arguments);
+    void textFieldChanged(QWidget *field);
+    void checkBoxAction(QWidget *box);
+    void segmentAction(QWidget *control);
+    void sliderAction(QWidget *slider);
+    void imageWellChosen(customFeskImageWell *well);
+    void resetImage(QWidget *button);
+    void setImageRes(QWidget *control);
+    void resetSegmentedResControl(const QString &attr);
+    void setImgInfoLabels(customFeskImageWell *well, const QString &path);
+    void showWellImage(customFeskImageWell *well, const QString &path);
+    void populatePageMenu(QWidget *popup, bool keep);
+    void populateHypeMenu(QWidget *popup, bool keep);
+
+    QWidget *m_view = nullptr;
+    int m_layoutWidth = 280; // the width the controls were laid out for
+    int m_cursor = 0;
+    int m_tabHeight = 0;
+    quint64 m_generation = 0;
+    QVariantMap m_lastAnswer;
+    QString m_storeTitle;
+};
+
+} // namespace zunds

@@ -1,0 +1,325 @@
+// Custom component controls on the real window, engine and editor page: an
+// installed fixture component (its data.fesk from our archive writer, a
+// scripted index.html) builds its controls; a change is stored on the
+// instance with one change and one undo step and reaches the component's
+// function, whose answers change the sidebar; a component that is not
+// installed shows the store's answer.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/document/projectfiles.h"
+#include "app/ui/mainappwindow.h"
+#include "app/ui/wirecanvasviews.h"
+#include "canvas/bridge/ui/apiworkview.h"
+#include "canvas/notificationbus.h"
+#include "components/componenthooks.h"
+#include "components/feskpaths.h"
+#include "inspector/editorcall.h"
+#include "inspector/fesk/feskmessages.h"
+#include "inspector/fesk/ui/feskpanel.h"
+#include "inspector/ui/sidebar.h"
+#include "model/archive/keyedarchive.h"
+#include "model/project/projectload.h"
+#include "model/text/scriptliteral.h"
+#include "support/scriptedprompter.h"
+#include "inspectorsite.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+QVariantMap feskRoadControl(const char *type, const char *attr, const char *function, const char *title = "")
+{
+    return {{QStringLiteral("type"), QString::fromLatin1(type)},
+            {QStringLiteral("attr"), QString::fromLatin1(attr)},
+            {QStringLiteral("function"), QString::fromLatin1(function)},
+            {QStringLiteral("title"), QString::fromLatin1(title)},
+            {QStringLiteral("includeTitle"), true}};
+}
+
+// The fixture component in the support folder's fesks/.
+bool installFixtureComponent()
+{
+    const QString folder = feskFolderPath(QStringLiteral("gallery"));
+    if (!QDir().mkpath(folder))
+        return false;
+    QVariantMap drop = feskRoadControl("dropdown", "layout", "layoutChanged", "Layout");
+    drop.insert(QStringLiteral("items"), QStringLiteral("Grid,Row"));
+    const QVariantMap data = {
+        {QStringLiteral("UIArray"),
+         QVariantList{QVariantMap{{QStringLiteral("type"), QStringLiteral("title")},
+                                  {QStringLiteral("title"), QStringLiteral("Gallery Settings")}},
+                      feskRoadControl("textfield", "caption", "captionChanged", "Caption"),
+                      feskRoadControl("checkbox", "show-extra", "toggleExtra", "Show extra"),
+                      feskRoadControl("textfield", "extra", "", "Extra"), drop,
+                      // Hostile names: nothing is built for them.
+                      feskRoadControl("textfield", "x\" onfocus=\"alert(1)", "", "Bad"),
+                      feskRoadControl("button", "ok", "alert(document.cookie)//", "Bad")}},
+        {QStringLiteral("helpURL"), QStringLiteral("https://help.invalid/gallery")}};
+    QFile dataFile(folder + QStringLiteral("/data.fesk"));
+    if (!dataFile.open(QIODevice::WriteOnly))
+        return false;
+    dataFile.write(archive::encodeKeyedArchive(archive::Value::fromVariant(data)));
+    dataFile.close();
+    QFile page(folder + QStringLiteral("/index.html"));
+    if (!page.open(QIODevice::WriteOnly))
+        return false;
+    page.write("<!doctype html><html><body><script>\n"
+               "window.calls = [];\n"
+               "function post(name, o) { window.webkit.messageHandlers[name].postMessage(JSON.stringify(o)); }\n"
+               "function captionChanged(v, attr) { window.calls.push('caption:' + v); }\n"
+               "function toggleExtra(state, attr) {\n"
+               "  window.calls.push('toggle:' + state + ':' + attr);\n"
+               "  post('setUIHidden', {attr: 'extra', hidden: state === '1'});\n"
+               "  post('setUIVal', {attr: 'caption', value: 'from component'});\n"
+               "}\n"
+               "</script></body></html>");
+    return true;
+}
+
+struct FeskRoadHooks : ComponentHooks
+{
+    QStringList searched;
+    QVariantMap answer{{QStringLiteral("response"), false}};
+    QVariantList installedFeskRecords() override
+    {
+        return {QVariantMap{{QStringLiteral("feskID"), QStringLiteral("gallery-2")},
+                            {QStringLiteral("feskRootDirName"), QStringLiteral("gallery")}}};
+    }
+    void searchStoreForMissingFesk(const QString &storeID, std::function<void(const QVariantMap &)> done) override
+    {
+        searched << storeID;
+        done(answer);
+    }
+};
+
+QString writeFeskSite(const QTemporaryDir &dir)
+{
+    return writeInspectorSite(
+        dir, QStringLiteral("fesk.zund"), QStringLiteral("FESKFIX1"),
+        QStringLiteral(
+            "<customfesk id=\"gal\" target-id=\"gallery-2\" custom-fesk-name=\"Gallery\""
+            " custom-fesk-software-version=\"1.0\" custom-attr-items=\"caption,show-extra\""
+            " caption=\"Hello !---*attr-quote*---!x!---*attr-quote*---!\" show-extra=\"0\"><div>gallery</div></customfesk>"
+            "<customfesk id=\"grid\" target-id=\"grid-gallery-3\" custom-fesk-name=\"Grid\""
+            " custom-fesk-software-version=\"2.0\"><div>grid</div></customfesk>"
+            "<p id=\"para\">Text</p>"));
+}
+
+class FeskRoad : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(installFixtureComponent());
+        NeighbourHook<ComponentHooks>::install(hooks);
+        path = writeFeskSite(dir);
+        ASSERT_FALSE(path.isEmpty());
+        window.document().setPrompter(&prompter);
+        window.resize(1600, 900);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(openAndWait(window, path));
+        bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
+        ASSERT_NE(bar, nullptr);
+        panel = bar->findChild<FeskPanel *>();
+        ASSERT_NE(panel, nullptr);
+        evaluateNow(canvas(), countPageChangesScript());
+    }
+    void TearDown() override { NeighbourHook<ComponentHooks>::install(nullptr); }
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    QString js(const QString &script) { return evaluateNow(canvas(), script).toString(); }
+    bool select(const char *id)
+    {
+        js(QStringLiteral("Zunds.selection.select(document.getElementById('para')); ''"));
+        if (!waitUntil([&] { return bar->titleLabel()->text().contains(QLatin1String("Paragraph")); }))
+            return false;
+        js(QStringLiteral("Zunds.selection.select(document.getElementById('%1')); ''").arg(QLatin1String(id)));
+        return waitUntil([&] { return panel->isVisibleTo(bar) && !panel->customFeskView()->children().isEmpty(); });
+    }
+    template <typename T>
+    T *control(const char *attr)
+    {
+        for (T *w : panel->customFeskView()->findChildren<T *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->property("feskAttr").toString() == QLatin1String(attr))
+                return w;
+        return nullptr;
+    }
+
+    std::shared_ptr<FeskRoadHooks> hooks = std::make_shared<FeskRoadHooks>();
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    sidebar *bar = nullptr;
+    FeskPanel *panel = nullptr;
+};
+
+} // namespace
+
+TEST_F(FeskRoad, AnInstalledComponentBuildsItsControlsAndItsScriptAnswers)
+{
+    ASSERT_TRUE(select("gal"));
+    ASSERT_TRUE(waitUntil([&] { return control<QLineEdit>("caption") != nullptr; }));
+    EXPECT_EQ(control<QLineEdit>("caption")->text(), QStringLiteral("Hello \"x\""));
+    QCheckBox *box = control<QCheckBox>("show-extra");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());
+    // Hostile names built nothing.
+    EXPECT_EQ(control<QLineEdit>("ok"), nullptr);
+    EXPECT_EQ(panel->customFeskView()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly).size(), 0);
+    // Title first: the tab is the cursor minus 5.
+    EXPECT_EQ(panel->tabHeight(), panel->layoutCursor() - 5);
+
+    // The component's page is loaded into the hidden script view.
+    APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+    ASSERT_NE(api, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("typeof toggleExtra")).toString()
+                                       == QLatin1String("function"); },
+                          10000));
+
+    QLineEdit *extra = control<QLineEdit>("extra");
+    QComboBox *layout = control<QComboBox>("layout");
+    ASSERT_NE(extra, nullptr);
+    ASSERT_NE(layout, nullptr);
+    const int layoutY = layout->y();
+    const int tabHeight = panel->tabHeight();
+
+    box->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("document.getElementById('gal').getAttribute('show-extra')")) == QLatin1String("1");
+    }));
+    EXPECT_EQ(js(QStringLiteral("String(window.__changes)")), QStringLiteral("1"));
+    EXPECT_EQ(js(QStringLiteral("String(window.__edits)")), QStringLiteral("1"));
+    EXPECT_FALSE(window.document().changesSaved());
+
+    // The component's function ran and answered: the extra field hides, the
+    // rows below close up, and the caption shows its value.
+    ASSERT_TRUE(waitUntil([&] { return extra->isHidden(); }));
+    EXPECT_EQ(evaluateNow(*api, QStringLiteral("window.calls.join('|')")).toString(),
+              QStringLiteral("toggle:1:show-extra"));
+    EXPECT_EQ(layout->y(), layoutY - 40);
+    EXPECT_EQ(panel->tabHeight(), tabHeight - 40);
+    ASSERT_TRUE(waitUntil([&] { return control<QLineEdit>("caption")->text() == QLatin1String("from component"); }));
+
+    // A message that is not JSON changes nothing; showing restores the layout.
+    NotificationBus::instance().post(QStringLiteral("customFeskSetSideBarUI"), QStringLiteral("{\"attr\":\"caption\","));
+    NotificationBus::instance().post(QStringLiteral("customFeskHiddenSideBarUI"), QStringLiteral("hidden"));
+    EXPECT_EQ(control<QLineEdit>("caption")->text(), QStringLiteral("from component"));
+    EXPECT_TRUE(extra->isHidden());
+    NotificationBus::instance().post(QStringLiteral("customFeskHiddenSideBarUI"),
+                                     QStringLiteral("{\"attr\":\" extra \",\"hidden\":false}"));
+    EXPECT_FALSE(extra->isHidden());
+    EXPECT_EQ(layout->y(), layoutY);
+    EXPECT_EQ(panel->tabHeight(), tabHeight);
+    NotificationBus::instance().post(QStringLiteral("customFeskPopulateSidebarMenu"),
+                                     QStringLiteral("{\"attr\":\"layout\",\"items\":\"A,*seperator*,B\",\"value\":2}"));
+    EXPECT_EQ(layout->currentText(), QStringLiteral("B"));
+
+    // A typed caption goes to the instance escaped, and to the component.
+    QLineEdit *caption = control<QLineEdit>("caption");
+    caption->setText(QStringLiteral("Say \"hi\""));
+    caption->setModified(true);
+    Q_EMIT caption->editingFinished();
+    ASSERT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("document.getElementById('gal').getAttribute('caption')"))
+               == QLatin1String("Say !---*attr-quote*---!hi!---*attr-quote*---!");
+    }));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(*api, QStringLiteral("window.calls.join('|')")).toString().endsWith(
+            QLatin1String("caption:Say \"hi\""));
+    }));
+
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    ProjectState saved;
+    ProjectReadOptions options;
+    options.freshProjectID = QStringLiteral("READBACK");
+    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    const QString markup = unescapeScriptLiteral(saved.zundData);
+    EXPECT_TRUE(markup.contains(QStringLiteral("show-extra=\"1\""))) << markup.toStdString();
+}
+
+TEST_F(FeskRoad, AMissingComponentShowsTheStoresAnswer)
+{
+    hooks->answer = {{QStringLiteral("response"), true},
+                     {QStringLiteral("title"), QStringLiteral("Grid Gallery")},
+                     {QStringLiteral("purchaseURL"), QStringLiteral("https://cdn.store.invalid/grid.zex")},
+                     {QStringLiteral("storeURL"), QStringLiteral("https://store.invalid/grid")}};
+    ASSERT_TRUE(select("grid"));
+    ASSERT_FALSE(hooks->searched.isEmpty());
+    EXPECT_EQ(hooks->searched.last(), QStringLiteral("grid-gallery"));
+    auto *button = panel->customFeskView()->findChild<QPushButton *>(QStringLiteral("missingCustomFeskButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Install Fesk"));
+    bool titled = false;
+    for (QLabel *label : panel->customFeskView()->findChildren<QLabel *>())
+        titled = titled || label->text() == QLatin1String("Grid Gallery (Not Installed)");
+    EXPECT_TRUE(titled);
+    EXPECT_EQ(panel->tabHeight(), 116);
+
+    // Installing asks first, naming the component and its host; refused, nothing happens.
+    button->click();
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_TRUE(prompter.shown.last().message.contains(QStringLiteral("Grid Gallery")));
+    EXPECT_TRUE(prompter.shown.last().message.contains(QStringLiteral("cdn.store.invalid")));
+    EXPECT_FALSE(panel->showsWorkingIndicator());
+
+    // A store that does not know the component (or cannot be reached).
+    hooks->answer = {{QStringLiteral("response"), false}};
+    ASSERT_TRUE(select("grid"));
+    button = panel->customFeskView()->findChild<QPushButton *>(QStringLiteral("missingCustomFeskButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Visit Zunds Store"));
+    bool notFound = false;
+    for (QLabel *label : panel->customFeskView()->findChildren<QLabel *>())
+        notFound = notFound || label->text() == QLatin1String("Custom Fesk (Not Installed)");
+    EXPECT_TRUE(notFound);
+}
+
+TEST_F(FeskRoad, ThePageHandlesEveryCallThePanelSends)
+{
+    for (const char *name : {"SCBAV", "getAvailableObjIDArray", "TCBIA", "USI"}) {
+        EXPECT_EQ(js(QStringLiteral("typeof window['%1']").arg(QLatin1String(name))), QStringLiteral("function")) << name;
+        if (QLatin1String(name) != QLatin1String("USI"))
+            EXPECT_TRUE(EditorCall::functionNames().contains(QLatin1String(name))) << name;
+    }
+    ASSERT_TRUE(select("gal"));
+    // The page stores no event handler and no name that is not an attribute.
+    js(QStringLiteral("SCBAV('onclick','alert(1)'); SCBAV('x y','1'); SCBAV('OnMouseOver','1'); 1"));
+    EXPECT_EQ(js(QStringLiteral("String(window.__changes)")), QStringLiteral("0"));
+    EXPECT_EQ(js(QStringLiteral("String(document.getElementById('gal').hasAttribute('onclick'))")),
+              QStringLiteral("false"));
+    // The image reset puts the placeholder on the instance.
+    js(feskImageResetCall(QStringLiteral("pic"), QString(), QStringLiteral("1")).script() + QStringLiteral(" 1"));
+    ASSERT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("document.getElementById('gal').getAttribute('pic')"))
+               == QLatin1String("img/placeholder-image.png");
+    }));
+    EXPECT_TRUE(js(QStringLiteral("document.getElementById('gal').getAttribute('custom-attr-items')"))
+                    .contains(QLatin1String("pic")));
+}
+
+TEST(FeskStepper, CommandStepsByTenWithinTheRange)
+{
+    customFeskStepper stepper;
+    stepper.minimum = 0;
+    stepper.maximum = 12;
+    stepper.value = 5;
+    stepper.step(1, true);
+    EXPECT_EQ(stepper.value, 12);
+    stepper.step(-1, false);
+    EXPECT_EQ(stepper.value, 11);
+    stepper.step(-1, true);
+    EXPECT_EQ(stepper.value, 1);
+    stepper.step(-1, true);
+    EXPECT_EQ(stepper.value, 0);
+}
