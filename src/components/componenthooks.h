@@ -42,6 +42,12 @@ public:
                     slash > 0 ? componentFolder.left(slash) : componentFolder);
         return out;
     }
+    // A custom component's markup ready for the canvas, for the automation
+    // bridge's insert. Stand-in: "" (custom components are not inserted).
+    virtual QString customFeskHTML(const QString &feskID)
+    {
+        Q_UNUSED(feskID) return {};
+    }
 };
 
 inline ComponentHooks &componentHooks() { return NeighbourHook<ComponentHooks>::get(); }
