@@ -9,8 +9,10 @@
 #include "app/delegate/shippedsets.h"
 #include "app/document/bridgehost.h"
 #include "app/ui/wiresections.h"
+#include "assets/assetrecords.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
+#include "model/text/scriptliteral.h"
 #include "platform/supportpaths.h"
 #include "sections/sectiondocument.h"
 #include "sections/sectionpaths.h"
@@ -148,9 +150,10 @@ TEST(AssistantEdits, AnElementUpdateAndASectionReachTheCanvasAndTheSavedFile)
     ProjectState saved;
     QString error;
     ASSERT_TRUE(loadProjectFile(project, saved, ProjectReadOptions{}, &error)) << error.toStdString();
-    EXPECT_TRUE(saved.zundData.contains(QStringLiteral("It's \"new\" \\ ")))
-        << saved.zundData.left(400).toStdString();
-    EXPECT_TRUE(saved.zundData.contains(QStringLiteral("display-4")));
-    EXPECT_FALSE(saved.zundData.contains(QStringLiteral("Old title")));
-    EXPECT_GE(saved.zundData.count(QStringLiteral("class=\"zund")), 2);
+    // The page markup is stored as a script-literal body.
+    const QString markup = unescapeScriptLiteral(saved.zundData);
+    EXPECT_TRUE(markup.contains(newText)) << markup.left(400).toStdString();
+    EXPECT_TRUE(markup.contains(QStringLiteral("display-4")));
+    EXPECT_FALSE(markup.contains(QStringLiteral("Old title")));
+    EXPECT_TRUE(markup.indexOf(QStringLiteral("zunds-hero")) < markup.indexOf(QStringLiteral("first-zund")));
 }
