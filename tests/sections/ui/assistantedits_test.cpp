@@ -12,6 +12,7 @@
 #include "assets/assetrecords.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
+#include "model/text/jsliteral.h"
 #include "model/text/scriptliteral.h"
 #include "platform/supportpaths.h"
 #include "sections/sectiondocument.h"
@@ -156,4 +157,81 @@ TEST(AssistantEdits, AnElementUpdateAndASectionReachTheCanvasAndTheSavedFile)
     EXPECT_TRUE(markup.contains(QStringLiteral("display-4")));
     EXPECT_FALSE(markup.contains(QStringLiteral("Old title")));
     EXPECT_TRUE(markup.indexOf(QStringLiteral("zunds-hero")) < markup.indexOf(QStringLiteral("first-zund")));
+}
+
+TEST(AssistantEdits, ThePageTakesOnlyEachElementsEditsAndKeepsItsOwnAttributes)
+{
+    QTemporaryDir dir;
+    const QString project = writeAssistantProject(
+        dir.filePath(QStringLiteral("Edits.zund")),
+        QStringLiteral("<div class=\"zund z1\"><h2 class=\"t\">T</h2><img class=\"pic\" src=\"x.png\"></div>"));
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    auto idOf = [&](const char *selector) {
+        return evaluateNow(canvas, QStringLiteral("Zunds.layers.assignLayerIDs(); document.querySelector('%1')"
+                                                  ".getAttribute('data-zundsapp-layer-id')")
+                                       .arg(QLatin1String(selector)))
+            .toString();
+    };
+    const QString heading = idOf("#doc-root .t");
+    const QString image = idOf("#doc-root .pic");
+    auto apply = [&](const QString &id, const QJsonArray &edits) {
+        const QJsonObject payload{{"targetIDs", QJsonArray{id}}, {"edits", edits}};
+        const QString text = QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+        return QJsonDocument::fromJson(
+                   evaluateNow(canvas, QStringLiteral("JSON.stringify(applyAIElementEdits(%1))").arg(jsLiteral(text)))
+                       .toString()
+                       .toUtf8())
+            .object();
+    };
+    auto refusedTypes = [](const QJsonObject &reply) {
+        QStringList out;
+        for (const QJsonValue &r : reply.value("results").toArray().first().toObject().value("refused").toArray())
+            out << r.toObject().value("type").toString() + ": " + r.toObject().value("error").toString();
+        return out;
+    };
+
+    const QJsonObject attributes = apply(
+        heading, {QJsonObject{{"type", "set-attribute"}, {"key", "data-zundsapp-layer-id"}, {"value", "l1"}},
+                  QJsonObject{{"type", "set-attribute"}, {"key", "onclick"}, {"value", "alert(1)"}},
+                  QJsonObject{{"type", "remove-attribute"}, {"key", "data-zundsapp-layer-id"}},
+                  QJsonObject{{"type", "set-attribute"}, {"key", "title"}, {"value", "Hi"}},
+                  QJsonObject{{"type", "set-image-path"}, {"value", "img/a.png"}},
+                  QJsonObject{{"type", "set-global-color-id"}, {"value", "abc"}}});
+    EXPECT_TRUE(attributes.value("ok").toBool());
+    EXPECT_EQ(refusedTypes(attributes),
+              QStringList({"set-attribute: Protected or invalid attribute: data-zundsapp-layer-id",
+                           "set-attribute: Protected or invalid attribute: onclick",
+                           "remove-attribute: Protected or invalid attribute: data-zundsapp-layer-id",
+                           "set-image-path: Edit not supported by this element",
+                           "set-global-color-id: Invalid swatch ID"}));
+    EXPECT_EQ(idOf("#doc-root .t"), heading);
+    EXPECT_EQ(evaluateNow(canvas, "document.querySelector('#doc-root .t').getAttribute('title')").toString(), "Hi");
+    EXPECT_FALSE(evaluateNow(canvas, "document.querySelector('#doc-root .t').hasAttribute('onclick')").toBool());
+
+    // Nothing applied: ok false with the reason per edit.
+    const QJsonObject none = apply(image, {QJsonObject{{"type", "set-image-path"}, {"value", "invalid"}}});
+    EXPECT_FALSE(none.value("ok").toBool());
+    EXPECT_EQ(refusedTypes(none), QStringList({"set-image-path: Invalid image path"}));
+
+    // Move, duplicate and delete keep the ids straight.
+    EXPECT_TRUE(apply(image, {QJsonObject{{"type", "move"}, {"key", heading}, {"value", "before"}}}).value("ok").toBool());
+    EXPECT_EQ(evaluateNow(canvas, "document.querySelector('#doc-root .z1').firstElementChild.className").toString(), "pic");
+    const QJsonObject copied = apply(heading, {QJsonObject{{"type", "duplicate"}, {"value", "true"}}});
+    const QString copy = copied.value("results").toArray().first().toObject().value("copies").toArray().first().toString();
+    ASSERT_FALSE(copy.isEmpty()) << QJsonDocument(copied).toJson().constData();
+    EXPECT_NE(copy, heading);
+    EXPECT_TRUE(apply(copy, {QJsonObject{{"type", "delete"}, {"value", "true"}}}).value("ok").toBool());
+    EXPECT_EQ(evaluateNow(canvas, "document.querySelectorAll('#doc-root .t').length").toInt(), 1);
+
+    // The selection reports the same edits.
+    canvas.executeJS(QStringLiteral("Zunds.selection.select(document.querySelector('#doc-root .pic'));"));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto *p = window.document().project(window.document().activeOpenProjectID());
+        return p && p->selection.value(QStringLiteral("supportedEdits")).toStringList().contains("set-image-path");
+    }));
 }
