@@ -58,6 +58,12 @@ public:
     // "response" (true when known), "title", "purchaseURL", "storeURL".
     // Stand-in: answers at once that the store does not know it.
     virtual void searchStoreForMissingFesk(const QString &storeID, std::function<void(const QVariantMap &)> done);
+    // A custom component's markup ready for the canvas, for the automation
+    // bridge's insert. Stand-in: "" (custom components are not inserted).
+    virtual QString customFeskHTML(const QString &feskID)
+    {
+        Q_UNUSED(feskID) return {};
+    }
 };
 
 // The record of an installed component, or an empty map.

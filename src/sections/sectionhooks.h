@@ -34,6 +34,10 @@ public:
     virtual void moveZundToAnotherPage() {}
     // Saves the selected section into the library, or exports it. Stand-in: nothing.
     virtual void addZundToZundLibrary(bool exportPackage) { Q_UNUSED(exportPackage) }
+    // --- the automation bridge's component listing ---
+    // The component bar's components in library order, each {title, keyword,
+    // description, feskID, type, catergory, action}. Stand-in: none.
+    virtual QVariantList feskComponentList() { return {}; }
 };
 
 inline SectionHooks &sectionHooks() { return NeighbourHook<SectionHooks>::get(); }

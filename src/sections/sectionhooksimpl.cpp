@@ -49,4 +49,18 @@ void SectionHooksImpl::addZundToZundLibrary(bool exportPackage)
         m_sections->saver().addZundToZundLibrary(exportPackage);
 }
 
+QVariantList SectionHooksImpl::feskComponentList()
+{
+    QVariantList out;
+    if (!m_sections)
+        return out;
+    const QStringList keys = {QStringLiteral("title"),  QStringLiteral("keyword"), QStringLiteral("description"),
+                              QStringLiteral("feskID"), QStringLiteral("type"),    QStringLiteral("catergory"),
+                              QStringLiteral("action")};
+    for (const feskObjectPtr &object : m_sections->components().feskObjectsOriginal)
+        if (object)
+            out << feskObject::getDictionary(*object, keys);
+    return out;
+}
+
 } // namespace zunds

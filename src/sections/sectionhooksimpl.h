@@ -19,6 +19,7 @@ public:
     void duplicateZundObject() override;
     void moveZundToAnotherPage() override;
     void addZundToZundLibrary(bool exportPackage) override;
+    QVariantList feskComponentList() override;
 
 private:
     QPointer<SectionDocument> m_sections;

@@ -135,6 +135,37 @@ TEST_F(BridgeServerTest, RefusalsCarryExactBodiesAndChangeNothing)
          "POST /page/edit-map HTTP/1.1\r\n" + hostLine + "Authorization: Bearer " + token + "\r\n" +
              QByteArray(postTail).replace("application/json", "text/plain"),
          415, "415 Unsupported Media Type", R"({"ok":false,"error":"Unsupported Media Type"})"},
+        // Element update, section and component routes.
+        {"element update without token", "POST /target-element/update HTTP/1.1\r\n" + hostLine + postTail, 401,
+         "401 Unauthorized", R"({"ok":false,"error":"Unauthorized"})"},
+        {"element update as text",
+         "POST /target-element/update HTTP/1.1\r\n" + hostLine + "Authorization: Bearer " + token + "\r\n" +
+             QByteArray(postTail).replace("application/json", "text/plain"),
+         415, "415 Unsupported Media Type", R"({"ok":false,"error":"Unsupported Media Type"})"},
+        {"section list from a foreign host",
+         "GET /zund-sections HTTP/1.1\r\nHost: attacker.test:" + QByteArray::number(port) +
+             "\r\nAuthorization: Bearer " + token + "\r\n\r\n",
+         403, "403 Forbidden", R"({"ok":false,"error":"Forbidden"})"},
+        {"section insert without token", "POST /zund-section/insert HTTP/1.1\r\n" + hostLine + postTail, 401,
+         "401 Unauthorized", R"({"ok":false,"error":"Unauthorized"})"},
+        {"section insert from a page origin",
+         "POST /zund-section/insert HTTP/1.1\r\n" + hostLine + "Origin: http://localhost\r\nAuthorization: Bearer " +
+             token + "\r\n" + postTail,
+         403, "403 Forbidden", R"({"ok":false,"error":"Forbidden"})"},
+        {"section insert as text",
+         "POST /zund-section/insert HTTP/1.1\r\n" + hostLine + "Authorization: Bearer " + token + "\r\n" +
+             QByteArray(postTail).replace("application/json", "text/plain"),
+         415, "415 Unsupported Media Type", R"({"ok":false,"error":"Unsupported Media Type"})"},
+        {"component list without token", "GET /fesk-element HTTP/1.1\r\n" + hostLine + "\r\n", 401,
+         "401 Unauthorized", R"({"ok":false,"error":"Unauthorized"})"},
+        {"component insert from a foreign host",
+         "POST /fesk-element/insert HTTP/1.1\r\nHost: attacker.test:" + QByteArray::number(port) +
+             "\r\nAuthorization: Bearer " + token + "\r\n" + postTail,
+         403, "403 Forbidden", R"({"ok":false,"error":"Forbidden"})"},
+        {"component insert as text",
+         "POST /fesk-element/insert HTTP/1.1\r\n" + hostLine + "Authorization: Bearer " + token + "\r\n" +
+             QByteArray(postTail).replace("application/json", "text/plain"),
+         415, "415 Unsupported Media Type", R"({"ok":false,"error":"Unsupported Media Type"})"},
         {"unknown route", request("GET", "/page"), 404, "404 Not Found",
          R"({"ok":false,"error":"Not found"})"},
         {"path case", request("GET", "/APP-INFO"), 404, "404 Not Found",

@@ -43,6 +43,8 @@ public:
 
     BridgeResourceHost *resources() override { return fakeResources; }
     BridgePageHost *pages() override { return fakePages; }
+    BridgeLibraryHost *fakeLibrary = nullptr;
+    BridgeLibraryHost *library() override { return fakeLibrary; }
 
     void addProject(const QString &id, const QString &name, QStringList pages = {})
     {

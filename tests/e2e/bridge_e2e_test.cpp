@@ -477,6 +477,46 @@ TEST_F(BridgeEndToEnd, PagesAreCreatedListedSelectedAndUpdated)
     EXPECT_TRUE(map.value("ok").toBool()) << compact(map);
 }
 
+// Follows the pages test: its new, empty page is the active one.
+TEST_F(BridgeEndToEnd, ASectionIsInsertedAndItsTextUpdated)
+{
+    const QJsonObject listing = tool("manage_zunds_sections", {{"action", "sections"}, {"search", "hero"}, {"limit", 1}});
+    ASSERT_GT(listing.value("total").toInt(), 0) << compact(listing);
+    const QString path = listing.value("zunds").toArray().first().toObject().value("path").toString();
+    const QJsonObject inserted =
+        tool("manage_zunds_sections", {{"action", "insert"}, {"zunds", QJsonArray{QJsonObject{{"zundPath", path}}}}});
+    EXPECT_EQ(compact(inserted), R"({"insertedZunds":1,"ok":1})");
+    const QJsonObject refused = tool("manage_zunds_sections",
+                                     {{"action", "insert"}, {"zunds", QJsonArray{QJsonObject{{"zundPath", "/etc/hosts"}}}}});
+    EXPECT_EQ(compact(refused), R"({"insertedZunds":0,"ok":0})");
+
+    // The section's text elements appear in the map once the canvas has it.
+    QString targetID;
+    for (int attempt = 0; attempt < 50 && targetID.isEmpty(); ++attempt) {
+        const QJsonObject map = tool("manage_zunds_page", {{"action", "map"}});
+        for (const QJsonValue &element : map.value("elements").toArray()) {
+            if (element.toObject().value("supportedEdits").toArray().contains(QStringLiteral("set-text"))) {
+                targetID = element.toObject().value("targetID").toString();
+                break;
+            }
+        }
+        if (targetID.isEmpty())
+            QThread::msleep(100);
+    }
+    ASSERT_FALSE(targetID.isEmpty());
+    const QJsonObject updated = tool("update_target_element",
+                                     {{"targetIDs", QJsonArray{targetID}}, {"text", "Hello from \"MCP\" — it's here"}});
+    EXPECT_TRUE(updated.value("ok").toBool()) << compact(updated);
+    const QJsonObject found = tool("manage_zunds_page", {{"action", "map"}, {"textContains", "from \"MCP\""}});
+    QStringList foundIDs;
+    for (const QJsonValue &element : found.value("elements").toArray())
+        foundIDs << element.toObject().value("targetID").toString();
+    EXPECT_TRUE(foundIDs.contains(targetID)) << compact(found);
+    const QJsonObject hostile =
+        tool("update_target_element", {{"targetIDs", QJsonArray{"x\"],*"}}, {"text", "pwned"}});
+    EXPECT_EQ(hostile.value("error").toString(), "Invalid targetID") << compact(hostile);
+}
+
 TEST_F(BridgeEndToEnd, CreateMakesANewActiveProjectWithItsSettings)
 {
     const QStringList before = openIDs();

@@ -71,12 +71,79 @@
         return [wrapper];
     }
 
+    /* The zone the next section goes into: 'nav', 'footer' or a page id
+     * (AP), set by the native side just before an insert and cleared by
+     * zundAddComplete; null places by index on the active page. */
+    global.targetZundZone = null;
+
+    function zoneContainer(zone) {
+        var container = zone === 'nav' ? $('#pc-nav') : zone === 'footer' ? $('#pc-footer')
+            : $('#pc-' + $.escapeSelector(text(zone)));
+        return container.length ? container.first() : activePage();
+    }
+
+    /* Places new sections in the target zone: above (0) or below (1) the
+     * selected section when it lies in that zone, else at the zone's top
+     * or bottom. */
+    Zunds.sections.zonePlace = function (sections, position) {
+        var container = zoneContainer(global.targetZundZone);
+        if (!container.length)
+            return false;
+        var anchor = currentSection();
+        if (anchor.length && anchor.parent()[0] !== container[0])
+            anchor = $();
+        var above = parseInt(position, 10) === 0;
+        var reference = anchor.length ? (above ? anchor[0] : anchor[0].nextSibling)
+            : (above ? container.children('.zund').first()[0] || null : null);
+        sections.forEach(function (section) {
+            container[0].insertBefore(section, reference);
+        });
+        return true;
+    };
+
+    /* The element of the canvas with that layer id, compared whole (never
+     * built into a selector); an empty set when there is none. */
+    Zunds.sections.byLayerID = function (id) {
+        var wanted = text(id);
+        var found = $();
+        if (wanted)
+            $('#doc-root [data-zundsapp-layer-id]').each(function () {
+                if (this.getAttribute('data-zundsapp-layer-id') === wanted) {
+                    found = $(this);
+                    return false;
+                }
+                return undefined;
+            });
+        return found;
+    };
+
+    Zunds.sections.selectByLayerID = function (id) {
+        var element = Zunds.sections.byLayerID(id);
+        if (element.length)
+            Zunds.selection.select(element[0]);
+    };
+
+    /* Selects the first or last section of the active page. */
+    Zunds.sections.selectPageEdge = function (edge) {
+        var sections = sectionsOf(activePage());
+        var section = edge === 'first' ? sections.first() : sections.last();
+        if (section.length)
+            Zunds.selection.select(section[0]);
+        else
+            Zunds.selection.clear();
+    };
+
     function insertSectionMarkup(markup, position) {
+        var zoned = global.targetZundZone !== null && global.targetZundZone !== undefined;
         var page = activePage();
-        if (!page.length)
+        if (!page.length && !zoned)
             return [];
         var holder = document.createElement('div');
         var sections = asSections(Zunds.insertInert(markup, holder, 'append'));
+        if (zoned) {
+            sections.forEach(freshIdentities);
+            return Zunds.sections.zonePlace(sections, position) ? sections : [];
+        }
         var existing = sectionsOf(page);
         var n = parseInt(position, 10);
         var before = n >= 0 && n < existing.length ? existing[n] : null;
@@ -127,6 +194,7 @@
     /* The section bar closed: the add control it came from rests again. */
     global.zundAddComplete = function () {
         pendingAdd = null;
+        global.targetZundZone = null;
         $('.zunds-add-zund').removeClass('zunds-adding');
     };
 

@@ -40,6 +40,39 @@ public:
     virtual QJsonObject updateClasses(const QJsonObject &request) = 0;
     // Adds assets and answers once with the asset system's report.
     virtual void addAssets(const QJsonObject &request, std::function<void(QJsonObject)> done) = 0;
+
+    // --- element update route ---
+    // The id of a swatch of that colour text in a project (an existing one of
+    // the same colour, else a new one named after the colour); "" when the
+    // text reads as no colour.
+    virtual QString swatchForColourValue(const QString &projectID, const QString &colourText)
+    {
+        Q_UNUSED(projectID) Q_UNUSED(colourText) return {};
+    }
+};
+
+// The section and component libraries and the active canvas, for the section
+// and component routes. Every call is made on the main thread.
+class BridgeLibraryHost
+{
+public:
+    virtual ~BridgeLibraryHost() = default;
+
+    // Library sections in library order, each {name, keyword, description,
+    // path, type, category, library} (members without a value left out).
+    virtual QList<QVariantMap> sections() const = 0;
+    // Components in library order, each {title, keyword, description, feskID,
+    // type, catergory, action}.
+    virtual QList<QVariantMap> components() const = 0;
+    // A custom component's markup prepared for the canvas; "" when it has none.
+    virtual QString customComponentHTML(const QString &feskID) const = 0;
+    // Whether the active page shows its top and bottom global areas.
+    virtual bool activePageShowsNav() const = 0;
+    virtual bool activePageShowsFooter() const = 0;
+    // Queues a script on the active canvas.
+    virtual void runCanvasScript(const QString &script) = 0;
+    // Inserts the library section of that path into the active page.
+    virtual void insertSection(const QString &path, qlonglong position) = 0;
 };
 
 // The pages of the open projects and the canvas, for the page and selection
@@ -142,6 +175,8 @@ public:
     virtual BridgeResourceHost *resources() { return nullptr; }
     // The open projects' pages and canvases; none where the host has no document.
     virtual BridgePageHost *pages() { return nullptr; }
+    // The section and component libraries; none where the host has no document.
+    virtual BridgeLibraryHost *library() { return nullptr; }
 };
 
 } // namespace zunds

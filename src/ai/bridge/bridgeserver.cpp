@@ -4,9 +4,11 @@
 #include "ai/bridge/bridgehelpers.h"
 #include "ai/bridge/bridgelistener.h"
 #include "ai/bridge/bridgelog.h"
+#include "ai/bridge/elementroutes.h"
 #include "ai/bridge/pageroutes.h"
 #include "ai/bridge/projectroutes.h"
 #include "ai/bridge/resourceroutes.h"
+#include "ai/bridge/sectionroutes.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -74,6 +76,17 @@ void BridgeServer::setupRoutes()
              [host](const BridgeRequest &request) { return handlePageRoute(host, request); });
     addRoute(QStringLiteral("POST"), QStringLiteral("/page/edit-map"),
              [host](const BridgeRequest &request) { return handlePageEditMapRoute(host, request); });
+    // Element update, section and component routes.
+    addRoute(QStringLiteral("POST"), QStringLiteral("/target-element/update"),
+             [host](const BridgeRequest &request) { return handleTargetElementUpdateRoute(host, request); });
+    addRoute(QStringLiteral("GET"), QStringLiteral("/zund-sections"),
+             [host](const BridgeRequest &request) { return handleSectionListRoute(host, request); });
+    addRoute(QStringLiteral("POST"), QStringLiteral("/zund-section/insert"),
+             [host](const BridgeRequest &request) { return handleSectionInsertRoute(host, request); });
+    addRoute(QStringLiteral("GET"), QStringLiteral("/fesk-element"),
+             [host](const BridgeRequest &request) { return handleComponentListRoute(host, request); });
+    addRoute(QStringLiteral("POST"), QStringLiteral("/fesk-element/insert"),
+             [host](const BridgeRequest &request) { return handleComponentInsertRoute(host, request); });
 }
 
 void BridgeServer::addRoute(const QString &method, const QString &path, BridgeRouteHandler handler)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/bridge/bridgedocumenthost.h"
+#include "app/document/bridgelibrary.h"
 #include "app/document/bridgepages.h"
 #include "app/document/bridgeresources.h"
 
@@ -36,7 +37,8 @@ public:
     DocumentBridgeHost(ProjectTabs &tabs, Hooks hooks)
         : m_tabs(tabs), m_hooks(std::move(hooks)),
           m_resources(std::make_unique<DocumentBridgeResources>(tabs, m_hooks.projectEdited)),
-          m_pages(std::make_unique<DocumentBridgePages>(tabs, m_hooks.activeCanvas))
+          m_pages(std::make_unique<DocumentBridgePages>(tabs, m_hooks.activeCanvas)),
+          m_library(std::make_unique<DocumentBridgeLibrary>(tabs, m_hooks.activeCanvas))
     {
     }
 
@@ -55,12 +57,14 @@ public:
     void processDuplicateProject(const QString &projectID, std::function<void(QJsonObject)> done) override;
     BridgeResourceHost *resources() override { return m_resources.get(); }
     BridgePageHost *pages() override { return m_pages.get(); }
+    BridgeLibraryHost *library() override { return m_library.get(); }
 
 private:
     ProjectTabs &m_tabs;
     Hooks m_hooks;
     std::unique_ptr<DocumentBridgeResources> m_resources;
     std::unique_ptr<DocumentBridgePages> m_pages;
+    std::unique_ptr<DocumentBridgeLibrary> m_library;
 };
 
 } // namespace zunds

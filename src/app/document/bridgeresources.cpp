@@ -6,6 +6,8 @@
 #include "classes/classnames.h"
 #include "classes/classsystemhooks.h"
 #include "colours/colourhooks.h"
+#include "colours/colournames.h"
+#include "colours/colourtext.h"
 #include "interactions/interactionhooks.h"
 #include "model/cache/projectsnapshot.h"
 #include "site/sitesettingshooks.h"
@@ -73,6 +75,22 @@ QStringList DocumentBridgeResources::animationPresets() const
 QJsonObject DocumentBridgeResources::addGlobalColours(const QJsonObject &request)
 {
     return QJsonObject::fromVariantMap(colourHooks().addNewGlobalColorsWithMCP(request.toVariantMap()));
+}
+
+QString DocumentBridgeResources::swatchForColourValue(const QString &projectID, const QString &colourText)
+{
+    ProjectState *state = m_tabs.projectState(projectID);
+    if (!state)
+        return {};
+    const Colour colour = allToNSColor(colourText, state->swatchThumb);
+    if (colour.isClearColour())
+        return {};
+    const QJsonObject outcome = addGlobalColours(QJsonObject{
+        {QStringLiteral("projectID"), projectID},
+        {QStringLiteral("colors"),
+         QJsonArray{QJsonObject{{QStringLiteral("name"), nameForColor(colour)}, {QStringLiteral("color"), colourText}}}}});
+    const QJsonArray ids = outcome.value(QStringLiteral("colorIDArray")).toArray();
+    return ids.isEmpty() ? QString() : ids.first().toVariant().toString();
 }
 
 QJsonObject DocumentBridgeResources::addClasses(const QJsonObject &request)

@@ -31,6 +31,7 @@ public:
     QJsonObject addClasses(const QJsonObject &request) override;
     QJsonObject updateClasses(const QJsonObject &request) override;
     void addAssets(const QJsonObject &request, std::function<void(QJsonObject)> done) override;
+    QString swatchForColourValue(const QString &projectID, const QString &colourText) override;
 
 private:
     QJsonObject mutateClasses(const QJsonObject &request, bool add);

@@ -89,6 +89,12 @@ public:
         BridgeDocumentHost *host = windowHost();
         return host ? host->resources() : nullptr;
     }
+    // Section and component routes.
+    BridgeLibraryHost *library() override
+    {
+        BridgeDocumentHost *host = windowHost();
+        return host ? host->library() : nullptr;
+    }
     void processDuplicateProject(const QString &projectID, std::function<void(QJsonObject)> done) override
     {
         if (BridgeDocumentHost *host = windowHost()) {
