@@ -42,6 +42,8 @@ public:
                     slash > 0 ? componentFolder.left(slash) : componentFolder);
         return out;
     }
+    // A dropped file becomes a project attachment (the user agreed). Stand-in: nothing.
+    virtual void addItemToProjAttchments(const QString &path) { Q_UNUSED(path); }
 };
 
 inline ComponentHooks &componentHooks() { return NeighbourHook<ComponentHooks>::get(); }

@@ -17,7 +17,7 @@ bool isStrictRecord(const QString &className)
     return className == QLatin1String("swatchObject") || className == QLatin1String("layerTreeLayer");
 }
 
-bool fail(QString *error, const QString &text)
+bool recordCodingFail(QString *error, const QString &text)
 {
     if (error)
         *error = text;
@@ -120,12 +120,12 @@ ModelRecordPtr decodeRecord(const Value &value, QString *error)
 {
     const Value &object = value.deref();
     if (!object.isObject()) {
-        fail(error, QStringLiteral("A record is not an archived object."));
+        recordCodingFail(error, QStringLiteral("A record is not an archived object."));
         return nullptr;
     }
     ModelRecordPtr record = makeEmptyRecord(object.className());
     if (!record) {
-        fail(error, QStringLiteral("The class %1 is not a record.").arg(object.className()));
+        recordCodingFail(error, QStringLiteral("The class %1 is not a record.").arg(object.className()));
         return nullptr;
     }
     const RecordSchema &schema = record->schema();
@@ -137,7 +137,7 @@ ModelRecordPtr decodeRecord(const Value &value, QString *error)
         const Value &v = raw.deref();
         const RecordFieldKind kind = schema.kinds.at(index);
         if (strict && !strictFieldOk(kind, v)) {
-            fail(error, QStringLiteral("The %1 field %2 holds a value of the wrong kind.")
+            recordCodingFail(error, QStringLiteral("The %1 field %2 holds a value of the wrong kind.")
                             .arg(object.className(), key));
             return nullptr;
         }
@@ -147,7 +147,7 @@ ModelRecordPtr decodeRecord(const Value &value, QString *error)
                 ModelRecordPtr child = decodeRecord(item, error);
                 auto node = std::dynamic_pointer_cast<layerTreeLayer>(child);
                 if (!node) {
-                    fail(error, QStringLiteral("A layer node holds a child that is not a layer node."));
+                    recordCodingFail(error, QStringLiteral("A layer node holds a child that is not a layer node."));
                     return nullptr;
                 }
                 children.append(node);
