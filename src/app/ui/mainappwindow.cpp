@@ -25,6 +25,7 @@
 #include "app/ui/wirecolourmanager.h"
 #include "app/ui/wirecanvasactions.h"
 #include "app/ui/wiresections.h"
+#include "app/ui/wireclipboard.h"
 #include "app/ui/wirelayers.h"
 #include "app/ui/wireclassmanager.h"
 #include "model/objecthelpers.h"
@@ -116,6 +117,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireTextPanels(*this);
     wireCanvasActionWidgets(*this);
     wireSections(*this);
+    // Canvas clipboard: copy, paste and drops.
+    wireCanvasClipboard(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);
