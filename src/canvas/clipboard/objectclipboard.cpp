@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QHash>
 #include <QSet>
 
 Q_LOGGING_CATEGORY(lcObjectClipboard, "zunds.canvas.clipboard")
@@ -323,15 +324,20 @@ std::optional<QVariantMap> createZundsObjPasteBoardData(const QVariantMap &paylo
     QStringList assets = payload.value(QStringLiteral("assets")).toStringList();
     QStringList colourIDs = payload.value(QStringLiteral("colours")).toStringList();
 
+    // The project's records by name, in project order.
+    QHash<QString, QList<QVariantMap>> recordsByName;
+    for (const QVariant &item : source.classRecords) {
+        const QVariantMap record = item.toMap();
+        recordsByName[record.value(QStringLiteral("name")).toString()].append(record);
+    }
     QVariantList classes, assetClasses, colorClasses;
     for (const QString &name : payload.value(QStringLiteral("classes")).toStringList()) {
         const QString dotted = checkIfClassNeedsDot(name);
         QVariantList data;
         for (const QString &suffix : objClipStateSuffixes()) {
-            for (const QVariant &item : source.classRecords) {
-                const QVariantMap record = item.toMap();
-                const QString recordName = record.value(QStringLiteral("name")).toString();
-                if (recordName != dotted + suffix || data.contains(record))
+            const QString recordName = dotted + suffix;
+            for (const QVariantMap &record : recordsByName.value(recordName)) {
+                if (data.contains(record))
                     continue;
                 data.append(record);
                 const QString rules = record.value(QStringLiteral("rules")).toString();

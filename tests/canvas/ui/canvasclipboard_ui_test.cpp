@@ -11,6 +11,7 @@
 #include "support/scriptedprompter.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -132,4 +133,27 @@ TEST_F(CanvasClipboardRoad, APastedPictureBecomesAnEmbeddedAsset)
     ProjectState *state = ProjectFiles::of(window.document()).projectState(window.document().activeOpenProjectID());
     ASSERT_TRUE(state);
     EXPECT_EQ(state->projectEmbeddedAssetArray.size(), 1);
+}
+
+TEST_F(CanvasClipboardRoad, TwoPicturesDroppedFromTheFileManagerAreAddedAndInserted)
+{
+    QStringList paths;
+    for (const char *name : {"one.jpg", "two.jpg"}) {
+        QImage picture(20, 20, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        paths << dir.filePath(QLatin1String(name));
+        ASSERT_TRUE(picture.save(paths.last(), "JPEG"));
+    }
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(paths.at(0)), QUrl::fromLocalFile(paths.at(1))});
+    const QPoint at(200, 200);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&canvas(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&canvas(), &drop);
+    EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("img")) == 2; }));
+    ProjectState *state = ProjectFiles::of(window.document()).projectState(window.document().activeOpenProjectID());
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->projectEmbeddedAssetArray.size(), 2);
 }
