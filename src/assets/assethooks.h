@@ -85,6 +85,12 @@ public:
     {
         Q_UNUSED(projectID) Q_UNUSED(assetIDs) return {};
     }
+    // The asset manager takes in a file as a new asset (and shows it when
+    // asked). Stand-in: nothing, false.
+    virtual bool processAddingNewAsset(const QString &path, bool refresh)
+    {
+        Q_UNUSED(path) Q_UNUSED(refresh) return false;
+    }
 };
 
 inline AssetHooks &assetHooks() { return NeighbourHook<AssetHooks>::get(); }

@@ -95,6 +95,11 @@ QVariantList AssetHooksImpl::insertPastedAssets(const QVariantList &assets, cons
     return m_doc ? m_doc->insertPastedAssets(assets, tempAssets, projectID) : QVariantList();
 }
 
+bool AssetHooksImpl::processAddingNewAsset(const QString &path, bool refresh)
+{
+    return m_manager && m_manager->processAddingNewAsset(path, refresh);
+}
+
 QVariantList AssetHooksImpl::getProjectAssets(const QString &projectID)
 {
     return m_doc ? m_doc->getProjectAssets(projectID) : QVariantList();

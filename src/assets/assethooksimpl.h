@@ -38,6 +38,7 @@ public:
     void markProjectUnsaved() override;
     void largeImageEditInAppPrompt(const QString &path) override;
     QVariantList getProjectAssetData(const QString &projectID, const QStringList &assetIDs) override;
+    bool processAddingNewAsset(const QString &path, bool refresh) override;
 
 private:
     QPointer<AssetDocument> m_doc;

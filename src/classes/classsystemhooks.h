@@ -121,6 +121,13 @@ public:
     // into the project: classes the project has keep their rules; every zone
     // is pushed. Stand-in: nothing is merged.
     virtual void injectTemplateClasses(const QStringList &texts) { Q_UNUSED(texts) }
+    // Class entries pasted from another project ({name, data}); answers the
+    // renames [{old, new}] of base names. Stand-in: nothing added, no renames.
+    virtual QVariantList insertPastedClasses(const QVariantList &entries)
+    {
+        Q_UNUSED(entries)
+        return {};
+    }
 };
 
 inline ClassSystemHooks &classSystemHooks() { return NeighbourHook<ClassSystemHooks>::get(); }

@@ -88,6 +88,8 @@ public:
         Q_UNUSED(pageID);
         Q_UNUSED(step);
     }
+    // Code widget snippet records pasted from another project. Stand-in: nothing.
+    virtual void insertPastedCodeWidget(const QVariantList &records) { Q_UNUSED(records) }
 };
 
 inline CodePageHooks &codePageHooks() { return NeighbourHook<CodePageHooks>::get(); }

@@ -64,6 +64,8 @@ public:
     {
         Q_UNUSED(feskID) return {};
     }
+    // A dropped file becomes a project attachment (the user agreed). Stand-in: nothing.
+    virtual void addItemToProjAttchments(const QString &path) { Q_UNUSED(path); }
 };
 
 // The record of an installed component, or an empty map.

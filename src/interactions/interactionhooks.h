@@ -52,6 +52,10 @@ public:
     // The inspector's fill of the scroll-effect section for its controls.
     // Stand-in: nothing.
     virtual void showScrollFXFill(const QVariantMap &fill) { Q_UNUSED(fill); }
+    // Custom interaction records pasted from another project. Stand-in: nothing.
+    virtual void insertPastedCustomInteractions(const QVariantList &records) { Q_UNUSED(records); }
+    // A dropped or pasted .zundsinteraction file (the user agreed). Stand-in: nothing.
+    virtual void addInteractionToProjectFromFile(const QString &path) { Q_UNUSED(path); }
 };
 
 inline InteractionHooks &interactionHooks() { return NeighbourHook<InteractionHooks>::get(); }

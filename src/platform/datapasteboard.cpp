@@ -40,6 +40,12 @@ bool ClipboardDataPasteboard::writeData(const QString &type, const QByteArray &b
     return true;
 }
 
+void ClipboardDataPasteboard::clear()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::clipboard()->clear();
+}
+
 DataPasteboard::Contents ClipboardDataPasteboard::read(const QStringList &ownTypes)
 {
     Contents contents;
@@ -56,6 +62,8 @@ DataPasteboard::Contents ClipboardDataPasteboard::read(const QStringList &ownTyp
         contents.urls = mime->urls();
     if (mime->hasText())
         contents.text = mime->text();
+    if (mime->hasHtml())
+        contents.html = mime->html();
     for (const char *type : kPictureTypes)
         if (mime->hasFormat(QLatin1String(type))) {
             contents.imageBytes = mime->data(QLatin1String(type));

@@ -26,6 +26,7 @@ public:
         QHash<QString, QByteArray> data; // the program's own types only
         QList<QUrl> urls;
         QString text;
+        QString html; // rich text (Linux clipboards carry HTML, not RTF)
         QByteArray imageBytes; // an encoded picture (PNG, JPEG, ...)
         QImage image;          // a picture put there by this program itself
         bool hasImage() const { return !imageBytes.isEmpty() || !image.isNull(); }
@@ -36,6 +37,8 @@ public:
     virtual bool writeData(const QString &type, const QByteArray &bytes) = 0;
     // Reads the clipboard; `ownTypes` are the data types to fetch.
     virtual Contents read(const QStringList &ownTypes) = 0;
+    // Empties the clipboard.
+    virtual void clear() {}
 
     static DataPasteboard &instance();
     // Replaces the program's clipboard (nullptr restores the system one).
@@ -48,6 +51,7 @@ class ClipboardDataPasteboard : public DataPasteboard
 public:
     bool writeData(const QString &type, const QByteArray &bytes) override;
     Contents read(const QStringList &ownTypes) override;
+    void clear() override;
 };
 
 } // namespace zunds

@@ -42,6 +42,8 @@ public:
     virtual void processSettingsImageChange(int slot, const QString &path) { Q_UNUSED(slot) Q_UNUSED(path) }
     // The installed site themes, each {action, name, description, id, style}. Stand-in: none.
     virtual QVariantList installedSiteThemes() const { return {}; }
+    // A dropped or pasted .zundstheme file (the user agreed). Stand-in: nothing.
+    virtual void installZundsTheme(const QString &path) { Q_UNUSED(path); }
 };
 
 inline SiteSettingsHooks &siteSettingsHooks() { return NeighbourHook<SiteSettingsHooks>::get(); }

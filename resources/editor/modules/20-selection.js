@@ -284,13 +284,6 @@
 
     $(global).on('resize scroll', function () { Zunds.selection.refreshBox(); });
 
-    /* Copies the selected element: the native side writes it to the pasteboard. */
-    global.copyEvent = function () {
-        if (!selected)
-            return;
-        Zunds.post('writeZundsDataToPasteBoard', JSON.stringify([{ html: selected.outerHTML }]));
-    };
-
     /* Replaces the selected text element by a list of the given items. */
     global.processConvertSelectionToList = function (itemsHTML) {
         if (!selected || !$(selected).closest('#doc-root').length)

@@ -1,6 +1,7 @@
 // The class system wired into the document: its host, its canvas operations
 // and its hooks.
 #include "app/document/classhost.h"
+#include "classes/classclipboard.h"
 
 #include "app/delegate/appdelegate.h"
 #include "app/shell/toolwindowopeners.h"
@@ -214,6 +215,11 @@ public:
                                    {QStringLiteral("rules"), r.rules},
                                    {QStringLiteral("breakpoint"), r.breakpoint}};
         return out;
+    }
+    // Pasted classes are made safe (names, selectors, rules) before they merge.
+    QVariantList insertPastedClasses(const QVariantList &entries) override
+    {
+        return m_store ? zunds::insertPastedClasses(*m_store, cleanPastedClasses(entries)) : QVariantList{};
     }
     void injectTemplateClasses(const QStringList &texts) override
     {

@@ -14,6 +14,7 @@
 #include "app/tabs/projecttabs.h"
 #include "app/tabs/purge.h"
 #include "app/ui/filemenu.h"
+#include "app/ui/wireclipboard.h"
 #include "app/ui/mainappwindow.h"
 #include "classes/classsystemhooks.h"
 #include "model/backup/backuprestore.h"
@@ -206,6 +207,8 @@ void mainAppWindow::setUpMenus()
     // Page templates and navigation menus
     addTemplateMenuHandlers(*this, handlers);
     addCanvasActionMenuHandlers(*this, handlers);
+    // Canvas clipboard: Paste and Replace Content, Copy and Paste Classes.
+    addCanvasClipboardMenuHandlers(*this, handlers);
     MainMenu *menu = installMainMenu(*this, std::move(handlers));
 
     // The Interface menu names what its items will do next.

@@ -27,6 +27,7 @@
 #include "app/ui/wiresections.h"
 // Page templates and navigation menus
 #include "app/ui/wiretemplates.h"
+#include "app/ui/wireclipboard.h"
 #include "app/ui/wirelayers.h"
 #include "app/ui/wireclassmanager.h"
 #include "model/objecthelpers.h"
@@ -120,6 +121,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireSections(*this);
     // Page templates and navigation menus
     wireTemplatesAndMenus(*this);
+    // Canvas clipboard: copy, paste and drops.
+    wireCanvasClipboard(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

@@ -5,7 +5,9 @@
 #include "platform/ui/canvaspage.h"
 #include "platform/ui/scriptmessagebridge.h"
 
+#include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -51,6 +53,7 @@ WebCanvasView::WebCanvasView(QWidget *parent)
 
 WebCanvasView::~WebCanvasView()
 {
+    delete m_dragData;
     if (m_inspector) {
         m_page->setDevToolsPage(nullptr);
         delete m_inspector;
@@ -143,6 +146,141 @@ void WebCanvasView::setScrollElasticity(bool enabled)
 {
     // The engine has no elastic overscroll on this platform; nothing to switch.
     qCDebug(lcWebCanvas) << "Scroll elasticity" << enabled << "is not available here";
+}
+
+namespace {
+
+WebCanvasClipboardDelegate *&canvasClipboardDelegateSlot()
+{
+    static WebCanvasClipboardDelegate *delegate = nullptr;
+    return delegate;
+}
+
+// A copy of the drag's data for the end of the drag (the event's own data
+// is gone by then).
+QMimeData *canvasDragDataCopy(const QMimeData *from)
+{
+    auto *copy = new QMimeData;
+    if (!from)
+        return copy;
+    for (const QString &format : from->formats())
+        copy->setData(format, from->data(format));
+    if (from->hasUrls())
+        copy->setUrls(from->urls());
+    if (from->hasColor())
+        copy->setColorData(from->colorData());
+    return copy;
+}
+
+} // namespace
+
+void WebCanvasView::setClipboardDelegate(WebCanvasClipboardDelegate *delegate)
+{
+    canvasClipboardDelegateSlot() = delegate;
+}
+
+WebCanvasClipboardDelegate *WebCanvasView::clipboardDelegate()
+{
+    return canvasClipboardDelegateSlot();
+}
+
+// Text selected in the page (text being edited) is copied as text; anything
+// else is the canvas's own copy of the selected elements.
+void WebCanvasView::copy()
+{
+    if (page()->hasSelection() || !clipboardDelegate() || !clipboardDelegate()->canvasCommand(*this, QStringLiteral("copy")))
+        triggerPageAction(QWebEnginePage::Copy);
+}
+
+void WebCanvasView::cut()
+{
+    if (page()->hasSelection() || !clipboardDelegate() || !clipboardDelegate()->canvasCommand(*this, QStringLiteral("cut")))
+        triggerPageAction(QWebEnginePage::Cut);
+}
+
+void WebCanvasView::paste()
+{
+    if (!clipboardDelegate() || !clipboardDelegate()->canvasCommand(*this, QStringLiteral("paste")))
+        triggerPageAction(QWebEnginePage::Paste);
+}
+
+bool WebCanvasView::focusNextPrevChild(bool next)
+{
+    const QString command = next ? QStringLiteral("selectNextKeyView") : QStringLiteral("selectPreviousKeyView");
+    if (clipboardDelegate() && clipboardDelegate()->canvasCommand(*this, command))
+        return true;
+    return QWebEngineView::focusNextPrevChild(next);
+}
+
+void WebCanvasView::dragEnterEvent(QDragEnterEvent *event)
+{
+    WebCanvasClipboardDelegate *delegate = clipboardDelegate();
+    if (!delegate) {
+        QWebEngineView::dragEnterEvent(event);
+        return;
+    }
+    delete m_dragData;
+    m_dragData = canvasDragDataCopy(event->mimeData());
+    m_dragAccepted = isVisible() && delegate->canvasDragEntered(*this, event->mimeData(), event->source() != nullptr);
+    // Entered either way, so a refused drag still hears its end here.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (m_dragAccepted)
+        QWebEngineView::dragEnterEvent(event);
+}
+
+void WebCanvasView::dragMoveEvent(QDragMoveEvent *event)
+{
+    WebCanvasClipboardDelegate *delegate = clipboardDelegate();
+    if (!delegate) {
+        QWebEngineView::dragMoveEvent(event);
+        return;
+    }
+    if (!m_dragAccepted || !delegate->canvasDragUpdated(*this)) {
+        event->ignore();
+        return;
+    }
+    QWebEngineView::dragMoveEvent(event);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void WebCanvasView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    WebCanvasClipboardDelegate *delegate = clipboardDelegate();
+    if (!delegate) {
+        QWebEngineView::dragLeaveEvent(event);
+        return;
+    }
+    // Released over a refused canvas: the drag ends here (its alert or prompt).
+    const bool released = !(QGuiApplication::mouseButtons() & Qt::LeftButton);
+    if (released && isVisible())
+        delegate->canvasDragEnded(*this, m_dragData);
+    else if (isVisible())
+        delegate->canvasDragExited(*this);
+    if (m_dragAccepted)
+        QWebEngineView::dragLeaveEvent(event);
+    m_dragAccepted = false;
+    delete m_dragData;
+    m_dragData = nullptr;
+}
+
+void WebCanvasView::dropEvent(QDropEvent *event)
+{
+    WebCanvasClipboardDelegate *delegate = clipboardDelegate();
+    if (!delegate) {
+        QWebEngineView::dropEvent(event);
+        return;
+    }
+    const bool webViewDrops = delegate->canvasDropped(*this, event->mimeData(), event->source() != nullptr);
+    if (webViewDrops)
+        QWebEngineView::dropEvent(event);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    delegate->canvasDragEnded(*this, m_dragData);
+    m_dragAccepted = false;
+    delete m_dragData;
+    m_dragData = nullptr;
 }
 
 } // namespace zunds

@@ -3,6 +3,7 @@
 #include "canvas/scriptview.h"
 #include "model/webinspector.h"
 
+#include <QMimeData>
 #include <QPointer>
 #include <QWebEngineView>
 
@@ -10,6 +11,28 @@ namespace zunds {
 
 class CanvasPage;
 class ScriptMessageBridge;
+class WebCanvasView;
+
+// What the canvas does with copy and paste and with drags over it; set once
+// by the document window. Without one the web engine's own behaviour stays.
+class WebCanvasClipboardDelegate
+{
+public:
+    virtual ~WebCanvasClipboardDelegate() = default;
+    // "copy", "cut", "paste", "pasteReplaceContents", "copyClasses",
+    // "pasteClasses", "selectNextKeyView", "selectPreviousKeyView"; false
+    // leaves the command to the web engine (or Qt's focus chain).
+    virtual bool canvasCommand(WebCanvasView &view, const QString &command) = 0;
+    // A drag entered: true accepts it (a copy), false refuses it.
+    virtual bool canvasDragEntered(WebCanvasView &view, const QMimeData *data, bool fromInside) = 0;
+    // Whether the drag may still be dropped (the copy cursor).
+    virtual bool canvasDragUpdated(WebCanvasView &view) = 0;
+    virtual void canvasDragExited(WebCanvasView &view) = 0;
+    // The drop; true lets the web view drop too (the page's own drop handler).
+    virtual bool canvasDropped(WebCanvasView &view, const QMimeData *data, bool fromInside) = 0;
+    // The drag is over, dropped here or not.
+    virtual void canvasDragEnded(WebCanvasView &view, const QMimeData *data) = 0;
+};
 
 // A web view that runs one of the program's own pages and talks to it through
 // scripts (in) and script messages (out). One per open project for the canvas;
@@ -45,6 +68,23 @@ public:
     bool inspectorIsAttached() const override { return false; }
     void setScrollElasticity(bool enabled) override;
 
+    static void setClipboardDelegate(WebCanvasClipboardDelegate *delegate);
+    static WebCanvasClipboardDelegate *clipboardDelegate();
+
+public Q_SLOTS:
+    // Edit menu commands while the canvas has the focus.
+    void copy();
+    void cut();
+    void paste();
+
+protected:
+    // Tab and Shift+Tab out of the canvas switch between the open projects.
+    bool focusNextPrevChild(bool next) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
 Q_SIGNALS:
     void scriptMessageReceived(const QString &name, const QVariant &body);
 
@@ -54,6 +94,8 @@ private:
     QPointer<QWebEngineView> m_inspector;
     QString m_projectID;
     bool m_loading = false;
+    bool m_dragAccepted = false;
+    QMimeData *m_dragData = nullptr; // while a drag is over the view
 };
 
 } // namespace zunds

@@ -175,7 +175,9 @@ TEST_F(CanvasActions, EachKindPostsItsContextAndGetsItsMenu)
     EXPECT_TRUE(actionNamed(text, QStringLiteral("Delete"))->isEnabled());
     EXPECT_TRUE(actionNamed(text, QStringLiteral("Edit in Writer Mode"))->isEnabled());
     EXPECT_FALSE(actionNamed(alignment, QStringLiteral("Center"))->isEnabled());
-    EXPECT_FALSE(actionNamed(text, QStringLiteral("Copy"))->isEnabled());
+    EXPECT_TRUE(actionNamed(text, QStringLiteral("Copy"))->isEnabled());
+    // Paste Classes waits for Copy Classes.
+    EXPECT_FALSE(actionNamed(text, QStringLiteral("Paste Classes"))->isEnabled());
 
     QMenu *button = rightClick(QStringLiteral("#button"));
     QMenu *size = actionNamed(button, QStringLiteral("Size"))->menu();

@@ -42,12 +42,13 @@ bool routeEditCommand(const QString &command)
     // The focus may sit in a child of the view that takes the command (the
     // web engine's render widget inside its view).
     for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        // A view with its own slot (the canvas's copy and paste) comes first.
+        if (widget->metaObject()->indexOfSlot(slot.constData()) >= 0)
+            return QMetaObject::invokeMethod(widget, command.toLatin1().constData());
         if (auto *web = qobject_cast<QWebEngineView *>(widget)) {
             web->triggerPageAction(action);
             return true;
         }
-        if (widget->metaObject()->indexOfSlot(slot.constData()) >= 0)
-            return QMetaObject::invokeMethod(widget, command.toLatin1().constData());
         if (widget->isWindow())
             break;
     }

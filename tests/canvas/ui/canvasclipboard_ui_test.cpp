@@ -1,0 +1,159 @@
+// Copy and paste on the real window and editor page: the same project pastes
+// from the page's own copy, another project's objects bring their classes,
+// and a picture on the clipboard becomes an embedded asset.
+#include "canvastestsupport.h"
+
+#include "canvas/clipboard/objectclipboard.h"
+#include "classes/classsystemhooks.h"
+#include "model/project/projectload.h"
+#include "model/project/projectwriter.h"
+#include "platform/datapasteboard.h"
+#include "support/scriptedprompter.h"
+
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+QString writeClipboardFixture(const QTemporaryDir &dir)
+{
+    ProjectState state;
+    state.projectID = QStringLiteral("CLIPBRD1");
+    state.embedAssetsByDefault = true;
+    state.zundData = QStringLiteral(
+        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><div class=\"zund\" id=\"zund-1\"><div class=\"container\">"
+        "<p id=\"text\" class=\"text-center lead\">Hello</p></div></div></div>");
+    pageObjPtr page = pageObj::create();
+    page->setPageId(QStringLiteral("1"));
+    state.pageData.append(page);
+    const QString path = dir.filePath(QStringLiteral("Clipboard.zund"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
+    return path;
+}
+
+class CanvasClipboardRoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = writeClipboardFixture(dir);
+        ASSERT_FALSE(path.isEmpty());
+        window.document().setPrompter(&prompter);
+        window.resize(1400, 900);
+        window.show();
+        ASSERT_TRUE(openAndWait(window, path));
+        QObject::connect(window.WKwebCanvas(), &WebCanvasView::scriptMessageReceived, &window,
+                         [this](const QString &name, const QVariant &) { posted << name; });
+    }
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    QVariant js(const QString &script) { return evaluateNow(canvas(), script); }
+    int count(const QString &selector)
+    {
+        return js(QStringLiteral("document.querySelectorAll('#doc-root %1').length").arg(selector)).toInt();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    QStringList posted;
+};
+
+} // namespace
+
+TEST_F(CanvasClipboardRoad, CopyAndPasteInTheSameProjectUsesThePageCopy)
+{
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('text'))"));
+    canvas().copy();
+    ASSERT_TRUE(waitUntil([&] {
+        return DataPasteboard::instance().read({kObjectClipboardType}).data.contains(kObjectClipboardType);
+    }));
+    const auto dictionary = decodeObjectClipboard(
+        DataPasteboard::instance().read({kObjectClipboardType}).data.value(kObjectClipboardType));
+    ASSERT_TRUE(dictionary);
+    EXPECT_EQ(dictionary->value(QStringLiteral("project_ID")).toString(), QStringLiteral("CLIPBRD1"));
+    ASSERT_EQ(dictionary->value(QStringLiteral("items")).toList().size(), 1);
+
+    canvas().paste();
+    EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral(".lead")) == 2; }));
+    EXPECT_EQ(count(QStringLiteral("#text")), 1); // the copy lost the id
+}
+
+TEST_F(CanvasClipboardRoad, ObjectsFromAnotherProjectBringTheirClasses)
+{
+    QVariantMap dictionary;
+    for (const QString &key : objectClipboardKeys())
+        dictionary.insert(key, QVariantList{});
+    dictionary.insert(QStringLiteral("project_ID"), QStringLiteral("OTHER001"));
+    dictionary.insert(QStringLiteral("framework"), QStringLiteral("bootstrap"));
+    dictionary.insert(QStringLiteral("classes"),
+                      QVariantList{QVariantMap{{"name", ".card"},
+                                               {"data", QVariantList{QVariantMap{{"name", ".card"}, {"rules", "padding: 7px;"}, {"breakpoint", "1"}},
+                                                                     QVariantMap{{"name", ".card:hover"}, {"rules", "color: red;"}, {"breakpoint", "1"}}}}}});
+    dictionary.insert(QStringLiteral("items"),
+                      QVariantList{QVariantMap{{"html", "<div class=\"card\" onclick=\"alert(1)\">Card</div>"}}});
+    ASSERT_TRUE(DataPasteboard::instance().writeData(kObjectClipboardType, encodeObjectClipboard(dictionary)));
+
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('text'))"));
+    canvas().paste();
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral(".card")) == 1; }));
+    EXPECT_TRUE(classSystemHooks().classNames().contains(QStringLiteral("card")));
+    // Handlers in pasted markup never run on the canvas.
+    EXPECT_EQ(count(QStringLiteral(".card[onclick]")), 0);
+
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    ProjectState saved;
+    ProjectReadOptions options;
+    options.freshProjectID = QStringLiteral("READBACK");
+    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    EXPECT_TRUE(saved.customClassData.contains(QStringLiteral(".card:hover"))) << saved.customClassData.toStdString();
+    EXPECT_TRUE(saved.zundData.contains(QStringLiteral("card")));
+}
+
+TEST_F(CanvasClipboardRoad, APastedPictureBecomesAnEmbeddedAsset)
+{
+    QImage picture(40, 30, QImage::Format_ARGB32);
+    picture.fill(QColor(10, 200, 30, 128));
+    QGuiApplication::clipboard()->setImage(picture);
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('text'))"));
+    canvas().paste();
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("img")) == 1; }));
+    const QString src = js(QStringLiteral("document.querySelector('#doc-root img').getAttribute('src')")).toString();
+    EXPECT_TRUE(src.contains(QStringLiteral("?timestamp="))) << src.toStdString();
+    ProjectState *state = ProjectFiles::of(window.document()).projectState(window.document().activeOpenProjectID());
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->projectEmbeddedAssetArray.size(), 1);
+}
+
+TEST_F(CanvasClipboardRoad, TwoPicturesDroppedFromTheFileManagerAreAddedAndInserted)
+{
+    QStringList paths;
+    for (const char *name : {"one.jpg", "two.jpg"}) {
+        QImage picture(20, 20, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        paths << dir.filePath(QLatin1String(name));
+        ASSERT_TRUE(picture.save(paths.last(), "JPEG"));
+    }
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(paths.at(0)), QUrl::fromLocalFile(paths.at(1))});
+    const QPoint at(200, 200);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&canvas(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&canvas(), &drop);
+    EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("img")) == 2; }));
+    ProjectState *state = ProjectFiles::of(window.document()).projectState(window.document().activeOpenProjectID());
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->projectEmbeddedAssetArray.size(), 2);
+}
