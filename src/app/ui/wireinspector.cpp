@@ -9,6 +9,7 @@
 #include "app/ui/wirecolours.h"
 #include "app/ui/wiretextpanels.h"
 #include "app/ui/wireelements.h"
+#include "app/ui/wiremedia.h"
 #include "canvas/bridge/canvasviewstate.h"
 #include "classes/classstore.h"
 #include "classes/classsystemhooks.h"
@@ -110,6 +111,8 @@ void wireInspector(mainAppWindow &window)
     ProjectTabs &tabs = window.projectTabs();
     bar->model().setEnvironment([&document, &tabs] { return environment(document, tabs); });
     wireElementPanels(window, *bar);
+    // Image and media panels.
+    wireMediaPanels(window, *bar);
 
     ColourDocument *colours = documentColours(window);
     auto *well = new globalColorWellView(colours);

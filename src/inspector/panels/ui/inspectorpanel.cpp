@@ -4,6 +4,7 @@
 #include "inspector/inspectorlog.h"
 #include "inspector/panels/ui/textpanels.h"
 #include "inspector/panels/ui/elementspanel.h"
+#include "inspector/panels/ui/mediapanels.h"
 
 namespace zunds {
 
@@ -44,6 +45,7 @@ const PanelRegistry &inspectorPanelRegistrations()
 
         // ---
         // Images and media.
+        registerMediaPanels(r);
 
         // ---
         // Containers, buttons, links, icons, lists and cards.
