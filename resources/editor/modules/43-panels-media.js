@@ -378,11 +378,6 @@
         return slides(carousel).eq(index).find('img').get(0) || null;
     }
 
-    function postSlide(carousel) {
-        var image = slideImage(carousel, activeIndexOf(carousel));
-        Zunds.post('carouselChange', image ? image.getAttribute('src') || '' : 'No Image');
-    }
-
     function describeCarousel(element, additional) {
         var items = slides(element);
         var active = activeIndexOf(element);
@@ -416,9 +411,8 @@
         if (count < 2)
             return;
         var step = text(direction) === 'prev' ? count - 1 : 1;
-        showSlide(carousel, (activeIndexOf(carousel) + step) % count);
+        global.TCS = showSlide(carousel, (activeIndexOf(carousel) + step) % count);
         Zunds.selection.select(carousel);
-        postSlide(carousel);
     };
 
     /* Shows slide `index` (chosen in the panel's slide menu); it is what
@@ -431,7 +425,6 @@
         global.TCS = shown;
         if (reselect)
             Zunds.selection.select(carousel);
-        postSlide(carousel);
     };
 
     /* Adds a slide after the last one, makes it active and opens the asset

@@ -380,6 +380,59 @@ TEST_F(MediaRoad, VideoPreviewPlaysProjectFilesAndSandboxesEmbedCode)
     EXPECT_FALSE(runInView(preview, QStringLiteral("document.getElementById('inner') !== null")).toBool());
 }
 
+namespace {
+
+// A short WebM clip recorded by the engine itself (Debian's engine records
+// and plays VP8; it has no H.264), so no binary fixture is needed.
+QByteArray recordWebmClip()
+{
+    QWebEngineView recorder;
+    recorder.resize(80, 60);
+    bool loaded = false;
+    QObject::connect(&recorder, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
+    recorder.setHtml(QStringLiteral("<canvas id='c' width='64' height='48'></canvas>"));
+    if (!waitUntil([&] { return loaded; }))
+        return {};
+    MediaRoad::runInView(&recorder, QStringLiteral(
+        "window.__clip = ''; var c = document.getElementById('c'), x = c.getContext('2d'), n = 0;"
+        "var t = setInterval(function(){ x.fillStyle = 'hsl(' + (n++ * 40) + ',80%,50%)'; x.fillRect(0,0,64,48); }, 40);"
+        "var r = new MediaRecorder(c.captureStream(25), {mimeType: 'video/webm;codecs=vp8'}), parts = [];"
+        "r.ondataavailable = function(e){ parts.push(e.data); };"
+        "r.onstop = function(){ clearInterval(t); var f = new FileReader();"
+        " f.onload = function(){ window.__clip = String(f.result).split(',')[1] || 'none'; };"
+        " f.readAsDataURL(new Blob(parts, {type: 'video/webm'})); };"
+        "r.start(); setTimeout(function(){ r.stop(); }, 1500); 1"));
+    QString clip;
+    waitUntil([&] { return !(clip = MediaRoad::runInView(&recorder, QStringLiteral("window.__clip")).toString()).isEmpty(); },
+              20000);
+    return clip == QLatin1String("none") ? QByteArray() : QByteArray::fromBase64(clip.toLatin1());
+}
+
+} // namespace
+
+TEST_F(MediaRoad, ALocalWebmPlaysInItsPreview)
+{
+    const QByteArray webm = recordWebmClip();
+    ASSERT_GT(webm.size(), 100);
+    QFile file(clip);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(webm);
+    file.close();
+
+    ASSERT_TRUE(select("clip", "Video"));
+    SidebarPreviewView *preview = shown<VideoPanel>()->previewView();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return runInView(preview, QStringLiteral("(function(){ var v = document.querySelector('#vidContainer video');"
+                                                 " if (!v) return false; v.muted = true; v.loop = true; v.play().catch(function(){});"
+                                                 " return v.readyState >= 2 && v.videoWidth === 64; })()"))
+            .toBool();
+    }, 20000));
+    ASSERT_TRUE(waitUntil([&] {
+        return runInView(preview, QStringLiteral("document.querySelector('#vidContainer video').currentTime > 0.2")).toBool();
+    }, 20000));
+}
+
 TEST_F(MediaRoad, EveryFunctionAndValueTheMediaPanelsSendIsOneThePageHandles)
 {
     const QStringList functions = {
@@ -407,9 +460,10 @@ TEST_F(MediaRoad, EveryFunctionAndValueTheMediaPanelsSendIsOneThePageHandles)
                         .contains(QStringLiteral("img-mask-") + mask))
             << mask.toStdString();
     for (const PresetItem &item : presetMenu(QStringLiteral("imageStyleBtn"))->items) {
-        if (item.tag != 0)
-            EXPECT_TRUE(applied("pic", EditorCall(QStringLiteral("setImageStyle")).text(*item.value).script(), "class")
-                            .contains(*item.value));
+        if (item.tag == 0)
+            continue;
+        EXPECT_TRUE(applied("pic", EditorCall(QStringLiteral("setImageStyle")).text(*item.value).script(), "class")
+                        .contains(*item.value));
     }
     const QList<std::pair<const char *, const char *>> carouselPopups = {
         {"carouselTransBtn", "setCarouselTransition"},

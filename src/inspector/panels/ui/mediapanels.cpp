@@ -98,7 +98,7 @@ void selectPresetTag(QComboBox *box, const QString &outlet, int tag)
     box->setCurrentIndex(menu ? presetIndexForTag(*menu, tag) : -1);
 }
 
-QToolButton *toolButton(QWidget *parent, const QString &name, const QString &text)
+QToolButton *mediaToolButton(QWidget *parent, const QString &name, const QString &text)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
@@ -215,7 +215,7 @@ ImagePanel::ImagePanel(QWidget *parent) : ElementsPanel(parent)
     m_cloud = new QLabel(QStringLiteral("☁"), wellRow);
     m_cloud->setObjectName(QStringLiteral("imgCloudIcon"));
     m_cloud->hide();
-    m_clear = toolButton(wellRow, QStringLiteral("clearImgBtn"), inspectorText(QStringLiteral("Clear")));
+    m_clear = mediaToolButton(wellRow, QStringLiteral("clearImgBtn"), inspectorText(QStringLiteral("Clear")));
     for (QWidget *w : std::initializer_list<QWidget *>{m_thumbLabel, m_nameLabel, m_infoLabel, m_resInfo, m_cloud, m_clear})
         labels->addWidget(w);
     wellLayout->addLayout(labels, 1);
@@ -502,7 +502,7 @@ CarouselPanel::CarouselPanel(QWidget *parent) : ElementsPanel(parent)
     auto *labels = new QVBoxLayout;
     labels->addWidget(m_thumbName);
     labels->addWidget(m_thumbSize);
-    m_remove = toolButton(wellRow, QStringLiteral("clearCarouselSlideBtn"), inspectorText(QStringLiteral("Remove Slide")));
+    m_remove = mediaToolButton(wellRow, QStringLiteral("clearCarouselSlideBtn"), inspectorText(QStringLiteral("Remove Slide")));
     labels->addWidget(m_remove);
     wellLayout->addLayout(labels, 1);
     row(QString(), wellRow);
@@ -681,7 +681,7 @@ VideoPanel::VideoPanel(QWidget *parent) : ElementsPanel(parent)
     m_snippet->installEventFilter(this);
     m_snippetRow = row(QStringLiteral("Embed"), m_snippet);
 
-    m_replace = toolButton(this, QStringLiteral("replaceVidBtn"), inspectorText(QStringLiteral("Replace Video")));
+    m_replace = mediaToolButton(this, QStringLiteral("replaceVidBtn"), inspectorText(QStringLiteral("Replace Video")));
     row(QString(), m_replace);
     connect(m_replace, &QToolButton::clicked, this, [this] { send(EditorCall(QStringLiteral("chooseVideo"))); });
 
@@ -732,7 +732,7 @@ VideoPanel::VideoPanel(QWidget *parent) : ElementsPanel(parent)
     posterLabels->addWidget(m_posterName);
     posterLabels->addWidget(m_posterSize);
     QToolButton *clearPoster =
-        toolButton(posterRow, QStringLiteral("clearVideoPosterBtn"), inspectorText(QStringLiteral("Clear")));
+        mediaToolButton(posterRow, QStringLiteral("clearVideoPosterBtn"), inspectorText(QStringLiteral("Clear")));
     posterLabels->addWidget(clearPoster);
     posterLayout->addLayout(posterLabels, 1);
     row(QStringLiteral("Poster"), posterRow);
