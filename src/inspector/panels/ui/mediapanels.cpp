@@ -394,7 +394,8 @@ void ImagePanel::showSlotPath(const QString &path)
     m_nameLabel->setToolTip(m_nameLabel->text());
     m_cloud->setVisible(path.contains(QLatin1String("http")));
     QPointer<QLabel> info(m_infoLabel);
-    m_loader.show(m_thumb, path, [info](const QString &size) {
+    const MediaEnvironment &env = mediaEnvironment();
+    m_loader.show(m_thumb, env.tempPath && !path.isEmpty() ? env.tempPath(path) : path, [info](const QString &size) {
         if (info)
             info->setText(size);
     });
@@ -809,8 +810,9 @@ void VideoPanel::fill(const QVariantMap &selection)
         m_type->setCurrentIndex(-1);
     }
     m_ratio->selectSegmentWithTag(s.ratioTag);
-    for (int i = 1; i <= 3; ++i)
-        m_ratio->setEnabledSegment(i, !s.ratioLocked);
+    // A locked ratio keeps only its own segment.
+    for (int i = 0; i < m_ratio->segmentCount(); ++i)
+        m_ratio->setEnabledSegment(i, !s.ratioLocked || m_ratio->tagForSegment(i) == s.ratioTag);
     {
         const QSignalBlocker blocker(m_snippet);
         m_snippet->setPlainText(s.embed);
