@@ -10,6 +10,7 @@
 #include "canvas/bridge/canvasviewstate.h"
 #include "canvas/contextmenu/contextmenuactions.h"
 #include "canvas/notificationbus.h"
+#include "canvas/scriptmessagedispatcher.h"
 #include "inspector/editorcall.h"
 #include "inspector/inspectorlog.h"
 #include "inspector/panels/mediavalues.h"
@@ -161,7 +162,8 @@ void wireMediaPanels(mainAppWindow &window, sidebar &bar)
     bus.addObserver(QStringLiteral("selectLogoImage"), &document,
                     [send](const QVariant &) { send(EditorCall(QStringLiteral("chooseLogoImage"))); });
     QPointer<mainAppWindow> win(&window);
-    bus.addObserver(QStringLiteral("showMultiAssetFeskSelectPopup"), &document, [win, doc](const QVariant &) {
+    document.dispatcher().setOperation(QStringLiteral("showMultiAssetFeskSelectPopup"), [win, doc](const QVariant &,
+                                                                                                const MessageTarget &) {
         if (!win || !doc)
             return;
         QWidget *host = win->centralWidget() ? win->centralWidget() : win.data();

@@ -279,8 +279,8 @@ ImagePanel::ImagePanel(QWidget *parent) : ElementsPanel(parent)
     for (const auto &[title, cls] : scales)
         m_scale->addItem(inspectorText(QString::fromLatin1(title)), QString::fromLatin1(cls));
     row(QStringLiteral("Scaling"), m_scale);
-    connect(m_scale, &QComboBox::activated, this, [this] {
-        send(EditorCall(QStringLiteral("setImgScalingType")).text(m_scale->currentData().toString()));
+    connect(m_scale, &QComboBox::activated, this, [this](int index) {
+        send(EditorCall(QStringLiteral("setImgScalingType")).text(m_scale->itemData(index).toString()));
     });
 
     m_protect = check(QStringLiteral("Right-Click Protection"));
@@ -460,8 +460,9 @@ ImageMaskPanel::ImageMaskPanel(QWidget *parent) : ElementsPanel(parent)
     for (const QString &type : imageMaskTypes())
         m_mask->addItem(inspectorText(imageMaskTitle(type)), type);
     row(QStringLiteral("Mask"), m_mask);
-    connect(m_mask, &QComboBox::activated, this,
-            [this] { send(EditorCall(QStringLiteral("setImageMask")).text(m_mask->currentData().toString())); });
+    connect(m_mask, &QComboBox::activated, this, [this](int index) {
+        send(EditorCall(QStringLiteral("setImageMask")).text(m_mask->itemData(index).toString()));
+    });
 }
 
 void ImageMaskPanel::fill(const QVariantMap &selection)
@@ -540,8 +541,8 @@ CarouselPanel::CarouselPanel(QWidget *parent) : ElementsPanel(parent)
         row(QString::fromLatin1(p.label), box);
         const QString function = QString::fromLatin1(p.function);
         const bool indicator = box == m_indicators;
-        connect(box, &QComboBox::activated, this, [this, box, function, indicator] {
-            const QString type = box->currentData().toString();
+        connect(box, &QComboBox::activated, this, [this, box, function, indicator](int index) {
+            const QString type = box->itemData(index).toString();
             send(EditorCall(function).text(indicator ? carouselIndicatorValue(type) : type));
         });
     }
@@ -667,8 +668,9 @@ VideoPanel::VideoPanel(QWidget *parent) : ElementsPanel(parent)
     for (const auto &[tag, title] : videoTypes())
         m_type->addItem(inspectorText(title), tag);
     row(QStringLiteral("Type"), m_type);
-    connect(m_type, &QComboBox::activated, this,
-            [this] { send(EditorCall(QStringLiteral("SAVT")).text(QString::number(m_type->currentData().toInt()))); });
+    connect(m_type, &QComboBox::activated, this, [this](int index) {
+        send(EditorCall(QStringLiteral("SAVT")).text(QString::number(m_type->itemData(index).toInt())));
+    });
 
     m_ratio = segments(videoRatioTitles());
     m_ratio->setObjectName(QStringLiteral("videoAspectRatioSeg"));
@@ -848,8 +850,8 @@ AudioPanel::AudioPanel(QWidget *parent) : ElementsPanel(parent)
     m_file = new QComboBox(this);
     m_file->setObjectName(QStringLiteral("audioFileBtn"));
     row(QStringLiteral("File"), m_file);
-    connect(m_file, &QComboBox::activated, this, [this] {
-        const QString path = m_file->currentData().toString();
+    connect(m_file, &QComboBox::activated, this, [this](int index) {
+        const QString path = m_file->itemData(index).toString();
         send(EditorCall(QStringLiteral("setAudioFile")).text(QFileInfo(path).fileName()).text(path));
     });
     m_noFile = new QLabel(inspectorText(QStringLiteral("Add an .mp3 file to the assets to use it here.")), this);
