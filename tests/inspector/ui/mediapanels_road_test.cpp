@@ -99,6 +99,7 @@ QByteArray recordWebmClip()
 {
     QWebEngineView recorder;
     recorder.resize(80, 60);
+    recorder.show(); // a hidden page's timers are throttled and its clip gets too few frames
     bool loaded = false;
     QObject::connect(&recorder, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
     recorder.setHtml(QStringLiteral("<canvas id='c' width='64' height='48'></canvas>"));
