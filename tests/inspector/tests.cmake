@@ -9,4 +9,6 @@ if(ZUNDS_BUILD_GUI)
   zunds_add_test(inspector_ui_tests GUI SOURCES ${inspector_gui_tests} LIBS zunds_gui)
 
   zunds_add_xvfb_test(inspector_ui_screenshot_xvfb inspector_ui_tests "InspectorSidebarScreenshot.*")
+  # Image and media panels: a project video plays in its preview.
+  zunds_add_xvfb_test(inspector_media_preview_xvfb inspector_ui_tests "MediaRoad.ALocalWebmPlaysInItsPreview")
 endif()

@@ -299,21 +299,13 @@
                 return;
             Zunds.changed();
             global.AEOM();
+            if (Zunds.media && Zunds.media.placed)
+                Zunds.media.placed(code, source);
         };
     }
 
-    /* The kind of source the target video uses: '2' is a local file (a
-     * dropped or chosen video asset). */
-    if (typeof global.SAVT !== 'function') {
-        global.SAVT = function (type) {
-            var target = currentTarget();
-            var video = target && target.tagName === 'VIDEO' ? target : (target ? $(target).find('video').get(0) : null);
-            if (!video)
-                return;
-            video.setAttribute('data-video-type', text(type));
-            Zunds.changed();
-        };
-    }
+    /* SAVT, the kind of source of the selected video, lives with the video
+     * panel's setters. */
 
     /* A double-click on an image asks for an asset for it. */
     $(document).on('dblclick', '#doc-root img', function (event) {

@@ -12,6 +12,7 @@
 // Form, field and option-select panels.
 #include "app/ui/wireforms.h"
 #include "app/ui/wirefesk.h"
+#include "app/ui/wiremedia.h"
 #include "canvas/bridge/canvasviewstate.h"
 #include "classes/classstore.h"
 #include "classes/classsystemhooks.h"
@@ -117,6 +118,8 @@ void wireInspector(mainAppWindow &window)
     wireFormPanels(window, *bar);
     // Custom component controls.
     wireFeskPanel(window, *bar);
+    // Image and media panels.
+    wireMediaPanels(window, *bar);
 
     ColourDocument *colours = documentColours(window);
     auto *well = new globalColorWellView(colours);

@@ -8,6 +8,7 @@
 #include "inspector/panels/ui/formspanels.h"
 // Custom component controls.
 #include "inspector/fesk/ui/feskpanel.h"
+#include "inspector/panels/ui/mediapanels.h"
 
 namespace zunds {
 
@@ -48,6 +49,7 @@ const PanelRegistry &inspectorPanelRegistrations()
 
         // ---
         // Images and media.
+        registerMediaPanels(r);
 
         // ---
         // Containers, buttons, links, icons, lists and cards.

@@ -1,5 +1,7 @@
 #include "inspector/panels/ui/textinteractionpanel.h"
 
+#include "inspector/panels/mediavalues.h"
+
 #include "assets/assethooks.h"
 #include "canvas/notificationbus.h"
 #include "inspector/presetmenus.h"
@@ -297,9 +299,12 @@ void TextInteractionPanel::fill(const QVariantMap &selection)
     showFieldText(m_number, m_fill.number);
     showFieldText(m_email, m_fill.email);
     if (m_fill.views.contains(V::Download)) {
-        QList<InteractionMenuItem> files = {{inspectorText(QStringLiteral("No Download")), QStringLiteral("No Download")}};
-        for (const QString &path : assetHooks().projectAssetPaths())
-            files << InteractionMenuItem{QFileInfo(path).fileName(), path};
+        // The project's .pdf and .zip files (suffix compared case-sensitively).
+        QList<InteractionMenuItem> files;
+        for (const FileMenuItem &item :
+             fileMenuItems(assetHooks().projectAssetPaths(), kDownloadSuffixes, QStringLiteral("No Download"),
+                           [](const QString &path) { return assetHooks().checkIfPathHasATempPath(path); }))
+            files << InteractionMenuItem{files.isEmpty() ? inspectorText(item.title) : item.title, item.value};
         fillMenu(m_download, files, false);
         const int index = m_download->findText(m_fill.downloadTitle == QLatin1String("No Download")
                                                    ? inspectorText(QStringLiteral("No Download"))
