@@ -128,4 +128,9 @@ QString codeElementTitle(const QString &tag)
     return tag;
 }
 
+QString selectionText(const QVariantMap &map, const char *key)
+{
+    return selectionText(map.value(QLatin1String(key)));
+}
+
 } // namespace zunds

@@ -26,6 +26,8 @@ int selectionInteger(const QVariant &value);
 // A selection value as text ("" for a missing value, numbers without a
 // fraction written as integers).
 QString selectionText(const QVariant &value);
+// The selection value under `key` as text.
+QString selectionText(const QVariantMap &map, const char *key);
 
 // The values the sidebar keeps out of every selection but "No Selection"; the
 // class token field edits the class list afterwards.

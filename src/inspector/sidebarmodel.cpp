@@ -29,11 +29,6 @@ QVariantMap mapOf(const QVariantMap &map, const char *key)
     return map.value(QLatin1String(key)).toMap();
 }
 
-QString textOf(const QVariantMap &map, const char *key)
-{
-    return selectionText(map.value(QLatin1String(key)));
-}
-
 } // namespace
 
 SidebarModel::SidebarModel()
@@ -100,7 +95,7 @@ void SidebarModel::buildSteps()
 {
     auto step = [this](const char *name, Step run) { m_steps << NamedStep{QString::fromLatin1(name), run}; };
     step("noSelection", [](SidebarModel &m) {
-        m.m_noSelection = textOf(m.m_selection, "type") == kNoSelection;
+        m.m_noSelection = selectionText(m.m_selection, "type") == kNoSelection;
         m.m_stop = m.m_noSelection;
     });
     step("reset", [](SidebarModel &m) { m.m_tabHeightVariant = 0; });
@@ -125,7 +120,7 @@ void SidebarModel::buildSteps()
         for (int i = 0; i < 5; ++i)
             m.m_visibility[i] = selectionFlag(flags.value(QLatin1String(keys[i])));
     });
-    step("id", [](SidebarModel &m) { m.m_idText = checkForEmptyObjValues(textOf(m.m_selection, "id")); });
+    step("id", [](SidebarModel &m) { m.m_idText = checkForEmptyObjValues(selectionText(m.m_selection, "id")); });
     step("topControls", [](SidebarModel &m) {
         m.m_topDisabled = false;
         m.m_idEnabled = true;
@@ -189,7 +184,7 @@ void SidebarModel::buildSteps()
         m.setHidden(S::Colour, true);
         const QVariantMap additional = mapOf(m.m_selection, "additional");
         const auto title =
-            componentTitle(textOf(additional, "custom-fesk-name"), textOf(additional, "custom-fesk-software-version"));
+            componentTitle(selectionText(additional, "custom-fesk-name"), selectionText(additional, "custom-fesk-software-version"));
         if (!title)
             return;
         m.m_title = title->name;
@@ -237,10 +232,10 @@ void SidebarModel::runGenericTab()
     } else if (m_kind == kCodeElement) {
         const bool match = selectionFlag(m_selection.value(QStringLiteral("selection-match")));
         if (match) {
-            m_title = textOf(m_selection, "title");
+            m_title = selectionText(m_selection, "title");
             m_titleIsType = false;
         }
-        const QString tag = textOf(m_selection, "tag").toLower();
+        const QString tag = selectionText(m_selection, "tag").toLower();
         setHidden(S::ElementHTML, m_derived.itemCount >= 2 || voidElementTags().contains(tag));
         if (m_derived.itemCount == 1)
             runSection(S::ElementHTML);
@@ -295,15 +290,15 @@ void SidebarModel::fillAnimation()
     AnimationFill fill;
     fill.height = m_animation.height;
     fill.mode = interactionHooks().animationMode() == 1 ? 1 : 0;
-    fill.style = checkForEmptyAnimValues(textOf(values, fill.mode == 1 ? "hover" : "style"));
+    fill.style = checkForEmptyAnimValues(selectionText(values, fill.mode == 1 ? "hover" : "style"));
     fill.suffix = fill.mode == 1 ? QStringLiteral("-hvr") : QString();
     auto index = [&](const char *menu, const QString &value) {
         return interactionHooks().animationItemIndex(QString::fromLatin1(menu), value);
     };
     fill.styleIndex = index("style", fill.style);
-    fill.speedIndex = index("speed", checkForEmptyAnimValues(textOf(values, "speed")));
-    fill.delayIndex = index("delay", checkForEmptyAnimValues(textOf(values, "delay")));
-    fill.loopsIndex = index("loops", checkForEmptyAnimValues(textOf(values, "loops")));
+    fill.speedIndex = index("speed", checkForEmptyAnimValues(selectionText(values, "speed")));
+    fill.delayIndex = index("delay", checkForEmptyAnimValues(selectionText(values, "delay")));
+    fill.loopsIndex = index("loops", checkForEmptyAnimValues(selectionText(values, "loops")));
     const bool defaults = fill.styleIndex <= 0 && fill.speedIndex < 2 && fill.delayIndex <= 0;
     fill.clearHidden = defaults && fill.loopsIndex <= 0;
     fill.lowerControlsHidden = true;
@@ -314,7 +309,7 @@ void SidebarModel::fillAnimation()
                                                 QStringLiteral("zoomIn")};
         if (fill.mode == 0 && directional.contains(fill.style)) {
             fill.height = 240;
-            fill.directionIndex = getAnimDirIdx(textOf(values, "direction"));
+            fill.directionIndex = getAnimDirIdx(selectionText(values, "direction"));
             fill.directionShown = true;
         }
     }
@@ -341,20 +336,20 @@ void SidebarModel::fillScrollFX()
 {
     const QVariantMap values = mapOf(m_selection, "scrollFX");
     ScrollFXFill fill;
-    const QString in = textOf(values, "inclass");
-    const QString out = textOf(values, "outclass");
+    const QString in = selectionText(values, "inclass");
+    const QString out = selectionText(values, "outclass");
     fill.inIndex = getScrollFXDirIdx(in);
     fill.outIndex = getScrollFXDirOutIdx(out);
-    fill.rotateInIndex = getScrollFXDirIdx(textOf(values, "rotateInClass"));
-    fill.rotateOutIndex = getScrollFXDirOutIdx(textOf(values, "rotateOutClass"));
-    fill.zoomIndex = getScrollFXDirIdx(textOf(values, "zoomclass"));
-    fill.delay = textOf(values, "delay");
-    fill.resistance = textOf(values, "resistance");
-    fill.lock = textOf(values, "lock");
+    fill.rotateInIndex = getScrollFXDirIdx(selectionText(values, "rotateInClass"));
+    fill.rotateOutIndex = getScrollFXDirOutIdx(selectionText(values, "rotateOutClass"));
+    fill.zoomIndex = getScrollFXDirIdx(selectionText(values, "zoomclass"));
+    fill.delay = selectionText(values, "delay");
+    fill.resistance = selectionText(values, "resistance");
+    fill.lock = selectionText(values, "lock");
     fill.fadeIn = in.contains(QLatin1String("fade"));
     fill.fadeOut = out.contains(QLatin1String("fade"));
     fill.continuousEnabled = fill.inIndex > 0 && fill.outIndex > 0;
-    fill.continuousOn = textOf(values, "isContinuous") == QLatin1String("true");
+    fill.continuousOn = selectionText(values, "isContinuous") == QLatin1String("true");
     fill.setHeight = sectionExpanded(S::ScrollFX, m_env.storedFlag);
     m_scrollFX = fill;
     interactionHooks().showScrollFXFill({

@@ -11,22 +11,17 @@ namespace {
 const QString kUndefinedText = QStringLiteral("undefined");
 const QString kNoSelectionMark = QStringLiteral("**no-selection**");
 
-QString formText(const QVariantMap &map, const char *key)
-{
-    return selectionText(map.value(QLatin1String(key)));
-}
-
 // "undefined" is the page's word for a value it does not have.
 QString definedFormText(const QVariantMap &map, const char *key)
 {
-    const QString text = formText(map, key);
+    const QString text = selectionText(map, key);
     return text == kUndefinedText ? QString() : text;
 }
 
 // Field panels: empty, or anything holding "undefined", shows as empty.
 QString blankFieldText(const QVariantMap &map, const char *key)
 {
-    return checkForEmptyObjValues(formText(map, key));
+    return checkForEmptyObjValues(selectionText(map, key));
 }
 
 } // namespace
@@ -51,13 +46,13 @@ QString decodeFormEntities(const QString &text)
 FormPanelState formPanelState(const QVariantMap &additional)
 {
     FormPanelState s;
-    s.sendTo = formText(additional, "sendTo");
-    s.from = formText(additional, "from");
+    s.sendTo = selectionText(additional, "sendTo");
+    s.from = selectionText(additional, "from");
     s.subject = definedFormText(additional, "subject");
     s.greeting = decodeFormEntities(definedFormText(additional, "greetingMsg"));
-    s.failMsg = decodeFormEntities(formText(additional, "failMsg"));
+    s.failMsg = decodeFormEntities(selectionText(additional, "failMsg"));
     s.action = definedFormText(additional, "action");
-    s.method = formText(additional, "method");
+    s.method = selectionText(additional, "method");
 
     if (!s.action.isEmpty()) {
         s.custom = true;
@@ -65,7 +60,7 @@ FormPanelState formPanelState(const QVariantMap &additional)
         return s;
     }
 
-    const QString message = decodeFormEntities(formText(additional, "successMsg"));
+    const QString message = decodeFormEntities(selectionText(additional, "successMsg"));
     // The page stores "**no-selection**" for a kind chosen before its target:
     // the kind still shows, with an empty value.
     const QString item = definedFormText(additional, "successItemID");
@@ -212,7 +207,7 @@ const QStringList &checkboxStyleTitles()
 FieldPanelState fieldPanelState(const QVariantMap &additional)
 {
     FieldPanelState s;
-    s.type = formText(additional, "type");
+    s.type = selectionText(additional, "type");
     for (int i = 0; i < inputTypeItems().size(); ++i)
         if (inputTypeItems().at(i).type == s.type) {
             s.typeIndex = i;

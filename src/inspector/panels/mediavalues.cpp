@@ -16,11 +16,6 @@ namespace zunds {
 
 namespace {
 
-QString mediaText(const QVariantMap &map, const char *key)
-{
-    return selectionText(map.value(QLatin1String(key)));
-}
-
 bool mediaFlag(const QVariantMap &map, const char *key)
 {
     return selectionFlag(map.value(QLatin1String(key)));
@@ -100,22 +95,22 @@ ImagePanelState imagePanelState(const QVariantMap &a, const MediaProjectValues &
     ImagePanelState s;
     s.deviceScreen = mediaFlag(a, "isDeviceScreen");
     s.carouselImage = mediaFlag(a, "isCarouselImage");
-    s.rawSource = mediaText(a, "source");
+    s.rawSource = selectionText(a, "source");
     s.sourceTag = selectionInteger(a.value(QStringLiteral("source")));
-    s.paths = {checkImagePath(mediaText(a, "image"), project.resourceRoot),
-               checkImagePath(mediaText(a, "image2"), project.resourceRoot),
-               checkImagePath(mediaText(a, "image3"), project.resourceRoot)};
+    s.paths = {checkImagePath(selectionText(a, "image"), project.resourceRoot),
+               checkImagePath(selectionText(a, "image2"), project.resourceRoot),
+               checkImagePath(selectionText(a, "image3"), project.resourceRoot)};
     s.fileName = getFullImgFileName(s.paths[0]);
     s.customSourceTitle = customSourceTitle(s.rawSource, project);
     s.sourceEnabled = project.selectionCount == 1;
-    s.height = cleanTextValues(mediaText(a, "height"), false);
-    s.width = cleanTextValues(mediaText(a, "width"), false);
-    s.alt = checkForEmptyObjValues(mediaText(a, "alt"));
+    s.height = cleanTextValues(selectionText(a, "height"), false);
+    s.width = cleanTextValues(selectionText(a, "width"), false);
+    s.alt = checkForEmptyObjValues(selectionText(a, "alt"));
     s.styleTag = selectionInteger(a.value(QStringLiteral("style")));
     s.scaleTag = selectionInteger(a.value(QStringLiteral("scale")));
     s.protectedOn = mediaFlag(a, "protected") || project.protectAllImages;
     s.altButtonShown = altTextGenerationShown(s.paths[0], project.aiFeaturesAvailable);
-    s.mask = mediaText(a, "mask");
+    s.mask = selectionText(a, "mask");
 
     s.basicHeight = 205;
     if (project.lazyLoad) {
@@ -292,8 +287,8 @@ VideoPanelState videoPanelState(const QString &type, const QVariantMap &a, const
     VideoPanelState s;
     s.typeTag = selectionInteger(a.value(QStringLiteral("type")));
     s.local = s.typeTag == 2;
-    s.embed = checkVideoSnippet(mediaText(a, "embed"));
-    s.poster = checkImagePath(mediaText(a, "poster"), resourceRoot);
+    s.embed = checkVideoSnippet(selectionText(a, "embed"));
+    s.poster = checkImagePath(selectionText(a, "poster"), resourceRoot);
     s.ratioTag = selectionInteger(a.value(QStringLiteral("ratio")));
     if (mediaFlag(a, "isDeviceScreen") || type == QLatin1String("Video Background")) {
         s.ratioTag = 1;
@@ -302,7 +297,7 @@ VideoPanelState videoPanelState(const QString &type, const QVariantMap &a, const
     const QStringList &names = videoPlayerAttributes();
     for (int i = 0; i < names.size(); ++i)
         s.flags[i] = selectionFlag(a.value(names.at(i)));
-    s.video = mediaText(a, "video");
+    s.video = selectionText(a, "video");
     s.previewKind = 2;
     s.previewValue = preventAutoPlayInEmbeds(s.embed);
     s.tabHeightVariant = s.local ? 0 : 1;
@@ -346,7 +341,7 @@ VideoPanelState videoPreviewUpdate(const QString &body, const QString &embedCode
 AudioPanelState audioPanelState(const QVariantMap &a)
 {
     AudioPanelState s;
-    s.path = checkForEmptyObjValues(mediaText(a, "path"));
+    s.path = checkForEmptyObjValues(selectionText(a, "path"));
     QString name = replaceASCIIChars(QFileInfo(s.path).fileName());
     if (name.isEmpty() || name == QLatin1String("No Audio"))
         name = QStringLiteral("No Audio");

@@ -11,19 +11,14 @@ namespace zunds {
 
 namespace {
 
-QString textOf(const QVariantMap &map, const char *key)
-{
-    return selectionText(map.value(QLatin1String(key)));
-}
-
 } // namespace
 
 bool isTextSelection(const QVariantMap &selection)
 {
-    const QString type = textOf(selection, "type");
+    const QString type = selectionText(selection, "type");
     const bool kind = type.contains(QLatin1String("Header ")) || type.contains(QLatin1String("Paragraph")) ||
                       type.contains(QLatin1String("Label"));
-    return kind && textOf(selection.value(QStringLiteral("additional")).toMap(), "objMenu") == QLatin1String("3");
+    return kind && selectionText(selection.value(QStringLiteral("additional")).toMap(), "objMenu") == QLatin1String("3");
 }
 
 TextMeasure textMeasure(const QString &value, bool fromClass)
@@ -42,18 +37,18 @@ TextPanelValues textPanelValues(const QVariantMap &selection, const QVariantList
 {
     const QVariantMap additional = selection.value(QStringLiteral("additional")).toMap();
     TextPanelValues values;
-    values.dataCode = textOf(additional, "data");
+    values.dataCode = selectionText(additional, "data");
     values.tagLevel = selectionInteger(additional.value(QStringLiteral("type")));
     values.alignmentTag = selectionInteger(additional.value(QStringLiteral("alignment")));
     values.typeface =
-        fontHooks().getFontWithWeightName(textOf(additional, "typeface"), textOf(additional, "weight"));
-    const QString style = textOf(additional, "style");
+        fontHooks().getFontWithWeightName(selectionText(additional, "typeface"), selectionText(additional, "weight"));
+    const QString style = selectionText(additional, "style");
     values.styleTag = style.isEmpty() ? -1 : selectionInteger(additional.value(QStringLiteral("style")));
 
-    QString size = textOf(additional, "size");
-    QString height = textOf(additional, "height");
-    QString indent = textOf(additional, "indent");
-    QString spacing = textOf(additional, "spacing");
+    QString size = selectionText(additional, "size");
+    QString height = selectionText(additional, "height");
+    QString indent = selectionText(additional, "indent");
+    QString spacing = selectionText(additional, "spacing");
     bool heightFromClass = false;
 
     const QStringList classes = deriveSelection(selection).classArray;

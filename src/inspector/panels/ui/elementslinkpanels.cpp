@@ -23,15 +23,10 @@ namespace zunds {
 
 namespace {
 
-QString textOf(const QVariantMap &map, const char *key)
-{
-    return selectionText(map.value(QLatin1String(key)));
-}
-
 // "undefined" and the like show as empty.
 QString shownText(const QVariantMap &map, const char *key)
 {
-    return checkForEmptyObjValues(textOf(map, key));
+    return checkForEmptyObjValues(selectionText(map, key));
 }
 
 // A plain text field edits the element's attribute as the user types.
@@ -90,8 +85,8 @@ void ButtonPanel::fill(const QVariantMap &selection)
     if (!m_label->hasFocus())
         m_label->setText(shownText(additional, "text"));
     const PresetMenu *menu = presetMenu(QStringLiteral("btnStyleBtn"));
-    m_style->setCurrentIndex(menu ? presetIndexForValue(*menu, textOf(additional, "style")) : -1);
-    m_shape->selectSegmentWithTag(btnShapeIndex(textOf(additional, "shape")));
+    m_style->setCurrentIndex(menu ? presetIndexForValue(*menu, selectionText(additional, "style")) : -1);
+    m_shape->selectSegmentWithTag(btnShapeIndex(selectionText(additional, "shape")));
     m_icon->setChecked(selectionFlag(additional.value(QStringLiteral("icon"))));
     m_iconAlign->selectSegmentWithTag(selectionInteger(additional.value(QStringLiteral("icon-align"))));
     m_iconAlign->setEnabled(m_icon->isChecked());
@@ -224,15 +219,15 @@ void LinkLogoPanel::fill(const QVariantMap &selection)
     if (!m_logoTitle->hasFocus())
         m_logoTitle->setText(shownText(additional, "label"));
     m_logoAlt->setText(shownText(additional, "logoAlt"));
-    m_logoHeight->setText(textOf(additional, "logoHeight"));
-    m_logoWidth->setText(textOf(additional, "logoWidth"));
+    m_logoHeight->setText(selectionText(additional, "logoHeight"));
+    m_logoWidth->setText(selectionText(additional, "logoWidth"));
     const ElementsEnvironment &env = elementsEnvironment();
     const LogoMeasures measures =
         logoTextMeasures(env.records(), selectionText(selection.value(QStringLiteral("styleAutoClass"))),
-                         env.breakpoint(), textOf(additional, "textSize"), textOf(additional, "textHeight"));
-    const QString family = textOf(additional, "typeface");
+                         env.breakpoint(), selectionText(additional, "textSize"), selectionText(additional, "textHeight"));
+    const QString family = selectionText(additional, "typeface");
     m_logoFont->setText(family.isEmpty() ? inspectorText(QStringLiteral("Default"))
-                                         : fontHooks().getFontWithWeightName(family, textOf(additional, "textWeight")));
+                                         : fontHooks().getFontWithWeightName(family, selectionText(additional, "textWeight")));
     m_logoSize->setText(measures.size);
     m_logoLineHeight->setText(measures.height);
     m_form->setRowVisible(m_clearLogoStyle, state.textShown && selectionFlag(additional.value(QStringLiteral("showClear"))));
@@ -298,7 +293,7 @@ CodeLinkPanel::CodeLinkPanel(QWidget *parent) : ElementsPanel(parent)
 void CodeLinkPanel::fill(const QVariantMap &selection)
 {
     const QVariantMap data = selection.value(QStringLiteral("link_details")).toMap();
-    const QString url = textOf(data, "url");
+    const QString url = selectionText(data, "url");
     const CodeLinkAddress address = codeLinkAddress(url);
     m_mode->setCurrentIndex(address.page ? 0 : 1);
     if (!m_url->hasFocus())

@@ -42,11 +42,6 @@ void registerMediaPanels(PanelRegistry &r)
 
 namespace {
 
-QString mediaTextOf(const QVariantMap &map, const char *key)
-{
-    return selectionText(map.value(QLatin1String(key)));
-}
-
 void setFieldText(QLineEdit *edit, const QString &text)
 {
     const QSignalBlocker blocker(edit);
@@ -467,7 +462,7 @@ ImageMaskPanel::ImageMaskPanel(QWidget *parent) : ElementsPanel(parent)
 
 void ImageMaskPanel::fill(const QVariantMap &selection)
 {
-    populateUIValues({{QStringLiteral("type"), mediaTextOf(additionalOf(selection), "mask")}});
+    populateUIValues({{QStringLiteral("type"), selectionText(additionalOf(selection), "mask")}});
 }
 
 void ImageMaskPanel::populateUIValues(const QVariantMap &values)
@@ -580,20 +575,20 @@ void CarouselPanel::fill(const QVariantMap &selection)
 {
     const QVariantMap a = additionalOf(selection);
     m_caption->selectSegmentWithTag(selectionInteger(a.value(QStringLiteral("capAlignment"))));
-    m_paths = carouselSlidePaths(mediaTextOf(a, "paths"));
-    setFieldText(m_alt, checkForEmptyObjValues(mediaTextOf(a, "slideAlt")));
-    selectByData(m_transition, mediaTextOf(a, "transition"));
+    m_paths = carouselSlidePaths(selectionText(a, "paths"));
+    setFieldText(m_alt, checkForEmptyObjValues(selectionText(a, "slideAlt")));
+    selectByData(m_transition, selectionText(a, "transition"));
     populateSlideMenu(selectionInteger(a.value(QStringLiteral("activeIndex"))));
     updateRemoveButton();
-    const CarouselAutoPlay play = carouselAutoPlay(mediaTextOf(a, "duration"));
+    const CarouselAutoPlay play = carouselAutoPlay(selectionText(a, "duration"));
     m_autoPlay->setChecked(play.on);
     m_duration->setEnabled(play.on);
     setFieldText(m_duration, play.duration);
     m_pause->setChecked(selectionFlag(a.value(QStringLiteral("hoverPause"))));
     m_shadows->setChecked(selectionFlag(a.value(QStringLiteral("shadows"))));
-    selectByData(m_controls, mediaTextOf(a, "controlStyle"));
-    selectByData(m_indicators, mediaTextOf(a, "indicatorShape"));
-    selectByData(m_progress, mediaTextOf(a, "progressType"));
+    selectByData(m_controls, selectionText(a, "controlStyle"));
+    selectByData(m_indicators, selectionText(a, "indicatorShape"));
+    selectByData(m_progress, selectionText(a, "progressType"));
 }
 
 void CarouselPanel::populateSlideMenu(qint64 index)
@@ -925,7 +920,7 @@ void DevicePanel::fill(const QVariantMap &selection)
     const QVariantMap a = additionalOf(selection);
     if (QWidget *tab = parentWidget())
         if (auto *button = tab->findChild<QToolButton *>(QStringLiteral("deviceTypeBtn")))
-            button->setText(deviceTitle(mediaTextOf(a, "type")));
+            button->setText(deviceTitle(selectionText(a, "type")));
     selectPresetTag(m_screen, QStringLiteral("deviceScreenTypeBtn"), selectionInteger(a.value(QStringLiteral("screenType"))));
 }
 
