@@ -9,6 +9,8 @@
 #include "app/ui/wirecolours.h"
 #include "app/ui/wiretextpanels.h"
 #include "app/ui/wireelements.h"
+// Sections, rows, columns, layout and attributes.
+#include "app/ui/wirelayout.h"
 #include "canvas/bridge/canvasviewstate.h"
 #include "classes/classstore.h"
 #include "classes/classsystemhooks.h"
@@ -110,6 +112,8 @@ void wireInspector(mainAppWindow &window)
     ProjectTabs &tabs = window.projectTabs();
     bar->model().setEnvironment([&document, &tabs] { return environment(document, tabs); });
     wireElementPanels(window, *bar);
+    // Sections, rows, columns, layout and attributes.
+    wireLayoutPanels(window, *bar);
 
     ColourDocument *colours = documentColours(window);
     auto *well = new globalColorWellView(colours);

@@ -4,6 +4,8 @@
 #include "inspector/inspectorlog.h"
 #include "inspector/panels/ui/textpanels.h"
 #include "inspector/panels/ui/elementspanel.h"
+// Sections, rows, columns, layout and attributes.
+#include "inspector/panels/ui/layoutpanels.h"
 
 namespace zunds {
 
@@ -37,6 +39,7 @@ const PanelRegistry &inspectorPanelRegistrations()
     static const PanelRegistry registry = [] {
         PanelRegistry r;
         // Sections, rows, columns, layout and attributes.
+        registerLayoutPanels(r);
 
         // ---
         // Text, data feeds and interactions.
