@@ -20,6 +20,7 @@
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "model/text/scriptliteral.h"
+#include "inspectorsite.h"
 #include "support/scriptedprompter.h"
 
 #include <QApplication>
@@ -34,39 +35,26 @@ using namespace zunds::test;
 
 namespace {
 
-QString writeSite(const QTemporaryDir &dir)
-{
-    ProjectState state;
-    state.projectID = QStringLiteral("ELEMFIX1");
-    state.zundData = QStringLiteral(
-        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
-        "<a id=\"go\" class=\"btn flat\" href=\"#\">Go now</a>"
-        "<a id=\"more\" href=\"#\">Read more</a>"
-        "<div id=\"stack\" class=\"stacked-container\"><p>One</p></div>"
-        "<div id=\"acc\" class=\"accordion\">"
-        "<div class=\"accordion-item\"><button class=\"accordion-button\" data-bs-target=\"#c1\">A</button>"
-        "<div id=\"c1\" class=\"accordion-collapse collapse show\">One</div></div>"
-        "<div class=\"accordion-item\"><button class=\"accordion-button collapsed\" data-bs-target=\"#c2\">B</button>"
-        "<div id=\"c2\" class=\"accordion-collapse collapse\">Two</div></div></div>"
-        "<div id=\"card\" class=\"card\"><div class=\"card-body\">Card text</div></div>"
-        "<div id=\"note\" class=\"alert alert-primary\">Heads up</div>"
-        "<ul id=\"menu\"><li>One</li><li>Two</li></ul>"
-        "<svg id=\"star\" width=\"40\" height=\"40\" viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\"/></svg>"
-        "</div></section></div>");
-    const QString path = dir.filePath(QStringLiteral("elements.zund"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
-    return path;
-}
+const QString kElementsMarkup = QStringLiteral(
+    "<a id=\"go\" class=\"btn flat\" href=\"#\">Go now</a>"
+    "<a id=\"more\" href=\"#\">Read more</a>"
+    "<div id=\"stack\" class=\"stacked-container\"><p>One</p></div>"
+    "<div id=\"acc\" class=\"accordion\">"
+    "<div class=\"accordion-item\"><button class=\"accordion-button\" data-bs-target=\"#c1\">A</button>"
+    "<div id=\"c1\" class=\"accordion-collapse collapse show\">One</div></div>"
+    "<div class=\"accordion-item\"><button class=\"accordion-button collapsed\" data-bs-target=\"#c2\">B</button>"
+    "<div id=\"c2\" class=\"accordion-collapse collapse\">Two</div></div></div>"
+    "<div id=\"card\" class=\"card\"><div class=\"card-body\">Card text</div></div>"
+    "<div id=\"note\" class=\"alert alert-primary\">Heads up</div>"
+    "<ul id=\"menu\"><li>One</li><li>Two</li></ul>"
+    "<svg id=\"star\" width=\"40\" height=\"40\" viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\"/></svg>");
 
 class ElementsRoad : public ::testing::Test
 {
 public:
     void SetUp() override
     {
-        path = writeSite(dir);
+        path = writeInspectorSite(dir, QStringLiteral("elements.zund"), QStringLiteral("ELEMFIX1"), kElementsMarkup);
         ASSERT_FALSE(path.isEmpty());
         window.document().setPrompter(&prompter);
         window.resize(1600, 900);
@@ -75,10 +63,7 @@ public:
         ASSERT_TRUE(openAndWait(window, path));
         bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
         ASSERT_NE(bar, nullptr);
-        evaluateNow(canvas(), QStringLiteral("window.__changes = 0; window.__edits = 0;"
-                                             "(function(){ var c = Zunds.changed; Zunds.changed = function(){"
-                                             " window.__changes++; c(); }; })();"
-                                             "Zunds.onAfterEdit(function(){ window.__edits++; }); 1"));
+        evaluateNow(canvas(), countPageChangesScript());
     }
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
     int pageCount(const char *script) { return evaluateNow(canvas(), QString::fromLatin1(script)).toInt(); }

@@ -18,6 +18,7 @@
 #include "model/project/projectwriter.h"
 #include "model/text/scriptliteral.h"
 #include "platform/preferences.h"
+#include "inspectorsite.h"
 #include "support/scriptedprompter.h"
 
 #include <QLabel>
@@ -34,29 +35,16 @@ using namespace zunds::test;
 
 namespace {
 
-QString writeSite(const QTemporaryDir &dir, const QString &name, const QString &id)
-{
-    ProjectState state;
-    state.projectID = id;
-    state.zundData = QStringLiteral(
-        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
-        "<h2 id=\"hero\" class=\"title big\">Hello</h2><p class=\"lead\" id=\"intro\">Some text</p>"
-        "<div class=\"row\"><div class=\"col-6\"><img id=\"pic\" src=\"img/placeholder-image.png\"></div></div>"
-        "</div></section></div>");
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
-    return path;
-}
+const QString kRoadMarkup = QStringLiteral(
+    "<h2 id=\"hero\" class=\"title big\">Hello</h2><p class=\"lead\" id=\"intro\">Some text</p>"
+    "<div class=\"row\"><div class=\"col-6\"><img id=\"pic\" src=\"img/placeholder-image.png\"></div></div>");
 
 class InspectorRoad : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        path = writeSite(dir, QStringLiteral("site.zund"), QStringLiteral("INSPFIX1"));
+        path = writeInspectorSite(dir, QStringLiteral("site.zund"), QStringLiteral("INSPFIX1"), kRoadMarkup);
         ASSERT_FALSE(path.isEmpty());
         window.document().setPrompter(&prompter);
         window.resize(1600, 900);
@@ -65,10 +53,7 @@ protected:
         bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
         ASSERT_NE(bar, nullptr);
         // Counts the page's "change" posts and after-edit steps.
-        evaluateNow(canvas(), QStringLiteral("window.__changes = 0; window.__edits = 0;"
-                                             "(function(){ var c = Zunds.changed; Zunds.changed = function(){"
-                                             " window.__changes++; c(); }; })();"
-                                             "Zunds.onAfterEdit(function(){ window.__edits++; }); 1"));
+        evaluateNow(canvas(), countPageChangesScript());
     }
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
     int pageCount(const char *name) { return evaluateNow(canvas(), QString::fromLatin1(name)).toInt(); }
@@ -235,7 +220,7 @@ TEST_F(InspectorRoad, FieldValuesArriveUnchangedAndBadBodiesChangeNothing)
 TEST_F(InspectorRoad, ASelectionFromAnotherProjectsCanvasNeverFillsTheSidebar)
 {
     WebCanvasView *first = window.WKwebCanvas();
-    const QString second = writeSite(dir, QStringLiteral("other.zund"), QStringLiteral("INSPFIX2"));
+    const QString second = writeInspectorSite(dir, QStringLiteral("other.zund"), QStringLiteral("INSPFIX2"), kRoadMarkup);
     ASSERT_TRUE(openAndWait(window, second));
     ASSERT_NE(window.WKwebCanvas(), first);
     ASSERT_TRUE(clickElement(QStringLiteral("pic")));
@@ -314,7 +299,7 @@ TEST_F(InspectorRoad, ACollapsedSectionStaysSoInTheNextWindow)
     next.document().setPrompter(&prompter);
     next.resize(1600, 900);
     next.show();
-    ASSERT_TRUE(openAndWait(next, writeSite(dir, QStringLiteral("later.zund"), QStringLiteral("INSPFIX3"))));
+    ASSERT_TRUE(openAndWait(next, writeInspectorSite(dir, QStringLiteral("later.zund"), QStringLiteral("INSPFIX3"), kRoadMarkup)));
     auto *nextBar = next.findChild<sidebar *>(QStringLiteral("sidebar"));
     ASSERT_NE(nextBar, nullptr);
     next.WKwebCanvas()->executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('hero'));"));

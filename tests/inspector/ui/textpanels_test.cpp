@@ -23,6 +23,7 @@
 #include "model/project/projectwriter.h"
 #include "model/text/scriptliteral.h"
 #include "platform/preferences.h"
+#include "inspectorsite.h"
 #include "support/scriptedprompter.h"
 
 #include <QApplication>
@@ -40,29 +41,16 @@ using namespace zunds::test;
 
 namespace {
 
-QString writeSite(const QTemporaryDir &dir)
-{
-    ProjectState state;
-    state.projectID = QStringLiteral("TEXTFIX1");
-    state.zundData = QStringLiteral(
-        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
-        "<h2 id=\"hero\">Hello</h2><p id=\"intro\" style=\"font-size:16px\">Some <span id=\"sp\">marked</span> "
-        "text</p><img id=\"pic\" src=\"img/placeholder-image.png\"><p id=\"feed\">x</p>"
-        "</div></section></div>");
-    const QString path = dir.filePath(QStringLiteral("text.zund"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
-    return path;
-}
+const QString kTextMarkup = QStringLiteral(
+    "<h2 id=\"hero\">Hello</h2><p id=\"intro\" style=\"font-size:16px\">Some <span id=\"sp\">marked</span> "
+    "text</p><img id=\"pic\" src=\"img/placeholder-image.png\"><p id=\"feed\">x</p>");
 
 class TextPanels : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        path = writeSite(dir);
+        path = writeInspectorSite(dir, QStringLiteral("text.zund"), QStringLiteral("TEXTFIX1"), kTextMarkup);
         ASSERT_FALSE(path.isEmpty());
         window.document().setPrompter(&prompter);
         window.resize(1600, 900);
@@ -72,10 +60,7 @@ protected:
         bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
         ASSERT_NE(bar, nullptr);
         undo = canvasActions(window.document()).undo;
-        js(QStringLiteral("window.__changes = 0; window.__edits = 0;"
-                          "(function(){ var c = Zunds.changed; Zunds.changed = function(){"
-                          " window.__changes++; c(); }; })();"
-                          "Zunds.onAfterEdit(function(){ window.__edits++; }); 1"));
+        js(countPageChangesScript());
     }
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
     QVariant js(const QString &script) { return evaluateNow(canvas(), script); }
