@@ -2,6 +2,7 @@
 // tooltip and note values and calls, without widgets.
 #include "inspector/panels/layoutkindfills.h"
 #include "inspector/panels/layoutvalues.h"
+#include "inspector/sidebarhelpers.h"
 #include "inspector/sidebarmodel.h"
 #include "inspectortestdata.h"
 

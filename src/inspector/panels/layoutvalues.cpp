@@ -66,11 +66,6 @@ EdgeValues edgeFrom(const QVariantMap &d, const QString &side)
 
 // --- sections ---
 
-int zundShapeTag(const QString &width)
-{
-    return width == QLatin1String("full-width-zund") ? 1 : 0;
-}
-
 SectionFill sectionFill(const QVariantMap &additional)
 {
     SectionFill fill;

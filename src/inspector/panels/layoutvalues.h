@@ -19,9 +19,6 @@ namespace zunds {
 
 // --- sections ---
 
-// The width segment of a section: 1 for exactly "full-width-zund", else 0.
-int zundShapeTag(const QString &width);
-
 // What the section tab shows for a selection's `additional`.
 struct SectionFill
 {

@@ -3,6 +3,7 @@
 // element's panel, a control changes the element with one change and one undo
 // step, the file keeps it and Undo takes it back.
 #include "../../canvas/ui/canvastestsupport.h"
+#include "inspectorsite.h"
 
 #include "app/document/canvasactions.h"
 #include "app/document/projectfiles.h"
@@ -63,10 +64,7 @@ public:
         ASSERT_TRUE(openAndWait(window, path));
         bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
         ASSERT_NE(bar, nullptr);
-        js(QStringLiteral("window.__changes = 0; window.__edits = 0;"
-                          "(function(){ var c = Zunds.changed; Zunds.changed = function(){"
-                          " window.__changes++; c(); }; })();"
-                          "Zunds.onAfterEdit(function(){ window.__edits++; }); 1"));
+        js(countPageChangesScript());
     }
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
     QVariant js(const QString &script) { return evaluateNow(canvas(), script); }

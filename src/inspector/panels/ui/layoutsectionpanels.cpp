@@ -8,6 +8,7 @@
 #include "inspector/panels/elementsvalues.h"
 #include "inspector/presetmenus.h"
 #include "inspector/selection.h"
+#include "inspector/sidebarhelpers.h"
 #include "inspector/sidebarlabels.h"
 #include "inspector/ui/sidebarpreviewview.h"
 #include "model/fieldvalues.h"
