@@ -17,6 +17,7 @@
 #include "inspector/panels/ui/textinteractionpanel.h"
 #include "inspector/presetmenus.h"
 #include "inspector/sidebarlayout.h"
+#include "inspector/panels/ui/textsectionpanels.h"
 #include "inspector/ui/sidebar.h"
 #include "inspector/ui/sidebarviews.h"
 #include "model/project/projectload.h"
@@ -200,9 +201,11 @@ TEST_F(TextPanels, SpansTakeEmbellishmentsAndBoundTextsTheirPageValue)
     ASSERT_NE(style, nullptr);
     choose(style, QStringLiteral("Waves"));
     ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("sp"), QStringLiteral("data-embellish")) == "waves"; }));
-    ASSERT_TRUE(waitUntil([&] { return child<QLineEdit>("widthField")->isEnabled(); }));
-    bar->findChild<QLineEdit *>(QStringLiteral("widthField"))->setText(QString());
-    QTest::keyClicks(child<QLineEdit>("widthField"), QStringLiteral("3.25"));
+    // Other panels have a "widthField" too: the embellishment's own.
+    auto *width = bar->findChild<EmbellishPanel *>()->findChild<QLineEdit *>(QStringLiteral("widthField"));
+    ASSERT_TRUE(waitUntil([&] { return width->isEnabled(); }));
+    width->setText(QString());
+    QTest::keyClicks(width, QStringLiteral("3.25"));
     ASSERT_TRUE(waitUntil([&] {
         return js("document.getElementById('sp').style.getPropertyValue('--embellish-width')").toString() == "3.3px";
     }));

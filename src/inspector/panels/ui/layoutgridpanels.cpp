@@ -220,9 +220,9 @@ DividerPanel::DividerPanel(QWidget *parent) : ElementsPanel(parent)
 {
     setObjectName(QStringLiteral("dividerControls"));
     m_widthField = field();
-    m_widthField->setObjectName(QStringLiteral("widthField"));
+    m_widthField->setObjectName(QStringLiteral("dividerWidthField"));
     m_heightField = field();
-    m_heightField->setObjectName(QStringLiteral("heightField"));
+    m_heightField->setObjectName(QStringLiteral("dividerHeightField"));
     row(QStringLiteral("Width"), m_widthField);
     row(QStringLiteral("Height"), m_heightField);
     for (auto [edit, property] : {std::pair{m_widthField, "width"}, std::pair{m_heightField, "height"}}) {
@@ -232,7 +232,7 @@ DividerPanel::DividerPanel(QWidget *parent) : ElementsPanel(parent)
         });
     }
     m_colour = colourWell(QStringLiteral("background-color"), QStringLiteral("divider"));
-    m_colour->setObjectName(QStringLiteral("colorWell"));
+    m_colour->setObjectName(QStringLiteral("dividerColorWell"));
     row(QStringLiteral("Colour"), m_colour);
     connect(m_colour, &colorPickerWell::action, this, [this] {
         send(EditorCall(QStringLiteral("setClassicDividerStyle"))

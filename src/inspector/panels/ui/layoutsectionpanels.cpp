@@ -283,7 +283,7 @@ EdgePanel::EdgePanel(QWidget *parent) : ElementsPanel(parent)
     });
 
     m_colour = colourWell(QStringLiteral("fill"), QStringLiteral("edge"));
-    m_colour->setObjectName(QStringLiteral("colorWell"));
+    m_colour->setObjectName(QStringLiteral("edgeColorWell"));
     row(QStringLiteral("Colour"), m_colour);
     connect(m_colour, &colorPickerWell::action, this, [this] {
         const QString css = m_colour->cssValue();
@@ -292,9 +292,9 @@ EdgePanel::EdgePanel(QWidget *parent) : ElementsPanel(parent)
     });
 
     m_widthField = field();
-    m_widthField->setObjectName(QStringLiteral("widthField"));
+    m_widthField->setObjectName(QStringLiteral("edgeWidthField"));
     m_heightField = field();
-    m_heightField->setObjectName(QStringLiteral("heightField"));
+    m_heightField->setObjectName(QStringLiteral("edgeHeightField"));
     for (auto [edit, property] : {std::pair{m_widthField, "width"}, std::pair{m_heightField, "height"}}) {
         const QString prop = QString::fromLatin1(property);
         auto *box = new QWidget(this);
