@@ -40,7 +40,7 @@ void BM_PaddingEditToUndoState(benchmark::State &state)
     QEventLoop *current = nullptr;
     auto connection = QObject::connect(g_paddingView, &WebCanvasView::scriptMessageReceived,
                                        [&](const QString &name, const QVariant &) {
-                                           if (name == QLatin1String("UndoState") && current) {
+                                           if ((name == QLatin1String("UndoState") || name == QLatin1String("globalUndoState")) && current) {
                                                micros.push_back(std::chrono::duration<double, std::micro>(
                                                                     std::chrono::steady_clock::now() - begin)
                                                                     .count());
@@ -105,7 +105,7 @@ int main(int argc, char **argv)
         " ' with a sentence of ordinary length in it.'; col.appendChild(p); row.appendChild(col); }"
         " c.appendChild(row); zund.appendChild(c); page.appendChild(zund); }"
         " document.getElementById('doc-root').appendChild(page);"
-        " if (Zunds.undo) Zunds.undo.resetBaseline();"
+        " AP = '1'; if (Zunds.undo) Zunds.undo.resetBaseline();"
         " Zunds.selection.select(document.getElementById('z100')); window.__benchReady = true; })();"));
     bool ready = false;
     if (!waitForPaddingPage([&] {
