@@ -13,6 +13,8 @@
 #include "app/ui/wireforms.h"
 #include "app/ui/wirefesk.h"
 #include "app/ui/wiremedia.h"
+// Sections, rows, columns, layout and attributes.
+#include "app/ui/wirelayout.h"
 #include "canvas/bridge/canvasviewstate.h"
 #include "classes/classstore.h"
 #include "classes/classsystemhooks.h"
@@ -120,6 +122,8 @@ void wireInspector(mainAppWindow &window)
     wireFeskPanel(window, *bar);
     // Image and media panels.
     wireMediaPanels(window, *bar);
+    // Sections, rows, columns, layout and attributes.
+    wireLayoutPanels(window, *bar);
 
     ColourDocument *colours = documentColours(window);
     auto *well = new globalColorWellView(colours);

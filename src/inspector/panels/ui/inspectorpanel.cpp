@@ -9,6 +9,8 @@
 // Custom component controls.
 #include "inspector/fesk/ui/feskpanel.h"
 #include "inspector/panels/ui/mediapanels.h"
+// Sections, rows, columns, layout and attributes.
+#include "inspector/panels/ui/layoutpanels.h"
 
 namespace zunds {
 
@@ -42,6 +44,7 @@ const PanelRegistry &inspectorPanelRegistrations()
     static const PanelRegistry registry = [] {
         PanelRegistry r;
         // Sections, rows, columns, layout and attributes.
+        registerLayoutPanels(r);
 
         // ---
         // Text, data feeds and interactions.

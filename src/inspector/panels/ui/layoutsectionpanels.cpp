@@ -1,0 +1,466 @@
+// The section tab and the section's edge divider, container-tag and
+// global-ID sections.
+#include "inspector/panels/ui/layoutpanels.h"
+
+#include "colours/ui/colorpickerwell.h"
+#include "controls/ui/appsegmentedcontrol.h"
+#include "inspector/editorcall.h"
+#include "inspector/panels/elementsvalues.h"
+#include "inspector/presetmenus.h"
+#include "inspector/selection.h"
+#include "inspector/sidebarhelpers.h"
+#include "inspector/sidebarlabels.h"
+#include "inspector/ui/sidebarpreviewview.h"
+#include "model/fieldvalues.h"
+#include "sections/sectionhooks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include <algorithm>
+
+namespace zunds {
+
+namespace {
+
+// The height the optional parts of the section tab add.
+constexpr int kSectionVideoHeight = 106;
+constexpr int kSectionFullScreenHeight = 56;
+
+// Titles a preset pop-up with the item of `tag`; an unknown tag leaves the title.
+void showPresetTag(QComboBox *popup, const QString &outlet, int tag)
+{
+    if (const PresetMenu *menu = presetMenu(outlet)) {
+        const int index = presetIndexForTag(*menu, tag);
+        if (index >= 0)
+            popup->setCurrentIndex(index);
+    }
+}
+
+QString presetValueAt(const QString &outlet, int index)
+{
+    const PresetMenu *menu = presetMenu(outlet);
+    if (!menu || index < 0 || index >= menu->items.size())
+        return QString();
+    return menu->items.at(index).value.value_or(QString());
+}
+
+int presetTagAt(const QString &outlet, int index)
+{
+    const PresetMenu *menu = presetMenu(outlet);
+    return menu && index >= 0 && index < menu->items.size() ? menu->items.at(index).tag : 0;
+}
+
+QVariantMap sectionAdditional(const QVariantMap &selection)
+{
+    return selection.value(QStringLiteral("additional")).toMap();
+}
+
+// The shapes of the edge menu: title and identifier.
+const QList<std::pair<const char *, const char *>> &edgeShapeItems()
+{
+    static const QList<std::pair<const char *, const char *>> items = {
+        {"None", "none"},           {"Slant", "slant"},       {"Slant Opacity", "slant-opacity"},
+        {"Curve", "curve"},         {"Curve Left", "curve-left"}, {"Curve Right", "curve-right"},
+        {"Zigzag", "zigzag"},       {"Arrow", "arrow"},       {"Fan", "fan"},
+        {"Triangle Asymmetrical", "triangle"}, {"Clouds", "clouds"}, {"Waves", "waves"},
+        {"Waves Opacity", "waves-opacity"}, {"Mountains", "mountains"}, {"Grass", "grass"},
+        {"Paper", "paper"},         {"Straight", "straight"}};
+    return items;
+}
+
+// Container tags: title and identifier.
+const QList<std::pair<const char *, const char *>> &wrapperTagItems()
+{
+    static const QList<std::pair<const char *, const char *>> items = {
+        {"None", "none"},       {"Section", "section"}, {"Header", "header"}, {"Footer", "footer"},
+        {"Main", "main"},       {"Article", "article"}, {"Aside", "aside"},   {"Nav", "nav"}};
+    return items;
+}
+
+} // namespace
+
+LayoutEnvironment &layoutEnvironment()
+{
+    static LayoutEnvironment env;
+    return env;
+}
+
+// --- the section tab ---
+
+SectionPanel::SectionPanel(QWidget *parent) : ElementsPanel(parent)
+{
+    setObjectName(QStringLiteral("zundObjView"));
+    m_padding = presetPopup(QStringLiteral("zundPaddingBtn"));
+    m_padding->setObjectName(QStringLiteral("zundPaddingBtn"));
+    row(QStringLiteral("Padding"), m_padding);
+    connect(m_padding, &QComboBox::activated, this, [this](int index) {
+        const bool alt = QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier);
+        send(zundPaddingCall(presetValueAt(QStringLiteral("zundPaddingBtn"), index), alt));
+    });
+
+    m_width = segments({QStringLiteral("Contained"), QStringLiteral("Full Width")},
+                       {QStringLiteral("none"), QStringLiteral("full-width-zund")});
+    m_width->setObjectName(QStringLiteral("zundWidthSeg"));
+    row(QStringLiteral("Width"), m_width);
+    connect(m_width, &appSegmentedControl::activated, this,
+            [this] { send(EditorCall(QStringLiteral("setZundWidth")).text(selectedClass(m_width))); });
+
+    m_dividers = presetPopup(QStringLiteral("zundDividersBtn"));
+    m_dividers->setObjectName(QStringLiteral("zundDividersBtn"));
+    row(QStringLiteral("Dividers"), m_dividers);
+    connect(m_dividers, &QComboBox::activated, this, [this](int index) {
+        send(EditorCall(QStringLiteral("setZundDivider"))
+                 .text(QString::number(presetTagAt(QStringLiteral("zundDividersBtn"), index))));
+    });
+
+    auto *imageRow = new QWidget(this);
+    auto *imageLayout = new QHBoxLayout(imageRow);
+    imageLayout->setContentsMargins(0, 0, 0, 0);
+    m_image = new QLabel(imageRow);
+    m_image->setObjectName(QStringLiteral("zundBGImageView"));
+    m_image->setMinimumHeight(22);
+    auto *choose = new QPushButton(inspectorText(QStringLiteral("Choose")), imageRow);
+    choose->setObjectName(QStringLiteral("zundImageBGBtn"));
+    auto *clear = new QPushButton(QStringLiteral("×"), imageRow);
+    clear->setObjectName(QStringLiteral("zundImageClearBtn"));
+    imageLayout->addWidget(m_image, 1);
+    imageLayout->addWidget(choose);
+    imageLayout->addWidget(clear);
+    row(QStringLiteral("Image"), imageRow);
+    connect(choose, &QPushButton::clicked, this, [this] { send(EditorCall(QStringLiteral("chooseZundImage"))); });
+    connect(clear, &QPushButton::clicked, this, [this] { send(EditorCall(QStringLiteral("clearZundImage"))); });
+
+    m_style = presetPopup(QStringLiteral("zundBgStyleBtn"));
+    m_style->setObjectName(QStringLiteral("zundBgStyleBtn"));
+    row(QStringLiteral("Style"), m_style);
+    connect(m_style, &QComboBox::activated, this, [this](int index) {
+        send(EditorCall(QStringLiteral("setZundBGStyle")).text(presetValueAt(QStringLiteral("zundBgStyleBtn"), index)));
+    });
+    m_texture = presetPopup(QStringLiteral("zundTextureBtn"));
+    m_texture->setObjectName(QStringLiteral("zundTextureBtn"));
+    row(QStringLiteral("Texture"), m_texture);
+    connect(m_texture, &QComboBox::activated, this, [this](int index) {
+        send(EditorCall(QStringLiteral("setZundTexture")).text(presetValueAt(QStringLiteral("zundTextureBtn"), index)));
+    });
+
+    auto checkRow = [this](const char *name, const char *title, const char *function) {
+        QCheckBox *box = check(QString::fromLatin1(title));
+        box->setObjectName(QString::fromLatin1(name));
+        const QString fn = QString::fromLatin1(function);
+        connect(box, &QCheckBox::clicked, this,
+                [this, fn](bool on) { send(EditorCall(fn).integer(on ? 1 : 0)); });
+        return box;
+    };
+    m_parallax = checkRow("zundParallaxCheck", "Parallax", "setZundParallax");
+    m_video = checkRow("zundVideoCheck", "Video Background", "setZundVideoBG");
+    m_sticky = checkRow("zundStickyCheck", "Sticky", "setZundSticky");
+    row(QString(), m_parallax);
+    row(QString(), m_video);
+    row(QString(), m_sticky);
+
+    m_videoBox = new QWidget(this);
+    m_videoBox->setObjectName(QStringLiteral("videoBGContainer"));
+    m_videoBox->setMinimumHeight(kSectionVideoHeight - 6);
+    (void)new QHBoxLayout(m_videoBox);
+    m_videoBox->layout()->setContentsMargins(0, 0, 0, 0);
+    row(QString(), m_videoBox);
+
+    m_fullScreen = new QWidget(this);
+    m_fullScreen->setObjectName(QStringLiteral("fullScreenOptView"));
+    auto *full = new QHBoxLayout(m_fullScreen);
+    full->setContentsMargins(0, 0, 0, 0);
+    m_topRow = check(QStringLiteral("Top Area"));
+    m_topRow->setObjectName(QStringLiteral("zundTopRowCheck"));
+    m_bottomRow = check(QStringLiteral("Bottom Area"));
+    m_bottomRow->setObjectName(QStringLiteral("zundBottomRowCheck"));
+    m_topRow->setParent(m_fullScreen);
+    m_bottomRow->setParent(m_fullScreen);
+    full->addWidget(m_topRow);
+    full->addWidget(m_bottomRow);
+    row(QString(), m_fullScreen);
+    for (auto [box, side] : {std::pair{m_topRow, "top"}, std::pair{m_bottomRow, "bottom"}}) {
+        const QString where = QString::fromLatin1(side);
+        connect(box, &QCheckBox::clicked, this, [this, where](bool on) {
+            send(EditorCall(QStringLiteral("toggleAdditionalZundContentArea")).integer(on ? 1 : 0).text(where));
+        });
+    }
+
+    // Moving the section to another page opens the section library's window in move mode.
+    auto *move = new QPushButton(inspectorText(QStringLiteral("Move to Page…")), this);
+    move->setObjectName(QStringLiteral("moveZundToAnotherPageBtn"));
+    row(QString(), move);
+    connect(move, &QPushButton::clicked, this, [] { sectionHooks().moveZundToAnotherPage(); });
+}
+
+TabHeights SectionPanel::heights() const
+{
+    // Measured with every optional part shown; the variants take them away.
+    const int all = std::max(48, sizeHint().height());
+    const int base = all - kSectionVideoHeight - kSectionFullScreenHeight;
+    return TabHeights{base, base + kSectionVideoHeight, base + kSectionFullScreenHeight, all, all, 0};
+}
+
+void SectionPanel::fill(const QVariantMap &selection)
+{
+    const QVariantMap additional = sectionAdditional(selection);
+    m_fill = sectionFill(additional);
+    showPresetTag(m_padding, QStringLiteral("zundPaddingBtn"), selectionInteger(additional.value(QStringLiteral("padding"))));
+    m_width->selectSegmentWithTag(zundShapeTag(selectionText(additional.value(QStringLiteral("width")))));
+    showPresetTag(m_dividers, QStringLiteral("zundDividersBtn"),
+                  selectionInteger(additional.value(QStringLiteral("dividers"))));
+    const int style = selectionInteger(additional.value(QStringLiteral("style")));
+    if (style >= 0 && style < m_style->count())
+        m_style->setCurrentIndex(style);
+    const int texture = selectionInteger(additional.value(QStringLiteral("texture")));
+    if (texture >= 0 && texture < m_texture->count())
+        m_texture->setCurrentIndex(texture);
+    const QString image = selectionText(additional.value(QStringLiteral("image")));
+    m_image->setText(image.section(QLatin1Char('/'), -1));
+    m_image->setToolTip(image);
+    m_parallax->setChecked(selectionFlag(additional.value(QStringLiteral("parallax"))));
+    m_video->setChecked(selectionFlag(additional.value(QStringLiteral("videoBG"))));
+    m_sticky->setChecked(selectionFlag(additional.value(QStringLiteral("sticky"))));
+    m_topRow->setChecked(selectionFlag(additional.value(QStringLiteral("topRow"))));
+    m_bottomRow->setChecked(selectionFlag(additional.value(QStringLiteral("bottomRow"))));
+    m_form->setRowVisible(m_fullScreen, m_fill.fullScreenShown);
+    m_form->setRowVisible(m_videoBox, m_fill.videoShown);
+    if (m_fill.videoShown)
+        showVideo(selectionText(additional.value(QStringLiteral("video"))));
+}
+
+void SectionPanel::showVideo(const QString &video)
+{
+    if (!m_preview) {
+        // The sidebar's section video preview, placed in this panel's box.
+        QWidget *tab = parentWidget();
+        m_preview = tab ? tab->findChild<SidebarPreviewView *>(QStringLiteral("vidBGWebView")) : nullptr;
+        if (!m_preview)
+            return;
+        m_preview->setParent(m_videoBox);
+        m_videoBox->layout()->addWidget(m_preview);
+        m_preview->show();
+    }
+    const LayoutEnvironment &env = layoutEnvironment();
+    const QString url = env.videoPreviewURL ? env.videoPreviewURL(video) : QString();
+    const EditorCall call = EditorCall(QStringLiteral("setVideoPreview")).integer(url.isEmpty() ? 0 : 1).text(url);
+    if (call.isValid())
+        m_preview->executeJS(call.script());
+}
+
+// --- the edge divider section ---
+
+EdgePanel::EdgePanel(QWidget *parent) : ElementsPanel(parent)
+{
+    setObjectName(QStringLiteral("zundsEdgeControlViewController"));
+    m_edge = segments({QStringLiteral("Top"), QStringLiteral("Bottom")});
+    m_edge->setObjectName(QStringLiteral("targetEdgeSeg"));
+    row(QStringLiteral("Edge"), m_edge);
+    connect(m_edge, &appSegmentedControl::activated, this, [this] {
+        m_target = m_edge->selectedTag() == 1 ? 1 : 0;
+        showEdge();
+    });
+
+    m_type = new QComboBox(this);
+    m_type->setObjectName(QStringLiteral("edgeTypeBtn"));
+    for (const auto &[title, id] : edgeShapeItems())
+        m_type->addItem(inspectorText(QString::fromLatin1(title)), QString::fromLatin1(id));
+    row(QStringLiteral("Type"), m_type);
+    connect(m_type, &QComboBox::activated, this, [this](int index) {
+        const QString id = m_type->itemData(index).toString();
+        send(EditorCall(QStringLiteral("setZundEdgeType")).text(id).integer(m_target));
+        current().type = id;
+        enableControls(id != QLatin1String("none"));
+    });
+
+    m_colour = colourWell(QStringLiteral("fill"), QStringLiteral("edge"));
+    m_colour->setObjectName(QStringLiteral("edgeColorWell"));
+    row(QStringLiteral("Colour"), m_colour);
+    connect(m_colour, &colorPickerWell::action, this, [this] {
+        const QString css = m_colour->cssValue();
+        send(EditorCall(QStringLiteral("setZundEdgeColor")).text(css).integer(m_target));
+        current().color = css;
+    });
+
+    m_widthField = field();
+    m_widthField->setObjectName(QStringLiteral("edgeWidthField"));
+    m_heightField = field();
+    m_heightField->setObjectName(QStringLiteral("edgeHeightField"));
+    for (auto [edit, property] : {std::pair{m_widthField, "width"}, std::pair{m_heightField, "height"}}) {
+        const QString prop = QString::fromLatin1(property);
+        auto *box = new QWidget(this);
+        auto *layout = new QHBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        edit->setParent(box);
+        layout->addWidget(edit, 1);
+        auto *sliderButton = new QPushButton(QStringLiteral("↕"), box);
+        sliderButton->setObjectName(prop + QStringLiteral("FieldSliderBtn"));
+        sliderButton->setFixedWidth(26);
+        layout->addWidget(sliderButton);
+        row(prop == QLatin1String("width") ? QStringLiteral("Width") : QStringLiteral("Height"), box);
+        connect(edit, &QLineEdit::textEdited, this, [this, edit, prop] { sizeEdited(edit, prop); });
+        connect(sliderButton, &QPushButton::clicked, this, [this, edit, prop] { showSlider(edit, prop); });
+    }
+    m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider->setObjectName(QStringLiteral("fieldSlider"));
+    m_slider->hide();
+    m_form->addRow(m_slider);
+    m_form->setRowVisible(m_slider, false);
+    connect(m_slider, &QSlider::sliderPressed, this,
+            [this] { send(EditorCall(QStringLiteral("SCCCS")).text(QStringLiteral("Zund Edge Divider Size"))); });
+    connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
+        if (!m_sliderTarget || !m_slider->isSliderDown())
+            return;
+        const QString text = QString::number(value) + getClassMeasureValue(m_sliderTarget->text());
+        m_sliderTarget->setText(text);
+        send(EditorCall(QStringLiteral("processDividerSize")).text(text).attribute(m_sliderProperty).integer(m_target));
+    });
+    connect(m_slider, &QSlider::sliderReleased, this, [this] {
+        if (!m_sliderTarget)
+            return;
+        (m_sliderProperty == QLatin1String("height") ? current().height : current().width) = m_sliderTarget->text();
+        send(EditorCall(QStringLiteral("processDividerSliderEditEnd")).text(QStringLiteral("Zund Edge Divider Size")));
+    });
+
+    auto *flips = new QWidget(this);
+    auto *flipLayout = new QHBoxLayout(flips);
+    flipLayout->setContentsMargins(0, 0, 0, 0);
+    m_flipX = check(QStringLiteral("Flip X"));
+    m_flipX->setObjectName(QStringLiteral("flipXBtn"));
+    m_flipX->setProperty("classType", QStringLiteral("zund-divider-flip-x"));
+    m_flipY = check(QStringLiteral("Flip Y"));
+    m_flipY->setObjectName(QStringLiteral("flipYBtn"));
+    m_flipY->setProperty("classType", QStringLiteral("zund-divider-flip-y"));
+    for (QCheckBox *box : {m_flipX, m_flipY}) {
+        box->setParent(flips);
+        flipLayout->addWidget(box);
+        connect(box, &QCheckBox::clicked, this, [this, box](bool on) {
+            const QString type = box->property("classType").toString();
+            send(EditorCall(QStringLiteral("toggleEdgeFlip")).text(type).integer(on ? 1 : 0).integer(m_target));
+            (type == QLatin1String("zund-divider-flip-y") ? current().flipY : current().flipX) = on;
+        });
+    }
+    row(QStringLiteral("Orientation"), flips);
+    m_edge->selectSegmentWithTag(0);
+}
+
+
+void EdgePanel::fill(const QVariantMap &selection)
+{
+    const QVariantMap additional = sectionAdditional(selection);
+    const ElementsEnvironment &env = elementsEnvironment();
+    const QVariantMap dividers = additional.value(QStringLiteral("edgeDividers")).toMap();
+    const bool lookUp = selectionText(dividers.value(QStringLiteral("top-class"))) != QLatin1String(".undefined") ||
+                        selectionText(dividers.value(QStringLiteral("bottom-class"))) != QLatin1String(".undefined");
+    m_edges = sectionEdgeValues(dividers, lookUp ? env.records() : QVariantList(), env.breakpoint());
+    m_edge->selectSegmentWithTag(m_target);
+    showEdge();
+}
+
+void EdgePanel::showEdge()
+{
+    const EdgeValues &edge = shownValues();
+    m_widthField->setText(edge.width);
+    m_heightField->setText(edge.height);
+    m_flipX->setChecked(edge.flipX);
+    m_flipY->setChecked(edge.flipY);
+    const int index = m_type->findData(edge.type);
+    if (index >= 0)
+        m_type->setCurrentIndex(index);
+    showColour(m_colour, edge.color);
+    enableControls(edge.type != QLatin1String("none"));
+    if (m_sliderTarget && m_slider->isVisible())
+        m_slider->setValue(int(m_sliderTarget->text().toDouble()));
+}
+
+void EdgePanel::enableControls(bool enabled)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{m_widthField, m_heightField, m_flipX, m_flipY, m_colour})
+        w->setEnabled(enabled);
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setEnabled(enabled);
+}
+
+void EdgePanel::sizeEdited(QLineEdit *edit, const QString &property)
+{
+    const QString value = typedSizeValue(edit->text());
+    send(EditorCall(QStringLiteral("setDividerSize")).text(value).attribute(property).integer(m_target));
+    (property == QLatin1String("height") ? current().height : current().width) = value;
+}
+
+void EdgePanel::showSlider(QLineEdit *edit, const QString &property)
+{
+    const bool shown = m_slider->isVisible() && m_sliderTarget == edit;
+    m_sliderTarget = edit;
+    m_sliderProperty = property;
+    m_slider->setRange(0, edgeSliderMaximum(edit->text()));
+    m_slider->setValue(int(getFloatValues(edit->text()).toDouble()));
+    m_form->setRowVisible(m_slider, !shown);
+    edit->setFocus();
+}
+
+// --- the container tag section ---
+
+WrapperTagPanel::WrapperTagPanel(QWidget *parent) : ElementsPanel(parent)
+{
+    setObjectName(QStringLiteral("wrapperTagControlViewController"));
+    m_type = new QComboBox(this);
+    m_type->setObjectName(QStringLiteral("wrapperTypeBtn"));
+    for (const auto &[title, id] : wrapperTagItems())
+        m_type->addItem(inspectorText(QString::fromLatin1(title)), QString::fromLatin1(id));
+    row(QStringLiteral("Type"), m_type);
+    connect(m_type, &QComboBox::activated, this, [this](int index) {
+        send(EditorCall(QStringLiteral("setZundWrapperTagType")).text(m_type->itemData(index).toString()));
+    });
+}
+
+void WrapperTagPanel::fill(const QVariantMap &selection)
+{
+    const int index = m_type->findData(selectionText(sectionAdditional(selection).value(QStringLiteral("zundWrapper"))));
+    if (index >= 0)
+        m_type->setCurrentIndex(index);
+}
+
+// --- the global ID section ---
+
+GlobalIDPanel::GlobalIDPanel(QWidget *parent) : ElementsPanel(parent)
+{
+    setObjectName(QStringLiteral("globalControlsViewController"));
+    auto *box = new QWidget(this);
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_field = new QLineEdit(box);
+    m_field->setObjectName(QStringLiteral("globalIDField"));
+    m_returnIcon = new QLabel(QStringLiteral("⏎"), box);
+    m_returnIcon->setObjectName(QStringLiteral("globalIDReturnIcon"));
+    m_returnIcon->hide();
+    layout->addWidget(m_field, 1);
+    layout->addWidget(m_returnIcon);
+    row(QStringLiteral("ID"), box);
+    connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_returnIcon->show();
+        m_field->setPlaceholderText(text.isEmpty() ? inspectorText(QStringLiteral("Press return")) : QString());
+    });
+    connect(m_field, &QLineEdit::returnPressed, this, [this] {
+        send(EditorCall(QStringLiteral("assignGlobalID")).text(m_field->text()));
+        m_returnIcon->hide();
+        m_field->setPlaceholderText(QString());
+    });
+}
+
+void GlobalIDPanel::fill(const QVariantMap &selection)
+{
+    m_field->setText(selectionText(selection.value(QStringLiteral("global-component")).toMap().value(QStringLiteral("id"))));
+    m_returnIcon->hide();
+}
+
+} // namespace zunds

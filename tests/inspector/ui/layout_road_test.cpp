@@ -1,0 +1,312 @@
+// The section, row, column, spacing, size, visibility, attribute, tooltip and
+// note panels on the real window, engine and editor page: a click shows the
+// element's panel, a control changes the element with one change and one undo
+// step, the file keeps it and Undo takes it back.
+#include "../../canvas/ui/canvastestsupport.h"
+#include "inspectorsite.h"
+
+#include "app/document/canvasactions.h"
+#include "app/document/projectfiles.h"
+#include "app/ui/mainappwindow.h"
+#include "app/ui/wirecanvasactions.h"
+#include "canvas/undo/canvasundo.h"
+#include "controls/ui/appsegmentedcontrol.h"
+#include "inspector/editorcall.h"
+#include "inspector/panels/ui/layoutpanels.h"
+#include "inspector/presetmenus.h"
+#include "inspector/ui/sidebar.h"
+#include "model/project/projectload.h"
+#include "model/project/projectwriter.h"
+#include "model/text/scriptliteral.h"
+#include "support/scriptedprompter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+QString writeLayoutSite(const QTemporaryDir &dir)
+{
+    ProjectState state;
+    state.projectID = QStringLiteral("LAYOUTF1");
+    state.zundData = QStringLiteral(
+        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section id=\"hero\" class=\"zund zund-md\">"
+        "<div class=\"container\"><div id=\"grid\" class=\"row\">"
+        "<div id=\"c1\" class=\"col\"><p id=\"para\">Hello</p></div><div id=\"c2\" class=\"col\"><p>Two</p></div>"
+        "</div><hr id=\"line\"></div></section></div>");
+    const QString path = dir.filePath(QStringLiteral("layout.zund"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
+    return path;
+}
+
+class LayoutRoad : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        path = writeLayoutSite(dir);
+        ASSERT_FALSE(path.isEmpty());
+        window.document().setPrompter(&prompter);
+        window.resize(1600, 900);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(openAndWait(window, path));
+        bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
+        ASSERT_NE(bar, nullptr);
+        js(countPageChangesScript());
+    }
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    QVariant js(const QString &script) { return evaluateNow(canvas(), script); }
+    int count(const char *name) { return js(QString::fromLatin1(name)).toInt(); }
+    // Selects an element as a click does and waits until the sidebar shows it.
+    bool select(const QString &id)
+    {
+        js(QStringLiteral("Zunds.selection.select(document.getElementById('%1')); ''").arg(id));
+        return waitUntil([&] { return bar->model().selection().value(QStringLiteral("id")).toString() == id; });
+    }
+    template <typename T>
+    T *panel()
+    {
+        return bar->findChild<T *>();
+    }
+    template <typename T>
+    T *control(QWidget *in, const char *name)
+    {
+        return in ? in->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    sidebar *bar = nullptr;
+};
+
+} // namespace
+
+TEST_F(LayoutRoad, ASectionsPaddingPresetReachesTheCanvasTheFileAndUndo)
+{
+    ASSERT_TRUE(select(QStringLiteral("hero")));
+    auto *section = panel<SectionPanel>();
+    ASSERT_NE(section, nullptr);
+    auto *padding = control<QComboBox>(section, "zundPaddingBtn");
+    ASSERT_NE(padding, nullptr);
+    EXPECT_EQ(padding->currentText(), QStringLiteral("Medium - 50px"));
+    const int large = padding->findText(QStringLiteral("Large - 100px"));
+    ASSERT_GE(large, 0);
+    Q_EMIT padding->activated(large);
+    ASSERT_TRUE(waitUntil([&] { return js("document.getElementById('hero').className").toString() == "zund zund-lg"; }));
+    EXPECT_EQ(count("window.__edits"), 1);
+    EXPECT_EQ(count("window.__changes"), 1);
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral(" - Edited")));
+    ASSERT_TRUE(waitUntil([&] { return padding->currentText() == QLatin1String("Large - 100px"); }));
+
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    ProjectState saved;
+    ProjectReadOptions options;
+    options.freshProjectID = QStringLiteral("READBACK");
+    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    EXPECT_TRUE(unescapeScriptLiteral(saved.zundData).contains(QStringLiteral("zund zund-lg")));
+
+    CanvasUndo *undo = canvasActions(window.document()).undo;
+    ASSERT_TRUE(undo->undoManager()->canUndo());
+    QApplication::setActiveWindow(&window);
+    canvas().setFocus();
+    CanvasActionWidgets *actions = CanvasActionWidgets::of(window);
+    ASSERT_TRUE(waitUntil([&] { return actions->editCommandsUseHistory(); }, 5000));
+    actions->undo();
+    ASSERT_TRUE(waitUntil([&] { return js("document.getElementById('hero').className").toString() == "zund zund-md"; }));
+}
+
+TEST_F(LayoutRoad, PanelSettersRoundTripThroughThePageOneStepEach)
+{
+    struct Row
+    {
+        const char *id;
+        std::function<void(LayoutRoad &)> act;
+        const char *check; // a page expression that becomes true
+    };
+    const Row rows[] = {
+        {"hero", [](LayoutRoad &t) { t.control<appSegmentedControl>(t.panel<SectionPanel>(), "zundWidthSeg")->clickSegment(1); },
+         "document.getElementById('hero').classList.contains('full-width-zund')"},
+        {"hero",
+         [](LayoutRoad &t) {
+             auto *type = t.control<QComboBox>(t.panel<EdgePanel>(), "edgeTypeBtn");
+             Q_EMIT type->activated(type->findData(QStringLiteral("waves")));
+         },
+         "document.querySelector('#hero > .zund-edge-divider.zund-edge-top[data-edge-type=waves] path') !== null"},
+        {"hero",
+         [](LayoutRoad &t) {
+             auto *type = t.control<QComboBox>(t.panel<WrapperTagPanel>(), "wrapperTypeBtn");
+             ASSERT_EQ(type->currentData().toString(), QStringLiteral("section"));
+             Q_EMIT type->activated(type->findData(QStringLiteral("header")));
+         },
+         "document.getElementById('hero').tagName === 'HEADER' &&"
+         " document.querySelector('#hero #grid') !== null"},
+        {"grid",
+         [](LayoutRoad &t) {
+             auto *columns = t.control<QComboBox>(t.panel<RowPanel>(), "columnCountBtn");
+             ASSERT_EQ(columns->currentText(), QStringLiteral("2"));
+             Q_EMIT columns->activated(2);
+         },
+         "document.querySelectorAll('#grid > .col').length === 3"},
+        {"grid", [](LayoutRoad &t) { t.control<QCheckBox>(t.panel<RowPanel>(), "columnGutterCheck")->click(); },
+         "document.getElementById('grid').classList.contains('g-0')"},
+        {"grid",
+         [](LayoutRoad &t) {
+             auto *mode = t.control<QComboBox>(t.panel<RandomisePanel>(), "typeSelectBtn");
+             Q_EMIT mode->activated(mode->findData(QStringLiteral("show")));
+         },
+         "document.getElementById('grid').getAttribute('data-zundsapp-random') === 'show'"},
+        {"c1",
+         [](LayoutRoad &t) {
+             auto *width = t.control<QLineEdit>(t.panel<ColumnPanel>(), "columnWidthInput");
+             width->setText(QStringLiteral("6"));
+             Q_EMIT width->editingFinished();
+         },
+         "document.getElementById('c1').classList.contains('col-lg-6')"},
+        {"para", [](LayoutRoad &t) { t.control<appSegmentedControl>(t.panel<MarginPanel>(), "topSeg")->clickSegment(4); },
+         "document.getElementById('para').classList.contains('mt-lg-3')"},
+        {"para", [](LayoutRoad &t) { t.control<appSegmentedControl>(t.panel<SizePanel>(), "widthSeg")->clickSegment(2); },
+         "document.getElementById('para').classList.contains('w-lg-50')"},
+        {"para", [](LayoutRoad &t) { t.bar->findChild<QToolButton *>(QStringLiteral("visibilitySeg1"))->click(); },
+         "document.getElementById('para').classList.contains('zunds-hide-tablet')"},
+        {"para",
+         [](LayoutRoad &t) { t.control<appSegmentedControl>(t.panel<TooltipPanel>(), "toolTipPositionSeg")->clickSegment(1); },
+         "document.getElementById('para').getAttribute('data-bs-placement') === 'top' &&"
+         " document.getElementById('para').getAttribute('data-bs-original-title') === 'This is a tooltip'"},
+        {"para",
+         [](LayoutRoad &t) {
+             auto *attrs = t.panel<CustomAttrPanel>();
+             attrs->addAttribute();
+             attrs->saveAttribute(QStringLiteral("onclick"), QStringLiteral("alert('x')"));
+         },
+         // The handler is kept inert under its own name.
+         "document.getElementById('para').getAttribute('zunds-onclick') === \"alert('x')\" &&"
+         " !document.getElementById('para').hasAttribute('onclick')"},
+        {"para",
+         [](LayoutRoad &t) {
+             auto *note = t.control<QLineEdit>(t.panel<NotePanel>(), "noteField");
+             note->setText(QStringLiteral("Check copy"));
+             Q_EMIT note->textEdited(note->text());
+         },
+         "document.getElementById('para').getAttribute('data-zunds-element-note') === 'Check copy'"},
+    };
+    int steps = 0;
+    for (const Row &row : rows) {
+        ASSERT_TRUE(select(QString::fromLatin1(row.id))) << row.check;
+        row.act(*this);
+        ASSERT_TRUE(waitUntil([&] { return js(QString::fromLatin1(row.check)).toBool(); })) << row.check;
+        ++steps;
+        EXPECT_EQ(count("window.__edits"), steps) << row.check;
+    }
+    EXPECT_EQ(count("window.__changes"), steps);
+
+    // The panels show what the page now reports.
+    ASSERT_TRUE(select(QStringLiteral("para")));
+    EXPECT_EQ(control<appSegmentedControl>(panel<MarginPanel>(), "topSeg")->selectedTag(), 4);
+    EXPECT_EQ(control<appSegmentedControl>(panel<SizePanel>(), "widthSeg")->selectedTag(), 2);
+    EXPECT_EQ(control<appSegmentedControl>(panel<TooltipPanel>(), "toolTipPositionSeg")->selectedTag(), 1);
+    EXPECT_EQ(control<QLineEdit>(panel<NotePanel>(), "noteField")->text(), QStringLiteral("Check copy"));
+}
+
+TEST_F(LayoutRoad, AttributeEditsCompareWithTheStoredValueAndDuplicatesAreRefused)
+{
+    js(QStringLiteral("document.getElementById('para').setAttribute('zunds-onclick', 'go()');"
+                      "document.getElementById('para').setAttribute('data-t', 'a &lt; b'); 1"));
+    ASSERT_TRUE(select(QStringLiteral("para")));
+    auto *attrs = panel<CustomAttrPanel>();
+    auto *table = control<QListWidget>(attrs, "customAttributeTableView");
+    ASSERT_TRUE(waitUntil([&] { return table->count() == 2; }));
+    EXPECT_EQ(table->item(0)->text(), QStringLiteral("onclick = \"go()\""));
+    // Saving the shown name and value unchanged sends nothing.
+    for (int row = 0; row < 2; ++row) {
+        attrs->editAttribute(row);
+        attrs->saveAttribute(control<QLineEdit>(attrs, "customAttrNameField")->text(),
+                             control<QLineEdit>(attrs, "customAttrValueField")->text());
+    }
+    // A changed value of the protected name reaches the stored attribute.
+    attrs->editAttribute(0);
+    attrs->saveAttribute(QStringLiteral("onclick"), QStringLiteral("stop()"));
+    ASSERT_TRUE(waitUntil([&] { return js("document.getElementById('para').getAttribute('zunds-onclick')").toString() == QLatin1String("stop()"); }));
+    EXPECT_EQ(count("window.__changes"), 1);
+    // A name the element already has is refused.
+    js(QStringLiteral("window.__alerts = []; var a = Zunds.alert; Zunds.alert = function(n){ window.__alerts.push(n); };"
+                      " ACDA('data-t', 'x'); window.__alerts.join(',')"));
+    EXPECT_EQ(js("window.__alerts.join(',')").toString(), QStringLiteral("blockCustomAttribute"));
+    EXPECT_EQ(js("document.getElementById('para').getAttribute('data-t')").toString(), QStringLiteral("a &lt; b"));
+}
+
+TEST_F(LayoutRoad, EveryFunctionAndMenuValueThePanelsSendIsOneThePageHandles)
+{
+    const QStringList functions = {
+        "setZundPadding", "setZundWidth", "setZundDivider", "clearZundImage", "setZundVideoBG", "setZundBGStyle",
+        "setZundTexture", "setZundParallax", "setZundSticky", "toggleAdditionalZundContentArea", "setZundEdgeType",
+        "setZundEdgeColor", "toggleEdgeFlip", "setDividerSize", "SCCCS", "processDividerSize",
+        "processDividerSliderEditEnd", "setZundWrapperTagType", "assignGlobalID", "setNumberOfColumns", "SRCP",
+        "setRowAlign", "setColumnWidth", "setColumnOffset", "setColumnOrder", "setColumnVerticalAlign",
+        "setColumnContentAlign", "setRandomiseSettings", "setObjectVisibility", "setAlignWithClass",
+        "setObjAlignment", "SCOS", "setBtnWidth", "setObjSpacing", "setObjSize", "setClassicDividerStyle", "ACDA",
+        "ECDA", "RCDA", "STTD", "sidebarFieldDataChanged", "AAL"};
+    for (const QString &name : functions) {
+        EXPECT_TRUE(EditorCall::functionNames().contains(name) || name == QLatin1String("AAL")) << name.toStdString();
+        EXPECT_EQ(js(QStringLiteral("typeof window['%1']").arg(name)).toString(), QStringLiteral("function"))
+            << name.toStdString();
+    }
+
+    ASSERT_TRUE(select(QStringLiteral("hero")));
+    auto classes = [&] { return js("document.getElementById('hero').className").toString(); };
+    auto run = [&](const EditorCall &call) { js(QStringLiteral("TIO = $('#hero'); %1 1").arg(call.script())); };
+    for (const char *outlet : {"zundPaddingBtn", "zundBgStyleBtn", "zundTextureBtn"}) {
+        const QString function = QString::fromLatin1(outlet) == QLatin1String("zundPaddingBtn")   ? "setZundPadding"
+                                 : QString::fromLatin1(outlet) == QLatin1String("zundBgStyleBtn") ? "setZundBGStyle"
+                                                                                                   : "setZundTexture";
+        for (const PresetItem &item : presetMenu(QString::fromLatin1(outlet))->items) {
+            const QString value = item.value.value_or(QString());
+            EditorCall call(function);
+            call.text(value);
+            if (function == QLatin1String("setZundPadding"))
+                call.flag(false);
+            run(call);
+            for (const QString &token : value.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                EXPECT_TRUE(classes().split(QLatin1Char(' ')).contains(token)) << outlet << " " << token.toStdString();
+        }
+    }
+    for (const PresetItem &item : presetMenu(QStringLiteral("zundDividersBtn"))->items)
+        run(EditorCall(QStringLiteral("setZundDivider")).text(QString::number(item.tag)));
+    EXPECT_TRUE(classes().split(' ').filter(QStringLiteral("zund-divider")).isEmpty()); // the last item is "None"
+    auto *edge = control<QComboBox>(panel<EdgePanel>(), "edgeTypeBtn");
+    for (int i = 1; i < edge->count(); ++i) {
+        run(EditorCall(QStringLiteral("setZundEdgeType")).text(edge->itemData(i).toString()).integer(1));
+        EXPECT_EQ(js("$('#hero > .zund-edge-bottom').attr('data-edge-type')").toString(), edge->itemData(i).toString());
+    }
+    auto *tags = control<QComboBox>(panel<WrapperTagPanel>(), "wrapperTypeBtn");
+    for (int i = tags->count() - 1; i >= 0; --i) {
+        run(EditorCall(QStringLiteral("setZundWrapperTagType")).text(tags->itemData(i).toString()));
+        const QString tag = tags->itemData(i).toString();
+        EXPECT_EQ(js("document.getElementById('hero').tagName.toLowerCase()").toString(),
+                  tag == QLatin1String("none") ? QStringLiteral("div") : tag);
+    }
+    for (const QString &placement : tooltipPlacements()) {
+        js(QStringLiteral("TIO = $('#para'); %1 1").arg(EditorCall(QStringLiteral("STTD")).text(placement).script()));
+        EXPECT_EQ(js("String(document.getElementById('para').getAttribute('data-bs-placement'))").toString(),
+                  placement == QLatin1String("none") ? QStringLiteral("null") : placement);
+    }
+    // Unknown values change nothing.
+    const int before = count("window.__changes");
+    js(QStringLiteral("TIO = $('#hero'); setZundPadding('zund-evil', false); setZundTexture('x'); setZundEdgeType('bogus',0);"
+                      "setZundWrapperTagType('script'); setZundDivider('9'); TIO = $('#para');"
+                      "setObjSpacing('x','t','1',0,0); setObjSize('w','w-lg-33','-lg',0); STTD('middle'); 1"));
+    EXPECT_EQ(count("window.__changes"), before);
+}
