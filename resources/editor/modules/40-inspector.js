@@ -25,20 +25,64 @@
         Zunds.post('assets', String(global.ITO));
     };
 
-    function selectedElement() {
-        var element = global.TIO && global.TIO.jquery ? global.TIO[0] : global.TIO;
-        if (!element || element.nodeType !== 1 || !$(element).closest('#doc-root').length)
-            return null;
-        return element;
-    }
+    /* What every panel module shares: the selected element, the end of an
+     * edit, and class and attribute changes made of plain values. */
+    var panel = Zunds.panel = {
+        /* The selected element (TIO) when it lies in the document, else null. */
+        target: function () {
+            var element = global.TIO && global.TIO.jquery ? global.TIO[0] : global.TIO;
+            if (!element || element.nodeType !== 1 || !$(element).closest('#doc-root').length)
+                return null;
+            return element;
+        },
+        /* Ends an edit: one change, one undo step titled `title`, the element
+         * selected again unless `reselect` is false, the layers refreshed. */
+        edited: function (element, title, reselect) {
+            Zunds.changed();
+            global.AEOM(title);
+            if (reselect !== false && element && document.body.contains(element))
+                Zunds.selection.select(element);
+            if (Zunds.layers)
+                Zunds.layers.post();
+        },
+        text: function (value) {
+            return value === undefined || value === null ? '' : String(value);
+        },
+        /* Class names a setter may put on an element: plain tokens only. */
+        tokens: function (value) {
+            return panel.text(value).split(/\s+/).filter(function (c) { return /^[A-Za-z0-9_-]+$/.test(c); });
+        },
+        /* Puts `value`'s classes in place of every class of `family`; answers
+         * whether the class list changed. */
+        replaceClasses: function (element, family, value) {
+            var before = element.getAttribute('class') || '';
+            family.forEach(function (c) {
+                panel.tokens(c).forEach(function (t) { element.classList.remove(t); });
+            });
+            panel.tokens(value).forEach(function (t) { element.classList.add(t); });
+            if (element.getAttribute('class') === '')
+                element.removeAttribute('class');
+            return (element.getAttribute('class') || '') !== before;
+        },
+        /* Sets an attribute, or removes it for an empty value; whether it changed. */
+        setOrRemove: function (element, name, value) {
+            var v = panel.text(value);
+            if (v === '') {
+                if (!element.hasAttribute(name))
+                    return false;
+                element.removeAttribute(name);
+                return true;
+            }
+            if (element.getAttribute(name) === v)
+                return false;
+            element.setAttribute(name, v);
+            return true;
+        }
+    };
+    var selectedElement = panel.target;
 
     function edited(element, reselect) {
-        Zunds.changed();
-        global.AEOM();
-        if (reselect && element && document.body.contains(element))
-            Zunds.selection.select(element);
-        if (Zunds.layers)
-            Zunds.layers.post();
+        panel.edited(element, undefined, !!reselect);
     }
 
     /* The elements an id must be unique among: the active page and the global areas. */

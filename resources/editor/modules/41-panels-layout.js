@@ -9,47 +9,21 @@
 
     var Zunds = global.Zunds;
     var attributeName = /^[A-Za-z_][A-Za-z0-9_:.-]*$/;
-    var classToken = /^[A-Za-z0-9_-]+$/;
 
-    function selectedElement() {
-        var element = global.TIO && global.TIO.jquery ? global.TIO[0] : global.TIO;
-        if (!element || element.nodeType !== 1 || !$(element).closest('#doc-root').length)
-            return null;
-        return element;
-    }
+    var selectedElement = Zunds.panel.target;
 
     function selectedZund() {
         var element = selectedElement();
         return element ? $(element).closest('.zund')[0] || null : null;
     }
 
-    function edited(element, title) {
-        Zunds.changed();
-        global.AEOM(title);
-        if (element && document.body.contains(element))
-            Zunds.selection.select(element);
-        if (Zunds.layers)
-            Zunds.layers.post();
-    }
+    var edited = Zunds.panel.edited;
 
-    function text(value) {
-        return value === undefined || value === null ? '' : String(value);
-    }
+    var text = Zunds.panel.text;
 
-    function tokens(value) {
-        return text(value).split(/\s+/).filter(function (c) { return classToken.test(c); });
-    }
+    var tokens = Zunds.panel.tokens;
 
-    /* Puts `value`'s classes in place of every class of `family`; answers
-     * whether the class list changed. */
-    function replaceClasses(element, family, value) {
-        var before = element.getAttribute('class') || '';
-        family.forEach(function (c) { tokens(c).forEach(function (t) { element.classList.remove(t); }); });
-        tokens(value).forEach(function (t) { element.classList.add(t); });
-        if (element.getAttribute('class') === '')
-            element.removeAttribute('class');
-        return (element.getAttribute('class') || '') !== before;
-    }
+    var replaceClasses = Zunds.panel.replaceClasses;
 
     function tagOf(element, family, fallback) {
         for (var i = 0; i < family.length; ++i) {

@@ -10,12 +10,7 @@
     var textTags = /^(h[1-6]|p|label)$/;
     var spanTags = /^(span|b|strong|i|em|u|s|strike|del)$/;
 
-    function selectedElement() {
-        var element = global.TIO && global.TIO.jquery ? global.TIO[0] : global.TIO;
-        if (!element || element.nodeType !== 1 || !$(element).closest('#doc-root').length)
-            return null;
-        return element;
-    }
+    var selectedElement = Zunds.panel.target;
 
     function selectedText() {
         var element = selectedElement();
@@ -23,27 +18,10 @@
     }
 
     function edited(element, title, reselect) {
-        Zunds.changed();
-        global.AEOM(title);
-        if (reselect && element && document.body.contains(element))
-            Zunds.selection.select(element);
-        if (Zunds.layers)
-            Zunds.layers.post();
+        Zunds.panel.edited(element, title, !!reselect);
     }
 
-    function setOrRemove(element, name, value) {
-        var text = value === undefined || value === null ? '' : String(value);
-        if (text === '') {
-            if (!element.hasAttribute(name))
-                return false;
-            element.removeAttribute(name);
-            return true;
-        }
-        if (element.getAttribute(name) === text)
-            return false;
-        element.setAttribute(name, text);
-        return true;
-    }
+    var setOrRemove = Zunds.panel.setOrRemove;
 
     /* ---- The text panel ---- */
 

@@ -11,13 +11,11 @@
     var SLIDE_PLACEHOLDER = 'img/placeholder-image-wide.png';
     var SLIDE_SEPARATOR = '/*CAROSELIMAGES*/';
 
-    function text(value) {
-        return value === undefined || value === null ? '' : String(value);
-    }
+    var text = Zunds.panel.text;
 
     function selectedElement() {
-        var element = global.TIO && global.TIO.jquery ? global.TIO[0] : global.TIO;
-        if (!element || element.nodeType !== 1 || !$(element).closest('#doc-root').length)
+        var element = Zunds.panel.target();
+        if (!element)
             element = Zunds.selection.element();
         if (!element || element.nodeType !== 1 || !$(element).closest('#doc-root').length)
             return null;
@@ -31,49 +29,18 @@
         return $(element).is(selector) ? element : null;
     }
 
-    function edited(element, title) {
-        Zunds.changed();
-        global.AEOM(title);
-        if (element && document.body.contains(element))
-            Zunds.selection.select(element);
-        if (Zunds.layers)
-            Zunds.layers.post();
-    }
+    var edited = Zunds.panel.edited;
 
-    /* Class names a setter may put on an element: plain tokens only. */
-    function tokens(value) {
-        return text(value).split(/\s+/).filter(function (c) { return /^[A-Za-z0-9_-]+$/.test(c); });
-    }
+    var tokens = Zunds.panel.tokens;
 
     function hasAll(element, value) {
         var wanted = tokens(value);
         return wanted.length > 0 && wanted.every(function (t) { return element.classList.contains(t); });
     }
 
-    /* Replaces the classes of `family` on the element by `value`'s; whether
-     * anything changed. */
-    function replaceClasses(element, family, value) {
-        var before = element.getAttribute('class') || '';
-        family.forEach(function (c) { tokens(c).forEach(function (t) { element.classList.remove(t); }); });
-        tokens(value).forEach(function (t) { element.classList.add(t); });
-        if (element.getAttribute('class') === '')
-            element.removeAttribute('class');
-        return (element.getAttribute('class') || '') !== before;
-    }
+    var replaceClasses = Zunds.panel.replaceClasses;
 
-    function setOrRemove(element, name, value) {
-        var v = text(value);
-        if (v === '') {
-            if (!element.hasAttribute(name))
-                return false;
-            element.removeAttribute(name);
-            return true;
-        }
-        if (element.getAttribute(name) === v)
-            return false;
-        element.setAttribute(name, v);
-        return true;
-    }
+    var setOrRemove = Zunds.panel.setOrRemove;
 
     function on(value) {
         var v = text(value).toLowerCase();

@@ -8,38 +8,15 @@
 
     var Zunds = global.Zunds;
 
-    function selectedElement() {
-        var element = global.TIO && global.TIO.jquery ? global.TIO[0] : global.TIO;
-        if (!element || element.nodeType !== 1 || !$(element).closest('#doc-root').length)
-            return null;
-        return element;
-    }
+    var selectedElement = Zunds.panel.target;
 
-    function edited(element, title) {
-        Zunds.changed();
-        global.AEOM(title);
-        if (element && document.body.contains(element))
-            Zunds.selection.select(element);
-        if (Zunds.layers)
-            Zunds.layers.post();
-    }
+    var edited = Zunds.panel.edited;
 
-    function text(value) {
-        return value === undefined || value === null ? '' : String(value);
-    }
+    var text = Zunds.panel.text;
 
-    /* Class names a setter may put on an element: plain tokens only. */
-    function tokens(value) {
-        return text(value).split(/\s+/).filter(function (c) { return /^[A-Za-z0-9_-]+$/.test(c); });
-    }
+    var tokens = Zunds.panel.tokens;
 
-    /* Replaces every class of `family` on the element by `value`'s classes. */
-    function replaceClasses(element, family, value) {
-        family.forEach(function (c) { tokens(c).forEach(function (t) { element.classList.remove(t); }); });
-        tokens(value).forEach(function (t) { element.classList.add(t); });
-        if (element.getAttribute('class') === '')
-            element.removeAttribute('class');
-    }
+    var replaceClasses = Zunds.panel.replaceClasses;
 
     function tagOf(element, family) {
         for (var i = 0; i < family.length; ++i) {
