@@ -4,8 +4,7 @@
 #include "classes/classnames.h"
 #include "classes/classstore.h"
 #include "classes/cssdeclarations.h"
-#include "model/archive/bplistreader.h"
-#include "model/archive/bplistwriter.h"
+#include "model/archive/plainplist.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -44,86 +43,6 @@ ClassRecord recordFrom(const QVariant &v)
     return {m.value(QStringLiteral("name")).toString(), m.value(QStringLiteral("rules")).toString(),
             m.value(QStringLiteral("breakpoint")).toString()};
 }
-
-quint32 writeValue(archive::BinaryPlistWriter &w, const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::QVariantMap: {
-        std::vector<quint32> keys, values;
-        const QVariantMap map = v.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            keys.push_back(w.addString(it.key()));
-            values.push_back(writeValue(w, it.value()));
-        }
-        return w.addDictionary(std::move(keys), std::move(values));
-    }
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList: {
-        std::vector<quint32> items;
-        for (const QVariant &item : v.toList())
-            items.push_back(writeValue(w, item));
-        return w.addArray(std::move(items));
-    }
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-        return w.addInteger(v.toLongLong());
-    case QMetaType::Double:
-        return w.addReal(v.toDouble());
-    case QMetaType::Bool:
-        return w.addBool(v.toBool());
-    default:
-        return w.addString(v.toString());
-    }
-}
-
-struct Reader
-{
-    const archive::BinaryPlist &plist;
-    quint64 values = 0;
-    bool failed = false;
-
-    QVariant read(quint64 obj, int depth)
-    {
-        using T = archive::BinaryPlist::Type;
-        if (failed || depth > kMaxDepth || ++values > kMaxValues || obj >= plist.objectCount()) {
-            failed = true;
-            return {};
-        }
-        switch (plist.type(obj)) {
-        case T::AsciiString:
-        case T::Utf16String:
-            return plist.stringValue(obj);
-        case T::Integer:
-            return plist.integerValue(obj);
-        case T::Real:
-            return plist.realValue(obj);
-        case T::Bool:
-            return plist.boolValue(obj);
-        case T::Array: {
-            QVariantList list;
-            for (quint64 i = 0; i < plist.count(obj) && !failed; ++i)
-                list.append(read(plist.arrayItem(obj, i), depth + 1));
-            return list;
-        }
-        case T::Dictionary: {
-            QVariantMap map;
-            for (quint64 i = 0; i < plist.count(obj) && !failed; ++i) {
-                const quint64 key = plist.dictKey(obj, i);
-                if (key >= plist.objectCount() || !plist.isString(key)) {
-                    failed = true;
-                    break;
-                }
-                map.insert(plist.stringValue(key), read(plist.dictValue(obj, i), depth + 1));
-            }
-            return map;
-        }
-        default: // data, dates, UIDs, sets: not part of a class payload
-            failed = true;
-            return {};
-        }
-    }
-};
 
 } // namespace
 
@@ -175,9 +94,7 @@ QVariantMap classClipboardPayload(ClassStore &store, const QStringList &bareName
 
 QByteArray encodeClassClipboard(const QVariantMap &payload)
 {
-    archive::BinaryPlistWriter writer;
-    const quint32 top = writeValue(writer, payload);
-    return writer.finish(top);
+    return archive::writePlainPlist(payload);
 }
 
 std::optional<QVariantMap> decodeClassClipboard(const QByteArray &bytes, QString *reason)
@@ -189,15 +106,13 @@ std::optional<QVariantMap> decodeClassClipboard(const QByteArray &bytes, QString
     };
     if (bytes.size() > kMaxClipboardBytes)
         return fail(QStringLiteral("The copied classes are too large."));
-    archive::BinaryPlist plist;
     QString error;
-    if (!plist.parse(bytes, &error))
+    const std::optional<QVariant> root = archive::readPlainPlist(bytes, {kMaxDepth, kMaxValues, false}, &error);
+    if (!root && !error.isEmpty())
         return fail(QStringLiteral("The copied classes are damaged: %1").arg(error));
-    Reader reader{plist};
-    const QVariant root = reader.read(plist.topObject(), 0);
-    if (reader.failed || root.typeId() != QMetaType::QVariantMap)
+    if (!root || root->typeId() != QMetaType::QVariantMap)
         return fail(QStringLiteral("The clipboard does not hold copied classes."));
-    const QVariantMap payload = root.toMap();
+    const QVariantMap payload = root->toMap();
     if (!payload.contains(QStringLiteral("project_ID")) || !payload.contains(QStringLiteral("paste_classes")))
         return fail(QStringLiteral("The clipboard does not hold copied classes."));
     return payload;

@@ -694,6 +694,10 @@
         }
     }
 
+    /* Page templates read the style zones and swatch ids the same way. */
+    Zunds.sections.zoneRules = zoneRules;
+    Zunds.sections.swatchIDsIn = swatchIDsIn;
+
     /* The section string of the selected section: 13 parts, see the native
      * side's parser. `classes` are the chosen class names, the swatch ids
      * and hex values the project's. */

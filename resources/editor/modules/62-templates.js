@@ -61,38 +61,6 @@
 
     /* --- page templates --------------------------------------------------- */
 
-    function templateZoneRules(zone) {
-        var css = (document.getElementById(zone) || { textContent: '' }).textContent;
-        var rules = [];
-        function walk(textIn) {
-            var depth = 0;
-            var start = 0;
-            var quote = null;
-            for (var i = 0; i < textIn.length; ++i) {
-                var c = textIn[i];
-                if (quote) {
-                    if (c === '\\') ++i;
-                    else if (c === quote) quote = null;
-                    continue;
-                }
-                if (c === '"' || c === "'") quote = c;
-                else if (c === '{') ++depth;
-                else if (c === '}' && --depth === 0) {
-                    var rule = textIn.slice(start, i + 1).trim();
-                    var open = rule.indexOf('{');
-                    var head = rule.slice(0, open).trim();
-                    if (head.indexOf('@media') === 0)
-                        walk(rule.slice(open + 1, rule.length - 1));
-                    else if (head)
-                        rules.push({ selector: head, text: rule });
-                    start = i + 1;
-                }
-            }
-        }
-        walk(css);
-        return rules;
-    }
-
     function templateLocalPath(url) {
         url = str(url).trim().replace(/^["']|["']$/g, '');
         if (!url || url.indexOf(TEMPLATE_ASSET_TOKEN) === 0)
@@ -136,16 +104,6 @@
         });
     }
 
-    function templateSwatchIDs(textIn, out) {
-        var pattern = /var\(--swatch-var-(-?\d+)\)|\b(?:bgc|tc|btn-c|wire-btn-c|ltc|icon)-(-?\d+)\b/g;
-        var m;
-        while ((m = pattern.exec(textIn)) !== null) {
-            var id = m[1] !== undefined ? m[1] : m[2];
-            if (out.indexOf(id) < 0)
-                out.push(id);
-        }
-    }
-
     /* The stored markup of an area, asset references turned into the
      * template's asset token. */
     function templateAreaMarkup(area, assets) {
@@ -170,7 +128,7 @@
             .map(function (n) { return n.charAt(0) === '.' ? n : '.' + n; });
         var zones = ['custom-classes', 'custom-classes-tablet', 'custom-classes-mob', 'custom-classes-mob-small'];
         var classCSS = zones.map(function (zone) {
-            return templateZoneRules(zone).filter(function (rule) {
+            return Zunds.sections.zoneRules(zone).filter(function (rule) {
                 return chosen.indexOf(rule.selector.split(':')[0]) >= 0;
             }).map(function (rule) { return templatiseTemplateCSS(rule.text, assets); }).join('');
         });
@@ -178,12 +136,12 @@
         areas.forEach(function (area) {
             area.find('[id]').each(function () { ids.push('#' + this.id); });
         });
-        var background = templateZoneRules('custom-backgrounds-live').filter(function (rule) {
+        var background = Zunds.sections.zoneRules('custom-backgrounds-live').filter(function (rule) {
             return ids.some(function (id) { return rule.selector.indexOf(id) >= 0; });
         }).map(function (rule) { return templatiseTemplateCSS(rule.text, assets); }).join('');
 
         var used = [];
-        templateSwatchIDs(markup.join('') + classCSS.join('') + background, used);
+        Zunds.sections.swatchIDsIn(markup.join('') + classCSS.join('') + background, used);
         var allIDs = str(swatchIDs).split(',');
         var hexes = str(hexValues).split(',');
         var usedIDs = [];

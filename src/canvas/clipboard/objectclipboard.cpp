@@ -6,8 +6,7 @@
 #include "classes/classcsstext.h"
 #include "classes/classnames.h"
 #include "classes/cssvalueops.h"
-#include "model/archive/bplistreader.h"
-#include "model/archive/bplistwriter.h"
+#include "model/archive/plainplist.h"
 #include "model/text/escaping.h"
 
 #include <QDateTime>
@@ -40,11 +39,6 @@ const QStringList &objClipStateSuffixes()
                                          QStringLiteral(":focus-within"),
                                          QStringLiteral(":focus-visible")};
     return suffixes;
-}
-
-QDateTime objClipReferenceDate()
-{
-    return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 }
 
 // Whether a value can be stored in a property list: no nulls anywhere.
@@ -80,98 +74,6 @@ bool objClipIsPlistValue(const QVariant &v, int depth = 0)
         return false;
     }
 }
-
-quint32 objClipWrite(archive::BinaryPlistWriter &w, const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::QVariantMap: {
-        std::vector<quint32> keys, values;
-        const QVariantMap map = v.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            keys.push_back(w.addString(it.key()));
-            values.push_back(objClipWrite(w, it.value()));
-        }
-        return w.addDictionary(std::move(keys), std::move(values));
-    }
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList: {
-        std::vector<quint32> items;
-        for (const QVariant &item : v.toList())
-            items.push_back(objClipWrite(w, item));
-        return w.addArray(std::move(items));
-    }
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-        return w.addInteger(v.toLongLong());
-    case QMetaType::ULongLong:
-        return w.addUnsigned(v.toULongLong());
-    case QMetaType::Double:
-        return w.addReal(v.toDouble());
-    case QMetaType::Bool:
-        return w.addBool(v.toBool());
-    case QMetaType::QByteArray:
-        return w.addData(v.toByteArray());
-    case QMetaType::QDateTime:
-        return w.addDate(objClipReferenceDate().msecsTo(v.toDateTime()) / 1000.0);
-    default:
-        return w.addString(v.toString());
-    }
-}
-
-// Walks the checked plist into plain values, bounded in depth and count;
-// UIDs, sets and nulls are not part of a clipboard dictionary.
-struct ObjectClipboardReader
-{
-    const archive::BinaryPlist &plist;
-    quint64 values = 0;
-    bool failed = false;
-
-    QVariant read(quint64 obj, int depth)
-    {
-        using T = archive::BinaryPlist::Type;
-        if (failed || depth > kObjClipMaxDepth || ++values > kObjClipMaxValues || obj >= plist.objectCount()) {
-            failed = true;
-            return {};
-        }
-        switch (plist.type(obj)) {
-        case T::AsciiString:
-        case T::Utf16String:
-            return plist.stringValue(obj);
-        case T::Integer:
-            return plist.integerValue(obj);
-        case T::Real:
-            return plist.realValue(obj);
-        case T::Bool:
-            return plist.boolValue(obj);
-        case T::Data:
-            return plist.dataValue(obj);
-        case T::Date:
-            return objClipReferenceDate().addMSecs(qint64(plist.realValue(obj) * 1000.0));
-        case T::Array: {
-            QVariantList list;
-            for (quint64 i = 0; i < plist.count(obj) && !failed; ++i)
-                list.append(read(plist.arrayItem(obj, i), depth + 1));
-            return list;
-        }
-        case T::Dictionary: {
-            QVariantMap map;
-            for (quint64 i = 0; i < plist.count(obj) && !failed; ++i) {
-                const quint64 key = plist.dictKey(obj, i);
-                if (key >= plist.objectCount() || !plist.isString(key)) {
-                    failed = true;
-                    break;
-                }
-                map.insert(plist.stringValue(key), read(plist.dictValue(obj, i), depth + 1));
-            }
-            return map;
-        }
-        default:
-            failed = true;
-            return {};
-        }
-    }
-};
 
 bool objClipIsString(const QVariant &v)
 {
@@ -418,9 +320,7 @@ std::optional<QVariantMap> createZundsObjPasteBoardData(const QVariantMap &paylo
 QByteArray encodeObjectClipboard(const QVariantMap &dictionary)
 {
     // Values a property list cannot hold (nulls from a project record) are written as empty text.
-    archive::BinaryPlistWriter writer;
-    const quint32 top = objClipWrite(writer, dictionary);
-    return writer.finish(top);
+    return archive::writePlainPlist(dictionary);
 }
 
 std::optional<QVariantMap> decodeObjectClipboard(const QByteArray &bytes, QString *reason)
@@ -432,15 +332,14 @@ std::optional<QVariantMap> decodeObjectClipboard(const QByteArray &bytes, QStrin
     };
     if (bytes.isEmpty() || bytes.size() > kObjClipMaxBytes)
         return fail(QStringLiteral("empty or too large"));
-    archive::BinaryPlist plist;
     QString error;
-    if (!plist.parse(bytes, &error))
+    const std::optional<QVariant> root =
+        archive::readPlainPlist(bytes, {kObjClipMaxDepth, kObjClipMaxValues, true}, &error);
+    if (!root && !error.isEmpty())
         return fail(error);
-    ObjectClipboardReader reader{plist};
-    const QVariant root = reader.read(plist.topObject(), 0);
-    if (reader.failed || root.typeId() != QMetaType::QVariantMap)
+    if (!root || root->typeId() != QMetaType::QVariantMap)
         return fail(QStringLiteral("not a dictionary of plain values"));
-    const QVariantMap d = root.toMap();
+    const QVariantMap d = root->toMap();
     for (const QString &key : objectClipboardKeys())
         if (!d.contains(key))
             return fail(QStringLiteral("%1 is missing").arg(key));
