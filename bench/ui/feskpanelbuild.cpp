@@ -40,7 +40,7 @@ void BM_SixtyLineEdits(benchmark::State &state)
 
 void BM_SixtyEntryComponentPanel(benchmark::State &state)
 {
-    FeskSelection &selection = currentFeskSelection();
+    FeskInstanceSelection &selection = currentFeskSelection();
     selection.targetID = QStringLiteral("bench-1");
     selection.record = {{QStringLiteral("feskID"), QStringLiteral("bench-1")}};
     selection.data = QVariantMap{{QStringLiteral("UIArray"), benchControls()}};

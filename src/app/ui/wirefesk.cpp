@@ -45,7 +45,7 @@ const ProjectState *feskActiveState(mainAppWindow &window)
 // markup and version (the canvas's "getCustomFeskHTML" answer).
 void loadComponentPage(mainAppWindow &window, const QString &body)
 {
-    const FeskSelection &current = currentFeskSelection();
+    const FeskInstanceSelection &current = currentFeskSelection();
     const QString folder = feskFolderPath(current.record.value(QStringLiteral("feskRootDirName")).toString());
     if (!current.installed() || folder.isEmpty()) {
         qCInfo(lcInspector).noquote() << "Didn't Fesk Match";

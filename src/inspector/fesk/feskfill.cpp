@@ -13,31 +13,31 @@ FeskEnvironment &feskEnvironment()
     return environment;
 }
 
-FeskSelection &currentFeskSelection()
+FeskInstanceSelection &currentFeskSelection()
 {
-    static FeskSelection selection;
+    static FeskInstanceSelection selection;
     return selection;
 }
 
-bool FeskSelection::hasControls() const
+bool FeskInstanceSelection::hasControls() const
 {
     return data && data->contains(QStringLiteral("UIArray"))
            && data->value(QStringLiteral("UIArray")).metaType().id() == QMetaType::QVariantList;
 }
 
-QVariantList FeskSelection::controls() const
+QVariantList FeskInstanceSelection::controls() const
 {
     return data ? data->value(QStringLiteral("UIArray")).toList() : QVariantList();
 }
 
-QString FeskSelection::helpURL() const
+QString FeskInstanceSelection::helpURL() const
 {
     return data ? data->value(QStringLiteral("helpURL")).toString() : QString();
 }
 
-FeskSelection readFeskSelection(const QVariantMap &selection)
+FeskInstanceSelection readFeskSelection(const QVariantMap &selection)
 {
-    FeskSelection s;
+    FeskInstanceSelection s;
     s.additional = selection.value(QStringLiteral("additional")).toMap();
     s.targetID = s.additional.value(QStringLiteral("target-id")).toString();
     for (const QString &name : s.additional.value(QStringLiteral("custom-attr-items")).toString().split(QLatin1Char(',')))
@@ -65,7 +65,7 @@ void registerFeskKindFill(SidebarModel &model)
         const QVariantMap additional = m.selection().value(QStringLiteral("additional")).toMap();
         if (!additional.contains(QStringLiteral("custom-fesk-name")))
             return;
-        FeskSelection &current = currentFeskSelection();
+        FeskInstanceSelection &current = currentFeskSelection();
         current = readFeskSelection(m.selection());
         // A missing data dictionary hides nothing; a missing key shows its section.
         if (current.data)

@@ -31,7 +31,7 @@ struct FeskEnvironment
 FeskEnvironment &feskEnvironment();
 
 // The selected component instance as the panel builds it.
-struct FeskSelection
+struct FeskInstanceSelection
 {
     QString targetID;              // the component id
     QVariantMap additional;        // the instance's values by attribute (escaped form)
@@ -50,10 +50,10 @@ struct FeskSelection
 
 // Reads a selection (the whole selection message) of a component instance:
 // the component through ComponentHooks, its attachments through the environment.
-FeskSelection readFeskSelection(const QVariantMap &selection);
+FeskInstanceSelection readFeskSelection(const QVariantMap &selection);
 
 // The selection the last fill read; the panel builds from it.
-FeskSelection &currentFeskSelection();
+FeskInstanceSelection &currentFeskSelection();
 
 // The component branch of the sidebar fill: reads the component, hides the
 // standard sections it opts out of, sets the help and edit buttons and the

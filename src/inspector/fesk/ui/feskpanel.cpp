@@ -249,7 +249,7 @@ void FeskPanel::build()
     ++m_generation;
     m_cursor = 0;
     clearView();
-    const FeskSelection &current = currentFeskSelection();
+    const FeskInstanceSelection &current = currentFeskSelection();
     if (!current.hasControls()) {
         // Not installed: ask the store.
         const QString storeID = feskStoreSearchID(current.targetID);
