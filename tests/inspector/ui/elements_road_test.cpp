@@ -55,15 +55,7 @@ public:
     void SetUp() override
     {
         path = writeInspectorSite(dir, QStringLiteral("elements.zund"), QStringLiteral("ELEMFIX1"), kElementsMarkup);
-        ASSERT_FALSE(path.isEmpty());
-        window.document().setPrompter(&prompter);
-        window.resize(1600, 900);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(openAndWait(window, path));
-        bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
-        ASSERT_NE(bar, nullptr);
-        evaluateNow(canvas(), countPageChangesScript());
+        ASSERT_NE(bar = openInspectorWindow(window, prompter, path), nullptr);
     }
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
     int pageCount(const char *script) { return evaluateNow(canvas(), QString::fromLatin1(script)).toInt(); }

@@ -123,17 +123,9 @@ public:
         ASSERT_TRUE(installFixtureComponent());
         NeighbourHook<ComponentHooks>::install(hooks);
         path = writeFeskSite(dir);
-        ASSERT_FALSE(path.isEmpty());
-        window.document().setPrompter(&prompter);
-        window.resize(1600, 900);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(openAndWait(window, path));
-        bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
-        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar = openInspectorWindow(window, prompter, path), nullptr);
         panel = bar->findChild<FeskPanel *>();
         ASSERT_NE(panel, nullptr);
-        evaluateNow(canvas(), countPageChangesScript());
     }
     void TearDown() override { NeighbourHook<ComponentHooks>::install(nullptr); }
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }

@@ -45,15 +45,7 @@ protected:
     void SetUp() override
     {
         path = writeInspectorSite(dir, QStringLiteral("site.zund"), QStringLiteral("INSPFIX1"), kRoadMarkup);
-        ASSERT_FALSE(path.isEmpty());
-        window.document().setPrompter(&prompter);
-        window.resize(1600, 900);
-        window.show();
-        ASSERT_TRUE(openAndWait(window, path));
-        bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
-        ASSERT_NE(bar, nullptr);
-        // Counts the page's "change" posts and after-edit steps.
-        evaluateNow(canvas(), countPageChangesScript());
+        ASSERT_NE(bar = openInspectorWindow(window, prompter, path), nullptr);
     }
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
     int pageCount(const char *name) { return evaluateNow(canvas(), QString::fromLatin1(name)).toInt(); }

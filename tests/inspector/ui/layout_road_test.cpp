@@ -42,12 +42,7 @@ QString writeLayoutSite(const QTemporaryDir &dir)
         "<div class=\"container\"><div id=\"grid\" class=\"row\">"
         "<div id=\"c1\" class=\"col\"><p id=\"para\">Hello</p></div><div id=\"c2\" class=\"col\"><p>Two</p></div>"
         "</div><hr id=\"line\"></div></section></div>");
-    const QString path = dir.filePath(QStringLiteral("layout.zund"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
-    return path;
+    return writeInspectorProject(dir, QStringLiteral("layout.zund"), state);
 }
 
 class LayoutRoad : public ::testing::Test
@@ -56,15 +51,7 @@ public:
     void SetUp() override
     {
         path = writeLayoutSite(dir);
-        ASSERT_FALSE(path.isEmpty());
-        window.document().setPrompter(&prompter);
-        window.resize(1600, 900);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(openAndWait(window, path));
-        bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
-        ASSERT_NE(bar, nullptr);
-        js(countPageChangesScript());
+        ASSERT_NE(bar = openInspectorWindow(window, prompter, path), nullptr);
     }
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
     QVariant js(const QString &script) { return evaluateNow(canvas(), script); }

@@ -72,12 +72,7 @@ QString writeMediaSite(const QTemporaryDir &dir, const QString &clip)
         "<audio id=\"song\"></audio>"
         "</div></section></div>")
                           .arg(clip.toHtmlEscaped());
-    const QString path = dir.filePath(QStringLiteral("media.zund"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
-    return path;
+    return writeInspectorProject(dir, QStringLiteral("media.zund"), state);
 }
 
 // Runs a script in a web view and waits for its value.
@@ -138,15 +133,7 @@ public:
         video.write(bytes);
         video.close();
         path = writeMediaSite(dir, clip);
-        ASSERT_FALSE(path.isEmpty());
-        window.document().setPrompter(&prompter);
-        window.resize(1600, 900);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(openAndWait(window, path));
-        bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
-        ASSERT_NE(bar, nullptr);
-        evaluateNow(canvas(), countPageChangesScript());
+        ASSERT_NE(bar = openInspectorWindow(window, prompter, path), nullptr);
     }
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
     int pageCount(const char *script) { return evaluateNow(canvas(), QString::fromLatin1(script)).toInt(); }

@@ -51,16 +51,8 @@ protected:
     void SetUp() override
     {
         path = writeInspectorSite(dir, QStringLiteral("text.zund"), QStringLiteral("TEXTFIX1"), kTextMarkup);
-        ASSERT_FALSE(path.isEmpty());
-        window.document().setPrompter(&prompter);
-        window.resize(1600, 900);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(openAndWait(window, path));
-        bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
-        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar = openInspectorWindow(window, prompter, path), nullptr);
         undo = canvasActions(window.document()).undo;
-        js(countPageChangesScript());
     }
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
     QVariant js(const QString &script) { return evaluateNow(canvas(), script); }

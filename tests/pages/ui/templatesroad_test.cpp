@@ -5,6 +5,8 @@
 #include "canvas/ui/canvastestsupport.h"
 
 #include "app/document/wirepages.h"
+#include "app/quickstart/ui/smartstartwindow.h"
+#include "app/ui/wirequickstart.h"
 #include "canvas/notificationbus.h"
 #include "platform/supportpaths.h"
 #include "pages/navmenus.h"
@@ -169,4 +171,9 @@ TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
                !w.idOf("Landing").isEmpty();
     }));
     EXPECT_TRUE(files.hasUnsavedChanges());
+    // The quick start shows to set the new site up.
+    EXPECT_TRUE(waitUntil([&] {
+        smartStartWindow *quick = existingSmartStartWindow(w.window);
+        return quick && quick->isVisible();
+    }));
 }
