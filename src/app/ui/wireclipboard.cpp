@@ -9,6 +9,7 @@
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
 #include "assets/assethooks.h"
+#include "assets/assetrecords.h"
 #include "canvas/clipboard/canvasclipboard.h"
 #include "canvas/clipboard/canvasdrop.h"
 #include "canvas/clipboard/ui/webelementdrag.h"
@@ -38,16 +39,6 @@ namespace zunds {
 namespace mc = menucommand;
 
 namespace {
-
-QStringList wireClipAssetPaths(const ProjectState &state)
-{
-    QStringList paths;
-    for (const archive::Value *list : {&state.projectAssetArray, &state.projectEmbeddedAssetArray})
-        if (list->isArray())
-            for (const archive::Value &record : list->items())
-                paths << record.deref().value(QStringLiteral("path")).toString();
-    return paths;
-}
 
 QVariantList wireClipList(const archive::Value &value)
 {
@@ -233,7 +224,7 @@ private:
             ProjectState *state = tabs->projectState(id);
             if (!state)
                 return std::nullopt;
-            return wireClipAssetPaths(*state);
+            return assetPaths(state->projectAssetArray) + assetPaths(state->projectEmbeddedAssetArray);
         };
         h.projectAssetPaths = [] { return assetHooks().projectAssetPaths(); };
         h.embedsAssets = [] { return assetHooks().embedsAssetsByDefault(); };

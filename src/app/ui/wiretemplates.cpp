@@ -61,15 +61,6 @@ pageObjPtr templatesActivePage(ZundsDocument &document)
     return {};
 }
 
-QStringList registeredAssetPaths(const ProjectState &state)
-{
-    QStringList out;
-    if (state.projectAssetArray.isArray())
-        for (const archive::Value &record : state.projectAssetArray.items())
-            out << assetPath(record);
-    return out;
-}
-
 struct TemplatesUI : QObject
 {
     // Private copies of opened site templates: a save can never reach the
@@ -218,7 +209,7 @@ PageTemplateSaver *makeSaver(mainAppWindow &window, QObject *owner)
             for (const archive::Value &widget : state->codeSnippetData.items())
                 input.codeWidgets << widget;
         input.framework = state->frameworkVersion;
-        for (const QString &path : registeredAssetPaths(*state)) {
+        for (const QString &path : assetPaths(state->projectAssetArray)) {
             input.allowedAssetPaths << path;
             const QString copy = assetHooks().checkIfPathHasATempPath(path);
             if (copy != path)
@@ -326,7 +317,7 @@ void wireTemplatesAndMenus(mainAppWindow &window)
     };
     host.projectAssetPaths = [doc] {
         const ProjectState *state = templatesProjectState(*doc);
-        return state ? registeredAssetPaths(*state) : QStringList();
+        return state ? assetPaths(state->projectAssetArray) : QStringList();
     };
     host.openSiteTemplate = [doc, ui](const QString &projectPath) {
         if (!ui->siteCopies.isValid())
