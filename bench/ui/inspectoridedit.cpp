@@ -58,10 +58,7 @@ void BM_IDEditToChange(benchmark::State &state)
                               .text(QStringLiteral("heading-%1").arg(next++))
                               .script());
         loop.exec();
-        // One round trip, so the page has finished with this edit before the next.
-        QEventLoop settle;
-        g_view->evaluate(QStringLiteral("0"), [&settle](const QVariant &) { settle.quit(); });
-        settle.exec();
+        bench::settle(*g_view);
     }
     QObject::disconnect(connection);
     bench::reportMicros(state, std::move(micros));
@@ -69,16 +66,6 @@ void BM_IDEditToChange(benchmark::State &state)
 
 BENCHMARK(BM_EmptyRunJavaScript)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IDEditToChange)->Iterations(1000)->Unit(benchmark::kMicrosecond);
-
-bool waitFor(const std::function<bool()> &done)
-{
-    for (int i = 0; i < 3000 && !done(); ++i) {
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 } // namespace
 
@@ -101,7 +88,7 @@ int main(int argc, char **argv)
         " zund.appendChild(h); page.appendChild(zund); document.getElementById('doc-root').appendChild(page);"
         " Zunds.selection.select(h); window.__benchReady = true; })();"));
     bool ready = false;
-    if (!waitFor([&] {
+    if (!bench::waitFor([&] {
             view.evaluate(QStringLiteral("window.__benchReady === true"),
                           [&ready](const QVariant &v) { ready = v.toBool(); });
             return ready;

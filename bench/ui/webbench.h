@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <unistd.h>
 #include <vector>
 
@@ -33,6 +34,25 @@ inline void loadEditorPage(WebCanvasView &view)
     QObject::connect(&view, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     view.loadEditorPage();
+    loop.exec();
+}
+
+// Lets the event loop run until `done` holds (at most 30 s); whether it does.
+inline bool waitFor(const std::function<bool()> &done)
+{
+    for (int i = 0; i < 3000 && !done(); ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+// One round trip to the page, so it has finished with what came before.
+inline void settle(WebCanvasView &view)
+{
+    QEventLoop loop;
+    view.evaluate(QStringLiteral("0"), [&loop](const QVariant &) { loop.quit(); });
     loop.exec();
 }
 

@@ -59,9 +59,7 @@ void BM_PaddingEditToUndoState(benchmark::State &state)
                                      .script());
         loop.exec();
         current = nullptr;
-        QEventLoop settle;
-        g_paddingView->evaluate(QStringLiteral("0"), [&settle](const QVariant &) { settle.quit(); });
-        settle.exec();
+        bench::settle(*g_paddingView);
     }
     QObject::disconnect(connection);
     bench::reportMicros(state, std::move(micros));
@@ -69,16 +67,6 @@ void BM_PaddingEditToUndoState(benchmark::State &state)
 
 BENCHMARK(BM_ReadPageMarkupTwice)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaddingEditToUndoState)->Iterations(200)->Unit(benchmark::kMicrosecond);
-
-bool waitForPaddingPage(const std::function<bool()> &done)
-{
-    for (int i = 0; i < 3000 && !done(); ++i) {
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 } // namespace
 
@@ -108,7 +96,7 @@ int main(int argc, char **argv)
         " AP = '1'; if (Zunds.undo) Zunds.undo.resetBaseline();"
         " Zunds.selection.select(document.getElementById('z100')); window.__benchReady = true; })();"));
     bool ready = false;
-    if (!waitForPaddingPage([&] {
+    if (!bench::waitFor([&] {
             view.evaluate(QStringLiteral("window.__benchReady === true"),
                           [&ready](const QVariant &v) { ready = v.toBool(); });
             return ready;
