@@ -121,7 +121,7 @@ protected:
     }
     bool waitForBundle(QSignalSpy &spy)
     {
-        return test::waitUntil([&spy] { return !spy.isEmpty(); }, 20000);
+        return test::waitUntil([&spy] { return !spy.isEmpty(); });
     }
 
     DeepLinkRouter router;
