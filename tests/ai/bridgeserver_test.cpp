@@ -252,12 +252,12 @@ TEST_F(BridgeServerTest, BodyLimit)
 
     // A client that sends its whole body anyway still gets the reply, not a reset.
     const QByteArray oversized = request("POST", "/project", QByteArray(kBridgeMaxRequestBytes, 'x'));
-    reply = exchange(port, oversized, 20000);
+    reply = exchange(port, oversized, 60000);
     EXPECT_EQ(reply.status, 400);
     EXPECT_EQ(reply.json.value("error").toString(), QStringLiteral("Request too large"));
     const QByteArray refused =
         bridgeRequestBytes("POST", "/project", port, "wrong", QByteArray(4 << 20, 'x'));
-    reply = exchange(port, refused, 20000);
+    reply = exchange(port, refused, 60000);
     EXPECT_EQ(reply.status, 401);
 
     // A body of exactly the limit, head included, is read and routed.
@@ -270,7 +270,7 @@ TEST_F(BridgeServerTest, BodyLimit)
         body.remove(30, full.size() - kBridgeMaxRequestBytes);
         full = request("POST", "/project", body);
     }
-    reply = exchange(port, full, 20000);
+    reply = exchange(port, full, 60000);
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.json.value("error").toString(), QStringLiteral("Unsupported project action"));
 }

@@ -81,6 +81,10 @@ TEST(SaveKill, ProjectFileIsAlwaysOldOrNew)
         QProcess writer;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QLatin1String(kTargetVariable), target);
+        // The writer runs one named test: a shard setting passed on from ctest
+        // would leave it out.
+        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         writer.setProcessEnvironment(environment);
         writer.start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--gtest_filter=SaveKill.Writer")});

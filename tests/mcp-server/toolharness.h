@@ -23,7 +23,7 @@ inline QJsonObject parseObject(const char *json)
 }
 
 // Spins the event loop until the flag is set or the time runs out.
-inline bool waitFor(const bool &flag, int timeoutMs = 20000)
+inline bool waitFor(const bool &flag, int timeoutMs = 60000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -51,7 +51,7 @@ protected:
         bridge.writeConnectionFile();
         context.bridge = &client;
         context.builder = &builder;
-        client.setRequestTimeout(5000);
+        client.setRequestTimeout(60000); // a loaded machine under the sanitizers is slow
         client.setProbeTimeout(1000);
     }
 

@@ -148,7 +148,11 @@ void DeepLinkRouter::downloadPackageBundle(const QUrl &address, const QString &f
             installed = componentHooks().quickInstallPac(download->filePath());
         else if (!ok)
             qCInfo(lcDeepLinks).noquote() << "Package bundle download failed:" << error;
-        // The private folder and the file in it go with the download.
+        // The private folder and the file in it go with the download. It is
+        // over now, not only once the object is gone: a link handled before
+        // the deferred delete runs must not be turned away as still running.
+        if (m_download == download)
+            m_download.clear();
         download->deleteLater();
         Q_EMIT packageBundleFinished(installed);
     });

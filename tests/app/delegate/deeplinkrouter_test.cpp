@@ -296,6 +296,11 @@ TEST_F(DeepLinkRouterTest, PackageBundlesDownloadIntoAPrivateFolderThatGoesAway)
 
     prompter.questionAnswers = {true, true, true, true};
     QSignalSpy finished(&router, &DeepLinkRouter::packageBundleFinished);
+    // A link that arrives as the last download ends (before its object is
+    // deleted) is taken, not turned away as still running.
+    QList<bool> runningWhenFinished;
+    QObject::connect(&router, &DeepLinkRouter::packageBundleFinished, &router,
+                     [&] { runningWhenFinished << router.downloadRunning(); });
     router.setDownloadLimits({100000, 20000});
     router.handleURLEvent(link("/p/Shop%20Kit.zexpac"));
     ASSERT_TRUE(router.downloadRunning());
@@ -326,6 +331,7 @@ TEST_F(DeepLinkRouterTest, PackageBundlesDownloadIntoAPrivateFolderThatGoesAway)
         EXPECT_FALSE(finished.takeFirst().at(0).toBool());
     }
     EXPECT_EQ(components->pacs.size(), 2);
+    EXPECT_EQ(runningWhenFinished, QList<bool>(4, false));
 }
 
 TEST_F(DeepLinkRouterTest, LivePreviewsWaitForADocument)

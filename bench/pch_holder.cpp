@@ -1,0 +1,1 @@
+// Holds a precompiled header the benchmark programs share.
