@@ -30,8 +30,10 @@ public:
 
     qsizetype skipSpace(qsizetype i) const
     {
-        while (i < m_n && (m_d[i] == u' ' || m_d[i] == u'\n' || m_d[i] == u'\t' || m_d[i] == u'\r' ||
-                           (m_d[i] > 127 && QChar(m_d[i]).isSpace())))
+        // The same white space as QString::trimmed(), which cleans names:
+        // a form feed before "@…" must not make a rule read as an at-rule on
+        // the next reading only.
+        while (i < m_n && QChar::isSpace(m_d[i]))
             ++i;
         return i;
     }

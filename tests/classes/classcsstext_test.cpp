@@ -108,6 +108,21 @@ TEST(ClassCSSText, AnAtRuleWithUnevenBracketsReadsTheSameInsideItsBreakpoint)
     }
 }
 
+TEST(ClassCSSText, EveryWhiteSpaceBeforeAPieceCountsTheSame)
+{
+    // A form feed or vertical tab before "@…" is trimmed off the name, so the
+    // first reading must treat it as white space too, or the saved text reads
+    // back as a different (opaque) piece.
+    for (const QString lead : {QStringLiteral("\f"), QStringLiteral("\v"), QStringLiteral(" \f\n")}) {
+        const QString text = lead + QStringLiteral("@medi.x{a:b;}.y{c:d;}");
+        for (int breakpoint = 1; breakpoint <= 4; ++breakpoint) {
+            const ClassCSSCapture first = captureClassCSS(text, breakpoint);
+            const ClassCSSCapture again = captureClassCSS(compileBreakpointCSS(first.records, breakpoint), breakpoint);
+            EXPECT_EQ(again.records, first.records) << breakpoint;
+        }
+    }
+}
+
 TEST(ClassCSSText, PlaceholderStateIsReadWithTwoColons)
 {
     const ClassCSSCapture c = captureClassCSS(QStringLiteral(".x:placeholder{color:red;}.y::placeholder{}"), 1);
