@@ -25,7 +25,10 @@ for target in "$build"/tests/fuzz/fuzz_*; do
   corpus="$root/tests/fuzz/corpus/${name#fuzz_}"
   (
     work="$(mktemp -d)"
-    "$target" -seed=1 -runs=20000 -max_len=65536 "$work" "$corpus" > "$logs/$name.log" 2>&1
+    # A crash is written beside the log (its Base64 is in the log), not into
+    # the checkout.
+    "$target" -seed=1 -runs=20000 -max_len=65536 -artifact_prefix="$logs/$name-" "$work" "$corpus" \
+      > "$logs/$name.log" 2>&1
     code=$?
     rm -rf "$work"
     exit $code
