@@ -57,7 +57,9 @@ struct FinishedSite
                     "<input name=\"name\" required><input type=\"email\" name=\"email\"><button type=\"submit\">Send"
                     "</button></form>";
         pages[1] += "<section class=\"zund parallax\">p</section>";
-        pages[0] += "<div class=\"scroll-fx-left\">s</div>";
+        pages[0] += "<div class=\"scroll-fx-left\">s</div><picture><source type=\"image/webp\" srcset=\"img/a%2C%20b.png.webp\">"
+                    "<img src=\"img/a%2C%20b.png\" alt=\"x\"></picture><picture><source type=\"image/webp\" "
+                    "srcset=\"img/none.jpg.webp\"><img src=\"https://example.org/none.jpg\" alt=\"y\"></picture>";
         fixture.data.pageMarkup = pages.join("/**/");
         fixture.pre.parallax = fixture.pre.scrollFX = true;
         fixture.data.formData =
@@ -109,6 +111,12 @@ TEST(SiteFinish, lazyImagesPreloaderActiveLinksFontsAndAttachments)
     EXPECT_EQ(about.count("data-active-page=\"active &quot;x&quot;\""), 1) << about.toStdString();
     EXPECT_FALSE(home.contains("data-active-page=\"active &quot;x&quot;\">About"));
     EXPECT_TRUE(home.contains("data-active-page")) << "the home page's own nav link";
+
+    // WebP sources name only copies the run made.
+    EXPECT_TRUE(home.contains("<source type=\"image/webp\" srcset=\"img/lazyload-ph.png\" data-srcset=\"img/a%2C%20b.webp\">"))
+        << home.toStdString();
+    EXPECT_FALSE(home.contains("none.webp"));
+    EXPECT_TRUE(QFileInfo::exists(root + "/img/a, b.webp"));
 
     // Scroll effects and parallax load only where a page has them.
     EXPECT_TRUE(home.contains("js/scrollFX.js") && !home.contains("universal-parallax"));

@@ -159,7 +159,31 @@
             if (e.hasAttribute('style'))
                 e.setAttribute('style', rewriteCSSURLs(e.getAttribute('style')));
         }
+        if (run.webp)
+            offerWebP(copy);
         return copy.innerHTML;
+    }
+
+    /* With WebP copies on, a JPEG or PNG image of the site's own is offered
+     * as WebP first ("img/a.jpg.webp" is the export's name for "img/a.webp";
+     * the export drops the source when no copy was made). */
+    function offerWebP(copy) {
+        copy.querySelectorAll('img[src]').forEach(function (img) {
+            var src = img.getAttribute('src');
+            if (!/^img\/[^\/]+\.(jpe?g|png)$/i.test(src))
+                return;
+            var parent = img.parentNode;
+            if (!parent || (parent.tagName && parent.tagName.toLowerCase() === 'picture'))
+                return;
+            var doc = img.ownerDocument;
+            var picture = doc.createElement('picture');
+            var source = doc.createElement('source');
+            source.setAttribute('type', 'image/webp');
+            source.setAttribute('srcset', src + '.webp');
+            parent.insertBefore(picture, img);
+            picture.appendChild(source);
+            picture.appendChild(img);
+        });
     }
 
     /* Features the site uses. */
@@ -203,7 +227,8 @@
         }).filter(Boolean);
     }
 
-    global.getSectionCleanHTML = function (selector, exportType, pageIDs) {
+    global.getSectionCleanHTML = function (selector, exportType, pageIDs, webp) {
+        run.webp = text(webp) === '1' || webp === true || webp === 1;
         if (selector === '.page[data-pn]') {
             return pageContainers(pageIDs).map(function (page) {
                 return cleanCopy(page, page.id.slice(3));
