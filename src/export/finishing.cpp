@@ -6,7 +6,7 @@ namespace zunds {
 
 namespace {
 
-void replaceAllIn(QString &text, const QList<QPair<QString, QString>> &table)
+void finishingReplaceAll(QString &text, const QList<QPair<QString, QString>> &table)
 {
     for (const auto &[find, with] : table)
         text.replace(find, with);
@@ -109,23 +109,23 @@ QString tweakHTMLString(const QString &input, bool forExport, bool php, const Fi
     QString text = input;
     if (php) {
         // "<?php" needs white space after it to open PHP code.
-        replaceAllIn(text, {{QStringLiteral("<zunds-php-snippet>"), QStringLiteral("<?php ")},
+        finishingReplaceAll(text, {{QStringLiteral("<zunds-php-snippet>"), QStringLiteral("<?php ")},
                             {QStringLiteral("</zunds-php-snippet>"), QStringLiteral(" ?>")}});
         if (forExport)
-            replaceAllIn(text, {{QStringLiteral("<fesk-php-snippet>"), QStringLiteral("<?php ")},
+            finishingReplaceAll(text, {{QStringLiteral("<fesk-php-snippet>"), QStringLiteral("<?php ")},
                                 {QStringLiteral("</fesk-php-snippet>"), QStringLiteral(" ?>")}});
-        replaceAllIn(text, {{QStringLiteral("&gt;"), QStringLiteral(">")},
+        finishingReplaceAll(text, {{QStringLiteral("&gt;"), QStringLiteral(">")},
                             {QStringLiteral("<!--?php"), QStringLiteral("<?php")},
                             {QStringLiteral("?-->"), QStringLiteral("?>")}});
     }
-    replaceAllIn(text, {{QStringLiteral("&amp;"), QStringLiteral("&")},
+    finishingReplaceAll(text, {{QStringLiteral("&amp;"), QStringLiteral("&")},
                         {QStringLiteral("zunds-onclick=\""), QStringLiteral("onclick=\"")}});
     if (!values.recaptchaSiteKey.isEmpty())
         text.replace(QStringLiteral("google_recapture_site_key"), values.recaptchaSiteKey.toHtmlEscaped());
     text.replace(QStringLiteral("type=\"zunds-hidden\""), QStringLiteral("type=\"hidden\""));
     if (!forExport)
         return text;
-    replaceAllIn(text, {
+    finishingReplaceAll(text, {
                            {QStringLiteral("data-zunds-export-width"), QStringLiteral("width")},
                            {QStringLiteral("data-zunds-export-height"), QStringLiteral("height")},
                            {QStringLiteral("hide-in-zunds-edit-mode-only"), QString()},
@@ -144,7 +144,7 @@ QString tweakHTMLString(const QString &input, bool forExport, bool php, const Fi
                            {QStringLiteral("</main>\n<main>"), QString()},
                        });
     if (values.protectImages)
-        replaceAllIn(text, {{QStringLiteral("img-fluid"), QStringLiteral("img-fluid img-protected")},
+        finishingReplaceAll(text, {{QStringLiteral("img-fluid"), QStringLiteral("img-fluid img-protected")},
                             {QStringLiteral("carousel-item"), QStringLiteral("carousel-item img-protected")},
                             {QStringLiteral("navbar-brand"), QStringLiteral("navbar-brand img-protected")}});
     return removeUnwantedCustomFeskAttributes(text, values.usedImages);
@@ -212,7 +212,7 @@ QString applyLazyLoad(const QString &input, const QStringList &usedVideos)
         last = m.capturedEnd(0);
     }
     out += QStringView(text).mid(last);
-    replaceAllIn(out, {
+    finishingReplaceAll(out, {
                           {QStringLiteral("data-carousel-set="), QStringLiteral("srcset=")},
                           {QStringLiteral("embed-responsive-item"), QStringLiteral("embed-responsive-item lazyload")},
                           {QStringLiteral("class=\"zund-video"), QStringLiteral("class=\"zund-video lazyload")},

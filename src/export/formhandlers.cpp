@@ -29,7 +29,7 @@ bool plainAddressList(const QString &text)
     return !parts.isEmpty();
 }
 
-QString formText(const QJsonObject &o, const char *key)
+QString formExportText(const QJsonObject &o, const char *key)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     if (v.isString())
@@ -39,7 +39,7 @@ QString formText(const QJsonObject &o, const char *key)
     return QString();
 }
 
-bool formFlag(const QJsonObject &o, const char *key)
+bool formExportFlag(const QJsonObject &o, const char *key)
 {
     const QJsonValue v = o.value(QLatin1String(key));
     return v.isBool() ? v.toBool() : (v.toString() == QLatin1String("true") || v.toString() == QLatin1String("1"));
@@ -73,7 +73,7 @@ QString phpDoubleQuoted(const QString &text)
     return out;
 }
 
-QString singleLine(const QString &text)
+QString formSingleLine(const QString &text)
 {
     QString out = text;
     out.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -137,20 +137,20 @@ QList<FormRecord> parseFormExport(const QString &body)
     for (qsizetype i = 0; i < forms.size(); ++i) {
         const QJsonObject o = QJsonDocument::fromJson(forms.at(i).toUtf8()).object();
         FormRecord form;
-        form.name = formText(o, "name");
+        form.name = formExportText(o, "name");
         if (form.name.isEmpty())
             continue;
-        form.sendTo = formText(o, "sendto");
-        form.from = formText(o, "from");
-        form.subject = checkFormSubject(formText(o, "subject"));
-        form.greeting = checkFormGreeting(formText(o, "greeting"));
-        form.smtpID = checkSMTP_ID(formText(o, "smtp-id"));
-        form.recaptcha = formFlag(o, "recapture");
+        form.sendTo = formExportText(o, "sendto");
+        form.from = formExportText(o, "from");
+        form.subject = checkFormSubject(formExportText(o, "subject"));
+        form.greeting = checkFormGreeting(formExportText(o, "greeting"));
+        form.smtpID = checkSMTP_ID(formExportText(o, "smtp-id"));
+        form.recaptcha = formExportFlag(o, "recapture");
         for (const QString &f : fieldGroups.value(i).split(QStringLiteral("/*0*/"), Qt::SkipEmptyParts)) {
             const QJsonObject fo = QJsonDocument::fromJson(f.toUtf8()).object();
             if (fo.isEmpty())
                 continue;
-            form.fields << FormField{formText(fo, "type"), formText(fo, "id"), formFlag(fo, "required")};
+            form.fields << FormField{formExportText(fo, "type"), formExportText(fo, "id"), formExportFlag(fo, "required")};
         }
         // Two forms of one name write one file: the later one wins.
         for (qsizetype k = 0; k < out.size(); ++k)
@@ -228,7 +228,7 @@ FormHandlerText formHandlerPHP(const FormRecord &form, const QString &plainTempl
                                          "exit('failed_validation');\n\t}\n}")
                               .arg(headerValues.join(QStringLiteral(", ")));
     }
-    QString greeting = singleLine(form.greeting);
+    QString greeting = formSingleLine(form.greeting);
     if (out.usesSMTP)
         greeting = greeting.toHtmlEscaped();
     QString body = phpDoubleQuoted(greeting) + QStringLiteral(" \\n\\n") + bodyLines.join(QString());
@@ -247,13 +247,13 @@ FormHandlerText formHandlerPHP(const FormRecord &form, const QString &plainTempl
     QHash<QString, QString> values = {
         {QStringLiteral("/*form_validation*/"), validationCode},
         {QStringLiteral("/*form_variables*/"), variableCode},
-        {QStringLiteral("/*send_to_email*/"), phpLiteral(singleLine(form.sendTo))},
-        {QStringLiteral("/*form_subject*/"), phpLiteral(singleLine(form.subject))},
+        {QStringLiteral("/*send_to_email*/"), phpLiteral(formSingleLine(form.sendTo))},
+        {QStringLiteral("/*form_subject*/"), phpLiteral(formSingleLine(form.subject))},
         {QStringLiteral("/*email_body*/"), body},
-        {QStringLiteral("/*from_email*/"), phpLiteral(singleLine(from))},
+        {QStringLiteral("/*from_email*/"), phpLiteral(formSingleLine(from))},
         {QStringLiteral("/*reply_to*/"), replyTo},
         {QStringLiteral("/*site_name*/"),
-         phpLiteral(singleLine(siteName).isEmpty() ? QStringLiteral("Zunds Website") : singleLine(siteName))},
+         phpLiteral(formSingleLine(siteName).isEmpty() ? QStringLiteral("Zunds Website") : formSingleLine(siteName))},
     };
     if (out.usesSMTP) {
         // The server's settings, password included, live only in the private
