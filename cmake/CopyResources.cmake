@@ -45,6 +45,21 @@ foreach(pair IN LISTS vendor)
   endif()
 endforeach()
 
+# e32: the mail library exported form handlers use, from Debian's
+# libphp-phpmailer (installed by the setup script).
+set(zunds_phpmailer "/usr/share/php/libphp-phpmailer/src")
+if(EXISTS "${zunds_phpmailer}/PHPMailer.php")
+  file(MAKE_DIRECTORY "${DST}/export/forms/PHPMailer/src")
+  foreach(name Exception.php PHPMailer.php SMTP.php)
+    file(COPY_FILE "${zunds_phpmailer}/${name}" "${DST}/export/forms/PHPMailer/src/${name}" ONLY_IF_DIFFERENT)
+  endforeach()
+  if(EXISTS "/usr/share/doc/libphp-phpmailer/copyright")
+    file(COPY_FILE "/usr/share/doc/libphp-phpmailer/copyright" "${DST}/export/forms/PHPMailer/LICENSE" ONLY_IF_DIFFERENT)
+  endif()
+else()
+  message(WARNING "Missing PHPMailer: run scripts/install-deps.sh")
+endif()
+
 # The editor page's own scripts and styles are small modules by concern;
 # the page loads them as one script and one style sheet, in file-name order.
 function(zunds_bundle pattern out)

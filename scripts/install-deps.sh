@@ -24,6 +24,8 @@ packages=(
   sox
   libfontconfig-dev woff2 fonts-dejavu-core openssl
   xdg-utils desktop-file-utils
+  # e32: exported form handlers (php -l and php-cgi in the tests, PHPMailer copied into sites)
+  php-cli php-cgi libphp-phpmailer
 )
 
 missing=()

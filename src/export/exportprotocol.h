@@ -39,6 +39,9 @@ struct ExportData
     QStringList sitemapAssets; // JSON objects, one per entry
     QStringList themeIDs;
     QString widgetData; // "wordpress" only
+    // The forms and their fields as the page posted them with `formExport`
+    // before the export data (empty when the site has no form).
+    QString formData;
 };
 
 // The script that makes the page post `beginExport`.

@@ -112,6 +112,11 @@ void ExportRun::processExportBegin(const QString &body)
     m_send(QStringLiteral("SCDFE(%1,%2,%3, %4)")
                .arg(jsLiteral(s.settings.lazyLoad ? QStringLiteral("1") : QStringLiteral("0")), jsLiteral(QString()),
                     jsLiteral(QString()), QString::number(s.homePageID.toLongLong())));
+    // The page posts the form data synchronously, so it arrives before the
+    // export data it precedes.
+    m_formData.clear();
+    if (m_pre.formsUsed)
+        m_send(QStringLiteral("CUFDA(%1);").arg(jsLiteral(s.homePageID)));
     m_send(QStringLiteral("window.webkit.messageHandlers.exportSite.postMessage(%1);")
                .arg(exportDataExpression(s.exportType, ids.join(QLatin1Char(',')), s.homePageID,
                                          s.settings.generateWebP && !s.previewExport)));
@@ -133,6 +138,7 @@ void ExportRun::generateExport(const QString &body)
         emit finished(false, report, m_request.folder);
         return;
     }
+    data->formData = m_formData;
     // The list split takes the "/" of absolute paths; put it back.
     for (QStringList *list : {&data->images, &data->videos, &data->downloads, &data->audio}) {
         for (QString &entry : *list) {
@@ -152,6 +158,12 @@ void ExportRun::generateExport(const QString &body)
         }
     }
     writeSite(m_pre, std::move(*data));
+}
+
+void ExportRun::createFormServerFiles(const QString &body)
+{
+    if (m_state == State::WaitingForData)
+        m_formData = body;
 }
 
 void ExportRun::writeSite(PreExportValues pre, ExportData data)

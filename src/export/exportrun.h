@@ -54,6 +54,8 @@ public:
     // The canvas's answers (dispatcher operations).
     void processExportBegin(const QString &body);
     void generateExport(const QString &body);
+    // The page's form data, posted just before the export data.
+    void createFormServerFiles(const QString &body);
 
     // How long each canvas answer may take.
     void setAnswerTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
@@ -73,6 +75,7 @@ private:
     State m_state = State::Idle;
     ExportRequest m_request;
     PreExportValues m_pre;
+    QString m_formData;
     QTimer m_timeout;
     int m_timeoutMs = 60000;
 };

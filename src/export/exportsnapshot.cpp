@@ -19,6 +19,35 @@ bool flagField(const QString &t, bool fallback)
     return t.isEmpty() ? fallback : readBooleanText(t);
 }
 
+QString snapshotText(const archive::Value &record, const QString &key)
+{
+    const archive::Value &v = record.deref().value(key).deref();
+    return v.isString() ? v.toString() : QString();
+}
+
+ExportAttachment snapshotAttachment(const QString &path, const QString &name, const QByteArray &data)
+{
+    ExportAttachment a;
+    a.path = path;
+    a.name = name.isEmpty() ? path.mid(path.lastIndexOf(QLatin1Char('/')) + 1) : name;
+    a.data = data;
+    return a;
+}
+
+QList<ExportAttachment> snapshotAttachments(const archive::Value &array)
+{
+    QList<ExportAttachment> out;
+    for (const archive::Value &item : array.deref().items()) {
+        const archive::Value &record = item.deref();
+        const archive::Value &data = record.value(QStringLiteral("Data")).deref();
+        const QByteArray bytes = data.isData() ? data.toData() : data.toString().toUtf8();
+        const QString path = snapshotText(record, QStringLiteral("Path"));
+        if (!path.isEmpty() || !bytes.isEmpty())
+            out << snapshotAttachment(path, snapshotText(record, QStringLiteral("Name")), bytes);
+    }
+    return out;
+}
+
 } // namespace
 
 ExportSnapshot makeExportSnapshot(const ProjectState &p)
@@ -74,12 +103,34 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
         e.robotIndex = flagField(r.robotIndexPage(), true);
         e.viewPortFixed = intField(r.viewPortFixed(), 1);
         e.allowZoom = intField(r.allowZoom(), 1);
+        for (const QVariant &item : r.pageAttachments()) {
+            const QVariantMap a = item.toMap();
+            const QVariant data = a.value(QStringLiteral("Data"));
+            e.attachments << snapshotAttachment(a.value(QStringLiteral("Path")).toString(),
+                                                a.value(QStringLiteral("Name")).toString(),
+                                                data.typeId() == QMetaType::QByteArray ? data.toByteArray()
+                                                                                       : data.toString().toUtf8());
+        }
         s.pages << e;
     }
     for (const archive::Value &item : p.projectAssetArray.deref().items()) {
         const archive::Value &a = item.deref();
         if (a.value(QStringLiteral("always-export")).deref().toString() == QLatin1String("1"))
             s.alwaysExportAssets << a.value(QStringLiteral("path")).deref().toString();
+    }
+    s.recaptchaSiteKey = p.googleRecaptureSiteKey;
+    s.recaptchaSecretKey = p.googleRecaptureSecretKey;
+    s.activeLinkClass = p.activeLinkClass.trimmed();
+    s.siteName = p.siteName;
+    s.protectAllImages = p.protectAllImages;
+    s.usePreLoader = p.usePreLoader;
+    s.preloader = p.preloader;
+    s.attachments = snapshotAttachments(p.projectAttachmentArray);
+    s.mediaAttachments = snapshotAttachments(p.projectMediaAttachmentArray);
+    for (const archive::Value &item : p.codeSnippetData.deref().items()) {
+        const QString id = snapshotText(item, QStringLiteral("id"));
+        if (!id.isEmpty())
+            s.codeWidgets << qMakePair(id, snapshotText(item, QStringLiteral("data")));
     }
     s.today = QDate::currentDate();
     return s;

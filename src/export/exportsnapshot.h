@@ -8,10 +8,29 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+
+#include <functional>
 
 namespace zunds {
 
 struct ProjectState;
+
+// A file the site carries beside its pages: copied from `path`, or written
+// from `data` when the project holds the file's text itself.
+struct ExportAttachment
+{
+    QString path, name;
+    QByteArray data;
+};
+
+// A mail server a form may send through. The password is read on the main
+// thread from the keychain and only ever written into the site's private
+// mail configuration.
+struct ExportMailServer
+{
+    QString id, host, username, port, protocol, password;
+};
 
 // One page as the export writes it (a plain copy, safe on another thread).
 struct ExportPage
@@ -21,7 +40,7 @@ struct ExportPage
     bool showNav = true, showFooter = true, excluded = false, creditBadge = false;
     bool robotMeta = true, robotIndex = true;
     int viewPortFixed = 1, allowZoom = 1;
-    QStringList attachmentNames; // page attachments, for the link lists
+    QList<ExportAttachment> attachments; // the page's own attachments
 };
 
 // What an export run reads of the project, copied on the main thread so the
@@ -46,9 +65,33 @@ struct ExportSnapshot
     QDate today;          // the sitemap's date (a clock the caller chose)
     bool previewExport = false;
 
+    // Finishing touches.
+    QString recaptchaSiteKey, recaptchaSecretKey, activeLinkClass, siteName;
+    bool protectAllImages = false, usePreLoader = false;
+    QString preloader; // the preloader image ("" for the program's own)
+    QList<QPair<QString, QString>> codeWidgets; // snippet id, markup
+    QString supportFolder;
+    // Site-wide attachments (projectAttachmentArray) and media attachments.
+    QList<ExportAttachment> attachments, mediaAttachments;
+    // Fonts the pages use: the Google Fonts link elements (already joined,
+    // each after "\n\t"), the local families with their @font-face rules and
+    // the folders their files are copied from.
+    QString googleFontLinks, localFontCSS;
+    QStringList localFontFamilies;
+    QHash<QString, QString> localFontFolders; // family -> folder
+    // The mail servers forms may use.
+    QList<ExportMailServer> mailServers;
+
     bool bootstrap5() const { return !frameworkVersion.contains(QLatin1Char('4')); }
 };
 
 ExportSnapshot makeExportSnapshot(const ProjectState &project);
+
+// Adds what the export reads of the program beside the project: the fonts
+// the class rules use (through the font and class hooks, and the local font
+// folders), the mail servers and their keychain passwords (`password` is
+// asked per server; it may be empty). Main thread.
+void addProgramValuesToSnapshot(ExportSnapshot &snapshot, const QVariantList &mailServers,
+                                const std::function<QString(const QString &host, const QString &user)> &password);
 
 } // namespace zunds

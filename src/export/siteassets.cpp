@@ -115,6 +115,40 @@ void SiteBuilder::writeAssets()
     copyAssetList(videos, QStringLiteral("vid"));
     copyAssetList(downloads, QStringLiteral("downloads"));
     copyAssetList(audio, QStringLiteral("audio"));
+    if (m_s.settings.lazyLoad)
+        copyFile(resource(QStringLiteral("img/lazyload-ph.png")), QStringLiteral("img/lazyload-ph.png"), true);
+    if (m_s.usePreLoader) {
+        QString source = m_s.preloader;
+        if (source.isEmpty() || !QFileInfo::exists(source)) {
+            if (!source.isEmpty())
+                m_report->warnings << ExportProblem{QStringLiteral("img/pageload-spinner.gif"),
+                                                    QStringLiteral("The preloader image %1 is missing; the program's own is used.")
+                                                        .arg(source)};
+            source = resource(QStringLiteral("img/circular-preloader.gif"));
+        }
+        copyFile(source, QStringLiteral("img/pageload-spinner.gif"), true);
+    }
+    // Media attachments: images into img/, sound into audio/, the rest into
+    // the root; the first file of a name keeps it.
+    for (const ExportAttachment &a : m_s.mediaAttachments) {
+        const QString lower = a.path.toLower();
+        QString folder;
+        for (const char *ext : {".jpg", ".png", ".gif", ".svg", ".jpeg", ".webp"})
+            if (lower.endsWith(QLatin1String(ext)))
+                folder = QStringLiteral("img/");
+        if (lower.endsWith(QLatin1String(".mp3")))
+            folder = QStringLiteral("audio/");
+        if (lower.endsWith(QLatin1String(".mp4")))
+            folder = QStringLiteral("vid/");
+        const QString name = QFileInfo(a.path).fileName();
+        if (name.isEmpty() || m_written.contains(folder + name))
+            continue;
+        if (!isConfinedPath(folder + name)) {
+            m_report->warnings << ExportProblem{folder + name, QStringLiteral("The attachment's name would leave the export folder; it was not exported.")};
+            continue;
+        }
+        copyFile(a.path, folder + name, true);
+    }
     if (!m_s.favicon.isEmpty()) {
         const QString ext = QFileInfo(m_s.favicon).suffix().toLower();
         if (QFileInfo::exists(m_s.favicon) && !ext.isEmpty())

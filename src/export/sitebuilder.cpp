@@ -124,14 +124,26 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
         if (page.headerCode.contains(QStringLiteral("$(")) || page.footerCode.contains(QStringLiteral("$(")))
             m_needsJquery = true;
 
+    m_finishing.recaptchaSiteKey = m_s.recaptchaSiteKey;
+    m_finishing.protectImages = m_s.protectAllImages;
+    m_finishing.lazyLoad = m_s.settings.lazyLoad;
+    m_finishing.usedImages = m_data.images;
+    m_finishing.usedVideos = m_data.videos;
+    m_finishing.codeWidgets = m_s.codeWidgets;
+    m_finishing.supportFolder = m_s.supportFolder;
+
     writeFrameworkFiles();
     step();
+    // Files first: the style sheet and the pages name only what was written.
+    writeAttachments();
+    writeAssets();
+    writeLocalFonts();
     writeStyleSheet();
     step();
     combineFiles();
     step();
     writePages();
-    writeAssets();
+    writeFormHandlers();
     writeSitemap();
     step();
     writeSearchData();
@@ -208,6 +220,12 @@ void SiteBuilder::writeFrameworkFiles()
         writeText(QStringLiteral("js/zunds-additional.js"), m_s.docAdditionalJSCode);
     if (m_s.settings.lazyLoad)
         copyFile(resource(QStringLiteral("js/lazysizes.min.js")), QStringLiteral("js/lazysizes.min.js"), true);
+    if (m_pre.formsUsed)
+        copyFile(resource(QStringLiteral("js/formHandler.js")), QStringLiteral("js/formHandler.js"), true);
+    if (m_pre.scrollFX)
+        copyFile(resource(QStringLiteral("js/scrollFX.js")), QStringLiteral("js/scrollFX.js"), true);
+    if (m_pre.parallax)
+        copyFile(resource(QStringLiteral("js/universal-parallax.min.js")), QStringLiteral("js/universal-parallax.min.js"), true);
     if (!m_s.htaccessCode.isEmpty() && !m_s.previewExport)
         writeText(m_s.htaccessUseProductionName ? QStringLiteral(".htaccess") : QStringLiteral("htaccess.txt"),
                   m_s.htaccessCode);
@@ -216,19 +234,31 @@ void SiteBuilder::writeFrameworkFiles()
 void SiteBuilder::writeStyleSheet()
 {
     const QString rule = QStringLiteral("-").repeated(83);
-    QString css = QStringLiteral("/*%1\n\tBuilt with Zunds\n%1*/\n\n").arg(rule);
-    css += m_data.siteCSS;
+    const QString title = m_s.siteName.trimmed().isEmpty() ? QStringLiteral("Zunds Website") : m_s.siteName.trimmed();
+    QString css = QStringLiteral("/*%1\n\t%2\n\tBuilt with Zunds\n%1*/\n\n").arg(rule, QString(title).remove(QStringLiteral("*/")));
+    if (m_s.usePreLoader)
+        css += QStringLiteral("\n/* Preloader */\n\n.page-preloader{position: fixed;top: 0;bottom: 0;width: 100%;z-index:100000;"
+                              "background:#FFFFFF url(\"img/pageload-spinner.gif\") no-repeat center center;animation-name: "
+                              "preloader-fade;animation-delay: 2s;animation-duration: 0.5s;animation-fill-mode: both;}\n"
+                              ".preloader-complete{animation-delay:0.1s;}\n@keyframes preloader-fade {0% {opacity: 1;"
+                              "visibility: visible;}100% {opacity: 0;visibility: hidden;}}\n\n");
+    css += m_s.localFontCSS;
+    const bool webp = m_s.settings.generateWebP && !m_s.previewExport;
+    const QStringList made = webp ? madeWebPImages() : QStringList();
+    css += webp ? addWebPCSSSupport(m_data.siteCSS, made) : m_data.siteCSS;
     if (!m_s.docAdditionalCSSCode.isEmpty())
         css += QStringLiteral("\n/* = Additional CSS\n%1 */\n%2\n")
                    .arg(QStringLiteral("-").repeated(62), m_s.docAdditionalCSSCode);
     for (const ExportPage &page : m_s.pages)
         m_creditBadge = m_creditBadge || page.creditBadge;
     if (m_creditBadge)
-        css += QStringLiteral("\n.zunds-badge{position:fixed;right:10px;bottom:10px;z-index:1000;padding:4px 8px;"
-                              "border-radius:4px;background:#fff;color:#222;font:12px sans-serif;text-decoration:none;}"
-                              "\n.zunds-badge img{width:16px;height:16px;margin-right:4px;}\n");
+        css += QStringLiteral("\n/* Credit Zunds Button */\n.zunds-badge{font-family:sans-serif!important;font-size:10px;"
+                              "font-weight:bold;color:#000!important;position: fixed;bottom:15px;left:15px;padding:5px 5px 4px;"
+                              "background: #FFF;border:1px solid rgba(0,0,0,.3);border-radius:3px;z-index:999;}"
+                              ".zunds-badge:hover,.zunds-badge:active{color:#000;}.zunds-badge img{margin-right:5px;max-width:16px;}"
+                              "\n@media (max-width: 576px) {.zunds-badge{font-size:0;}.zunds-badge img{margin-right:2px;}}\n");
     if (!m_data.trailingCSS.isEmpty())
-        css += QLatin1Char('\n') + m_data.trailingCSS;
+        css += QLatin1Char('\n') + (webp ? addWebPCSSSupport(m_data.trailingCSS, made) : m_data.trailingCSS);
     if (m_s.settings.stylesheet && !m_s.previewExport)
         css = minifyCSS(css);
     writeText(QStringLiteral("style.css"), css);
@@ -238,7 +268,7 @@ void SiteBuilder::combineFiles()
 {
     if (m_s.settings.combineCSS) {
         QByteArray all;
-        for (const QString &name : {m_bootstrapCSS, QStringLiteral("style.css")}) {
+        for (const QString &name : QStringList{m_bootstrapCSS, QStringLiteral("style.css")} + m_attachmentStyles) {
             all += readAll(m_root + QLatin1Char('/') + name);
             all += '\n';
         }
@@ -255,6 +285,15 @@ void SiteBuilder::combineFiles()
             order << QStringLiteral("js/zunds-additional.js");
         if (m_s.settings.lazyLoad)
             order << QStringLiteral("js/lazysizes.min.js");
+        if (m_pre.formsUsed)
+            order << QStringLiteral("js/formHandler.js");
+        if (m_pre.parallax)
+            order << QStringLiteral("js/universal-parallax.min.js");
+        if (m_pre.scrollFX)
+            order << QStringLiteral("js/scrollFX.js");
+        for (const QString &name : m_attachmentScripts)
+            if (!order.contains(name))
+                order << name;
         QByteArray all;
         for (const QString &name : order) {
             all += readAll(m_root + QLatin1Char('/') + name);

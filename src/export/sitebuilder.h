@@ -2,6 +2,7 @@
 
 #include "export/exportprotocol.h"
 #include "export/exportsnapshot.h"
+#include "export/finishing.h"
 #include "export/sitelinks.h"
 
 #include <QHash>
@@ -68,6 +69,14 @@ private:
     void copyAssetList(const QStringList &entries, const QString &folder);
     void writeSitemap();
     void writeSearchData();
+    // e32: fonts, attachments, forms, finishing
+    void writeLocalFonts();
+    void writeAttachments();
+    QString writeAttachment(const ExportAttachment &attachment, const QString &what);
+    void writeFormHandlers();
+    QString finishMarkup(const QString &markup, bool php, bool keepWidgetSources, bool lazy) const;
+    QString attachmentLinks(const ExportPage &page, QString *scriptLinks) const;
+    QStringList madeWebPImages() const;
 
     ExportSnapshot m_s;
     PreExportValues m_pre;
@@ -87,6 +96,13 @@ private:
     QStringList m_extraScripts; // first-named order
     QStringList m_searchRecords;
     QList<QPair<QString, QString>> m_sitemapPages; // url path, page id
+    FinishingValues m_finishing;
+    // Site paths of the site-wide attachments' scripts and style sheets, and
+    // of each page's own ("js/a.js", "css/b.css").
+    QStringList m_attachmentScripts, m_attachmentStyles;
+    QHash<QString, QStringList> m_pageAttachmentFiles; // page id -> site paths
+    QSet<QString> m_formHandlers; // names written into includes/
+    QString m_finishedTop, m_finishedBottom; // the areas after the finishing transforms
 };
 
 } // namespace zunds

@@ -114,7 +114,8 @@ QString SiteLinks::pageForLink(const QString &link) const
     return m_linkToPage.value(key.toLower());
 }
 
-QString SiteLinks::rewriteValue(const QString &attribute, const QString &value, const QString &prefix) const
+QString SiteLinks::rewriteValue(const QString &attribute, const QString &value, const QString &prefix,
+                                QString *linkedPage) const
 {
     if (value.contains(QStringLiteral("%pagePathLevel%")))
         return QString(value).replace(QStringLiteral("%pagePathLevel%"),
@@ -143,6 +144,8 @@ QString SiteLinks::rewriteValue(const QString &attribute, const QString &value, 
                 cut = at;
         }
         const QString target = pageForLink(value.left(cut));
+        if (linkedPage)
+            *linkedPage = target;
         if (!target.isEmpty()) {
             QString address = prefix + urlPath(target);
             if (address.isEmpty())
@@ -161,7 +164,7 @@ QString SiteLinks::rewriteValue(const QString &attribute, const QString &value, 
     return prefix + body;
 }
 
-QString SiteLinks::rewrite(const QString &html, const QString &pageID) const
+QString SiteLinks::rewrite(const QString &html, const QString &pageID, const QString &activeLinkClass) const
 {
     static const QRegularExpression attribute(QStringLiteral(
         R"re(\b(href|src|srcset|poster|data-src|data-srcset|data-success-url|data-lightbox|data-lightbox-webp)="([^"]*)")re"));
@@ -176,10 +179,15 @@ QString SiteLinks::rewrite(const QString &html, const QString &pageID) const
         const QRegularExpressionMatch m = it.next();
         const QString name = m.captured(1);
         const QString value = m.captured(2);
-        const QString next = rewriteValue(name, value, prefix);
+        QString linked;
+        const QString next = rewriteValue(name, value, prefix, &linked);
         out += QStringView(html).mid(last, m.capturedStart(2) - last);
         out += next;
         last = m.capturedEnd(2);
+        // A link to the page itself (not to a place on it) is its active link.
+        if (!activeLinkClass.isEmpty() && linked == pageID && !value.contains(QLatin1Char('#'))) {
+            out += QStringLiteral("\" data-active-page=\"") + activeLinkClass.toHtmlEscaped();
+        }
     }
     out += QStringView(html).mid(last);
     if (prefix.isEmpty() || !out.contains(QStringLiteral("url(")))

@@ -31,10 +31,13 @@ public:
     // Rewrites a page's links for where it sits: page links to the target's
     // address relative to this page, the site's own files (img/, css/, ...)
     // prefixed with the way back to the root, "%pagePathLevel%" filled.
-    QString rewrite(const QString &html, const QString &pageID) const;
+    // With an active-link class, every link to the page itself is marked
+    // with data-active-page="<class>".
+    QString rewrite(const QString &html, const QString &pageID, const QString &activeLinkClass = {}) const;
 
 private:
-    QString rewriteValue(const QString &attribute, const QString &value, const QString &prefix) const;
+    QString rewriteValue(const QString &attribute, const QString &value, const QString &prefix,
+                         QString *linkedPage = nullptr) const;
 
     bool m_cleanURL = true;
     QString m_homeID;

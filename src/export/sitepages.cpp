@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace zunds {
 
@@ -31,8 +32,10 @@ void SiteBuilder::writePages()
     QHash<QString, const ExportPage *> byID;
     for (const ExportPage &page : m_s.pages)
         byID.insert(page.id, &page);
-    const QString styles = defaultStyleLinks();
-    const QString scripts = defaultScriptLinks();
+    const QString defaultStyles = defaultStyleLinks();
+    const QString defaultScripts = defaultScriptLinks();
+    m_finishedTop = finishMarkup(m_data.topMarkup, true, true, false);
+    m_finishedBottom = finishMarkup(m_data.bottomMarkup, true, false, true);
     QSet<QString> takenFiles;
     QStringList ids = m_data.validPageIDs;
     // Every link to "./" needs the home page, even when the canvas holds no
@@ -55,10 +58,31 @@ void SiteBuilder::writePages()
         }
         takenFiles.insert(file.toLower());
         const bool reported = i < m_data.validPageIDs.size();
-        QString html = pageHTML(*page, reported && i < markup.size() ? markup.at(i) : QString());
+        const QString body = page->type == QLatin1String("code")
+                                 ? QString()
+                                 : finishMarkup(reported && i < markup.size() ? markup.at(i) : QString(),
+                                                page->suffix == QLatin1String("php"), false, true);
+        QString scripts = defaultScripts;
+        QString styles = defaultStyles + attachmentLinks(*page, &scripts);
+        const QString areas = m_finishedTop + body + m_finishedBottom;
+        if (m_pre.formsUsed && areas.contains(QStringLiteral("</form>"))) {
+            if (!m_s.settings.combineJS)
+                scripts += QStringLiteral("\n<script src=\"./%1\"></script>").arg(cacheBust(QStringLiteral("js/formHandler.js")));
+            if (areas.contains(QStringLiteral("g-recaptcha")))
+                scripts += QStringLiteral("\n<script src=\"https://www.google.com/recaptcha/api.js\" async defer></script>");
+        }
+        // Scroll effects and parallax only where the page (or its areas) has them.
+        if (!m_s.settings.combineJS) {
+            static const QRegularExpression parallaxClass(QStringLiteral(R"re(class="(?:[^"]*\s)?parallax[\s"])re"));
+            if (m_pre.parallax && areas.contains(parallaxClass))
+                scripts += QStringLiteral("\n<script src=\"./%1\"></script>").arg(cacheBust(QStringLiteral("js/universal-parallax.min.js")));
+            if (m_pre.scrollFX && (areas.contains(QStringLiteral("scroll-fx-")) || areas.contains(QStringLiteral("data-scroll-lock-distance"))))
+                scripts += QStringLiteral("\n<script src=\"./%1\"></script>\n").arg(cacheBust(QStringLiteral("js/scrollFX.js")));
+        }
+        QString html = pageHTML(*page, body);
         html.replace(QStringLiteral("%%ZUNDS_STYLE_LINKS%%"), styles);
         html.replace(QStringLiteral("%%ZUNDS_SCRIPT_LINKS%%"), scripts);
-        html = m_links.rewrite(html, id);
+        html = m_links.rewrite(html, id, m_s.activeLinkClass);
         if (m_s.settings.html)
             html = minifyHTML(html);
         writeText(file, html);
@@ -117,7 +141,7 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup)
             {QStringLiteral("zunds-meta-favicon-link"), favicon},
             {QStringLiteral("zunds-meta-additional"), QString()},
             {QStringLiteral("zunds-analytics"), m_s.googleTrackingCode},
-            {QStringLiteral("zunds-google-fonts"), QString()},
+            {QStringLiteral("zunds-google-fonts"), m_s.googleFontLinks},
             {QStringLiteral("zunds-base-css"), QStringLiteral("%%ZUNDS_STYLE_LINKS%%")},
             {QStringLiteral("zunds-css-attachments"), QString()},
             {QStringLiteral("zunds-base-js"), QStringLiteral("%%ZUNDS_SCRIPT_LINKS%%")},
@@ -130,16 +154,18 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup)
         QStringList t = m_template.split(QStringLiteral("/**/"));
         while (t.size() < 11)
             t << QString();
-        const QString top = page.showNav ? m_data.topMarkup : QString();
-        const QString bottom = page.showFooter ? m_data.bottomMarkup : QString();
+        const QString top = page.showNav ? m_finishedTop : QString();
+        const QString bottom = page.showFooter ? m_finishedBottom : QString();
         text = t[0] + escaped(page.keywords) + t[1] + escaped(page.description) + t[2] + meta + t[3] + favicon + t[4]
-             + QStringLiteral("%%ZUNDS_STYLE_LINKS%%") + t[5] + escaped(title) + t[6] + header + t[7]
+             + QStringLiteral("%%ZUNDS_STYLE_LINKS%%") + m_s.googleFontLinks + t[5] + escaped(title) + t[6] + header + t[7]
              + m_s.googleTrackingCode + t[8] + top + body + bottom + t[9] + QStringLiteral("%%ZUNDS_SCRIPT_LINKS%%")
              + footer + t[10];
     }
     const QString lang = page.lang.isEmpty() || page.lang == QLatin1String("Default") ? m_s.projectLang : page.lang;
     if (!lang.isEmpty() && lang != QLatin1String("Default"))
         text.replace(QStringLiteral("<html>"), QStringLiteral("<html lang=\"%1\">").arg(escaped(lang)));
+    if (m_s.usePreLoader)
+        text = addPreloader(text);
     QString classes = m_s.bodyTagClasses.trimmed();
     if (!page.bodyClasses.trimmed().isEmpty())
         classes = (classes.isEmpty() ? QString() : classes + QLatin1Char(' ')) + page.bodyClasses.trimmed();

@@ -98,3 +98,28 @@ TEST(ExportRun, silentCanvasOrBadAnswerFailsWithAClearMessage)
     EXPECT_FALSE(run.start(fixture.request("mine", ExportSettings()), &error));
     EXPECT_TRUE(error.contains("did not export")) << error.toStdString();
 }
+
+TEST(ExportRun, formDataIsAskedForBeforeTheExportData)
+{
+    ExportFixture fixture;
+    QStringList sent;
+    ExportRun run([&](const QString &script) { sent << script; });
+    QSignalSpy done(&run, &ExportRun::finished);
+    QString error;
+    ASSERT_TRUE(run.start(fixture.request("site", ExportSettings()), &error)) << error.toStdString();
+    run.createFormServerFiles("{\"name\":\"early\",\"sendto\":\"a@b.c\"}/**EXPORT*FORM**/");
+    // Forms used (the first value).
+    run.processExportBegin("1/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/"
+                           "0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/");
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_TRUE(sent[sent.size() - 2] == "CUFDA(\"1\");" || sent[sent.size() - 2] == "CUFDA('1');")
+        << sent[sent.size() - 2].toStdString();
+    EXPECT_TRUE(sent.last().startsWith("window.webkit.messageHandlers.exportSite.postMessage("));
+    run.createFormServerFiles("{\"name\":\"contact\",\"sendto\":\"owner@example.org\"}/**EXPORT*FORM**/"
+                              "{\"type\":\"text\",\"id\":\"name\",\"required\":true}");
+    run.generateExport(exportDataBody(fixture.data));
+    ASSERT_TRUE(waitFor(done, 60000));
+    EXPECT_TRUE(done.first().at(0).toBool());
+    EXPECT_TRUE(QFileInfo::exists(fixture.path("site/includes/contact.php")));
+    EXPECT_FALSE(QFileInfo::exists(fixture.path("site/includes/early.php"))) << "form data outside a run is ignored";
+}

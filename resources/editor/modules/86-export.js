@@ -91,6 +91,14 @@
     function cleanCopy(element, pageID) {
         var inert = document.implementation.createHTMLDocument('');
         var copy = inert.importNode(element, true);
+        if (run.formNames && run.formNames.size) {
+            var originals = element.querySelectorAll('form');
+            var copies = copy.querySelectorAll('form');
+            for (var f = 0; f < originals.length && f < copies.length; ++f) {
+                if (run.formNames.has(originals[f]))
+                    copies[f].setAttribute('data-form-handler', run.formNames.get(originals[f]));
+            }
+        }
         copy.querySelectorAll('.zunds-ui, [data-zunds-editor-only]').forEach(function (e) { e.remove(); });
         var storage = Zunds.storage;
         if (storage && storage.restoreNeutralised) {
@@ -151,7 +159,31 @@
             if (e.hasAttribute('style'))
                 e.setAttribute('style', rewriteCSSURLs(e.getAttribute('style')));
         }
+        if (run.webp)
+            offerWebP(copy);
         return copy.innerHTML;
+    }
+
+    /* With WebP copies on, a JPEG or PNG image of the site's own is offered
+     * as WebP first ("img/a.jpg.webp" is the export's name for "img/a.webp";
+     * the export drops the source when no copy was made). */
+    function offerWebP(copy) {
+        copy.querySelectorAll('img[src]').forEach(function (img) {
+            var src = img.getAttribute('src');
+            if (!/^img\/[^\/]+\.(jpe?g|png)$/i.test(src))
+                return;
+            var parent = img.parentNode;
+            if (!parent || (parent.tagName && parent.tagName.toLowerCase() === 'picture'))
+                return;
+            var doc = img.ownerDocument;
+            var picture = doc.createElement('picture');
+            var source = doc.createElement('source');
+            source.setAttribute('type', 'image/webp');
+            source.setAttribute('srcset', src + '.webp');
+            parent.insertBefore(picture, img);
+            picture.appendChild(source);
+            picture.appendChild(img);
+        });
     }
 
     /* Features the site uses. */
@@ -186,6 +218,7 @@
     };
     global.RDAE = function () {
         resetUsed();
+        run.formNames = new Map();
     };
 
     function pageContainers(ids) {
@@ -194,7 +227,8 @@
         }).filter(Boolean);
     }
 
-    global.getSectionCleanHTML = function (selector, exportType, pageIDs) {
+    global.getSectionCleanHTML = function (selector, exportType, pageIDs, webp) {
+        run.webp = text(webp) === '1' || webp === true || webp === 1;
         if (selector === '.page[data-pn]') {
             return pageContainers(pageIDs).map(function (page) {
                 return cleanCopy(page, page.id.slice(3));
@@ -237,8 +271,73 @@
     };
 
     /* Forms and extra search addresses: answered with their own messages. */
+    /* Each form's handler name: its id when that makes a plain file name,
+     * else "form-N" in page order. Noted for the clean copies, which carry
+     * it as data-form-handler. */
+    run.formNames = new Map();
+    function formHandlerNames() {
+        var names = new Map();
+        var taken = {};
+        // A form with its own action posts there; it needs no handler.
+        var forms = root().find('form').get().filter(function (form) { return !form.getAttribute('action'); });
+        forms.forEach(function (form) {
+            var id = text(form.getAttribute('id'));
+            if (/^[A-Za-z0-9_-]{1,64}$/.test(id) && !taken[id]) {
+                names.set(form, id);
+                taken[id] = true;
+            }
+        });
+        var n = 0;
+        forms.forEach(function (form) {
+            if (names.has(form))
+                return;
+            var name;
+            do {
+                name = 'form-' + (++n);
+            } while (taken[name]);
+            taken[name] = true;
+            names.set(form, name);
+        });
+        return names;
+    }
+
+    function fieldType(field) {
+        var tag = field.tagName.toLowerCase();
+        if (field.getAttribute('name') === 'zundsapp_token')
+            return 'protection-token';
+        if (tag === 'input')
+            return (field.getAttribute('type') || 'text').toLowerCase();
+        return tag;
+    }
+
+    /* Posts the forms and their fields, before the page answers the export
+     * data request (the run waits for both in that order). */
     global.CUFDA = function () {
-        Zunds.post('formExport', '/**EXPORT*FORM**/');
+        run.formNames = formHandlerNames();
+        var forms = [];
+        var fields = [];
+        run.formNames.forEach(function (name, form) {
+            var server = text(form.getAttribute('data-post-type'));
+            forms.push(JSON.stringify({
+                name: name,
+                sendto: text(form.getAttribute('data-send-to')),
+                from: text(form.getAttribute('data-from')),
+                subject: text(form.getAttribute('data-subject')),
+                greeting: text(form.getAttribute('data-greeting-msg')),
+                'smtp-id': server && server !== 'standard' ? server : '',
+                recapture: form.querySelector('.g-recaptcha') !== null
+            }));
+            var list = [];
+            form.querySelectorAll('input, textarea, select').forEach(function (field) {
+                var id = text(field.getAttribute('name') || field.getAttribute('id'));
+                var type = fieldType(field);
+                if (!id || type === 'submit' || type === 'button' || type === 'reset')
+                    return;
+                list.push(JSON.stringify({ type: type, id: id, required: field.hasAttribute('required') }));
+            });
+            fields.push(list.join('/*0*/'));
+        });
+        Zunds.post('formExport', forms.join('/*00*/') + '/**EXPORT*FORM**/' + fields.join('/*00*/'));
     };
     global.getExternalSearchData = function () {
         Zunds.post('searchExternalUrls', '');

@@ -15,6 +15,8 @@
 #include "export/ui/exportsettingssheet.h"
 #include "model/project/projectstate.h"
 #include "platform/prompter.h"
+#include "platform/keychain.h"
+#include "platform/preferences.h"
 #include "platform/supportpaths.h"
 
 #include <QDir>
@@ -58,6 +60,11 @@ ExportController::ExportController(mainAppWindow &window)
     document.dispatcher().setOperation(QStringLiteral("generateExport"),
                                        [this](const QVariant &body, const MessageTarget &) {
                                            m_run->generateExport(body.toString());
+                                       });
+    // e32: the form data the page posts before the export data
+    document.dispatcher().setOperation(QStringLiteral("createFormServerFiles"),
+                                       [this](const QVariant &body, const MessageTarget &) {
+                                           m_run->createFormServerFiles(body.toString());
                                        });
 
     m_working = new workingUIViewController(&window);
@@ -175,6 +182,12 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     }
     request.snapshot = makeExportSnapshot(*state);
     request.snapshot.resourceRoot = resourceRootPath();
+    // e32: fonts, mail servers (passwords from the keychain), support folder
+    request.snapshot.supportFolder = supportFolderPath();
+    addProgramValuesToSnapshot(request.snapshot, Preferences().arrayValue(QStringLiteral("mailServerArray")),
+                               [](const QString &host, const QString &user) {
+                                   return keychain().password(host, user).value_or(QString());
+                               });
     request.resolveAssetPath = [](const QString &path) { return assetHooks().checkIfPathHasATempPath(path); };
     m_projectID = id;
     QString error;

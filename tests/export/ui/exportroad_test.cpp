@@ -71,7 +71,9 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     // Content as a user would have made it: a section with a link to the
     // home page and an inline handler the canvas keeps as zunds-onclick.
     evaluateNow(w.canvas(), QStringLiteral("Zunds.insertInert('<section class=\"container\"><h1 onclick=\"void 0\">Hello</h1>"
-                                           "<a href=\"index.html\">Home</a><script>window.siteScriptRan = 1;</script></section>', "
+                                           "<a href=\"index.html\">Home</a><script>window.siteScriptRan = 1;</script>"
+                                           "<form id=\"contact\" data-send-to=\"owner@example.org\"><input name=\"name\" required>"
+                                           "<button type=\"submit\">Go</button></form></section>', "
                                            "document.getElementById('pc-%1'), 'append');"
                                            "true")
                                 .arg(home));
@@ -97,7 +99,13 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     // The canvas kept the project's script inert; the site gets it back as written.
     EXPECT_TRUE(html.contains(QStringLiteral("<script>window.siteScriptRan = 1;</script>"))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("zunds-inert")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"./\">Home</a>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"./\"")));
+    // The page's form reached its handler before the export data.
+    EXPECT_TRUE(html.contains(QStringLiteral("<form id=\"contact\" data-send-to=\"owner@example.org\" data-form-handler=\"contact\">")))
+        << html.toStdString();
+    QFile handler(folder + QStringLiteral("/includes/contact.php"));
+    ASSERT_TRUE(handler.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(handler.readAll().contains("$name = trim((string)($_POST['name'] ?? ''));"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/style.css")));
 
     // The second export into the folder asks; "Cancel" exports nothing.

@@ -1,0 +1,59 @@
+// What an export reads of the program beside the project: fonts and mail
+// servers. Asked once on the main thread; the worker sees only the copies.
+#include "export/exportsnapshot.h"
+
+#include "classes/classrecord.h"
+#include "classes/classsystemhooks.h"
+#include "classes/cssvalues.h"
+#include "fonts/fonthooks.h"
+#include "fonts/fontstore.h"
+
+namespace zunds {
+
+void addProgramValuesToSnapshot(ExportSnapshot &s, const QVariantList &mailServers,
+                                const std::function<QString(const QString &, const QString &)> &password)
+{
+    QList<ClassRecord> records;
+    for (const QVariant &v : classSystemHooks().classCoreDataArray()) {
+        const QVariantMap m = v.toMap();
+        ClassRecord r;
+        r.name = m.value(QStringLiteral("name")).toString();
+        r.rules = m.value(QStringLiteral("rules")).toString();
+        r.breakpoint = m.value(QStringLiteral("breakpoint"), QStringLiteral("1")).toString();
+        records << r;
+    }
+    FontHooks &fonts = fontHooks();
+    const QVariantMap used = collectUsedWebFonts(records, fonts.localWebFonts(), fonts.installedGoogleFonts());
+    const QStringList links = fonts.buildGoogleFontLinks(used.value(QStringLiteral("googleFonts")).toList(), true);
+    s.googleFontLinks = links.isEmpty() ? QString() : QStringLiteral("\n\t") + links.join(QStringLiteral("\n\t"));
+    s.localFontFamilies.clear();
+    s.localFontFolders.clear();
+    for (const QVariant &v : used.value(QStringLiteral("localFonts")).toList()) {
+        const QString family = v.toMap().value(QStringLiteral("familyName")).toString();
+        if (family.isEmpty() || s.localFontFamilies.contains(family))
+            continue;
+        s.localFontFamilies << family;
+        const QString folder = FontStore::current().localFontFolder(family);
+        if (!folder.isEmpty())
+            s.localFontFolders.insert(family, folder);
+    }
+    s.localFontCSS = fonts.generateLocalFontLiveCSSRule(s.localFontFamilies);
+
+    s.mailServers.clear();
+    for (const QVariant &v : mailServers) {
+        const QVariantMap m = v.toMap();
+        ExportMailServer server;
+        server.id = m.value(QStringLiteral("id")).toString();
+        server.host = m.value(QStringLiteral("host")).toString();
+        server.username = m.value(QStringLiteral("username")).toString();
+        server.port = m.value(QStringLiteral("port")).toString();
+        server.protocol = m.value(QStringLiteral("protocol")).toString();
+        // A preview never carries a secret.
+        if (password && !s.previewExport && !server.host.isEmpty())
+            server.password = password(server.host, server.username);
+        if (!server.id.isEmpty())
+            s.mailServers << server;
+    }
+}
+
+} // namespace zunds

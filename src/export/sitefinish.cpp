@@ -1,0 +1,175 @@
+// What the pages carry beside their own markup: local web fonts, the
+// project's and pages' attachments, and the finishing transforms of each
+// area's markup.
+#include "assets/codecs/webpencoder.h"
+#include "export/sitebuilder.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace zunds {
+
+namespace {
+
+QByteArray siteFinishRead(const QString &path, bool *ok)
+{
+    QFile f(path);
+    *ok = f.open(QIODevice::ReadOnly);
+    return *ok ? f.readAll() : QByteArray();
+}
+
+// "name-1.ext", "name-2.ext", ... the first not in `taken`.
+QString nextFreeAttachmentName(const QString &folder, const QString &name, const std::function<bool(const QString &)> &taken)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? name.left(dot) : name;
+    const QString ext = dot > 0 ? name.mid(dot) : QString();
+    for (int i = 1; i < 999; ++i) {
+        const QString candidate = folder + base + QLatin1Char('-') + QString::number(i) + ext;
+        if (!taken(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+} // namespace
+
+void SiteBuilder::writeLocalFonts()
+{
+    for (const QString &family : m_s.localFontFamilies) {
+        const QString folder = m_s.localFontFolders.value(family);
+        if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+            m_report->warnings << ExportProblem{QStringLiteral("fonts/") + family,
+                                                QStringLiteral("The files of the font %1 are missing.").arg(family)};
+            continue;
+        }
+        // Files only, in a stable order; links inside the font folder are
+        // not followed out of it.
+        QStringList files;
+        QDirIterator it(folder, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QDir(folder).relativeFilePath(it.next());
+        files.sort();
+        for (const QString &file : files) {
+            const QString target = QStringLiteral("fonts/") + family + QLatin1Char('/') + file;
+            if (!isConfinedPath(target)) {
+                m_report->errors << ExportProblem{target, QStringLiteral("The font's name would leave the export folder.")};
+                break;
+            }
+            copyFile(folder + QLatin1Char('/') + file, target, true);
+        }
+    }
+}
+
+QString SiteBuilder::writeAttachment(const ExportAttachment &a, const QString &what)
+{
+    const QString name = a.name;
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name == QLatin1String(".") || name == QLatin1String("..")) {
+        m_report->warnings << ExportProblem{name.isEmpty() ? a.path : name,
+                                            QStringLiteral("The %1 name is not a plain file name; it was not exported.").arg(what)};
+        return QString();
+    }
+    const QString lower = name.toLower();
+    QString folder;
+    if (lower.endsWith(QLatin1String(".js")) || lower.endsWith(QLatin1String(".json")))
+        folder = QStringLiteral("js/");
+    else if (lower.endsWith(QLatin1String(".css")))
+        folder = QStringLiteral("css/");
+    else if (lower.endsWith(QLatin1String(".php")))
+        folder = QStringLiteral("includes/");
+    QString target = folder + name;
+    if (!isConfinedPath(target)) {
+        m_report->warnings << ExportProblem{name, QStringLiteral("The %1 would leave the export folder; it was not exported.").arg(what)};
+        return QString();
+    }
+    bool ok = true;
+    const QByteArray bytes = a.data.isEmpty() ? siteFinishRead(a.path, &ok) : a.data;
+    if (!ok) {
+        m_report->warnings << ExportProblem{target, QStringLiteral("The %1 %2 could not be read.").arg(what, a.path)};
+        return QString();
+    }
+    if (m_written.contains(target)) {
+        bool same = false;
+        if (siteFinishRead(m_root + QLatin1Char('/') + target, &same) == bytes && same)
+            return target; // the same file serves
+        target = nextFreeAttachmentName(folder, name, [this](const QString &t) { return m_written.contains(t); });
+        if (target.isEmpty())
+            return QString();
+    }
+    return writeBytes(target, bytes) ? target : QString();
+}
+
+void SiteBuilder::writeAttachments()
+{
+    for (const ExportAttachment &a : m_s.attachments) {
+        const QString target = writeAttachment(a, QStringLiteral("attachment"));
+        if (target.startsWith(QStringLiteral("js/")) && target.endsWith(QStringLiteral(".js")))
+            m_attachmentScripts << target;
+        else if (target.startsWith(QStringLiteral("css/")))
+            m_attachmentStyles << target;
+    }
+    for (const ExportPage &page : m_s.pages) {
+        for (const ExportAttachment &a : page.attachments) {
+            const QString target = writeAttachment(a, QStringLiteral("page attachment"));
+            if (!target.isEmpty())
+                m_pageAttachmentFiles[page.id] << target;
+        }
+    }
+}
+
+// The page's attachment links: style links returned, script links into
+// `scriptLinks`. Combined files carry no links of their own.
+QString SiteBuilder::attachmentLinks(const ExportPage &page, QString *scriptLinks) const
+{
+    QStringList styles, scripts;
+    auto add = [&](const QString &file) {
+        if (file.startsWith(QStringLiteral("js/")) && file.endsWith(QStringLiteral(".js"))) {
+            if (m_s.settings.combineJS && m_attachmentScripts.contains(file))
+                return;
+            const QString link = QStringLiteral("<script src=\"./%1\"></script>").arg(cacheBust(file));
+            if (!scripts.contains(link))
+                scripts << link;
+        } else if (file.startsWith(QStringLiteral("css/"))) {
+            if (m_s.settings.combineCSS && m_attachmentStyles.contains(file))
+                return;
+            const QString link = QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"./%1\">").arg(cacheBust(file));
+            if (!styles.contains(link))
+                styles << link;
+        }
+    };
+    for (const QString &file : m_attachmentScripts + m_attachmentStyles)
+        add(file);
+    for (const QString &file : m_pageAttachmentFiles.value(page.id))
+        add(file);
+    if (!scripts.isEmpty())
+        *scriptLinks += QLatin1Char('\n') + scripts.join(QLatin1Char('\n'));
+    return styles.isEmpty() ? QString() : QStringLiteral("\n\t") + styles.join(QStringLiteral("\n\t")) + QStringLiteral("\n\t");
+}
+
+QString SiteBuilder::finishMarkup(const QString &markup, bool php, bool keepWidgetSources, bool lazy) const
+{
+    QString text = checkForCodeWidgetSnippets(tweakHTMLString(markup, true, php, m_finishing), keepWidgetSources,
+                                              m_finishing);
+    if (lazy && m_s.settings.lazyLoad)
+        text = applyLazyLoad(text, m_finishing.usedVideos);
+    return dropMissingWebPSources(text, [this](const QString &path) {
+        return m_written.contains(QUrl::fromPercentEncoding(path.toUtf8()));
+    });
+}
+
+QStringList SiteBuilder::madeWebPImages() const
+{
+    QStringList out;
+    for (const QString &entry : m_data.images) {
+        const QString name = QFileInfo(QUrl::fromPercentEncoding(entry.toUtf8())).fileName();
+        const QString image = QStringLiteral("img/") + name;
+        if (!name.isEmpty() && m_written.contains(webpOutputPath(image)) && webpOutputPath(image) != image)
+            out << QString::fromUtf8(QUrl::toPercentEncoding(image, "/"));
+    }
+    return out;
+}
+
+} // namespace zunds

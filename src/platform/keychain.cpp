@@ -1,0 +1,88 @@
+#include "platform/keychain.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <qt6keychain/keychain.h>
+
+namespace zunds {
+
+namespace {
+
+QString memoryKeychainKey(const QString &service, const QString &account)
+{
+    return service + QChar(0) + account;
+}
+
+class SecretServiceKeychain : public Keychain
+{
+public:
+    std::optional<QString> password(const QString &service, const QString &account) override
+    {
+        QKeychain::ReadPasswordJob job(service);
+        job.setAutoDelete(false);
+        job.setKey(account);
+        QEventLoop loop;
+        bool done = false;
+        QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+            done = true;
+            loop.quit();
+        });
+        // A store that never answers must not hold the caller for long.
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        job.start();
+        loop.exec();
+        if (!done || job.error() != QKeychain::NoError)
+            return std::nullopt;
+        return job.textData();
+    }
+
+    bool setPassword(const QString &service, const QString &account, const QString &password) override
+    {
+        QKeychain::WritePasswordJob job(service);
+        job.setAutoDelete(false);
+        job.setKey(account);
+        job.setTextData(password);
+        QEventLoop loop;
+        bool done = false;
+        QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+            done = true;
+            loop.quit();
+        });
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        job.start();
+        loop.exec();
+        return done && job.error() == QKeychain::NoError;
+    }
+};
+
+Keychain *g_keychainReplacement = nullptr;
+
+} // namespace
+
+std::optional<QString> MemoryKeychain::password(const QString &service, const QString &account)
+{
+    const auto it = m_passwords.constFind(memoryKeychainKey(service, account));
+    if (it == m_passwords.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+bool MemoryKeychain::setPassword(const QString &service, const QString &account, const QString &password)
+{
+    m_passwords.insert(memoryKeychainKey(service, account), password);
+    return true;
+}
+
+Keychain &keychain()
+{
+    static SecretServiceKeychain store;
+    return g_keychainReplacement ? *g_keychainReplacement : store;
+}
+
+void setKeychain(Keychain *replacement)
+{
+    g_keychainReplacement = replacement;
+}
+
+} // namespace zunds

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+namespace zunds {
+
+// Passwords kept by the system's secret store (Secret Service), by service
+// and account. Never written to settings, logs or project files.
+class Keychain
+{
+public:
+    virtual ~Keychain() = default;
+    // The password, or nullopt when the store holds none (or cannot be asked).
+    virtual std::optional<QString> password(const QString &service, const QString &account) = 0;
+    virtual bool setPassword(const QString &service, const QString &account, const QString &password) = 0;
+};
+
+// Keeps passwords in memory only: tests, and machines without a secret store.
+class MemoryKeychain : public Keychain
+{
+public:
+    std::optional<QString> password(const QString &service, const QString &account) override;
+    bool setPassword(const QString &service, const QString &account, const QString &password) override;
+
+private:
+    QHash<QString, QString> m_passwords;
+};
+
+// The program's keychain (the secret store unless replaced).
+Keychain &keychain();
+// Replaces it (tests); nullptr goes back to the secret store.
+void setKeychain(Keychain *replacement);
+
+} // namespace zunds
