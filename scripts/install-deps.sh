@@ -24,6 +24,8 @@ packages=(
   sox
   libfontconfig-dev woff2 fonts-dejavu-core openssl
   xdg-utils desktop-file-utils
+  # x33: real clicks, keys and drags in the Xvfb end-to-end tests
+  xdotool
 )
 
 missing=()
