@@ -12,6 +12,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
@@ -117,15 +120,37 @@ TEST_F(AssistantThenUser, AssistantEditsAClickSelectsCtrlSSaves)
     const QJsonObject none = tool("get_current_selection", {});
     EXPECT_EQ(none.value("selectionType").toString(), "none") << compactText(none);
 
-    // The window is on the screen: the user clicks the middle of it, on the heading.
+    // The window is on the screen: the user clicks the canvas, on the heading.
     QList<ScreenWindow> windows;
     ASSERT_TRUE(waitFor([&] { return !(windows = visibleWindowsOf(builder.processId())).isEmpty(); }))
         << "no visible Zunds window";
+    // Other windows of the builder (the missing-assets list of the fixture's
+    // files) may lie over the middle: click the canvas where none does.
     const ScreenWindow window = windows.first();
-    const QPoint middle = window.frame.center();
+    QPoint middle;
+    for (int y = window.frame.top() + window.frame.height() * 15 / 100; middle.isNull() && y < window.frame.bottom();
+         y += 20) {
+        for (int x = window.frame.left() + window.frame.width() * 30 / 100;
+             x < window.frame.left() + window.frame.width() * 70 / 100; x += 20) {
+            bool covered = false;
+            for (int other = 1; other < windows.size(); ++other)
+                covered = covered || windows.at(other).frame.contains(x, y);
+            if (!covered) {
+                middle = QPoint(x, y);
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(middle.isNull()) << "other windows cover the canvas";
     ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(middle.x()), QString::number(middle.y())}, &error))
         << error.toStdString();
     ASSERT_TRUE(xdotool({"click", "1"}, &error)) << error.toStdString();
+    if (!qEnvironmentVariableIsEmpty("ZUNDS_E2E_SHOT")) {
+        for (const ScreenWindow &w : windows)
+            std::cout << "window " << w.id.toStdString() << " " << w.frame.x() << "," << w.frame.y() << " "
+                      << w.frame.width() << "x" << w.frame.height() << std::endl;
+        QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("ZUNDS_E2E_SHOT"));
+    }
     QJsonObject selection;
     EXPECT_TRUE(waitFor([&] {
         selection = tool("get_current_selection", {});
