@@ -26,6 +26,8 @@ packages=(
   xdg-utils desktop-file-utils
   # e32: exported form handlers (php -l and php-cgi in the tests, PHPMailer copied into sites)
   php-cli php-cgi libphp-phpmailer
+  # x33: real clicks, keys and drags in the Xvfb end-to-end tests
+  xdotool
 )
 
 missing=()

@@ -127,6 +127,7 @@ public:
 
     Host &host() { return m_host; }
     QString supportFolder() const { return m_host.supportFolder; }
+    QString activeProjectID() const { return m_host.activeProjectID ? m_host.activeProjectID() : QString(); }
     QString resourceRoot() const { return m_host.resourceRoot; }
 
     // The active project's working copies (read from its session).

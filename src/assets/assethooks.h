@@ -91,6 +91,10 @@ public:
     {
         Q_UNUSED(path) Q_UNUSED(refresh) return false;
     }
+    // The open project whose assets were last dragged out of the asset
+    // manager, and clearing it once a drop took them across. Stand-in: none.
+    virtual QString assetSourceProjectID() { return {}; }
+    virtual void setAssetSourceProjectID(const QString &projectID) { Q_UNUSED(projectID) }
 };
 
 inline AssetHooks &assetHooks() { return NeighbourHook<AssetHooks>::get(); }

@@ -100,6 +100,17 @@ bool AssetHooksImpl::processAddingNewAsset(const QString &path, bool refresh)
     return m_manager && m_manager->processAddingNewAsset(path, refresh);
 }
 
+QString AssetHooksImpl::assetSourceProjectID()
+{
+    return m_manager ? m_manager->assetSourceProjectID() : QString();
+}
+
+void AssetHooksImpl::setAssetSourceProjectID(const QString &projectID)
+{
+    if (m_manager)
+        m_manager->setAssetSourceProjectID(projectID);
+}
+
 QVariantList AssetHooksImpl::getProjectAssets(const QString &projectID)
 {
     return m_doc ? m_doc->getProjectAssets(projectID) : QVariantList();

@@ -39,6 +39,8 @@ public:
     void largeImageEditInAppPrompt(const QString &path) override;
     QVariantList getProjectAssetData(const QString &projectID, const QStringList &assetIDs) override;
     bool processAddingNewAsset(const QString &path, bool refresh) override;
+    QString assetSourceProjectID() override;
+    void setAssetSourceProjectID(const QString &projectID) override;
 
 private:
     QPointer<AssetDocument> m_doc;

@@ -74,6 +74,12 @@ public:
     bool editMode() const { return m_editMode; }
     bool dragMode() const { return m_dragMode; }
     void setDragMode(bool on) { m_dragMode = on; }
+    // The open project whose tiles were last dragged out of the grid: a
+    // canvas of another project takes them across, then clears it.
+    QString assetSourceProjectID() const { return m_assetSourceProjectID; }
+    void setAssetSourceProjectID(const QString &projectID) { m_assetSourceProjectID = projectID; }
+    // A drag left the grid: its tiles are the active project's.
+    void collectionViewDragExit() { m_assetSourceProjectID = m_doc.activeProjectID(); }
     int assetOrderingMode() const { return m_ordering; }
     bool embedAssetsByDefault() const;
     QStringList supportedAssetExtensions() const;
@@ -228,6 +234,7 @@ private:
     QList<int> m_selection;
     bool m_editMode = false;
     bool m_dragMode = false;
+    QString m_assetSourceProjectID;
     int m_ordering = 0;
     QList<AssetDetailRow> m_details;
     QList<archive::Value> m_batch;

@@ -123,8 +123,9 @@ TEST(ElementEdits, MembersComeInTableOrderAndRefusalsAddNothing)
 
 TEST(ElementEdits, ImagePathsAreListedAssetsOrAddedWebImages)
 {
-    const QJsonArray before = QJsonDocument::fromJson(R"([{"id":"1","path":"img/a.png"},{"id":"2","path":"img/b.svg"}])")
-                                  .array();
+    const QJsonArray before =
+        QJsonDocument::fromJson(R"([{"id":"1","path":"img/a.png"},{"id":"2","path":"img/b.svg"},{"id":"3","path":"img/e.png"}])")
+            .array();
     const QJsonArray after = QJsonDocument::fromJson(
                                  R"([{"id":"1","path":"img/a.png"},{"id":"2","path":"img/b.svg"},{"id":"9","path":"importedAssets/c.gif"},{"id":"8","path":"importedAssets/photo.jpg"}])")
                                  .array();
@@ -147,6 +148,7 @@ TEST(ElementEdits, ImagePathsAreListedAssetsOrAddedWebImages)
          QStringLiteral("image")},
         {"web image that could not be added", "https://x.test/d.png", {}, std::nullopt, QStringLiteral("d")},
         {"not a web scheme", "httpx://x.test/d.png", {}, QStringLiteral("invalid"), {}},
+        {"embedded asset shows from its working copy", "img/e.png", {}, QStringLiteral("/copies/e.png"), {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +159,8 @@ TEST(ElementEdits, ImagePathsAreListedAssetsOrAddedWebImages)
                 askedName = name;
                 return c.added;
             },
-            [&] { return after; });
+            [&] { return after; },
+            [](const QString &path) { return path == "img/e.png" ? QStringLiteral("/copies/e.png") : path; });
         EXPECT_EQ(got, c.expected);
         EXPECT_EQ(askedName, c.addedName);
     }

@@ -332,6 +332,41 @@ TEST(CanvasDrop, DroppedFilesFromOutside)
         EXPECT_FALSE(s.startsWith("multiFileDropComplete"));
 }
 
+// Tiles dragged out of the asset manager while it showed project A, dropped
+// on project B's canvas: the file comes across from A's parked copies, once,
+// and the manager forgets the source. From B's own manager nothing is added.
+TEST(CanvasDrop, AssetsFromAnotherProjectsManagerComeAcross)
+{
+    const struct
+    {
+        const char *name;
+        const char *source;
+        bool added;
+    } cases[] = {{"from another project", "AAAA0001", true}, {"from this project", "BBBB0002", false}, {"no manager drag", "", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DropRig rig;
+        QString source = QString::fromLatin1(c.source);
+        rig.host.assetSourceProjectID = [&] { return source; };
+        rig.host.setAssetSourceProjectID = [&](const QString &id) { source = id; };
+        QDir(rig.dir.path()).mkpath("support/embedded-zunds-assets");
+        QDir(rig.dir.path()).mkpath("support/AAAA0001");
+        const QUrl dragged = rig.file("support/embedded-zunds-assets/pic.png");
+        rig.file("support/AAAA0001/pic.png");
+        CanvasDragFacts f = rig.facts({dragged});
+        f.fromInsideProgram = true;
+        EXPECT_EQ(rig.drop.draggingEntered(f, rig.host), CanvasDrop::Operation::Copy);
+        EXPECT_TRUE(rig.drop.performDragOperation(f, rig.host));
+        if (c.added) {
+            ASSERT_EQ(rig.added.size(), 1);
+            EXPECT_TRUE(rig.added.first().endsWith("/support/AAAA0001/pic.png")) << rig.added.first().toStdString();
+            EXPECT_TRUE(source.isEmpty());
+        } else {
+            EXPECT_TRUE(rig.added.isEmpty());
+        }
+    }
+}
+
 TEST(CanvasDrop, AttachmentsPalettesAndInstallsAskAtTheEnd)
 {
     DropRig rig;

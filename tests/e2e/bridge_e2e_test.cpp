@@ -450,12 +450,37 @@ TEST_F(BridgeEndToEnd, DuplicateAddsACopyWithTheProjectsSettings)
     EXPECT_EQ(copyFacts.value("pages").toInt(), sourceFacts.value("pages").toInt());
 }
 
+TEST_F(BridgeEndToEnd, CreateMakesANewActiveProjectWithItsSettings)
+{
+    const QStringList before = openIDs();
+    const QJsonObject created = projectTool({{"action", "create"},
+                                             {"siteName", "Made Through MCP"},
+                                             {"siteAuthor", "E2E"},
+                                             {"projHomePageID", "x"}});
+    ASSERT_TRUE(created.value("ok").toBool()) << compact(created);
+    EXPECT_TRUE(created.value("projectCreated").toBool());
+    const QString newID = created.value("projectID").toString();
+    ASSERT_FALSE(newID.isEmpty());
+    EXPECT_FALSE(before.contains(newID));
+    QStringList keys;
+    for (const QJsonValue &key : created.value("updatedKeys").toArray())
+        keys << key.toString();
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{"siteAuthor", "siteName"}));
+
+    EXPECT_EQ(activeID(), newID);
+    EXPECT_EQ(openIDs().size(), before.size() + 1);
+    const QJsonObject facts = info(newID);
+    EXPECT_EQ(facts.value("siteName").toString(), "Made Through MCP");
+    EXPECT_EQ(facts.value("siteAuthor").toString(), "E2E");
+}
+
 TEST_F(BridgeEndToEnd, PagesAreCreatedListedSelectedAndUpdated)
 {
-    // Before create: a project the bridge has just made is still loading its canvas.
-    const QString id = openIDs().first();
-    projectTool({{"action", "select"}, {"id", id}});
-    ASSERT_EQ(activeID(), id);
+    // Right after create: the new project's canvas may still be loading, and
+    // the page is made once it shows the project.
+    const QString id = activeID();
+    ASSERT_FALSE(id.isEmpty());
     const QJsonObject created = tool("manage_zunds_page", {{"action", "create"}, {"name", "Team"}});
     ASSERT_TRUE(created.value("ok").toBool()) << compact(created);
     const QString pageID = created.value("pageID").toString();
@@ -515,31 +540,6 @@ TEST_F(BridgeEndToEnd, ASectionIsInsertedAndItsTextUpdated)
     const QJsonObject hostile =
         tool("update_target_element", {{"targetIDs", QJsonArray{"x\"],*"}}, {"text", "pwned"}});
     EXPECT_EQ(hostile.value("error").toString(), "Invalid targetID") << compact(hostile);
-}
-
-TEST_F(BridgeEndToEnd, CreateMakesANewActiveProjectWithItsSettings)
-{
-    const QStringList before = openIDs();
-    const QJsonObject created = projectTool({{"action", "create"},
-                                             {"siteName", "Made Through MCP"},
-                                             {"siteAuthor", "E2E"},
-                                             {"projHomePageID", "x"}});
-    ASSERT_TRUE(created.value("ok").toBool()) << compact(created);
-    EXPECT_TRUE(created.value("projectCreated").toBool());
-    const QString newID = created.value("projectID").toString();
-    ASSERT_FALSE(newID.isEmpty());
-    EXPECT_FALSE(before.contains(newID));
-    QStringList keys;
-    for (const QJsonValue &key : created.value("updatedKeys").toArray())
-        keys << key.toString();
-    keys.sort();
-    EXPECT_EQ(keys, (QStringList{"siteAuthor", "siteName"}));
-
-    EXPECT_EQ(activeID(), newID);
-    EXPECT_EQ(openIDs().size(), before.size() + 1);
-    const QJsonObject facts = info(newID);
-    EXPECT_EQ(facts.value("siteName").toString(), "Made Through MCP");
-    EXPECT_EQ(facts.value("siteAuthor").toString(), "E2E");
 }
 
 TEST_F(BridgeEndToEnd, ResourcesAddAndListAClassAndAColour)

@@ -39,7 +39,10 @@ quint16 pickBridgePort()
     return 0;
 }
 
-bool writeProjectFile(const QString &path, const QString &projectID, const QString &siteName, QString *error)
+namespace {
+
+bool writeE2EProject(const QString &path, const QString &projectID, const QString &siteName,
+                     const std::optional<QString> &pageMarkup, QString *error)
 {
     ProjectState state;
     ProjectReadOptions options;
@@ -49,17 +52,33 @@ bool writeProjectFile(const QString &path, const QString &projectID, const QStri
         return false;
     state.projectID = projectID;
     state.siteName = siteName;
+    CanvasSaveParts parts = canvasPartsFromState(state);
+    if (pageMarkup)
+        parts.zundData = *pageMarkup;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
         return false;
     }
-    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
+    file.write(writeProjectArchive(state, parts));
     if (!file.commit()) {
         *error = file.errorString();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writeProjectFile(const QString &path, const QString &projectID, const QString &siteName, QString *error)
+{
+    return writeE2EProject(path, projectID, siteName, std::nullopt, error);
+}
+
+bool writeProjectFileWithPage(const QString &path, const QString &projectID, const QString &siteName,
+                              const QString &pageMarkup, QString *error)
+{
+    return writeE2EProject(path, projectID, siteName, pageMarkup, error);
 }
 
 QString connectionFilePath()
@@ -135,7 +154,7 @@ BuilderProcess::~BuilderProcess()
 bool BuilderProcess::start(const QStringList &arguments, QString *error)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), m_platform);
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     if (!env.contains(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS")))
         env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),

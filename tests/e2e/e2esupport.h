@@ -23,6 +23,10 @@ quint16 pickBridgePort();
 // Writes a small project file: the archive fixture with its own project
 // identifier and site name.
 bool writeProjectFile(const QString &path, const QString &projectID, const QString &siteName, QString *error);
+// The same with the active page's markup replaced (plain markup, as the canvas
+// holds it).
+bool writeProjectFileWithPage(const QString &path, const QString &projectID, const QString &siteName,
+                              const QString &pageMarkup, QString *error);
 
 // The connection the builder wrote to AI/connection.json.
 struct BridgeConnection
@@ -55,6 +59,10 @@ class BuilderProcess
 {
 public:
     ~BuilderProcess();
+    // The window system the builder runs on: "offscreen" unless set ("xcb"
+    // under Xvfb, where real input reaches its windows).
+    void setPlatform(const QString &platform) { m_platform = platform; }
+    qint64 processId() const { return m_process.processId(); }
     bool start(const QStringList &arguments, QString *error);
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
     // SIGTERM, then waits; true when it ended on its own within the time.
@@ -65,6 +73,7 @@ public:
 private:
     QProcess m_process;
     QByteArray m_output;
+    QString m_platform = QStringLiteral("offscreen");
 };
 
 // The real MCP client (the npm SDK, tests/mcp-server/client/drive-tools.mjs)

@@ -32,3 +32,30 @@ add_dependencies(e2e_tests ZundsMCPServer)
 # second start over its socket and through the desktop's xdg-open.
 file(GLOB e2e_links_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/links/*.cpp")
 zunds_add_e2e_program(e2e_links_tests e2e_links ${e2e_links_sources})
+
+# x33: a user's click, keys and drags on the real windows under Xvfb
+# (xdotool), with the assistant working through ZundsMCPServer beside them.
+find_program(ZUNDS_XDOTOOL xdotool)
+find_program(ZUNDS_E2E_XVFB_RUN xvfb-run)
+file(GLOB e2e_desktop_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/desktop/*.cpp")
+add_executable(e2e_desktop_tests ${e2e_desktop_sources} "${CMAKE_CURRENT_LIST_DIR}/e2esupport.cpp")
+target_include_directories(e2e_desktop_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}" "${CMAKE_CURRENT_LIST_DIR}/desktop")
+target_link_libraries(e2e_desktop_tests PRIVATE zunds_test_main zunds_test_support zunds_core Qt6::Network)
+target_compile_definitions(e2e_desktop_tests PRIVATE
+  ZUNDS_E2E_NODE="${ZUNDS_NODE}"
+  ZUNDS_E2E_CLIENT_DIR="${CMAKE_SOURCE_DIR}/tests/mcp-server/client"
+  ZUNDS_E2E_XDOTOOL="${ZUNDS_XDOTOOL}")
+zunds_warnings(e2e_desktop_tests)
+foreach(needed Zunds zunds_resources zunds_sounds ZundsMCPServer zund-dump)
+  if(TARGET ${needed})
+    add_dependencies(e2e_desktop_tests ${needed})
+  endif()
+endforeach()
+if(ZUNDS_E2E_XVFB_RUN)
+  add_test(NAME e2e_desktop_xvfb
+           COMMAND ${ZUNDS_E2E_XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:e2e_desktop_tests>)
+  set(e2e_desktop_env ${ZUNDS_TEST_ENV})
+  list(FILTER e2e_desktop_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
+  list(APPEND e2e_desktop_env "QT_QPA_PLATFORM=xcb")
+  set_tests_properties(e2e_desktop_xvfb PROPERTIES ENVIRONMENT "${e2e_desktop_env}" TIMEOUT 300)
+endif()

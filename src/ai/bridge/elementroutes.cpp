@@ -4,7 +4,9 @@
 #include "ai/bridge/bridgehelpers.h"
 #include "ai/bridge/bridgemainthread.h"
 #include "ai/bridge/bridgereply.h"
+#include "assets/workingcopies.h"
 #include "model/text/jsliteral.h"
+#include "platform/supportpaths.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -95,7 +97,8 @@ bool isCanvasElementID(const QString &id)
 
 std::optional<QString> convertImagePath(const QString &text, const QJsonArray &assets,
                                         const std::function<QStringList(const QString &name)> &addAsset,
-                                        const std::function<QJsonArray()> &assetsAfter)
+                                        const std::function<QJsonArray()> &assetsAfter,
+                                        const std::function<QString(const QString &path)> &embeddedCopyOf)
 {
     bool listed = false;
     for (const QJsonValue &asset : assets)
@@ -130,6 +133,8 @@ std::optional<QString> convertImagePath(const QString &text, const QJsonArray &a
         // Only the project's own assets and added web images reach the page.
         return QStringLiteral("invalid");
     }
+    if (embeddedCopyOf)
+        path = embeddedCopyOf(path);
     return isShownImageType(extensionOf(path)) ? path : QStringLiteral("invalid");
 }
 
@@ -302,7 +307,11 @@ ElementEditConversions documentConversions(BridgeDocumentHost *host, const Bridg
                     ids.append(id.toVariant().toString());
             return ids;
         };
-        return convertImagePath(text, readAssets(), addAsset, readAssets);
+        // An embedded asset shows on the canvas from its working copy.
+        const auto embeddedCopyOf = [](const QString &path) {
+            return WorkingCopies(supportFolderPath()).getEmbeddedAssetPath(path);
+        };
+        return convertImagePath(text, readAssets(), addAsset, readAssets, embeddedCopyOf);
     };
     return conversions;
 }

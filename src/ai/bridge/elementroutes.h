@@ -35,11 +35,14 @@ QJsonObject targetElementEditPayload(const QJsonObject &body, const ElementEditC
 // The image value of `text`: a listed asset path stays; a web address is
 // added as an asset through `addAsset` (its new ids; none when it failed:
 // nothing is made) and, for a type the canvas does not show from the address,
-// replaced by the new asset's path looked up in `assetsAfter`. A final path
-// that is no image type becomes "invalid".
+// replaced by the new asset's path looked up in `assetsAfter`. The path is
+// then mapped through `embeddedCopyOf` (the working copy the canvas loads an
+// embedded asset from, when there is one). A final path that is no image
+// type becomes "invalid".
 std::optional<QString> convertImagePath(const QString &text, const QJsonArray &assets,
                                         const std::function<QStringList(const QString &name)> &addAsset,
-                                        const std::function<QJsonArray()> &assetsAfter);
+                                        const std::function<QJsonArray()> &assetsAfter,
+                                        const std::function<QString(const QString &path)> &embeddedCopyOf = {});
 
 struct ElementRouteTimeouts
 {

@@ -222,10 +222,19 @@ QJsonObject handleSectionListRoute(BridgeDocumentHost *host, const BridgeRequest
 {
     if (auto closed = noOpenProjectReply(host, request.stopping))
         return *closed;
-    const QMap<QString, QString> query = request.query;
-    return onLibrary(host, request, [&query](BridgeLibraryHost &library) {
-        return sectionLibraryListing(sectionLibraryEntries(library.sections()), query);
-    });
+    // Only the library's list is read on the main thread; the entries, the
+    // search and the paging are worked out here, on the bridge's thread.
+    const std::optional<QVariant> sections = callOnMainThread(
+        [host]() -> QVariant {
+            BridgeLibraryHost *library = host && host->projectWindowOpen() ? host->library() : nullptr;
+            return library ? QVariant::fromValue(library->sections()) : QVariant();
+        },
+        request.stopping);
+    if (!sections)
+        return bridgeErrorReply(QStringLiteral("Project action failed"));
+    if (!sections->isValid())
+        return noOpenProjectSec();
+    return sectionLibraryListing(sectionLibraryEntries(sections->value<QList<QVariantMap>>()), request.query);
 }
 
 QJsonObject handleSectionInsertRoute(BridgeDocumentHost *host, const BridgeRequest &request)

@@ -32,12 +32,14 @@ public:
         std::function<void(const QString &projectID)> projectEdited;
         // The active project's canvas (for the page edit map).
         std::function<ScriptView *()> activeCanvas;
+        // x33: page creation waits for the active project's canvas to show its content.
+        DocumentBridgePages::ProjectReadyWait whenActiveProjectReady;
     };
 
     DocumentBridgeHost(ProjectTabs &tabs, Hooks hooks)
         : m_tabs(tabs), m_hooks(std::move(hooks)),
           m_resources(std::make_unique<DocumentBridgeResources>(tabs, m_hooks.projectEdited)),
-          m_pages(std::make_unique<DocumentBridgePages>(tabs, m_hooks.activeCanvas)),
+          m_pages(std::make_unique<DocumentBridgePages>(tabs, m_hooks.activeCanvas, m_hooks.whenActiveProjectReady)),
           m_library(std::make_unique<DocumentBridgeLibrary>(tabs, m_hooks.activeCanvas))
     {
     }

@@ -35,7 +35,22 @@ void DocumentBridgePages::setActiveProjPage(const QString &pageID)
 
 void DocumentBridgePages::addNewPageWithMCP(const QJsonObject &body, std::function<void(QJsonObject)> done)
 {
-    pageHooks().addNewPageWithMCP(body, std::move(done));
+    // The new page is made by the canvas: a project that has just been created
+    // or opened gets it once its page has loaded and shows its content.
+    if (!m_whenActiveProjectReady || m_tabs.activeOpenProjectID().isEmpty()) {
+        pageHooks().addNewPageWithMCP(body, std::move(done));
+        return;
+    }
+    m_whenActiveProjectReady(m_tabs.activeOpenProjectID(), [body, done = std::move(done)](bool ready) {
+        if (ready) {
+            pageHooks().addNewPageWithMCP(body, done);
+            return;
+        }
+        done(QJsonObject{{QStringLiteral("ok"), false},
+                         {QStringLiteral("action"), QStringLiteral("create")},
+                         {QStringLiteral("error"),
+                          QStringLiteral("The project's canvas did not load; no page was created")}});
+    });
 }
 
 std::optional<QString> DocumentBridgePages::duplicatePageWithID(const QString &pageID)

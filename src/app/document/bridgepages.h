@@ -15,8 +15,14 @@ class ScriptView;
 class DocumentBridgePages : public BridgePageHost
 {
 public:
-    DocumentBridgePages(ProjectTabs &tabs, std::function<ScriptView *()> activeCanvas)
-        : m_tabs(tabs), m_activeCanvas(std::move(activeCanvas))
+    // Waits until a project's content is in its canvas, then answers whether
+    // it is there and the project still the active one.
+    using ProjectReadyWait = std::function<void(const QString &projectID, std::function<void(bool)> ready)>;
+
+    DocumentBridgePages(ProjectTabs &tabs, std::function<ScriptView *()> activeCanvas,
+                        ProjectReadyWait whenActiveProjectReady = {})
+        : m_tabs(tabs), m_activeCanvas(std::move(activeCanvas)),
+          m_whenActiveProjectReady(std::move(whenActiveProjectReady))
     {
     }
 
@@ -36,6 +42,7 @@ private:
 
     ProjectTabs &m_tabs;
     std::function<ScriptView *()> m_activeCanvas;
+    ProjectReadyWait m_whenActiveProjectReady;
 };
 
 } // namespace zunds

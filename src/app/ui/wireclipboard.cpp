@@ -149,7 +149,9 @@ private:
         };
         h.selectProject = [doc](const QString &id) { doc->selectProjectWithID(id); };
         h.projectAssetPaths = [] { return assetHooks().projectAssetPaths(); };
-        h.assetSourceProjectID = [id = view.projectID()] { return id; };
+        // The project the asset manager's tiles were dragged from, not this canvas's.
+        h.assetSourceProjectID = [] { return assetHooks().assetSourceProjectID(); };
+        h.setAssetSourceProjectID = [](const QString &id) { assetHooks().setAssetSourceProjectID(id); };
         h.processAddingItem = [this, target](const QString &path) {
             m_view = target;
             return m_clipboard->processAddingItem(path);

@@ -307,6 +307,7 @@ void newAssetManager::buildToolbar(QWidget *pane)
         m_holdOverlayTimer.stop();
     });
     connect(m_grid, &appAssetCollectionView::collectionViewDragExit, this, [this] {
+        m_model.collectionViewDragExit();
         m_overlay->hide();
         m_reorderTimer.stop();
         m_holdOverlayTimer.stop();

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QCryptographicHash>
 #include <QImageWriter>
 #include <QLoggingCategory>
 #include <QSaveFile>
@@ -374,7 +375,10 @@ bool CanvasClipboard::processPasteImageData(const QImage &image, bool replaceMod
                                     : QDir(folder).filePath(QStringLiteral("zunds-paste-%1.%2")
                                                                 .arg(QUuid::createUuid().toString(QUuid::WithoutBraces), ext));
     const QString project = m_host.activeProjectID ? m_host.activeProjectID() : QString();
-    const std::optional<QString> fp = fingerprintForBitmapRep(image);
+    // The same picture encodes to the same bytes: their hash finds an earlier
+    // paste without hashing every pixel of a large screenshot again.
+    const std::optional<QString> fp =
+        ext + QLatin1Char(':') + QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
     if (fp && !path.isEmpty()) {
         QHash<QString, QString> &known = m_pastedDataOnlyAssets[project];
         const QString earlier = known.value(*fp);
