@@ -324,10 +324,13 @@ void iconManager::buildGrid()
                 continue;
             const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
             // Files of the icon folders themselves are not imported again.
-            if (path.startsWith(QFileInfo(m_library.userIconFolder()).canonicalFilePath() + QLatin1Char('/')) ||
-                path.startsWith(QFileInfo(m_library.coreIconFolder()).canonicalFilePath() + QLatin1Char('/')))
-                continue;
-            paths << path;
+            bool own = path.isEmpty();
+            for (const QString &folder : {m_library.userIconFolder(), m_library.coreIconFolder()}) {
+                const QString canonical = QFileInfo(folder).canonicalFilePath();
+                own = own || (!canonical.isEmpty() && path.startsWith(canonical + QLatin1Char('/')));
+            }
+            if (!own)
+                paths << path;
         }
         addNewIcons(paths);
         return !paths.isEmpty();
