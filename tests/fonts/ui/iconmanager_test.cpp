@@ -104,6 +104,18 @@ TEST_F(IconManagerWindowTest, SetsSearchAndDroppedFilesFillTheGrid)
     own.setUrls({QUrl::fromLocalFile(dir.filePath("icon-library/1.svg"))});
     EXPECT_FALSE(manager->grid()->acceptDrop(&own, -1));
     EXPECT_EQ(library->icons().size(), 4);
+
+    // Selected tiles dropped on a set row join that set once.
+    manager->filterIconSet(icons::kIconSetAll);
+    manager->grid()->selectRows({0, 2}); // Star, Arrow
+    QMimeData tiles;
+    tiles.setData("application/x-zunds-icon-id", "1");
+    ASSERT_EQ(manager->setTable()->validateDrop(&tiles, 2, false), Qt::CopyAction);
+    EXPECT_EQ(manager->setTable()->validateDrop(&tiles, 2, true), Qt::IgnoreAction);
+    EXPECT_TRUE(manager->setTable()->acceptDrop(&tiles, 2, false));
+    EXPECT_TRUE(manager->setTable()->acceptDrop(&tiles, 2, false));
+    EXPECT_EQ(library->iconWithID("1")->value("set-id").toString(), "icon-set-1 icon-set-2");
+    EXPECT_EQ(library->iconWithID("3")->value("set-id").toString(), "icon-set-2");
 }
 
 TEST_F(IconManagerWindowTest, RemovingASetAsksAndKeepsIconsOfOtherSets)

@@ -139,13 +139,24 @@ void iconManager::buildSetTable()
     table->menuForRow = [this](int row) { return menuForSetRow(row); };
     table->canDragRow = [](int) { return false; };
     table->validateDrop = [this](const QMimeData *data, int row, bool between) {
-        if (!between && data->hasUrls() && row >= 0 && row < m_displayedSets.size())
+        if (between || row < 0 || row >= m_displayedSets.size())
+            return Qt::IgnoreAction;
+        // Tiles of this grid become members of the set; SVG files join it.
+        if (data->hasFormat(QStringLiteral("application/x-zunds-icon-id")) || data->hasUrls())
             return Qt::CopyAction;
         return Qt::IgnoreAction;
     };
     table->acceptDrop = [this](const QMimeData *data, int row, bool between) {
         if (between || row < 0 || row >= m_displayedSets.size())
             return false;
+        if (data->hasFormat(QStringLiteral("application/x-zunds-icon-id"))) {
+            // The selected tiles join the set ("All" needs nothing); the drag's text is not read.
+            const QString setID = iconField(m_displayedSets.at(row).toMap(), "id");
+            if (setID != icons::kIconSetAll)
+                for (const QVariantMap &icon : selectedIcons())
+                    m_library.addIconToSet(iconField(icon, "id"), setID);
+            return true;
+        }
         setTable()->selectRow(row);
         QStringList paths;
         for (const QUrl &url : data->urls())
