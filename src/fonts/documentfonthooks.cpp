@@ -1,5 +1,9 @@
 #include "fonts/documentfonthooks.h"
 
+#include "fonts/icons/iconfontsets.h"
+#include "fonts/icons/iconlibrary.h"
+#include "platform/supportpaths.h"
+
 #include "fonts/documentfonts.h"
 #include "fonts/fontfetcher.h"
 #include "fonts/fontstore.h"
@@ -101,6 +105,44 @@ QVariantList DocumentFontHooks::fontSelectorChoices() const
                                {QStringLiteral("value"), QLatin1Char('"') + family + QLatin1Char('"')}};
     }
     return choices;
+}
+
+// --- icons (i31) ---
+
+void DocumentFontHooks::generateIconSets()
+{
+    const QList<icons::IconFontSet> sets = icons::listIconFontSets(supportFolderPath() + QStringLiteral("/icons"));
+    m_iconStylesheets.clear();
+    for (const icons::IconFontSet &set : sets)
+        m_iconStylesheets << set.stylesheetPath(supportFolderPath() + QStringLiteral("/icons"));
+    if (!iconCanvasJS)
+        return;
+    for (const QString &script : icons::iconSetCanvasScripts(sets))
+        iconCanvasJS(script);
+}
+
+QStringList DocumentFontHooks::iconStylesheetList()
+{
+    return m_iconStylesheets;
+}
+
+QVariantList DocumentFontHooks::iconLibraryRecords() const
+{
+    return icons::IconLibrary::shared().icons();
+}
+
+bool DocumentFontHooks::importIconFile(const QString &path, QString *notice)
+{
+    icons::IconLibrary &library = icons::IconLibrary::shared();
+    const auto result = library.importSVGFile(path, library.activeSetID);
+    if (result.iconID.isEmpty()) {
+        if (notice)
+            *notice = result.error;
+        return false;
+    }
+    if (iconImported)
+        iconImported(result.iconID);
+    return true;
 }
 
 } // namespace zunds

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 namespace zunds {
 
 class DocumentFonts;
@@ -29,8 +31,19 @@ public:
     void refreshTypekitFontDetails(const QString &kitID) override;
     QVariantList fontSelectorChoices() const override;
 
+    // Icons (i31): the icon-font sets and the SVG icon library.
+    void generateIconSets() override;
+    QStringList iconStylesheetList() override;
+    QVariantList iconLibraryRecords() const override;
+    bool importIconFile(const QString &path, QString *notice) override;
+    // Where icon scripts go (the active canvas); set by the document.
+    std::function<void(const QString &script)> iconCanvasJS;
+    // The icon manager shows a freshly imported icon; set by the window.
+    std::function<void(const QString &iconID)> iconImported;
+
 private:
     QPointer<DocumentFonts> m_fonts;
+    QStringList m_iconStylesheets;
 };
 
 } // namespace zunds

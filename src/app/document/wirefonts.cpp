@@ -34,7 +34,11 @@ DocumentFonts *wireDocumentFonts(ZundsDocument &document)
     auto *fonts = new DocumentFonts(document.dispatcher(), FontStore::current(), FontFetcher::instance(),
                                     std::move(host), &document);
     // Once the window's font state is gone the hooks answer from the support folder alone.
-    NeighbourHook<FontHooks>::install(std::make_shared<DocumentFontHooks>(fonts));
+    auto fontHooksImpl = std::make_shared<DocumentFontHooks>(fonts);
+    // i31: icon-font style sheets go to the active canvas.
+    fontHooksImpl->iconCanvasJS = [doc](const QString &script) { doc->executeJS(script); };
+    // end i31
+    NeighbourHook<FontHooks>::install(fontHooksImpl);
     fonts->setUpWebFonts();
 
     // Each project brings its own kit; its classes are checked once loaded.

@@ -28,6 +28,7 @@
 // Page templates and navigation menus
 #include "app/ui/wiretemplates.h"
 #include "app/ui/wireclipboard.h"
+#include "app/ui/wireicons.h" // i31
 #include "app/ui/wirelayers.h"
 #include "app/ui/wireclassmanager.h"
 #include "model/objecthelpers.h"
@@ -123,6 +124,9 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireTemplatesAndMenus(*this);
     // Canvas clipboard: copy, paste and drops.
     wireCanvasClipboard(*this);
+    // i31: the icon manager and the icon chooser
+    wireIcons(*this);
+    // end i31
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

@@ -1,5 +1,6 @@
 #include "inspector/panels/ui/elementsiconpanels.h"
 
+#include "canvas/notificationbus.h"
 #include "colours/ui/colorpickerwell.h"
 #include "controls/ui/appsegmentedcontrol.h"
 #include "fonts/fonthooks.h"
@@ -19,6 +20,7 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -112,8 +114,16 @@ void SvgIconWell::showSvg(const QByteArray &svg, bool multiColour)
     setPixmap(QPixmap::fromImage(image));
 }
 
+// The private type an icon manager tile carries beside its text.
+const char kLibraryIconMime[] = "application/x-zunds-icon-id";
+
 void SvgIconWell::dragEnterEvent(QDragEnterEvent *event)
 {
+    // Icon tiles count only when they come from this program (a drag source here).
+    if (event->source() && event->mimeData()->hasFormat(QLatin1String(kLibraryIconMime))) {
+        event->acceptProposedAction();
+        return;
+    }
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() == 1 && urls.first().isLocalFile() &&
         urls.first().toLocalFile().endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
@@ -122,11 +132,30 @@ void SvgIconWell::dragEnterEvent(QDragEnterEvent *event)
 
 void SvgIconWell::dropEvent(QDropEvent *event)
 {
+    if (event->source() && event->mimeData()->hasFormat(QLatin1String(kLibraryIconMime))) {
+        event->acceptProposedAction();
+        emit libraryIconDropped(QString::fromUtf8(event->mimeData()->data(QLatin1String(kLibraryIconMime))));
+        return;
+    }
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() != 1 || !urls.first().isLocalFile())
         return;
     event->acceptProposedAction();
     emit fileDropped(urls.first().toLocalFile());
+}
+
+void SvgIconWell::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        return event->accept(); // the release decides
+    QLabel::mousePressEvent(event);
+}
+
+void SvgIconWell::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
 }
 
 // --- the SVG icon panel ---
@@ -143,6 +172,15 @@ SvgIconPanel::SvgIconPanel(QWidget *parent) : ElementsPanel(parent)
     m_picture = new SvgIconWell(this);
     row(QString(), m_picture);
     connect(m_picture, &SvgIconWell::fileDropped, this, &SvgIconPanel::importDroppedFile);
+    // A click on the picture opens the icon chooser (the icon manager).
+    connect(m_picture, &SvgIconWell::clicked, this,
+            [] { NotificationBus::instance().post(QStringLiteral("openIconManager")); });
+    // The stored file of a dropped tile is read again by its id.
+    connect(m_picture, &SvgIconWell::libraryIconDropped, this, [](const QString &iconID) {
+        NotificationBus::instance().post(QStringLiteral("setLibraryIcon"), iconID);
+    });
+    m_picture->setToolTip(inspectorText(QStringLiteral("Choose Icon")));
+    m_picture->setCursor(Qt::PointingHandCursor);
 
     struct Field
     {
@@ -219,9 +257,9 @@ void SvgIconPanel::fill(const QVariantMap &selection)
         const bool stock = iconID == QLatin1String("stock-icon");
         svg = QByteArray(stock ? kStarSvg : kWarningSvg);
         multiColour = !stock;
-        m_picture->setToolTip(stock ? QString() : inspectorText(QStringLiteral("Missing Icon")));
+        m_picture->setToolTip(inspectorText(stock ? QStringLiteral("Choose Icon") : QStringLiteral("Missing Icon")));
     } else {
-        m_picture->setToolTip(QString());
+        m_picture->setToolTip(inspectorText(QStringLiteral("Choose Icon")));
     }
     m_picture->showSvg(svg, multiColour);
 

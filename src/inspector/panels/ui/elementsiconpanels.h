@@ -36,10 +36,16 @@ public:
 
 signals:
     void fileDropped(const QString &path);
+    // A left click released inside the well: the icon chooser opens.
+    void clicked();
+    // A tile of the icon manager dropped here (the icon's id; never from another program).
+    void libraryIconDropped(const QString &iconID);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
 // The SVG icon tab: size, colours, stroke, line cap and fill rule, written

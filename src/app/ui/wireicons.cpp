@@ -1,0 +1,209 @@
+#include "app/ui/wireicons.h"
+
+#include "app/document/zundsdocument.h"
+#include "app/shell/shellflags.h"
+#include "app/shell/toolwindowopeners.h"
+#include "app/shell/ui/toolwindow.h"
+#include "app/ui/mainappwindow.h"
+#include "canvas/notificationbus.h"
+#include "canvas/scriptmessagedispatcher.h"
+#include "code/codepagehooks.h"
+#include "fonts/documentfonthooks.h"
+#include "fonts/icons/iconlibrary.h"
+#include "fonts/icons/svgsanitiser.h"
+#include "fonts/icons/iconfontsets.h"
+#include "fonts/icons/ui/iconfontmanager.h"
+#include "fonts/icons/ui/iconmanager.h"
+#include "inspector/inspectorhooks.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace zunds {
+
+namespace {
+
+// The window of the icon manager, made the first time it opens.
+class IconManagerWindow : public QObject
+{
+public:
+    explicit IconManagerWindow(mainAppWindow &window) : QObject(&window), m_window(window)
+    {
+        setObjectName(QStringLiteral("iconManagerWindow"));
+    }
+
+    appPanelWindow *panel() const { return m_panel; }
+    iconManager *view() const { return m_view; }
+
+    void create()
+    {
+        if (m_panel)
+            return;
+        m_panel = new appPanelWindow(&m_window, ToolWindowKind::Panel);
+        m_panel->setWindowTitle(QObject::tr("Icon Manager"));
+        m_panel->setFrameAutosaveName(QStringLiteral("iconManager"));
+        m_view = new iconManager(icons::IconLibrary::shared());
+        ZundsDocument *document = &m_window.document();
+        m_view->iconChosen = [document](const QString &iconID) { processIconSelection(*document, iconID); };
+        QPointer<appPanelWindow> panel = m_panel;
+        m_view->chooseSVGFiles = [panel] {
+            return QFileDialog::getOpenFileNames(panel, QObject::tr("Import Icons"), QString(),
+                                                 QObject::tr("SVG Files (*.svg *.SVG)"));
+        };
+        m_view->confirm = [document](const QString &message) {
+            return document->callBackAlert(message, QStringLiteral("Zunds"), QObject::tr("Delete"), QObject::tr("Cancel"));
+        };
+        m_view->showError = [document](const QString &message) {
+            document->showErrorAlert({{QStringLiteral("title"), QObject::tr("Add Icon")},
+                                      {QStringLiteral("message"), message}});
+        };
+        m_panel->setContentWidget(m_view);
+        m_panel->resize(1000, 620);
+    }
+
+    // Gives the icon to the selected SVG icon element: the canvas, or the
+    // code page when one is shown. The stored SVG is sanitised once more on
+    // its way, so a file changed behind the library's back runs nothing.
+    static void processIconSelection(ZundsDocument &document, const QString &iconID)
+    {
+        icons::IconLibrary &library = icons::IconLibrary::shared();
+        const auto icon = library.iconWithID(iconID);
+        const auto svg = icon ? library.readIconSVG(*icon) : std::nullopt;
+        if (!svg)
+            return;
+        const QString clean = icons::cleanSVGText(icons::sanitiseSVG(*svg));
+        if (clean.isEmpty())
+            return;
+        if (document.dispatcher().activePageIsCodePage())
+            codePageHooks().executeCodePageJS(icons::zundsappSetIconScript(clean, iconID));
+        else
+            document.executeJS(icons::setIconDataScript(clean, iconID));
+    }
+
+    void activate()
+    {
+        if (shellFlags().previewModeActive)
+            return;
+        const bool first = !m_panel;
+        create();
+        // The selected SVG icon element's icon shows selected.
+        const QVariantMap selection = inspectorHooks().currentSelection();
+        if (first && selection.value(QStringLiteral("type")).toString() == QLatin1String("SVG Icon"))
+            m_view->setActiveIcon(
+                selection.value(QStringLiteral("additional")).toMap().value(QStringLiteral("icon-id")).toString());
+        m_view->filterIconSet(icons::IconLibrary::shared().activeSetID);
+        if (m_panel->isMinimized())
+            m_panel->showNormal();
+        m_panel->makeKeyAndOrderFront();
+        m_view->searchField()->setFocus();
+    }
+
+    void toggle()
+    {
+        if (m_panel && m_panel->isVisible())
+            m_panel->hide();
+        else
+            activate();
+    }
+
+private:
+    mainAppWindow &m_window;
+    QPointer<appPanelWindow> m_panel;
+    QPointer<iconManager> m_view;
+};
+
+IconManagerWindow *iconHolderOf(mainAppWindow &window)
+{
+    return window.findChild<IconManagerWindow *>(QStringLiteral("iconManagerWindow"), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+appPanelWindow *iconManagerWindow(mainAppWindow &window)
+{
+    IconManagerWindow *holder = iconHolderOf(window);
+    return holder ? holder->panel() : nullptr;
+}
+
+iconManager *iconManagerView(mainAppWindow &window)
+{
+    IconManagerWindow *holder = iconHolderOf(window);
+    return holder ? holder->view() : nullptr;
+}
+
+iconFontManager *iconFontManagerView(mainAppWindow &window)
+{
+    return window.findChild<iconFontManager *>(QStringLiteral("iconFontManager"));
+}
+
+void wireIcons(mainAppWindow &window)
+{
+    auto *holder = new IconManagerWindow(window);
+    const QPointer<IconManagerWindow> weak(holder);
+
+    ScriptMessageDispatcher &d = window.document().dispatcher();
+    // The canvas's "iconManager" message other than "new": the icon font manager.
+    mainAppWindow *w = &window;
+    d.setOperation(QStringLiteral("iconFontManagerHandler"), [w](const QVariant &, const MessageTarget &) {
+        appPanelWindow *panel = nullptr;
+        iconFontManager *manager = iconFontManagerView(*w);
+        if (manager) {
+            panel = qobject_cast<appPanelWindow *>(manager->window());
+        } else {
+            panel = new appPanelWindow(w, ToolWindowKind::Panel);
+            panel->setWindowTitle(QObject::tr("Icon Font Manager"));
+            panel->setFrameAutosaveName(QStringLiteral("iconFontManager"));
+            manager = new iconFontManager;
+            ZundsDocument *document = &w->document();
+            manager->chooseClasses = [document](const QString &classes) {
+                document->executeJS(icons::setNewIconFontItemScript(classes));
+            };
+            manager->activeIconClasses = [] {
+                return inspectorHooks().currentSelection().value(QStringLiteral("additional")).toMap()
+                    .value(QStringLiteral("icon")).toString();
+            };
+            panel->setContentWidget(manager);
+            panel->resize(560, 520);
+        }
+        if (panel) {
+            panel->makeKeyAndOrderFront();
+            manager->searchField()->setFocus();
+        }
+    });
+    d.setOperation(QStringLiteral("toggleIconManager"), [weak](const QVariant &, const MessageTarget &) {
+        if (weak)
+            weak->toggle();
+    });
+    NotificationBus::instance().addObserver(QStringLiteral("openIconManager"), holder, [weak](const QVariant &) {
+        if (weak)
+            weak->activate();
+    });
+    // An icon manager tile dropped on the inspector's picture: the stored file, by id.
+    ZundsDocument *document = &window.document();
+    NotificationBus::instance().addObserver(QStringLiteral("setLibraryIcon"), holder, [document](const QVariant &id) {
+        IconManagerWindow::processIconSelection(*document, id.toString());
+    });
+    // An icon imported from the inspector shows in an open manager.
+    if (auto *hooks = dynamic_cast<DocumentFontHooks *>(&fontHooks()))
+        hooks->iconImported = [weak](const QString &iconID) {
+            if (weak && weak->view()) {
+                weak->view()->filterIconSet(icons::IconLibrary::shared().activeSetID);
+                weak->view()->setActiveIcon(iconID);
+            }
+        };
+
+    ToolWindowOpeners::Hooks opener;
+    opener.open = [weak] {
+        if (weak)
+            weak->activate();
+    };
+    opener.close = [weak] {
+        if (weak && weak->panel())
+            weak->panel()->hide();
+    };
+    opener.isVisible = [weak] { return weak && weak->panel() && weak->panel()->isVisible(); };
+    ToolWindowOpeners::instance().registerOpener(toolwindow::iconManager, opener);
+}
+
+} // namespace zunds

@@ -1,0 +1,586 @@
+// The icon manager window: its set table, icon grid and edit pane.
+#include "fonts/icons/ui/iconmanager.h"
+
+#include "controls/managerrules.h"
+#include "controls/ui/appassetcollectionview.h"
+#include "controls/ui/appsettableview.h"
+#include "controls/ui/checkboxes.h"
+#include "fonts/icons/iconlibrary.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QSvgRenderer>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace zunds {
+
+namespace {
+
+QString iconManagerText(const char *text)
+{
+    return QCoreApplication::translate("iconManager", text);
+}
+
+QString iconField(const QVariantMap &record, const char *key)
+{
+    return record.value(QLatin1String(key)).toString();
+}
+
+bool iconRecordFlag(const QVariantMap &record, const char *key)
+{
+    const QVariant value = record.value(QLatin1String(key));
+    return value.metaType().id() == QMetaType::QString ? value.toString() == QLatin1String("1") : value.toBool();
+}
+
+// The tile picture of an icon: its SVG drawn at `size`, tinted unless it is a
+// multi-colour icon; a warning triangle for a missing file.
+QPixmap iconTilePixmap(const std::optional<QString> &svg, bool multiColour, int size, const QColor &tint)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!svg) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgbF(0.996, 0.733, 0.18));
+        const QPolygonF triangle{QPointF(size / 2.0, size * 0.1), QPointF(size * 0.9, size * 0.85),
+                                 QPointF(size * 0.1, size * 0.85)};
+        painter.drawPolygon(triangle);
+        return pixmap;
+    }
+    QSvgRenderer renderer(svg->toUtf8());
+    if (renderer.isValid()) {
+        QSizeF box = renderer.defaultSize();
+        if (box.isEmpty())
+            box = QSizeF(size, size);
+        box.scale(size, size, Qt::KeepAspectRatio);
+        renderer.render(&painter, QRectF((size - box.width()) / 2, (size - box.height()) / 2, box.width(), box.height()));
+        if (!multiColour) {
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(pixmap.rect(), tint);
+        }
+    }
+    return pixmap;
+}
+
+} // namespace
+
+iconManager::iconManager(icons::IconLibrary &library, QWidget *parent) : appManagerFrame(parent), m_library(library)
+{
+    setObjectName(QStringLiteral("iconManager"));
+    setWindowTitle(iconManagerText("Icon Manager"));
+    windowTitleLabel()->setText(iconManagerText("Icon Manager"));
+    setSearch()->setPlaceholderText(iconManagerText("Filter Icon Sets"));
+    noItemsWarning()->setText(iconManagerText("No Icons") + QLatin1Char('\n') + iconManagerText("Drag some SVG icons here."));
+    m_followTimer = new QTimer(this);
+    m_followTimer->setSingleShot(true);
+    m_followTimer->setInterval(100);
+    connect(m_followTimer, &QTimer::timeout, this, [this] { setActiveIcon(m_activeIconID); });
+    buildSetTable();
+    buildToolbar();
+    buildGrid();
+    buildEditPane();
+    setTileSizeSetting(QStringLiteral("icon_library_size"), 100);
+    grid()->setItemSize(QSize(tileSize(), tileSize()));
+    connect(this, &appManagerFrame::tileSizeChanged, this, [this](int size) {
+        grid()->setItemSize(QSize(size, size));
+        reloadGrid();
+    });
+    connect(&m_library, &icons::IconLibrary::setsChanged, this, [this] {
+        if (!m_reloading)
+            reloadSets();
+    });
+    m_displayedSets = m_library.sets();
+    reloadSets();
+    filterIconSet(m_library.activeSetID);
+}
+
+iconManager::~iconManager() = default;
+
+// --- sets ---
+
+void iconManager::buildSetTable()
+{
+    m_setModel = new QStandardItemModel(this);
+    appSetTableView *table = setTable();
+    table->setModel(m_setModel);
+    table->allowInsertBtn = true;
+    table->allowTopInsert = false;
+    connect(addSetButton(), &QToolButton::clicked, this, &iconManager::addNewIconSet);
+    connect(setSearch(), &QLineEdit::textChanged, this, &iconManager::filterIconSetsWithSearch);
+    connect(table, &appSetTableView::didRequestInsertAtIndex, this, [this](int position) {
+        m_library.addNewSet(iconManagerText("New Icon Set"), clampedSetInsertIndex(position, int(m_displayedSets.size())));
+    });
+    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (m_reloading || !current.isValid() || current.row() >= m_displayedSets.size())
+            return;
+        filterIconSet(iconField(m_displayedSets.at(current.row()).toMap(), "id"));
+    });
+    connect(m_setModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) {
+        if (m_reloading || item->row() >= m_displayedSets.size())
+            return;
+        const QString id = iconField(m_displayedSets.at(item->row()).toMap(), "id");
+        m_reloading = true;
+        m_library.renameSet(id, item->text());
+        m_reloading = false;
+        m_displayedSets[item->row()] = m_library.sets().value(m_library.indexOfSet(id));
+    });
+    table->menuForRow = [this](int row) { return menuForSetRow(row); };
+    table->canDragRow = [](int) { return false; };
+    table->validateDrop = [this](const QMimeData *data, int row, bool between) {
+        if (between || row < 0 || row >= m_displayedSets.size())
+            return Qt::IgnoreAction;
+        // Tiles of this grid become members of the set; SVG files join it.
+        if (data->hasFormat(QStringLiteral("application/x-zunds-icon-id")) || data->hasUrls())
+            return Qt::CopyAction;
+        return Qt::IgnoreAction;
+    };
+    table->acceptDrop = [this](const QMimeData *data, int row, bool between) {
+        if (between || row < 0 || row >= m_displayedSets.size())
+            return false;
+        if (data->hasFormat(QStringLiteral("application/x-zunds-icon-id"))) {
+            // The selected tiles join the set ("All" needs nothing); the drag's text is not read.
+            const QString setID = iconField(m_displayedSets.at(row).toMap(), "id");
+            if (setID != icons::kIconSetAll)
+                for (const QVariantMap &icon : selectedIcons())
+                    m_library.addIconToSet(iconField(icon, "id"), setID);
+            return true;
+        }
+        setTable()->selectRow(row);
+        QStringList paths;
+        for (const QUrl &url : data->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        addNewIcons(paths);
+        return true;
+    };
+}
+
+void iconManager::reloadSets()
+{
+    m_reloading = true;
+    if (setSearch()->text().isEmpty())
+        m_displayedSets = m_library.sets();
+    m_setModel->clear();
+    int activeRow = -1;
+    for (const QVariant &entry : std::as_const(m_displayedSets)) {
+        const QVariantMap set = entry.toMap();
+        const bool all = iconField(set, "id") == icons::kIconSetAll;
+        auto *item = new QStandardItem(iconField(set, "name"));
+        item->setData(iconField(set, "id"), Qt::UserRole);
+        item->setEditable(!all);
+        item->setDragEnabled(false);
+        item->setDropEnabled(true);
+        item->setToolTip(iconField(set, "name"));
+        item->setIcon(QIcon::fromTheme(all ? QStringLiteral("view-grid") : QStringLiteral("folder")));
+        if (iconField(set, "id") == m_library.activeSetID)
+            activeRow = m_setModel->rowCount();
+        m_setModel->appendRow(item);
+    }
+    if (activeRow >= 0)
+        setTable()->selectRow(activeRow);
+    m_reloading = false;
+}
+
+void iconManager::filterIconSetsWithSearch(const QString &text)
+{
+    if (text.isEmpty()) {
+        m_displayedSets = m_library.sets();
+    } else {
+        QStringList names;
+        for (const QVariant &set : m_library.sets())
+            names << iconField(set.toMap(), "name");
+        m_displayedSets.clear();
+        for (int index : managerSearchOrder(names, text))
+            m_displayedSets << m_library.sets().at(index);
+    }
+    reloadSets();
+}
+
+void iconManager::addNewIconSet()
+{
+    const int selected = setTable()->currentIndex().isValid() ? setTable()->currentIndex().row() : -1;
+    const int position = newSetInsertIndex(selected, int(m_displayedSets.size()));
+    // The position counts in the displayed list; in the full list it lands after the selected set.
+    int at = position;
+    if (selected >= 0 && selected < m_displayedSets.size())
+        at = m_library.indexOfSet(iconField(m_displayedSets.at(selected).toMap(), "id")) + 1;
+    setSearch()->clear();
+    m_library.addNewSet(iconManagerText("New Icon Set"), at);
+}
+
+void iconManager::removeIconSet(int row)
+{
+    if (row < 0 || row >= m_displayedSets.size())
+        return;
+    const QVariantMap set = m_displayedSets.at(row).toMap();
+    if (iconField(set, "id") == icons::kIconSetAll || iconRecordFlag(set, "core-set"))
+        return;
+    if (confirm && !confirm(iconManagerText("Are you sure you would like to delete this icon set?")))
+        return;
+    setSearch()->clear();
+    m_library.removeSet(iconField(set, "id"));
+    filterIconSet(icons::kIconSetAll);
+}
+
+void iconManager::duplicateIconSet(int row)
+{
+    if (row < 0 || row >= m_displayedSets.size())
+        return;
+    const QString id = m_library.duplicateSet(iconField(m_displayedSets.at(row).toMap(), "id"));
+    if (!id.isEmpty()) {
+        setSearch()->clear();
+        filterIconSet(id);
+    }
+}
+
+QMenu *iconManager::menuForSetRow(int row)
+{
+    if (row < 0 || row >= m_displayedSets.size())
+        return nullptr;
+    const QVariantMap set = m_displayedSets.at(row).toMap();
+    if (iconField(set, "id") == icons::kIconSetAll)
+        return nullptr; // the "All" row has no menu
+    setTable()->selectRow(row);
+    auto *menu = new QMenu(iconManagerText("Context Menu"), this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(iconManagerText("Rename"), this, [this, row] { setTable()->editTextLabel(row); });
+    menu->addAction(iconManagerText("Duplicate"), this, [this, row] { duplicateIconSet(row); });
+    if (!iconRecordFlag(set, "core-set"))
+        menu->addAction(iconManagerText("Delete"), this, [this, row] { removeIconSet(row); });
+    return menu;
+}
+
+// --- toolbar and grid ---
+
+void iconManager::buildToolbar()
+{
+    searchField()->setPlaceholderText(iconManagerText("Search"));
+    auto *addMenu = new QMenu(addButton());
+    addMenu->addAction(iconManagerText("Import Icons…"), this, [this] {
+        if (chooseSVGFiles)
+            addNewIcons(chooseSVGFiles());
+    });
+    addMenu->addAction(iconManagerText("New Icon Set"), this, &iconManager::addNewIconSet);
+    addButton()->setMenu(addMenu);
+    addButton()->setToolTip(iconManagerText("Add Icons"));
+    auto *removeMenu = new QMenu(removeButton());
+    removeMenu->addAction(iconManagerText("Delete Icon"), this, &iconManager::deleteSelectedIcons);
+    removeMenu->addAction(iconManagerText("Remove From Set"), this, [this] {
+        for (const QVariantMap &icon : selectedIcons())
+            removeIconFromSet(iconField(icon, "id"));
+    });
+    removeButton()->setMenu(removeMenu);
+    removeButton()->setToolTip(iconManagerText("Remove Icons"));
+    connect(searchField(), &QLineEdit::textChanged, this, &iconManager::filterIconsWithSearch);
+    connect(manageModeSwitch(), &QAbstractButton::toggled, this, [this](bool on) {
+        grid()->setManageMode(on);
+        showCenterEditOverlay(on ? iconManagerText("Manage Mode") : iconManagerText("Selection Mode"));
+        if (!on && !m_activeIconID.isEmpty())
+            setActiveIcon(m_activeIconID);
+    });
+}
+
+void iconManager::buildGrid()
+{
+    m_gridModel = new QStandardItemModel(this);
+    appAssetCollectionView *g = grid();
+    g->setModel(m_gridModel);
+    g->manageSwitch = manageModeSwitch();
+    // A choice of the user's supersedes following the canvas selection.
+    connect(g, &appAssetCollectionView::rowsSelected, this, [this] {
+        m_followTimer->stop();
+        QTimer::singleShot(100, this, [this] { selectionChanged(true); });
+    });
+    connect(g, &appAssetCollectionView::rowsDeselected, this, [this] {
+        m_followTimer->stop();
+        QTimer::singleShot(100, this, [this] { selectionChanged(false); });
+    });
+    connect(g, &appAssetCollectionView::itemMenuRequested, this, [this](int row, const QPoint &position) {
+        if (row < 0 || row >= m_gridList.size())
+            return;
+        auto *menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const QString id = iconField(m_gridList.at(row).toMap(), "id");
+        if (m_library.activeSetID != icons::kIconSetAll)
+            menu->addAction(iconManagerText("Remove From Set"), this, [this, id] { removeIconFromSet(id); });
+        if (!iconRecordFlag(m_gridList.at(row).toMap(), "core-icon"))
+            menu->addAction(iconManagerText("Delete"), this, &iconManager::deleteSelectedIcons);
+        menu->popup(position);
+    });
+    g->dragData = [this](const QList<int> &rows) { return dragDataForRows(rows); };
+    g->validateDrop = [](const QMimeData *data, int, QPoint) {
+        for (const QUrl &url : data->urls()) {
+            const QFileInfo info(url.toLocalFile());
+            if (url.isLocalFile() && (info.isDir() || info.suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0))
+                return Qt::CopyAction;
+        }
+        return Qt::IgnoreAction;
+    };
+    g->acceptDrop = [this](const QMimeData *data, int) {
+        QStringList paths;
+        for (const QUrl &url : data->urls()) {
+            if (!url.isLocalFile())
+                continue;
+            const QString path = QFileInfo(url.toLocalFile()).canonicalFilePath();
+            // Files of the icon folders themselves are not imported again.
+            bool own = path.isEmpty();
+            for (const QString &folder : {m_library.userIconFolder(), m_library.coreIconFolder()}) {
+                const QString canonical = QFileInfo(folder).canonicalFilePath();
+                own = own || (!canonical.isEmpty() && path.startsWith(canonical + QLatin1Char('/')));
+            }
+            if (!own)
+                paths << path;
+        }
+        addNewIcons(paths);
+        return !paths.isEmpty();
+    };
+}
+
+QMimeData *iconManager::dragDataForRows(const QList<int> &rows) const
+{
+    if (rows.isEmpty() || rows.first() >= m_gridList.size())
+        return nullptr;
+    const QVariantMap icon = m_gridList.at(rows.first()).toMap();
+    const auto svg = m_library.readIconSVG(icon);
+    if (!svg)
+        return nullptr; // a tile whose file is missing is not dragged
+    auto *data = new QMimeData;
+    data->setText(icons::iconDragText(iconField(icon, "id"), *svg));
+    // Drops elsewhere in this program re-read the icon by this id.
+    data->setData(QStringLiteral("application/x-zunds-icon-id"), iconField(icon, "id").toUtf8());
+    return data;
+}
+
+void iconManager::filterIconSet(const QString &setID)
+{
+    m_library.activeSetID = m_library.indexOfSet(setID) >= 0 ? setID : icons::kIconSetAll;
+    m_searchBase = m_library.membersOf(m_library.activeSetID);
+    m_searchIndex.reset();
+    const QString search = searchField()->text();
+    if (search.isEmpty()) {
+        m_gridList = m_searchBase;
+        reloadGrid();
+    } else {
+        filterIconsWithSearch(search);
+    }
+    const int setIndex = m_library.indexOfSet(m_library.activeSetID);
+    const QString title = m_library.activeSetID == icons::kIconSetAll
+                              ? iconManagerText("All Icons")
+                              : iconManagerText("%1 Set").arg(iconField(m_library.sets().value(setIndex).toMap(), "name"));
+    searchField()->setPlaceholderText(iconManagerText("Search %1 - %2").arg(title).arg(m_searchBase.size()));
+    m_followTimer->start();
+}
+
+void iconManager::filterIconsWithSearch(const QString &text)
+{
+    if (text.isEmpty()) {
+        m_gridList = m_searchBase;
+    } else {
+        m_gridList.clear();
+        if (!m_searchIndex)
+            m_searchIndex = std::make_unique<icons::IconSearchIndex>(m_searchBase);
+        for (int index : icons::iconSearchOrder(*m_searchIndex, text))
+            m_gridList << m_searchBase.at(index);
+    }
+    reloadGrid();
+    setActiveIcon(m_activeIconID);
+}
+
+void iconManager::reloadGrid()
+{
+    m_filling = true;
+    m_gridModel->clear();
+    const QColor tint = palette().color(QPalette::WindowText);
+    const int picture = std::max(16, tileSize() - 36);
+    for (const QVariant &entry : std::as_const(m_gridList)) {
+        const QVariantMap icon = entry.toMap();
+        auto *item = new QStandardItem(iconField(icon, "name"));
+        item->setData(iconField(icon, "id"), Qt::UserRole);
+        item->setEditable(false);
+        const auto svg = m_library.readIconSVG(icon);
+        item->setIcon(QIcon(iconTilePixmap(svg, iconRecordFlag(icon, "multi-color"), picture, tint)));
+        item->setToolTip(svg ? iconField(icon, "name") : iconManagerText("Missing Icon"));
+        m_gridModel->appendRow(item);
+    }
+    grid()->setIconSize(QSize(picture, picture));
+    setNoItemsShown(m_gridList.isEmpty());
+    m_filling = false;
+    populateEditControls();
+}
+
+void iconManager::setActiveIcon(const QString &iconID)
+{
+    m_activeIconID = iconID;
+    for (int i = 0; i < m_gridList.size(); ++i) {
+        if (iconField(m_gridList.at(i).toMap(), "id") == iconID) {
+            grid()->selectRows({i});
+            populateEditControls();
+            return;
+        }
+    }
+    grid()->selectRows({});
+    populateEditControls();
+}
+
+QList<QVariantMap> iconManager::selectedIcons() const
+{
+    QList<QVariantMap> icons;
+    for (int row : grid()->selectedRows())
+        if (row < m_gridList.size())
+            icons << m_gridList.at(row).toMap();
+    return icons;
+}
+
+void iconManager::selectionChanged(bool selected)
+{
+    populateEditControls();
+    const QList<QVariantMap> chosen = selectedIcons();
+    if (!selected || grid()->manageMode() || chosen.size() != 1)
+        return;
+    m_activeIconID = iconField(chosen.first(), "id");
+    if (iconChosen && m_library.readIconSVG(chosen.first()))
+        iconChosen(m_activeIconID);
+}
+
+// --- edit pane ---
+
+void iconManager::buildEditPane()
+{
+    QWidget *controls = editControlsContainer();
+    auto *layout = new QVBoxLayout(controls);
+    m_preview = new QLabel(controls);
+    m_preview->setObjectName(QStringLiteral("iconImageView"));
+    m_preview->setAlignment(Qt::AlignCenter);
+    m_preview->setMinimumHeight(120);
+    layout->addWidget(m_preview);
+    m_nameField = new QLineEdit(controls);
+    m_nameField->setObjectName(QStringLiteral("name"));
+    m_nameField->setPlaceholderText(iconManagerText("Name"));
+    layout->addWidget(m_nameField);
+    m_keywordsField = new QLineEdit(controls);
+    m_keywordsField->setObjectName(QStringLiteral("keywords"));
+    m_keywordsField->setPlaceholderText(iconManagerText("Separate with comma"));
+    layout->addWidget(m_keywordsField);
+    m_multiColour = new QCheckBox(iconManagerText("Multi-Colour"), controls);
+    m_multiColour->setObjectName(QStringLiteral("colourModeSwitch"));
+    layout->addWidget(m_multiColour);
+    m_coreLabel = new QLabel(iconManagerText("Built-in icons cannot be changed or deleted."), controls);
+    m_coreLabel->setWordWrap(true);
+    layout->addWidget(m_coreLabel);
+    m_deleteBtn = new QPushButton(iconManagerText("Delete"), controls);
+    m_deleteBtn->setObjectName(QStringLiteral("deleteBtn"));
+    layout->addWidget(m_deleteBtn);
+    layout->addStretch(1);
+
+    auto edit = [this](const QString &key, const QString &value) {
+        if (m_filling)
+            return;
+        const QList<QVariantMap> icons = selectedIcons();
+        for (const QVariantMap &icon : icons)
+            m_library.setIconValue(iconField(icon, "id"), key, value);
+        // The grid's copies follow the library.
+        for (int i = 0; i < m_gridList.size(); ++i)
+            if (auto fresh = m_library.iconWithID(iconField(m_gridList.at(i).toMap(), "id")))
+                m_gridList[i] = *fresh;
+        for (int i = 0; i < m_searchBase.size(); ++i)
+            if (auto fresh = m_library.iconWithID(iconField(m_searchBase.at(i).toMap(), "id")))
+                m_searchBase[i] = *fresh;
+        m_searchIndex.reset();
+        if (key == QLatin1String("name"))
+            for (int row : grid()->selectedRows())
+                if (QStandardItem *item = m_gridModel->item(row))
+                    item->setText(value);
+    };
+    connect(m_nameField, &QLineEdit::textEdited, this, [edit](const QString &text) { edit(QStringLiteral("name"), text); });
+    connect(m_keywordsField, &QLineEdit::textEdited, this,
+            [edit](const QString &text) { edit(QStringLiteral("keywords"), text); });
+    connect(m_multiColour, &QCheckBox::toggled, this, [this, edit](bool on) {
+        edit(QStringLiteral("multi-color"), on ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!m_filling)
+            reloadGrid();
+    });
+    connect(m_deleteBtn, &QPushButton::clicked, this, &iconManager::deleteSelectedIcons);
+    populateEditControls();
+}
+
+void iconManager::populateEditControls()
+{
+    if (!m_nameField)
+        return;
+    m_filling = true;
+    const QList<QVariantMap> icons = selectedIcons();
+    const bool one = icons.size() == 1;
+    bool anyCore = false;
+    for (const QVariantMap &icon : icons)
+        anyCore = anyCore || iconRecordFlag(icon, "core-icon");
+    const QVariantMap values = one ? icons.first() : QVariantMap();
+    m_nameField->setText(iconField(values, "name"));
+    m_nameField->setEnabled(one);
+    m_keywordsField->setText(iconField(values, "keywords"));
+    m_multiColour->setChecked(iconRecordFlag(values, "multi-color"));
+    m_multiColour->setVisible(!anyCore);
+    m_coreLabel->setVisible(anyCore);
+    m_deleteBtn->setVisible(!icons.isEmpty() && !anyCore);
+    if (one) {
+        const int row = grid()->selectedRows().first();
+        const QStandardItem *item = m_gridModel->item(row);
+        m_preview->setPixmap(item ? item->icon().pixmap(96, 96) : QPixmap());
+    } else {
+        m_preview->setPixmap(QPixmap());
+        m_preview->setText(icons.isEmpty() ? QString() : iconManagerText("Multiple Selection"));
+    }
+    setEditControlsShown(!icons.isEmpty(), iconManagerText("No Selection"));
+    m_filling = false;
+}
+
+// --- icons ---
+
+void iconManager::addNewIcons(const QStringList &paths)
+{
+    QStringList failures;
+    QString lastID;
+    for (const QString &path : paths) {
+        const auto result = m_library.importSVGFile(path, m_library.activeSetID);
+        if (result.iconID.isEmpty())
+            failures << QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), result.error);
+        else
+            lastID = result.iconID;
+    }
+    filterIconSet(m_library.activeSetID);
+    if (!lastID.isEmpty())
+        setActiveIcon(lastID);
+    if (!failures.isEmpty() && showError)
+        showError(failures.join(QLatin1Char('\n')));
+}
+
+void iconManager::deleteSelectedIcons()
+{
+    const QList<QVariantMap> icons = selectedIcons();
+    if (icons.isEmpty())
+        return;
+    if (confirm && !confirm(iconManagerText("Are you sure you would like to delete this icon?")))
+        return;
+    for (const QVariantMap &icon : icons)
+        m_library.deleteIcon(iconField(icon, "id")); // built-in icons stay
+    filterIconSet(m_library.activeSetID);
+}
+
+void iconManager::removeIconFromSet(const QString &iconID)
+{
+    if (m_library.removeIconFromSet(iconID, m_library.activeSetID))
+        filterIconSet(m_library.activeSetID);
+}
+
+} // namespace zunds

@@ -1,0 +1,72 @@
+// Icon-font sets on the real window, engine and pages: the shipped set's
+// style sheet reaches the canvas, the canvas's request opens the icon font
+// manager with the set's tab, and an icon clicked there becomes the selected
+// icon element's glyph with one change.
+#include "../../inspector/ui/inspectorsite.h"
+
+#include "app/delegate/shippedsets.h"
+#include "app/ui/wireicons.h"
+#include "fonts/icons/ui/iconfontmanager.h"
+#include "fonts/ui/fontpageview.h"
+#include "platform/supportpaths.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+class IconFontSetRoad : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        const QString shipped = resourceRootPath() + "/icons/fork-awesome";
+        if (!QFileInfo::exists(shipped + "/iconSetData"))
+            GTEST_SKIP() << "this build ships no icon-font set (fonts-fork-awesome missing)";
+        ASSERT_TRUE(copyFolderRecursively(shipped, supportFolderPath() + "/icons/fork-awesome"));
+        path = writeInspectorSite(dir, QStringLiteral("glyphs.zund"), QStringLiteral("GLYPHFIX"),
+                                  QStringLiteral("<p>Rate <i id=\"glyph\" class=\"fa fa-star icon-lg\"></i></p>"));
+        ASSERT_NE(bar = openInspectorWindow(window, prompter, path), nullptr);
+    }
+    QString js(const QString &script) { return evaluateNow(*window.WKwebCanvas(), script).toString(); }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    sidebar *bar = nullptr;
+};
+
+} // namespace
+
+TEST_F(IconFontSetRoad, TheCanvasLoadsTheSetAndTheManagersChoiceReachesTheIconElement)
+{
+    ASSERT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("String(document.querySelector('link[data-zunds-icon-set]') ? "
+                                 "document.querySelector('link[data-zunds-icon-set]').href : '')")) ==
+               QLatin1String("zunds://local/icons/fork-awesome/styles/fork-awesome.css");
+    }));
+
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('glyph')); ''"));
+    ASSERT_TRUE(waitUntil([&] { return bar->titleLabel()->text().contains(QLatin1String("Icon")); }));
+    js(QStringLiteral("Zunds.post('iconManager', 'fonts'); ''"));
+    ASSERT_TRUE(waitUntil([&] { return iconFontManagerView(window) && iconFontManagerView(window)->isVisible(); }));
+    FontPageView *page = iconFontManagerView(window)->webView();
+    auto pageText = [&](const char *script) { return evaluateNow(*page, QString::fromLatin1(script)).toString(); };
+    ASSERT_TRUE(waitUntil([&] { return pageText("String(document.querySelectorAll('.icon-tab').length)").toInt() > 100; },
+                          15000));
+    EXPECT_EQ(pageText("String(document.querySelector('#icon-set-tabs a').getAttribute('href'))"),
+              QStringLiteral("#Fork-Awesome"));
+    // The selected element's glyph shows marked.
+    ASSERT_TRUE(waitUntil([&] { return pageText("String(!!document.querySelector('.icon-tab.active icon.fa-star'))") == "true"; }));
+
+    pageText("document.querySelector('.icon-tab icon.fa-heart').parentNode.click(); ''");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("document.getElementById('glyph').className")).contains("fa-heart"); }));
+    const QString classes = js(QStringLiteral("document.getElementById('glyph').className"));
+    EXPECT_FALSE(classes.contains(QLatin1String("fa-star")));
+    EXPECT_TRUE(classes.contains(QLatin1String("icon-lg"))) << "the size stays";
+    EXPECT_EQ(evaluateNow(*window.WKwebCanvas(), QStringLiteral("window.__edits")).toInt(), 1);
+}

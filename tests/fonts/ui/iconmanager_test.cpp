@@ -1,0 +1,139 @@
+// The icon manager window over a library of its own: "All" first, a set
+// shows its members, the search finds names and keywords, SVG files dropped
+// on the grid join the shown set, and removing a set asks first and keeps
+// icons that belong elsewhere too.
+#include "controls/ui/appassetcollectionview.h"
+#include "controls/ui/appsettableview.h"
+#include "fonts/icons/iconlibrary.h"
+#include "fonts/icons/ui/iconmanager.h"
+#include "model/archive/keyedarchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+
+namespace {
+
+bool writeManagerTestFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QVariantMap managerTestIcon(const char *id, const char *name, const char *keywords, const char *sets)
+{
+    return {{"id", id},         {"name", name},     {"keywords", keywords}, {"icon-name", QString(id) + ".svg"},
+            {"set-id", sets},   {"core-icon", 0},   {"multi-color", "0"}};
+}
+
+QStringList gridNames(iconManager &manager)
+{
+    QStringList names;
+    for (int row = 0; row < manager.gridModel()->rowCount(); ++row)
+        names << manager.gridModel()->item(row)->text();
+    return names;
+}
+
+class IconManagerWindowTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        const QVariantList icons{managerTestIcon("1", "Star", "rating", "icon-set-1"),
+                                 managerTestIcon("2", "Heart", "love,star", "icon-set-1 icon-set-2"),
+                                 managerTestIcon("3", "Arrow", "direction", "icon-set-2")};
+        const QVariantList sets{QVariantMap{{"id", "icon-set-1"}, {"name", "Shapes"}, {"core-set", 0}},
+                                QVariantMap{{"id", "icon-set-2"}, {"name", "Signs"}, {"core-set", 0}}};
+        ASSERT_TRUE(writeManagerTestFile(dir.filePath("data/icon-library.dat"),
+                                         archive::encodeKeyedArchive(archive::Value::fromVariant(icons))));
+        ASSERT_TRUE(writeManagerTestFile(dir.filePath("data/icon-sets.dat"),
+                                         archive::encodeKeyedArchive(archive::Value::fromVariant(sets))));
+        for (const char *id : {"1", "2", "3"})
+            ASSERT_TRUE(writeManagerTestFile(dir.filePath(QStringLiteral("icon-library/%1.svg").arg(id)),
+                                             "<svg viewBox=\"0 0 2 2\"><rect width=\"2\" height=\"2\"/></svg>"));
+        library = std::make_unique<icons::IconLibrary>(dir.path());
+        manager = std::make_unique<iconManager>(*library);
+        manager->confirm = [this](const QString &) { return ++questions, answer; };
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<icons::IconLibrary> library;
+    std::unique_ptr<iconManager> manager;
+    int questions = 0;
+    bool answer = true;
+};
+
+} // namespace
+
+TEST_F(IconManagerWindowTest, SetsSearchAndDroppedFilesFillTheGrid)
+{
+    ASSERT_EQ(manager->setModel()->rowCount(), 3);
+    EXPECT_EQ(manager->setModel()->item(0)->text(), QStringLiteral("All"));
+    EXPECT_EQ(gridNames(*manager), (QStringList{"Star", "Heart", "Arrow"}));
+
+    manager->filterIconSet("icon-set-2");
+    EXPECT_EQ(gridNames(*manager), (QStringList{"Heart", "Arrow"}));
+    // Names first, then keyword-only matches.
+    manager->filterIconSet(icons::kIconSetAll);
+    manager->searchField()->setText("star");
+    EXPECT_EQ(gridNames(*manager), (QStringList{"Star", "Heart"}));
+    manager->searchField()->clear();
+
+    // An SVG file dropped on the grid joins the shown set; other files are refused.
+    manager->filterIconSet("icon-set-1");
+    ASSERT_TRUE(writeManagerTestFile(dir.filePath("in/Bolt.svg"), "<svg><path d=\"M0 0h1\"/></svg>"));
+    ASSERT_TRUE(writeManagerTestFile(dir.filePath("in/photo.png"), "PNG"));
+    QMimeData png;
+    png.setUrls({QUrl::fromLocalFile(dir.filePath("in/photo.png"))});
+    EXPECT_EQ(manager->grid()->validateDrop(&png, -1, QPoint()), Qt::IgnoreAction);
+    QMimeData svg;
+    svg.setUrls({QUrl::fromLocalFile(dir.filePath("in/Bolt.svg"))});
+    ASSERT_EQ(manager->grid()->validateDrop(&svg, -1, QPoint()), Qt::CopyAction);
+    EXPECT_TRUE(manager->grid()->acceptDrop(&svg, -1));
+    EXPECT_EQ(gridNames(*manager), (QStringList{"Star", "Heart", "Bolt"}));
+    // Files of the icon folder itself are not imported again.
+    QMimeData own;
+    own.setUrls({QUrl::fromLocalFile(dir.filePath("icon-library/1.svg"))});
+    EXPECT_FALSE(manager->grid()->acceptDrop(&own, -1));
+    EXPECT_EQ(library->icons().size(), 4);
+
+    // Selected tiles dropped on a set row join that set once.
+    manager->filterIconSet(icons::kIconSetAll);
+    manager->grid()->selectRows({0, 2}); // Star, Arrow
+    QMimeData tiles;
+    tiles.setData("application/x-zunds-icon-id", "1");
+    ASSERT_EQ(manager->setTable()->validateDrop(&tiles, 2, false), Qt::CopyAction);
+    EXPECT_EQ(manager->setTable()->validateDrop(&tiles, 2, true), Qt::IgnoreAction);
+    EXPECT_TRUE(manager->setTable()->acceptDrop(&tiles, 2, false));
+    EXPECT_TRUE(manager->setTable()->acceptDrop(&tiles, 2, false));
+    EXPECT_EQ(library->iconWithID("1")->value("set-id").toString(), "icon-set-1 icon-set-2");
+    EXPECT_EQ(library->iconWithID("3")->value("set-id").toString(), "icon-set-2");
+}
+
+TEST_F(IconManagerWindowTest, RemovingASetAsksAndKeepsIconsOfOtherSets)
+{
+    answer = false;
+    manager->removeIconSet(1);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(library->sets().size(), 3);
+    manager->removeIconSet(0); // "All" cannot go, and is not asked about
+    EXPECT_EQ(questions, 1);
+
+    answer = true;
+    manager->removeIconSet(1); // "Shapes"
+    EXPECT_EQ(questions, 2);
+    ASSERT_EQ(manager->setModel()->rowCount(), 2);
+    EXPECT_EQ(manager->setModel()->item(1)->text(), QStringLiteral("Signs"));
+    EXPECT_EQ(gridNames(*manager), (QStringList{"Heart", "Arrow"})); // "Star" was Shapes' alone
+    EXPECT_FALSE(QFile::exists(dir.filePath("icon-library/1.svg")));
+    EXPECT_EQ(library->iconWithID("2")->value("set-id").toString(), "icon-set-2");
+    EXPECT_EQ(manager->menuForSetRow(0), nullptr) << "the All row has no menu";
+}
