@@ -21,7 +21,9 @@
 #include "sections/sectionpaths.h"
 #include "sections/sectionstring.h"
 
+#include <QBuffer>
 #include <QCollator>
+#include <QImage>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -380,6 +382,61 @@ QList<pageTemplate> listSiteTemplates(const QString &supportFolder)
         }
     }
     return list;
+}
+
+QString libraryTemplateFolder(const QString &supportFolder, const pageTemplate &entry)
+{
+    if (entry.path == QLatin1String("No Path") || entry.path.isEmpty())
+        return {};
+    const QFileInfo file(entry.path);
+    const bool site = entry.type == QLatin1String("site");
+    if (file.fileName() != (site ? QStringLiteral("template.zund") : kDataFileName))
+        return {};
+    const QString folder = file.absolutePath();
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty() || QFileInfo(folder).isSymLink())
+        return {};
+    const QString parent = QFileInfo(canonical).absolutePath();
+    const QStringList roots = site ? QStringList{QStringLiteral("site-templates"), QStringLiteral("site-templates-core")}
+                                   : QStringList{QStringLiteral("templates")};
+    for (const QString &root : roots)
+        if (parent == QFileInfo(supportFolder + QLatin1Char('/') + root).canonicalFilePath())
+            return canonical;
+    return {};
+}
+
+bool removeLibraryTemplate(const QString &supportFolder, const pageTemplate &entry)
+{
+    const QString folder = libraryTemplateFolder(supportFolder, entry);
+    return !folder.isEmpty() && QDir(folder).removeRecursively();
+}
+
+int updatePageTemplateLibrary(const QString &supportFolder)
+{
+    int rewritten = 0;
+    const QDir root(supportFolder + QStringLiteral("/templates"));
+    for (const QString &entry : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+        if (entry == QLatin1String(".DS_Store"))
+            continue;
+        const QString dataPath = root.filePath(entry) + QLatin1Char('/') + kDataFileName;
+        std::optional<Value> read = readPageTemplateData(dataPath);
+        if (!read || !read->deref().isDictionary())
+            continue;
+        const QImage thumb = QImage::fromData(storedImageData(*read, QStringLiteral("thumb")));
+        if (thumb.isNull())
+            continue;
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        if (!thumb.save(&buffer, "JPEG", 70))
+            continue;
+        Value dictionary = read->deref();
+        dictionary.insert(QStringLiteral("thumb"), Value::data(jpeg));
+        dictionary.insert(QStringLiteral("previewImage"), Value::data(jpeg));
+        if (writeSectionFile(dataPath, dictionary))
+            ++rewritten;
+    }
+    return rewritten;
 }
 
 QVariantList mergeTemplateSwatches(QList<swatchObjectPtr> &swatches, const QVariantList &templateSwatches,

@@ -85,6 +85,18 @@ std::optional<NewPageRequest> pageTemplateRequest(const QString &dataPath, bool 
 QList<pageTemplate> listPageTemplates(const QString &supportFolder);
 QList<pageTemplate> listSiteTemplates(const QString &supportFolder);
 
+// The folder of a library entry: a site template's folder holds its
+// template.zund, a page template's its data.zundpt. Empty for the built-in
+// entries and for anything outside the support folder's `templates`,
+// `site-templates` and `site-templates-core` (one level below them).
+QString libraryTemplateFolder(const QString &supportFolder, const pageTemplate &entry);
+// Removes that folder; false when there is none or it stays.
+bool removeLibraryTemplate(const QString &supportFolder, const pageTemplate &entry);
+// Rewrites the thumbnail of every library page template as JPEG (quality 70)
+// under `thumb` and `previewImage`; templates without a readable data file
+// or thumbnail stay as they are. The number rewritten.
+int updatePageTemplateLibrary(const QString &supportFolder);
+
 // The swatch merge of a template (page) or section: `swatches` is the
 // project's list (its first entry the fixed placeholder). Ids that change
 // are rewritten in `markup` and answered as [{oldID, newID}]; `added` tells

@@ -28,6 +28,8 @@
 // Page templates and navigation menus
 #include "app/ui/wiretemplates.h"
 #include "app/ui/wireclipboard.h"
+#include "app/ui/wirepagesclipboard.h" // t34
+#include "app/ui/wirewebimport.h"     // t34
 #include "app/ui/wirelayers.h"
 #include "app/ui/wireclassmanager.h"
 #include "model/objecthelpers.h"
@@ -123,6 +125,9 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireTemplatesAndMenus(*this);
     // Canvas clipboard: copy, paste and drops.
     wireCanvasClipboard(*this);
+    // t34: the navigator's pages clipboard
+    wirePagesClipboard(*this);
+    wireWebPageImport(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

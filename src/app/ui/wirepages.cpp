@@ -21,6 +21,7 @@
 #include "pages/ui/removepagebulkwindow.h"
 #include "platform/desktopapps.h"
 #include "platform/preferences.h"
+#include "model/text/jsliteral.h" // t34
 
 #include <QApplication>
 #include <QClipboard>
@@ -260,6 +261,17 @@ void addPageMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)
                 pages->host().openBulkRemovePageWindow();
         },
         [pages] { return pages->pages().size() > 1; });
+    // t34: custom components on the canvas on and off (the state is program-wide)
+    handlers.set(
+        QStringLiteral("toggleCustomFesks"),
+        [w] {
+            static bool customFesksDisabled = false;
+            customFesksDisabled = !customFesksDisabled;
+            w->document().executeJS(QStringLiteral("toggleCustomFesks(%1);")
+                                        .arg(jsLiteral(customFesksDisabled ? QStringLiteral("1") : QStringLiteral("0"))));
+        },
+        hasPages);
+    // t34 end
 }
 
 } // namespace zunds
