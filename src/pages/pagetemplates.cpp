@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -403,6 +404,57 @@ QString libraryTemplateFolder(const QString &supportFolder, const pageTemplate &
         if (parent == QFileInfo(supportFolder + QLatin1Char('/') + root).canonicalFilePath())
             return canonical;
     return {};
+}
+
+QString freeSiteTemplateFolder(const QString &supportFolder, const QString &name, QString *error)
+{
+    if (!isSingleComponentName(name)) {
+        if (error)
+            *error = nameRefusalMessage(name);
+        return {};
+    }
+    const QString root = supportFolder + QStringLiteral("/site-templates");
+    QString target = root + QLatin1Char('/') + name;
+    for (int n = 1; QFileInfo::exists(target) && n <= 998; ++n)
+        target = root + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(n);
+    if (QFileInfo::exists(target)) {
+        if (error)
+            *error = QObject::tr("There are already too many site templates named \"%1\".").arg(name);
+        return {};
+    }
+    return target;
+}
+
+bool writeSiteTemplate(const QString &folder, const QString &projectFile, const QString &previewFolder,
+                       QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (QFileInfo::exists(folder))
+        return fail(QObject::tr("%1 already exists.").arg(folder));
+    if (!QFileInfo(projectFile).isFile())
+        return fail(QObject::tr("The project has not been saved yet."));
+    if (!QFileInfo(previewFolder + QStringLiteral("/index.html")).isFile())
+        return fail(QObject::tr("The site's preview could not be made."));
+    if (!QDir().mkpath(folder) || !QFile::copy(projectFile, folder + QStringLiteral("/template.zund")))
+        return fail(QObject::tr("%1 can't be written.").arg(folder));
+    const QDir source(previewFolder);
+    QDirIterator it(previewFolder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            continue;
+        const QString target = folder + QStringLiteral("/preview/") + source.relativeFilePath(path);
+        if (info.isDir() ? !QDir().mkpath(target)
+                         : !(QDir().mkpath(QFileInfo(target).absolutePath()) && QFile::copy(path, target)))
+            return fail(QObject::tr("%1 can't be written.").arg(target));
+    }
+    return true;
 }
 
 bool removeLibraryTemplate(const QString &supportFolder, const pageTemplate &entry)

@@ -97,6 +97,16 @@ bool removeLibraryTemplate(const QString &supportFolder, const pageTemplate &ent
 // or thumbnail stay as they are. The number rewritten.
 int updatePageTemplateLibrary(const QString &supportFolder);
 
+// A new site template folder: "<support>/site-templates/<name>" or the first
+// free "<name>-N" (N 1..998). Empty, with the reason, when the name is no
+// single folder name or every variant exists.
+QString freeSiteTemplateFolder(const QString &supportFolder, const QString &name, QString *error);
+// Writes a site template into `folder` (made here; it must not exist): a
+// byte copy of the saved project file as template.zund and the static
+// export as preview/ (links are not followed). False, with the reason.
+bool writeSiteTemplate(const QString &folder, const QString &projectFile, const QString &previewFolder,
+                       QString *error);
+
 // The swatch merge of a template (page) or section: `swatches` is the
 // project's list (its first entry the fixed placeholder). Ids that change
 // are rewritten in `markup` and answered as [{oldID, newID}]; `added` tells
