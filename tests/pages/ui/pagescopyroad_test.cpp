@@ -1,10 +1,15 @@
-// Pages copied in one open project and pasted into another with the real
-// window and editor page: the page arrives with its class rule and swatch,
-// and B's saved file holds them; pasted into its own project it duplicates.
+// Pages coming into a project with the real window and editor page: copied
+// from another open project (the page arrives with its class rule and
+// swatch, and the saved file holds them; pasted into its own project it
+// duplicates), and imported from a web address served on loopback.
 #include "canvas/ui/canvastestsupport.h"
 
 #include "app/document/wirepages.h"
 #include "app/ui/wirepagesclipboard.h"
+#include "app/ui/wirewebimport.h"
+#include "assets/assetrecords.h"
+#include "pages/webpageimport.h"
+#include "../importtestserver.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "pages/pagenavigatormodel.h"
@@ -123,4 +128,48 @@ TEST(PagesCopyRoad, aPageCopiedFromOneProjectArrivesInAnotherWithItsClassAndSwat
     const qsizetype before = pages.pages().size();
     ASSERT_EQ(pagesClipboard(window)->paste(), PagesClipboard::PasteResult::Duplicated);
     EXPECT_TRUE(waitUntil([&] { return pages.pages().size() == before + 1; }));
+}
+
+TEST(PagesImportRoad, anImportedPageLandsAsACodePageWithItsImagesAsAssets)
+{
+    QTemporaryDir dir;
+    const QString path = writePagesCopyFixture(dir, QStringLiteral("IMPORTAA"), false);
+    ImportTestServer server;
+    server.answers.insert("/shop/index.html",
+                          {200, "text/html",
+                           "<!DOCTYPE html><html><head><title>Our Shop</title>"
+                           "<meta name=\"description\" content=\"Fine things\"><script src=\"app.js\"></script></head>"
+                           "<body><img src=\"logo.png\"><script>window.importRan = 1;</script></body></html>"});
+    server.answers.insert("/shop/app.js", {200, "text/javascript", "window.importRan = 2;"});
+    server.answers.insert("/shop/logo.png", {200, "image/png", QByteArray("\x89PNG\r\n\x1a\nfake", 12)});
+
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.resize(1400, 900);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, path));
+    PageOperations &pages = documentPageOperations(window.document());
+    const qsizetype before = pages.pages().size();
+    prompter.textAnswers = {QString::fromLatin1(server.base() + "/shop/index.html")};
+    showWebPageImportSheet(window);
+    ASSERT_TRUE(waitUntil([&] { return pages.pages().size() == before + 1; }));
+    const pageObjPtr page = pages.pages().last();
+    EXPECT_EQ(page->name(), QStringLiteral("Our-Shop"));
+    EXPECT_EQ(page->type(), QStringLiteral("code"));
+    EXPECT_TRUE(waitUntil([&] { return page->title() == QLatin1String("Our Shop"); }));
+    EXPECT_EQ(page->pageDescription(), QStringLiteral("Fine things"));
+    EXPECT_TRUE(page->pageCode().contains(QStringLiteral("<img src=\"./img/logo.png\">")));
+    EXPECT_TRUE(page->pageCode().contains(QStringLiteral("{zunds-meta-title}")));
+    ASSERT_EQ(page->pageAttachments().size(), 1);
+    EXPECT_EQ(page->pageAttachments().first().toMap().value(QStringLiteral("Name")).toString(), QStringLiteral("app.js"));
+    // The picture is a project asset; the page's scripts never ran in the canvas.
+    EXPECT_TRUE(waitUntil([&] {
+        for (const QString &asset : assetPaths(pages.state()->projectAssetArray) +
+                                        assetPaths(pages.state()->projectEmbeddedAssetArray))
+            if (asset.endsWith(QLatin1String("logo.png")))
+                return true;
+        return false;
+    }));
+    EXPECT_FALSE(evaluateNow(*window.WKwebCanvas(), QStringLiteral("window.importRan === undefined ? 0 : 1")).toBool());
 }
