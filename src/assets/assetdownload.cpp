@@ -53,8 +53,12 @@ void start(bool head, const QUrl &url, const DownloadLimits &limits, QObject *co
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, head, tooLarge, finish] {
         DownloadResult result;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
         if (*tooLarge) {
             result.error = QStringLiteral("The download is larger than allowed.");
+        } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+            // t34: the transfer time-out aborts the reply
+            result.error = QStringLiteral("The server did not answer in time.");
         } else if (reply->error() != QNetworkReply::NoError) {
             result.error = reply->errorString();
         } else if (status < 200 || status >= 300) {

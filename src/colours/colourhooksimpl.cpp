@@ -48,8 +48,11 @@ void ColourHooksImpl::importColourPalettes(const QStringList &paths)
 
 void ColourHooksImpl::generateGlobalSwatchCSSVars()
 {
-    if (m_colours)
-        m_colours->generateGlobalSwatchCSSVars(false);
+    if (!m_colours)
+        return;
+    m_colours->generateGlobalSwatchCSSVars(false);
+    // t34: swatches a template brought in show in the colour manager and pickers at once
+    Q_EMIT m_colours->swatchesChanged();
 }
 
 void ColourHooksImpl::activateColorManager()

@@ -180,6 +180,12 @@ public:
     int lastSettingsTab = 0;
     void copyPageURL(const QString &pageID);
 
+    // --- pages pasted from another project (the pages clipboard) ---
+    // The record joins the page list, the navigator and the menus.
+    void insertPastedPage(const pageObjPtr &page);
+    // Its content is on the canvas: shown, its thumbnail refreshed.
+    void pastedPageArrived(const QString &pageID);
+
     // --- settings entry and context actions ---
     void openPageOptions();
     // The tab the next settings sheet opens on (-1: the last one shown).

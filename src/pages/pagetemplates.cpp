@@ -21,9 +21,12 @@
 #include "sections/sectionpaths.h"
 #include "sections/sectionstring.h"
 
+#include <QBuffer>
 #include <QCollator>
+#include <QImage>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -380,6 +383,112 @@ QList<pageTemplate> listSiteTemplates(const QString &supportFolder)
         }
     }
     return list;
+}
+
+QString libraryTemplateFolder(const QString &supportFolder, const pageTemplate &entry)
+{
+    if (entry.path == QLatin1String("No Path") || entry.path.isEmpty())
+        return {};
+    const QFileInfo file(entry.path);
+    const bool site = entry.type == QLatin1String("site");
+    if (file.fileName() != (site ? QStringLiteral("template.zund") : kDataFileName))
+        return {};
+    const QString folder = file.absolutePath();
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty() || QFileInfo(folder).isSymLink())
+        return {};
+    const QString parent = QFileInfo(canonical).absolutePath();
+    const QStringList roots = site ? QStringList{QStringLiteral("site-templates"), QStringLiteral("site-templates-core")}
+                                   : QStringList{QStringLiteral("templates")};
+    for (const QString &root : roots)
+        if (parent == QFileInfo(supportFolder + QLatin1Char('/') + root).canonicalFilePath())
+            return canonical;
+    return {};
+}
+
+QString freeSiteTemplateFolder(const QString &supportFolder, const QString &name, QString *error)
+{
+    if (!isSingleComponentName(name)) {
+        if (error)
+            *error = nameRefusalMessage(name);
+        return {};
+    }
+    const QString root = supportFolder + QStringLiteral("/site-templates");
+    QString target = root + QLatin1Char('/') + name;
+    for (int n = 1; QFileInfo::exists(target) && n <= 998; ++n)
+        target = root + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(n);
+    if (QFileInfo::exists(target)) {
+        if (error)
+            *error = QObject::tr("There are already too many site templates named \"%1\".").arg(name);
+        return {};
+    }
+    return target;
+}
+
+bool writeSiteTemplate(const QString &folder, const QString &projectFile, const QString &previewFolder,
+                       QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (QFileInfo::exists(folder))
+        return fail(QObject::tr("%1 already exists.").arg(folder));
+    if (!QFileInfo(projectFile).isFile())
+        return fail(QObject::tr("The project has not been saved yet."));
+    if (!QFileInfo(previewFolder + QStringLiteral("/index.html")).isFile())
+        return fail(QObject::tr("The site's preview could not be made."));
+    if (!QDir().mkpath(folder) || !QFile::copy(projectFile, folder + QStringLiteral("/template.zund")))
+        return fail(QObject::tr("%1 can't be written.").arg(folder));
+    const QDir source(previewFolder);
+    QDirIterator it(previewFolder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            continue;
+        const QString target = folder + QStringLiteral("/preview/") + source.relativeFilePath(path);
+        if (info.isDir() ? !QDir().mkpath(target)
+                         : !(QDir().mkpath(QFileInfo(target).absolutePath()) && QFile::copy(path, target)))
+            return fail(QObject::tr("%1 can't be written.").arg(target));
+    }
+    return true;
+}
+
+bool removeLibraryTemplate(const QString &supportFolder, const pageTemplate &entry)
+{
+    const QString folder = libraryTemplateFolder(supportFolder, entry);
+    return !folder.isEmpty() && QDir(folder).removeRecursively();
+}
+
+int updatePageTemplateLibrary(const QString &supportFolder)
+{
+    int rewritten = 0;
+    const QDir root(supportFolder + QStringLiteral("/templates"));
+    for (const QString &entry : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+        if (entry == QLatin1String(".DS_Store"))
+            continue;
+        const QString dataPath = root.filePath(entry) + QLatin1Char('/') + kDataFileName;
+        std::optional<Value> read = readPageTemplateData(dataPath);
+        if (!read || !read->deref().isDictionary())
+            continue;
+        const QImage thumb = QImage::fromData(storedImageData(*read, QStringLiteral("thumb")));
+        if (thumb.isNull())
+            continue;
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        if (!thumb.save(&buffer, "JPEG", 70))
+            continue;
+        Value dictionary = read->deref();
+        dictionary.insert(QStringLiteral("thumb"), Value::data(jpeg));
+        dictionary.insert(QStringLiteral("previewImage"), Value::data(jpeg));
+        if (writeSectionFile(dataPath, dictionary))
+            ++rewritten;
+    }
+    return rewritten;
 }
 
 QVariantList mergeTemplateSwatches(QList<swatchObjectPtr> &swatches, const QVariantList &templateSwatches,

@@ -85,6 +85,28 @@ std::optional<NewPageRequest> pageTemplateRequest(const QString &dataPath, bool 
 QList<pageTemplate> listPageTemplates(const QString &supportFolder);
 QList<pageTemplate> listSiteTemplates(const QString &supportFolder);
 
+// The folder of a library entry: a site template's folder holds its
+// template.zund, a page template's its data.zundpt. Empty for the built-in
+// entries and for anything outside the support folder's `templates`,
+// `site-templates` and `site-templates-core` (one level below them).
+QString libraryTemplateFolder(const QString &supportFolder, const pageTemplate &entry);
+// Removes that folder; false when there is none or it stays.
+bool removeLibraryTemplate(const QString &supportFolder, const pageTemplate &entry);
+// Rewrites the thumbnail of every library page template as JPEG (quality 70)
+// under `thumb` and `previewImage`; templates without a readable data file
+// or thumbnail stay as they are. The number rewritten.
+int updatePageTemplateLibrary(const QString &supportFolder);
+
+// A new site template folder: "<support>/site-templates/<name>" or the first
+// free "<name>-N" (N 1..998). Empty, with the reason, when the name is no
+// single folder name or every variant exists.
+QString freeSiteTemplateFolder(const QString &supportFolder, const QString &name, QString *error);
+// Writes a site template into `folder` (made here; it must not exist): a
+// byte copy of the saved project file as template.zund and the static
+// export as preview/ (links are not followed). False, with the reason.
+bool writeSiteTemplate(const QString &folder, const QString &projectFile, const QString &previewFolder,
+                       QString *error);
+
 // The swatch merge of a template (page) or section: `swatches` is the
 // project's list (its first entry the fixed placeholder). Ids that change
 // are rewritten in `markup` and answered as [{oldID, newID}]; `added` tells

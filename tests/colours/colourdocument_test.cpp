@@ -343,5 +343,16 @@ TEST_F(Colours, ClassEditorColourTextAndSwatchChoices)
     EXPECT_EQ(choices.first().toMap().value(QStringLiteral("title")), QStringLiteral("Sea"));
 }
 
+// Swatches added from outside the colour manager (a page template's) are
+// shown again by everything that lists them.
+TEST_F(Colours, RegeneratingThroughTheHookReloadsTheSwatchLists)
+{
+    ColourHooksImpl hooks(colours.get());
+    int reloads = 0;
+    QObject::connect(colours.get(), &ColourDocument::swatchesChanged, [&] { ++reloads; });
+    hooks.generateGlobalSwatchCSSVars();
+    EXPECT_EQ(reloads, 1);
+}
+
 } // namespace
 } // namespace zunds

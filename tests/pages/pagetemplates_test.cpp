@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -371,4 +372,92 @@ TEST(PageTemplateGlobalAreas, AskedOnceAndSentOnlyWhenPresent)
     scripts.clear();
     templates.checkToAddGlobalAreaContent("<nav></nav>", "none", false, "bootstrap5");
     EXPECT_TRUE(scripts.isEmpty());
+}
+
+TEST(PageTemplateLibrary, RemovalStaysInsideTheLibraryAndThumbnailsBecomeJPEG)
+{
+    QTemporaryDir support, outside;
+    const QString folder = createPageTemplateFolder(support.path() + "/templates", "Hero", nullptr);
+    ASSERT_FALSE(folder.isEmpty());
+    PageTemplateWriteInput input;
+    input.name = "Hero";
+    QImage red(18, 25, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+    }
+    input.thumbTIFF = png;
+    ASSERT_TRUE(writePageTemplate(folder, sampleTemplateString(QString(), QString()), input, nullptr));
+    QDir().mkpath(support.path() + "/templates/No Thumb");
+    test::writeFile(support.path() + "/templates/No Thumb/data.zundpt", "truncated");
+
+    // Thumbnails rewritten as JPEG under both keys; an unreadable file is left alone.
+    EXPECT_EQ(updatePageTemplateLibrary(support.path()), 1);
+    const std::optional<archive::Value> read = readPageTemplateData(folder + "/data.zundpt");
+    ASSERT_TRUE(read);
+    const QByteArray thumb = read->deref().value("thumb").deref().toData();
+    EXPECT_TRUE(thumb.startsWith("\xff\xd8")) << "not JPEG";
+    EXPECT_EQ(read->deref().value("previewImage").deref().toData(), thumb);
+    EXPECT_EQ(QImage::fromData(thumb).size(), red.size());
+    EXPECT_EQ(storedKeys(*read), pageTemplateFileKeys());
+
+    // Only a library folder is ever removed.
+    test::writeFile(outside.path() + "/data.zundpt", "x");
+    test::writeFile(support.path() + "/site-templates/Shop/template.zund", "x");
+    const struct
+    {
+        const char *what;
+        pageTemplate entry;
+        bool removed;
+    } cases[] = {
+        {"built-in entry", pageTemplate{"Empty Page", "No Path", "template", {}}, false},
+        {"outside the support folder", pageTemplate{"X", outside.path() + "/data.zundpt", "template", {}}, false},
+        {"escaping with ..", pageTemplate{"X", support.path() + "/templates/../../data.zundpt", "template", {}}, false},
+        {"site entry with a page file", pageTemplate{"X", folder + "/data.zundpt", "site", {}}, false},
+        {"page template", pageTemplate{"Hero", folder + "/data.zundpt", "template", {}}, true},
+        {"site template", pageTemplate{"Shop", support.path() + "/site-templates/Shop/template.zund", "site", {}}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = c.entry.path;
+        EXPECT_EQ(removeLibraryTemplate(support.path(), c.entry), c.removed);
+        if (path != QLatin1String("No Path")) {
+            EXPECT_EQ(QFileInfo::exists(QFileInfo(path).absolutePath()), !c.removed);
+        }
+    }
+    EXPECT_TRUE(QFileInfo::exists(outside.path() + "/data.zundpt"));
+    EXPECT_TRUE(QFileInfo::exists(support.path() + "/templates/No Thumb"));
+}
+
+TEST(SiteTemplateFile, AddedTwiceGivesTwoFoldersBothListed)
+{
+    QTemporaryDir support, work;
+    const QString project = work.path() + "/My Site.zund";
+    test::writeFile(project, "project bytes");
+    test::writeFile(work.path() + "/export/index.html", "<html></html>");
+    test::writeFile(work.path() + "/export/css/site.css", "body{}");
+    QFile::link(work.path() + "/export/index.html", work.path() + "/export/link.html");
+
+    QString error;
+    for (const char *expected : {"My Site", "My Site-1"}) {
+        const QString folder = freeSiteTemplateFolder(support.path(), "My Site", &error);
+        ASSERT_EQ(QFileInfo(folder).fileName(), QString::fromLatin1(expected));
+        ASSERT_TRUE(writeSiteTemplate(folder, project, work.path() + "/export", &error)) << error.toStdString();
+        EXPECT_TRUE(QFileInfo(folder + "/preview/css/site.css").isFile());
+        EXPECT_FALSE(QFileInfo::exists(folder + "/preview/link.html"));
+        QFile copy(folder + "/template.zund");
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), "project bytes");
+    }
+    EXPECT_EQ(listSiteTemplates(support.path()).size(), 2);
+
+    // Never into an existing folder, never without a preview or a saved file, never a path as a name.
+    EXPECT_FALSE(writeSiteTemplate(support.path() + "/site-templates/My Site", project, work.path() + "/export", &error));
+    EXPECT_FALSE(writeSiteTemplate(support.path() + "/site-templates/B", project, work.path() + "/none", &error));
+    EXPECT_FALSE(writeSiteTemplate(support.path() + "/site-templates/C", work.path() + "/x.zund", work.path() + "/export", &error));
+    EXPECT_TRUE(freeSiteTemplateFolder(support.path(), "../x", &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
 }

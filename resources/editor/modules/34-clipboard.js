@@ -89,6 +89,8 @@
         return payload;
     }
 
+    Zunds.clipboard.copyPayload = copyPayload;
+
     function copiedElements() {
         var element = selectedElement();
         var multi = $('#doc-root .multi-select').toArray();
@@ -269,6 +271,11 @@
                 $(holder).children('.zund').attr('data-framework', text(framework));
             return Zunds.storage.storedCopy(holder).innerHTML;
         });
+        // Pages pasted from another project arrive as whole page containers.
+        if (text(kind) === '[Zunds Page Element]' && Zunds.pages && Zunds.pages.insertPasted) {
+            Zunds.pages.insertPasted(items);
+            return;
+        }
         Zunds.clipboard.items = items;
         Zunds.clipboard.kind = text(kind);
         global.pasteEvent(text(kind));

@@ -245,6 +245,39 @@
             applyAreas(page);
     };
 
+    /* The pages the navigator copies, one {id, payload} each: the page
+     * container's markup and what it depends on, as an element copy has it. */
+    global.copyZundPageDataToPasteboard = function (joined) {
+        return text(joined).split(',').filter(validID).map(function (id) {
+            var page = pageContainer(id);
+            if (!page.length)
+                return null;
+            return { id: id, payload: JSON.stringify(Zunds.clipboard.copyPayload([page[0]])) };
+        }).filter(Boolean);
+    };
+
+    /* Page containers pasted from another project (their records are made
+     * on the native side first); an id already on the canvas is skipped. */
+    Zunds.pages = Zunds.pages || {};
+    Zunds.pages.insertPasted = function (items) {
+        var root = document.getElementById('doc-root');
+        (items || []).forEach(function (html) {
+            var holder = document.createElement('div');
+            Zunds.insertInert(text(html), holder, 'append');
+            $(holder).children('.page').each(function () {
+                var id = text(this.id).replace(/^pc-/, '');
+                if (!validID(id) || pageContainer(id).length)
+                    return;
+                this.classList.remove('active-page');
+                this.setAttribute('data-page-id', id);
+                var footer = document.getElementById('pc-footer');
+                root.insertBefore(this, footer && footer.parentNode === root ? footer : null);
+            });
+        });
+        Zunds.layers.assignLayerIDs();
+        Zunds.changed();
+    };
+
     global.updatePageName = function (name, pageID) {
         pageContainer(pageID).attr('data-page-name', text(name));
     };

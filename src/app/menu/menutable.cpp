@@ -212,7 +212,10 @@ std::vector<MenuSpec> buildTable()
                       item(1, "Export Project", mc::exportProject, QKeySequence(Ctrl | Shift | Qt::Key_E)),
                       sub(2, "Export As...", "exportAsMenu"),
                       item(3, "Generate Package", mc::generatePackage, {}, Sep)}));
-    t.push_back(menu("exportAsMenu", "", "Export As...", false, {}));
+    // t34: site templates
+    t.push_back(menu("exportAsMenu", "", "Export As...", false,
+                     {item(0, "Site Template (Library)", "exportSiteTemplateLibrary"),
+                      item(1, "Site Template Package...", "exportSiteTemplatePackage")}));
     t.push_back(menu("assetsMenu", "Assets", "Assets", false,
                      {item(0, "Import Assets", mc::importAssets),
                       item(1, "Embed All Assets In Project", "embedAllAssets"),

@@ -29,6 +29,8 @@
 #include "app/ui/wiretemplates.h"
 #include "app/ui/wireclipboard.h"
 #include "app/ui/wireicons.h" // i31
+#include "app/ui/wirepagesclipboard.h" // t34
+#include "app/ui/wirewebimport.h"     // t34
 #include "app/ui/wirelayers.h"
 #include "app/ui/wireclassmanager.h"
 #include "model/objecthelpers.h"
@@ -127,6 +129,9 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     // i31: the icon manager and the icon chooser
     wireIcons(*this);
     // end i31
+    // t34: the navigator's pages clipboard
+    wirePagesClipboard(*this);
+    wireWebPageImport(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

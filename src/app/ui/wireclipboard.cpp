@@ -8,6 +8,7 @@
 #include "app/menu/ui/mainmenu.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wirepagesclipboard.h" // t34
 #include "assets/assethooks.h"
 #include "assets/assetrecords.h"
 #include "canvas/clipboard/canvasclipboard.h"
@@ -188,46 +189,10 @@ private:
                 doc->executeJS(script);
         };
         h.activeProjectID = [doc] { return doc->activeOpenProjectID(); };
-        h.copySource = [doc, tabs]() -> std::optional<ObjectClipboardSource> {
-            const QString id = doc->activeOpenProjectID();
-            ProjectState *state = id.isEmpty() ? nullptr : tabs->projectState(id);
-            if (!state)
-                return std::nullopt;
-            ObjectClipboardSource s;
-            s.projectID = id;
-            s.classRecords = classSystemHooks().classCoreDataArray();
-            for (const swatchObjectPtr &swatch : state->swatchThumb)
-                if (swatch)
-                    s.swatches << swatch->dictionaryRepresentation();
-            s.embedAssets = state->embedAssetsByDefault;
-            s.embeddedAssets = wireClipList(state->projectEmbeddedAssetArray);
-            s.assetRecords = wireClipList(state->projectAssetArray);
-            s.tempAssetOriginalPath = [](const QString &path) { return assetHooks().getTempAssetOriginalPath(path); };
-            s.interactions = wireClipList(state->customInteractionArray);
-            s.widgets = wireClipList(state->codeSnippetData);
-            return s;
-        };
-        h.merge.insertPastedGlobalColours = [](const QVariantList &swatches) {
-            return colourHooks().insertPastedGlobalColours(swatches);
-        };
-        h.merge.insertPastedAssets = [](const QVariantList &assets, const QVariantList &temps, const QString &id) {
-            return assetHooks().insertPastedAssets(assets, temps, id);
-        };
-        h.merge.insertPastedClasses = [](const QVariantList &classes) {
-            return classSystemHooks().insertPastedClasses(classes);
-        };
-        h.merge.insertPastedCustomInteractions = [](const QVariantList &records) {
-            interactionHooks().insertPastedCustomInteractions(records);
-        };
-        h.merge.insertPastedCodeWidget = [](const QVariantList &records) {
-            codePageHooks().insertPastedCodeWidget(records);
-        };
-        h.merge.openProjectAssetPaths = [tabs](const QString &id) -> std::optional<QStringList> {
-            ProjectState *state = tabs->projectState(id);
-            if (!state)
-                return std::nullopt;
-            return assetPaths(state->projectAssetArray) + assetPaths(state->projectEmbeddedAssetArray);
-        };
+        // t34: shared with the pages clipboard
+        h.copySource = [w = &m_window] { return activeClipboardSource(*w); };
+        h.merge = objectPasteMergeHost(m_window);
+        h.pastePages = [w = &m_window] { pastePagesIntoActiveProject(*w); };
         h.projectAssetPaths = [] { return assetHooks().projectAssetPaths(); };
         h.embedsAssets = [] { return assetHooks().embedsAssetsByDefault(); };
         h.canvasAssetPath = [](const QString &path) { return assetHooks().checkIfPathHasATempPath(path); };
@@ -323,6 +288,55 @@ private:
 };
 
 } // namespace
+
+// t34: the copy source and merge host, shared with the pages clipboard
+std::optional<ObjectClipboardSource> activeClipboardSource(mainAppWindow &window)
+{
+    ZundsDocument *doc = &window.document();
+    ProjectTabs *tabs = &window.projectTabs();
+    const QString id = doc->activeOpenProjectID();
+    ProjectState *state = id.isEmpty() ? nullptr : tabs->projectState(id);
+    if (!state)
+        return std::nullopt;
+    ObjectClipboardSource s;
+    s.projectID = id;
+    s.classRecords = classSystemHooks().classCoreDataArray();
+    for (const swatchObjectPtr &swatch : state->swatchThumb)
+        if (swatch)
+            s.swatches << swatch->dictionaryRepresentation();
+    s.embedAssets = state->embedAssetsByDefault;
+    s.embeddedAssets = wireClipList(state->projectEmbeddedAssetArray);
+    s.assetRecords = wireClipList(state->projectAssetArray);
+    s.tempAssetOriginalPath = [](const QString &path) { return assetHooks().getTempAssetOriginalPath(path); };
+    s.interactions = wireClipList(state->customInteractionArray);
+    s.widgets = wireClipList(state->codeSnippetData);
+    return s;
+}
+
+ObjectPasteMergeHost objectPasteMergeHost(mainAppWindow &window)
+{
+    ProjectTabs *tabs = &window.projectTabs();
+    ObjectPasteMergeHost m;
+    m.insertPastedGlobalColours = [](const QVariantList &swatches) {
+        return colourHooks().insertPastedGlobalColours(swatches);
+    };
+    m.insertPastedAssets = [](const QVariantList &assets, const QVariantList &temps, const QString &id) {
+        return assetHooks().insertPastedAssets(assets, temps, id);
+    };
+    m.insertPastedClasses = [](const QVariantList &classes) { return classSystemHooks().insertPastedClasses(classes); };
+    m.insertPastedCustomInteractions = [](const QVariantList &records) {
+        interactionHooks().insertPastedCustomInteractions(records);
+    };
+    m.insertPastedCodeWidget = [](const QVariantList &records) { codePageHooks().insertPastedCodeWidget(records); };
+    m.openProjectAssetPaths = [tabs](const QString &id) -> std::optional<QStringList> {
+        ProjectState *state = tabs->projectState(id);
+        if (!state)
+            return std::nullopt;
+        return assetPaths(state->projectAssetArray) + assetPaths(state->projectEmbeddedAssetArray);
+    };
+    return m;
+}
+// t34 end
 
 void wireCanvasClipboard(mainAppWindow &window)
 {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "canvas/clipboard/objectclipboard.h"
+#include "canvas/clipboard/objectpastemerge.h"
+
+#include <optional>
+
 namespace zunds {
 
 class mainAppWindow;
@@ -11,5 +16,11 @@ struct MainMenuHandlers;
 void wireCanvasClipboard(mainAppWindow &window);
 // Paste and Replace Content, Copy Classes and Paste Classes of the Edit menu.
 void addCanvasClipboardMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers);
+
+// t34: what a copy takes from the active project and where a paste from
+// another project merges, shared by the canvas and the pages clipboard.
+std::optional<ObjectClipboardSource> activeClipboardSource(mainAppWindow &window);
+ObjectPasteMergeHost objectPasteMergeHost(mainAppWindow &window);
+// t34 end
 
 } // namespace zunds

@@ -21,6 +21,19 @@
 #include "pages/ui/removepagebulkwindow.h"
 #include "platform/desktopapps.h"
 #include "platform/preferences.h"
+// t34
+#include "app/document/projectfiles.h"
+#include "app/ui/wireexport.h"
+#include "export/exportsettings.h"
+#include "model/text/jsliteral.h"
+#include "pages/pagetemplates.h"
+#include "platform/prompter.h"
+#include "platform/supportpaths.h"
+#include "sections/sectionpackage.h"
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
+// t34 end
 
 #include <QApplication>
 #include <QClipboard>
@@ -180,6 +193,67 @@ void fillHost(mainAppWindow &window, PageOperations &pages)
     };
 }
 
+// t34: File ▸ Export ▸ Export As… ▸ Site Template: the saved project file and a
+// fresh static export of it, into the library or packed as a .zex.
+void exportSiteTemplate(mainAppWindow &window, bool library)
+{
+    ZundsDocument &doc = window.document();
+    ProjectFiles &files = ProjectFiles::of(doc);
+    const QString id = doc.activeOpenProjectID();
+    const QString projectFile = files.documentPath(id);
+    ExportController *exporter = ExportController::of(window);
+    ProjectState *state = files.projectState(id);
+    if (!state || !exporter || exporter->run().running())
+        return;
+    if (projectFile.isEmpty() || files.hasUnsavedChanges()) {
+        doc.fileErrorAlert(QObject::tr("Before a site template can be generated, the current project must first be saved."));
+        return;
+    }
+    const QString name = QFileInfo(projectFile).completeBaseName();
+    QString error, target, package;
+    if (library) {
+        target = freeSiteTemplateFolder(supportFolderPath(), name, &error);
+    } else {
+        package = QFileDialog::getSaveFileName(&window, QObject::tr("Create Site Template"),
+                                               QDir::home().filePath(name + QStringLiteral(".zex")),
+                                               QObject::tr("Site Template (*.zex)"));
+        if (package.isEmpty())
+            return;
+        if (package.endsWith(QLatin1String(".zex"), Qt::CaseInsensitive))
+            package.chop(4);
+    }
+    if (library && target.isEmpty()) {
+        doc.fileErrorAlert(error);
+        return;
+    }
+    auto work = std::make_shared<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("zunds-site-template-XXXXXX")));
+    const QString preview = work->filePath(QStringLiteral("preview"));
+    QPointer<mainAppWindow> w(&window);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(exporter, &ExportController::exportFinished, &window,
+                                   [w, work, preview, projectFile, target, package, library, connection](bool ok) {
+        QObject::disconnect(*connection);
+        if (!w || !ok)
+            return;
+        ZundsDocument &document = w->document();
+        QString why;
+        const QString folder = library ? target : work->filePath(QFileInfo(package).fileName());
+        if (!writeSiteTemplate(folder, projectFile, preview, &why)) {
+            document.fileErrorAlert(why);
+            return;
+        }
+        if (library) {
+            if (Prompter *p = document.prompter())
+                p->basicAlert(QStringLiteral("Zunds"), QObject::tr("Site has been added to site template library."));
+        } else if (compileExtension(QStringLiteral("zex"), folder, package, &why).isEmpty()) {
+            document.fileErrorAlert(why);
+        }
+    });
+    if (!exporter->processExport(ExportSettings::fromArchive(state->exportSettings), preview))
+        QObject::disconnect(*connection);
+}
+// t34 end
+
 } // namespace
 
 void setUpPagesUI(mainAppWindow &window)
@@ -260,6 +334,21 @@ void addPageMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)
                 pages->host().openBulkRemovePageWindow();
         },
         [pages] { return pages->pages().size() > 1; });
+    // t34: site templates
+    auto hasSavedProject = [w] { return !w->document().activeOpenProjectID().isEmpty(); };
+    handlers.set(QStringLiteral("exportSiteTemplateLibrary"), [w] { exportSiteTemplate(*w, true); }, hasSavedProject);
+    handlers.set(QStringLiteral("exportSiteTemplatePackage"), [w] { exportSiteTemplate(*w, false); }, hasSavedProject);
+    // t34: custom components on the canvas on and off (the state is program-wide)
+    handlers.set(
+        QStringLiteral("toggleCustomFesks"),
+        [w] {
+            static bool customFesksDisabled = false;
+            customFesksDisabled = !customFesksDisabled;
+            w->document().executeJS(QStringLiteral("toggleCustomFesks(%1);")
+                                        .arg(jsLiteral(customFesksDisabled ? QStringLiteral("1") : QStringLiteral("0"))));
+        },
+        hasPages);
+    // t34 end
 }
 
 } // namespace zunds

@@ -339,7 +339,16 @@ std::optional<QVariantMap> decodeObjectClipboard(const QByteArray &bytes, QStrin
         return fail(error);
     if (!root || root->typeId() != QMetaType::QVariantMap)
         return fail(QStringLiteral("not a dictionary of plain values"));
-    const QVariantMap d = root->toMap();
+    return checkObjectClipboard(root->toMap(), reason);
+}
+
+std::optional<QVariantMap> checkObjectClipboard(const QVariantMap &d, QString *reason)
+{
+    auto fail = [reason](const QString &why) -> std::optional<QVariantMap> {
+        if (reason)
+            *reason = why;
+        return std::nullopt;
+    };
     for (const QString &key : objectClipboardKeys())
         if (!d.contains(key))
             return fail(QStringLiteral("%1 is missing").arg(key));

@@ -61,6 +61,9 @@ QByteArray encodeObjectClipboard(const QVariantMap &dictionary);
 // its expected kind with a project identifier in `project_ID`. Nothing, with
 // the reason, for anything else.
 std::optional<QVariantMap> decodeObjectClipboard(const QByteArray &bytes, QString *reason = nullptr);
+// The key checks of decodeObjectClipboard on a dictionary already read
+// with the bounded reader (one entry of a pages copy).
+std::optional<QVariantMap> checkObjectClipboard(const QVariantMap &dictionary, QString *reason = nullptr);
 
 // "Zunds Element" for fewer than two items, else "Zunds Multi Element".
 QString objectClipboardKind(const QVariantMap &dictionary);

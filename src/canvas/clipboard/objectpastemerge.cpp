@@ -108,7 +108,8 @@ QVariantList applyClassValueChanges(const QVariantList &classes, const QVariantL
     return out;
 }
 
-QString mergePastedObjects(const QVariantMap &dictionary, const ObjectPasteMergeHost &host)
+QString mergePastedObjects(const QVariantMap &dictionary, const ObjectPasteMergeHost &host,
+                           const PastedMarkupOptions &options)
 {
     qCInfo(lcObjectClipboard) << "pasteData" << dictionary.value(QStringLiteral("project_ID")).toString();
     const QString sourceID = dictionary.value(QStringLiteral("project_ID")).toString();
@@ -169,11 +170,14 @@ QString mergePastedObjects(const QVariantMap &dictionary, const ObjectPasteMerge
         host.insertPastedCodeWidget(dictionary.value(QStringLiteral("widgets")).toList());
 
     QStringList markup;
-    for (const QVariant &item : dictionary.value(QStringLiteral("items")).toList())
-        markup << item.toMap().value(QStringLiteral("html")).toString();
+    for (const QVariant &item : dictionary.value(QStringLiteral("items")).toList()) {
+        const QString html = item.toMap().value(QStringLiteral("html")).toString();
+        markup << (options.rewriteMarkup ? options.rewriteMarkup(html) : html);
+    }
 
     return QStringLiteral("addZundsObjsToLocalCopyArray(%1,%2,%3,%4,%5,%6);")
-        .arg(jsLiteral(QLatin1Char('[') + objectClipboardKind(dictionary) + QLatin1Char(']')),
+        .arg(jsLiteral(options.label.isEmpty() ? QLatin1Char('[') + objectClipboardKind(dictionary) + QLatin1Char(']')
+                                               : options.label),
              jsLiteral(dictionary.value(QStringLiteral("framework")).toString()), jsLiteral(markup.join(kPasteJoin)),
              jsLiteral(classChanges.join(kPasteJoin)), jsLiteral(colourChanges.join(kPasteJoin)),
              jsLiteral(assetChanges.join(kPasteJoin)));

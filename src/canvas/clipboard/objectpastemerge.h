@@ -34,8 +34,17 @@ QVariantList assetsAllowedForPaste(const QVariantList &assets, const std::option
 // Applies the class rewrites of one change record to the class entries.
 QVariantList applyClassValueChanges(const QVariantList &classes, const QVariantList &changes);
 
+// What the page call carries besides the merged names: the label (empty:
+// the element kind of the dictionary) and a rewrite of each markup piece.
+struct PastedMarkupOptions
+{
+    QString label;
+    std::function<QString(const QString &)> rewriteMarkup;
+};
+
 // Merges a clipboard dictionary from another project into the active one
 // and answers the page call that pastes the objects with the new names.
-QString mergePastedObjects(const QVariantMap &dictionary, const ObjectPasteMergeHost &host);
+QString mergePastedObjects(const QVariantMap &dictionary, const ObjectPasteMergeHost &host,
+                           const PastedMarkupOptions &options = {});
 
 } // namespace zunds

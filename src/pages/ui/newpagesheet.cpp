@@ -4,6 +4,8 @@
 #include "model/recordimages.h"
 #include "pages/pagenames.h"
 #include "pages/pageoperations.h"
+#include "pages/pagetemplates.h"
+#include "platform/supportpaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,7 +108,43 @@ newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(par
             createNewPage();
     });
     connect(m_grid, &QListWidget::itemDoubleClicked, this, [this] { createNewPage(); });
+    // A library template's tile can be removed from its context menu.
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QListWidgetItem *item = m_grid->itemAt(at);
+        const int row = item ? item->data(kEntryRole).toInt() : -1;
+        if (row < 0 || row >= m_feed.size() || !m_feed.at(row).pageID.isEmpty() ||
+            m_feed.at(row).item.path == QLatin1String("No Path"))
+            return;
+        QMenu menu(m_grid);
+        menu.addAction(tr("Remove Template…"), this, [this, row] { deleteTemplate(row); });
+        menu.exec(m_grid->viewport()->mapToGlobal(at));
+    });
     resetViewVariables();
+}
+
+void newPageSheet::deleteTemplate(int row)
+{
+    if (row < 0 || row >= m_feed.size() || !m_feed.at(row).pageID.isEmpty())
+        return;
+    const pageTemplate entry = m_feed.at(row).item;
+    if (entry.path == QLatin1String("No Path"))
+        return;
+    const bool site = entry.type == QLatin1String("site");
+    const QString message =
+        site ? tr("Are you sure you would like to permanently remove the (%1) Site Template from your library?")
+                   .arg(entry.name)
+             : tr("Are you sure you would like to permanently remove the (%1) Page Template from your library?")
+                   .arg(entry.name);
+    const auto &ask = m_pages.host().question;
+    if (!ask || !ask(message, tr("Remove Template"), tr("Yes, remove Template"), tr("Cancel")))
+        return;
+    removeLibraryTemplate(supportFolderPath(), entry);
+    // The list is rebuilt whether or not the folder could go.
+    if (m_pages.firstPageFlag)
+        setProjectStartTemplateType(m_startTemplateType);
+    else
+        showList(sourceList());
 }
 
 void newPageSheet::buildSidebar(QWidget *sidebar)

@@ -53,6 +53,9 @@ public:
     void createNewPage();
     // Whether the name is taken by a page of the project (three case forms).
     bool checkForDuplicatePageName() const;
+    // Removes the library template of the grid row after asking; built-in
+    // entries and the project's pages are never removed.
+    void deleteTemplate(int row);
 
     QLineEdit *pageNameField() const { return m_name; }
     QListWidget *grid() const { return m_grid; }

@@ -78,6 +78,10 @@ pageNavigator::pageNavigator(PageOperations &pages, QWidget *parent) : QWidget(p
             .arg(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N).toString(QKeySequence::NativeText)),
         this, [this] { model().addNewItem(0); });
     menu->addAction(tr("New Folder"), this, [this] { model().addNewItem(1); });
+    menu->addAction(tr("Import Web Page…"), this, [this] {
+        if (importWebPage)
+            importWebPage();
+    });
     m_add->setMenu(menu);
     bar->addWidget(m_search, 1);
     bar->addWidget(m_add);

@@ -49,6 +49,26 @@ public:
     pagePreviewThumb *pageThumbPreview() const { return m_preview; }
     // Whether the new-page sheet is open (no previews meanwhile).
     std::function<bool()> newPageSheetOpen;
+    // Copy and Paste while the navigator has the focus: the selected pages
+    // go to the clipboard, pages on it come in.
+    std::function<void()> copyPages;
+    std::function<void()> pastePages;
+    // The "+" menu's "Import Web Page…".
+    std::function<void()> importWebPage;
+
+public Q_SLOTS:
+    void copy()
+    {
+        if (copyPages)
+            copyPages();
+    }
+    void paste()
+    {
+        if (pastePages)
+            pastePages();
+    }
+
+public:
 
     // The delete and duplicate commands on the selected rows (the window's
     // Delete and Duplicate reach these while the tree has focus).
