@@ -2,6 +2,7 @@
 // takes the copy's row in place (with the shape check against the page's
 // signature), beside refilling the whole tree from the page's new
 // description, which is what every edit used to cost.
+// Goal: the in-place edit at most a tenth of the refill.
 //   build/bench/bench_layertreeincremental
 #include "benchmain.h"
 #include "canvas/layertree/layerbuilder.h"

@@ -357,7 +357,7 @@ void layerTreeOutlineView::mouseDoubleClickEvent(QMouseEvent *event)
 void layerTreeOutlineView::mouseMoveEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index != m_delegate->hovered) {
+    if (m_delegate->hovered != index) {
         const QModelIndex old = m_delegate->hovered;
         m_delegate->hovered = index;
         viewport()->update(visualRect(old));
@@ -459,7 +459,7 @@ void layerTreeOutlineView::drawRow(QPainter *painter, const QStyleOptionViewItem
     const LayerKeyRow row{section, index.data(LayerTreeModel::GlobalRole).toBool(),
                           index.data(LayerTreeModel::LayerColorRole).toString()};
     const LayerKeyPaint paint = layerKeyPaint(row, run, !indexAbove(index).isValid(), !indexBelow(index).isValid(),
-                                              dark, palette().color(QPalette::Accent));
+                                              dark, palette().color(QPalette::Highlight));
     const QRectF shape(0, option.rect.y(), viewport()->width() - 1, option.rect.height());
     painter->save();
     if (paint.fill.isValid())

@@ -25,7 +25,7 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
     // The row the pointer is over (its eye button shows).
-    QModelIndex hovered;
+    QPersistentModelIndex hovered; // persistent: rows move and go in place
     // Width of the sidebar the tree sits in and the tree's sideways scroll.
     std::function<int()> sidebarWidth;
     std::function<int()> horizontalOffset;
