@@ -124,6 +124,12 @@ void setUpFindUI(mainAppWindow &window)
                      CanvasActionWidgets *actions = CanvasActionWidgets::of(*owner);
                      redo ? actions->redo() : actions->undo();
                  });
+                 // The panel goes with the document it searches (closing the
+                 // document window with the panel open must not reach it).
+                 QObject::connect(doc, &QObject::destroyed, window, [window, content] {
+                     content->attachToWindow(nullptr);
+                     delete window;
+                 });
                  // end l19
                  *panel = window;
              }
