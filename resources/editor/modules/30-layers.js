@@ -137,11 +137,142 @@
 
     function selected() { return global.TIO && global.TIO.length ? global.TIO[0] : null; }
 
+    function areas() { return [$('#pc-nav'), $('#doc-root .page.active-page'), $('#pc-footer')]; }
+
+    /* The top-level rows of the tree: sections, and section groups that
+     * hold at least one section. */
+    function topRows() {
+        var rows = [];
+        areas().forEach(function (area) {
+            area.children('.zund, .zund-group').each(function () {
+                if (!$(this).hasClass('zund-group') || $(this).children('.zund').length)
+                    rows.push(this);
+            });
+        });
+        return rows;
+    }
+
+    /* The row of an element in the tree, as positions from the top level
+     * down; null when the tree does not show it. */
+    function treePathOf(element) {
+        var zund = $(element).closest('.zund')[0];
+        if (!zund)
+            return null;
+        var group = $(zund).parent('.zund-group')[0];
+        var row = topRows().indexOf(group || zund);
+        if (row < 0)
+            return null;
+        var path = [row];
+        if (group)
+            path.push($(group).children('.zund').index(zund));
+        var inner = [];
+        for (var node = element; node !== zund; node = node.parentElement)
+            inner.unshift($(node).index());
+        return path.concat(inner);
+    }
+
+    /* The description of one element where it stands (as a full
+     * description of the page would give it). */
+    function describeInPlace(element) {
+        var $el = $(element);
+        var isGlobal = $el.closest('#pc-nav, #pc-footer').length > 0;
+        if ($el.hasClass('zund')) {
+            var group = $el.parent('.zund-group');
+            if (group.length) {
+                var members = group.children('.zund');
+                var i = members.index(element);
+                return describe(element, '', isGlobal, i, i === members.length - 1, false);
+            }
+            var before = 0;
+            var rows = topRows();
+            for (var r = 0; r < rows.length && rows[r] !== element; ++r)
+                before += $(rows[r]).hasClass('zund-group') ? $(rows[r]).children('.zund').length : 1;
+            return describe(element, '', isGlobal, before, false, false);
+        }
+        var zund = $el.closest('.zund')[0];
+        var siblings = $el.parent().children();
+        var index = siblings.index(element);
+        return describe(element, zund ? layerID(zund) : '', isGlobal, index, index === siblings.length - 1, true);
+    }
+
+    /* The tree's shape ("id(child child) id"), the text the native side
+     * hashes the same way to tell whether both still agree. */
+    function shapeOf(element) {
+        var kids = $(element).children().toArray().map(shapeOf);
+        return layerID(element) + (kids.length ? '(' + kids.join(' ') + ')' : '');
+    }
+
+    function signature() {
+        var shape = topRows().map(function (row) {
+            if (!$(row).hasClass('zund-group'))
+                return shapeOf(row);
+            return layerID(row) + '(' + $(row).children('.zund').toArray().map(shapeOf).join(' ') + ')';
+        }).join(' ');
+        var hash = 0x811c9dc5;
+        for (var i = 0; i < shape.length; ++i) {
+            hash ^= shape.charCodeAt(i);
+            hash = Math.imul(hash, 0x01000193) >>> 0;
+        }
+        return hash >>> 0;
+    }
+
+    /* An edit that tells the tree its own change: the full description the
+     * end of the edit would post is left out (the native side asks for one
+     * when the shapes disagree). */
+    var told = false;
+    function tell(name, body) {
+        assignLayerIDs();
+        body.signature = signature();
+        Zunds.post(name, JSON.stringify(body));
+        told = true;
+        setTimeout(function () { told = false; }, 0);
+    }
+
+    function structureChanged() {
+        if (!told)
+            global.populateLayerTree();
+    }
+
     Zunds.layers = {
         assignLayerIDs: assignLayerIDs,
         describe: describe,
         locatorOf: locatorOf,
-        post: function () { global.populateLayerTree(); }
+        treePathOf: treePathOf,
+        signature: signature,
+        post: structureChanged,
+        /* Copies just inserted after their originals. */
+        duplicated: function (copies) {
+            assignLayerIDs();
+            var list = copies.slice().sort(function (a, b) {
+                return a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1;
+            });
+            var entries = [];
+            for (var i = 0; i < list.length; ++i) {
+                var path = treePathOf(list[i]);
+                if (!path) {
+                    structureChanged();
+                    return;
+                }
+                entries.push({ path: path, layer: describeInPlace(list[i]) });
+            }
+            var first = list[0];
+            tell('dupLayer', {
+                type: $(first).hasClass('zund') ? 'zund' : typeOf(first),
+                zundID: $(first).hasClass('zund') ? layerID(first) : '',
+                copies: entries
+            });
+        },
+        /* Runs a move of one element and tells the tree where it went. */
+        moved: function (element, move) {
+            var from = treePathOf(element);
+            var done = move();
+            var to = treePathOf(element);
+            if (done === false)
+                return false;
+            if (from && to)
+                tell('moveLayer', { from: from, to: to });
+            return done;
+        }
     };
 
     /* Posts the layers of the global areas and the active page. */
@@ -172,7 +303,7 @@
     };
 
     // Every edit of the page may change its structure.
-    Zunds.onAfterEdit(function () { global.populateLayerTree(); });
+    Zunds.onAfterEdit(structureChanged);
 
     global.layerSelectScrollTo = function (container, target) {
         var element = target && target[0];

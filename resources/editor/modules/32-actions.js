@@ -337,7 +337,8 @@
             element.parentNode.insertBefore(copy, element.nextSibling);
             return copy;
         });
-        Zunds.layers.assignLayerIDs();
+        // The tree adds the copies' rows before the selection moves to them.
+        Zunds.layers.duplicated(copies);
         if (copies.length > 1)
             Zunds.multiSelection.set(copies);
         Zunds.selection.select(copies[copies.length - 1]);

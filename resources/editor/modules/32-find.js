@@ -138,13 +138,16 @@
     global.replaceMatches = function (text, replaceMode) {
         if (!matches.length || !lastQuery)
             return;
+        // Typing still held back is its own step, before the replacement's.
+        if (Zunds.undo)
+            Zunds.undo.flush();
         var targets = replaceMode ? matches.slice() : [matches[current]];
         // From the last to the first, so earlier ranges stay where they are.
         for (var i = targets.length - 1; i >= 0; --i)
             insertText(targets[i], text);
         document.getElementById('doc-root').normalize();
         Zunds.changed();
-        global.AEOM();
+        global.AEOM(replaceMode ? 'Replace All' : 'Replace');
         search(lastQuery.text, lastQuery.caseSensitive);
         report();
     };

@@ -74,7 +74,9 @@
         var element = selectedElement();
         if (!movable(element) || !element.previousElementSibling)
             return;
-        element.parentNode.insertBefore(element, element.previousElementSibling);
+        Zunds.layers.moved(element, function () {
+            element.parentNode.insertBefore(element, element.previousElementSibling);
+        });
         Zunds.selection.refreshBox();
         Zunds.actions.finish(kindTitle(element, 'Move'));
     };
@@ -83,7 +85,9 @@
         var element = selectedElement();
         if (!movable(element) || !element.nextElementSibling)
             return;
-        element.parentNode.insertBefore(element.nextElementSibling, element);
+        Zunds.layers.moved(element, function () {
+            element.parentNode.insertBefore(element.nextElementSibling, element);
+        });
         Zunds.selection.refreshBox();
         Zunds.actions.finish(kindTitle(element, 'Move'));
     };
@@ -98,16 +102,18 @@
             var neighbour = step < 0 ? element.previousElementSibling : element.nextElementSibling;
             if (!neighbour)
                 return;
-            if (step < 0)
-                element.parentNode.insertBefore(element, neighbour);
-            else
-                element.parentNode.insertBefore(neighbour, element);
+            Zunds.layers.moved(element, function () {
+                if (step < 0)
+                    element.parentNode.insertBefore(element, neighbour);
+                else
+                    element.parentNode.insertBefore(neighbour, element);
+            });
         } else {
             var column = $(element).parent().closest('.row > [class*="col"]')[0];
             var target = column && (step < 0 ? column.previousElementSibling : column.nextElementSibling);
             if (!target)
                 return;
-            target.appendChild(element);
+            Zunds.layers.moved(element, function () { target.appendChild(element); });
         }
         Zunds.selection.refreshBox();
         Zunds.actions.finish(kindTitle(element, 'Move'));

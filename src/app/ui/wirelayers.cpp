@@ -7,12 +7,15 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wirecanvasactions.h" // l19
 #include "app/shell/toolwindowopeners.h"
 #include "app/shell/ui/toolwindow.h"
 #include "canvas/find/findandreplace.h"
 #include "canvas/find/ui/findandreplacewindow.h"
 #include "canvas/layertree/layertreecontroller.h"
 #include "canvas/layertree/ui/layertreepane.h"
+#include "canvas/layertree/ui/layertreeview.h" // l19
+#include "platform/ui/webcanvasview.h"          // l19
 #include "pages/pagenavigatormodel.h"
 #include "pages/pageoperations.h"
 #include "platform/preferences.h"
@@ -81,6 +84,15 @@ void setUpLayersUI(mainAppWindow &window)
             previous();
         refresh();
     };
+    // l19: row Copy, Cut and Paste act on the canvas selection (the row's
+    // element) through the canvas clipboard.
+    QPointer<mainAppWindow> owner(&window);
+    pane->layerTree()->clipboardCommand = [owner](const QString &command) {
+        WebCanvasView *view = owner ? owner->WKwebCanvas() : nullptr;
+        if (WebCanvasClipboardDelegate *clipboard = WebCanvasView::clipboardDelegate(); view && clipboard)
+            clipboard->canvasCommand(*view, command);
+    };
+    // end l19
     // The pane works on the document's tree: it goes when the tree goes.
     QObject::connect(&tree, &QObject::destroyed, pane, [guarded] { delete guarded.data(); });
 }
@@ -104,6 +116,21 @@ void setUpFindUI(mainAppWindow &window)
                  window->setContentWidget(content);
                  content->attachToWindow(window);
                  QObject::connect(content, &findAndReplaceWindow::closeRequested, window, &QWidget::hide);
+                 // l19: undo in the find window is the page's undo.
+                 window->setProperty("sharesCanvasUndo", true);
+                 QObject::connect(content, &findAndReplaceWindow::pageUndoRequested, window, [owner](bool redo) {
+                     if (!owner)
+                         return;
+                     CanvasActionWidgets *actions = CanvasActionWidgets::of(*owner);
+                     redo ? actions->redo() : actions->undo();
+                 });
+                 // The panel goes with the document it searches (closing the
+                 // document window with the panel open must not reach it).
+                 QObject::connect(doc, &QObject::destroyed, window, [window, content] {
+                     content->attachToWindow(nullptr);
+                     delete window;
+                 });
+                 // end l19
                  *panel = window;
              }
              appPanelWindow *window = *panel;

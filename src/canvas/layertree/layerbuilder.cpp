@@ -167,6 +167,64 @@ void LayerTreeBuilder::checkForZundGroups()
     m_state.zundLayerArray = result;
 }
 
+layerTreeLayerPtr buildDetachedLayer(const QJsonObject &description, const LayerTreeBuilder::TitleFunction &title)
+{
+    if (!description.contains(QLatin1String("children")))
+        return {};
+    // A holder receives the element; a section lands in the section list.
+    const layerTreeLayerPtr holder = layerTreeLayer::create();
+    holder->setChildren(layerTreeLayerList());
+    LayerFillState state;
+    state.layerContainerArray.append(holder);
+    state.currentParent = holder;
+    LayerTreeBuilder(state, title).enumerateZundLayers(description);
+    if (!state.zundLayerArray.isEmpty())
+        return state.zundLayerArray.first();
+    const layerTreeLayerList built = holder->children();
+    return built.isEmpty() ? layerTreeLayerPtr() : built.first();
+}
+
+QString layerTreeShape(const layerTreeLayerList &top)
+{
+    // Iterative, children first, with the closing bracket as a pending mark.
+    QString shape;
+    struct Frame
+    {
+        layerTreeLayerList list;
+        qsizetype next = 0;
+    };
+    std::vector<Frame> frames{{top, 0}};
+    while (!frames.empty()) {
+        Frame &frame = frames.back();
+        if (frame.next >= frame.list.size()) {
+            frames.pop_back();
+            if (!frames.empty())
+                shape += u')';
+            continue;
+        }
+        if (frame.next > 0)
+            shape += u' ';
+        const layerTreeLayerPtr layer = frame.list.at(frame.next++);
+        shape += layer->elementID();
+        const layerTreeLayerList kids = layer->children();
+        if (!kids.isEmpty()) {
+            shape += u'(';
+            frames.push_back({kids, 0});
+        }
+    }
+    return shape;
+}
+
+quint32 layerTreeSignature(const layerTreeLayerList &top)
+{
+    quint32 hash = 0x811c9dc5u;
+    for (const QChar c : layerTreeShape(top)) {
+        hash ^= c.unicode();
+        hash *= 0x01000193u;
+    }
+    return hash;
+}
+
 layerTreeLayerList LayerTreeBuilder::fill(const QString &body, const TitleFunction &title)
 {
     LayerFillState state;

@@ -48,6 +48,18 @@ private:
     TitleFunction m_title;
 };
 
+// One element's layer with its children, built from its description (a
+// section or any element); none when the description holds no layer.
+layerTreeLayerPtr buildDetachedLayer(const QJsonObject &description,
+                                     const LayerTreeBuilder::TitleFunction &title = {});
+
+// The tree's shape: each row's element identifier, its children in
+// brackets, rows separated by spaces. The page computes the same text of its
+// DOM; the signature is its 32-bit FNV-1a hash over UTF-16 code units, so the
+// two sides can tell cheaply whether they still agree.
+QString layerTreeShape(const layerTreeLayerList &top);
+quint32 layerTreeSignature(const layerTreeLayerList &top);
+
 // The group row made for a run of grouped sections.
 layerTreeLayerPtr makeZundGroupLayer(const layerTreeLayerPtr &firstSection);
 

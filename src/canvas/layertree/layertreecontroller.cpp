@@ -102,6 +102,16 @@ QString LayerTreeController::computedTitle(const layerTreeLayerPtr &layer) const
     return getLayerTreeTitle(kind, layer->feskID(), layer->customClasses());
 }
 
+std::function<QString(const QString &, const QString &, const QString &)> LayerTreeController::titleFunction() const
+{
+    // The title options are read once per fill, not once per row.
+    const bool withID = m_host.option && m_host.option(QStringLiteral("layerTreeTitleIncludeID"));
+    const bool withClasses = m_host.option && m_host.option(QStringLiteral("layerTreeTitleIncludeClass"));
+    return [withID, withClasses](const QString &type, const QString &id, const QString &classes) {
+        return getLayerTreeTitle(type, id, classes, withID, withClasses);
+    };
+}
+
 // --- fills ---
 
 void LayerTreeController::populateLayerTree(const QString &body)
@@ -110,15 +120,8 @@ void LayerTreeController::populateLayerTree(const QString &body)
     const bool codePage = m_host.isActivePageCodePage && m_host.isActivePageCodePage();
     if (codePage)
         return; // code pages fill their tree from their own view
-    if (!refreshing) {
-        // The title options are read once per fill, not once per row.
-        const bool withID = m_host.option && m_host.option(QStringLiteral("layerTreeTitleIncludeID"));
-        const bool withClasses = m_host.option && m_host.option(QStringLiteral("layerTreeTitleIncludeClass"));
-        setLayers(LayerTreeBuilder::fill(body, [withID, withClasses](const QString &type, const QString &id,
-                                                                     const QString &classes) {
-            return getLayerTreeTitle(type, id, classes, withID, withClasses);
-        }));
-    }
+    if (!refreshing)
+        setLayers(LayerTreeBuilder::fill(body, titleFunction()));
     if (m_host.takeSelectAfterPop && m_host.takeSelectAfterPop())
         run(QStringLiteral("selectActiveLayerElement();"));
 }
@@ -303,6 +306,296 @@ void LayerTreeController::setLayerGlobalValue(bool global)
             }
         }
         m_model.layerChanged(path);
+    }
+}
+
+// --- single-row edits ---
+
+namespace {
+
+LayerPath jsonLayerPath(const QJsonValue &value)
+{
+    LayerPath path;
+    for (const QJsonValue &position : value.toArray()) {
+        if (!position.isDouble())
+            return {};
+        path.append(position.toInt(-1));
+    }
+    return path;
+}
+
+void setSubtreeSection(const layerTreeLayerPtr &root, const QString &zundID, const QString &global)
+{
+    layerTreeLayerList pending{root};
+    while (!pending.isEmpty()) {
+        const layerTreeLayerPtr layer = pending.takeLast();
+        layer->setZundID(zundID);
+        layer->setIsGlobal(global);
+        pending.append(layer->children());
+    }
+}
+
+} // namespace
+
+layerTreeLayerPtr LayerTreeController::parentOf(const LayerPath &path) const
+{
+    return path.size() > 1 ? layerAtPath(layers(), path.first(path.size() - 1)) : nullptr;
+}
+
+std::optional<LayerPath> LayerTreeController::pathOfLayer(const layerTreeLayerPtr &layer) const
+{
+    QList<std::pair<LayerPath, layerTreeLayerList>> pending{{{}, layers()}};
+    while (!pending.isEmpty()) {
+        auto [prefix, list] = pending.takeLast();
+        for (int i = 0; i < list.size(); ++i) {
+            LayerPath path = prefix;
+            path.append(i);
+            if (list.at(i) == layer)
+                return path;
+            const layerTreeLayerList kids = list.at(i)->children();
+            if (!kids.isEmpty())
+                pending.append({path, kids});
+        }
+    }
+    return std::nullopt;
+}
+
+layerTreeLayerList LayerTreeController::selectedLayers() const
+{
+    layerTreeLayerList selected;
+    for (const LayerPath &path : m_selection)
+        if (const layerTreeLayerPtr layer = layerAtPath(layers(), path))
+            selected.append(layer);
+    return selected;
+}
+
+void LayerTreeController::reselect(const layerTreeLayerList &selected)
+{
+    QList<LayerPath> paths;
+    for (const layerTreeLayerPtr &layer : selected)
+        if (const auto path = pathOfLayer(layer))
+            paths.append(*path);
+    if (paths == m_selection)
+        return;
+    m_selection = paths;
+    Q_EMIT selectionChanged();
+}
+
+void LayerTreeController::refreshChildFields(const layerTreeLayerPtr &parent)
+{
+    auto number = [](const layerTreeLayerList &kids) {
+        for (int i = 0; i < kids.size(); ++i) {
+            kids.at(i)->setChildIndex(QString::number(i));
+            kids.at(i)->setLastChild(i == kids.size() - 1 ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+    };
+    if (parent && parent->tagName() != u"group") {
+        number(parent->children());
+        return;
+    }
+    // The top level and groups: a section counts its place among all
+    // sections shown before it; the sections of a group count within their
+    // group (so a change in a group renumbers the sections after it).
+    int sections = 0;
+    for (const layerTreeLayerPtr &row : layers()) {
+        if (row->tagName() == u"group") {
+            const layerTreeLayerList members = row->children();
+            number(members);
+            // A group row stands for its first section.
+            if (!members.isEmpty())
+                row->setZundID(members.first()->zundID());
+            sections += int(members.size());
+            continue;
+        }
+        row->setChildIndex(QString::number(sections++));
+        row->setLastChild(QStringLiteral("0"));
+    }
+}
+
+bool LayerTreeController::checkSignature(const QJsonObject &body)
+{
+    const QJsonValue signature = body.value(QLatin1String("signature"));
+    if (!signature.isDouble())
+        return true;
+    if (quint32(signature.toDouble()) == layerTreeSignature(layers()))
+        return true;
+    qCInfo(lcLayerTree).noquote() << "Layer tree out of step with the page: filling it again";
+    requestFill();
+    return false;
+}
+
+void LayerTreeController::addZundLayer(const QString &body)
+{
+    const auto object = jsonObject(body);
+    if (!object)
+        return;
+    const int index = object->value(QLatin1String("index")).toVariant().toInt();
+    const layerTreeLayerPtr section = buildDetachedLayer(*object, titleFunction());
+    const bool added = section && section->name() == u"Zund" && index >= 0 && index <= layers().size()
+                       && m_model.insertLayer({index}, section);
+    if (added) {
+        const layerTreeLayerList selected = selectedLayers();
+        refreshChildFields(nullptr);
+        reselect(selected);
+        Q_EMIT rowsEdited();
+    }
+    if (!added && object->contains(QLatin1String("signature")))
+        requestFill();
+    else
+        checkSignature(*object);
+}
+
+void LayerTreeController::duplicateLayer(const QString &body)
+{
+    const auto object = jsonObject(body);
+    if (!object)
+        return;
+    const layerTreeLayerList selected = selectedLayers();
+    bool fits = true;
+    const QJsonValue copies = object->value(QLatin1String("copies"));
+    if (copies.isArray()) {
+        // The page describes each copy at its place, in page order: the rows
+        // carry the copies' own identifiers and titles.
+        const auto title = titleFunction();
+        for (const QJsonValue &entry : copies.toArray()) {
+            const LayerPath path = jsonLayerPath(entry[QLatin1String("path")]);
+            const layerTreeLayerPtr copy = buildDetachedLayer(entry[QLatin1String("layer")].toObject(), title);
+            if (!copy || path.isEmpty() || !m_model.insertLayer(path, copy)) {
+                fits = false;
+                break;
+            }
+            refreshChildFields(parentOf(path));
+        }
+    } else {
+        // Copies of the selected rows, each right after its original.
+        const bool section = object->value(QLatin1String("type")).toString() == u"zund";
+        const QString zundID = object->value(QLatin1String("zundID")).toString();
+        for (const layerTreeLayerPtr &original : selected) {
+            const layerTreeLayerPtr copy = original->copy();
+            if (layerFlag(copy->isLocked()))
+                continue;
+            cleanDuplicatedLayerTitles(copy);
+            if (section)
+                copy->setZundID(zundID);
+            const auto path = pathOfLayer(original);
+            if (!path)
+                continue;
+            LayerPath after = *path;
+            ++after.last();
+            m_model.insertLayer(after, copy);
+            refreshChildFields(parentOf(after));
+        }
+    }
+    reselect(selected);
+    Q_EMIT rowsEdited();
+    if (!fits && object->contains(QLatin1String("signature")))
+        requestFill();
+    else if (fits)
+        checkSignature(*object);
+    if (!copies.isArray())
+        selectLayer();
+}
+
+void LayerTreeController::moveLayer(const QString &body)
+{
+    const auto object = jsonObject(body);
+    if (!object)
+        return;
+    const layerTreeLayerList selected = selectedLayers();
+    if (object->contains(QLatin1String("from"))) {
+        // The page names the row before and after the move.
+        const LayerPath from = jsonLayerPath(object->value(QLatin1String("from")));
+        const LayerPath to = jsonLayerPath(object->value(QLatin1String("to")));
+        const layerTreeLayerPtr moving = layerAtPath(layers(), from);
+        const layerTreeLayerPtr oldParent = parentOf(from);
+        if (!moving || to.isEmpty() || !m_model.moveLayer(from, to)) {
+            if (object->contains(QLatin1String("signature")))
+                requestFill();
+            return;
+        }
+        refreshChildFields(oldParent);
+        refreshChildFields(parentOf(to));
+        // An element that changed sections belongs to its new one.
+        if (moving->tagName() != u"Zund" && moving->tagName() != u"group") {
+            LayerPath sectionPath{to.first()};
+            if (const layerTreeLayerPtr top = layerAtPath(layers(), sectionPath); top && top->tagName() == u"group")
+                sectionPath.append(to.value(1));
+            if (const layerTreeLayerPtr section = layerAtPath(layers(), sectionPath);
+                section && section != moving && section->zundID() != moving->zundID())
+                setSubtreeSection(moving, section->zundID(), section->isGlobal());
+        }
+        reselect(selected);
+        Q_EMIT rowsEdited();
+        checkSignature(*object);
+        return;
+    }
+    // The destination as a locator; the selected rows go there (positions
+    // counted before the move).
+    const QString zundID = object->value(QLatin1String("zundID")).toString();
+    int position = -1;
+    for (int i = 0; i < layers().size(); ++i)
+        if (layers().at(i)->zundID() == zundID) {
+            position = i;
+            break;
+        }
+    QString text = QStringLiteral("%1,%2").arg(object->value(QLatin1String("index")).toVariant().toString()).arg(position);
+    if (jsonFlag(object->value(QLatin1String("inGroup")))) {
+        const int group = getGroupIndex(layers(), zundID);
+        int inGroup = -1;
+        const layerTreeLayerPtr groupRow = layers().value(group);
+        const layerTreeLayerList members = groupRow ? groupRow->children() : layerTreeLayerList();
+        for (int i = 0; i < members.size(); ++i)
+            if (members.at(i)->zundID() == zundID) {
+                inGroup = i;
+                break;
+            }
+        text = QStringLiteral("%1,%2,%3").arg(object->value(QLatin1String("index")).toVariant().toString()).arg(inGroup).arg(group);
+    }
+    LayerPath destination;
+    for (const QString &part : text.split(u',', Qt::SkipEmptyParts))
+        destination.prepend(part.toInt());
+    QList<LayerPath> nodes = m_selection;
+    std::sort(nodes.begin(), nodes.end());
+    if (!checkIndexPathIsValid(layers(), destination.first(destination.size() - 1)) && destination.size() > 1)
+        return; // not in the tree
+    const auto moved = position < 0 ? std::nullopt : moveLayerNodes(layers(), nodes, destination);
+    if (!moved)
+        return;
+    setLayers(*moved);
+    reselect(selected);
+}
+
+void LayerTreeController::insertNewChildLayer()
+{
+    const layerTreeLayerList selected = selectedLayers();
+    for (const layerTreeLayerPtr &layer : selected) {
+        if (layerFlag(layer->isLocked()) || layer->name() != u"select")
+            continue;
+        const layerTreeLayerList kids = layer->children();
+        const auto path = pathOfLayer(layer);
+        if (kids.isEmpty() || !path)
+            continue;
+        LayerPath at = *path;
+        at.append(int(kids.size()));
+        m_model.insertLayer(at, kids.last()->copy());
+        refreshChildFields(layer);
+    }
+    reselect(selected);
+    if (!selected.isEmpty())
+        Q_EMIT rowsEdited();
+}
+
+void LayerTreeController::cleanDuplicatedLayerTitles(const layerTreeLayerPtr &layer) const
+{
+    if (!layer)
+        return;
+    layerTreeLayerList rows{layer};
+    rows.append(layer->children());
+    for (const layerTreeLayerPtr &row : std::as_const(rows)) {
+        const QString kind = QCoreApplication::translate("LayerTypes", row->name().toUtf8().constData());
+        row->setLayerTitle(row->customLayerTitle().isEmpty()
+                               ? getLayerTreeTitle(kind, QString(), row->customClasses())
+                               : row->customLayerTitle());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "canvas/layertree/layertreemodel.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QObject>
 
 #include <functional>
@@ -67,6 +68,18 @@ public:
     void nudgeLayer(const QString &direction);
     void setLayerGlobalValue(bool global);
 
+    // Single-row edits the canvas reports; only the rows touched change.
+    // Each message may carry "signature" (the page's shape hash, see
+    // layerTreeSignature): when the tree no longer agrees with it, or the
+    // edit does not fit the tree, the canvas is asked for a full description.
+    void addZundLayer(const QString &body);
+    void duplicateLayer(const QString &body);
+    void moveLayer(const QString &body);
+    // A select element got a new option: each selected one gets a copy of
+    // its last child.
+    void insertNewChildLayer();
+    void cleanDuplicatedLayerTitles(const layerTreeLayerPtr &layer) const;
+
     // The tree side: the canvas follows.
     void selectLayer();
     // The pressed row is clicked on the canvas (the first selected without one).
@@ -112,9 +125,22 @@ Q_SIGNALS:
     void treeFilled();
     // The view should collapse these rows and open the selection (solo mode).
     void soloModeRequested();
+    // Rows were added, moved or removed in place (the empty notice may change).
+    void rowsEdited();
 
 private:
     void sendClick(const LayerPath &path);
+    std::function<QString(const QString &, const QString &, const QString &)> titleFunction() const;
+    // Position and childIndex/lastChild of the rows below a parent (none:
+    // the top level) follow the page's numbering after an edit.
+    void refreshChildFields(const layerTreeLayerPtr &parent);
+    layerTreeLayerPtr parentOf(const LayerPath &path) const;
+    std::optional<LayerPath> pathOfLayer(const layerTreeLayerPtr &layer) const;
+    // The selection again after rows moved (rows that are gone drop out).
+    void reselect(const layerTreeLayerList &selected);
+    layerTreeLayerList selectedLayers() const;
+    // False (and a full description asked for) when the page's shape differs.
+    bool checkSignature(const QJsonObject &body);
     void applyAttribute(const layerTreeLayerPtr &layer, const QString &type, const QString &value);
     QString computedTitle(const layerTreeLayerPtr &layer) const;
     void setLayers(const layerTreeLayerList &top);

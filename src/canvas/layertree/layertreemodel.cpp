@@ -10,24 +10,24 @@ LayerTreeModel::LayerTreeModel(QObject *parent) : QAbstractItemModel(parent) {}
 
 LayerTreeModel::~LayerTreeModel() = default;
 
-void LayerTreeModel::setLayers(const layerTreeLayerList &top)
+namespace {
+
+// Iterative: a deep page must not run the stack out.
+template<typename NodeT>
+void fillLayerNodes(NodeT *root, const layerTreeLayerList &layers)
 {
-    beginResetModel();
-    m_top = top;
-    m_root.children.clear();
-    // Iterative: a deep page must not run the stack out.
     struct Pending
     {
-        Node *parent;
+        NodeT *parent;
         layerTreeLayerList layers;
     };
-    std::vector<Pending> pending{{&m_root, top}};
+    std::vector<Pending> pending{{root, layers}};
     while (!pending.empty()) {
         Pending next = std::move(pending.back());
         pending.pop_back();
         next.parent->children.reserve(size_t(next.layers.size()));
         for (const layerTreeLayerPtr &layer : std::as_const(next.layers)) {
-            auto node = std::make_unique<Node>();
+            auto node = std::make_unique<NodeT>();
             node->layer = layer;
             node->parent = next.parent;
             node->row = int(next.parent->children.size());
@@ -36,7 +36,138 @@ void LayerTreeModel::setLayers(const layerTreeLayerList &top)
             next.parent->children.push_back(std::move(node));
         }
     }
+}
+
+} // namespace
+
+void LayerTreeModel::setLayers(const layerTreeLayerList &top)
+{
+    beginResetModel();
+    ++m_resets;
+    m_top = top;
+    m_root.children.clear();
+    fillLayerNodes(&m_root, top);
     endResetModel();
+}
+
+LayerTreeModel::Node *LayerTreeModel::nodeAt(const LayerPath &path)
+{
+    Node *node = &m_root;
+    for (int row : path) {
+        if (row < 0 || row >= int(node->children.size()))
+            return nullptr;
+        node = node->children[size_t(row)].get();
+    }
+    return node;
+}
+
+QModelIndex LayerTreeModel::indexOf(const Node *node) const
+{
+    if (!node || node == &m_root)
+        return {};
+    return createIndex(node->row, 0, const_cast<Node *>(node));
+}
+
+std::unique_ptr<LayerTreeModel::Node> LayerTreeModel::makeNodes(const layerTreeLayerPtr &layer, Node *parent, int row)
+{
+    auto node = std::make_unique<Node>();
+    node->layer = layer;
+    node->parent = parent;
+    node->row = row;
+    if (layer->hasChildrenList() && !layer->children().isEmpty())
+        fillLayerNodes(node.get(), layer->children());
+    return node;
+}
+
+void LayerTreeModel::renumber(Node *parent)
+{
+    for (size_t i = 0; i < parent->children.size(); ++i)
+        parent->children[i]->row = int(i);
+}
+
+void LayerTreeModel::storeChildren(Node *parent)
+{
+    layerTreeLayerList list;
+    list.reserve(qsizetype(parent->children.size()));
+    for (const auto &child : parent->children)
+        list.append(child->layer);
+    if (parent == &m_root)
+        m_top = list;
+    else
+        parent->layer->setChildren(list);
+}
+
+bool LayerTreeModel::insertLayer(const LayerPath &at, const layerTreeLayerPtr &layer)
+{
+    if (at.isEmpty() || !layer)
+        return false;
+    Node *parent = nodeAt(at.first(at.size() - 1));
+    const int row = at.last();
+    if (!parent || row < 0 || row > int(parent->children.size()))
+        return false;
+    beginInsertRows(indexOf(parent), row, row);
+    parent->children.insert(parent->children.begin() + row, makeNodes(layer, parent, row));
+    renumber(parent);
+    storeChildren(parent);
+    endInsertRows();
+    return true;
+}
+
+bool LayerTreeModel::removeLayer(const LayerPath &path)
+{
+    Node *node = path.isEmpty() ? nullptr : nodeAt(path);
+    if (!node)
+        return false;
+    Node *parent = node->parent;
+    const int row = node->row;
+    beginRemoveRows(indexOf(parent), row, row);
+    parent->children.erase(parent->children.begin() + row);
+    renumber(parent);
+    storeChildren(parent);
+    endRemoveRows();
+    return true;
+}
+
+bool LayerTreeModel::moveLayer(const LayerPath &from, const LayerPath &to)
+{
+    Node *node = from.isEmpty() || to.isEmpty() ? nullptr : nodeAt(from);
+    if (!node)
+        return false;
+    Node *source = node->parent;
+    const int fromRow = node->row;
+    // Walk to the new parent as the tree will be without the moving row.
+    Node *target = &m_root;
+    for (qsizetype k = 0; k + 1 < to.size(); ++k) {
+        int row = to.at(k);
+        if (target == source && row >= fromRow)
+            ++row;
+        if (row < 0 || row >= int(target->children.size()))
+            return false;
+        target = target->children[size_t(row)].get();
+        if (target == node)
+            return false; // into its own subtree
+    }
+    const int toRow = to.last();
+    const int limit = int(target->children.size()) - (target == source ? 1 : 0);
+    if (toRow < 0 || toRow > limit)
+        return false;
+    if (target == source && toRow == fromRow)
+        return true;
+    const int before = target == source && toRow > fromRow ? toRow + 1 : toRow;
+    if (!beginMoveRows(indexOf(source), fromRow, fromRow, indexOf(target), before))
+        return false;
+    std::unique_ptr<Node> moving = std::move(source->children[size_t(fromRow)]);
+    source->children.erase(source->children.begin() + fromRow);
+    moving->parent = target;
+    target->children.insert(target->children.begin() + toRow, std::move(moving));
+    renumber(source);
+    storeChildren(source);
+    if (target != source) {
+        renumber(target);
+        storeChildren(target);
+    }
+    endMoveRows();
+    return true;
 }
 
 void LayerTreeModel::layerChanged(const LayerPath &path)

@@ -34,6 +34,15 @@ public:
     const layerTreeLayerList &layers() const { return m_top; }
     // Tells views that a row's fields changed.
     void layerChanged(const LayerPath &path);
+    // Edits of single rows: views keep every other row (its expansion and
+    // selection) instead of being reset. Each answers false and changes
+    // nothing when a path does not fit the tree.
+    bool insertLayer(const LayerPath &at, const layerTreeLayerPtr &layer);
+    bool removeLayer(const LayerPath &path);
+    // `to` is the row's place after the move (counted without the row).
+    bool moveLayer(const LayerPath &from, const LayerPath &to);
+    // How many times the whole tree was replaced (tests count refills).
+    int resetCount() const { return m_resets; }
 
     QModelIndex indexForPath(const LayerPath &path) const;
     LayerPath pathForIndex(const QModelIndex &index) const;
@@ -69,6 +78,14 @@ private:
         std::vector<std::unique_ptr<Node>> children;
     };
     const Node *nodeOf(const QModelIndex &index) const;
+    Node *nodeAt(const LayerPath &path);
+    QModelIndex indexOf(const Node *node) const;
+    static std::unique_ptr<Node> makeNodes(const layerTreeLayerPtr &layer, Node *parent, int row);
+    // The parent's layer list (the top level for the root) after a change.
+    void storeChildren(Node *parent);
+    static void renumber(Node *parent);
+
+    int m_resets = 0;
 
     layerTreeLayerList m_top;
     Node m_root;

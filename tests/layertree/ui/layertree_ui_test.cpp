@@ -8,6 +8,15 @@
 #include "canvas/layertree/ui/layertreepane.h"
 #include "canvas/layertree/ui/layertreeview.h"
 #include "support/scriptedprompter.h"
+#include "app/document/canvasactions.h"
+#include "app/shell/toolwindowopeners.h"
+#include "app/ui/wirecanvasactions.h"
+#include "canvas/find/ui/findandreplacewindow.h"
+#include "canvas/undo/canvasundo.h"
+#include "canvas/undo/undohistory.h"
+
+#include <QApplication>
+#include <QLineEdit>
 
 #include <QLabel>
 #include <QMenu>
@@ -232,4 +241,129 @@ TEST(LayerTreeUI, FindCountsAndReplacesAllOnThePage)
     EXPECT_FALSE(w.eval("getStoredDocHTML()").contains(QStringLiteral("zunds-find")));
     find.windowDeactivated();
     EXPECT_EQ(w.eval("String($('#zunds-find-layer').length)"), QStringLiteral("0"));
+}
+
+TEST(LayerTreeUI, CanvasDuplicatesAndMovesEditRowsInPlace)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    int fills = 0;
+    QObject::connect(&w.tree(), &LayerTreeController::treeFilled, [&fills] { ++fills; });
+    const int resets = w.tree().model().resetCount();
+    const QString dom = QString::fromLatin1(domShapeScript);
+    auto inStep = [&] { return treeShape(w.tree().layers()) == w.eval(dom); };
+
+    struct Step
+    {
+        const char *name;
+        const char *script; // selects on the canvas, then edits
+    };
+    const Step steps[] = {
+        {"duplicate a paragraph", "Zunds.selection.select($('#zund-rows .col-md-6:first p')[0]); duplicateAction();"},
+        {"duplicate a section", "Zunds.selection.select($('#zund-cards')[0]); duplicateAction();"},
+        {"duplicate a grouped section", "Zunds.selection.select($('#zund-g2')[0]); duplicateAction();"},
+        {"nudge an element up", "Zunds.selection.select($('#zund-rows .col-md-6:first p:last')[0]); nudgeElementUp();"},
+        {"nudge a section down", "Zunds.selection.select($('#zund-rows')[0]); nudgeElementDown();"},
+        {"move into the next column", "Zunds.selection.select($('#zund-rows .col-md-6:first h3')[0]); MOTR();"},
+        {"swap columns", "Zunds.selection.select($('#zund-rows .col-md-6:last')[0]); MOTL();"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        const QString before = w.eval(dom);
+        w.eval(QString::fromLatin1(step.script) + QStringLiteral(" 'ok'"));
+        ASSERT_NE(w.eval(dom), before);
+        ASSERT_TRUE(waitUntil(inStep));
+        // The canvas's selection reached its row of the edited tree.
+        const QString selected = w.eval("$(TIO).attr('data-zundsapp-layer-id')");
+        ASSERT_TRUE(waitUntil([&] { return w.tree().selection().value(0) == w.pathOf(selected); }));
+    }
+    EXPECT_EQ(fills, 0);
+    EXPECT_EQ(w.tree().model().resetCount(), resets);
+
+    // When the page and the tree disagree, the page's full description wins.
+    const auto stray = layerTreeLayer::create();
+    stray->setElementID(QStringLiteral("stray"));
+    ASSERT_TRUE(w.tree().model().insertLayer({0}, stray));
+    w.eval(QStringLiteral("Zunds.selection.select($('#zund-cards .card')[0]); duplicateAction(); 'ok'"));
+    ASSERT_TRUE(waitUntil([&] { return fills > 0; }));
+    ASSERT_TRUE(waitUntil(inStep));
+}
+
+TEST(LayerTreeUI, RightClickSelectsTheRowThenOpensTheMenu)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    auto visibleMenu = [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("layerRowMenu") && top->isVisible())
+                return qobject_cast<QMenu *>(top);
+        return static_cast<QMenu *>(nullptr);
+    };
+    // Below the last row: no menu, the selection stays.
+    w.view()->collapseAll();
+    const QList<LayerPath> before = w.tree().selection();
+    const QPoint below(20, w.view()->viewport()->height() - 4);
+    ASSERT_FALSE(w.view()->indexAt(below).isValid());
+    QContextMenuEvent outside(QContextMenuEvent::Mouse, below, w.view()->viewport()->mapToGlobal(below));
+    QApplication::sendEvent(w.view()->viewport(), &outside);
+    EXPECT_EQ(w.tree().selection(), before);
+    EXPECT_EQ(visibleMenu(), nullptr);
+
+    // An unselected row: selected at once, its menu a moment later.
+    const QModelIndex row = w.tree().model().indexForPath({2});
+    ASSERT_FALSE(w.view()->selectionModel()->isSelected(row));
+    const QPoint at = w.view()->visualRect(row).center();
+    QContextMenuEvent press(QContextMenuEvent::Mouse, at, w.view()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(w.view()->viewport(), &press);
+    EXPECT_EQ(w.tree().selection(), QList<LayerPath>{{2}});
+    EXPECT_EQ(visibleMenu(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return visibleMenu() != nullptr; }));
+    QMenu *menu = visibleMenu();
+    QStringList titles;
+    for (QAction *action : menu->actions())
+        titles << action->text();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Copy")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Paste")));
+    menu->close();
+}
+
+TEST(LayerTreeUI, RowCopyAndPasteGoThroughTheCanvasClipboard)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    const QString list = w.layerIDOf("'#zund-cards ul'");
+    w.eval(QStringLiteral("$('#zund-cards ul').click(); 'ok'"));
+    ASSERT_TRUE(waitUntil([&] { return w.tree().selection() == QList<LayerPath>{w.pathOf(list)}; }));
+    ASSERT_TRUE(w.view()->clipboardCommand);
+    w.view()->clipboardCommand(QStringLiteral("copy"));
+    ASSERT_TRUE(waitUntil([&] { return w.eval("String(Zunds.clipboard.items.length)") == QStringLiteral("1"); }));
+    // Paste onto the row: a second list right after it, on both sides.
+    w.view()->clipboardCommand(QStringLiteral("paste"));
+    ASSERT_TRUE(waitUntil([&] { return w.eval("String($('#zund-cards > ul').length)") == QStringLiteral("2"); }));
+    ASSERT_TRUE(waitUntil([&] { return treeShape(w.tree().layers()) == w.eval(QString::fromLatin1(domShapeScript)); }));
+}
+
+TEST(LayerTreeUI, UndoInTheFindWindowUndoesAReplacement)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    ASSERT_TRUE(ToolWindowOpeners::instance().openToolWindow(QStringLiteral("findAndReplace")));
+    auto *content = w.window->findChild<findAndReplaceWindow *>();
+    ASSERT_NE(content, nullptr);
+    FindAndReplace &find = documentFindAndReplace(w.window->document());
+    find.setFindText(QStringLiteral("Card text"));
+    ASSERT_TRUE(waitUntil([&] { return find.matchCount() == 1; }));
+    find.replaceTextChanged(QStringLiteral("Card words"));
+    const UndoHistory *history = canvasActions(w.window->document()).undo->windowWillReturnUndoManager();
+    ASSERT_NE(history, nullptr);
+    find.replace();
+    ASSERT_TRUE(waitUntil([&] { return history->canUndo() && history->undoActionName().startsWith(u"Replace"); }))
+        << qPrintable(history->undoActionName());
+    ASSERT_EQ(w.eval("$('#zund-cards .card-text').text()"), QStringLiteral("Card words"));
+    // Ctrl+Z in the find window's field undoes the page's step, not the field.
+    content->searchField()->setFocus();
+    const QString typed = content->searchField()->text();
+    QTest::keyClick(content->searchField(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return w.eval("$('#zund-cards .card-text').text()") == QStringLiteral("Card text"); }));
+    EXPECT_EQ(content->searchField()->text(), typed);
 }

@@ -85,6 +85,10 @@ findAndReplaceWindow::findAndReplaceWindow(FindAndReplace &find, QWidget *parent
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &findAndReplaceWindow::closeRequested);
+    // Undo and Redo in the fields undo the page's replacements, not the
+    // fields' typing: the window answers the page's history.
+    m_search->installEventFilter(this);
+    m_replace->installEventFilter(this);
     showState();
 }
 
@@ -109,6 +113,18 @@ void findAndReplaceWindow::attachToWindow(QWidget *window)
 
 bool findAndReplaceWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_search || watched == m_replace)
+        && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool undo = key->matches(QKeySequence::Undo);
+        const bool redo = key->matches(QKeySequence::Redo);
+        if (undo || redo) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                Q_EMIT pageUndoRequested(redo);
+            return true;
+        }
+    }
     if (watched == m_window) {
         switch (event->type()) {
         case QEvent::WindowActivate:

@@ -37,6 +37,8 @@ public:
 
 Q_SIGNALS:
     void closeRequested();
+    // Undo / Redo pressed in the window: they act on the page's history.
+    void pageUndoRequested(bool redo);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -82,6 +82,7 @@ layerTreePane::layerTreePane(LayerTreeController &controller, Preferences &prefs
     layout->addWidget(m_stack, 1);
 
     connect(&controller, &LayerTreeController::treeFilled, this, &layerTreePane::toggleNoContentLabel);
+    connect(&controller, &LayerTreeController::rowsEdited, this, &layerTreePane::toggleNoContentLabel);
     connect(m_pageMenu, &QMenu::aboutToShow, this, [this] {
         m_search->clear();
         m_search->setFocus();

@@ -1,5 +1,6 @@
 #include "canvas/layertree/ui/layertreeview.h"
 
+#include "canvas/layertree/layerkey.h"
 #include "canvas/layertree/layertext.h"
 #include "canvas/layertree/layertreecontroller.h"
 #include "platform/supportpaths.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSvgRenderer>
+#include <QTimer>
 
 namespace zunds {
 
@@ -24,14 +26,20 @@ constexpr int rowHeight = 24;
 constexpr int iconSize = 14;
 constexpr int hideButtonSize = 16;
 
-QColor tagColour(const QString &name)
+bool layerKeySectionRow(const QModelIndex &index)
 {
-    static const QHash<QString, QColor> colours = {
-        {QStringLiteral("Red"), QColor(0xff, 0x45, 0x3a)},    {QStringLiteral("Orange"), QColor(0xff, 0x9f, 0x0a)},
-        {QStringLiteral("Yellow"), QColor(0xff, 0xd6, 0x0a)}, {QStringLiteral("Green"), QColor(0x30, 0xd1, 0x58)},
-        {QStringLiteral("Blue"), QColor(0x0a, 0x84, 0xff)},   {QStringLiteral("Purple"), QColor(0xbf, 0x5a, 0xf2)},
-    };
-    return colours.value(name);
+    const layerTreeLayerPtr layer = index.data(LayerTreeModel::LayerRole).value<layerTreeLayerPtr>();
+    return layer && (layer->tagName() == u"Zund" || layer->tagName() == u"group");
+}
+
+QPixmap layerSwatchImage(const QColor &colour)
+{
+    QPixmap pixmap(14, 14);
+    pixmap.fill(colour);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor::fromRgbF(0, 0, 0, 0.1f));
+    painter.drawRect(0, 0, 13, 13);
+    return pixmap;
 }
 
 // Ends a rename on Return, as the title field does.
@@ -105,11 +113,9 @@ void layerTreeCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const QColor tint = selected ? QColor(Qt::white) : QColor(d, d, d, 77);
 
     painter->save();
+    // The colour tag and the bands are the row key's, painted behind the row.
     if (selected)
         painter->fillRect(option.rect, option.palette.color(QPalette::Highlight));
-    const QColor stripe = tagColour(index.data(LayerTreeModel::LayerColorRole).toString());
-    if (stripe.isValid())
-        painter->fillRect(QRect(option.rect.left(), option.rect.top() + 3, 3, option.rect.height() - 6), stripe);
 
     const QRect iconRect(option.rect.left() + 6, option.rect.top() + (option.rect.height() - iconSize) / 2,
                          iconSize, iconSize);
@@ -313,11 +319,8 @@ void layerTreeOutlineView::mousePressEvent(QMouseEvent *event)
         m_controller.toggleLayerVisible(m_controller.model().pathForIndex(index));
         return;
     }
-    if (event->button() == Qt::RightButton) {
-        if (!selectionModel()->isSelected(index)) // the menu acts on the whole selection
-            pressRow(index, Qt::NoModifier);
-        return;
-    }
+    if (event->button() == Qt::RightButton)
+        return; // the context menu event selects the row and opens the menu
     // The platform's press keeps what a drag needs; the canvas follows.
     const bool wasSelected = selectionModel()->isSelected(index);
     QTreeView::mousePressEvent(event);
@@ -354,7 +357,7 @@ void layerTreeOutlineView::mouseDoubleClickEvent(QMouseEvent *event)
 void layerTreeOutlineView::mouseMoveEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index != m_delegate->hovered) {
+    if (m_delegate->hovered != index) {
         const QModelIndex old = m_delegate->hovered;
         m_delegate->hovered = index;
         viewport()->update(visualRect(old));
@@ -399,8 +402,16 @@ QMenu *layerTreeOutlineView::rowMenu(const QPoint &viewportPoint)
         const QString colour = QString::fromLatin1(name);
         QAction *action = colours->addAction(tr(name), &m_controller,
                                              [this, colour] { m_controller.assignLayerColor(colour); });
+        if (const QColor swatch = layerTagColour(colour, 1.0); swatch.isValid())
+            action->setIcon(layerSwatchImage(swatch));
         action->setCheckable(true);
         action->setChecked(index.data(LayerTreeModel::LayerColorRole).toString() == colour);
+    }
+    if (clipboardCommand && !index.data(LayerTreeModel::LockedRole).toBool()) {
+        menu->addSeparator();
+        menu->addAction(tr("Copy"), this, [this] { clipboardCommand(QStringLiteral("copy")); })->setShortcut(QKeySequence::Copy);
+        menu->addAction(tr("Cut"), this, [this] { clipboardCommand(QStringLiteral("cut")); })->setShortcut(QKeySequence::Cut);
+        menu->addAction(tr("Paste"), this, [this] { clipboardCommand(QStringLiteral("paste")); })->setShortcut(QKeySequence::Paste);
     }
     menu->addSeparator();
     menu->addAction(tr("Expand"), this, &layerTreeOutlineView::expandSelectedLayer);
@@ -412,10 +423,59 @@ QMenu *layerTreeOutlineView::rowMenu(const QPoint &viewportPoint)
 
 void layerTreeOutlineView::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (QMenu *menu = rowMenu(event->pos())) {
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(event->globalPos());
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid())
+        return; // below the rows: no menu, the selection stays
+    const QPoint local = event->pos();
+    const QPoint global = event->globalPos();
+    auto open = [this, local, global] {
+        if (QMenu *menu = rowMenu(local)) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(global);
+        }
+    };
+    if (selectionModel()->isSelected(index)) {
+        open();
+        return;
     }
+    // A row that was not selected is selected first; the menu follows a
+    // moment later, once the canvas has selected its element.
+    pressRow(index, Qt::NoModifier);
+    QTimer::singleShot(100, this, open);
+}
+
+void layerTreeOutlineView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index) const
+{
+    const bool section = layerKeySectionRow(index);
+    int run = 0;
+    if (!section) {
+        run = 1;
+        for (QModelIndex above = indexAbove(index); above.isValid() && !layerKeySectionRow(above);
+             above = indexAbove(above))
+            ++run;
+    }
+    const bool dark = palette().color(QPalette::Base).lightness() < 128;
+    const LayerKeyRow row{section, index.data(LayerTreeModel::GlobalRole).toBool(),
+                          index.data(LayerTreeModel::LayerColorRole).toString()};
+    const LayerKeyPaint paint = layerKeyPaint(row, run, !indexAbove(index).isValid(), !indexBelow(index).isValid(),
+                                              dark, palette().color(QPalette::Highlight));
+    const QRectF shape(0, option.rect.y(), viewport()->width() - 1, option.rect.height());
+    painter->save();
+    if (paint.fill.isValid())
+        painter->fillRect(shape, paint.fill);
+    if (paint.separatorTop)
+        painter->fillRect(QRectF(shape.x(), shape.y(), shape.width(), 0.5), paint.separator);
+    if (paint.separatorBottom)
+        painter->fillRect(QRectF(shape.x(), shape.bottom(), shape.width(), 0.5), paint.separator);
+    if (paint.strip.isValid()) {
+        const bool first = !indexAbove(index).isValid();
+        painter->fillRect(QRectF(0, shape.y() + (first ? 0 : 0.5), 3, shape.height() - (first ? 0 : 0.5)), paint.strip);
+    }
+    if (paint.tag.isValid())
+        painter->fillRect(QRectF(0, option.rect.y(), viewport()->width(), option.rect.height()), paint.tag);
+    painter->restore();
+    QTreeView::drawRow(painter, option, index);
 }
 
 } // namespace zunds

@@ -25,7 +25,7 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
     // The row the pointer is over (its eye button shows).
-    QModelIndex hovered;
+    QPersistentModelIndex hovered; // persistent: rows move and go in place
     // Width of the sidebar the tree sits in and the tree's sideways scroll.
     std::function<int()> sidebarWidth;
     std::function<int()> horizontalOffset;
@@ -57,6 +57,9 @@ public:
     void layerTreeSoloMode();
     // The row menu at a viewport point (tests call it without showing it).
     QMenu *rowMenu(const QPoint &viewportPoint);
+    // Runs "copy", "cut" or "paste" through the canvas clipboard; the
+    // row menu offers them only while it is set.
+    std::function<void(const QString &command)> clipboardCommand;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -66,6 +69,8 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void leaveEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Paints the layer key (bands, separators, stripes, tags) behind the row.
+    void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
     void selectionFromController();
