@@ -273,6 +273,8 @@
                 break;
             case 6:
                 set(target, 'data-lightbox-img', source);
+                if (placed)
+                    Zunds.post('updateLightBoxPreview', '0/**/' + text(path));
                 break;
             case 7:
                 if (target && target.tagName === 'VIDEO')
@@ -280,6 +282,8 @@
                 break;
             case 8:
                 set(target, 'data-interaction-video', source);
+                if (placed)
+                    Zunds.post('updateLightBoxPreview', '1/**/' + text(path));
                 break;
             case 12:
             case 13:

@@ -4,7 +4,9 @@
 
 #include "colours/ui/colorpickerwell.h"
 #include "controls/ui/appsegmentedcontrol.h"
+#include "canvas/notificationbus.h"
 #include "inspector/editorcall.h"
+#include "inspector/panels/mediavalues.h"
 #include "inspector/panels/elementsvalues.h"
 #include "inspector/presetmenus.h"
 #include "inspector/selection.h"
@@ -200,6 +202,21 @@ SectionPanel::SectionPanel(QWidget *parent) : ElementsPanel(parent)
     move->setObjectName(QStringLiteral("moveZundToAnotherPageBtn"));
     row(QString(), move);
     connect(move, &QPushButton::clicked, this, [] { sectionHooks().moveZundToAnotherPage(); });
+
+    // A background chosen on the canvas: its video plays in the preview, an
+    // image shows by name.
+    NotificationBus::instance().addObserver(QStringLiteral("zundBackgroundAssetChanged"), this,
+                                            [this](const QVariant &body) {
+                                                const auto update = assetPreviewUpdate(body.toString());
+                                                if (!update)
+                                                    return;
+                                                if (update->kind == 1) {
+                                                    showVideo(update->path);
+                                                    return;
+                                                }
+                                                m_image->setText(update->path.section(QLatin1Char('/'), -1));
+                                                m_image->setToolTip(update->path);
+                                            });
 }
 
 TabHeights SectionPanel::heights() const

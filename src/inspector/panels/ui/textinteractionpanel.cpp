@@ -4,6 +4,8 @@
 
 #include "assets/assethooks.h"
 #include "canvas/notificationbus.h"
+#include "inspector/editorcall.h"
+#include "inspector/ui/sidebarpreviewview.h"
 #include "inspector/presetmenus.h"
 #include "inspector/panels/ui/textrows.h"
 #include "inspector/sidebarlabels.h"
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -134,6 +137,12 @@ TextInteractionPanel::TextInteractionPanel(QWidget *parent) : InspectorPanel(par
     lightbox->addRow(inspectorText(QStringLiteral("Lightbox")), m_lightboxType);
     lightbox->addRow(m_lightboxPath);
     lightbox->addRow(m_chooseVideo, m_autoplay);
+    m_lightboxPreviewHolder = new QWidget(this);
+    m_lightboxPreviewHolder->setObjectName(QStringLiteral("lightboxVideoPreviewHolder"));
+    (new QHBoxLayout(m_lightboxPreviewHolder))->setContentsMargins(0, 0, 0, 0);
+    lightbox->addRow(m_lightboxPreviewHolder);
+    NotificationBus::instance().addObserver(QStringLiteral("updateLightBoxPreview"), this,
+                                            [this](const QVariant &body) { lightBoxPreviewChanged(body.toString()); });
     lightbox->addRow(m_chooseImage);
     lightbox->addRow(inspectorText(QStringLiteral("Gallery")), m_lightboxID);
     lightbox->addRow(inspectorText(QStringLiteral("Caption")), m_caption);
@@ -290,6 +299,9 @@ void TextInteractionPanel::fill(const QVariantMap &selection)
         m_chooseVideo->setVisible(m_fill.lightboxType == 3);
         m_chooseImage->setVisible(m_fill.lightboxType == 2);
         m_autoplay->setVisible(m_fill.lightboxType == 3);
+        m_lightboxPreviewHolder->setVisible(m_fill.lightboxType == 3);
+        if (m_fill.lightboxType == 3)
+            showLightboxVideo(m_fill.lightboxPath);
         showFieldText(m_lightboxID, m_fill.lightboxID);
         showFieldText(m_caption, m_fill.lightboxCaption);
     }
@@ -323,6 +335,39 @@ void TextInteractionPanel::fill(const QVariantMap &selection)
     if (m_fill.views.contains(V::WordpressLink))
         showPresetIndex(m_wordpress, m_fill.wordpressIndex);
     m_checkout->setText(m_fill.checkoutType);
+}
+
+// The lightbox video plays in the sidebar's lightbox preview, placed in this
+// section on first use; only the project's own video files are served to it.
+void TextInteractionPanel::showLightboxVideo(const QString &path)
+{
+    if (!m_lightboxPreview) {
+        for (QWidget *up = parentWidget(); up && !m_lightboxPreview; up = up->parentWidget())
+            m_lightboxPreview = up->findChild<SidebarPreviewView *>(QStringLiteral("interactionLightBoxVidWebView"));
+        if (!m_lightboxPreview)
+            return;
+        m_lightboxPreview->setParent(m_lightboxPreviewHolder);
+        m_lightboxPreview->setFixedSize(220, 124);
+        m_lightboxPreviewHolder->layout()->addWidget(m_lightboxPreview);
+        m_lightboxPreview->show();
+    }
+    const MediaEnvironment &env = mediaEnvironment();
+    const QString address = env.previewURL && !path.isEmpty() ? env.previewURL(path) : QString();
+    const EditorCall call = EditorCall(QStringLiteral("setVideoPreview")).integer(address.isEmpty() ? 0 : 1).text(address);
+    if (call.isValid())
+        m_lightboxPreview->executeJS(call.script());
+}
+
+void TextInteractionPanel::lightBoxPreviewChanged(const QString &body)
+{
+    const auto update = assetPreviewUpdate(body);
+    if (!update)
+        return;
+    m_fill.lightboxPath = update->path;
+    m_lightboxPath->setText(update->path.isEmpty() ? inspectorText(QStringLiteral("No file chosen"))
+                                                   : QFileInfo(update->path).fileName());
+    if (update->kind == 1 && m_fill.lightboxType == 3)
+        showLightboxVideo(update->path);
 }
 
 } // namespace zunds

@@ -4,6 +4,7 @@
 #include "inspector/panels/ui/inspectorpanel.h"
 
 #include <QHash>
+#include <QPointer>
 
 class QCheckBox;
 class QComboBox;
@@ -14,6 +15,7 @@ class QPushButton;
 namespace zunds {
 
 class SidebarModel;
+class SidebarPreviewView;
 
 // The interaction section: the element's one interaction and the sub-view of
 // its type.
@@ -34,6 +36,8 @@ private:
     QWidget *addView(InteractionView view, const char *name);
     void populatePageMenu();
     void showHiddenTags(const QSet<int> &hidden);
+    void showLightboxVideo(const QString &path);
+    void lightBoxPreviewChanged(const QString &body);
 
     InteractionFill m_fill;
     QComboBox *m_type;
@@ -45,6 +49,8 @@ private:
     QCheckBox *m_autoplay;
     QPushButton *m_chooseVideo, *m_chooseImage;
     QLabel *m_lightboxPath, *m_checkout;
+    QWidget *m_lightboxPreviewHolder = nullptr;
+    QPointer<SidebarPreviewView> m_lightboxPreview;
 };
 
 } // namespace zunds
