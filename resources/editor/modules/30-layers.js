@@ -137,15 +137,34 @@
 
     function selected() { return global.TIO && global.TIO.length ? global.TIO[0] : null; }
 
+    /* Edits ask for a fresh tree; the asks of one task become one fill at
+     * its end, so an edit's own step is not held up by describing every
+     * layer of the page (often twice). */
+    var pendingFill = null;
+    function fillSoon() {
+        // New elements get their identifiers at once: the edit's undo step
+        // keeps them.
+        assignLayerIDs();
+        if (pendingFill === null)
+            pendingFill = setTimeout(function () {
+                pendingFill = null;
+                global.populateLayerTree();
+            }, 0);
+    }
+
     Zunds.layers = {
         assignLayerIDs: assignLayerIDs,
         describe: describe,
         locatorOf: locatorOf,
-        post: function () { global.populateLayerTree(); }
+        post: fillSoon
     };
 
     /* Posts the layers of the global areas and the active page. */
     global.populateLayerTree = function () {
+        if (pendingFill !== null) {
+            clearTimeout(pendingFill);
+            pendingFill = null;
+        }
         assignLayerIDs();
         var parts = [];
         sectionsOf($('#pc-nav'), true, parts);
@@ -172,7 +191,7 @@
     };
 
     // Every edit of the page may change its structure.
-    Zunds.onAfterEdit(function () { global.populateLayerTree(); });
+    Zunds.onAfterEdit(fillSoon);
 
     global.layerSelectScrollTo = function (container, target) {
         var element = target && target[0];

@@ -33,14 +33,25 @@
         return node.cloneNode(false).outerHTML;
     }
 
-    /* The document outside the three areas the page-markup steps restore. */
-    function shellOf(root, areas) {
-        var parts = [];
-        for (var n = root.firstChild; n; n = n.nextSibling)
-            parts.push(areas.indexOf(n) >= 0 ? outerOpen(n) : (n.nodeType === 1 ? n.outerHTML : n.nodeValue));
-        return parts.join('\u0000');
+    function closeTagOf(element) { return '</' + element.tagName.toLowerCase() + '>'; }
+
+    /* One child of the document root as the root's innerHTML writes it. */
+    function serialized(node) {
+        if (node.nodeType === 1)
+            return node.outerHTML;
+        if (node.nodeType === 8)
+            return '<!--' + node.nodeValue + '-->';
+        if (node.nodeType !== 3)
+            return '';
+        var holder = document.createElement('div');
+        holder.appendChild(node.cloneNode(false));
+        return holder.innerHTML;
     }
 
+    /* The document as the three areas the page-markup steps restore (top,
+     * shown page, bottom) and everything around them (the shell). The whole
+     * document's markup is put together from these pieces only when a step
+     * needs it, so each snapshot reads the page once. */
     function capture() {
         var root = byId('doc-root');
         if (!root)
@@ -48,14 +59,40 @@
         var nav = byId('pc-nav');
         var footer = byId('pc-footer');
         var page = Zunds.activePageID ? byId('pc-' + Zunds.activePageID) : null;
-        return {
+        var state = {
             pageID: Zunds.activePageID,
             nav: inner(nav),
             page: inner(page),
             footer: inner(footer),
-            doc: root.innerHTML,
-            shell: shellOf(root, [nav, footer, page])
+            pieces: []
         };
+        var shell = [];
+        for (var n = root.firstChild; n; n = n.nextSibling) {
+            var area = n === nav ? 'nav' : (n === page ? 'page' : (n === footer ? 'footer' : ''));
+            if (area) {
+                var close = closeTagOf(n);
+                var empty = outerOpen(n);
+                state.pieces.push({ open: empty.slice(0, empty.length - close.length), area: area, close: close });
+                shell.push(empty);
+            } else {
+                var piece = serialized(n);
+                state.pieces.push(piece);
+                shell.push(piece);
+            }
+        }
+        state.shell = shell.join('\u0000');
+        return state;
+    }
+
+    /* The document's markup (the root's innerHTML) of a snapshot. */
+    function documentOf(state) {
+        return state.pieces.map(function (piece) {
+            return typeof piece === 'string' ? piece : piece.open + state[piece.area] + piece.close;
+        }).join('');
+    }
+
+    function sameDocument(a, b) {
+        return a.shell === b.shell && a.nav === b.nav && a.page === b.page && a.footer === b.footer;
     }
 
     function scrollTop() {
@@ -74,7 +111,7 @@
             return false;
         var before = base;
         base = now;
-        if (!before || before.doc === now.doc || before.pageID !== now.pageID)
+        if (!before || before.pageID !== now.pageID || sameDocument(before, now))
             return false;
         var name = String(title || pendingTitle || 'Edit');
         pendingTitle = '';
@@ -86,7 +123,8 @@
         }
         // Another page changed (or the areas hold the separator's text, which
         // the joined form cannot carry): the whole document is one step.
-        Zunds.post('globalUndoState', { action: name, before: before.doc, after: now.doc, scroll: scrollTop() });
+        Zunds.post('globalUndoState', { action: name, before: documentOf(before), after: documentOf(now),
+                                        scroll: scrollTop() });
         return true;
     }
 
