@@ -138,9 +138,8 @@ void setSidebarImage(WellImageLoader &loader, appImageWell *well, const QString 
 
 void WellImageLoader::show(QLabel *well, const QString &path, std::function<void(const QString &)> sized)
 {
-    const quint64 generation = ++m_generation;
     QPointer<QLabel> target(well);
-    auto place = [target, sized](const QImage &image) {
+    load(path, [target, sized](const QImage &image) {
         if (!target)
             return;
         if (auto *app = qobject_cast<appImageWell *>(target.data()))
@@ -153,33 +152,36 @@ void WellImageLoader::show(QLabel *well, const QString &path, std::function<void
         if (sized)
             sized(image.isNull() ? QStringLiteral("0x0px")
                                  : QStringLiteral("%1x%2px").arg(image.width()).arg(image.height()));
-    };
+    });
+}
+
+void WellImageLoader::load(const QString &path, std::function<void(const QImage &)> done)
+{
+    const quint64 generation = ++m_generation;
     if (path.isEmpty()) {
-        place(QImage());
+        done(QImage());
         return;
     }
     const QUrl url(path);
     if (path.startsWith(QLatin1String("http"))) {
-        if (!isDownloadableAddress(url, false)) {
-            place(QImage());
+        done(QImage());
+        if (!isDownloadableAddress(url, false))
             return;
-        }
-        place(QImage());
         DownloadLimits limits;
         limits.maxBytes = kWebImageByteLimit;
         limits.timeoutMs = 15000;
-        downloadAssetData(url, limits, this, [this, generation, place, path](DownloadResult result) {
+        downloadAssetData(url, limits, this, [this, generation, done, path](DownloadResult result) {
             if (generation != m_generation)
                 return;
             std::optional<DecodedImage> decoded;
             if (result.data)
                 decoded = decodeImageData(*result.data, QFileInfo(QUrl(path).path()).fileName());
-            place(decoded ? decoded->image : QImage());
+            done(decoded ? decoded->image : QImage());
         });
         return;
     }
     const std::optional<DecodedImage> decoded = QFileInfo(path).isFile() ? decodeImageFile(path) : std::nullopt;
-    place(decoded ? decoded->image : QImage());
+    done(decoded ? decoded->image : QImage());
 }
 
 // --- image ---
