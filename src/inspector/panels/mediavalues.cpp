@@ -437,4 +437,13 @@ std::optional<AssetPreviewUpdate> assetPreviewUpdate(const QString &body)
     return AssetPreviewUpdate{kind.toInt(), body.mid(at + 4)};
 }
 
+QString assetPathToHighlight(const QString &path, const QString &resolved)
+{
+    if (path.isEmpty())
+        return QString();
+    if (QFileInfo(resolved.isEmpty() ? path : resolved).isFile() || path.contains(QLatin1String("http")))
+        return path;
+    return QString();
+}
+
 } // namespace zunds

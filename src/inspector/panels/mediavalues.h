@@ -156,6 +156,10 @@ struct AssetPreviewUpdate
 };
 std::optional<AssetPreviewUpdate> assetPreviewUpdate(const QString &body);
 
+// The asset manager follows a well's image: the path when the resolved file
+// exists or the path is a web address, else "" (nothing highlighted).
+QString assetPathToHighlight(const QString &path, const QString &resolved);
+
 struct AudioPanelState
 {
     QString title; // the file name, or "No Audio"

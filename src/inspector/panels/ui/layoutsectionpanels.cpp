@@ -4,6 +4,7 @@
 
 #include "colours/ui/colorpickerwell.h"
 #include "controls/ui/appsegmentedcontrol.h"
+#include "assets/assethooks.h"
 #include "canvas/notificationbus.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/mediavalues.h"
@@ -267,6 +268,8 @@ void SectionPanel::showVideo(const QString &video)
         m_videoBox->layout()->addWidget(m_preview);
         m_preview->show();
     }
+    // The asset manager highlights the section's video.
+    assetHooks().selectActiveObjAsset(video);
     const LayoutEnvironment &env = layoutEnvironment();
     const QString url = env.videoPreviewURL ? env.videoPreviewURL(video) : QString();
     const EditorCall call = EditorCall(QStringLiteral("setVideoPreview")).integer(url.isEmpty() ? 0 : 1).text(url);

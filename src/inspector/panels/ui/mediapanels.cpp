@@ -1,6 +1,7 @@
 #include "inspector/panels/ui/mediapanels.h"
 
 #include "assets/assetdownload.h"
+#include "assets/assethooks.h"
 #include "assets/assetnames.h"
 #include "assets/codecs/imagedecoder.h"
 #include "assets/ui/imagewell.h"
@@ -130,6 +131,7 @@ void setSidebarImage(WellImageLoader &loader, appImageWell *well, const QString 
         if (target && target->sizeLabel)
             target->sizeLabel->setText(size);
     });
+    assetHooks().selectActiveObjAsset(assetPathToHighlight(path, resolved));
 }
 
 } // namespace
@@ -392,10 +394,13 @@ void ImagePanel::showSlotPath(const QString &path)
     m_cloud->setVisible(path.contains(QLatin1String("http")));
     QPointer<QLabel> info(m_infoLabel);
     const MediaEnvironment &env = mediaEnvironment();
-    m_loader.show(m_thumb, env.tempPath && !path.isEmpty() ? env.tempPath(path) : path, [info](const QString &size) {
+    const QString resolved = env.tempPath && !path.isEmpty() ? env.tempPath(path) : path;
+    m_loader.show(m_thumb, resolved, [info](const QString &size) {
         if (info)
             info->setText(size);
     });
+    // The asset manager highlights the image shown.
+    assetHooks().selectActiveObjAsset(assetPathToHighlight(path, resolved));
 }
 
 void ImagePanel::selectTargetImageRes(int slot)
