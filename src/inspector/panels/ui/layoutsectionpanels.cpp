@@ -5,9 +5,11 @@
 #include "colours/ui/colorpickerwell.h"
 #include "controls/ui/appsegmentedcontrol.h"
 #include "assets/assethooks.h"
+#include "assets/ui/imagewell.h"
 #include "canvas/notificationbus.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/mediavalues.h"
+#include "inspector/panels/ui/mediapanels.h"
 #include "inspector/panels/elementsvalues.h"
 #include "inspector/presetmenus.h"
 #include "inspector/selection.h"
@@ -129,9 +131,29 @@ SectionPanel::SectionPanel(QWidget *parent) : ElementsPanel(parent)
     auto *imageRow = new QWidget(this);
     auto *imageLayout = new QHBoxLayout(imageRow);
     imageLayout->setContentsMargins(0, 0, 0, 0);
+    // The background image's well: a click asks for an image, a drop sets it.
+    m_imageWell = new appImageWell(imageRow);
+    m_imageWell->setObjectName(QStringLiteral("zundBGImageView"));
+    m_imageWell->notifactionToCall = QStringLiteral("setZundBGImage");
+    m_imageWell->clearFunctionName = QStringLiteral("no-close-btn");
+    m_imageWell->setFixedSize(96, 61);
+    m_imageWell->awakeFromNib();
+    {
+        // A click on this well is this panel's own request.
+        auto forward = m_imageWell->host().post;
+        m_imageWell->host().post = [this, forward](const QString &name, const QVariant &object) {
+            if (name == QLatin1String("setZundBGImage"))
+                send(EditorCall(QStringLiteral("chooseZundImage")));
+            else if (forward)
+                forward(name, object);
+        };
+    }
+    m_imageLoader = new WellImageLoader(this);
     m_image = new QLabel(imageRow);
-    m_image->setObjectName(QStringLiteral("zundBGImageView"));
+    m_image->setObjectName(QStringLiteral("zundBGImageName"));
     m_image->setMinimumHeight(22);
+    m_imageWell->nameLabel = m_image;
+    imageLayout->addWidget(m_imageWell);
     auto *choose = new QPushButton(inspectorText(QStringLiteral("Choose")), imageRow);
     choose->setObjectName(QStringLiteral("zundImageBGBtn"));
     auto *clear = new QPushButton(QStringLiteral("×"), imageRow);
@@ -215,8 +237,7 @@ SectionPanel::SectionPanel(QWidget *parent) : ElementsPanel(parent)
                                                     showVideo(update->path);
                                                     return;
                                                 }
-                                                m_image->setText(update->path.section(QLatin1Char('/'), -1));
-                                                m_image->setToolTip(update->path);
+                                                showImage(update->path);
                                             });
 }
 
@@ -243,8 +264,7 @@ void SectionPanel::fill(const QVariantMap &selection)
     if (texture >= 0 && texture < m_texture->count())
         m_texture->setCurrentIndex(texture);
     const QString image = selectionText(additional.value(QStringLiteral("image")));
-    m_image->setText(image.section(QLatin1Char('/'), -1));
-    m_image->setToolTip(image);
+    showImage(image);
     m_parallax->setChecked(selectionFlag(additional.value(QStringLiteral("parallax"))));
     m_video->setChecked(selectionFlag(additional.value(QStringLiteral("videoBG"))));
     m_sticky->setChecked(selectionFlag(additional.value(QStringLiteral("sticky"))));
@@ -254,6 +274,16 @@ void SectionPanel::fill(const QVariantMap &selection)
     m_form->setRowVisible(m_videoBox, m_fill.videoShown);
     if (m_fill.videoShown)
         showVideo(selectionText(additional.value(QStringLiteral("video"))));
+}
+
+void SectionPanel::showImage(const QString &image)
+{
+    m_image->setText(image.section(QLatin1Char('/'), -1));
+    m_image->setToolTip(image);
+    const MediaEnvironment &env = mediaEnvironment();
+    const QString resolved = env.tempPath && !image.isEmpty() ? env.tempPath(image) : image;
+    m_imageWell->currentImagePath = resolved;
+    m_imageLoader->show(m_imageWell, resolved, {});
 }
 
 void SectionPanel::showVideo(const QString &video)

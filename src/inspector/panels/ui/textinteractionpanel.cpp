@@ -6,6 +6,8 @@
 #include "canvas/notificationbus.h"
 #include "inspector/editorcall.h"
 #include "inspector/ui/sidebarpreviewview.h"
+#include "inspector/panels/ui/mediapanels.h"
+#include "assets/ui/imagewell.h"
 #include "inspector/presetmenus.h"
 #include "inspector/panels/ui/textrows.h"
 #include "inspector/sidebarlabels.h"
@@ -143,7 +145,24 @@ TextInteractionPanel::TextInteractionPanel(QWidget *parent) : InspectorPanel(par
     lightbox->addRow(m_lightboxPreviewHolder);
     NotificationBus::instance().addObserver(QStringLiteral("updateLightBoxPreview"), this,
                                             [this](const QVariant &body) { lightBoxPreviewChanged(body.toString()); });
-    lightbox->addRow(m_chooseImage);
+    // The alternative image's well: a click asks for an image, a drop sets it.
+    m_lightboxImage = new appImageWell(this);
+    m_lightboxImage->setObjectName(QStringLiteral("lightboxAltImgView"));
+    m_lightboxImage->notifactionToCall = QStringLiteral("setLightboxAltImg");
+    m_lightboxImage->clearFunctionName = QStringLiteral("no-close-btn");
+    m_lightboxImage->setFixedSize(96, 61);
+    m_lightboxImage->awakeFromNib();
+    {
+        auto forward = m_lightboxImage->host().post;
+        m_lightboxImage->host().post = [this, forward](const QString &name, const QVariant &object) {
+            if (name == QLatin1String("setLightboxAltImg"))
+                send(chooseLightboxImageCall());
+            else if (forward)
+                forward(name, object);
+        };
+    }
+    m_lightboxImageLoader = new WellImageLoader(this);
+    lightbox->addRow(m_lightboxImage, m_chooseImage);
     lightbox->addRow(inspectorText(QStringLiteral("Gallery")), m_lightboxID);
     lightbox->addRow(inspectorText(QStringLiteral("Caption")), m_caption);
     lightbox->addRow(inspectorText(QStringLiteral("Frame")), m_lightboxFrame);
@@ -298,6 +317,9 @@ void TextInteractionPanel::fill(const QVariantMap &selection)
                                                               : QFileInfo(m_fill.lightboxPath).fileName());
         m_chooseVideo->setVisible(m_fill.lightboxType == 3);
         m_chooseImage->setVisible(m_fill.lightboxType == 2);
+        m_lightboxImage->setVisible(m_fill.lightboxType == 2);
+        if (m_fill.lightboxType == 2)
+            showLightboxImage(m_fill.lightboxPath);
         m_autoplay->setVisible(m_fill.lightboxType == 3);
         m_lightboxPreviewHolder->setVisible(m_fill.lightboxType == 3);
         if (m_fill.lightboxType == 3)
@@ -368,6 +390,16 @@ void TextInteractionPanel::lightBoxPreviewChanged(const QString &body)
                                                    : QFileInfo(update->path).fileName());
     if (update->kind == 1 && m_fill.lightboxType == 3)
         showLightboxVideo(update->path);
+    else if (update->kind == 0)
+        showLightboxImage(update->path);
+}
+
+void TextInteractionPanel::showLightboxImage(const QString &path)
+{
+    const MediaEnvironment &env = mediaEnvironment();
+    const QString resolved = env.tempPath && !path.isEmpty() ? env.tempPath(path) : path;
+    m_lightboxImage->currentImagePath = resolved;
+    m_lightboxImageLoader->show(m_lightboxImage, resolved, {});
 }
 
 } // namespace zunds

@@ -16,6 +16,8 @@ namespace zunds {
 
 class SidebarModel;
 class SidebarPreviewView;
+class WellImageLoader;
+class appImageWell;
 
 // The interaction section: the element's one interaction and the sub-view of
 // its type.
@@ -38,6 +40,7 @@ private:
     void showHiddenTags(const QSet<int> &hidden);
     void showLightboxVideo(const QString &path);
     void lightBoxPreviewChanged(const QString &body);
+    void showLightboxImage(const QString &path);
 
     InteractionFill m_fill;
     QComboBox *m_type;
@@ -50,6 +53,8 @@ private:
     QPushButton *m_chooseVideo, *m_chooseImage;
     QLabel *m_lightboxPath, *m_checkout;
     QWidget *m_lightboxPreviewHolder = nullptr;
+    appImageWell *m_lightboxImage = nullptr;
+    WellImageLoader *m_lightboxImageLoader = nullptr;
     QPointer<SidebarPreviewView> m_lightboxPreview;
 };
 
