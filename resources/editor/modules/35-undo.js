@@ -48,22 +48,84 @@
         return holder.innerHTML;
     }
 
+    /* What was read of each child of the document root since it last
+     * changed: the inner markup of an area, the markup of anything else. A
+     * mutation observer forgets a child as soon as anything in it changes,
+     * so a snapshot reads only what changed since the last one. */
+    var innerRead = new WeakMap();
+    var outerRead = new WeakMap();
+    var watchedRoot = null;
+    var watcher = typeof MutationObserver === 'function' ? new MutationObserver(forgetChanged) : null;
+
+    function forget(node) {
+        innerRead.delete(node);
+        outerRead.delete(node);
+    }
+
+    function forgetChanged(records) {
+        for (var i = 0; i < records.length; ++i) {
+            var record = records[i];
+            if (record.target === watchedRoot) {
+                // Children put in or taken out may have changed while away.
+                var lists = [record.addedNodes, record.removedNodes];
+                for (var l = 0; l < 2; ++l)
+                    for (var k = 0; k < lists[l].length; ++k)
+                        forget(lists[l][k]);
+                continue;
+            }
+            for (var node = record.target; node && node !== watchedRoot; node = node.parentNode)
+                forget(node);
+        }
+    }
+
+    function watch(root) {
+        if (!watcher)
+            return;
+        if (watchedRoot !== root) {
+            watcher.disconnect();
+            innerRead = new WeakMap();
+            outerRead = new WeakMap();
+            watcher.observe(root, { subtree: true, childList: true, attributes: true, characterData: true });
+            watchedRoot = root;
+        } else {
+            forgetChanged(watcher.takeRecords());
+        }
+    }
+
+    function readOnce(cache, node, read) {
+        if (!watcher)
+            return read(node);
+        var text = cache.get(node);
+        if (text === undefined) {
+            text = read(node);
+            cache.set(node, text);
+        }
+        return text;
+    }
+
+    function areaInner(root, element) {
+        if (!element)
+            return '';
+        return element.parentNode === root ? readOnce(innerRead, element, inner) : inner(element);
+    }
+
     /* The document as the three areas the page-markup steps restore (top,
      * shown page, bottom) and everything around them (the shell). The whole
      * document's markup is put together from these pieces only when a step
-     * needs it, so each snapshot reads the page once. */
+     * needs it. */
     function capture() {
         var root = byId('doc-root');
         if (!root)
             return null;
+        watch(root);
         var nav = byId('pc-nav');
         var footer = byId('pc-footer');
         var page = Zunds.activePageID ? byId('pc-' + Zunds.activePageID) : null;
         var state = {
             pageID: Zunds.activePageID,
-            nav: inner(nav),
-            page: inner(page),
-            footer: inner(footer),
+            nav: areaInner(root, nav),
+            page: areaInner(root, page),
+            footer: areaInner(root, footer),
             pieces: []
         };
         var shell = [];
@@ -75,7 +137,7 @@
                 state.pieces.push({ open: empty.slice(0, empty.length - close.length), area: area, close: close });
                 shell.push(empty);
             } else {
-                var piece = serialized(n);
+                var piece = readOnce(outerRead, n, serialized);
                 state.pieces.push(piece);
                 shell.push(piece);
             }
