@@ -9,6 +9,7 @@
 #include "app/document/projectfiles.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasactions.h"
+#include "assets/ui/imagewell.h"
 #include "canvas/contextmenu/contextmenuactions.h"
 #include "canvas/undo/undohistory.h"
 #include "canvas/undo/canvasundo.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -415,4 +417,18 @@ TEST_F(GlobalAreaRoad, SectionsMoveBetweenTheAreasOnTheirOwnSideOnly)
     EXPECT_EQ(sectionsIn("pc-nav"), QStringLiteral("first"));
     EXPECT_EQ(sectionsIn("pc-1"), QStringLiteral("top,second"));
     EXPECT_EQ(js(QStringLiteral("window.__edits")).toInt(), edits);
+}
+
+TEST_F(GlobalAreaRoad, TheSectionsImageWellAsksForItsBackgroundImage)
+{
+    js(QStringLiteral("window.__asked = 0; window.AAL = function(){ window.__asked++; }; ''"));
+    ASSERT_TRUE(select("first", false));
+    auto *section = bar->findChild<SectionPanel *>();
+    ASSERT_NE(section, nullptr);
+    appImageWell *well = section->imageWell();
+    ASSERT_NE(well, nullptr);
+    EXPECT_EQ(well->objectName(), QStringLiteral("zundBGImageView"));
+    QTest::mouseClick(well, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("window.__asked")).toInt() == 1; }));
+    EXPECT_EQ(js(QStringLiteral("String(ITO)")).toString(), QStringLiteral("3"));
 }
