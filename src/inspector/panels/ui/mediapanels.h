@@ -4,6 +4,7 @@
 #include "inspector/panels/ui/elementspanel.h"
 #include "inspector/ui/sidebarpreviewview.h"
 
+#include <QImage>
 #include <QPointer>
 
 class QLabel;
