@@ -752,6 +752,8 @@
             Zunds.post('updateVidPreview', p);
         else if (code === 2)
             Zunds.post('logoImageChange', p);
+        else if (code === 6 || code === 8)
+            Zunds.post('updateLightBoxPreview', (code === 8 ? '1' : '0') + '/**/' + p);
     };
 
     Zunds.media.slidePaths = function (carousel) {

@@ -273,8 +273,6 @@
                 break;
             case 6:
                 set(target, 'data-lightbox-img', source);
-                if (placed)
-                    Zunds.post('updateLightBoxPreview', '0/**/' + text(path));
                 break;
             case 7:
                 if (target && target.tagName === 'VIDEO')
@@ -282,8 +280,6 @@
                 break;
             case 8:
                 set(target, 'data-interaction-video', source);
-                if (placed)
-                    Zunds.post('updateLightBoxPreview', '1/**/' + text(path));
                 break;
             case 12:
             case 13:
