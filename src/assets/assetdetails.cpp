@@ -81,6 +81,10 @@ QList<AssetDetailRow> AssetManagerModel::extractMetadataFromAsset(const QString 
     rows.append(detailRow(QStringLiteral("Kind"), ext.toUpper()));
     if (isHostedPath(path)) {
         rows.append(detailRow(QStringLiteral("Host"), QUrl(path).host()));
+        const QSize cached = m_hostedImageSizes.value(path);
+        if (editableImage(ext) && cached.isValid())
+            rows.append(detailRow(QStringLiteral("Dimensions"),
+                                  QStringLiteral("%1x%2px").arg(cached.width()).arg(cached.height())));
         AssetDetailRow size = detailRow(QStringLiteral("Size"), tr("Calculating..."));
         size.ext = ext;
         size.hosted = true;
@@ -134,6 +138,31 @@ void AssetManagerModel::populateDetails()
             m_detailsFor = path;
         }
     }
+    Q_EMIT detailsChanged();
+}
+
+void AssetManagerModel::noteHostedImageSize(const QString &address, const QSize &size)
+{
+    if (!isHostedPath(address) || !size.isValid() || m_hostedImageSizes.value(address) == size)
+        return;
+    m_hostedImageSizes.insert(address, size);
+    // The asset shown in the details gets its row now, after "Host".
+    if (address != m_detailsFor)
+        return;
+    const QString ext = QFileInfo(address.section(QLatin1Char('/'), -1)).suffix().toLower();
+    if (!editableImage(ext))
+        return;
+    const QString text = QStringLiteral("%1x%2px").arg(size.width()).arg(size.height());
+    for (AssetDetailRow &row : m_details)
+        if (row.type == QLatin1String("Dimensions")) {
+            row.value = text;
+            Q_EMIT detailsChanged();
+            return;
+        }
+    qsizetype at = 0;
+    while (at < m_details.size() && m_details.at(at).type != QLatin1String("Host"))
+        ++at;
+    m_details.insert(at < m_details.size() ? at + 1 : m_details.size(), detailRow(QStringLiteral("Dimensions"), text));
     Q_EMIT detailsChanged();
 }
 

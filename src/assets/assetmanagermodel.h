@@ -4,7 +4,9 @@
 #include "model/archive/archivevalue.h"
 #include "platform/datapasteboard.h"
 
+#include <QHash>
 #include <QList>
+#include <QSize>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -188,6 +190,9 @@ public:
     QList<AssetDetailRow> detailRows() const { return m_details; }
     void populateDetails();
     void setHostedSize(const QString &address, std::optional<qint64> length);
+    // p22: the pixel size of a hosted image whose thumbnail the grid loaded;
+    // its details show a "Dimensions" row from then on.
+    void noteHostedImageSize(const QString &address, const QSize &size);
 
 Q_SIGNALS:
     void gridReloaded();
@@ -239,6 +244,7 @@ private:
     QList<AssetDetailRow> m_details;
     QList<archive::Value> m_batch;
     QString m_detailsFor;
+    QHash<QString, QSize> m_hostedImageSizes; // p22
 };
 
 } // namespace zunds

@@ -83,6 +83,10 @@ void ColourDocument::projectShown(const QString &projectID, bool loaded)
         state->swatchThumb = {makeDefaultSwatch()};
     if (state->swatchColorSetArray.kind() != archive::Kind::Array || state->swatchColorSetArray.size() == 0)
         state->swatchColorSetArray = defaultColourSetArray();
+    // Its canvas has no swatch CSS until the first push for it, which for a
+    // project loaded behind another tab comes when it is shown.
+    if (loaded)
+        m_awaitingFirstPush.insert(projectID);
     if (projectID == m_host.activeProjectID())
         generateGlobalSwatchCSSVars(loaded);
     Q_EMIT swatchesChanged();
@@ -112,13 +116,17 @@ void ColourDocument::generateGlobalSwatchCSSVars(bool start)
         return;
     const QString projectID = m_host.activeProjectID();
     m_pendingStart = start;
+    if (start)
+        m_awaitingFirstPush.insert(projectID);
     m_regenerator.start(state->swatchThumb, [this, projectID, start](const SwatchCSSList &list) {
         m_css.insert(projectID, list);
         // Results of a project that is no longer active wait for its return.
         if (projectID != m_host.activeProjectID())
             return;
         refreshGlobalSwatchClasses();
-        if (start) {
+        // A load's first push, even one that waited for the project's tab.
+        if (start || m_awaitingFirstPush.contains(projectID)) {
+            m_awaitingFirstPush.remove(projectID);
             if (m_host.executeJS)
                 m_host.executeJS(QStringLiteral("SGSO(ST)"));
             m_pendingStart = false;

@@ -6,6 +6,7 @@
 #include "colours/swatchregenerator.h"
 
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QObject>
 #include <QVariantList>
@@ -67,7 +68,15 @@ public:
     void setActiveSwatch(const QString &swatchID);
     bool swatchGenerationPending() const { return m_pendingStart; }
     // A project was closed: its CSS list goes.
-    void forgetProject(const QString &projectID) { m_css.remove(projectID); }
+    void forgetProject(const QString &projectID)
+    {
+        m_css.remove(projectID);
+        m_awaitingFirstPush.remove(projectID);
+    }
+    // Whether a loaded project's swatch CSS is on its canvas: false from the
+    // load until the worker's first push for it (a save meanwhile keeps the
+    // stored CSS).
+    bool swatchCSSOnCanvas(const QString &projectID) const { return !m_awaitingFirstPush.contains(projectID); }
 
     // --- the swatch list, sets and regeneration ---
     // A project whose content went into its canvas: missing defaults are
@@ -192,6 +201,7 @@ private:
     SwatchRegenerator m_regenerator;
     QString m_activeSwatchID;
     bool m_pendingStart = false;
+    QSet<QString> m_awaitingFirstPush; // loaded projects whose CSS has not been pushed yet
 };
 
 } // namespace zunds

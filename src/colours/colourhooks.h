@@ -91,6 +91,13 @@ public:
     }
     // The project's global swatches a colour well offers, each {id, title, value}. Stand-in: none.
     virtual QVariantList globalSwatchChoices() const { return {}; }
+    // p22: whether an open project's swatch CSS has reached its canvas since
+    // it was loaded (a save before that keeps the stored CSS). Stand-in: yes.
+    virtual bool swatchCSSOnCanvas(const QString &projectID) const
+    {
+        Q_UNUSED(projectID);
+        return true;
+    }
 };
 
 inline ColourHooks &colourHooks() { return NeighbourHook<ColourHooks>::get(); }

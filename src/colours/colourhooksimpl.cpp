@@ -124,4 +124,9 @@ QVariantList ColourHooksImpl::globalSwatchChoices() const
     return choices;
 }
 
+bool ColourHooksImpl::swatchCSSOnCanvas(const QString &projectID) const
+{
+    return !m_colours || m_colours->swatchCSSOnCanvas(projectID);
+}
+
 } // namespace zunds

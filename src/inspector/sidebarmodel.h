@@ -133,6 +133,12 @@ public:
     void setHelpVisible(bool visible) { m_helpVisible = visible; }
     void setEditComponentVisible(bool visible) { m_editComponentVisible = visible; }
     void setDeleteVisible(bool visible) { m_deleteVisible = visible; }
+    // p22: an element whose ID the page owns (the nav toggle's) shows it read-only.
+    void lockIDField()
+    {
+        m_idEnabled = false;
+        m_clearIDVisible = false;
+    }
     // The interaction kinds the interaction pop-up shows this time.
     const QSet<int> &hiddenInteractionTags() const { return m_hiddenInteractionTags; }
     void hideInteractionTag(int tag, bool hidden)

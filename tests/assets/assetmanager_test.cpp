@@ -304,6 +304,23 @@ TEST(AssetDetails, RowsAndSizeWarnings)
                                   QStringLiteral("Color Profile"), QStringLiteral("Alpha Channel"), QStringLiteral("Size"),
                                   QStringLiteral("Created"), QStringLiteral("Modified")}));
     EXPECT_EQ(rows.at(1).value, QStringLiteral("30x20px"));
+
+    // A hosted image shows its dimensions once the grid has loaded its picture.
+    auto typesOf = [&h](const QString &path) {
+        QStringList list;
+        for (const AssetDetailRow &row : h.model.extractMetadataFromAsset(path, false))
+            list << row.type + QLatin1Char('=') + (row.isSize() ? QString() : row.value);
+        return list;
+    };
+    const QString hosted = QStringLiteral("https://cdn.example.org/hero.png");
+    EXPECT_EQ(typesOf(hosted), (QStringList{QStringLiteral("Kind=PNG"), QStringLiteral("Host=cdn.example.org"),
+                                            QStringLiteral("Size=")}));
+    h.model.noteHostedImageSize(hosted, QSize(1600, 900));
+    h.model.noteHostedImageSize(QStringLiteral("https://cdn.example.org/clip.mp4"), QSize(640, 360));
+    EXPECT_EQ(typesOf(hosted), (QStringList{QStringLiteral("Kind=PNG"), QStringLiteral("Host=cdn.example.org"),
+                                            QStringLiteral("Dimensions=1600x900px"), QStringLiteral("Size=")}));
+    EXPECT_FALSE(typesOf(QStringLiteral("https://cdn.example.org/clip.mp4")).join(',').contains(QStringLiteral("Dimensions")));
+
     EXPECT_EQ(assetSizeText(104857), QStringLiteral("104857 Bytes"));
     EXPECT_EQ(assetSizeText(104858), QStringLiteral("0.10 MB"));
 

@@ -124,6 +124,33 @@ TEST_F(Colours, RegenerationsFinishInStartOrderAndLoadsEndWithSGSO)
     EXPECT_FALSE(colours->swatchGenerationPending());
 }
 
+TEST_F(Colours, ALoadedProjectsSwatchCSSIsOnItsCanvasOnlyAfterItsFirstPush)
+{
+    state().swatchThumb << swatch("7", "rgba(7,7,7,1.00)");
+    EXPECT_TRUE(colours->swatchCSSOnCanvas(active)); // nothing loaded: nothing to wait for
+    colours->projectShown(active, true);
+    // The worker has not answered yet.
+    EXPECT_FALSE(colours->swatchCSSOnCanvas(active));
+    EXPECT_FALSE(ColourHooksImpl(colours.get()).swatchCSSOnCanvas(active));
+    ASSERT_TRUE(waitFor([&] { return scripts.contains(QStringLiteral("SGSO(ST)")); }));
+    EXPECT_TRUE(colours->swatchCSSOnCanvas(active));
+
+    // A project loaded behind another tab waits for its own first push,
+    // which comes when it is shown, and still ends with SGSO.
+    const QString behind = QStringLiteral("CACHED01");
+    colours->projectShown(behind, true);
+    EXPECT_FALSE(colours->swatchCSSOnCanvas(behind));
+    scripts.clear();
+    active = behind;
+    regenerate(false);
+    EXPECT_TRUE(colours->swatchCSSOnCanvas(behind));
+    EXPECT_EQ(scripts.count(QStringLiteral("SGSO(ST)")), 1);
+    // Later regenerations do not repeat it.
+    scripts.clear();
+    regenerate(false);
+    EXPECT_FALSE(scripts.contains(QStringLiteral("SGSO(ST)")));
+}
+
 TEST_F(Colours, LoadRefusesHostileIdsAndAddsDefaults)
 {
     state().swatchThumb = {swatch("1);alert(1)//", "rgba(1,1,1,1.00)"), swatch("4", "rgba(2,2,2,1.00)")};

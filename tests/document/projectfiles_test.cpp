@@ -2,7 +2,10 @@
 // recording canvas in place of the web view.
 #include "documentfixture.h"
 
+#include "colours/colourhooks.h"
 #include "model/archive/keyedarchive.h"
+#include "model/neighbourhook.h"
+#include "model/text/scriptliteral.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -335,4 +338,52 @@ TEST_F(DocumentFixture, AProjectFileMovedOutsideIsFollowed)
     ASSERT_TRUE(files.projectFileMoved(path, moved));
     EXPECT_EQ(files.documentPath(), moved);
     EXPECT_EQ(files.windowTitle(), QStringLiteral("After"));
+}
+
+namespace {
+
+// The colour system as the save sees it: whether a project's swatch CSS has
+// reached its canvas since the load.
+class SwatchPushState : public ColourHooks
+{
+public:
+    bool swatchCSSOnCanvas(const QString &) const override { return pushed; }
+    bool pushed = false;
+};
+
+} // namespace
+
+TEST_F(DocumentFixture, ASaveBeforeTheFirstSwatchPushKeepsTheStoredSwatchCSS)
+{
+    auto colours = std::make_shared<SwatchPushState>();
+    NeighbourHook<ColourHooks>::install(colours);
+    const std::unique_ptr<void, void (*)(void *)> uninstall(colours.get(),
+                                                            [](void *) { NeighbourHook<ColourHooks>::install(nullptr); });
+    const QString path = copyFixture("full.zund", QStringLiteral("Swatches.zund"));
+    const QString stored = loadState(path).swatchClassData;
+    ASSERT_FALSE(stored.isEmpty());
+    ASSERT_TRUE(files.processOpenZundsDoc(path));
+    document.canvasDidFinishLoad(&activeView());
+
+    // Saved in the first moments: the canvas has no swatch CSS yet.
+    document.setProjectStateUnsaved();
+    answerSave([](CanvasSaveParts &p) {
+        p.swatchClassData.clear();
+        p.zundData = QStringLiteral("<section><p>Early</p></section>");
+    });
+    SaveOutcomes finished(files);
+    files.saveDoc();
+    ASSERT_EQ(finished.results, QList<bool>{true});
+    ProjectState saved = loadState(path);
+    EXPECT_EQ(saved.swatchClassData, stored);
+    EXPECT_EQ(unescapeScriptLiteral(saved.zundData), QStringLiteral("<section><p>Early</p></section>"));
+
+    // Once the colour system has pushed, the canvas's CSS is what is saved.
+    colours->pushed = true;
+    document.setProjectStateUnsaved();
+    answerSave([](CanvasSaveParts &p) { p.swatchClassData = QStringLiteral(".bgc-2{background:var(--swatch-var-2)!important;}"); });
+    files.saveDoc();
+    ASSERT_EQ(finished.results.size(), 2);
+    saved = loadState(path);
+    EXPECT_EQ(saved.swatchClassData, QStringLiteral(".bgc-2{background:var(--swatch-var-2)!important;}"));
 }

@@ -71,9 +71,15 @@ TEST(ElementsValues, TheKindFillsSetSectionsAndTabHeightsWhateverTheTab)
     EXPECT_TRUE(model.isHidden(S::StackedArea));
     EXPECT_FALSE(model.isHidden(S::RandomArea));
 
-    model.setSidebarData(json(R"({"type":"Nav Toggle","selection-count":1,"additional":{"objMenu":"29"}})"));
+    model.setSidebarData(json(R"({"type":"Nav Toggle","selection-count":1,"id":"menu-toggle","additional":{"objMenu":"29"}})"));
     for (S section : {S::Colour, S::Animation, S::Tooltip, S::Margin, S::Size, S::ElementNote, S::ScrollFX})
         EXPECT_TRUE(model.isHidden(section));
+    // Its ID shows but cannot be edited or cleared; the next element's can.
+    EXPECT_FALSE(model.idEnabled());
+    EXPECT_FALSE(model.clearIDVisible());
+    model.setSidebarData(json(R"({"type":"Nav Bar","selection-count":1,"id":"menu","additional":{"objMenu":"28"}})"));
+    EXPECT_TRUE(model.idEnabled());
+    EXPECT_TRUE(model.clearIDVisible());
 
     env.frameworkVersion = QStringLiteral("bootstrap4");
     model.setSidebarData(json(R"({"type":"Card","selection-count":1,"additional":{"objMenu":"13"}})"));
@@ -254,6 +260,9 @@ TEST(ElementsValues, SmallValueRules)
     EXPECT_EQ(cmsClassForTag(2), QStringLiteral("cms-repeatable"));
     EXPECT_EQ(cmsClassForTag(1), QStringLiteral("cms-editable"));
     EXPECT_EQ(cmsClassForTag(0), QStringLiteral("cushycms"));
+    EXPECT_EQ(cmsBlockCall(QStringLiteral("pulse-block_2")).script(), QStringLiteral("WOIOB(\"pulse-block_2\");"));
+    for (const char *bad : {"", "a b", "x');alert(1);//", "../x", "ä"})
+        EXPECT_FALSE(cmsBlockCall(QString::fromUtf8(bad)).isValid()) << bad;
     EXPECT_EQ(iconFrameValue(QStringLiteral("none")), QString());
     EXPECT_EQ(iconFrameValue(QStringLiteral("icon-round")), QStringLiteral("icon-round"));
 

@@ -279,3 +279,33 @@ TEST(MediaKindFills, ImageSectionsFollowTheImage)
     EXPECT_FALSE(model.isHidden(SidebarSection::ImageMask));
     mediaEnvironment().project = nullptr;
 }
+
+TEST(MediaWells, TheAssetManagerFollowsTheShownImageAndBackgroundUpdates)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("photo.jpg"));
+    QFile(file).open(QIODevice::WriteOnly);
+    struct Row
+    {
+        QString path, resolved, highlighted;
+    } rows[] = {
+        {file, file, file},
+        {QStringLiteral("assets/photo.jpg"), file, QStringLiteral("assets/photo.jpg")}, // through its working copy
+        {QStringLiteral("https://example.org/a.png"), QString(), QStringLiteral("https://example.org/a.png")},
+        {dir.filePath(QStringLiteral("gone.jpg")), dir.filePath(QStringLiteral("gone.jpg")), QString()},
+        {QString(), QString(), QString()},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(assetPathToHighlight(row.path, row.resolved), row.highlighted) << row.path.toStdString();
+
+    // "kind/**/path": 1 a video, 0 an image; anything else shows nothing.
+    const auto video = assetPreviewUpdate(QStringLiteral("1/**/assets/clip.webm"));
+    ASSERT_TRUE(video.has_value());
+    EXPECT_EQ(video->kind, 1);
+    EXPECT_EQ(video->path, QStringLiteral("assets/clip.webm"));
+    const auto image = assetPreviewUpdate(QStringLiteral("0/**/a/**/b.png"));
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->path, QStringLiteral("a/**/b.png"));
+    for (const char *bad : {"", "2/**/x.png", "1", "x/**/y", "-1/**/a"})
+        EXPECT_FALSE(assetPreviewUpdate(QString::fromLatin1(bad)).has_value()) << bad;
+}

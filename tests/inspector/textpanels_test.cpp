@@ -337,9 +337,13 @@ TEST(TextKindFills, KindsShowTheirSectionsAndTheInteractionSectionItsHeight)
     for (S section : {S::ScrollFX, S::Animation, S::Tooltip, S::ElementNote, S::Margin, S::Size, S::CustomAttr, S::Colour})
         EXPECT_TRUE(model.isHidden(section)) << int(section);
     model.setSidebarData(parseSelectionBody(R"({"type":"Text Span","selection-count":1,"additional":{"objMenu":"27"}})"));
+    EXPECT_FALSE(model.isHidden(S::Colour));
     EXPECT_FALSE(model.isHidden(S::SpanText));
     EXPECT_FALSE(model.isHidden(S::Embellish));
     EXPECT_FALSE(model.isHidden(S::Margin));
+    model.setSidebarData(parseSelectionBody(R"({"type":"Bold","selection-count":1,"additional":{"objMenu":"27"}})"));
+    EXPECT_FALSE(model.isHidden(S::Colour));
+    EXPECT_TRUE(model.isHidden(S::SpanText));
 }
 
 TEST(FieldValueUpdate, OnlyAnImageSizeObjectIsRead)

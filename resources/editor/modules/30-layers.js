@@ -137,6 +137,21 @@
 
     function selected() { return global.TIO && global.TIO.length ? global.TIO[0] : null; }
 
+    /* Edits ask for a fresh tree; the asks of one task become one fill at
+     * its end, so an edit's own step is not held up by describing every
+     * layer of the page (often twice). */
+    var pendingFill = null;
+    function fillSoon() {
+        // New elements get their identifiers at once: the edit's undo step
+        // keeps them.
+        assignLayerIDs();
+        if (pendingFill === null)
+            pendingFill = setTimeout(function () {
+                pendingFill = null;
+                global.populateLayerTree();
+            }, 0);
+    }
+
     function areas() { return [$('#pc-nav'), $('#doc-root .page.active-page'), $('#pc-footer')]; }
 
     /* The top-level rows of the tree: sections, and section groups that
@@ -222,6 +237,12 @@
     var told = false;
     function tell(name, body) {
         assignLayerIDs();
+        // The tree takes this change as told; a fill asked for earlier in
+        // the task is not needed (a tree that disagrees asks for one itself).
+        if (pendingFill !== null) {
+            clearTimeout(pendingFill);
+            pendingFill = null;
+        }
         body.signature = signature();
         Zunds.post(name, JSON.stringify(body));
         told = true;
@@ -230,7 +251,7 @@
 
     function structureChanged() {
         if (!told)
-            global.populateLayerTree();
+            fillSoon();
     }
 
     Zunds.layers = {
@@ -277,6 +298,10 @@
 
     /* Posts the layers of the global areas and the active page. */
     global.populateLayerTree = function () {
+        if (pendingFill !== null) {
+            clearTimeout(pendingFill);
+            pendingFill = null;
+        }
         assignLayerIDs();
         var parts = [];
         sectionsOf($('#pc-nav'), true, parts);

@@ -378,9 +378,14 @@
         var paths = text(joined).split(FILE_SEPARATOR).filter(Boolean);
         if (!paths.length)
             return;
+        global.multiImgDrop = false;
+        // Several images: the user chooses a gallery or a carousel for them.
+        if (paths.length > 1 && Zunds.media && Zunds.media.offerImages) {
+            Zunds.media.offerImages(paths, drag.target);
+            return;
+        }
         var images = paths.map(function (p) { return mediaFor(p, 'img'); });
         placeAt(drag.target, images);
-        global.multiImgDrop = false;
         edited('Add Image');
     };
 

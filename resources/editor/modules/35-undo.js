@@ -33,29 +33,128 @@
         return node.cloneNode(false).outerHTML;
     }
 
-    /* The document outside the three areas the page-markup steps restore. */
-    function shellOf(root, areas) {
-        var parts = [];
-        for (var n = root.firstChild; n; n = n.nextSibling)
-            parts.push(areas.indexOf(n) >= 0 ? outerOpen(n) : (n.nodeType === 1 ? n.outerHTML : n.nodeValue));
-        return parts.join('\u0000');
+    function closeTagOf(element) { return '</' + element.tagName.toLowerCase() + '>'; }
+
+    /* One child of the document root as the root's innerHTML writes it. */
+    function serialized(node) {
+        if (node.nodeType === 1)
+            return node.outerHTML;
+        if (node.nodeType === 8)
+            return '<!--' + node.nodeValue + '-->';
+        if (node.nodeType !== 3)
+            return '';
+        var holder = document.createElement('div');
+        holder.appendChild(node.cloneNode(false));
+        return holder.innerHTML;
     }
 
+    /* What was read of each child of the document root since it last
+     * changed: the inner markup of an area, the markup of anything else. A
+     * mutation observer forgets a child as soon as anything in it changes,
+     * so a snapshot reads only what changed since the last one. */
+    var innerRead = new WeakMap();
+    var outerRead = new WeakMap();
+    var watchedRoot = null;
+    var watcher = typeof MutationObserver === 'function' ? new MutationObserver(forgetChanged) : null;
+
+    function forget(node) {
+        innerRead.delete(node);
+        outerRead.delete(node);
+    }
+
+    function forgetChanged(records) {
+        for (var i = 0; i < records.length; ++i) {
+            var record = records[i];
+            if (record.target === watchedRoot) {
+                // Children put in or taken out may have changed while away.
+                var lists = [record.addedNodes, record.removedNodes];
+                for (var l = 0; l < 2; ++l)
+                    for (var k = 0; k < lists[l].length; ++k)
+                        forget(lists[l][k]);
+                continue;
+            }
+            for (var node = record.target; node && node !== watchedRoot; node = node.parentNode)
+                forget(node);
+        }
+    }
+
+    function watch(root) {
+        if (!watcher)
+            return;
+        if (watchedRoot !== root) {
+            watcher.disconnect();
+            innerRead = new WeakMap();
+            outerRead = new WeakMap();
+            watcher.observe(root, { subtree: true, childList: true, attributes: true, characterData: true });
+            watchedRoot = root;
+        } else {
+            forgetChanged(watcher.takeRecords());
+        }
+    }
+
+    function readOnce(cache, node, read) {
+        if (!watcher)
+            return read(node);
+        var text = cache.get(node);
+        if (text === undefined) {
+            text = read(node);
+            cache.set(node, text);
+        }
+        return text;
+    }
+
+    function areaInner(root, element) {
+        if (!element)
+            return '';
+        return element.parentNode === root ? readOnce(innerRead, element, inner) : inner(element);
+    }
+
+    /* The document as the three areas the page-markup steps restore (top,
+     * shown page, bottom) and everything around them (the shell). The whole
+     * document's markup is put together from these pieces only when a step
+     * needs it. */
     function capture() {
         var root = byId('doc-root');
         if (!root)
             return null;
+        watch(root);
         var nav = byId('pc-nav');
         var footer = byId('pc-footer');
         var page = Zunds.activePageID ? byId('pc-' + Zunds.activePageID) : null;
-        return {
+        var state = {
             pageID: Zunds.activePageID,
-            nav: inner(nav),
-            page: inner(page),
-            footer: inner(footer),
-            doc: root.innerHTML,
-            shell: shellOf(root, [nav, footer, page])
+            nav: areaInner(root, nav),
+            page: areaInner(root, page),
+            footer: areaInner(root, footer),
+            pieces: []
         };
+        var shell = [];
+        for (var n = root.firstChild; n; n = n.nextSibling) {
+            var area = n === nav ? 'nav' : (n === page ? 'page' : (n === footer ? 'footer' : ''));
+            if (area) {
+                var close = closeTagOf(n);
+                var empty = outerOpen(n);
+                state.pieces.push({ open: empty.slice(0, empty.length - close.length), area: area, close: close });
+                shell.push(empty);
+            } else {
+                var piece = readOnce(outerRead, n, serialized);
+                state.pieces.push(piece);
+                shell.push(piece);
+            }
+        }
+        state.shell = shell.join('\u0000');
+        return state;
+    }
+
+    /* The document's markup (the root's innerHTML) of a snapshot. */
+    function documentOf(state) {
+        return state.pieces.map(function (piece) {
+            return typeof piece === 'string' ? piece : piece.open + state[piece.area] + piece.close;
+        }).join('');
+    }
+
+    function sameDocument(a, b) {
+        return a.shell === b.shell && a.nav === b.nav && a.page === b.page && a.footer === b.footer;
     }
 
     function scrollTop() {
@@ -74,7 +173,7 @@
             return false;
         var before = base;
         base = now;
-        if (!before || before.doc === now.doc || before.pageID !== now.pageID)
+        if (!before || before.pageID !== now.pageID || sameDocument(before, now))
             return false;
         var name = String(title || pendingTitle || 'Edit');
         pendingTitle = '';
@@ -86,7 +185,8 @@
         }
         // Another page changed (or the areas hold the separator's text, which
         // the joined form cannot carry): the whole document is one step.
-        Zunds.post('globalUndoState', { action: name, before: before.doc, after: now.doc, scroll: scrollTop() });
+        Zunds.post('globalUndoState', { action: name, before: documentOf(before), after: documentOf(now),
+                                        scroll: scrollTop() });
         return true;
     }
 

@@ -214,11 +214,14 @@
     /* --- several images dropped at once: a gallery or a carousel --- */
 
     var pendingImages = [];
+    var pendingAnchor = null;
 
     Zunds.media = Zunds.media || {};
-    /* Holds the dropped images and asks which element they become. */
-    Zunds.media.offerImages = function (paths) {
+    /* Holds the dropped images (and the element they were dropped on) and
+     * asks which element they become. */
+    Zunds.media.offerImages = function (paths, anchor) {
         pendingImages = (paths || []).map(text).filter(function (p) { return p !== ''; });
+        pendingAnchor = anchor && anchor.nodeType === 1 ? anchor : null;
         if (pendingImages.length > 1)
             Zunds.post('multiDropSelectItem', String(pendingImages.length));
     };
@@ -281,8 +284,13 @@
         if (pendingImages.length === 0 || (kind !== 'gallery' && kind !== 'carousel'))
             return;
         var element = kind === 'gallery' ? galleryOf(pendingImages) : carouselOf(pendingImages);
-        var anchor = selectedElement();
-        if (anchor && !$(anchor).hasClass('zund') && !$(anchor).is('.page'))
+        var dropped = pendingAnchor && document.body.contains(pendingAnchor) &&
+            $(pendingAnchor).closest('#doc-root .page, #pc-nav, #pc-footer').length ? pendingAnchor : null;
+        pendingAnchor = null;
+        var anchor = dropped || selectedElement();
+        if (anchor && $(anchor).is('.page, #pc-nav, #pc-footer, #doc-root'))
+            anchor = null;
+        if (anchor && !$(anchor).hasClass('zund'))
             anchor.parentNode.insertBefore(element, anchor.nextSibling);
         else {
             var zund = anchor && $(anchor).hasClass('zund') ? $(anchor) : $('#pc-' + global.AP + ' .zund').last();
@@ -744,6 +752,8 @@
             Zunds.post('updateVidPreview', p);
         else if (code === 2)
             Zunds.post('logoImageChange', p);
+        else if (code === 6 || code === 8)
+            Zunds.post('updateLightBoxPreview', (code === 8 ? '1' : '0') + '/**/' + p);
     };
 
     Zunds.media.slidePaths = function (carousel) {

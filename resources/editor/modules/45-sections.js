@@ -794,6 +794,41 @@
         changed();
     };
 
+    /* --- global areas (p22) ------------------------------------------------ */
+
+    /* The selected section of the shown page into the top ("nav") or bottom
+     * ("footer") global area: on the page's side of the area, so it stays
+     * where it showed. One step for the areas and the page together. */
+    global.moveZundToGlobalArea = function (area) {
+        var name = text(area);
+        var section = currentSection();
+        var target = name === 'nav' || name === 'footer' ? $('#pc-' + name) : $();
+        if (!section.length || !target.length || !section.parent().is(activePage()))
+            return;
+        if (name === 'nav')
+            target[0].appendChild(section[0]);
+        else
+            target[0].insertBefore(section[0], target[0].firstChild);
+        changed();
+        Zunds.selection.select(section[0]);
+    };
+
+    /* A section of a global area back into the shown page, on the area's
+     * side: the top area's sections first, the bottom area's last. */
+    global.moveZundToDynamicArea = function () {
+        var section = currentSection();
+        var page = activePage();
+        var area = section.parent();
+        if (!section.length || !page.length || !area.is('#pc-nav, #pc-footer'))
+            return;
+        if (area.is('#pc-nav'))
+            page[0].insertBefore(section[0], page[0].firstChild);
+        else
+            page[0].appendChild(section[0]);
+        changed();
+        Zunds.selection.select(section[0]);
+    };
+
     /* --- section masks ---------------------------------------------------- */
 
     var MASK_SHAPES = {

@@ -7,6 +7,7 @@
 
 #include "app/document/zundsdocument.h"
 #include "canvas/scriptview.h"
+#include "colours/colourhooks.h" // p22
 #include "model/backup/backupvault.h"
 #include "model/filewatcher/filewatcher.h"
 #include "model/project/projectwriter.h"
@@ -157,6 +158,16 @@ bool ProjectFiles::saveDataToZundFile(const QString &saveString, const QString &
     return ok;
 }
 
+// p22: right after a load the canvas has no swatch CSS until the colour
+// worker's first push; a save meanwhile keeps the CSS the file holds.
+CanvasSaveParts keepStoredSwatchCSSUntilPushed(const QString &projectID, const ProjectState &state,
+                                               CanvasSaveParts parts)
+{
+    if (!colourHooks().swatchCSSOnCanvas(projectID))
+        parts.swatchClassData = state.swatchClassData;
+    return parts;
+}
+
 void ProjectFiles::askCanvasForSave(ScriptView *canvas,
                                     std::function<void(const QString &shownPage, const QString &answer)> done)
 {
@@ -193,7 +204,8 @@ bool ProjectFiles::writeProjectFile(const QString &projectID, const QString &pat
     ProjectWriteOptions options;
     if (m_tempAssetPaths)
         options.hooks = defaultStorageHooks(m_tempAssetPaths(projectID));
-    const QByteArray bytes = writeProjectArchive(*state, *parts, options);
+    const QByteArray bytes = writeProjectArchive(*state, keepStoredSwatchCSSUntilPushed(projectID, *state, *parts),
+                                                 options);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -254,7 +266,8 @@ void ProjectFiles::writeArchiveTo(const QString &path, WriteDone done)
         ProjectWriteOptions options;
         if (self->m_tempAssetPaths)
             options.hooks = defaultStorageHooks(self->m_tempAssetPaths(projectID));
-        const QByteArray bytes = writeProjectArchive(state, *parts, options);
+        const QByteArray bytes =
+            writeProjectArchive(state, keepStoredSwatchCSSUntilPushed(projectID, state, *parts), options);
         const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
         done(ok, ok ? QString() : file.errorString());
     });

@@ -21,6 +21,13 @@ struct ProjectFileLoad;
 struct ProjectStartContent;
 class ScriptView;
 class ZundsDocument;
+struct ProjectState;
+
+// p22: the canvas's save parts, with the project's stored swatch CSS in place
+// of the canvas's while the colour system has not pushed the project's swatch
+// CSS to its canvas since the load.
+CanvasSaveParts keepStoredSwatchCSSUntilPushed(const QString &projectID, const ProjectState &state,
+                                               CanvasSaveParts parts);
 
 // The document's files: opening project files into canvases, saving the
 // active project back, the new-project values every load starts from, and the

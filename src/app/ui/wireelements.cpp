@@ -53,6 +53,10 @@ void wireContextMenuActions(ZundsDocument &document)
         send(EditorCall(QStringLiteral("ACMSET")).text(cmsClassForTag(item.tag)));
     });
     menu->set(QStringLiteral("unwrapCMSContent"), [send](const ContextMenuItem &) { send(EditorCall(QStringLiteral("UWCMSC"))); });
+    // p22: wrapping in a CMS block of the item's kind.
+    menu->set(QStringLiteral("wrapObjectInCMSBlock"),
+              [send, object](const ContextMenuItem &item) { send(cmsBlockCall(object(item))); });
+    // end p22
 }
 
 } // namespace

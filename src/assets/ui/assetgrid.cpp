@@ -109,6 +109,7 @@ QImage AssetGridModel::thumbnail(int row) const
                     return;
                 QString error;
                 if (const auto decoded = decodeImageData(*result.data, stored, &error)) {
+                    self->m_model.noteHostedImageSize(stored, decoded->image.size());
                     self->m_hosted.insert(stored, decoded->image.scaled(400, 400, Qt::KeepAspectRatio,
                                                                         Qt::SmoothTransformation));
                     for (int i = 0; i < self->rowCount(); ++i)

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -253,6 +254,8 @@ void newAssetManager::buildToolbar(QWidget *pane)
     bar->addWidget(m_search, 1);
     bar->addWidget(m_order);
     bar->addWidget(m_manage);
+    m_select = new assetManagerSelectBtn(pane);
+    bar->addWidget(m_select);
     bar->addWidget(m_layoutToggle);
     bar->addWidget(smaller);
     bar->addWidget(m_sizeSlider);
@@ -283,6 +286,14 @@ void newAssetManager::buildToolbar(QWidget *pane)
     connect(m_manage, &QCheckBox::toggled, this, [this](bool on) { m_model.toggleManageMode(on); });
     connect(m_grid, &appAssetCollectionView::toggleManageModeRequested, this, [this] { m_manage->setChecked(true); });
     connect(m_layoutToggle, &QToolButton::clicked, this, [this] { setLayout(!m_grid->listLayout()); });
+    connect(m_select, &QPushButton::clicked, this, [this] {
+        if (m_select->selectsAll()) {
+            m_grid->selectAll();
+            m_model.setSelection(m_grid->selectedRows());
+        } else {
+            m_model.processAssetSelection();
+        }
+    });
     connect(m_sizeSlider, &QSlider::valueChanged, this, [this](int value) { setTileSize(value); });
     connect(smaller, &QToolButton::clicked, this, [this] {
         m_sizeSlider->setValue(std::max(m_sizeSlider->minimum(), m_grid->itemSize().height() - 10));
@@ -535,6 +546,8 @@ bool newAssetManager::eventFilter(QObject *watched, QEvent *event)
 void newAssetManager::setDarkInterface(bool dark)
 {
     m_dark = dark;
+    if (m_select)
+        m_select->setDarkInterface(dark);
     m_tile->darkInterface = dark;
     m_grid->viewport()->update();
 }
@@ -626,6 +639,45 @@ void newAssetManager::runTileAction(int row, const QString &action, const QStrin
         if (host.setProjectStateUnsaved)
             host.setProjectStateUnsaved(host.activeProjectID());
     }
+}
+
+// --- the select button ---
+
+assetManagerSelectBtn::assetManagerSelectBtn(QWidget *parent) : QPushButton(tr("Select"), parent)
+{
+    setObjectName(QStringLiteral("assetManagerSelectBtn"));
+    setFlat(true);
+    setMouseTracking(true);
+    setDarkInterface(appDarkMode());
+}
+
+void assetManagerSelectBtn::pointerMoved(Qt::KeyboardModifiers keys)
+{
+    const bool ctrl = keys.testFlag(Qt::ControlModifier);
+    if (ctrl && text() == tr("Select"))
+        setText(tr("Select All"));
+    else if (!ctrl && selectsAll())
+        setText(tr("Select"));
+}
+
+void assetManagerSelectBtn::setDarkInterface(bool dark)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::ButtonText, dark ? QColor(Qt::white) : QColor::fromRgbF(0.157f, 0.157f, 0.157f));
+    setPalette(p);
+}
+
+void assetManagerSelectBtn::mouseMoveEvent(QMouseEvent *event)
+{
+    pointerMoved(event->modifiers());
+    QPushButton::mouseMoveEvent(event);
+}
+
+void assetManagerSelectBtn::leaveEvent(QEvent *event)
+{
+    if (selectsAll())
+        setText(tr("Select"));
+    QPushButton::leaveEvent(event);
 }
 
 } // namespace zunds

@@ -3,6 +3,7 @@
 #include "assets/assetmanagermodel.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,6 +29,23 @@ class assetBulkHostedSheet;
 class assetHostedSheet;
 class batchAssetProcessingSheet;
 
+// The manager's "Select" button: applies the selected asset; while Ctrl is
+// held over it, it offers "Select All" (every shown tile).
+class assetManagerSelectBtn : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit assetManagerSelectBtn(QWidget *parent = nullptr);
+    bool selectsAll() const { return text() == tr("Select All"); }
+    // The title for the modifier keys held while the pointer moves over it.
+    void pointerMoved(Qt::KeyboardModifiers keys);
+    void setDarkInterface(bool dark);
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+};
+
 // The asset manager: the asset groups on the left with their filter, the
 // grid of the shown group's assets with its toolbar in the middle, and the
 // edit sidebar of the selected asset on the right. It shows what the
@@ -45,6 +63,7 @@ public:
     appSetTableView *assetGroupTable() const { return m_groupTable; }
     QLineEdit *searchField() const { return m_search; }
     QCheckBox *manageSwitch() const { return m_manage; }
+    assetManagerSelectBtn *selectButton() const { return m_select; }
     QWidget *editSidebar() const { return m_sidebar; }
 
     // The import panel (File ▸ Import Assets and the "+" menu).
@@ -97,6 +116,7 @@ private:
     QLineEdit *m_search = nullptr;
     QToolButton *m_add = nullptr;
     QToolButton *m_remove = nullptr;
+    assetManagerSelectBtn *m_select = nullptr;
     QComboBox *m_order = nullptr;
     QCheckBox *m_manage = nullptr;
     QToolButton *m_layoutToggle = nullptr;

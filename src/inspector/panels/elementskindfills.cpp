@@ -84,6 +84,8 @@ void registerElementsKindFills(SidebarModel &model)
         m.setUpRelatedItemMenu(m.kind());
         if (m.kind() != QLatin1String("Nav Toggle"))
             return;
+        // The toggle's ID ties it to the menu it opens: it cannot be edited.
+        m.lockIDField();
         for (S section : {S::Animation, S::Tooltip, S::Margin, S::Size, S::ElementNote, S::ScrollFX})
             m.setHidden(section, true);
     });

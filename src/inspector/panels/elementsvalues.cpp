@@ -330,6 +330,14 @@ QString modalAnimateValue(int state)
     return state == 1 ? QStringLiteral("fade") : QString();
 }
 
+EditorCall cmsBlockCall(const QString &kind)
+{
+    static const QRegularExpression blockName(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    if (!blockName.match(kind).hasMatch())
+        return EditorCall(QString());
+    return EditorCall(QStringLiteral("WOIOB")).text(kind);
+}
+
 QString cmsClassForTag(int tag)
 {
     if (tag == 1)

@@ -147,5 +147,8 @@ QString navToggleIconColour(const QVariantList &records, const QString &autoClas
 QString cardBorderValue(bool on);
 QString modalAnimateValue(int state);
 QString cmsClassForTag(int tag);
+// "Wrap in CMS block": the block kind is a plain name (letters, digits, "_",
+// "-"; at most 64), else no call.
+EditorCall cmsBlockCall(const QString &kind);
 
 } // namespace zunds

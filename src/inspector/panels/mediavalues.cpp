@@ -426,4 +426,24 @@ void registerMediaKindFills(SidebarModel &model)
     model.registerKindFill(QStringLiteral("Device"), [](SidebarModel &m) { m.setHidden(S::Colour, true); });
 }
 
+std::optional<AssetPreviewUpdate> assetPreviewUpdate(const QString &body)
+{
+    const qsizetype at = body.indexOf(QStringLiteral("/**/"));
+    if (at < 0)
+        return std::nullopt;
+    const QString kind = body.left(at).trimmed();
+    if (kind != QLatin1String("0") && kind != QLatin1String("1"))
+        return std::nullopt;
+    return AssetPreviewUpdate{kind.toInt(), body.mid(at + 4)};
+}
+
+QString assetPathToHighlight(const QString &path, const QString &resolved)
+{
+    if (path.isEmpty())
+        return QString();
+    if (QFileInfo(resolved.isEmpty() ? path : resolved).isFile() || path.contains(QLatin1String("http")))
+        return path;
+    return QString();
+}
+
 } // namespace zunds

@@ -146,6 +146,20 @@ VideoPanelState videoPanelState(const QString &type, const QVariantMap &addition
 // video path a file; anything else a poster (previewKind -1).
 VideoPanelState videoPreviewUpdate(const QString &body, const QString &embedCode);
 
+// The section background and lightbox updates of the canvas: a kind and a
+// path joined by "/**/"; kind 1 is a video, 0 an image. Any other body is
+// nothing to show.
+struct AssetPreviewUpdate
+{
+    int kind = 0;
+    QString path;
+};
+std::optional<AssetPreviewUpdate> assetPreviewUpdate(const QString &body);
+
+// The asset manager follows a well's image: the path when the resolved file
+// exists or the path is a web address, else "" (nothing highlighted).
+QString assetPathToHighlight(const QString &path, const QString &resolved);
+
 struct AudioPanelState
 {
     QString title; // the file name, or "No Audio"

@@ -174,8 +174,10 @@ void registerTextKindFills(SidebarModel &model)
     // Headings, paragraphs and labels show their data source.
     model.registerKindFill(QStringLiteral("Header"), [](SidebarModel &m) { m.setHidden(S::TextDataSource, false); });
     model.registerKindFill(QStringLiteral("Text Span"), [](SidebarModel &m) {
-        m.setHidden(S::Colour, m.tab() == QLatin1String("27"));
+        // Spans and the styled kinds take a colour; a line break has none (the
+        // page serves every one of these kinds on the styled-text tab).
         const QString kind = m.kind();
+        m.setHidden(S::Colour, kind == QLatin1String("Line Break"));
         if (kind == QLatin1String("Text Span")) {
             m.setHidden(S::SpanText, false);
             m.setHidden(S::Embellish, false);

@@ -10,6 +10,7 @@
 #include "controls/ui/checkboxes.h"
 #include "controls/ui/labels.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,4 +111,32 @@ TEST(AssetSheets, BatchSheetControlsAndARun)
     EXPECT_EQ(sheet->alert->label()->text(), QStringLiteral("Asset Processing Complete"));
     EXPECT_EQ(assetCount(h.state.projectAssetArray), 4);
     EXPECT_TRUE(assetPaths(h.state.projectAssetArray).first().endsWith(QStringLiteral("/copy-of-2.png")));
+}
+
+TEST(AssetSheets, TheSelectButtonOffersSelectAllWhileCtrlIsHeld)
+{
+    AssetHarness h;
+    AssetManagerModel model(*h.doc);
+    for (const char *name : {"a.png", "b.png", "c.png"})
+        model.processAddingNewAsset(writeImage(h.file(QLatin1String(name)), QSize(20, 10)), false);
+    model.filterAssetGroup(kAllAssetGroup);
+    newAssetManager manager(model);
+    manager.resize(900, 600);
+    manager.show();
+    assetManagerSelectBtn *select = manager.selectButton();
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->text(), QStringLiteral("Select"));
+    QTest::mouseMove(select, QPoint(4, 4));
+    select->pointerMoved(Qt::ControlModifier);
+    EXPECT_EQ(select->text(), QStringLiteral("Select All"));
+    select->click();
+    EXPECT_EQ(manager.assetGrid()->selectedRows().size(), 3);
+    EXPECT_EQ(model.selection().size(), 3);
+    // Ctrl let go, or the pointer gone, gives "Select" back.
+    select->pointerMoved(Qt::NoModifier);
+    EXPECT_EQ(select->text(), QStringLiteral("Select"));
+    select->pointerMoved(Qt::ControlModifier);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(select, &leave);
+    EXPECT_EQ(select->text(), QStringLiteral("Select"));
 }

@@ -5,6 +5,7 @@
 
 #include "canvas/clipboard/objectclipboard.h"
 #include "classes/classsystemhooks.h"
+#include "inspector/panels/ui/mediapanels.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "platform/datapasteboard.h"
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -152,6 +154,10 @@ TEST_F(CanvasClipboardRoad, TwoPicturesDroppedFromTheFileManagerAreAddedAndInser
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&canvas(), &drop);
+    // Several pictures ask whether they become a gallery or a carousel.
+    multiAssetFeskSelectView *choice = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (choice = window.findChild<multiAssetFeskSelectView *>()) != nullptr; }));
+    choice->galleryBtn->click();
     EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("img")) == 2; }));
     ProjectState *state = ProjectFiles::of(window.document()).projectState(window.document().activeOpenProjectID());
     ASSERT_TRUE(state);

@@ -9,6 +9,9 @@
 #include "app/document/projectfiles.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasactions.h"
+#include "assets/ui/imagewell.h"
+#include "canvas/contextmenu/contextmenuactions.h"
+#include "canvas/undo/undohistory.h"
 #include "canvas/undo/canvasundo.h"
 #include "controls/ui/appsegmentedcontrol.h"
 #include "inspector/editorcall.h"
@@ -25,6 +28,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -296,4 +300,135 @@ TEST_F(LayoutRoad, EveryFunctionAndMenuValueThePanelsSendIsOneThePageHandles)
                       "setZundWrapperTagType('script'); setZundDivider('9'); TIO = $('#para');"
                       "setObjSpacing('x','t','1',0,0); setObjSize('w','w-lg-33','-lg',0); STTD('middle'); 1"));
     EXPECT_EQ(count("window.__changes"), before);
+}
+
+namespace {
+
+// A page between both global areas: a section at the top, two on the page.
+QString writeGlobalAreaSite(const QTemporaryDir &dir)
+{
+    ProjectState state;
+    state.projectID = QStringLiteral("GLOBALF1");
+    auto zund = [](const char *id) {
+        return QStringLiteral("<section id=\"%1\" class=\"zund\"><div class=\"container\"><p>%1</p></div></section>")
+            .arg(QLatin1String(id));
+    };
+    state.zundData = QStringLiteral("<div id=\"pc-nav\" class=\"global-area\">") + zund("top") +
+                     QStringLiteral("</div><div class=\"page\" id=\"pc-1\" data-page-id=\"1\">") + zund("first") +
+                     zund("second") + QStringLiteral("</div><div id=\"pc-footer\" class=\"global-area\"></div>");
+    return writeInspectorProject(dir, QStringLiteral("global.zund"), state);
+}
+
+class GlobalAreaRoad : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        path = writeGlobalAreaSite(dir);
+        ASSERT_NE(bar = openInspectorWindow(window, prompter, path), nullptr);
+    }
+    QVariant js(const QString &script) { return evaluateNow(*window.WKwebCanvas(), script); }
+    // The ids of the sections in an area, in order.
+    QString sectionsIn(const char *area)
+    {
+        return js(QStringLiteral("$('#%1').children('.zund').map(function(){ return this.id; }).get().join(',')")
+                      .arg(QLatin1String(area)))
+            .toString();
+    }
+    bool select(const char *id, bool inGlobalArea)
+    {
+        js(QStringLiteral("Zunds.selection.select(document.getElementById('%1')); ''").arg(QLatin1String(id)));
+        return waitUntil([&] {
+            const QVariantMap s = bar->model().selection();
+            return s.value(QStringLiteral("id")).toString() == QLatin1String(id) &&
+                   s.value(QStringLiteral("global")).toBool() == inGlobalArea;
+        });
+    }
+    bool run(const char *action, const QString &area = QString())
+    {
+        ContextMenuItem item;
+        item.action = QString::fromLatin1(action);
+        item.representedObject = area;
+        return canvasActions(window.document()).menuActions->run(item);
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    sidebar *bar = nullptr;
+};
+
+} // namespace
+
+TEST_F(GlobalAreaRoad, ASectionMovesIntoTheBottomAreaAsOneStepIsSavedAndUndone)
+{
+    ASSERT_TRUE(select("second", false));
+    UndoHistory *history = canvasActions(window.document()).undo->undoManager();
+    const int steps = history->undoCount();
+    ASSERT_TRUE(run("moveZundToGlobalArea", QStringLiteral("footer")));
+    ASSERT_TRUE(waitUntil([&] { return sectionsIn("pc-footer") == QLatin1String("second"); }));
+    EXPECT_EQ(sectionsIn("pc-1"), QStringLiteral("first"));
+    // The section stays selected and now reads as global.
+    ASSERT_TRUE(waitUntil([&] { return bar->model().selection().value(QStringLiteral("global")).toBool(); }));
+    ASSERT_TRUE(waitUntil([&] { return history->undoCount() == steps + 1; }));
+    EXPECT_EQ(js(QStringLiteral("window.__edits")).toInt(), 1);
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral(" - Edited")));
+
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    ProjectState saved;
+    ProjectReadOptions options;
+    options.freshProjectID = QStringLiteral("READBACK");
+    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    const QString markup = unescapeScriptLiteral(saved.zundData);
+    const qsizetype footer = markup.indexOf(QStringLiteral("id=\"pc-footer\""));
+    ASSERT_GE(footer, 0) << markup.toStdString();
+    EXPECT_GT(markup.indexOf(QStringLiteral("id=\"second\"")), footer) << markup.toStdString();
+
+    QApplication::setActiveWindow(&window);
+    window.WKwebCanvas()->setFocus();
+    CanvasActionWidgets *actions = CanvasActionWidgets::of(window);
+    ASSERT_TRUE(waitUntil([&] { return actions->editCommandsUseHistory(); }, 5000));
+    actions->undo();
+    ASSERT_TRUE(waitUntil([&] { return sectionsIn("pc-1") == QLatin1String("first,second"); }));
+    EXPECT_EQ(sectionsIn("pc-footer"), QString());
+}
+
+TEST_F(GlobalAreaRoad, SectionsMoveBetweenTheAreasOnTheirOwnSideOnly)
+{
+    // The top area's section comes back at the top of the page.
+    ASSERT_TRUE(select("top", true));
+    ASSERT_TRUE(run("moveZundToDynamicArea"));
+    ASSERT_TRUE(waitUntil([&] { return sectionsIn("pc-1") == QLatin1String("top,first,second"); }));
+    EXPECT_EQ(sectionsIn("pc-nav"), QString());
+
+    // A page section goes to the page's side of the top area.
+    ASSERT_TRUE(select("first", false));
+    ASSERT_TRUE(run("moveZundToGlobalArea", QStringLiteral("nav")));
+    ASSERT_TRUE(waitUntil([&] { return sectionsIn("pc-nav") == QLatin1String("first"); }));
+    const int edits = js(QStringLiteral("window.__edits")).toInt();
+
+    // Unknown areas and sections already global change nothing.
+    ASSERT_TRUE(select("second", false));
+    run("moveZundToGlobalArea", QStringLiteral("pc-1"));
+    js(QStringLiteral("moveZundToGlobalArea('doc-root'); moveZundToDynamicArea(); ''"));
+    ASSERT_TRUE(select("first", true));
+    js(QStringLiteral("moveZundToGlobalArea('footer'); ''"));
+    EXPECT_EQ(sectionsIn("pc-nav"), QStringLiteral("first"));
+    EXPECT_EQ(sectionsIn("pc-1"), QStringLiteral("top,second"));
+    EXPECT_EQ(js(QStringLiteral("window.__edits")).toInt(), edits);
+}
+
+TEST_F(GlobalAreaRoad, TheSectionsImageWellAsksForItsBackgroundImage)
+{
+    js(QStringLiteral("window.__asked = 0; window.AAL = function(){ window.__asked++; }; ''"));
+    ASSERT_TRUE(select("first", false));
+    auto *section = bar->findChild<SectionPanel *>();
+    ASSERT_NE(section, nullptr);
+    appImageWell *well = section->imageWell();
+    ASSERT_NE(well, nullptr);
+    EXPECT_EQ(well->objectName(), QStringLiteral("zundBGImageView"));
+    QTest::mouseClick(well, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("window.__asked")).toInt() == 1; }));
+    EXPECT_EQ(js(QStringLiteral("String(ITO)")).toString(), QStringLiteral("3"));
 }

@@ -16,6 +16,8 @@
 #include "inspector/panels/mediavalues.h"
 #include "inspector/panels/ui/mediapanels.h"
 #include "inspector/presetmenus.h"
+#include "inspector/sidebarlayout.h"
+#include "platform/preferences.h"
 #include "inspector/ui/sidebar.h"
 #include "inspector/ui/sidebarpreviewview.h"
 #include "model/archive/archivevalue.h"
@@ -28,11 +30,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -356,6 +362,70 @@ TEST_F(MediaRoad, SeveralDroppedImagesBecomeTheChosenCarousel)
         return js(QStringLiteral("String($('#pic').next('.carousel').find('.carousel-item img').length)")) == "2";
     }));
     ASSERT_TRUE(waitUntil([&] { return alive.isNull() || !alive->isVisible(); }));
+}
+
+TEST_F(MediaRoad, SeveralImagesDroppedOnTheCanvasOfferTheGalleryOrCarouselChoice)
+{
+    // The drop target is the image: the chosen gallery goes right after it.
+    js(QStringLiteral("Zunds.selection.clear(); multiImgDrop = true;"
+                      "$(document.getElementById('pic')).trigger($.Event('drop', {target: document.getElementById('pic')}));"
+                      "multiFileDropComplete('one.jpg/***,***/two.jpg/***,***/three.jpg'); ''"));
+    multiAssetFeskSelectView *choice = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (choice = window.findChild<multiAssetFeskSelectView *>()) != nullptr; }));
+    // Nothing is placed before the user chooses.
+    EXPECT_EQ(js(QStringLiteral("String($('#doc-root img[src=\"one.jpg\"]').length)")), QStringLiteral("0"));
+    const int before = pageCount("window.__edits");
+    choice->galleryBtn->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("String($('#pic').next('.zunds-gallery').find('img').length)")) == "3";
+    }));
+    EXPECT_EQ(pageCount("window.__edits"), before + 1);
+
+    // One dropped image still goes straight in.
+    js(QStringLiteral("multiFileDropComplete('solo.jpg'); ''"));
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("String($('#doc-root img[src=\"solo.jpg\"]').length)")) == "1"; }));
+}
+
+TEST_F(MediaRoad, SectionAndLightboxVideosPlayInTheirPreviewsThroughTheCheckedRoot)
+{
+    auto previewSource = [this](const char *name) {
+        auto *view = window.findChild<SidebarPreviewView *>(QString::fromLatin1(name));
+        if (!view || !view->pageLoaded())
+            return QString();
+        return runInView(view, QStringLiteral("(function(){ var v = document.querySelector('#vidContainer video');"
+                                              " return v ? v.getAttribute('src') : ''; })()"))
+            .toString();
+    };
+    const QString clipLiteral = QString::fromUtf8(QJsonDocument(QJsonArray{clip}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+
+    // A section with a background video shows it in the section preview.
+    js(QStringLiteral("var z = $('#pic').closest('.zund')[0]; z.id = 'mz'; z.dataset.zundVideo = %1;"
+                      "Zunds.selection.select(z); setZundVideoBG(1); ''").arg(clipLiteral));
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("String($('#mz').hasClass('zund-video-bg'))")) == "true"; }));
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('mz')); ''"));
+    ASSERT_TRUE(waitUntil([&] { return previewSource("vidBGWebView").startsWith(QLatin1String("zunds://local/previewvideo/clip.webm")); },
+                          20000));
+
+    // A lightbox video chosen for an element plays in the interaction section.
+    const QString key = sectionRow(SidebarSection::Interactions).collapseKey;
+    Preferences().setValue(key, true);
+    const std::unique_ptr<void, std::function<void(void *)>> collapseAgain(this, [key](void *) {
+        Preferences().setValue(key, false);
+    });
+    js(QStringLiteral("var p = document.getElementById('pic'); p.setAttribute('data-interaction-type', '6');"
+                      "p.setAttribute('data-lightbox-type', '3'); ''"));
+    ASSERT_TRUE(select("pic", "Image"));
+    auto *holder = window.findChild<QWidget *>(QStringLiteral("lightboxVideoPreviewHolder"));
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return holder->isVisibleTo(bar); }));
+    js(QStringLiteral("ITO = 8; USI(%1, '', 'false', 'webm'); ''").arg(clipLiteral));
+    ASSERT_TRUE(waitUntil([&] { return attr("pic", "data-interaction-video") == clip; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return previewSource("interactionLightBoxVidWebView").startsWith(QLatin1String("zunds://local/previewvideo/clip.webm"));
+    }, 20000));
+    // A file the project does not list is not served.
+    js(QStringLiteral("Zunds.post('updateLightBoxPreview', '1/**/' + '/etc/passwd'); ''"));
+    ASSERT_TRUE(waitUntil([&] { return previewSource("interactionLightBoxVidWebView").isEmpty(); }));
 }
 
 TEST_F(MediaRoad, VideoPreviewPlaysProjectFilesAndSandboxesEmbedCode)

@@ -12,6 +12,7 @@
 #include "inspector/fesk/feskfill.h"
 #include "inspector/fesk/feskmessages.h"
 #include "inspector/inspectorlog.h"
+#include "inspector/panels/ui/mediapanels.h"
 #include "inspector/sidebarlabels.h"
 #include "model/text/escaping.h"
 
@@ -137,7 +138,8 @@ void customFeskStepper::step(int direction, bool command)
 
 // --- image well ---
 
-customFeskImageWell::customFeskImageWell(QWidget *parent) : QWidget(parent)
+customFeskImageWell::customFeskImageWell(QWidget *parent)
+    : QWidget(parent), m_loader(new WellImageLoader(this))
 {
     setCursor(Qt::PointingHandCursor);
 }
@@ -159,14 +161,21 @@ void customFeskImageWell::setPath(int resolution, const QString &path)
 
 void customFeskImageWell::showImage(const QString &path)
 {
-    m_image = QImage();
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        QImageReader reader(path);
-        reader.setAllocationLimit(64);
-        reader.setScaledSize(reader.size().scaled(96, 96, Qt::KeepAspectRatio));
-        m_image = reader.read();
-    }
-    update();
+    m_shownPath = path;
+    const bool web = path.startsWith(QLatin1String("http"));
+    QPointer<customFeskImageWell> self(this);
+    // Files and web images go through the shared bounded decoder.
+    m_loader->load(path, [self, web](const QImage &image) {
+        if (!self)
+            return;
+        self->m_size = image.isNull() ? QSize() : image.size();
+        self->m_image = image.isNull() ? QImage()
+                                       : image.scaled(QSize(192, 192).boundedTo(image.size()), Qt::KeepAspectRatio,
+                                                      Qt::SmoothTransformation);
+        self->update();
+        if (web && !image.isNull())
+            Q_EMIT self->imageShown(self);
+    });
 }
 
 void customFeskImageWell::paintEvent(QPaintEvent *)
@@ -453,6 +462,9 @@ QWidget *FeskPanel::makePiece(const FeskPieceSpec &spec)
         well->imagePath1 = spec.text;
         well->setProperty("notifactionToCall", QStringLiteral("setCustomFeskImg"));
         connect(well, &customFeskImageWell::clicked, this, &FeskPanel::imageWellChosen);
+        // A web image's name and size labels follow when it has arrived.
+        connect(well, &customFeskImageWell::imageShown, this,
+                [this](customFeskImageWell *shown) { setImgInfoLabels(shown, shown->shownPath()); });
         w = well;
         break;
     }

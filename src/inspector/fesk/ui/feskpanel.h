@@ -14,6 +14,8 @@ class QToolButton;
 
 namespace zunds {
 
+class WellImageLoader;
+
 class PanelRegistry;
 class FeskPanel;
 
@@ -50,13 +52,18 @@ public:
     QPointer<QWidget> clearBtn;
     QString path(int resolution) const;
     void setPath(int resolution, const QString &path);
-    // Shows the image of a path (a file; anything else shows no image).
+    // Shows the image of a path: a project file, or a web image (http or
+    // https) loaded in the background with the image wells' size cap.
     void showImage(const QString &path);
     bool hasImage() const { return !m_image.isNull(); }
-    QSize imageSize() const { return m_image.size(); }
+    // The shown image's own pixel size (not the thumbnail's).
+    QSize imageSize() const { return m_size; }
+    QString shownPath() const { return m_shownPath; }
 
 Q_SIGNALS:
     void clicked(customFeskImageWell *well);
+    // A web image arrived after showImage returned.
+    void imageShown(customFeskImageWell *well);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -64,6 +71,9 @@ protected:
 
 private:
     QImage m_image;
+    QSize m_size;
+    QString m_shownPath;
+    WellImageLoader *m_loader = nullptr;
 };
 
 // The custom component tab ("36"): the controls its control list defines,

@@ -1,9 +1,15 @@
 #include "inspector/panels/ui/elementslinkpanels.h"
 
+#include "assets/assethooks.h"
+#include "assets/assetnames.h"
+#include "assets/ui/imagewell.h"
+#include "canvas/notificationbus.h"
 #include "controls/ui/appsegmentedcontrol.h"
 #include "fonts/fonthooks.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/elementsvalues.h"
+#include "inspector/panels/mediavalues.h"
+#include "inspector/panels/ui/mediapanels.h"
 #include "inspector/presetmenus.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarhelpers.h"
@@ -145,6 +151,29 @@ LinkLogoPanel::LinkLogoPanel(QWidget *parent) : ElementsPanel(parent)
     for (int i = 0; i < 3; ++i)
         m_logoType->setTag(i, i + 1);
     row(QStringLiteral("Logo"), m_logoType);
+    // The logo picture's well: a click asks for a picture, a drop sets it.
+    m_logoThumb = new appImageWell(this);
+    m_logoThumb->setObjectName(QStringLiteral("logoThumbView"));
+    m_logoThumb->notifactionToCall = QStringLiteral("selectLogoImage");
+    m_logoThumb->clearFunctionName = QStringLiteral("no-close-btn");
+    m_logoThumb->setFixedSize(96, 61);
+    m_logoThumb->awakeFromNib();
+    {
+        auto forward = m_logoThumb->host().post;
+        m_logoThumb->host().post = [this, forward](const QString &name, const QVariant &object) {
+            if (name == QLatin1String("selectLogoImage"))
+                send(EditorCall(QStringLiteral("chooseLogoImage")));
+            else if (forward)
+                forward(name, object);
+        };
+    }
+    m_logoLoader = new WellImageLoader(this);
+    row(QString(), m_logoThumb);
+    // A picture placed on the canvas shows at once.
+    NotificationBus::instance().addObserver(QStringLiteral("updateLogoImgThumb"), this, [this](const QVariant &path) {
+        if (m_kind == 2 || m_kind == 3)
+            showLogoImage(path.toString());
+    });
     connect(m_logoType, &appSegmentedControl::activated, this, [this] {
         const ElementsEnvironment &env = elementsEnvironment();
         send(logoTypeCall(m_logoType->selectedTag(), env.projectLogo ? env.projectLogo() : QString()));
@@ -206,7 +235,7 @@ void LinkLogoPanel::fill(const QVariantMap &selection)
     showRows({m_linkLabel, m_linkIcon, m_linkIconAlign}, link);
     showRows({m_logoType}, !link);
     showRows({m_logoTitle, m_logoFont, m_logoSize, m_logoLineHeight, m_clearLogoStyle}, !link && state.textShown);
-    showRows({m_logoAlt, m_logoHeight, m_logoWidth}, !link && state.pictureShown);
+    showRows({m_logoAlt, m_logoHeight, m_logoWidth, m_logoThumb}, !link && state.pictureShown);
     if (link) {
         if (!m_linkLabel->hasFocus())
             m_linkLabel->setText(shownText(additional, "label"));
@@ -216,6 +245,8 @@ void LinkLogoPanel::fill(const QVariantMap &selection)
         return;
     }
     m_logoType->selectSegmentWithTag(m_kind);
+    if (state.pictureShown)
+        showLogoImage(selectionText(additional, "image"));
     if (!m_logoTitle->hasFocus())
         m_logoTitle->setText(shownText(additional, "label"));
     m_logoAlt->setText(shownText(additional, "logoAlt"));
@@ -231,6 +262,16 @@ void LinkLogoPanel::fill(const QVariantMap &selection)
     m_logoSize->setText(measures.size);
     m_logoLineHeight->setText(measures.height);
     m_form->setRowVisible(m_clearLogoStyle, state.textShown && selectionFlag(additional.value(QStringLiteral("showClear"))));
+}
+
+void LinkLogoPanel::showLogoImage(const QString &path)
+{
+    const MediaEnvironment &env = mediaEnvironment();
+    const QString image = checkImagePath(path, mediaProjectValues().resourceRoot);
+    const QString resolved = env.tempPath && !image.isEmpty() ? env.tempPath(image) : image;
+    m_logoThumb->currentImagePath = resolved;
+    m_logoLoader->show(m_logoThumb, resolved, {});
+    assetHooks().selectActiveObjAsset(assetPathToHighlight(path, resolved));
 }
 
 // --- the code page's link ---

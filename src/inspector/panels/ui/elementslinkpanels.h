@@ -6,6 +6,9 @@ class QLabel;
 
 namespace zunds {
 
+class WellImageLoader;
+class appImageWell;
+
 // The button tab: label, style, corners, icon and its alignment.
 class ButtonPanel : public ElementsPanel
 {
@@ -63,7 +66,11 @@ private:
     QLabel *m_logoSize = nullptr;
     QLabel *m_logoLineHeight = nullptr;
     QWidget *m_clearLogoStyle = nullptr;
+    appImageWell *m_logoThumb = nullptr;
+    WellImageLoader *m_logoLoader = nullptr;
     int m_kind = -1;
+
+    void showLogoImage(const QString &path);
 };
 
 // The link of a hand-written code page: page or address, new tab, no follow.

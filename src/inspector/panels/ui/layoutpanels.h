@@ -22,6 +22,8 @@ namespace zunds {
 
 class SidebarModel;
 class SidebarPreviewView;
+class WellImageLoader;
+class appImageWell;
 
 // The section, row, column and divider panels, the section's edge,
 // container-tag and global-ID sections, randomise, spacing and size, and the
@@ -50,12 +52,17 @@ public:
     TabHeights heights() const override;
     const SectionFill &lastFill() const { return m_fill; }
 
+    appImageWell *imageWell() const { return m_imageWell; }
+
 private:
     void showVideo(const QString &video);
+    void showImage(const QString &image);
 
     QComboBox *m_padding = nullptr, *m_dividers = nullptr, *m_style = nullptr, *m_texture = nullptr;
     appSegmentedControl *m_width = nullptr;
     QLabel *m_image = nullptr;
+    appImageWell *m_imageWell = nullptr;
+    WellImageLoader *m_imageLoader = nullptr;
     QCheckBox *m_parallax = nullptr, *m_video = nullptr, *m_sticky = nullptr, *m_topRow = nullptr,
               *m_bottomRow = nullptr;
     QWidget *m_fullScreen = nullptr, *m_videoBox = nullptr;

@@ -4,7 +4,12 @@
 
 #include "colours/ui/colorpickerwell.h"
 #include "controls/ui/appsegmentedcontrol.h"
+#include "assets/assethooks.h"
+#include "assets/ui/imagewell.h"
+#include "canvas/notificationbus.h"
 #include "inspector/editorcall.h"
+#include "inspector/panels/mediavalues.h"
+#include "inspector/panels/ui/mediapanels.h"
 #include "inspector/panels/elementsvalues.h"
 #include "inspector/presetmenus.h"
 #include "inspector/selection.h"
@@ -126,9 +131,29 @@ SectionPanel::SectionPanel(QWidget *parent) : ElementsPanel(parent)
     auto *imageRow = new QWidget(this);
     auto *imageLayout = new QHBoxLayout(imageRow);
     imageLayout->setContentsMargins(0, 0, 0, 0);
+    // The background image's well: a click asks for an image, a drop sets it.
+    m_imageWell = new appImageWell(imageRow);
+    m_imageWell->setObjectName(QStringLiteral("zundBGImageView"));
+    m_imageWell->notifactionToCall = QStringLiteral("setZundBGImage");
+    m_imageWell->clearFunctionName = QStringLiteral("no-close-btn");
+    m_imageWell->setFixedSize(96, 61);
+    m_imageWell->awakeFromNib();
+    {
+        // A click on this well is this panel's own request.
+        auto forward = m_imageWell->host().post;
+        m_imageWell->host().post = [this, forward](const QString &name, const QVariant &object) {
+            if (name == QLatin1String("setZundBGImage"))
+                send(EditorCall(QStringLiteral("chooseZundImage")));
+            else if (forward)
+                forward(name, object);
+        };
+    }
+    m_imageLoader = new WellImageLoader(this);
     m_image = new QLabel(imageRow);
-    m_image->setObjectName(QStringLiteral("zundBGImageView"));
+    m_image->setObjectName(QStringLiteral("zundBGImageName"));
     m_image->setMinimumHeight(22);
+    m_imageWell->nameLabel = m_image;
+    imageLayout->addWidget(m_imageWell);
     auto *choose = new QPushButton(inspectorText(QStringLiteral("Choose")), imageRow);
     choose->setObjectName(QStringLiteral("zundImageBGBtn"));
     auto *clear = new QPushButton(QStringLiteral("×"), imageRow);
@@ -200,6 +225,20 @@ SectionPanel::SectionPanel(QWidget *parent) : ElementsPanel(parent)
     move->setObjectName(QStringLiteral("moveZundToAnotherPageBtn"));
     row(QString(), move);
     connect(move, &QPushButton::clicked, this, [] { sectionHooks().moveZundToAnotherPage(); });
+
+    // A background chosen on the canvas: its video plays in the preview, an
+    // image shows by name.
+    NotificationBus::instance().addObserver(QStringLiteral("zundBackgroundAssetChanged"), this,
+                                            [this](const QVariant &body) {
+                                                const auto update = assetPreviewUpdate(body.toString());
+                                                if (!update)
+                                                    return;
+                                                if (update->kind == 1) {
+                                                    showVideo(update->path);
+                                                    return;
+                                                }
+                                                showImage(update->path);
+                                            });
 }
 
 TabHeights SectionPanel::heights() const
@@ -225,8 +264,7 @@ void SectionPanel::fill(const QVariantMap &selection)
     if (texture >= 0 && texture < m_texture->count())
         m_texture->setCurrentIndex(texture);
     const QString image = selectionText(additional.value(QStringLiteral("image")));
-    m_image->setText(image.section(QLatin1Char('/'), -1));
-    m_image->setToolTip(image);
+    showImage(image);
     m_parallax->setChecked(selectionFlag(additional.value(QStringLiteral("parallax"))));
     m_video->setChecked(selectionFlag(additional.value(QStringLiteral("videoBG"))));
     m_sticky->setChecked(selectionFlag(additional.value(QStringLiteral("sticky"))));
@@ -236,6 +274,16 @@ void SectionPanel::fill(const QVariantMap &selection)
     m_form->setRowVisible(m_videoBox, m_fill.videoShown);
     if (m_fill.videoShown)
         showVideo(selectionText(additional.value(QStringLiteral("video"))));
+}
+
+void SectionPanel::showImage(const QString &image)
+{
+    m_image->setText(image.section(QLatin1Char('/'), -1));
+    m_image->setToolTip(image);
+    const MediaEnvironment &env = mediaEnvironment();
+    const QString resolved = env.tempPath && !image.isEmpty() ? env.tempPath(image) : image;
+    m_imageWell->currentImagePath = resolved;
+    m_imageLoader->show(m_imageWell, resolved, {});
 }
 
 void SectionPanel::showVideo(const QString &video)
@@ -250,6 +298,8 @@ void SectionPanel::showVideo(const QString &video)
         m_videoBox->layout()->addWidget(m_preview);
         m_preview->show();
     }
+    // The asset manager highlights the section's video.
+    assetHooks().selectActiveObjAsset(video);
     const LayoutEnvironment &env = layoutEnvironment();
     const QString url = env.videoPreviewURL ? env.videoPreviewURL(video) : QString();
     const EditorCall call = EditorCall(QStringLiteral("setVideoPreview")).integer(url.isEmpty() ? 0 : 1).text(url);

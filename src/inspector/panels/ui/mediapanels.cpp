@@ -1,6 +1,7 @@
 #include "inspector/panels/ui/mediapanels.h"
 
 #include "assets/assetdownload.h"
+#include "assets/assethooks.h"
 #include "assets/assetnames.h"
 #include "assets/codecs/imagedecoder.h"
 #include "assets/ui/imagewell.h"
@@ -130,6 +131,7 @@ void setSidebarImage(WellImageLoader &loader, appImageWell *well, const QString 
         if (target && target->sizeLabel)
             target->sizeLabel->setText(size);
     });
+    assetHooks().selectActiveObjAsset(assetPathToHighlight(path, resolved));
 }
 
 } // namespace
@@ -138,9 +140,8 @@ void setSidebarImage(WellImageLoader &loader, appImageWell *well, const QString 
 
 void WellImageLoader::show(QLabel *well, const QString &path, std::function<void(const QString &)> sized)
 {
-    const quint64 generation = ++m_generation;
     QPointer<QLabel> target(well);
-    auto place = [target, sized](const QImage &image) {
+    load(path, [target, sized](const QImage &image) {
         if (!target)
             return;
         if (auto *app = qobject_cast<appImageWell *>(target.data()))
@@ -153,33 +154,36 @@ void WellImageLoader::show(QLabel *well, const QString &path, std::function<void
         if (sized)
             sized(image.isNull() ? QStringLiteral("0x0px")
                                  : QStringLiteral("%1x%2px").arg(image.width()).arg(image.height()));
-    };
+    });
+}
+
+void WellImageLoader::load(const QString &path, std::function<void(const QImage &)> done)
+{
+    const quint64 generation = ++m_generation;
     if (path.isEmpty()) {
-        place(QImage());
+        done(QImage());
         return;
     }
     const QUrl url(path);
     if (path.startsWith(QLatin1String("http"))) {
-        if (!isDownloadableAddress(url, false)) {
-            place(QImage());
+        done(QImage());
+        if (!isDownloadableAddress(url, false))
             return;
-        }
-        place(QImage());
         DownloadLimits limits;
         limits.maxBytes = kWebImageByteLimit;
         limits.timeoutMs = 15000;
-        downloadAssetData(url, limits, this, [this, generation, place, path](DownloadResult result) {
+        downloadAssetData(url, limits, this, [this, generation, done, path](DownloadResult result) {
             if (generation != m_generation)
                 return;
             std::optional<DecodedImage> decoded;
             if (result.data)
                 decoded = decodeImageData(*result.data, QFileInfo(QUrl(path).path()).fileName());
-            place(decoded ? decoded->image : QImage());
+            done(decoded ? decoded->image : QImage());
         });
         return;
     }
     const std::optional<DecodedImage> decoded = QFileInfo(path).isFile() ? decodeImageFile(path) : std::nullopt;
-    place(decoded ? decoded->image : QImage());
+    done(decoded ? decoded->image : QImage());
 }
 
 // --- image ---
@@ -390,10 +394,13 @@ void ImagePanel::showSlotPath(const QString &path)
     m_cloud->setVisible(path.contains(QLatin1String("http")));
     QPointer<QLabel> info(m_infoLabel);
     const MediaEnvironment &env = mediaEnvironment();
-    m_loader.show(m_thumb, env.tempPath && !path.isEmpty() ? env.tempPath(path) : path, [info](const QString &size) {
+    const QString resolved = env.tempPath && !path.isEmpty() ? env.tempPath(path) : path;
+    m_loader.show(m_thumb, resolved, [info](const QString &size) {
         if (info)
             info->setText(size);
     });
+    // The asset manager highlights the image shown.
+    assetHooks().selectActiveObjAsset(assetPathToHighlight(path, resolved));
 }
 
 void ImagePanel::selectTargetImageRes(int slot)

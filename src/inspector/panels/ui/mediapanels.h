@@ -4,6 +4,7 @@
 #include "inspector/panels/ui/elementspanel.h"
 #include "inspector/ui/sidebarpreviewview.h"
 
+#include <QImage>
 #include <QPointer>
 
 class QLabel;
@@ -29,6 +30,10 @@ class WellImageLoader : public QObject
 public:
     using QObject::QObject;
     void show(QLabel *well, const QString &path, std::function<void(const QString &size)> sized);
+    // The image of a path for any well: `done` gets it (a null image when
+    // nothing loads). A web image first gets a null image (the well clears
+    // while it loads), then the image, unless a newer call came meanwhile.
+    void load(const QString &path, std::function<void(const QImage &image)> done);
 
     // Web images above this many bytes are not shown.
     static constexpr qint64 kWebImageByteLimit = 10ll * 1024 * 1024;

@@ -4,6 +4,10 @@
 
 #include "assets/assethooks.h"
 #include "canvas/notificationbus.h"
+#include "inspector/editorcall.h"
+#include "inspector/ui/sidebarpreviewview.h"
+#include "inspector/panels/ui/mediapanels.h"
+#include "assets/ui/imagewell.h"
 #include "inspector/presetmenus.h"
 #include "inspector/panels/ui/textrows.h"
 #include "inspector/sidebarlabels.h"
@@ -14,6 +18,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -134,7 +139,30 @@ TextInteractionPanel::TextInteractionPanel(QWidget *parent) : InspectorPanel(par
     lightbox->addRow(inspectorText(QStringLiteral("Lightbox")), m_lightboxType);
     lightbox->addRow(m_lightboxPath);
     lightbox->addRow(m_chooseVideo, m_autoplay);
-    lightbox->addRow(m_chooseImage);
+    m_lightboxPreviewHolder = new QWidget(this);
+    m_lightboxPreviewHolder->setObjectName(QStringLiteral("lightboxVideoPreviewHolder"));
+    (new QHBoxLayout(m_lightboxPreviewHolder))->setContentsMargins(0, 0, 0, 0);
+    lightbox->addRow(m_lightboxPreviewHolder);
+    NotificationBus::instance().addObserver(QStringLiteral("updateLightBoxPreview"), this,
+                                            [this](const QVariant &body) { lightBoxPreviewChanged(body.toString()); });
+    // The alternative image's well: a click asks for an image, a drop sets it.
+    m_lightboxImage = new appImageWell(this);
+    m_lightboxImage->setObjectName(QStringLiteral("lightboxAltImgView"));
+    m_lightboxImage->notifactionToCall = QStringLiteral("setLightboxAltImg");
+    m_lightboxImage->clearFunctionName = QStringLiteral("no-close-btn");
+    m_lightboxImage->setFixedSize(96, 61);
+    m_lightboxImage->awakeFromNib();
+    {
+        auto forward = m_lightboxImage->host().post;
+        m_lightboxImage->host().post = [this, forward](const QString &name, const QVariant &object) {
+            if (name == QLatin1String("setLightboxAltImg"))
+                send(chooseLightboxImageCall());
+            else if (forward)
+                forward(name, object);
+        };
+    }
+    m_lightboxImageLoader = new WellImageLoader(this);
+    lightbox->addRow(m_lightboxImage, m_chooseImage);
     lightbox->addRow(inspectorText(QStringLiteral("Gallery")), m_lightboxID);
     lightbox->addRow(inspectorText(QStringLiteral("Caption")), m_caption);
     lightbox->addRow(inspectorText(QStringLiteral("Frame")), m_lightboxFrame);
@@ -289,7 +317,13 @@ void TextInteractionPanel::fill(const QVariantMap &selection)
                                                               : QFileInfo(m_fill.lightboxPath).fileName());
         m_chooseVideo->setVisible(m_fill.lightboxType == 3);
         m_chooseImage->setVisible(m_fill.lightboxType == 2);
+        m_lightboxImage->setVisible(m_fill.lightboxType == 2);
+        if (m_fill.lightboxType == 2)
+            showLightboxImage(m_fill.lightboxPath);
         m_autoplay->setVisible(m_fill.lightboxType == 3);
+        m_lightboxPreviewHolder->setVisible(m_fill.lightboxType == 3);
+        if (m_fill.lightboxType == 3)
+            showLightboxVideo(m_fill.lightboxPath);
         showFieldText(m_lightboxID, m_fill.lightboxID);
         showFieldText(m_caption, m_fill.lightboxCaption);
     }
@@ -323,6 +357,49 @@ void TextInteractionPanel::fill(const QVariantMap &selection)
     if (m_fill.views.contains(V::WordpressLink))
         showPresetIndex(m_wordpress, m_fill.wordpressIndex);
     m_checkout->setText(m_fill.checkoutType);
+}
+
+// The lightbox video plays in the sidebar's lightbox preview, placed in this
+// section on first use; only the project's own video files are served to it.
+void TextInteractionPanel::showLightboxVideo(const QString &path)
+{
+    if (!m_lightboxPreview) {
+        for (QWidget *up = parentWidget(); up && !m_lightboxPreview; up = up->parentWidget())
+            m_lightboxPreview = up->findChild<SidebarPreviewView *>(QStringLiteral("interactionLightBoxVidWebView"));
+        if (!m_lightboxPreview)
+            return;
+        m_lightboxPreview->setParent(m_lightboxPreviewHolder);
+        m_lightboxPreview->setFixedSize(220, 124);
+        m_lightboxPreviewHolder->layout()->addWidget(m_lightboxPreview);
+        m_lightboxPreview->show();
+    }
+    const MediaEnvironment &env = mediaEnvironment();
+    const QString address = env.previewURL && !path.isEmpty() ? env.previewURL(path) : QString();
+    const EditorCall call = EditorCall(QStringLiteral("setVideoPreview")).integer(address.isEmpty() ? 0 : 1).text(address);
+    if (call.isValid())
+        m_lightboxPreview->executeJS(call.script());
+}
+
+void TextInteractionPanel::lightBoxPreviewChanged(const QString &body)
+{
+    const auto update = assetPreviewUpdate(body);
+    if (!update)
+        return;
+    m_fill.lightboxPath = update->path;
+    m_lightboxPath->setText(update->path.isEmpty() ? inspectorText(QStringLiteral("No file chosen"))
+                                                   : QFileInfo(update->path).fileName());
+    if (update->kind == 1 && m_fill.lightboxType == 3)
+        showLightboxVideo(update->path);
+    else if (update->kind == 0)
+        showLightboxImage(update->path);
+}
+
+void TextInteractionPanel::showLightboxImage(const QString &path)
+{
+    const MediaEnvironment &env = mediaEnvironment();
+    const QString resolved = env.tempPath && !path.isEmpty() ? env.tempPath(path) : path;
+    m_lightboxImage->currentImagePath = resolved;
+    m_lightboxImageLoader->show(m_lightboxImage, resolved, {});
 }
 
 } // namespace zunds

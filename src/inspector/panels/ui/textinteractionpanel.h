@@ -4,6 +4,7 @@
 #include "inspector/panels/ui/inspectorpanel.h"
 
 #include <QHash>
+#include <QPointer>
 
 class QCheckBox;
 class QComboBox;
@@ -14,6 +15,9 @@ class QPushButton;
 namespace zunds {
 
 class SidebarModel;
+class SidebarPreviewView;
+class WellImageLoader;
+class appImageWell;
 
 // The interaction section: the element's one interaction and the sub-view of
 // its type.
@@ -34,6 +38,9 @@ private:
     QWidget *addView(InteractionView view, const char *name);
     void populatePageMenu();
     void showHiddenTags(const QSet<int> &hidden);
+    void showLightboxVideo(const QString &path);
+    void lightBoxPreviewChanged(const QString &body);
+    void showLightboxImage(const QString &path);
 
     InteractionFill m_fill;
     QComboBox *m_type;
@@ -45,6 +52,10 @@ private:
     QCheckBox *m_autoplay;
     QPushButton *m_chooseVideo, *m_chooseImage;
     QLabel *m_lightboxPath, *m_checkout;
+    QWidget *m_lightboxPreviewHolder = nullptr;
+    appImageWell *m_lightboxImage = nullptr;
+    WellImageLoader *m_lightboxImageLoader = nullptr;
+    QPointer<SidebarPreviewView> m_lightboxPreview;
 };
 
 } // namespace zunds
