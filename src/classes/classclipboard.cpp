@@ -92,6 +92,58 @@ QVariantMap classClipboardPayload(ClassStore &store, const QStringList &bareName
             {QStringLiteral("temp_assets"), QVariantList{}}};
 }
 
+QVariantList classClipboardAssetClasses(const QVariantMap &payload)
+{
+    static const QRegularExpression url(QStringLiteral("url\\(\\s*(['\"]?)([^'\")]+)\\1\\s*\\)"));
+    QVariantList out;
+    for (const QVariant &e : payload.value(QStringLiteral("classes")).toList())
+        for (const QVariant &item : e.toMap().value(QStringLiteral("data")).toList()) {
+            const ClassRecord r = recordFrom(item);
+            for (auto it = url.globalMatch(r.rules); it.hasNext();) {
+                const QString path = it.next().captured(2).trimmed();
+                if (path.isEmpty() || path.startsWith(QLatin1String("data:")))
+                    continue;
+                const QVariantMap entry{{QStringLiteral("class"), r.name}, {QStringLiteral("path"), path}};
+                if (!out.contains(entry))
+                    out.append(entry);
+            }
+        }
+    return out;
+}
+
+QVariantList replacePastedAssetPaths(const QVariantList &entries, const QHash<QString, QString> &newPaths)
+{
+    if (newPaths.isEmpty())
+        return entries;
+    static const QRegularExpression url(QStringLiteral("url\\(\\s*(['\"]?)([^'\")]+)\\1\\s*\\)"));
+    QVariantList out;
+    for (const QVariant &e : entries) {
+        QVariantMap entry = e.toMap();
+        QVariantList data;
+        for (const QVariant &item : entry.value(QStringLiteral("data")).toList()) {
+            QVariantMap record = item.toMap();
+            const QString rules = record.value(QStringLiteral("rules")).toString();
+            QString rewritten;
+            qsizetype last = 0;
+            for (auto it = url.globalMatch(rules); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const auto found = newPaths.constFind(m.captured(2).trimmed());
+                if (found == newPaths.cend())
+                    continue;
+                rewritten += rules.mid(last, m.capturedStart() - last);
+                rewritten += QStringLiteral("url(\"%1\")").arg(found.value());
+                last = m.capturedEnd();
+            }
+            rewritten += rules.mid(last);
+            record.insert(QStringLiteral("rules"), rewritten);
+            data.append(record);
+        }
+        entry.insert(QStringLiteral("data"), data);
+        out.append(entry);
+    }
+    return out;
+}
+
 QByteArray encodeClassClipboard(const QVariantMap &payload)
 {
     return archive::writePlainPlist(payload);
