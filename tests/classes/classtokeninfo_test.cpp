@@ -78,7 +78,7 @@ TEST(ClassTokenInfo, RuleRowSplitsAtTheFirstColon)
     EXPECT_EQ(plain.value, " red");
     const ClassRuleParts url = classRuleParts("background:url(http://x)");
     EXPECT_EQ(url.property, "background ");
-    EXPECT_EQ(url.value, " url(http  :  //x)") << "later colons are widened alike";
+    EXPECT_EQ(url.value, " url(http : //x)") << "later colons are widened alike";
     EXPECT_EQ(classRuleParts("nocolon").property, "nocolon");
     EXPECT_TRUE(classRuleParts("nocolon").separator.isEmpty());
 }
