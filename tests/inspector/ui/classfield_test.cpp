@@ -137,13 +137,15 @@ TEST_F(ClassFieldRoad, ReturnTakesTheHighlightedSuggestionAndHoverShowsTheInfo)
     // Resting on a token: its rules by state and the page's count of it.
     auto *panel = window.findChild<ClassTokenInfoPanel *>(QStringLiteral("classTokenInfoPopover"));
     ASSERT_NE(panel, nullptr);
-    Q_EMIT bar->classField()->chipHovered(QStringLiteral("title"));
-    ASSERT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral(".title"));
-    ASSERT_TRUE(waitUntil([&] { return panel->countLabel()->text() == QLatin1String("1"); }));
-    Q_EMIT bar->classField()->chipHoverEnded();
-    EXPECT_FALSE(panel->isVisible());
     Q_EMIT bar->classField()->chipHovered(QStringLiteral("card"));
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral(".card"));
     ASSERT_TRUE(waitUntil([&] { return panel->countLabel()->text() == QLatin1String("1"); }));
     EXPECT_EQ(panel->ruleTable()->count(), 3) << "padding, the :hover title, its colour";
+    Q_EMIT bar->classField()->chipHoverEnded();
+    EXPECT_FALSE(panel->isVisible());
+    Q_EMIT bar->classField()->chipHovered(QStringLiteral("my-cart"));
+    EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral(".my-cart"));
+    EXPECT_EQ(panel->ruleTable()->count(), 1);
+    ASSERT_TRUE(waitUntil([&] { return panel->countLabel()->text() == QLatin1String("1"); }));
 }
