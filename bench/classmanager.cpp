@@ -4,6 +4,7 @@
 // through the real page are measured in bench/ui/classusage.cpp.
 //   build/bench/bench_classmanager --benchmark_min_time=0.5
 #include "classes/classclipboard.h"
+#include "classes/classcontainers.h"
 #include "classes/classmanager.h"
 #include "classes/classstore.h"
 #include "silentclasshost.h"
@@ -60,6 +61,20 @@ void BM_StoreBulkDelete(benchmark::State &state)
 }
 BENCHMARK(BM_StoreBulkDelete)->Unit(benchmark::kMillisecond);
 
+// Parts of a bulk delete: the name list read and written back.
+void BM_ClassNameListRoundTrip(benchmark::State &state)
+{
+    SilentHost host;
+    ClassStore store(host);
+    store.generateClassDataArray({classes(5000, QStringLiteral("c")), {}, {}, {}});
+    for (auto _ : state) {
+        const QStringList names = store.classNames();
+        host.state.customClassNameArray = classNameListValue(names);
+        benchmark::DoNotOptimize(names.size());
+    }
+}
+BENCHMARK(BM_ClassNameListRoundTrip)->Unit(benchmark::kMillisecond);
+
 void BM_BareRemoval(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -101,6 +116,29 @@ void BM_PasteTwoHundredIntoFiveThousand(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PasteTwoHundredIntoFiveThousand)->Unit(benchmark::kMillisecond);
+
+// The paste's parts: reading the pasted records again, and the merge alone.
+void BM_PasteCleanOnly(benchmark::State &state)
+{
+    const QVariantList entries = pasted();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cleanPastedClasses(entries));
+}
+BENCHMARK(BM_PasteCleanOnly)->Unit(benchmark::kMillisecond);
+
+void BM_StoreRefreshAfterEdit(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        SilentHost host;
+        ClassStore store(host);
+        store.generateClassDataArray({classes(5000, QStringLiteral("c")), {}, {}, {}});
+        state.ResumeTiming();
+        store.refreshClassNameArray();
+        store.refreshClassDataInDoc(true);
+    }
+}
+BENCHMARK(BM_StoreRefreshAfterEdit)->Unit(benchmark::kMillisecond);
 
 void BM_BareAppend(benchmark::State &state)
 {

@@ -115,9 +115,20 @@ bool ClassAutoComplete::chooseHighlighted()
     if (m_index < 0 || m_index >= m_suggestions.size())
         return false;
     const QString name = m_suggestions.takeAt(m_index);
+    // The highlight does not slide onto the next suggestion: a later Return
+    // would add that one unasked.
+    m_index = -1;
     m_store.host().executeJS(QStringLiteral("ACAC(%1);").arg(jsLiteral(name)));
     applyIndex();
     return true;
+}
+
+bool ClassAutoComplete::chooseAt(int row)
+{
+    if (row < 0 || row >= m_suggestions.size())
+        return false;
+    m_index = int(row);
+    return chooseHighlighted();
 }
 
 } // namespace zunds

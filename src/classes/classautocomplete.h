@@ -37,6 +37,8 @@ public:
     void navigate(const QString &direction);
     // Adds the highlighted suggestion to the element; false when none is highlighted.
     bool chooseHighlighted();
+    // Highlights row `row` and adds it to the element (a click on the list).
+    bool chooseAt(int row);
 
     const QStringList &suggestions() const { return m_suggestions; }
     int index() const { return m_index; }

@@ -92,6 +92,58 @@ QVariantMap classClipboardPayload(ClassStore &store, const QStringList &bareName
             {QStringLiteral("temp_assets"), QVariantList{}}};
 }
 
+QVariantList classClipboardAssetClasses(const QVariantMap &payload)
+{
+    static const QRegularExpression url(QStringLiteral("url\\(\\s*(['\"]?)([^'\")]+)\\1\\s*\\)"));
+    QVariantList out;
+    for (const QVariant &e : payload.value(QStringLiteral("classes")).toList())
+        for (const QVariant &item : e.toMap().value(QStringLiteral("data")).toList()) {
+            const ClassRecord r = recordFrom(item);
+            for (auto it = url.globalMatch(r.rules); it.hasNext();) {
+                const QString path = it.next().captured(2).trimmed();
+                if (path.isEmpty() || path.startsWith(QLatin1String("data:")))
+                    continue;
+                const QVariantMap entry{{QStringLiteral("class"), r.name}, {QStringLiteral("path"), path}};
+                if (!out.contains(entry))
+                    out.append(entry);
+            }
+        }
+    return out;
+}
+
+QVariantList replacePastedAssetPaths(const QVariantList &entries, const QHash<QString, QString> &newPaths)
+{
+    if (newPaths.isEmpty())
+        return entries;
+    static const QRegularExpression url(QStringLiteral("url\\(\\s*(['\"]?)([^'\")]+)\\1\\s*\\)"));
+    QVariantList out;
+    for (const QVariant &e : entries) {
+        QVariantMap entry = e.toMap();
+        QVariantList data;
+        for (const QVariant &item : entry.value(QStringLiteral("data")).toList()) {
+            QVariantMap record = item.toMap();
+            const QString rules = record.value(QStringLiteral("rules")).toString();
+            QString rewritten;
+            qsizetype last = 0;
+            for (auto it = url.globalMatch(rules); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const auto found = newPaths.constFind(m.captured(2).trimmed());
+                if (found == newPaths.cend())
+                    continue;
+                rewritten += rules.mid(last, m.capturedStart() - last);
+                rewritten += QStringLiteral("url(\"%1\")").arg(found.value());
+                last = m.capturedEnd();
+            }
+            rewritten += rules.mid(last);
+            record.insert(QStringLiteral("rules"), rewritten);
+            data.append(record);
+        }
+        entry.insert(QStringLiteral("data"), data);
+        out.append(entry);
+    }
+    return out;
+}
+
 QByteArray encodeClassClipboard(const QVariantMap &payload)
 {
     return archive::writePlainPlist(payload);
@@ -191,26 +243,39 @@ QVariantList insertPastedClasses(ClassStore &store, const QVariantList &entries)
         return renames;
     bool appended = false;
     QSet<QString> seen;
-    // Lookups over the project's records, kept up to date as records are added.
+    // The class names taken, kept up to date as records are added. The finer
+    // lookups (whole records, rule texts, a class's own rules) matter only
+    // when a pasted name is taken, so they are built on the first such class.
     auto key = [](const ClassRecord &r) { return r.name + QChar(0) + r.breakpoint + QChar(0) + r.rules; };
-    QSet<QString> recordKeys, classBases, ruleTexts, taken;
+    QSet<QString> taken;
+    taken.reserve(all->size());
+    for (const ClassRecord &r : std::as_const(*all))
+        if (!r.opaque)
+            taken.insert(removeStateFromClassName(r.name));
+    bool indexed = false;
+    QSet<QString> recordKeys, ruleTexts;
     QHash<QString, QString> ownRulesClass; // breakpoint + rules of a class's own record -> its name
-    auto note = [&](const ClassRecord &r) {
-        if (r.opaque)
-            return;
+    auto index = [&](const ClassRecord &r) {
         recordKeys.insert(key(r));
-        const QString base = removeStateFromClassName(r.name);
-        classBases.insert(base);
-        taken.insert(base);
         ruleTexts.insert(r.rules);
         if (getClassState(r.name).isEmpty())
             ownRulesClass.insert(r.breakpoint + QChar(0) + r.rules, r.name);
     };
-    for (const ClassRecord &r : std::as_const(*all))
-        note(r);
+    auto ensureIndex = [&] {
+        if (indexed)
+            return;
+        indexed = true;
+        for (const ClassRecord &r : std::as_const(*all))
+            if (!r.opaque)
+                index(r);
+    };
     auto add = [&](const ClassRecord &r) {
         all->append(r);
-        note(r);
+        if (!r.opaque) {
+            taken.insert(removeStateFromClassName(r.name));
+            if (indexed)
+                index(r);
+        }
         appended = true;
     };
     for (const QVariant &e : entries) {
@@ -222,15 +287,20 @@ QVariantList insertPastedClasses(ClassStore &store, const QVariantList &entries)
         ClassRecordList records;
         for (const QVariant &item : entry.value(QStringLiteral("data")).toList())
             records.append(recordFrom(item));
-        const bool projectHasIt = classBases.contains(dotted);
-        const bool allThere =
-            std::all_of(records.begin(), records.end(), [&](const ClassRecord &r) { return recordKeys.contains(key(r)); });
-        if (!projectHasIt) {
+        if (!taken.contains(dotted)) {
+            // No record of the project has this class's name: only repeats
+            // within the pasted records are left out.
+            QSet<QString> added;
             for (const ClassRecord &r : std::as_const(records))
-                if (!recordKeys.contains(key(r)))
+                if (!added.contains(key(r))) {
+                    added.insert(key(r));
                     add(r);
+                }
             continue;
         }
+        ensureIndex();
+        const bool allThere =
+            std::all_of(records.begin(), records.end(), [&](const ClassRecord &r) { return recordKeys.contains(key(r)); });
         if (allThere)
             continue; // the same class, nothing to add
         // The same rules under another class: every record's rules occur in

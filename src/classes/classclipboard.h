@@ -3,6 +3,7 @@
 #include "classes/classrecord.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -21,6 +22,16 @@ inline constexpr char kClassClipboardType[] = "com.pelmora.zunds.pasteboard.clas
 // [{name: ".card", data: [records over its states and breakpoints]}],
 // asset_classes, color_classes: [{class, id}], assets, colours, temp_assets}.
 QVariantMap classClipboardPayload(ClassStore &store, const QStringList &bareNames);
+
+// The asset addresses in the rules of the payload's classes, as
+// asset_classes entries {class: the record's selector, path}: every
+// url(...) value, quoted or not, once per record.
+QVariantList classClipboardAssetClasses(const QVariantMap &payload);
+
+// Points the url(...) values of every record of the entries, states
+// included, at the pasted assets' new places: a whole address that equals an
+// old path is replaced; anything else stays as it is.
+QVariantList replacePastedAssetPaths(const QVariantList &entries, const QHash<QString, QString> &newPaths);
 
 // A plain binary property list of texts, numbers, lists and dictionaries.
 QByteArray encodeClassClipboard(const QVariantMap &payload);

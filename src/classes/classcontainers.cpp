@@ -25,6 +25,18 @@ QStringList readClassNameList(const archive::Value &value)
     return names;
 }
 
+archive::Value classNameListWithout(const archive::Value &value, const QSet<QString> &gone)
+{
+    if (!value.deref().isArray())
+        return classNameListValue({});
+    std::vector<archive::Value> items;
+    items.reserve(value.deref().items().size());
+    for (const archive::Value &entry : value.deref().items())
+        if (!gone.contains(entry.deref().isString() ? entry.deref().toString() : field(entry, "className")))
+            items.push_back(entry);
+    return archive::Value::array(std::move(items), kArray);
+}
+
 archive::Value classNameListValue(const QStringList &names)
 {
     std::vector<archive::Value> items;

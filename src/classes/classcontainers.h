@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSet>
+
 #include "model/archive/archivevalue.h"
 
 #include <QList>
@@ -16,6 +18,8 @@ using ClassDescription = QPair<QString, QString>; // dotted name, description
 
 QStringList readClassNameList(const archive::Value &value);
 archive::Value classNameListValue(const QStringList &names);
+// The list without the entries of `gone`; the other entries are kept as they are.
+archive::Value classNameListWithout(const archive::Value &value, const QSet<QString> &gone);
 QList<ClassDescription> readClassDescriptions(const archive::Value &value);
 archive::Value classDescriptionsValue(const QList<ClassDescription> &descriptions);
 QStringList readLockedClasses(const archive::Value &value);

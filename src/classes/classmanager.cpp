@@ -1,5 +1,8 @@
 #include "classes/classmanager.h"
 
+#include "assets/assethooks.h"
+#include "canvas/clipboard/objectpastemerge.h"
+
 #include "classes/classclipboard.h"
 #include "classes/classmanagerrules.h"
 #include "colours/colourhooks.h"
@@ -372,7 +375,20 @@ QByteArray ClassManager::copyRows(const QList<int> &rows)
     for (int row : rows)
         if (row >= 0 && row < m_rows.size())
             names.append(m_rows.at(row));
-    return encodeClassClipboard(classClipboardPayload(m_store, names));
+    QVariantMap payload = classClipboardPayload(m_store, names);
+    const QVariantList assetClasses = classClipboardAssetClasses(payload);
+    if (!assetClasses.isEmpty() && m_services.clipboardSource)
+        if (const std::optional<ObjectClipboardSource> source = m_services.clipboardSource()) {
+            QStringList paths;
+            for (const QVariant &e : assetClasses)
+                paths.append(e.toMap().value(QStringLiteral("path")).toString());
+            paths.removeDuplicates();
+            const QVariantMap gathered = gatherClipboardAssets(paths, *source);
+            payload.insert(QStringLiteral("asset_classes"), assetClasses);
+            payload.insert(QStringLiteral("assets"), gathered.value(QStringLiteral("used")));
+            payload.insert(QStringLiteral("temp_assets"), gathered.value(QStringLiteral("temp")));
+        }
+    return encodeClassClipboard(payload);
 }
 
 bool ClassManager::pasteClasses(const QByteArray &bytes, QString *reason)
@@ -388,7 +404,31 @@ bool ClassManager::pasteClasses(const QByteArray &bytes, QString *reason)
             *reason = QStringLiteral("The classes come from this project.");
         return false;
     }
-    QVariantList classes = cleanPastedClasses(payload->value(QStringLiteral("classes")).toList());
+    // The background images come along: the asset system gives each a place
+    // here and the pasted rules point at it.
+    const QString sourceID = payload->value(QStringLiteral("project_ID")).toString();
+    const std::optional<QStringList> sourcePaths =
+        m_services.openProjectAssetPaths ? m_services.openProjectAssetPaths(sourceID) : std::nullopt;
+    const QVariantList allowed = assetsAllowedForPaste(payload->value(QStringLiteral("assets")).toList(), sourcePaths);
+    QHash<QString, QString> newPaths;
+    if (!allowed.isEmpty()) {
+        QStringList allowedPaths;
+        for (const QVariant &a : allowed)
+            allowedPaths << a.toMap().value(QStringLiteral("path")).toString();
+        QVariantList temps;
+        for (const QVariant &t : payload->value(QStringLiteral("temp_assets")).toList())
+            if (allowedPaths.contains(t.toMap().value(QStringLiteral("original")).toString()))
+                temps.append(t);
+        for (const QVariant &r : assetHooks().insertPastedAssets(allowed, temps, sourceID)) {
+            const QVariantMap replacement = r.toMap();
+            const QString newPath = replacement.value(QStringLiteral("new")).toString();
+            for (const char *key : {"oldCSS", "old"})
+                if (const QString old = replacement.value(QLatin1String(key)).toString(); !old.isEmpty())
+                    newPaths.insert(old, newPath);
+        }
+    }
+    QVariantList classes =
+        cleanPastedClasses(replacePastedAssetPaths(payload->value(QStringLiteral("classes")).toList(), newPaths));
     if (classes.isEmpty()) {
         if (reason)
             *reason = QStringLiteral("The clipboard holds no classes that can be pasted.");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/clipboard/objectclipboard.h"
+
 #include <QHash>
 #include <QObject>
 #include <QStringList>
@@ -29,6 +31,11 @@ public:
         std::function<void(const QString &bareName)> openEditor;
         // Whether the manager's window shows (counting is skipped while hidden).
         std::function<bool()> visible;
+        // The active project as a copy source (its asset records), so copied
+        // classes take the files of their background images along.
+        std::function<std::optional<ObjectClipboardSource>()> clipboardSource;
+        // The asset paths of an open project; nothing when it is not open here.
+        std::function<std::optional<QStringList>(const QString &projectID)> openProjectAssetPaths;
     };
 
     ClassManager(ClassStore &store, Services services, QObject *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "classes/classnames.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <limits>
 
@@ -181,15 +183,37 @@ bool includeDot(const QString &selector)
     if (selector.startsWith(QLatin1Char('.')) && shortest < selector.size())
         return false;
     const QStringView view(selector);
-    for (const QString &entry : htmlTagNames()) {
+    auto continues = [](QStringView rest) {
+        for (const QString &c : continuations)
+            if (c.size() < rest.size() && rest.startsWith(c))
+                return true;
+        return false;
+    };
+    // A plain tag can only be the selector's leading run of lower-case
+    // letters and digits (every continuation starts with another character),
+    // so one set lookup stands for the walk over all the tags.
+    static const auto [plainTags, otherTags] = [] {
+        QSet<QString> plain;
+        QStringList other;
+        for (const QString &entry : htmlTagNames()) {
+            if (std::all_of(entry.cbegin(), entry.cend(),
+                            [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'); }))
+                plain.insert(entry);
+            else
+                other.append(entry);
+        }
+        return std::pair{plain, other};
+    }();
+    qsizetype run = 0;
+    while (run < view.size() && ((view[run] >= u'a' && view[run] <= u'z') || (view[run] >= u'0' && view[run] <= u'9')))
+        ++run;
+    if (run > 0 && plainTags.contains(view.left(run).toString()) && (run == view.size() || continues(view.mid(run))))
+        return false;
+    for (const QString &entry : otherTags) {
         if (entry.size() == selector.size() && entry == selector)
             return false;
-        if (entry.size() < selector.size() && view.startsWith(entry)) {
-            const QStringView rest = view.mid(entry.size());
-            for (const QString &c : continuations)
-                if (c.size() < rest.size() && rest.startsWith(c))
-                    return false;
-        }
+        if (entry.size() < selector.size() && view.startsWith(entry) && continues(view.mid(entry.size())))
+            return false;
     }
     return true;
 }

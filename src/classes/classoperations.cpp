@@ -285,14 +285,15 @@ int ClassStore::bulkDeleteClasses(const QStringList &namesIn)
         return 0;
     QStringList names = classNames();
     const QSet<QString> present(names.cbegin(), names.cend());
-    QStringList gone;
+    QStringList gone, goneDotted;
     QSet<QString> goneSet, dottedGone;
     for (const QString &name : namesIn) {
         if (!present.contains(name) || goneSet.contains(name))
             continue;
         gone.append(name);
         goneSet.insert(name);
-        dottedGone.insert(checkIfClassNeedsDot(name));
+        goneDotted.append(checkIfClassNeedsDot(name));
+        dottedGone.insert(goneDotted.constLast());
     }
     // A record goes when it is a gone class itself or one of its states.
     QSet<QString> suffixes(classStates().cbegin(), classStates().cend());
@@ -309,10 +310,11 @@ int ClassStore::bulkDeleteClasses(const QStringList &namesIn)
     };
     if (gone.isEmpty())
         return 0;
-    names.removeIf([&](const QString &n) { return goneSet.contains(n); });
-    setClassNames(names);
-    for (const QString &name : std::as_const(gone))
-        m_host.executeJS(call("removeAllClassReferances", {name, checkIfClassNeedsDot(name)}));
+    // The name list keeps its other entries as they are.
+    if (ProjectState *state = m_host.projectState())
+        state->customClassNameArray = classNameListWithout(state->customClassNameArray, goneSet);
+    for (qsizetype i = 0; i < gone.size(); ++i)
+        m_host.executeJS(call("removeAllClassReferances", {gone.at(i), goneDotted.at(i)}));
     QList<ClassDescription> descriptions = this->descriptions();
     if (descriptions.removeIf([&](const ClassDescription &d) { return dottedGone.contains(d.first); }) > 0)
         setDescriptions(descriptions);

@@ -21,6 +21,26 @@ QList<FreehandItem> freshFreehandMenu()
 
 } // namespace
 
+QList<PastedClassLine> pastedClassLines(const QString &text, const QStringList &projectClasses,
+                                        const QStringList &elementClasses)
+{
+    QList<PastedClassLine> out;
+    QStringList seen = elementClasses;
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString &raw : lines.split(QLatin1Char('\n'))) {
+        const QString typed = raw.trimmed();
+        if (typed.isEmpty())
+            continue;
+        const QString name = checkClassName(typed);
+        if (name.isEmpty() || seen.contains(name))
+            continue;
+        seen << name;
+        out << PastedClassLine{typed, name, projectClasses.contains(name)};
+    }
+    return out;
+}
+
 void ClassTokenModel::setSelection(const QStringList &classArray, const QString &autoClass)
 {
     m_classArray = classArray;

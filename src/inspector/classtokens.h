@@ -26,6 +26,20 @@ struct FreehandItem
     bool operator==(const FreehandItem &) const = default;
 };
 
+// One line of a text pasted into the class field: the class it names and
+// whether the project has that class already (then it joins the element as a
+// pasted class; otherwise it is made as if typed). Blank lines, lines that
+// clean to nothing and classes the element has are left out.
+struct PastedClassLine
+{
+    QString typed;
+    QString name;
+    bool known = false;
+    bool operator==(const PastedClassLine &) const = default;
+};
+QList<PastedClassLine> pastedClassLines(const QString &text, const QStringList &projectClasses,
+                                        const QStringList &elementClasses);
+
 // The class token field without its widget: the element's class list, the
 // tokens and freehand menu built from it, and the answers to typing,
 // removing and pasting. What goes to the element (add, remove, paste) is

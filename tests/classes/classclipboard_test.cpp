@@ -6,6 +6,7 @@
 
 #include "classes/classclipboard.h"
 #include "classes/classmanager.h"
+#include "assets/assethooks.h"
 #include "colours/colourhooks.h"
 #include "model/archive/keyedarchive.h"
 
@@ -167,6 +168,77 @@ TEST(ClassClipboard, PasteBringsSwatchesAndRefusesTheSameProject)
     const ClassRecordList before = b.records;
     EXPECT_FALSE(managerB.pasteClasses("garbage", &reason));
     EXPECT_EQ(b.records, before);
+}
+
+// Gives each pasted asset a place under /B/ and says so.
+struct PlacingAssets : AssetHooks
+{
+    QVariantList assets;
+    QString from;
+    QVariantList insertPastedAssets(const QVariantList &pasted, const QVariantList &, const QString &projectID) override
+    {
+        assets = pasted;
+        from = projectID;
+        QVariantList out;
+        for (const QVariant &a : pasted) {
+            const QString path = a.toMap().value("path").toString();
+            out << QVariantMap{{"old", path}, {"oldCSS", path}, {"new", "/B/" + path.section('/', -1)}};
+        }
+        return out;
+    }
+};
+
+TEST(ClassClipboard, BackgroundImagesTravelWithCopiedClassesAsWholeAddresses)
+{
+    FakeClassHost a, b;
+    ClassStore storeA(a), storeB(b);
+    b.projectID = "BBBBBBBB";
+    storeA.generateClassDataArray({".hero{background-image:url(\"/A/img/hero.png\");}"
+                                   ".hero:hover{background-image:url(/A/img/hero.png),url(\"/A/img/hero.png.bak\");}"
+                                   ".plain{color:red;}",
+                                   {}, {}, {}});
+    storeB.generateClassDataArray({".other{}", {}, {}, {}});
+    const QVariantList assetRecords{QVariantMap{{"path", "/A/img/hero.png"}, {"id", "1"}},
+                                    QVariantMap{{"path", "/A/img/unused.png"}, {"id", "2"}}};
+    ClassManager::Services services;
+    services.clipboardSource = [&] {
+        ObjectClipboardSource source;
+        source.projectID = a.projectID;
+        source.assetRecords = assetRecords;
+        return std::optional<ObjectClipboardSource>(source);
+    };
+    services.openProjectAssetPaths = [&](const QString &id) -> std::optional<QStringList> {
+        if (id == a.projectID)
+            return QStringList{"/A/img/hero.png", "/A/img/unused.png"};
+        return std::nullopt;
+    };
+    ClassManager managerA(storeA, services), managerB(storeB, services);
+    const QByteArray bytes = managerA.copyRows({int(managerA.rows().indexOf("hero"))});
+    const QVariantMap payload = *decodeClassClipboard(bytes);
+    EXPECT_EQ(payload.value("assets").toList(), QVariantList{assetRecords.at(0)}) << "only the files the rules use";
+
+    auto assets = std::make_shared<PlacingAssets>();
+    NeighbourHook<AssetHooks>::install(assets);
+    EXPECT_TRUE(managerB.pasteClasses(bytes));
+    NeighbourHook<AssetHooks>::install(nullptr);
+    EXPECT_EQ(assets->from, a.projectID);
+    EXPECT_EQ(b.rulesOf(".hero"), "background-image:url(\"/B/hero.png\");");
+    EXPECT_EQ(b.rulesOf(".hero:hover"), "background-image:url(\"/B/hero.png\"),url(\"/A/img/hero.png.bak\");")
+        << "a longer address that starts alike is another file";
+
+    // A source project that is not open here sends no files along.
+    services.openProjectAssetPaths = [](const QString &) { return std::optional<QStringList>(); };
+    FakeClassHost c;
+    c.projectID = "CCCCCCCC";
+    ClassStore storeC(c);
+    storeC.generateClassDataArray({".other{}", {}, {}, {}});
+    ClassManager managerC(storeC, services);
+    auto none = std::make_shared<PlacingAssets>();
+    NeighbourHook<AssetHooks>::install(none);
+    EXPECT_TRUE(managerC.pasteClasses(bytes));
+    NeighbourHook<AssetHooks>::install(nullptr);
+    EXPECT_TRUE(none->assets.isEmpty());
+    EXPECT_EQ(c.rulesOf(".hero"), "background-image:url(\"/A/img/hero.png\");");
 }
 
 } // namespace

@@ -133,3 +133,25 @@ TEST(ClassTokens, HeightAndPaste)
     EXPECT_TRUE(ClassTokenModel::decodeTokens("[\"a\"]").isEmpty());
     EXPECT_EQ(ClassTokenModel::pasteText({QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("a/**,**/b"));
 }
+
+TEST(ClassTokens, PastedTextLinesBecomeKnownOrNewClasses)
+{
+    const QStringList project{QStringLiteral("card"), QStringLiteral("my-cart")};
+    const struct
+    {
+        const char *what;
+        QString text;
+        QStringList element;
+        QList<PastedClassLine> lines;
+    } cases[] = {
+        {"two known, a blank line, one unknown",
+         "card\nmy-cart\n\nfresh",
+         {},
+         {{"card", "card", true}, {"my-cart", "my-cart", true}, {"fresh", "fresh", false}}},
+        {"Windows line ends and blanks around names", "  card \r\n\r\nnew-one\r", {}, {{"card", "card", true}, {"new-one", "new-one", false}}},
+        {"classes the element has, and repeats, are left out", "card\nfresh\nfresh", {"card"}, {{"fresh", "fresh", false}}},
+        {"only blank lines", "\n \n", {}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pastedClassLines(c.text, project, c.element), c.lines) << c.what;
+}

@@ -1,5 +1,11 @@
 #include "app/ui/wireclassmanager.h"
 
+// k25: assets of copied classes.
+#include "app/tabs/projecttabs.h"
+#include "assets/assethooks.h"
+#include "assets/assetrecords.h"
+#include "model/project/projectstate.h"
+
 #include "app/document/zundsdocument.h"
 #include "app/shell/toolwindowopeners.h"
 #include "app/shell/ui/toolwindow.h"
@@ -45,6 +51,29 @@ public:
         };
         services.openEditor = [](const QString &name) { classSystemHooks().openClassEditor(name); };
         services.visible = [this] { return panel && panel->isVisible(); };
+        // k25: copied classes take their background images along.
+        services.clipboardSource = [&window, &document]() -> std::optional<ObjectClipboardSource> {
+            const QString id = document.activeOpenProjectID();
+            ProjectState *state = id.isEmpty() ? nullptr : window.projectTabs().projectState(id);
+            if (!state)
+                return std::nullopt;
+            auto list = [](const archive::Value &value) {
+                return value.isArray() ? value.toVariant().toList() : QVariantList{};
+            };
+            ObjectClipboardSource source;
+            source.projectID = id;
+            source.embedAssets = state->embedAssetsByDefault;
+            source.embeddedAssets = list(state->projectEmbeddedAssetArray);
+            source.assetRecords = list(state->projectAssetArray);
+            source.tempAssetOriginalPath = [](const QString &path) { return assetHooks().getTempAssetOriginalPath(path); };
+            return source;
+        };
+        services.openProjectAssetPaths = [&window](const QString &id) -> std::optional<QStringList> {
+            ProjectState *state = window.projectTabs().projectState(id);
+            if (!state)
+                return std::nullopt;
+            return assetPaths(state->projectAssetArray) + assetPaths(state->projectEmbeddedAssetArray);
+        };
         manager = new ClassManager(store, services, this);
 
         connect(&store, &ClassStore::classNamesChanged, manager, &ClassManager::syncRows);

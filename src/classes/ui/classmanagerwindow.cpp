@@ -1,5 +1,7 @@
 #include "classes/ui/classmanagerwindow.h"
 
+#include "canvas/actions/focusedcommandtargets.h"
+
 #include "classes/classclipboard.h"
 #include "classes/classmanager.h"
 #include "classes/classnames.h"
@@ -112,6 +114,18 @@ ClassManagerWindow::ClassManagerWindow(ClassManager &manager, QWidget *parent) :
 {
     setObjectName(QStringLiteral("classManagerWindow"));
     setWindowTitle(tr("Class Manager"));
+    // Delete reaches the manager through the focused-command table while its
+    // window is the key window and no text field has the focus.
+    FocusedCommandTargets::Target target;
+    target.hasFocus = [this] {
+        return isVisible() && window()->isActiveWindow() && !qobject_cast<QLineEdit *>(focusWidget()) &&
+               !m_manager.orderMode();
+    };
+    target.deleteAction = [this] {
+        if (!selectedRows().isEmpty())
+            removeSelectedClasses();
+    };
+    FocusedCommandTargets::instance().setTarget(FocusedCommandTargets::Owner::ClassManager, std::move(target));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
 
@@ -366,6 +380,11 @@ AddClassSheet *ClassManagerWindow::openAddClassSheet()
     return m_sheet;
 }
 
+ClassManagerWindow::~ClassManagerWindow()
+{
+    FocusedCommandTargets::instance().removeTarget(FocusedCommandTargets::Owner::ClassManager);
+}
+
 void ClassManagerWindow::removeSelectedClasses()
 {
     if (m_manager.orderMode())
@@ -498,10 +517,11 @@ void ClassManagerWindow::keyPressEvent(QKeyEvent *event)
         if (m_manager.orderMode() && event->matches(QKeySequence::Redo))
             return m_manager.undoStack().redo();
     }
+    // The key reached the manager, so it has the focus: the same Delete as
+    // the menu's.
     if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && !m_manager.orderMode() &&
         !qobject_cast<QLineEdit *>(focusWidget())) {
-        if (!selectedRows().isEmpty())
-            removeSelectedClasses();
+        FocusedCommandTargets::instance().runDelete(FocusedCommandTargets::Owner::ClassManager);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -56,6 +56,7 @@ class ClassManagerWindow : public QWidget
     Q_OBJECT
 public:
     explicit ClassManagerWindow(ClassManager &manager, QWidget *parent = nullptr);
+    ~ClassManagerWindow() override;
 
     // What the add sheet needs from outside: the project's framework, the
     // class library and the insert of a library class.

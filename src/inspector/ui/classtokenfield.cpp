@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 
 namespace zunds {
@@ -52,6 +54,12 @@ ClassTokenField::ClassTokenField(QWidget *parent) : QWidget(parent), m_edit(new 
     setObjectName(QStringLiteral("classField"));
     setFocusProxy(m_edit);
     setCursor(Qt::ArrowCursor);
+    m_hoverTimer.setSingleShot(true);
+    m_hoverTimer.setInterval(600);
+    connect(&m_hoverTimer, &QTimer::timeout, this, [this] {
+        if (!m_hoverKey.isEmpty())
+            Q_EMIT chipHovered(m_hoverKey);
+    });
     m_edit->setPlaceholderText(tr("Add a class"));
     connect(m_edit, &QLineEdit::textEdited, this, &ClassTokenField::textEdited);
     connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, [this] {
@@ -143,7 +151,9 @@ void ClassTokenField::updateChipLook(QLabel *label)
     if (chip && chip->selected)
         border = QStringLiteral("#2E94FF");
     const QString lock = chip && chip->token.isLocked ? QStringLiteral("\U0001F512 ") : QString();
-    label->setText(lock + (chip ? chip->token.key : label->text()));
+    // The remove mark sits at the chip's right end.
+    label->setText(lock + (chip ? chip->token.key : label->property("tokenKey").toString()) +
+                   QStringLiteral("  \u2715"));
     label->setStyleSheet(QStringLiteral("QLabel{background:%1;border:1px solid %2;border-radius:8px;"
                                         "padding:1px 7px;color:%3;}")
                              .arg(background, border, dark ? QStringLiteral("#FFFFFF") : QStringLiteral("#1C1C1C")));
@@ -220,21 +230,99 @@ bool ClassTokenField::eventFilter(QObject *watched, QEvent *event)
     auto *label = qobject_cast<QLabel *>(watched);
     if (!label)
         return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonPress) {
-        const bool extend = static_cast<QMouseEvent *>(event)->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        chipPressed(label, static_cast<QMouseEvent *>(event));
+        return true;
+    case QEvent::HoverEnter:
+        // Entering again while the wait runs starts no second wait.
+        if (m_hoverKey != label->property("tokenKey").toString() || !m_hoverTimer.isActive()) {
+            m_hoverKey = label->property("tokenKey").toString();
+            m_hoverTimer.start();
+        }
+        break;
+    case QEvent::HoverLeave:
+        m_hoverTimer.stop();
+        m_hoverKey.clear();
+        Q_EMIT chipHoverEnded();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ClassTokenField::chipPressed(QLabel *label, QMouseEvent *event)
+{
+    m_hoverTimer.stop();
+    m_hoverKey.clear();
+    Q_EMIT chipHoverEnded();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QString key = label->property("tokenKey").toString();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods & (Qt::ShiftModifier | Qt::ControlModifier)) {
         for (Chip &chip : m_chips) {
             if (chip.label == label)
-                chip.selected = extend ? !chip.selected : true;
-            else if (!extend)
-                chip.selected = false;
+                chip.selected = (mods & Qt::ControlModifier) ? !chip.selected : true;
             updateChipLook(chip.label);
         }
         m_edit->setFocus();
-        return true;
+        return;
     }
-    if (event->type() == QEvent::HoverEnter)
-        Q_EMIT chipHovered(label->property("tokenKey").toString());
-    return QWidget::eventFilter(watched, event);
+    if (event->position().x() >= label->width() - kClassChipRemoveZone) {
+        QStringList remaining;
+        for (const Chip &chip : std::as_const(m_chips))
+            if (chip.label != label)
+                remaining << chip.token.key;
+        Q_EMIT chipsRemoved(remaining);
+        return;
+    }
+    setSelectedKeys({});
+    m_edit->setFocus();
+    Q_EMIT chipClicked(key);
+}
+
+void ClassTokenField::contextMenuEvent(QContextMenuEvent *event)
+{
+    // A right click on an unselected chip selects it first.
+    for (Chip &chip : m_chips)
+        if (chip.label && chip.label->geometry().contains(event->pos()) && !chip.selected)
+            setSelectedKeys({chip.token.key});
+    showClassMenu(event->globalPos());
+}
+
+void ClassTokenField::showClassMenu(const QPoint &globalPos)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("ClassMenu"));
+    menu.setTitle(QStringLiteral("ClassMenu"));
+    if (!selectedKeys().isEmpty())
+        connect(menu.addAction(tr("Copy Selected")), &QAction::triggered, this, &ClassTokenField::copySelected);
+    if (!m_chips.isEmpty())
+        connect(menu.addAction(tr("Copy All Classes")), &QAction::triggered, this, [this] {
+            selectAllChips();
+            copySelected();
+        });
+    const QMimeData *mime = QApplication::clipboard()->mimeData();
+    if (mime && (mime->hasFormat(ClassTokenModel::mimeType()) || mime->hasText())) {
+        menu.addSeparator();
+        connect(menu.addAction(tr("Paste")), &QAction::triggered, this, [this] { pasteChips(); });
+    }
+    if (!m_chips.isEmpty()) {
+        menu.addSeparator();
+        connect(menu.addAction(tr("Remove All Classes")), &QAction::triggered, this,
+                &ClassTokenField::removeAllRequested);
+    }
+    menu.exec(globalPos);
+}
+
+void ClassTokenField::selectAllChips()
+{
+    QStringList all;
+    for (const Chip &chip : std::as_const(m_chips))
+        all << chip.token.key;
+    setSelectedKeys(all);
 }
 
 bool ClassTokenField::handleKey(QKeyEvent *event)
@@ -245,6 +333,8 @@ bool ClassTokenField::handleKey(QKeyEvent *event)
     case Qt::Key_Enter:
         if (!text.trimmed().isEmpty())
             Q_EMIT commitRequested(text);
+        else if (event->key() == Qt::Key_Return)
+            Q_EMIT emptyReturn();
         return true;
     case Qt::Key_Tab:
         Q_EMIT tabPressed();
@@ -293,6 +383,10 @@ bool ClassTokenField::handleKey(QKeyEvent *event)
         copySelected();
         return true;
     }
+    if (event->matches(QKeySequence::Cut) && !selectedKeys().isEmpty()) {
+        cutSelected();
+        return true;
+    }
     if (event->matches(QKeySequence::Paste) && pasteChips())
         return true;
     if (!event->text().isEmpty())
@@ -308,14 +402,40 @@ void ClassTokenField::copySelected()
             tokens << chip.token;
     auto *mime = new QMimeData;
     mime->setData(ClassTokenModel::mimeType(), ClassTokenModel::encodeTokens(tokens));
+    // The names as lines too, for text editors and for pasting as text.
+    QStringList names;
+    for (const ClassToken &token : std::as_const(tokens))
+        names << token.key;
+    mime->setText(names.join(QLatin1Char('\n')));
     QApplication::clipboard()->setMimeData(mime);
+}
+
+void ClassTokenField::cutSelected()
+{
+    const QStringList cut = selectedKeys();
+    copySelected();
+    Q_EMIT chipsCut(cut);
 }
 
 bool ClassTokenField::pasteChips()
 {
     const QMimeData *mime = QApplication::clipboard()->mimeData();
-    if (!mime || !mime->hasFormat(ClassTokenModel::mimeType()))
+    if (!mime)
         return false;
+    if (!mime->hasFormat(ClassTokenModel::mimeType())) {
+        if (!mime->hasText())
+            return false;
+        // Every line of a pasted text is a class: known ones join the
+        // element, new ones are made.
+        const QString text = mime->text();
+        QStringList lines = text.split(QLatin1Char('\n'));
+        for (QString &line : lines)
+            line = line.trimmed();
+        lines.removeAll(QString());
+        if (!lines.isEmpty())
+            Q_EMIT linesPasted(lines);
+        return true;
+    }
     const QStringList names = ClassTokenModel::decodeTokens(mime->data(ClassTokenModel::mimeType()));
     if (!names.isEmpty())
         Q_EMIT chipsPasted(names);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -17,8 +18,11 @@ class TokenLineEdit;
 // to line, followed by a line edit for a new class. Return (or Tab, or a
 // space) commits the typed text; Backspace on an empty line selects the last
 // chip, and a second Backspace (or Backspace with chips selected) removes
-// the selected chips; Ctrl+C copies the selected chips and Ctrl+V pastes
-// copied chips. The field only reports; the sidebar decides.
+// the selected chips; Ctrl+C copies the selected chips, Ctrl+X cuts them and
+// Ctrl+V pastes copied chips or lines of text. A click on a chip's remove
+// mark removes it, a click elsewhere on it opens the class, a Shift-click
+// selects it; resting the pointer on a chip for 0.6 s asks for its info.
+// The field only reports; the sidebar decides.
 class ClassTokenField : public QWidget
 {
     Q_OBJECT
@@ -54,12 +58,25 @@ Q_SIGNALS:
     void tabPressed();
     // The field took the keyboard focus.
     void focused();
-    // The pointer rests on a chip.
+    // The pointer rested on a chip for 0.6 s.
     void chipHovered(const QString &key);
+    // The pointer left the chip, or the chip was pressed: its info goes.
+    void chipHoverEnded();
+    // A chip was clicked outside its remove mark.
+    void chipClicked(const QString &key);
+    // Return with nothing typed: the highlighted suggestion is wanted.
+    void emptyReturn();
+    // Plain text was pasted: its lines, in order.
+    void linesPasted(const QStringList &lines);
+    // Chips were cut: their keys, in field order.
+    void chipsCut(const QStringList &keys);
+    // "Remove All Classes" from the context menu.
+    void removeAllRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -69,6 +86,10 @@ private:
     int layoutFor(int width, bool apply) const;
     void copySelected();
     bool pasteChips();
+    void cutSelected();
+    void selectAllChips();
+    void chipPressed(QLabel *label, QMouseEvent *event);
+    void showClassMenu(const QPoint &globalPos);
     void updateChipLook(QLabel *chip);
 
     struct Chip
@@ -79,6 +100,11 @@ private:
     };
     QList<Chip> m_chips;
     TokenLineEdit *m_edit = nullptr;
+    QTimer m_hoverTimer;
+    QString m_hoverKey;
 };
+
+// The width of a chip's remove mark, measured from its right edge.
+constexpr int kClassChipRemoveZone = 18;
 
 } // namespace zunds

@@ -126,6 +126,7 @@ private:
 
     // Top controls (sidebartopcontrols.cpp).
     void idTextChanged(const QString &text);
+    void classLinesPasted(const QStringList &lines);
     void idEditingFinished();
     void clearIDField();
     void commitTypedClass(const QString &text);

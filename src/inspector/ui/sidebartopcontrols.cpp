@@ -137,6 +137,19 @@ void sidebar::buildTopControls()
     connect(m_classField, &ClassTokenField::chipsPasted, this, &sidebar::chipsPasted);
     connect(m_classField, &ClassTokenField::textEdited, this, &sidebar::classTextEdited);
     connect(m_classField, &ClassTokenField::chipHovered, this, &sidebar::displayClassDescription);
+    connect(m_classField, &ClassTokenField::emptyReturn, this,
+            [] { NotificationBus::instance().post(QStringLiteral("addAutoCompleteClass")); });
+    connect(m_classField, &ClassTokenField::linesPasted, this, &sidebar::classLinesPasted);
+    connect(m_classField, &ClassTokenField::chipsCut, this, [this](const QStringList &cut) {
+        QStringList remaining = m_classField->keys();
+        for (const QString &key : cut)
+            remaining.removeAll(key);
+        chipsRemoved(remaining);
+    });
+    connect(m_classField, &ClassTokenField::removeAllRequested, this, [this] {
+        if (!m_classField->keys().isEmpty())
+            chipsRemoved({});
+    });
     connect(m_classField, &ClassTokenField::navigate, this, [](const QString &direction) {
         NotificationBus::instance().post(QStringLiteral("classAutoCompleteNav"), direction);
     });
@@ -149,6 +162,7 @@ void sidebar::buildTopControls()
     m_descInfo->setWordWrap(true);
     m_descInfo->hide();
     column->addWidget(m_descInfo);
+    connect(m_classField, &ClassTokenField::chipHoverEnded, m_descInfo, &QLabel::hide);
 
     m_visibilityContainer = new switchContainerView(m_top);
     m_visibilityContainer->setObjectName(QStringLiteral("visibilityControlContainer"));
@@ -247,6 +261,22 @@ void sidebar::chipsRemoved(const QStringList &remaining)
 void sidebar::chipsPasted(const QStringList &names)
 {
     NotificationBus::instance().post(QStringLiteral("pastedIntoClassField"), ClassTokenModel::pasteText(names));
+}
+
+void sidebar::classLinesPasted(const QStringList &lines)
+{
+    // Classes the project has join the element as pasted classes; any other
+    // line is made a class as if it had been typed (never the highlighted
+    // suggestion in its place).
+    m_model.tokens().setPendingAutoCompleteClass(QString());
+    const QList<PastedClassLine> pasted = pastedClassLines(lines.join(QLatin1Char('\n')), classSystemHooks().classNames(),
+                                                           m_model.tokens().lastKeys());
+    for (const PastedClassLine &line : pasted) {
+        if (line.known)
+            NotificationBus::instance().post(QStringLiteral("pastedIntoClassField"), line.name);
+        else
+            commitTypedClass(line.typed);
+    }
 }
 
 void sidebar::classTextEdited(const QString &text)

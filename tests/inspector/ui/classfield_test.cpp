@@ -1,0 +1,151 @@
+// The class field on the real window, engine and editor page: typed text
+// brings suggestions, picking one puts the class on the element (one change,
+// one undo step, saved), Return takes the highlighted suggestion, and resting
+// on a token shows its info with the page's count.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/document/canvasactions.h"
+#include "app/document/projectfiles.h"
+#include "app/ui/mainappwindow.h"
+#include "app/ui/wirecanvasactions.h"
+#include "canvas/undo/canvasundo.h"
+#include "classes/ui/classautocompletelist.h"
+#include "classes/ui/classtokeninfopanel.h"
+#include "inspector/ui/classtokenfield.h"
+#include "inspector/ui/sidebar.h"
+#include "model/project/projectload.h"
+#include "model/text/scriptliteral.h"
+#include "inspectorsite.h"
+#include "support/scriptedprompter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+class ClassFieldRoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProjectState state;
+        state.projectID = QStringLiteral("CLSFLD01");
+        state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                        "<div class=\"container\"><h2 id=\"hero\" class=\"title\">Hello</h2>"
+                                        "<p id=\"lead\" class=\"card\">Text</p></div></section></div>");
+        state.customClassData = QStringLiteral(".Catalog{color:red;}.card{padding:4px;}.card:hover{color:blue;}"
+                                               ".my-cart{margin:0;}.title{font-size:2rem;}");
+        path = writeInspectorProject(dir, QStringLiteral("classes.zund"), state);
+        ASSERT_NE(bar = openInspectorWindow(window, prompter, path), nullptr);
+        list = window.findChild<ClassAutoCompleteList *>(QStringLiteral("classAutoCompletePopView"));
+        ASSERT_NE(list, nullptr);
+    }
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    int pageCount(const char *script) { return evaluateNow(canvas(), QString::fromLatin1(script)).toInt(); }
+    QString classes(const char *id)
+    {
+        return evaluateNow(canvas(), QStringLiteral("String(document.getElementById('%1').getAttribute('class'))")
+                                         .arg(QLatin1String(id)))
+            .toString();
+    }
+    bool select(const char *id)
+    {
+        evaluateNow(canvas(), QStringLiteral("Zunds.selection.select(document.getElementById('%1')); ''")
+                                  .arg(QLatin1String(id)));
+        return waitUntil([&] { return bar->titleLabel()->text().contains(QLatin1String("Header 2")); });
+    }
+    QStringList shownSuggestions() const
+    {
+        QStringList out;
+        for (int i = 0; i < list->table()->count(); ++i)
+            out << list->table()->item(i)->text();
+        return out;
+    }
+    QString savedMarkup()
+    {
+        if (!saveAndWait(ProjectFiles::of(window.document())))
+            return QString();
+        ProjectState saved;
+        ProjectReadOptions options;
+        options.freshProjectID = QStringLiteral("READBACK");
+        if (!loadProjectFile(path, saved, options, nullptr).has_value())
+            return QString();
+        return unescapeScriptLiteral(saved.zundData);
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    sidebar *bar = nullptr;
+    ClassAutoCompleteList *list = nullptr;
+};
+
+} // namespace
+
+TEST_F(ClassFieldRoad, APickedSuggestionReachesTheElementTheFileAndOneUndoStep)
+{
+    ASSERT_TRUE(select("hero"));
+    QLineEdit *typed = bar->classField()->lineEdit();
+    typed->setFocus();
+    QTest::keyClicks(typed, QStringLiteral("car"));
+    // Capitals first, the element's own classes never offered.
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible() && shownSuggestions().size() == 2; }));
+    EXPECT_EQ(shownSuggestions(), (QStringList{QStringLiteral("card"), QStringLiteral("my-cart")}));
+
+    QListWidgetItem *card = list->table()->item(0);
+    QTest::mouseClick(list->table()->viewport(), Qt::LeftButton, {},
+                      list->table()->visualItemRect(card).center());
+    ASSERT_TRUE(waitUntil([&] { return classes("hero") == QLatin1String("title card"); }));
+    ASSERT_TRUE(waitUntil([&] { return bar->classField()->keys().contains(QStringLiteral("card")); }));
+    EXPECT_TRUE(typed->text().isEmpty());
+    EXPECT_EQ(pageCount("window.__changes"), 1);
+    EXPECT_EQ(pageCount("window.__edits"), 1);
+
+    EXPECT_TRUE(savedMarkup().contains(QStringLiteral("class=\"title card\"")));
+
+    CanvasUndo *undo = canvasActions(window.document()).undo;
+    ASSERT_TRUE(undo->undoManager()->canUndo());
+    QApplication::setActiveWindow(&window);
+    canvas().setFocus();
+    CanvasActionWidgets *actions = CanvasActionWidgets::of(window);
+    ASSERT_TRUE(waitUntil([&] { return actions->editCommandsUseHistory(); }, 5000));
+    actions->undo();
+    ASSERT_TRUE(waitUntil([&] { return classes("hero") == QLatin1String("title"); }));
+}
+
+TEST_F(ClassFieldRoad, ReturnTakesTheHighlightedSuggestionAndHoverShowsTheInfo)
+{
+    ASSERT_TRUE(select("hero"));
+    QLineEdit *typed = bar->classField()->lineEdit();
+    typed->setFocus();
+    QTest::keyClicks(typed, QStringLiteral("my-c"));
+    ASSERT_TRUE(waitUntil([&] { return shownSuggestions() == QStringList{QStringLiteral("my-cart")}; }));
+    QTest::keyClick(typed, Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return list->table()->currentRow() == 0; }));
+    QTest::keyClick(typed, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return classes("hero") == QLatin1String("title my-cart"); }));
+    EXPECT_EQ(pageCount("window.__changes"), 1);
+
+    // Resting on a token: its rules by state and the page's count of it.
+    auto *panel = window.findChild<ClassTokenInfoPanel *>(QStringLiteral("classTokenInfoPopover"));
+    ASSERT_NE(panel, nullptr);
+    Q_EMIT bar->classField()->chipHovered(QStringLiteral("card"));
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral(".card"));
+    ASSERT_TRUE(waitUntil([&] { return panel->countLabel()->text() == QLatin1String("1"); }));
+    EXPECT_EQ(panel->ruleTable()->count(), 3) << "padding, the :hover title, its colour";
+    Q_EMIT bar->classField()->chipHoverEnded();
+    EXPECT_FALSE(panel->isVisible());
+    Q_EMIT bar->classField()->chipHovered(QStringLiteral("my-cart"));
+    EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral(".my-cart"));
+    EXPECT_EQ(panel->ruleTable()->count(), 1);
+    ASSERT_TRUE(waitUntil([&] { return panel->countLabel()->text() == QLatin1String("1"); }));
+}
