@@ -18,6 +18,7 @@
 #include "model/project/projectstate.h"
 #include "model/recordimages.h"
 #include "model/supportfolders.h"
+#include "platform/supportpaths.h"
 #include "model/text/jsliteral.h"
 #include "pages/navmenus.h"
 #include "pages/pageoperations.h"
