@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
+
 namespace zunds {
 
 namespace {
@@ -111,11 +113,13 @@ QVariantList classClipboardAssetClasses(const QVariantMap &payload)
     return out;
 }
 
-QVariantList replacePastedAssetPaths(const QVariantList &entries, const QHash<QString, QString> &newPaths)
+namespace {
+
+// Every record's rules of the pasted entries with each match of the pattern
+// replaced by what `replace` makes of it (the match itself to keep it).
+QVariantList rewritePastedRules(const QVariantList &entries, const QRegularExpression &pattern,
+                                const std::function<QString(const QRegularExpressionMatch &)> &replace)
 {
-    if (newPaths.isEmpty())
-        return entries;
-    static const QRegularExpression url(QStringLiteral("url\\(\\s*(['\"]?)([^'\")]+)\\1\\s*\\)"));
     QVariantList out;
     for (const QVariant &e : entries) {
         QVariantMap entry = e.toMap();
@@ -125,13 +129,10 @@ QVariantList replacePastedAssetPaths(const QVariantList &entries, const QHash<QS
             const QString rules = record.value(QStringLiteral("rules")).toString();
             QString rewritten;
             qsizetype last = 0;
-            for (auto it = url.globalMatch(rules); it.hasNext();) {
+            for (auto it = pattern.globalMatch(rules); it.hasNext();) {
                 const QRegularExpressionMatch m = it.next();
-                const auto found = newPaths.constFind(m.captured(2).trimmed());
-                if (found == newPaths.cend())
-                    continue;
                 rewritten += rules.mid(last, m.capturedStart() - last);
-                rewritten += QStringLiteral("url(\"%1\")").arg(found.value());
+                rewritten += replace(m);
                 last = m.capturedEnd();
             }
             rewritten += rules.mid(last);
@@ -142,6 +143,19 @@ QVariantList replacePastedAssetPaths(const QVariantList &entries, const QHash<QS
         out.append(entry);
     }
     return out;
+}
+
+} // namespace
+
+QVariantList replacePastedAssetPaths(const QVariantList &entries, const QHash<QString, QString> &newPaths)
+{
+    if (newPaths.isEmpty())
+        return entries;
+    static const QRegularExpression url(QStringLiteral("url\\(\\s*(['\"]?)([^'\")]+)\\1\\s*\\)"));
+    return rewritePastedRules(entries, url, [&](const QRegularExpressionMatch &m) {
+        const auto found = newPaths.constFind(m.captured(2).trimmed());
+        return found == newPaths.cend() ? m.captured() : QStringLiteral("url(\"%1\")").arg(found.value());
+    });
 }
 
 QByteArray encodeClassClipboard(const QVariantMap &payload)
@@ -209,30 +223,10 @@ QVariantList renumberPastedSwatches(const QVariantList &entries, const QVariantL
     if (map.isEmpty())
         return entries;
     static const QRegularExpression token(QStringLiteral("var\\(--swatch-var-(-?\\d+)\\)"));
-    QVariantList out;
-    for (const QVariant &e : entries) {
-        QVariantMap entry = e.toMap();
-        QVariantList data;
-        for (const QVariant &item : entry.value(QStringLiteral("data")).toList()) {
-            QVariantMap r = item.toMap();
-            const QString rules = r.value(QStringLiteral("rules")).toString();
-            QString rewritten;
-            qsizetype last = 0;
-            for (auto it = token.globalMatch(rules); it.hasNext();) {
-                const auto m = it.next();
-                rewritten += rules.mid(last, m.capturedStart() - last);
-                const QString id = m.captured(1);
-                rewritten += map.contains(id) ? QStringLiteral("var(--swatch-var-%1)").arg(map.value(id)) : m.captured();
-                last = m.capturedEnd();
-            }
-            rewritten += rules.mid(last);
-            r.insert(QStringLiteral("rules"), rewritten);
-            data.append(r);
-        }
-        entry.insert(QStringLiteral("data"), data);
-        out.append(entry);
-    }
-    return out;
+    return rewritePastedRules(entries, token, [&](const QRegularExpressionMatch &m) {
+        const QString id = m.captured(1);
+        return map.contains(id) ? QStringLiteral("var(--swatch-var-%1)").arg(map.value(id)) : m.captured();
+    });
 }
 
 QVariantList insertPastedClasses(ClassStore &store, const QVariantList &entries)

@@ -20,19 +20,8 @@ public:
     std::optional<QString> password(const QString &service, const QString &account) override
     {
         QKeychain::ReadPasswordJob job(service);
-        job.setAutoDelete(false);
         job.setKey(account);
-        QEventLoop loop;
-        bool done = false;
-        QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-            done = true;
-            loop.quit();
-        });
-        // A store that never answers must not hold the caller for long.
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        job.start();
-        loop.exec();
-        if (!done || job.error() != QKeychain::NoError)
+        if (!runJob(job))
             return std::nullopt;
         return job.textData();
     }
@@ -40,9 +29,17 @@ public:
     bool setPassword(const QString &service, const QString &account, const QString &password) override
     {
         QKeychain::WritePasswordJob job(service);
-        job.setAutoDelete(false);
         job.setKey(account);
         job.setTextData(password);
+        return runJob(job);
+    }
+
+private:
+    // Runs the job to its end; false when it failed or the store did not
+    // answer in time (a store that never answers must not hold the caller).
+    static bool runJob(QKeychain::Job &job)
+    {
+        job.setAutoDelete(false);
         QEventLoop loop;
         bool done = false;
         QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {

@@ -148,4 +148,20 @@ QStringList brokenLinks(const QString &root)
     return broken;
 }
 
+QString readExportedText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+QStringList exportProblemLines(const QList<ExportProblem> &list)
+{
+    QStringList out;
+    for (const ExportProblem &p : list)
+        out << p.file + ": " + p.reason;
+    return out;
+}
+
 } // namespace zunds::test

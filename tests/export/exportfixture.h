@@ -32,5 +32,9 @@ QMap<QString, QByteArray> readTree(const QString &root);
 // Links of the site's pages and style sheets that do not reach a file inside
 // the site ("file: link").
 QStringList brokenLinks(const QString &root);
+// A file's text (empty when it cannot be read).
+QString readExportedText(const QString &path);
+// The problems of a report, "file: reason" a line.
+QStringList exportProblemLines(const QList<ExportProblem> &list);
 
 } // namespace zunds::test

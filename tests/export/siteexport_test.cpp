@@ -17,20 +17,6 @@ using namespace zunds::test;
 
 namespace {
 
-QString readText(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
-
-QStringList problems(const QList<ExportProblem> &list)
-{
-    QStringList out;
-    for (const ExportProblem &p : list)
-        out << p.file + ": " + p.reason;
-    return out;
-}
 
 } // namespace
 
@@ -57,8 +43,8 @@ TEST(SiteExport, fixtureTreeLinksAndRepeatability)
         settings.combineCSS = settings.combineJS = mode.combine;
         bool ok = false;
         const ExportReport first = fixture.exportTo("site", settings, &ok);
-        ASSERT_TRUE(ok) << problems(first.errors).join('\n').toStdString();
-        EXPECT_TRUE(first.warnings.isEmpty()) << problems(first.warnings).join('\n').toStdString();
+        ASSERT_TRUE(ok) << exportProblemLines(first.errors).join('\n').toStdString();
+        EXPECT_TRUE(first.warnings.isEmpty()) << exportProblemLines(first.warnings).join('\n').toStdString();
         const QString root = fixture.path("site");
         for (const QString &file : mode.files)
             EXPECT_TRUE(QFileInfo::exists(root + "/" + file)) << file.toStdString();
@@ -69,15 +55,15 @@ TEST(SiteExport, fixtureTreeLinksAndRepeatability)
         // Bootstrap comes first in the combined style sheet; no single
         // sheet or script is linked then.
         if (mode.combine) {
-            EXPECT_TRUE(readText(root + "/all.css").startsWith("@charset") || readText(root + "/all.css").contains("Bootstrap"));
-            EXPECT_LT(readText(root + "/all.css").indexOf("Bootstrap"), readText(root + "/all.css").indexOf("Built with Zunds"));
-            EXPECT_FALSE(readText(root + "/index.html").contains("bootstrap.min.css"));
+            EXPECT_TRUE(readExportedText(root + "/all.css").startsWith("@charset") || readExportedText(root + "/all.css").contains("Bootstrap"));
+            EXPECT_LT(readExportedText(root + "/all.css").indexOf("Bootstrap"), readExportedText(root + "/all.css").indexOf("Built with Zunds"));
+            EXPECT_FALSE(readExportedText(root + "/index.html").contains("bootstrap.min.css"));
             EXPECT_FALSE(QFileInfo::exists(root + "/js/zunds.min.js"));
         }
 
-        const QString home = readText(root + "/index.html");
+        const QString home = readExportedText(root + "/index.html");
         EXPECT_TRUE(home.contains("<title>Home &amp; &lt;Garden&gt;</title>"));
-        const QString sitemap = readText(root + "/sitemap.xml");
+        const QString sitemap = readExportedText(root + "/sitemap.xml");
         EXPECT_FALSE(sitemap.contains("Private")) << "a page kept out of search engines is not in the sitemap";
         EXPECT_TRUE(sitemap.contains("<loc>https://example.org</loc>"));
         EXPECT_TRUE(sitemap.contains(mode.clean ? "https://example.org/About-Us/" : "https://example.org/About-Us.html"));
@@ -114,11 +100,11 @@ TEST(SiteExport, pageNamesAndConfinement)
     ExportSettings settings;
     bool ok = false;
     const ExportReport report = fixture.exportTo("site", settings, &ok);
-    ASSERT_TRUE(ok) << problems(report.errors).join('\n').toStdString();
+    ASSERT_TRUE(ok) << exportProblemLines(report.errors).join('\n').toStdString();
     const QString root = fixture.path("site");
     EXPECT_TRUE(QFileInfo::exists(root + "/index.html")) << "an excluded home page is still written";
-    EXPECT_TRUE(readText(root + "/About/index.html").contains("<p>a</p>"));
-    EXPECT_TRUE(readText(root + "/about-1/index.html").contains("<p>b</p>"));
+    EXPECT_TRUE(readExportedText(root + "/About/index.html").contains("<p>a</p>"));
+    EXPECT_TRUE(readExportedText(root + "/about-1/index.html").contains("<p>b</p>"));
     EXPECT_TRUE(QFileInfo(root + "/js").isDir());
     EXPECT_TRUE(QFileInfo::exists(root + "/js-page/index.html")) << "a page may not take the site's script folder";
     const QMap<QString, QByteArray> tree = readTree(fixture.dir.path());
@@ -130,7 +116,7 @@ TEST(SiteExport, pageNamesAndConfinement)
     fixture.data.pageMarkup = "<p>a</p>";
     ASSERT_TRUE(fixture.exportTo("site", settings).errors.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(root + "/index.html"));
-    EXPECT_TRUE(readText(root + "/About/index.html").contains("<p>a</p>"));
+    EXPECT_TRUE(readExportedText(root + "/About/index.html").contains("<p>a</p>"));
 }
 
 TEST(SiteExport, warningsForMissingAndSameNamedImages)
@@ -145,7 +131,7 @@ TEST(SiteExport, warningsForMissingAndSameNamedImages)
     bool ok = false;
     const ExportReport report = fixture.exportTo("site", ExportSettings(), &ok);
     ASSERT_TRUE(ok);
-    const QString all = problems(report.warnings).join('\n');
+    const QString all = exportProblemLines(report.warnings).join('\n');
     EXPECT_TRUE(all.contains("img/c.png: Another file of the same name")) << all.toStdString();
     EXPECT_TRUE(all.contains("gone.png is missing")) << all.toStdString();
 }
@@ -185,7 +171,7 @@ TEST(SiteExport, failedRunLeavesPreviousExportIntact)
     QFile::setPermissions(fixture.path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (::geteuid() != 0) {
         EXPECT_FALSE(wrote);
-        EXPECT_TRUE(problems(locked.errors).join('\n').contains("can not write")) << problems(locked.errors).join('\n').toStdString();
+        EXPECT_TRUE(exportProblemLines(locked.errors).join('\n').contains("can not write")) << exportProblemLines(locked.errors).join('\n').toStdString();
     }
 }
 
@@ -202,7 +188,7 @@ TEST(SiteExport, replaceUpdatedFilesOnlyKeepsOtherFiles)
     keep.replaceAll = false;
     ExportReport report;
     ASSERT_TRUE(writeExportedSite(keep, fixture.pre, fixture.data, report));
-    EXPECT_EQ(readText(fixture.path("site/notes.txt")), "mine");
+    EXPECT_EQ(readExportedText(fixture.path("site/notes.txt")), "mine");
 
     ASSERT_TRUE(fixture.exportTo("site", ExportSettings()).errors.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(fixture.path("site/notes.txt")));

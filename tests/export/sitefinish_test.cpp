@@ -16,20 +16,6 @@ using namespace zunds::test;
 
 namespace {
 
-QString finishText(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
-
-QString finishProblems(const QList<ExportProblem> &list)
-{
-    QStringList out;
-    for (const ExportProblem &p : list)
-        out << p.file + ": " + p.reason;
-    return out.join('\n');
-}
 
 void writeFinishFile(const QString &path, const QByteArray &bytes)
 {
@@ -94,20 +80,20 @@ TEST(SiteFinish, lazyImagesPreloaderActiveLinksFontsAndAttachments)
     FinishedSite site("site");
     ExportReport report;
     ASSERT_TRUE(writeExportedSite(site.request, site.fixture.pre, site.fixture.data, report))
-        << finishProblems(report.errors).toStdString();
+        << exportProblemLines(report.errors).join('\n').toStdString();
     const QString root = site.fixture.path("site");
     EXPECT_EQ(brokenLinks(root), QStringList());
 
-    const QString home = finishText(root + "/index.html");
+    const QString home = readExportedText(root + "/index.html");
     EXPECT_TRUE(home.contains("src=\"img/lazyload-ph.png\" data-src=\"img/a%2C%20b.png\"")) << home.toStdString();
     EXPECT_TRUE(QFileInfo::exists(root + "/img/lazyload-ph.png"));
     EXPECT_TRUE(home.contains("<body>\n\n<!-- Preloader -->") || home.contains("<!-- Preloader -->"));
     EXPECT_TRUE(QFileInfo::exists(root + "/img/pageload-spinner.gif"));
-    EXPECT_TRUE(finishText(root + "/style.css").contains("url(\"img/pageload-spinner.gif\")"));
+    EXPECT_TRUE(readExportedText(root + "/style.css").contains("url(\"img/pageload-spinner.gif\")"));
     EXPECT_TRUE(home.contains("https://fonts.example/css2?family=Roboto"));
 
     // Only links to the page itself are marked, with the class escaped.
-    const QString about = finishText(root + "/About-Us/index.html");
+    const QString about = readExportedText(root + "/About-Us/index.html");
     EXPECT_EQ(about.count("data-active-page=\"active &quot;x&quot;\""), 1) << about.toStdString();
     EXPECT_FALSE(home.contains("data-active-page=\"active &quot;x&quot;\">About"));
     EXPECT_TRUE(home.contains("data-active-page")) << "the home page's own nav link";
@@ -124,17 +110,17 @@ TEST(SiteFinish, lazyImagesPreloaderActiveLinksFontsAndAttachments)
 
     // Local fonts are copied where the style sheet's rules point.
     EXPECT_TRUE(QFileInfo::exists(root + "/fonts/My Font/my font.woff2"));
-    EXPECT_TRUE(finishText(root + "/style.css").contains("@font-face"));
+    EXPECT_TRUE(readExportedText(root + "/style.css").contains("@font-face"));
 
     // Attachments: scripts in js/, sheets in css/, a second file of a name
     // under the next free one, a name with a path refused.
-    EXPECT_EQ(finishText(root + "/js/site.js"), "window.site = 1;");
-    EXPECT_EQ(finishText(root + "/css/extra.css"), ".x{color:red}");
-    EXPECT_EQ(finishText(root + "/css/extra-1.css"), ".y{}");
+    EXPECT_EQ(readExportedText(root + "/js/site.js"), "window.site = 1;");
+    EXPECT_EQ(readExportedText(root + "/css/extra.css"), ".x{color:red}");
+    EXPECT_EQ(readExportedText(root + "/css/extra-1.css"), ".y{}");
     EXPECT_TRUE(home.contains("js/site.js") && home.contains("css/extra.css"));
     EXPECT_FALSE(home.contains("about.css")) << "a page's own attachment is linked from that page only";
     EXPECT_TRUE(about.contains("../css/about.css"));
-    EXPECT_TRUE(finishProblems(report.warnings).contains("../../evil.js")) << finishProblems(report.warnings).toStdString();
+    EXPECT_TRUE(exportProblemLines(report.warnings).join('\n').contains("../../evil.js")) << exportProblemLines(report.warnings).join('\n').toStdString();
     const QMap<QString, QByteArray> tree = readTree(site.fixture.dir.path());
     for (const QString &file : tree.keys())
         EXPECT_FALSE(file.contains("evil")) << file.toStdString();
@@ -145,21 +131,21 @@ TEST(SiteFinish, formHandlersKeepTheirSecretPrivate)
     FinishedSite site("site");
     ExportReport report;
     ASSERT_TRUE(writeExportedSite(site.request, site.fixture.pre, site.fixture.data, report))
-        << finishProblems(report.errors).toStdString();
+        << exportProblemLines(report.errors).join('\n').toStdString();
     const QString root = site.fixture.path("site");
-    const QString about = finishText(root + "/About-Us/index.html");
+    const QString about = readExportedText(root + "/About-Us/index.html");
     EXPECT_TRUE(about.contains("<script src=\"../js/formHandler.js")) << about.toStdString();
-    EXPECT_FALSE(finishText(root + "/index.html").contains("formHandler.js")) << "only pages with a form load it";
+    EXPECT_FALSE(readExportedText(root + "/index.html").contains("formHandler.js")) << "only pages with a form load it";
     EXPECT_TRUE(QFileInfo::exists(root + "/js/formHandler.js"));
 
-    const QString handler = finishText(root + "/includes/contact.php");
+    const QString handler = readExportedText(root + "/includes/contact.php");
     EXPECT_TRUE(handler.contains("PHPMailer"));
     EXPECT_FALSE(handler.contains("top-secret"));
     const QString config = root + "/includes/zunds-mail-config.php";
-    EXPECT_TRUE(finishText(config).contains("'password' => 'top-secret'"));
+    EXPECT_TRUE(readExportedText(config).contains("'password' => 'top-secret'"));
     EXPECT_EQ(QFile::permissions(config) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     EXPECT_TRUE(QFileInfo::exists(root + "/includes/PHPMailer/src/PHPMailer.php"));
-    EXPECT_TRUE(finishProblems(report.warnings).contains("../escape")) << "a hostile form name gets no handler";
+    EXPECT_TRUE(exportProblemLines(report.warnings).join('\n').contains("../escape")) << "a hostile form name gets no handler";
     EXPECT_FALSE(QFileInfo::exists(site.fixture.path("escape.php")));
 
     if (!QStandardPaths::findExecutable("php").isEmpty()) {
@@ -178,6 +164,6 @@ TEST(SiteFinish, formHandlersKeepTheirSecretPrivate)
     preview.request.snapshot.previewExport = true;
     ExportReport previewReport;
     ASSERT_TRUE(writeExportedSite(preview.request, preview.fixture.pre, preview.fixture.data, previewReport))
-        << finishProblems(previewReport.errors).toStdString();
-    EXPECT_FALSE(finishText(preview.fixture.path("preview/includes/zunds-mail-config.php")).contains("top-secret"));
+        << exportProblemLines(previewReport.errors).join('\n').toStdString();
+    EXPECT_FALSE(readExportedText(preview.fixture.path("preview/includes/zunds-mail-config.php")).contains("top-secret"));
 }

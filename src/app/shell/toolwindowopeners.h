@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 
@@ -22,6 +23,23 @@ public:
         std::function<void()> close;     // hide (controllers are kept)
         std::function<bool()> isVisible; // null counts as hidden
     };
+
+    // The hooks of a window controller held weakly (the openers outlive a
+    // closed document window): `activate()` opens it, its `panel()` hides.
+    template <class Window> static Hooks weakPanelHooks(QPointer<Window> weak)
+    {
+        Hooks hooks;
+        hooks.open = [weak] {
+            if (weak)
+                weak->activate();
+        };
+        hooks.close = [weak] {
+            if (weak && weak->panel())
+                weak->panel()->hide();
+        };
+        hooks.isVisible = [weak] { return weak && weak->panel() && weak->panel()->isVisible(); };
+        return hooks;
+    }
 
     // The program's one set.
     static ToolWindowOpeners &instance();

@@ -98,37 +98,8 @@ void mainAppWindow::setUpProjectTabs()
         for (const ZundsDocument::OpenProject &project : m_document->openProjectDataArray())
             if (project.canvas == canvas)
                 projectID = project.projectID;
-        const ZundsDocument::OpenProject *project = m_document->project(projectID);
-        if (!project) {
-            ready(false);
-            return;
-        }
-        if (project->contentShown) {
-            ready(true);
-            return;
-        }
-        struct Wait
-        {
-            std::function<void(bool)> ready;
-            QMetaObject::Connection shown;
-            bool finished = false;
-        };
-        auto wait = std::make_shared<Wait>();
-        wait->ready = std::move(ready);
-        auto finish = [wait](bool ok) {
-            if (wait->finished)
-                return;
-            wait->finished = true;
-            QObject::disconnect(wait->shown);
-            wait->ready(ok);
-        };
-        wait->shown = connect(m_document.get(), &ZundsDocument::projectContentShown, this,
-                              [finish, projectID](const QString &shownID) {
-                                  if (shownID == projectID)
-                                      finish(true);
-                              });
         // A page that never loads must not hold the duplicate forever.
-        QTimer::singleShot(60000, this, [finish] { finish(false); });
+        whenProjectContentShown(*m_document, projectID, false, std::move(ready));
     };
     host.duplicateFinished = [&files](const QString &projectID, const QString &name) {
         files.setUntitledName(projectID, name);

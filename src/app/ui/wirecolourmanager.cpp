@@ -130,17 +130,7 @@ void wireColourManager(mainAppWindow &window)
 
     // The openers outlive a closed document window: they hold it weakly.
     const QPointer<ColourManagerWindow> weak(holder);
-    ToolWindowOpeners::Hooks opener;
-    opener.open = [weak] {
-        if (weak)
-            weak->activate();
-    };
-    opener.close = [weak] {
-        if (weak && weak->panel())
-            weak->panel()->hide();
-    };
-    opener.isVisible = [weak] { return weak && weak->panel() && weak->panel()->isVisible(); };
-    ToolWindowOpeners::instance().registerOpener(toolwindow::colorManager, opener);
+    ToolWindowOpeners::instance().registerOpener(toolwindow::colorManager, ToolWindowOpeners::weakPanelHooks(weak));
 }
 
 } // namespace zunds

@@ -193,17 +193,7 @@ void wireIcons(mainAppWindow &window)
             }
         };
 
-    ToolWindowOpeners::Hooks opener;
-    opener.open = [weak] {
-        if (weak)
-            weak->activate();
-    };
-    opener.close = [weak] {
-        if (weak && weak->panel())
-            weak->panel()->hide();
-    };
-    opener.isVisible = [weak] { return weak && weak->panel() && weak->panel()->isVisible(); };
-    ToolWindowOpeners::instance().registerOpener(toolwindow::iconManager, opener);
+    ToolWindowOpeners::instance().registerOpener(toolwindow::iconManager, ToolWindowOpeners::weakPanelHooks(weak));
 }
 
 } // namespace zunds
