@@ -30,24 +30,15 @@ struct DropRecorder
     }
 };
 
-QString padded(const QString &path, qint64 size)
-{
-    writeImage(path);
-    QFile file(path);
-    file.open(QIODevice::Append);
-    file.write(QByteArray(int(size - file.size()), '\0'));
-    return path;
-}
-
 } // namespace
 
 TEST(AssetDrop, EntryAcceptsFoldersKindsAndSizes)
 {
     QTemporaryDir dir;
     auto f = [&](const char *name) { return QUrl::fromLocalFile(dir.filePath(QLatin1String(name))); };
-    padded(dir.filePath(QStringLiteral("limit.png")), kImageWellByteLimit);
-    padded(dir.filePath(QStringLiteral("over.png")), kImageWellByteLimit + 1);
-    padded(dir.filePath(QStringLiteral("huge.gif")), 4'000'000);
+    paddedImage(dir.filePath(QStringLiteral("limit.png")), kImageWellByteLimit);
+    paddedImage(dir.filePath(QStringLiteral("over.png")), kImageWellByteLimit + 1);
+    paddedImage(dir.filePath(QStringLiteral("huge.gif")), 4'000'000);
     QDir().mkpath(dir.filePath(QStringLiteral("folder")));
     const struct
     {

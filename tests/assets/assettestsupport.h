@@ -8,6 +8,7 @@
 #include "support/testenvironment.h"
 #include "support/uitesthelpers.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -92,6 +93,27 @@ inline QString writeImage(const QString &path, QSize size = QSize(4, 4), const c
     image.fill(colour);
     image.save(path, format);
     return path;
+}
+
+// A picture written as a small image of the format, then padded with zero
+// bytes to `size` (size gates look at the file's length); its path.
+inline QString paddedImage(const QString &path, qint64 size, const char *format = "png")
+{
+    writeImage(path, QSize(4, 4), format);
+    QFile file(path);
+    file.open(QIODevice::Append);
+    file.write(QByteArray(int(size - file.size()), '\0'));
+    return path;
+}
+
+// The picture encoded in the format (Qt's default quality unless given).
+inline QByteArray encodedImage(const QImage &image, const char *format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes;
 }
 
 inline QString writeBytes(const QString &path, const QByteArray &bytes)

@@ -21,15 +21,6 @@ QSize sizeOf(const QByteArray &bytes)
     return decoded ? decoded->image.size() : QSize();
 }
 
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 struct BatchHarness : AssetHarness
 {
     AssetManagerModel model{*doc};
@@ -63,7 +54,7 @@ TEST(BatchProcessing, CoverResizeSharpenNamesAndTheSharpenField)
         std::fill(line, line + 30, qRgb(255, 0, 0));
         std::fill(line + 370, line + 400, qRgb(255, 0, 0));
     }
-    const QByteArray png = encoded(picture, "png");
+    const QByteArray png = encodedImage(picture, "png");
     struct Case
     {
         int w, h;

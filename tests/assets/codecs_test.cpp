@@ -17,15 +17,6 @@ using zunds::test::decompressionBomb;
 
 namespace {
 
-QByteArray encoded(const QImage &image, const char *format, int quality = -1)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, quality);
-    return bytes;
-}
-
 // A photo-like picture: smooth gradients with noise, so JPEG has work to do.
 QImage photo(int w, int h, bool alpha = false)
 {
@@ -51,7 +42,7 @@ TEST(ImageDecoder, RefusesBombsAndTruncatedFilesWithAClearMessage)
     EXPECT_FALSE(decodeImageData(bomb, QStringLiteral("bomb.png"), &error));
     EXPECT_EQ(error, QStringLiteral("The image (bomb.png) is too large to open."));
 
-    const QByteArray good = encoded(photo(64, 64), "png");
+    const QByteArray good = encodedImage(photo(64, 64), "png");
     error.clear();
     EXPECT_FALSE(decodeImageData(good.left(good.size() / 2), QStringLiteral("cut.png"), &error));
     EXPECT_EQ(error, QStringLiteral("The image (cut.png) could not be read."));
@@ -74,14 +65,14 @@ TEST(Recompression, ScalesTheLongSideToTheLimit)
     for (const auto &[in, out] : cases)
         EXPECT_EQ(compressedImageSize(in, 1500), out) << in.width() << "x" << in.height();
 
-    const QByteArray jpeg = encoded(photo(3000, 1000), "jpeg", 100);
+    const QByteArray jpeg = encodedImage(photo(3000, 1000), "jpeg", 100);
     const QByteArray smaller = autoCompressImgData(jpeg, QStringLiteral("jpg"), 1500);
     EXPECT_LT(smaller.size(), jpeg.size());
     EXPECT_LE(smaller.size(), 1048576);
     EXPECT_EQ(QImage::fromData(smaller).size(), QSize(1500, 500));
 
     // A PNG comes back as PNG, and only when it got smaller.
-    const QByteArray png = encoded(photo(2000, 200), "png");
+    const QByteArray png = encodedImage(photo(2000, 200), "png");
     const QByteArray again = autoCompressImgData(png, QStringLiteral("png"), 1500);
     EXPECT_TRUE(again == png || again.startsWith("\x89PNG"));
     // Data that does not decode comes back as it was.

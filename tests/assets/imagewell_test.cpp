@@ -12,15 +12,6 @@ using namespace zunds::test;
 
 namespace {
 
-QString padded(const QString &path, qint64 size, const char *format = "png")
-{
-    writeImage(path, QSize(4, 4), format);
-    QFile file(path);
-    file.open(QIODevice::Append);
-    file.write(QByteArray(int(size - file.size()), '\0'));
-    return path;
-}
-
 struct WellRecorder
 {
     QStringList assets;
@@ -57,9 +48,9 @@ TEST(ImageWell, DragChecksByCountKindSizeAndPictureSize)
 {
     QTemporaryDir dir;
     auto f = [&](const char *name) { return QUrl::fromLocalFile(dir.filePath(QLatin1String(name))); };
-    padded(dir.filePath(QStringLiteral("big.gif")), 5'000'000);
-    padded(dir.filePath(QStringLiteral("over.png")), kImageWellByteLimit + 1);
-    padded(dir.filePath(QStringLiteral("limit.png")), kImageWellByteLimit);
+    paddedImage(dir.filePath(QStringLiteral("big.gif")), 5'000'000);
+    paddedImage(dir.filePath(QStringLiteral("over.png")), kImageWellByteLimit + 1);
+    paddedImage(dir.filePath(QStringLiteral("limit.png")), kImageWellByteLimit);
     writeBytes(dir.filePath(QStringLiteral("bomb.png")), decompressionBomb());
     writeBytes(dir.filePath(QStringLiteral("notes.txt")), "x");
     const struct

@@ -1,11 +1,11 @@
 #include "model/backup/backupmenu.h"
-#include "support/testfiles.h"
 #include "model/backup/backuprestore.h"
 #include "model/backup/backupsettings.h"
 #include "model/backup/backupsource.h"
 #include "model/backup/backupvault.h"
 #include "platform/preferences.h"
 #include "support/scriptedprompter.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +34,6 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10'000)
         QThread::msleep(5);
     }
     return done();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A document that records what the backups asked of it.
@@ -121,7 +115,7 @@ TEST_F(BackupVaultTest, StartCopiesTheFileAndTimerBackupsNeedUnsavedChanges)
     EXPECT_TRUE(vault.autoBackupActive());
     ASSERT_TRUE(waitUntil([&] { return changed == 1; }));
     EXPECT_EQ(files(), QStringList{QStringLiteral("My Site-2026-01-02 03_04_05.zund")});
-    EXPECT_EQ(readAll(folder() + "/" + nameAt(0)), QByteArray("saved state"));
+    EXPECT_EQ(test::readTestFile(folder() + "/" + nameAt(0)), QByteArray("saved state"));
 
     // No unsaved changes: the timer writes nothing.
     vault.runBackupSave();
@@ -133,12 +127,12 @@ TEST_F(BackupVaultTest, StartCopiesTheFileAndTimerBackupsNeedUnsavedChanges)
     ASSERT_EQ(source.written.size(), 1);
     EXPECT_EQ(QFileInfo(source.written.first()).absolutePath(), folder());
     EXPECT_EQ(files(), (QStringList{nameAt(0), nameAt(1)}));
-    EXPECT_EQ(readAll(folder() + "/" + nameAt(1)), QByteArray("current state"));
+    EXPECT_EQ(test::readTestFile(folder() + "/" + nameAt(1)), QByteArray("current state"));
 
     // The document is only read: its path, saved state and file are unchanged.
     EXPECT_EQ(source.path, dir.filePath(QStringLiteral("work/My Site.zund")));
     EXPECT_TRUE(source.unsaved);
-    EXPECT_EQ(readAll(source.path), QByteArray("saved state"));
+    EXPECT_EQ(test::readTestFile(source.path), QByteArray("saved state"));
 
     const QList<BackupEntry> entries = vault.getAllBackupsForProject();
     ASSERT_EQ(entries.size(), 2);
@@ -184,7 +178,7 @@ TEST_F(BackupVaultTest, AFailedOrRunningBackupLeavesNothingBehind)
     EXPECT_EQ(failed, QStringList{QStringLiteral("The canvas did not answer.")});
     EXPECT_TRUE(files().isEmpty()) << files().join(", ").toStdString();
     EXPECT_TRUE(source.unsaved);
-    EXPECT_EQ(readAll(source.path), QByteArray("saved state"));
+    EXPECT_EQ(test::readTestFile(source.path), QByteArray("saved state"));
 
     // A write that waits for the canvas is not started twice, and shows no
     // file until it completes.
@@ -330,8 +324,8 @@ TEST(BackupRestoreTest, RestoreNeverOverwritesTheOpenProject)
     RestoreResult r = restoreBackupFile(backup, open, open, [] { return QStringLiteral("UUID-1"); });
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.destination, dir.filePath(QStringLiteral("work/Site backup-UUID-1.zund")));
-    EXPECT_EQ(readAll(r.destination), QByteArray("backup"));
-    EXPECT_EQ(readAll(open), QByteArray("open project"));
+    EXPECT_EQ(test::readTestFile(r.destination), QByteArray("backup"));
+    EXPECT_EQ(test::readTestFile(open), QByteArray("open project"));
 
     // Another file at the chosen path is replaced.
     const QString other = dir.filePath(QStringLiteral("work/Other.zund"));
@@ -341,7 +335,7 @@ TEST(BackupRestoreTest, RestoreNeverOverwritesTheOpenProject)
     QString opened;
     r = restoreBackup(backup, other, open, prompter, [&](const QString &p) { opened = p; });
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(readAll(other), QByteArray("backup"));
+    EXPECT_EQ(test::readTestFile(other), QByteArray("backup"));
     EXPECT_EQ(opened, other);
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown.at(0).title, QStringLiteral("Open Restored Project"));

@@ -1,11 +1,11 @@
 #include "model/archive/archivevalue.h"
-#include "support/testfiles.h"
 #include "model/package/projectpackage.h"
 #include "model/project/projectreader.h"
 #include "model/project/projectstate.h"
 #include "model/project/projectwriter.h"
 #include "model/text/escaping.h"
 #include "support/scriptedprompter.h"
+#include "support/testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,6 @@ namespace {
 using archive::Value;
 
 using test::writeFile;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 Value assetRecord(const QString &path, bool embedded)
 {
@@ -128,11 +122,11 @@ TEST_F(PackageTest, WritesTheLayoutAndMarksCopiedAssetsMissing)
     EXPECT_EQ(entries(d + "/assets"), (QStringList{"linked image.png", "photo.jpg"}));
     EXPECT_EQ(entries(d + "/project-attachments"), QStringList{"terms.pdf"});
     EXPECT_EQ(entries(d + "/page-attachments"), QStringList{"menu.pdf"});
-    EXPECT_EQ(readAll(document), savedBytes); // the project itself is never changed
+    EXPECT_EQ(test::readTestFile(document), savedBytes); // the project itself is never changed
 
     // Two different files named "linked image.png": the later one (the page
     // image) is in the package, and the clash is reported, not hidden.
-    EXPECT_EQ(readAll(d + "/assets/linked image.png"), pageOnly.toUtf8());
+    EXPECT_EQ(test::readTestFile(d + "/assets/linked image.png"), pageOnly.toUtf8());
     EXPECT_EQ(report.collisions, QStringList{"assets/linked image.png"});
     EXPECT_TRUE(report.failedCopies.isEmpty());
     QStringList outsideFiles = report.outsideFiles;
@@ -209,7 +203,7 @@ TEST_F(PackageTest, RefusalsAndQuestionsLeaveEverythingInPlace)
         prompter.questionAnswers = {true, true};
         EXPECT_EQ(processGenerateProjectPackage(request(work), prompter).outcome,
                   PackageReport::Outcome::Refused);
-        EXPECT_EQ(readAll(document), savedBytes);
+        EXPECT_EQ(test::readTestFile(document), savedBytes);
     }
     // A folder of other files is replaced only when the user agrees.
     const QString busy = root.filePath(QStringLiteral("share/Busy"));
@@ -220,7 +214,7 @@ TEST_F(PackageTest, RefusalsAndQuestionsLeaveEverythingInPlace)
         EXPECT_EQ(processGenerateProjectPackage(request(busy), prompter).outcome,
                   PackageReport::Outcome::Cancelled);
         EXPECT_EQ(prompter.shown.last().kind, QStringLiteral("question"));
-        EXPECT_EQ(readAll(busy + "/diary.txt"), QByteArray("mine"));
+        EXPECT_EQ(test::readTestFile(busy + "/diary.txt"), QByteArray("mine"));
     }
     // An earlier package of this project is replaced without asking.
     {

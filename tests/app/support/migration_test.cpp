@@ -1,5 +1,4 @@
 #include "app/delegate/archivedlists.h"
-#include "support/testfiles.h"
 #include "app/delegate/supportfolder.h"
 #include "app/support/migrationprefs.h"
 #include "app/support/migrationrecords.h"
@@ -9,6 +8,7 @@
 #include "model/archive/keyedarchive.h"
 #include "platform/preferences.h"
 #include "support/testenvironment.h"
+#include "support/testfiles.h"
 #include "support/uitesthelpers.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +31,6 @@ QByteArray archiveOf(const QVariant &value)
     return archive::encodeKeyedArchive(archive::Value::fromVariant(value));
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every entry below a folder (links too, not followed) with a checksum of
 // its content or its link target.
 QMap<QString, QByteArray> checksums(const QString &root)
@@ -51,7 +45,7 @@ QMap<QString, QByteArray> checksums(const QString &root)
         if (info.isSymLink())
             sum = "link:" + info.symLinkTarget().toUtf8();
         else if (info.isFile())
-            sum = QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256).toHex();
+            sum = QCryptographicHash::hash(test::readTestFile(path), QCryptographicHash::Sha256).toHex();
         sums.insert(QDir(root).relativeFilePath(path), sum);
     }
     return sums;
@@ -87,7 +81,7 @@ protected:
         // Start-up's core-section copy of this bundle.
         for (const char *name : {"hero", "solo", "edited"})
             writeFile(current(QStringLiteral("core-zunds/%1/data.znd").arg(name)),
-                      readAll(bundle(QStringLiteral("zunds/%1/data.znd").arg(name))));
+                      test::readTestFile(bundle(QStringLiteral("zunds/%1/data.znd").arg(name))));
         // The user's own work in the current version.
         writeFile(current("core-zunds/edited/data.znd"), archiveOf(QVariantMap{{"name", "Edited by me"}}));
         writeFile(current("zunds/mine/data.znd"), "my new section");
@@ -196,18 +190,18 @@ TEST_F(MigrationTest, OldEntriesAreAddedAndNothingCurrentOrOldIsLost)
     changed.sort();
     EXPECT_EQ(changed, (QStringList{"core-zunds/hero/data.znd", "data/custom-classes.dat", "data/fonts.dat",
                                     "data/icon-library.dat", "data/icon-sets.dat", "fesks/installedFesks.plist"}));
-    EXPECT_EQ(readAll(current("data/localfonts.dat")), "my local fonts");
-    EXPECT_EQ(readAll(current("zunds/mine/data.znd")), "my new section");
-    EXPECT_EQ(readAll(current("fonts/Brand.woff2")), "my current font");
-    EXPECT_EQ(readAll(current("templates/shared/data.zundpt")), "current template");
+    EXPECT_EQ(test::readTestFile(current("data/localfonts.dat")), "my local fonts");
+    EXPECT_EQ(test::readTestFile(current("zunds/mine/data.znd")), "my new section");
+    EXPECT_EQ(test::readTestFile(current("fonts/Brand.woff2")), "my current font");
+    EXPECT_EQ(test::readTestFile(current("templates/shared/data.zundpt")), "current template");
 
     // Added: what the current folder did not have.
-    EXPECT_EQ(readAll(current("zunds/banner/assets/img.png")), QByteArray(3000, 'p'));
-    EXPECT_EQ(readAll(current("fonts/Extra.woff2")), "extra font");
-    EXPECT_EQ(readAll(current("templates/landing/data.zundpt")), "landing");
-    EXPECT_EQ(readAll(current("site-templates/shop.zex/template.zund")), "shop");
-    EXPECT_EQ(readAll(current("themes/dark.zundstheme")), "theme");
-    EXPECT_EQ(readAll(current("fesks/installedFesks.plist")), "old index");
+    EXPECT_EQ(test::readTestFile(current("zunds/banner/assets/img.png")), QByteArray(3000, 'p'));
+    EXPECT_EQ(test::readTestFile(current("fonts/Extra.woff2")), "extra font");
+    EXPECT_EQ(test::readTestFile(current("templates/landing/data.zundpt")), "landing");
+    EXPECT_EQ(test::readTestFile(current("site-templates/shop.zex/template.zund")), "shop");
+    EXPECT_EQ(test::readTestFile(current("themes/dark.zundstheme")), "theme");
+    EXPECT_EQ(test::readTestFile(current("fesks/installedFesks.plist")), "old index");
     EXPECT_EQ(readArchivedArray(current("data/fonts.dat")), QVariantList{"Old Font"});
     EXPECT_FALSE(QFileInfo::exists(current("data/other.dat")));
     EXPECT_FALSE(QFileInfo::exists(current("fonts/Five.woff2")));
