@@ -87,12 +87,7 @@ int main(int argc, char **argv)
         " var h = document.createElement('h2'); h.id = 'heading'; h.textContent = 'Hello';"
         " zund.appendChild(h); page.appendChild(zund); document.getElementById('doc-root').appendChild(page);"
         " Zunds.selection.select(h); window.__benchReady = true; })();"));
-    bool ready = false;
-    if (!bench::waitFor([&] {
-            view.evaluate(QStringLiteral("window.__benchReady === true"),
-                          [&ready](const QVariant &v) { ready = v.toBool(); });
-            return ready;
-        }))
+    if (!bench::waitForPage(view, QStringLiteral("window.__benchReady === true")))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -46,6 +47,17 @@ inline bool waitFor(const std::function<bool()> &done)
         loop.exec();
     }
     return done();
+}
+
+// Asks the page until the script's value is true (at most 30 s); whether it was.
+inline bool waitForPage(WebCanvasView &view, const QString &script)
+{
+    // Answers can still arrive after the wait ends: they write into shared state.
+    auto yes = std::make_shared<bool>(false);
+    return waitFor([&] {
+        view.evaluate(script, [yes](const QVariant &v) { *yes = v.toBool(); });
+        return *yes;
+    });
 }
 
 // One round trip to the page, so it has finished with what came before.

@@ -95,12 +95,7 @@ int main(int argc, char **argv)
         " document.getElementById('doc-root').appendChild(page);"
         " AP = '1'; if (Zunds.undo) Zunds.undo.resetBaseline();"
         " Zunds.selection.select(document.getElementById('z100')); window.__benchReady = true; })();"));
-    bool ready = false;
-    if (!bench::waitFor([&] {
-            view.evaluate(QStringLiteral("window.__benchReady === true"),
-                          [&ready](const QVariant &v) { ready = v.toBool(); });
-            return ready;
-        }))
+    if (!bench::waitForPage(view, QStringLiteral("window.__benchReady === true")))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
