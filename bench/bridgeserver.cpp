@@ -67,6 +67,21 @@ public:
     }
 };
 
+// One request on its own connection; the whole reply (empty when the
+// connection failed).
+QByteArray oneExchange(quint16 port, const QByteArray &request)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return {};
+    socket.write(request);
+    QByteArray reply;
+    while (socket.waitForReadyRead(5000))
+        reply += socket.readAll();
+    return reply;
+}
+
 int roundOfRequests(quint16 port, const QByteArray &request)
 {
     std::atomic_int answered{0};
@@ -74,14 +89,7 @@ int roundOfRequests(quint16 port, const QByteArray &request)
     for (int c = 0; c < kClients; ++c) {
         clients.emplace_back([&, c] {
             for (int i = c; i < kRequestsPerRound; i += kClients) {
-                QTcpSocket socket;
-                socket.connectToHost(QHostAddress::LocalHost, port);
-                if (!socket.waitForConnected(5000))
-                    continue;
-                socket.write(request);
-                QByteArray reply;
-                while (socket.waitForReadyRead(5000))
-                    reply += socket.readAll();
+                const QByteArray reply = oneExchange(port, request);
                 if (reply.startsWith("HTTP/1.1 200"))
                     ++answered;
             }
@@ -235,14 +243,7 @@ int roundServingMainThread(quint16 port, const QByteArray &request)
     for (int c = 0; c < kClients; ++c) {
         clients.emplace_back([&, c] {
             for (int i = c; i < kRequestsPerRound; i += kClients) {
-                QTcpSocket socket;
-                socket.connectToHost(QHostAddress::LocalHost, port);
-                if (!socket.waitForConnected(5000))
-                    continue;
-                socket.write(request);
-                QByteArray reply;
-                while (socket.waitForReadyRead(5000))
-                    reply += socket.readAll();
+                const QByteArray reply = oneExchange(port, request);
                 if (reply.startsWith("HTTP/1.1 200") && reply.contains("\"ok\":true"))
                     ++answered;
             }
