@@ -107,7 +107,7 @@ void HostedFontSheets::build(const QStringList &installedEntries, const QString 
         QMetaObject::invokeMethod(this, finish, Qt::QueuedConnection);
         return;
     }
-    auto fileDone = [this, work, finish](const QUrl &url, const FontFetcher::Result &r) {
+    auto fileDone = [work, finish](const QUrl &url, const FontFetcher::Result &r) {
         if (r.ok)
             work->files.insert(url, FontFetcher::cacheFileNameFor(url));
         else

@@ -113,7 +113,7 @@ TEST(ClassCSSText, EveryWhiteSpaceBeforeAPieceCountsTheSame)
     // A form feed or vertical tab before "@…" is trimmed off the name, so the
     // first reading must treat it as white space too, or the saved text reads
     // back as a different (opaque) piece.
-    for (const QString lead : {QStringLiteral("\f"), QStringLiteral("\v"), QStringLiteral(" \f\n")}) {
+    for (const QString &lead : {QStringLiteral("\f"), QStringLiteral("\v"), QStringLiteral(" \f\n")}) {
         const QString text = lead + QStringLiteral("@medi.x{a:b;}.y{c:d;}");
         for (int breakpoint = 1; breakpoint <= 4; ++breakpoint) {
             const ClassCSSCapture first = captureClassCSS(text, breakpoint);

@@ -345,7 +345,8 @@ EdgePanel::EdgePanel(QWidget *parent) : ElementsPanel(parent)
     m_widthField->setObjectName(QStringLiteral("edgeWidthField"));
     m_heightField = field();
     m_heightField->setObjectName(QStringLiteral("edgeHeightField"));
-    for (auto [edit, property] : {std::pair{m_widthField, "width"}, std::pair{m_heightField, "height"}}) {
+    for (auto [sizeField, property] : {std::pair{m_widthField, "width"}, std::pair{m_heightField, "height"}}) {
+        QLineEdit *edit = sizeField; // lambdas below capture it by name
         const QString prop = QString::fromLatin1(property);
         auto *box = new QWidget(this);
         auto *layout = new QHBoxLayout(box);
