@@ -204,7 +204,8 @@ bool siteTemplatePreview::previewSiteTemplate(const QString &templatePath)
     show();
     raise();
     const QString previewFolder = folder + QStringLiteral("/preview");
-    if (previewFolder == m_previewFolder && m_view->url() == previewURL())
+    // Every preview has the same address; the folder behind it tells them apart.
+    if (previewFolder == m_previewFolder && m_view->url().isValid())
         return true;
     m_previewFolder = previewFolder;
     static_cast<SitePreviewFiles *>(m_files)->setFolder(previewFolder);
@@ -221,6 +222,8 @@ bool siteTemplatePreview::previewSiteTemplate(const QString &templatePath)
 
 void siteTemplatePreview::closeSiteTemplatePreview()
 {
+    m_noteTimer->stop();
+    m_note->hide();
     hide();
     if (searchEnabled)
         searchEnabled(true);

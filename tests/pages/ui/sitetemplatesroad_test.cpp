@@ -159,6 +159,18 @@ TEST(SiteTemplatesRoad, anExportedSiteTemplateIsPreviewedThenStartsANewProjectWi
     EXPECT_EQ(view.url(), shown);
     EXPECT_TRUE(sitePreviewEvaluate(view, QStringLiteral("document.body.innerText")).toString().contains("Welcome home"));
 
+    // The note hides by itself. Closed and chosen again, the loaded preview
+    // shows at once: no reload, no note.
+    EXPECT_TRUE(waitUntil([&] { return preview->previewNote()->isHidden(); }));
+    preview->findChild<QPushButton *>(QStringLiteral("closePreviewBtn"))->click();
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_TRUE(sheet->searchField()->isEnabled());
+    loaded = false;
+    sheet->selectSiteTemplate();
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(preview->previewNote()->isVisible());
+    EXPECT_FALSE(preview->previewLoading());
+
     // Open: a new project without a file, with the template's pages, class
     // and swatch.
     const QString before = window.document().activeOpenProjectID();
@@ -183,6 +195,15 @@ TEST(SiteTemplatesRoad, anExportedSiteTemplateIsPreviewedThenStartsANewProjectWi
         brand = brand || (swatch && swatch->swatchName() == QLatin1String("Brand") && swatch->swatchID() == "57");
     EXPECT_TRUE(brand);
     EXPECT_TRUE(files.hasUnsavedChanges());
+    EXPECT_FALSE(loaded);
+
+    // Outside start mode a tile offers no select button.
+    pages.host().openNewPageSheet();
+    ASSERT_TRUE(sheet->isVisible());
+    ASSERT_GE(sheet->grid()->count(), 2);
+    hoverTemplateTile(*sheet, 1);
+    EXPECT_FALSE(sheet->tileSelectButton()->isVisible());
+    EXPECT_FALSE(sheet->tileDeleteButton()->isVisible());
 }
 
 TEST(SiteTemplatesRoad, aPageTemplatePackageOpenedFromFileInstallsAfterAskingAndMakesAPage)
