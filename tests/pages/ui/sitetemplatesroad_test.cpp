@@ -272,6 +272,13 @@ TEST(SiteTemplatesRoad, aPageTemplatePackageOpenedFromFileInstallsAfterAskingAnd
     const QList<pageTemplate> templates = pageTemplateSource().pageTemplates();
     ASSERT_EQ(templates.size(), 1);
     EXPECT_TRUE(templates.first().path.startsWith(supportFolderPath() + QStringLiteral("/templates/Team/")));
+    // Page > Update Page Template Library rewrites its thumbnail.
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    QAction *update = menu->actionForCommand(QStringLiteral("updatePageTemplateLibrary"));
+    ASSERT_NE(update, nullptr);
+    update->trigger();
+    EXPECT_EQ(prompter.shown.last().message, QStringLiteral("The page template library has been updated (1 templates)."));
     std::optional<NewPageRequest> request = pageTemplateSource().readPageTemplate(templates.first());
     ASSERT_TRUE(request);
     request->insert(QStringLiteral("Name"), QStringLiteral("Team"));
