@@ -66,6 +66,12 @@ public:
     }
     // A dropped file becomes a project attachment (the user agreed). Stand-in: nothing.
     virtual void addItemToProjAttchments(const QString &path) { Q_UNUSED(path); }
+    // t34b: an uninstalled section or template leaves the installed-products
+    // log (user default "installedProducts"): its first entry whose `path` is
+    // the folder goes. Works on the user defaults until the component system
+    // takes it over.
+    virtual void removeInstalledProductLog(const QString &path);
+    // t34b end
 };
 
 // The record of an installed component, or an empty map.
@@ -73,6 +79,11 @@ QVariantMap installedFeskRecord(const QVariantList &records, const QString &fesk
 // Reads a data.fesk file (a keyed archive of a dictionary); nothing when it
 // is missing, damaged or not a dictionary.
 std::optional<QVariantMap> readFeskDataFile(const QString &path);
+
+// t34b: the installed-products log without its first entry whose `path` is
+// `path` (compared as clean absolute paths); `removed` tells whether one went.
+QVariantList withoutInstalledProduct(const QVariantList &log, const QString &path, bool *removed = nullptr);
+// t34b end
 
 inline ComponentHooks &componentHooks() { return NeighbourHook<ComponentHooks>::get(); }
 

@@ -3,7 +3,9 @@
 
 #include "components/feskpaths.h"
 #include "model/archive/keyedarchive.h"
+#include "platform/preferences.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <QLoggingCategory>
@@ -85,5 +87,36 @@ void ComponentHooks::searchStoreForMissingFesk(const QString &storeID, std::func
     if (done)
         done(QVariantMap{{QStringLiteral("response"), false}});
 }
+
+// t34b: the installed-products log
+QVariantList withoutInstalledProduct(const QVariantList &log, const QString &path, bool *removed)
+{
+    if (removed)
+        *removed = false;
+    const QString wanted = QDir::cleanPath(path);
+    QVariantList out = log;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QString stored = out.at(i).toMap().value(QStringLiteral("path")).toString();
+        if (!wanted.isEmpty() && QDir::cleanPath(stored) == wanted) {
+            out.removeAt(i);
+            if (removed)
+                *removed = true;
+            break;
+        }
+    }
+    return out;
+}
+
+void ComponentHooks::removeInstalledProductLog(const QString &path)
+{
+    // Read afresh: another window may have changed the log.
+    Preferences prefs;
+    bool removed = false;
+    const QVariantList log =
+        withoutInstalledProduct(prefs.arrayValue(QStringLiteral("installedProducts")), path, &removed);
+    if (removed)
+        prefs.setArray(QStringLiteral("installedProducts"), log);
+}
+// t34b end
 
 } // namespace zunds

@@ -1,6 +1,8 @@
 // Pages copied in the navigator and pasted into the same or another project.
 #include "pages/pagesclipboard.h"
 
+#include "code/codepagehooks.h"
+
 #include "interactions/interactionhooks.h"
 #include "model/archive/plainplist.h"
 #include "model/freenames.h"
@@ -200,10 +202,17 @@ bool PagesClipboard::copyAnswered(const QStringList &pageIDs, const QVariant &an
         const QVariantMap e = element.toMap();
         const QString id = e.value(QStringLiteral("id")).toString();
         const pageObjPtr page = getPageObjWithID(id, m_pages.pages());
-        const QVariantMap payload =
+        QVariantMap payload =
             QJsonDocument::fromJson(e.value(QStringLiteral("payload")).toString().toUtf8()).toVariant().toMap();
         if (!page || payload.isEmpty())
             continue;
+        // A code page's own code names the resources it uses.
+        if (page->type() == QLatin1String("code")) {
+            const QVariantMap found = codePageHooks().collectPageCodeResources(id, page->pageCode());
+            for (const char *key : {"assets", "classes", "interactions"})
+                if (!found.value(QLatin1String(key)).toList().isEmpty())
+                    payload.insert(QLatin1String(key), found.value(QLatin1String(key)));
+        }
         std::optional<QVariantMap> entry = createZundsObjPasteBoardData(payload, *source);
         if (!entry)
             continue;

@@ -5,6 +5,7 @@
 #include "classes/classcsstext.h"
 #include "classes/classsystemhooks.h"
 #include "colours/colourhooks.h"
+#include "components/componenthooks.h"
 #include "colours/swatchcss.h"
 #include "fonts/fonthooks.h"
 #include "model/archive/keyedarchive.h"
@@ -460,7 +461,14 @@ bool writeSiteTemplate(const QString &folder, const QString &projectFile, const 
 bool removeLibraryTemplate(const QString &supportFolder, const pageTemplate &entry)
 {
     const QString folder = libraryTemplateFolder(supportFolder, entry);
-    return !folder.isEmpty() && QDir(folder).removeRecursively();
+    if (folder.isEmpty() || !QDir(folder).removeRecursively())
+        return false;
+    // An installed template leaves the installed-products log with its folder
+    // (logged under the library path, which may differ from the canonical one).
+    componentHooks().removeInstalledProductLog(QFileInfo(entry.path).absolutePath());
+    if (QFileInfo(entry.path).absolutePath() != folder)
+        componentHooks().removeInstalledProductLog(folder);
+    return true;
 }
 
 int updatePageTemplateLibrary(const QString &supportFolder)

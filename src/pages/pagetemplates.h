@@ -90,7 +90,8 @@ QList<pageTemplate> listSiteTemplates(const QString &supportFolder);
 // entries and for anything outside the support folder's `templates`,
 // `site-templates` and `site-templates-core` (one level below them).
 QString libraryTemplateFolder(const QString &supportFolder, const pageTemplate &entry);
-// Removes that folder; false when there is none or it stays.
+// Removes that folder and then its entry of the installed-products log;
+// false when there is no folder or it stays (the entry stays with it).
 bool removeLibraryTemplate(const QString &supportFolder, const pageTemplate &entry);
 // Rewrites the thumbnail of every library page template as JPEG (quality 70)
 // under `thumb` and `previewImage`; templates without a readable data file

@@ -197,33 +197,37 @@ bool extractEntry(zip_t *archive, const Entry &entry, const QString &destination
 
 } // namespace
 
-QString unpackSectionPackage(const QString &packagePath, const QString &targetFolder, QString *error,
-                             const PackageLimits &limits)
+namespace {
+
+// Opens an outside package and checks every entry before anything is
+// written: names, links and special files, counts and sizes. The archive
+// stays open for the caller (nullptr, with the reason, when refused).
+zip_t *openCheckedPackage(const QString &packagePath, const PackageLimits &limits, QList<Entry> *entries,
+                          QString *error)
 {
     const QFileInfo info(packagePath);
     if (!info.isFile()) {
         fail(error, QStringLiteral("%1 can't be read.").arg(packagePath));
-        return {};
+        return nullptr;
     }
     if (info.size() > limits.maxArchiveSize) {
-        fail(error, QStringLiteral("%1 is too large to be a section package.").arg(info.fileName()));
-        return {};
+        fail(error, QStringLiteral("%1 is too large to be a package.").arg(info.fileName()));
+        return nullptr;
     }
     int code = 0;
     zip_t *archive = zip_open(QFile::encodeName(packagePath).constData(), ZIP_RDONLY, &code);
     if (!archive) {
         fail(error, QStringLiteral("%1 is not a readable package.").arg(info.fileName()));
-        return {};
+        return nullptr;
     }
-    auto closeAndFail = [&](const QString &why) {
+    auto closeAndFail = [&](const QString &why) -> zip_t * {
         zip_discard(archive);
         fail(error, why);
-        return QString();
+        return nullptr;
     };
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0 || count > limits.maxEntries)
         return closeAndFail(QStringLiteral("%1 holds too many entries.").arg(info.fileName()));
-    QList<Entry> entries;
     zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
@@ -249,8 +253,26 @@ QString unpackSectionPackage(const QString &packagePath, const QString &targetFo
         total += size;
         if (qint64(total) > limits.maxTotalSize)
             return closeAndFail(QStringLiteral("%1 unpacks to more than is allowed.").arg(info.fileName()));
-        entries.append({zip_uint64_t(i), name, size, name.endsWith(QLatin1Char('/'))});
+        entries->append({zip_uint64_t(i), name, size, name.endsWith(QLatin1Char('/'))});
     }
+    return archive;
+}
+
+} // namespace
+
+QString unpackSectionPackage(const QString &packagePath, const QString &targetFolder, QString *error,
+                             const PackageLimits &limits)
+{
+    const QFileInfo info(packagePath);
+    QList<Entry> entries;
+    zip_t *archive = openCheckedPackage(packagePath, limits, &entries, error);
+    if (!archive)
+        return {};
+    auto closeAndFail = [&](const QString &why) {
+        zip_discard(archive);
+        fail(error, why);
+        return QString();
+    };
     // The section may sit at the top of the archive or inside one top folder.
     QString prefix;
     bool found = false;
@@ -294,5 +316,42 @@ QString unpackSectionPackage(const QString &packagePath, const QString &targetFo
     }
     return sectionFolder;
 }
+
+// t34b: outside packages of other kinds (page and site templates)
+std::optional<QList<PackageEntryInfo>> listPackageEntries(const QString &packagePath, QString *error,
+                                                          const PackageLimits &limits)
+{
+    QList<Entry> entries;
+    zip_t *archive = openCheckedPackage(packagePath, limits, &entries, error);
+    if (!archive)
+        return std::nullopt;
+    zip_discard(archive);
+    QList<PackageEntryInfo> out;
+    for (const Entry &e : std::as_const(entries))
+        out.append({e.name, qint64(e.size), e.isDir});
+    return out;
+}
+
+bool unpackPackageEntries(const QString &packagePath, const QString &targetFolder,
+                          const std::function<bool(const QString &name)> &keep, QString *error,
+                          const PackageLimits &limits)
+{
+    QList<Entry> entries;
+    zip_t *archive = openCheckedPackage(packagePath, limits, &entries, error);
+    if (!archive)
+        return false;
+    for (const Entry &e : std::as_const(entries)) {
+        if (e.isDir || (keep && !keep(e.name)))
+            continue;
+        QString why;
+        if (!extractEntry(archive, e, targetFolder + QLatin1Char('/') + e.name, &why)) {
+            zip_discard(archive);
+            return fail(error, why);
+        }
+    }
+    zip_discard(archive);
+    return true;
+}
+// t34b end
 
 } // namespace zunds

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 namespace zunds {
 
@@ -39,5 +43,26 @@ const QStringList &sectionAssetSuffixes();
 // the folder that holds the unpacked section, or "" with the reason.
 QString unpackSectionPackage(const QString &packagePath, const QString &targetFolder, QString *error,
                              const PackageLimits &limits = {});
+
+// t34b: outside packages of other kinds
+// One entry of an outside package, as the archive names it.
+struct PackageEntryInfo
+{
+    QString name; // relative; folders end in "/"
+    qint64 size = 0;
+    bool isDir = false;
+};
+// The entries of an outside package after the checks unpackSectionPackage
+// makes (names, links, special files, counts, sizes); nothing, with the
+// reason, when the package is refused as a whole.
+std::optional<QList<PackageEntryInfo>> listPackageEntries(const QString &packagePath, QString *error,
+                                                          const PackageLimits &limits = {});
+// Writes the plain files of a checked package that `keep` accepts (by their
+// archive name) below `targetFolder`, an empty private folder. Nothing is
+// written when the package is refused; false with the reason.
+bool unpackPackageEntries(const QString &packagePath, const QString &targetFolder,
+                          const std::function<bool(const QString &name)> &keep, QString *error,
+                          const PackageLimits &limits = {});
+// t34b end
 
 } // namespace zunds

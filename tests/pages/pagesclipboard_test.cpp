@@ -1,6 +1,7 @@
 // Pages copied in the navigator and pasted: the clipboard format, the
 // duplicate in the same project, the merge into another project, and the
 // checks a pasted page record goes through.
+#include "code/codepagehooks.h"
 #include "model/archive/plainplist.h"
 #include "pages/pagenames.h"
 #include "pages/pagesclipboard.h"
@@ -274,4 +275,47 @@ TEST(PagesClipboard, clipboardContentThatIsNoPagesCopyIsIgnored)
     board.writeData(kPagesClipboardType, bytes(QVariantList{entry}));
     EXPECT_EQ(b.clipboard->paste(), PagesClipboard::PasteResult::Nothing);
     EXPECT_EQ(b.fixture.state.pageData.size(), 1);
+}
+
+namespace {
+
+// The code-page scan of the code-page subsystem, as a fake that finds one class.
+struct PagesClipCodeScan : CodePageHooks
+{
+    QStringList scanned;
+    QVariantMap collectPageCodeResources(const QString &pageID, const QString &code) override
+    {
+        scanned << pageID + QLatin1Char(':') + code;
+        return {{"classes", QStringList{"hero"}}, {"assets", QStringList{}}};
+    }
+};
+
+} // namespace
+
+TEST(PagesClipboard, aCodePageCopiesTheResourcesItsCodeNames)
+{
+    auto scan = std::make_shared<PagesClipCodeScan>();
+    NeighbourHook<CodePageHooks>::install(scan);
+    PagesClipTestPasteboard board;
+    PagesClipProject a("AAAA1111", &board);
+    const QString code = a.fixture.addPage("Code");
+    const QString plain = a.fixture.addPage("Plain");
+    getPageObjWithID(code, a.fixture.ops().pages())->setType("code");
+    getPageObjWithID(code, a.fixture.ops().pages())->setPageCode("<h1 class=\"hero\">x</h1>");
+    // The canvas knows nothing of a code page's classes.
+    QVariantList answer;
+    for (const QString &id : {code, plain})
+        answer << QVariantMap{{"id", id},
+                              {"payload", QString::fromUtf8(QJsonDocument::fromVariant(QVariantMap{
+                                              {"items", QStringList{}}, {"classes", QStringList{}}, {"assets", QStringList{}},
+                                              {"colours", QStringList{}}, {"interactions", QStringList{}},
+                                              {"widgets", QStringList{}}, {"framework", "bootstrap5"}}).toJson())}};
+    const bool ok = a.clipboard->copyAnswered({code, plain}, answer);
+    NeighbourHook<CodePageHooks>::install(nullptr);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(scan->scanned, QStringList{code + ":<h1 class=\"hero\">x</h1>"});
+    const QVariantList data = pagesClipDecoded(board).value("data").toList();
+    ASSERT_EQ(data.size(), 2);
+    EXPECT_EQ(data.at(0).toMap().value("classes").toList().size(), 1);
+    EXPECT_TRUE(data.at(1).toMap().value("classes").toList().isEmpty());
 }

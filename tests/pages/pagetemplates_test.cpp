@@ -2,6 +2,7 @@
 #include "model/archive/keyedarchive.h"
 #include "pages/pagetemplates.h"
 #include "pages/pagetemplatesaver.h"
+#include "platform/preferences.h"
 #include "sections/sectionfile.h"
 #include "sections/sectionstring.h"
 #include "support/testenvironment.h"
@@ -420,6 +421,15 @@ TEST(PageTemplateLibrary, RemovalStaysInsideTheLibraryAndThumbnailsBecomeJPEG)
         {"page template", pageTemplate{"Hero", folder + "/data.zundpt", "template", {}}, true},
         {"site template", pageTemplate{"Shop", support.path() + "/site-templates/Shop/template.zund", "site", {}}, true},
     };
+    // Installed templates leave the installed-products log with their folder.
+    const QVariantMap unrelated{{"name", "Other.zex"}, {"URL", "https://store.test/Other.zex"},
+                                {"path", support.path() + "/templates/Other"}};
+    Preferences().setArray("installedProducts",
+                           {QVariantMap{{"name", "Hero.zex"}, {"URL", "https://store.test/Hero.zex"}, {"path", folder}},
+                            unrelated,
+                            QVariantMap{{"name", "Shop.zex"}, {"URL", "https://store.test/Shop.zex"},
+                                        {"path", support.path() + "/site-templates/Shop"}},
+                            QVariantMap{{"name", "X.zex"}, {"URL", "https://store.test/X.zex"}, {"path", outside.path()}}});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = c.entry.path;
@@ -430,6 +440,10 @@ TEST(PageTemplateLibrary, RemovalStaysInsideTheLibraryAndThumbnailsBecomeJPEG)
     }
     EXPECT_TRUE(QFileInfo::exists(outside.path() + "/data.zundpt"));
     EXPECT_TRUE(QFileInfo::exists(support.path() + "/templates/No Thumb"));
+    const QVariantList log = Preferences().arrayValue("installedProducts");
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log.at(0).toMap(), unrelated);
+    EXPECT_EQ(log.at(1).toMap().value("path").toString(), outside.path());
 }
 
 TEST(SiteTemplateFile, AddedTwiceGivesTwoFoldersBothListed)

@@ -98,6 +98,9 @@ public:
     // Installs a package file that is not a project (a section package);
     // answers false for files it does not take.
     void setPackageOpener(std::function<bool(const QString &path)> opener) { m_packageOpener = std::move(opener); }
+    // t34b: the opener set so far, so another installer can go before it
+    std::function<bool(const QString &path)> packageOpener() const { return m_packageOpener; }
+    // t34b end
     QStringList waitingFileArray() const { return m_waitingFiles; }
     void processFile(const QString &path);
     // Opens `path` in a new canvas, or selects the project already holding it.

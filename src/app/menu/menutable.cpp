@@ -124,7 +124,9 @@ std::vector<MenuSpec> buildTable()
               item(4, "Page Guides", "togglePageGuides", QKeySequence(Ctrl | Qt::Key_Semicolon), Check),
               item(5, "Duplicate", "duplicatePage", {}, Sep), item(6, "Delete", "deletePage"),
               item(7, "Multi Delete", "multiDeletePages"),
-              item(8, "Add To Template Library", "addPageToTemplateLibrary", {}, Sep)}));
+              item(8, "Add To Template Library", "addPageToTemplateLibrary", {}, Sep),
+              // t34b: library maintenance; the localisation's Page tags end at 8
+              item(-1, "Update Page Template Library", "updatePageTemplateLibrary")}));
     t.push_back(
         menu("zundMenu", "", "Zund", true,
              {sub(0, "Select", "selectZundMenu"), sub(1, "Move", "moveZundMenu"),

@@ -5,6 +5,7 @@
 #include "pages/pagenames.h"
 #include "pages/pageoperations.h"
 #include "pages/pagetemplates.h"
+#include "pages/ui/sitetemplatepreview.h"
 #include "platform/supportpaths.h"
 
 #include <QCheckBox>
@@ -12,11 +13,13 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -95,7 +98,42 @@ newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(par
     m_grid->setMovement(QListView::Static);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setWordWrap(true);
-    right->addWidget(m_grid, 1);
+    // The grid and a site template's preview share one place.
+    m_gridStack = new QStackedWidget(gridContainer);
+    m_gridStack->addWidget(m_grid);
+    m_preview = new siteTemplatePreview(m_gridStack);
+    m_gridStack->addWidget(m_preview);
+    m_preview->searchEnabled = [this](bool enabled) {
+        m_search->setEnabled(enabled);
+        if (enabled)
+            m_gridStack->setCurrentWidget(m_grid);
+    };
+    m_preview->openTemplate = [this](const QString &path) { openTemplate(path); };
+    right->addWidget(m_gridStack, 1);
+    // A hovered tile's controls float over it.
+    m_tileControls = new QWidget(m_grid->viewport());
+    m_tileControls->setObjectName(QStringLiteral("tileControls"));
+    auto *controls = new QHBoxLayout(m_tileControls);
+    controls->setContentsMargins(4, 4, 4, 4);
+    m_tileSelect = new QToolButton(m_tileControls);
+    m_tileSelect->setObjectName(QStringLiteral("selectPageBtn"));
+    m_tileSelect->setText(tr("Select"));
+    m_tileDelete = new QToolButton(m_tileControls);
+    m_tileDelete->setObjectName(QStringLiteral("deleteBtn"));
+    m_tileDelete->setText(QStringLiteral("✕"));
+    m_tileDelete->setToolTip(tr("Delete"));
+    controls->addWidget(m_tileSelect);
+    controls->addStretch(1);
+    controls->addWidget(m_tileDelete);
+    m_tileControls->hide();
+    m_grid->viewport()->setMouseTracking(true);
+    m_grid->viewport()->installEventFilter(this);
+    connect(m_tileSelect, &QToolButton::clicked, this, [this] { selectTile(m_hoveredRow); });
+    connect(m_tileDelete, &QToolButton::clicked, this, [this] {
+        const int row = m_hoveredRow;
+        m_tileControls->hide();
+        deleteTemplate(row);
+    });
     m_noResults = new QLabel(tr("Sorry no results found."), gridContainer);
     m_noResults->setAlignment(Qt::AlignCenter);
     m_noResults->hide();
@@ -106,6 +144,13 @@ newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(par
     connect(m_grid, &QListWidget::itemActivated, this, [this] {
         if (m_pages.firstPageFlag)
             createNewPage();
+    });
+    // In start mode a click on a site template shows its preview.
+    connect(m_grid, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const int row = item ? item->data(kEntryRole).toInt() : -1;
+        if (m_pages.firstPageFlag && row >= 0 && row < m_feed.size() &&
+            m_feed.at(row).item.type == QLatin1String("site"))
+            selectSiteTemplate();
     });
     connect(m_grid, &QListWidget::itemDoubleClicked, this, [this] { createNewPage(); });
     // A library template's tile can be removed from its context menu.
@@ -272,6 +317,8 @@ QList<newPageSheet::Entry> newPageSheet::sourceList() const
 
 void newPageSheet::showList(const QList<Entry> &entries)
 {
+    m_tileControls->hide();
+    m_hoveredRow = -1;
     m_feed = entries;
     m_grid->clear();
     for (int i = 0; i < entries.size(); ++i) {
@@ -307,6 +354,7 @@ void newPageSheet::setSideBarAlignment()
 
 void newPageSheet::resetViewVariables()
 {
+    m_preview->closeSiteTemplatePreview();
     m_name->clear();
     m_search->clear();
     m_type->setCurrentIndex(0);
@@ -341,6 +389,8 @@ void newPageSheet::setPageType(bool newPage)
 
 void newPageSheet::setProjectStartTemplateType(int type)
 {
+    if (m_preview->isVisible())
+        m_preview->closeSiteTemplatePreview();
     m_startTemplateType = type;
     m_search->setPlaceholderText(tr("Search Templates"));
     showList(sourceList());
@@ -385,10 +435,9 @@ void newPageSheet::createNewPage()
     const QString pageID = generateUniquePageID(m_pages.pages());
     const SheetOptions o = options();
     const QString suffix = m_extension->currentText().toLower();
-    // A site template opens as a new project of its own.
+    // A site template is previewed first, then opens as a new project of its own.
     if (entry.item.type == QLatin1String("site")) {
-        if (pageTemplateSource().openSiteTemplate(entry.item) && closeSheet)
-            closeSheet();
+        selectSiteTemplate();
         return;
     }
     NewPageRequest request;
@@ -444,5 +493,92 @@ void newPageSheet::mousePressEvent(QMouseEvent *event)
     // Clicks on the panel never reach the canvas behind it.
     event->accept();
 }
+
+// t34b: site template preview and tile hover controls
+void newPageSheet::selectSiteTemplate()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || row >= m_feed.size() || m_feed.at(row).item.type != QLatin1String("site"))
+        return;
+    const QString path = m_feed.at(row).item.path;
+    m_search->setEnabled(false);
+    if (m_preview->previewSiteTemplate(path)) {
+        m_gridStack->setCurrentWidget(m_preview);
+        return;
+    }
+    openTemplate(path);
+}
+
+void newPageSheet::openTemplate(const QString &templatePath)
+{
+    m_search->setEnabled(true);
+    m_gridStack->setCurrentWidget(m_grid);
+    pageTemplate entry;
+    entry.type = QStringLiteral("site");
+    entry.path = templatePath;
+    if (!pageTemplateSource().openSiteTemplate(entry))
+        return;
+    // Start mode ends here: the opened template needs no first page, and the
+    // quick start sets it up instead of the new-project window.
+    m_pages.firstPageFlag = false;
+    if (closeSheet)
+        closeSheet();
+}
+
+void newPageSheet::showTileControls(int row)
+{
+    m_hoveredRow = row;
+    const bool start = m_pages.firstPageFlag;
+    const Entry *entry = row >= 0 && row < m_feed.size() ? &m_feed.at(row) : nullptr;
+    const bool deletable = entry && entry->pageID.isEmpty() && entry->item.path != QLatin1String("No Path") &&
+                           !entry->item.path.startsWith(QLatin1String("http"));
+    // The select button shows in start mode; the delete button never on the first tile.
+    m_tileSelect->setVisible(entry && start);
+    m_tileDelete->setVisible(entry && row != 0 && deletable);
+    QListWidgetItem *item = m_grid->item(row);
+    if (!entry || !item || (!m_tileSelect->isVisibleTo(m_tileControls) && !m_tileDelete->isVisibleTo(m_tileControls))) {
+        m_tileControls->hide();
+        return;
+    }
+    const QRect tile = m_grid->visualItemRect(item);
+    m_tileControls->setGeometry(tile.x(), tile.y(), tile.width(), m_tileControls->sizeHint().height());
+    m_tileControls->show();
+    m_tileControls->raise();
+}
+
+void newPageSheet::selectTile(int row)
+{
+    QListWidgetItem *item = m_grid->item(row);
+    if (!item || row >= m_feed.size())
+        return;
+    m_grid->setCurrentItem(item);
+    m_grid->scrollToItem(item);
+    if (!m_pages.firstPageFlag)
+        return;
+    if (m_feed.at(row).item.type == QLatin1String("site"))
+        selectSiteTemplate();
+    else
+        createNewPage();
+}
+
+bool newPageSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid->viewport()) {
+        if (event->type() == QEvent::MouseMove) {
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            QListWidgetItem *item = m_grid->itemAt(at);
+            const int row = item ? m_grid->row(item) : -1;
+            if (row != m_hoveredRow || !m_tileControls->isVisible())
+                showTileControls(row);
+        } else if (event->type() == QEvent::Leave) {
+            if (!m_tileControls->underMouse()) {
+                m_tileControls->hide();
+                m_hoveredRow = -1;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+// t34b end
 
 } // namespace zunds

@@ -15,11 +15,13 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QToolButton;
+class QStackedWidget;
 
 namespace zunds {
 
 class PageOperations;
 class appSegmentedControl;
+class siteTemplatePreview;
 
 // The panel in which the user makes a page, shown over the canvas. Page mode:
 // a sidebar with the page's name, type ("New Page" or "Duplicate Page"),
@@ -57,6 +59,18 @@ public:
     // entries and the project's pages are never removed.
     void deleteTemplate(int row);
 
+    // t34b: site template preview and tile hover controls
+    // Previews the selected site template (start mode); one without a
+    // preview opens at once.
+    void selectSiteTemplate();
+    void openTemplate(const QString &templatePath);
+    siteTemplatePreview *preview() const { return m_preview; }
+    // The controls a hovered tile shows: its select button (start mode) and
+    // its delete button (library templates, never on the first tile).
+    QToolButton *tileSelectButton() const { return m_tileSelect; }
+    QToolButton *tileDeleteButton() const { return m_tileDelete; }
+    // t34b end
+
     QLineEdit *pageNameField() const { return m_name; }
     QListWidget *grid() const { return m_grid; }
     QPushButton *createButton() const { return m_create; }
@@ -73,6 +87,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
@@ -83,6 +98,8 @@ private:
     void searchChanged(const QString &text);
     void returnKeyHit();
     QList<Entry> builtInEntries() const;
+    void showTileControls(int row);
+    void selectTile(int row);
 
     PageOperations &m_pages;
     QWidget *m_sidebar = nullptr;
@@ -99,6 +116,12 @@ private:
     QComboBox *m_startType = nullptr;
     QListWidget *m_grid = nullptr;
     QLabel *m_noResults = nullptr;
+    QStackedWidget *m_gridStack = nullptr;
+    siteTemplatePreview *m_preview = nullptr;
+    QWidget *m_tileControls = nullptr;
+    QToolButton *m_tileSelect = nullptr;
+    QToolButton *m_tileDelete = nullptr;
+    int m_hoveredRow = -1;
     QList<Entry> m_feed;
     bool m_newPageView = true;
     int m_startTemplateType = 0;
