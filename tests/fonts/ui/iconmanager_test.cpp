@@ -156,6 +156,7 @@ TEST_F(IconManagerWindowTest, TileRemovalAndReorderingPersist)
     ASSERT_EQ(gridNames(*manager), (QStringList{"Star", "Heart"}));
     QTest::mouseClick(manager->grid()->viewport(), Qt::LeftButton, {}, manager->removeButtonRect(0).center());
     EXPECT_EQ(gridNames(*manager), (QStringList{"Heart"}));
+    EXPECT_TRUE(manager->grid()->selectedRows().isEmpty()) << "the click chose no tile";
     ASSERT_TRUE(library->iconWithID("1"));
     EXPECT_FALSE(icons::iconBelongsToSet(*library->iconWithID("1"), "icon-set-1"));
 

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -377,6 +378,8 @@ void iconManager::buildGrid()
     m_tile = new iconGridItem(this);
     g->setItemDelegate(m_tile);
     connect(m_tile, &iconGridItem::removeIconFromSet, this, &iconManager::removeIconFromSet);
+    // A click on a tile's minus button neither selects the tile nor gives its icon to the canvas.
+    g->viewport()->installEventFilter(this);
     // A choice of the user's supersedes following the canvas selection.
     connect(g, &appAssetCollectionView::rowsSelected, this, [this] {
         m_followTimer->stop();
@@ -675,6 +678,18 @@ void iconManager::buildEditPane()
 
 bool iconManager::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == grid()->viewport() && m_tile->showRemoveButton &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+         event->type() == QEvent::MouseButtonRelease)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = grid()->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && index.isValid() &&
+            removeButtonRect(index.row()).contains(mouse->position().toPoint())) {
+            if (event->type() == QEvent::MouseButtonRelease)
+                removeIconFromSet(index.data(Qt::UserRole).toString());
+            return true;
+        }
+    }
     if (watched == m_preview && (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop)) {
         auto *drop = static_cast<QDropEvent *>(event);
         const QList<QVariantMap> icons = selectedIcons();
