@@ -163,6 +163,7 @@ TEST_F(IconPackageTest, ExportedSetInstallsElsewhereAsTheSameSet)
     IconImporter importer(target);
     const IconImportReport report = importer.addNewIcons({package});
     EXPECT_TRUE(report.errors.isEmpty()) << report.errors.join('\n').toStdString();
+    EXPECT_EQ(report.packagesInstalled, 1);
     ASSERT_EQ(report.setIDs.size(), 1);
     const QString newSet = report.setIDs.first();
     EXPECT_EQ(target.activeSetID, newSet);
@@ -247,6 +248,7 @@ TEST_F(IconPackageTest, HostilePackagesAreRefusedOrCleaned)
         EXPECT_EQ(library.sets().size() - setsBefore, c.setMade ? 1 : 0);
         EXPECT_EQ(library.icons().size() - iconsBefore, c.iconsAdded);
         EXPECT_EQ(report.errors.isEmpty(), c.iconsAdded > 0) << report.errors.join('\n').toStdString();
+        EXPECT_EQ(report.packagesInstalled, c.iconsAdded > 0 ? 1 : 0);
         if (c.iconsAdded > 0) {
             const QString stored = QString::fromUtf8(readPackageTestFile(library.iconFilePath(library.icons().last().toMap())));
             EXPECT_TRUE(stored.contains("<rect")) << stored.toStdString();

@@ -1,5 +1,6 @@
 #include "app/ui/wireicons.h"
 
+#include "app/delegate/appdelegate.h"
 #include "app/document/zundsdocument.h"
 #include "app/shell/shellflags.h"
 #include "app/shell/toolwindowopeners.h"
@@ -75,6 +76,10 @@ public:
             return panels ? panels->chooseSaveLocation(request) : QString();
         };
         m_view->revealPackage = [](const QString &package) { Workspace::instance().revealInFileManager(package); };
+        m_view->playSound = [](const QString &sound, double volume) {
+            if (AppDelegate *delegate = AppDelegate::instance())
+                delegate->playSoundFile(sound, volume);
+        };
         // i31b end
         m_view->confirm = [document](const QString &message) {
             return document->callBackAlert(message, QStringLiteral("Zunds"), QObject::tr("Delete"), QObject::tr("Cancel"));

@@ -452,6 +452,8 @@ void IconImporter::importZundsIconSet(const QString &packageFile, IconImportRepo
     }
     if (installed == 0)
         refuse(tr("Sorry, this icon set was not installed correctly. Zunds encountered an error with its data."));
+    else
+        ++report.packagesInstalled;
 }
 
 // --- export ---

@@ -34,6 +34,7 @@ struct IconImportReport
     QStringList iconIDs;
     QStringList setIDs;
     QStringList errors;
+    int packagesInstalled = 0; // ".zunds-icons" packages that brought at least one icon
     bool cancelled = false;
 };
 

@@ -769,6 +769,8 @@ void iconManager::addNewIcons(const QStringList &paths)
     filterIconSet(m_library.activeSetID);
     if (!report.iconIDs.isEmpty())
         setActiveIcon(report.iconIDs.last());
+    if (report.packagesInstalled > 0 && playSound)
+        playSound(QStringLiteral("update_notification"), 0.4);
     if (!report.errors.isEmpty() && showError) {
         QStringList lines = report.errors.mid(0, 12);
         if (report.errors.size() > lines.size())

@@ -67,6 +67,8 @@ public:
     std::function<QString()> chooseIconFolder;
     // Asks where to save an exported set (the set's name proposed); "" when cancelled.
     std::function<QString(const QString &setName)> chooseExportLocation;
+    // Plays one of the program's sounds (a name, a volume 0 to 1).
+    std::function<void(const QString &sound, double volume)> playSound;
     // Shows a written package in the file browser.
     std::function<void(const QString &packagePath)> revealPackage;
     // Asks before deleting; true to go on.
