@@ -1,5 +1,6 @@
 #include "app/ui/wireicons.h"
 
+#include "app/delegate/appdelegate.h"
 #include "app/document/zundsdocument.h"
 #include "app/shell/shellflags.h"
 #include "app/shell/toolwindowopeners.h"
@@ -15,6 +16,7 @@
 #include "fonts/icons/ui/iconfontmanager.h"
 #include "fonts/icons/ui/iconmanager.h"
 #include "inspector/inspectorhooks.h"
+#include "platform/workspace.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -46,11 +48,39 @@ public:
         m_view = new iconManager(icons::IconLibrary::shared());
         ZundsDocument *document = &m_window.document();
         m_view->iconChosen = [document](const QString &iconID) { processIconSelection(*document, iconID); };
-        QPointer<appPanelWindow> panel = m_panel;
-        m_view->chooseSVGFiles = [panel] {
-            return QFileDialog::getOpenFileNames(panel, QObject::tr("Import Icons"), QString(),
-                                                 QObject::tr("SVG Files (*.svg *.SVG)"));
+        // i31b: icon import panels, set export and its reveal.
+        m_view->chooseSVGFiles = [] {
+            FilePanelRequest request;
+            request.title = QObject::tr("Select SVG Files");
+            request.message = QObject::tr("Please select one or more SVG or .iconjar files to import.");
+            request.fileTypes = {QStringLiteral("svg"), QStringLiteral("SVG"), QStringLiteral("zunds-icons")};
+            request.multiple = true;
+            FilePanels *panels = FilePanels::instance();
+            return panels ? panels->choose(request) : QStringList();
         };
+        m_view->chooseIconFolder = [] {
+            FilePanelRequest request;
+            request.title = QObject::tr("Select a Folder");
+            request.message = QObject::tr("Please select a folder of SVG files or an .iconjar package to import.");
+            request.folders = true;
+            FilePanels *panels = FilePanels::instance();
+            return panels ? panels->choose(request).value(0) : QString();
+        };
+        m_view->chooseExportLocation = [](const QString &setName) {
+            FilePanelRequest request;
+            request.title = QObject::tr("Export Icon Set");
+            request.message = QObject::tr("Select a location for your icon set.");
+            request.fileTypes = {QStringLiteral("zunds-icons")};
+            request.proposedName = setName;
+            FilePanels *panels = FilePanels::instance();
+            return panels ? panels->chooseSaveLocation(request) : QString();
+        };
+        m_view->revealPackage = [](const QString &package) { Workspace::instance().revealInFileManager(package); };
+        m_view->playSound = [](const QString &sound, double volume) {
+            if (AppDelegate *delegate = AppDelegate::instance())
+                delegate->playSoundFile(sound, volume);
+        };
+        // i31b end
         m_view->confirm = [document](const QString &message) {
             return document->callBackAlert(message, QStringLiteral("Zunds"), QObject::tr("Delete"), QObject::tr("Cancel"));
         };

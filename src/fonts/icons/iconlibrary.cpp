@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 
@@ -299,62 +300,173 @@ QString IconLibrary::newSetID() const
     return number.isEmpty() ? QString() : QStringLiteral("icon-set-") + number;
 }
 
-IconLibrary::ImportResult IconLibrary::importSVGFile(const QString &path, const QString &setID)
+QString IconLibrary::storeSVGText(const QByteArray &bytes, const QString &fileName, QString *error)
 {
-    ImportResult result;
+    const QString svg = cleanSVGText(sanitiseSVG(QString::fromUtf8(bytes.left(kMaxIconFileSize))));
+    if (svg.isEmpty()) {
+        *error = tr("This file holds no SVG picture.");
+        return {};
+    }
+    if (!isPlainIconFileName(fileName)) {
+        *error = tr("This file name cannot be used.");
+        return {};
+    }
+    if (!QDir().mkpath(userIconFolder())) {
+        *error = tr("The icon folder could not be made.");
+        return {};
+    }
+    const QString target = getNextAvailableFileName(userIconFolder() + QLatin1Char('/') + fileName);
+    if (QFileInfo::exists(target)) {
+        *error = tr("There is no free file name for this icon.");
+        return {};
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(svg.toUtf8()) < 0 || !out.commit()) {
+        *error = tr("The icon could not be stored: %1").arg(out.errorString());
+        return {};
+    }
+    return QFileInfo(target).fileName();
+}
+
+namespace {
+
+// Display texts from outside files: one line, no control characters, of a sensible length.
+QString cleanIconLibraryText(const QString &text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : text)
+        clean += (c.unicode() < 0x20 || c.unicode() == 0x7f) ? QLatin1Char(' ') : c;
+    return clean.trimmed().left(500);
+}
+
+// The SVG bytes of a file the user chose, or an error.
+std::optional<QByteArray> readChosenSVGFile(const QString &path, QString *error)
+{
     const QFileInfo source(path);
     if (!source.isFile() || source.suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) != 0) {
-        result.error = tr("Only SVG files can be added to the icon library.");
-        return result;
+        *error = IconLibrary::tr("Only SVG files can be added to the icon library.");
+        return std::nullopt;
     }
     if (source.size() > kMaxIconFileSize) {
-        result.error = tr("This SVG file is too large for the icon library.");
-        return result;
+        *error = IconLibrary::tr("This SVG file is too large for the icon library.");
+        return std::nullopt;
     }
     QFile in(source.absoluteFilePath());
     if (!in.open(QIODevice::ReadOnly)) {
-        result.error = tr("The SVG file could not be read: %1").arg(in.errorString());
-        return result;
+        *error = IconLibrary::tr("The SVG file could not be read: %1").arg(in.errorString());
+        return std::nullopt;
     }
-    const QString svg = cleanSVGText(sanitiseSVG(QString::fromUtf8(in.read(kMaxIconFileSize))));
-    if (svg.isEmpty()) {
-        result.error = tr("This file holds no SVG picture.");
+    return in.read(kMaxIconFileSize);
+}
+
+} // namespace
+
+IconLibrary::ImportResult IconLibrary::importSVGFile(const QString &path, const QString &setID, const QString &name,
+                                                     const QString &keywords)
+{
+    ImportResult result;
+    const auto bytes = readChosenSVGFile(path, &result.error);
+    if (!bytes)
         return result;
-    }
-    if (!QDir().mkpath(userIconFolder())) {
-        result.error = tr("The icon folder could not be made.");
-        return result;
-    }
-    QString name = source.fileName();
-    if (!isPlainIconFileName(name)) {
-        result.error = tr("This file name cannot be used.");
-        return result;
-    }
-    const QString target = getNextAvailableFileName(userIconFolder() + QLatin1Char('/') + name);
-    name = QFileInfo(target).fileName();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(svg.toUtf8()) < 0 || !out.commit()) {
-        result.error = tr("The icon could not be stored: %1").arg(out.errorString());
-        return result;
-    }
-    const QString id = generateUniqueID(allIconIDs());
+    const QFileInfo source(path);
+    return addIconFromSVGData(*bytes, source.fileName(),
+                              {{QStringLiteral("name"), name.isNull() ? source.completeBaseName() : name},
+                               {QStringLiteral("keywords"), keywords}},
+                              setID);
+}
+
+IconLibrary::ImportResult IconLibrary::addIconFromSVGData(const QByteArray &svg, const QString &fileName,
+                                                          const QVariantMap &fields, const QString &setID)
+{
+    ImportResult result;
+    // A package's own id stays when it is free and plain; otherwise a new one.
+    static const QRegularExpression plainID(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    const QString wanted = fields.value(QStringLiteral("id")).toString();
+    const QString id = plainID.match(wanted).hasMatch() && indexOfIcon(wanted) < 0 ? wanted : generateUniqueID(allIconIDs());
     if (id.isEmpty()) {
-        QFile::remove(target);
         result.error = tr("The icon library is full.");
         return result;
     }
+    const QString stored = storeSVGText(svg, fileName, &result.error);
+    if (stored.isEmpty())
+        return result;
     const bool inSet = !setID.isEmpty() && setID != kIconSetAll && indexOfSet(setID) > 0;
+    const QString multiColour = iconFlag(fields.value(QStringLiteral("multi-color"))) ? QStringLiteral("1") : QStringLiteral("0");
     m_icons << QVariantMap{{QStringLiteral("id"), id},
-                           {QStringLiteral("name"), source.completeBaseName()},
-                           {QStringLiteral("keywords"), QString()},
-                           {QStringLiteral("icon-name"), name},
+                           {QStringLiteral("name"), cleanIconLibraryText(fields.value(QStringLiteral("name")).toString())},
+                           {QStringLiteral("keywords"), cleanIconLibraryText(fields.value(QStringLiteral("keywords")).toString())},
+                           {QStringLiteral("icon-name"), stored},
                            {QStringLiteral("set-id"), inSet ? membershipWithSet(QString(), setID) : QString()},
                            {QStringLiteral("core-icon"), 0},
-                           {QStringLiteral("multi-color"), QStringLiteral("0")}};
+                           {QStringLiteral("multi-color"), multiColour}};
     storeIcons();
-    emit iconsChanged();
+    iconsEdited();
     result.iconID = id;
     return result;
+}
+
+IconLibrary::ImportResult IconLibrary::replaceIconFile(const QString &iconID, const QString &path)
+{
+    ImportResult result;
+    const int index = indexOfIcon(iconID);
+    if (index < 0) {
+        result.error = tr("This icon is no longer in the library.");
+        return result;
+    }
+    QVariantMap icon = m_icons.at(index).toMap();
+    if (iconFlag(icon.value(QStringLiteral("core-icon")))) {
+        result.error = tr("Built-in icons cannot be changed or deleted.");
+        return result;
+    }
+    const auto bytes = readChosenSVGFile(path, &result.error);
+    if (!bytes)
+        return result;
+    // The new file is stored first, so a failure leaves the icon as it was.
+    const QString oldPath = iconFilePath(icon);
+    const QString stored = storeSVGText(*bytes, QFileInfo(path).fileName(), &result.error);
+    if (stored.isEmpty())
+        return result;
+    if (!oldPath.isEmpty() && QFileInfo(oldPath).fileName() != stored)
+        QFile::remove(oldPath);
+    icon.insert(QStringLiteral("icon-name"), stored);
+    m_icons[index] = icon;
+    storeIcons();
+    iconsEdited();
+    result.iconID = iconID;
+    return result;
+}
+
+bool IconLibrary::moveSet(int from, int to)
+{
+    if (from <= 0 || from >= m_sets.size() || to <= 0 || to > m_sets.size())
+        return false;
+    const QVariant set = m_sets.takeAt(from);
+    const int at = std::clamp(to > from ? to - 1 : to, 1, int(m_sets.size()));
+    m_sets.insert(at, set);
+    storeSets();
+    setsEdited();
+    return true;
+}
+
+QString IconLibrary::addCoreIconToSet(const QString &iconID, const QString &setID)
+{
+    if (indexOfSet(setID) <= 0)
+        return {};
+    for (int i = 0; i < m_icons.size(); ++i) {
+        QVariantMap icon = m_icons.at(i).toMap();
+        if (!iconFlag(icon.value(QStringLiteral("core-icon"))) ||
+            iconText(icon, "id").compare(iconID, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!iconBelongsToSet(icon, setID)) {
+            icon.insert(QStringLiteral("set-id"), membershipWithSet(iconText(icon, "set-id"), setID));
+            m_icons[i] = icon;
+            storeIcons();
+            iconsEdited();
+        }
+        return iconText(icon, "id");
+    }
+    return {};
 }
 
 QString IconLibrary::addNewSet(const QString &name, int position)
@@ -365,7 +477,7 @@ QString IconLibrary::addNewSet(const QString &name, int position)
     const int at = std::clamp(position, 1, int(m_sets.size()));
     m_sets.insert(at, QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("id"), id}, {QStringLiteral("core-set"), 0}});
     storeSets();
-    emit setsChanged();
+    setsEdited();
     return id;
 }
 
@@ -378,7 +490,7 @@ bool IconLibrary::renameSet(const QString &setID, const QString &name)
     set.insert(QStringLiteral("name"), name);
     m_sets[index] = set;
     storeSets();
-    emit setsChanged();
+    setsEdited();
     return true;
 }
 
@@ -409,9 +521,9 @@ bool IconLibrary::removeSet(const QString &setID)
     }
     if (iconsTouched) {
         storeIcons();
-        emit iconsChanged();
+        iconsEdited();
     }
-    emit setsChanged();
+    setsEdited();
     return true;
 }
 
@@ -438,8 +550,8 @@ QString IconLibrary::duplicateSet(const QString &setID)
     }
     storeSets();
     storeIcons();
-    emit setsChanged();
-    emit iconsChanged();
+    setsEdited();
+    iconsEdited();
     return id;
 }
 
@@ -456,7 +568,7 @@ bool IconLibrary::deleteIcon(const QString &iconID)
         QFile::remove(path);
     m_icons.removeAt(index);
     storeIcons();
-    emit iconsChanged();
+    iconsEdited();
     return true;
 }
 
@@ -469,7 +581,7 @@ bool IconLibrary::setIconValue(const QString &iconID, const QString &key, const 
     icon.insert(key, key == QLatin1String("keywords") ? normalisedKeywords(value) : value);
     m_icons[index] = icon;
     storeIcons();
-    emit iconsChanged();
+    iconsEdited();
     return true;
 }
 
@@ -482,7 +594,7 @@ bool IconLibrary::addIconToSet(const QString &iconID, const QString &setID)
     icon.insert(QStringLiteral("set-id"), membershipWithSet(iconText(icon, "set-id"), setID));
     m_icons[index] = icon;
     storeIcons();
-    emit iconsChanged();
+    iconsEdited();
     return true;
 }
 
@@ -498,7 +610,7 @@ bool IconLibrary::removeIconFromSet(const QString &iconID, const QString &setID)
         return false;
     m_icons[index] = icon;
     storeIcons();
-    emit iconsChanged();
+    iconsEdited();
     return true;
 }
 
@@ -519,7 +631,7 @@ bool IconLibrary::reorderSet(const QString &setID, const QStringList &iconIDs)
                 ordered << m_icons.at(i);
         m_icons = ordered;
         storeIcons();
-        emit iconsChanged();
+        iconsEdited();
         return true;
     }
     const int index = indexOfSet(setID);
@@ -529,12 +641,48 @@ bool IconLibrary::reorderSet(const QString &setID, const QStringList &iconIDs)
     set.insert(QStringLiteral("id-array"), iconIDs);
     m_sets[index] = set;
     storeSets();
-    emit setsChanged();
+    setsEdited();
     return true;
+}
+
+IconLibrary::Batch::Batch(IconLibrary &library) : m_library(library)
+{
+    ++m_library.m_batchDepth;
+}
+
+IconLibrary::Batch::~Batch()
+{
+    if (--m_library.m_batchDepth > 0)
+        return;
+    if (m_library.m_setsDirty) {
+        m_library.storeSets();
+        m_library.setsEdited();
+    }
+    if (m_library.m_iconsDirty) {
+        m_library.storeIcons();
+        m_library.iconsEdited();
+    }
+}
+
+void IconLibrary::iconsEdited()
+{
+    if (m_batchDepth == 0)
+        emit iconsChanged();
+}
+
+void IconLibrary::setsEdited()
+{
+    if (m_batchDepth == 0)
+        emit setsChanged();
 }
 
 bool IconLibrary::storeIcons()
 {
+    if (m_batchDepth > 0) {
+        m_iconsDirty = true;
+        return true;
+    }
+    m_iconsDirty = false;
     QDir().mkpath(m_support + QStringLiteral("/data"));
     const bool ok = writeArchivedList(m_support + QStringLiteral("/data/icon-library.dat"), m_icons);
     qCInfo(lcIconLibrary) << "Update Icons";
@@ -543,6 +691,11 @@ bool IconLibrary::storeIcons()
 
 bool IconLibrary::storeSets()
 {
+    if (m_batchDepth > 0) {
+        m_setsDirty = true;
+        return true;
+    }
+    m_setsDirty = false;
     QDir().mkpath(m_support + QStringLiteral("/data"));
     const QVariantList stored = m_sets.mid(1); // "All" lives only in memory
     const bool ok = writeArchivedList(m_support + QStringLiteral("/data/icon-sets.dat"), stored);

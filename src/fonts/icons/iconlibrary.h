@@ -109,8 +109,26 @@ public:
     };
     // Copies an SVG file into the user's folder under its own name (the next
     // free one when taken), sanitised and cleaned, and appends a record that
-    // belongs to `setID` (none for "" or "All").
-    ImportResult importSVGFile(const QString &path, const QString &setID);
+    // belongs to `setID` (none for "" or "All"). The display name is the file
+    // name without its extension unless `name` is given.
+    ImportResult importSVGFile(const QString &path, const QString &setID, const QString &name = QString(),
+                               const QString &keywords = QString());
+    // As importSVGFile for SVG text that is already in memory (a package
+    // entry): stored as `fileName` (or the next free name), with the record's
+    // display values taken from `fields` ("name", "keywords", "multi-color";
+    // its "id" when that is free and plain, else a new one).
+    ImportResult addIconFromSVGData(const QByteArray &svg, const QString &fileName, const QVariantMap &fields,
+                                    const QString &setID);
+    // Gives a user icon a new SVG file: the old file goes, the new one is
+    // stored sanitised under its own name (the next free one when taken) and
+    // becomes the record's "icon-name"; id, name and sets stay.
+    ImportResult replaceIconFile(const QString &iconID, const QString &path);
+    // Moves the set at `from` so that it lands at `to` in the set list ("All"
+    // stays first); false when either position is not a user position.
+    bool moveSet(int from, int to);
+    // Puts a built-in icon into a set (packages name built-in icons by id,
+    // compared without regard to case); the icon's id, or "" when there is none.
+    QString addCoreIconToSet(const QString &iconID, const QString &setID);
     // A new set named `name` at `position` of the set list (never above "All");
     // its id, or "" when no id is free.
     QString addNewSet(const QString &name, int position);
@@ -132,6 +150,20 @@ public:
     bool storeIcons();
     bool storeSets();
 
+    // While one is alive, edits store and announce themselves once, when the
+    // last one ends (imports of many icons).
+    class Batch
+    {
+    public:
+        explicit Batch(IconLibrary &library);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        IconLibrary &m_library;
+    };
+
 Q_SIGNALS:
     void iconsChanged();
     void setsChanged();
@@ -139,6 +171,14 @@ Q_SIGNALS:
 private:
     QStringList allIconIDs() const;
     QString newSetID() const;
+    // Writes the SVG text (already read) into the user folder; the stored name.
+    QString storeSVGText(const QByteArray &bytes, const QString &fileName, QString *error);
+    void iconsEdited();
+    void setsEdited();
+
+    int m_batchDepth = 0;
+    bool m_iconsDirty = false;
+    bool m_setsDirty = false;
 
     QString m_support;
     QVariantList m_icons;

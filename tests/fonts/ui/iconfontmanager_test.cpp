@@ -1,7 +1,8 @@
 // Icon-font sets on the real window, engine and pages: the shipped set's
 // style sheet reaches the canvas, the canvas's request opens the icon font
-// manager with the set's tab, and an icon clicked there becomes the selected
-// icon element's glyph with one change.
+// manager with the set's tab, an icon clicked there becomes the selected
+// icon element's glyph with one change, and the manager marks the glyph of
+// whichever icon element is selected.
 #include "../../inspector/ui/inspectorsite.h"
 
 #include "app/delegate/shippedsets.h"
@@ -28,7 +29,8 @@ public:
             GTEST_SKIP() << "this build ships no icon-font set (fonts-fork-awesome missing)";
         ASSERT_TRUE(copyFolderRecursively(shipped, supportFolderPath() + "/icons/fork-awesome"));
         path = writeInspectorSite(dir, QStringLiteral("glyphs.zund"), QStringLiteral("GLYPHFIX"),
-                                  QStringLiteral("<p>Rate <i id=\"glyph\" class=\"fa fa-star icon-lg\"></i></p>"));
+                                  QStringLiteral("<p>Rate <i id=\"glyph\" class=\"fa fa-star icon-lg\"></i>"
+                                                 "<i id=\"other\" class=\"fa fa-bolt\"></i></p>"));
         ASSERT_NE(bar = openInspectorWindow(window, prompter, path), nullptr);
     }
     QString js(const QString &script) { return evaluateNow(*window.WKwebCanvas(), script).toString(); }
@@ -69,4 +71,9 @@ TEST_F(IconFontSetRoad, TheCanvasLoadsTheSetAndTheManagersChoiceReachesTheIconEl
     EXPECT_FALSE(classes.contains(QLatin1String("fa-star")));
     EXPECT_TRUE(classes.contains(QLatin1String("icon-lg"))) << "the size stays";
     EXPECT_EQ(evaluateNow(*window.WKwebCanvas(), QStringLiteral("window.__edits")).toInt(), 1);
+
+    // Selecting another icon element marks its glyph in the open manager.
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('other')); ''"));
+    ASSERT_TRUE(waitUntil([&] { return pageText("String(!!document.querySelector('.icon-tab.active icon.fa-bolt'))") == "true"; }));
+    EXPECT_EQ(pageText("String(document.querySelectorAll('.icon-tab.active').length)"), "1");
 }

@@ -1,12 +1,15 @@
 // The icon manager window over a library of its own: "All" first, a set
 // shows its members, the search finds names and keywords, SVG files dropped
 // on the grid join the shown set, and removing a set asks first and keeps
-// icons that belong elsewhere too.
+// icons that belong elsewhere too; the tiles' minus button and the timed
+// reorder of tiles and set rows are stored.
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
 #include "fonts/icons/iconlibrary.h"
+#include "fonts/icons/ui/icongriditem.h"
 #include "fonts/icons/ui/iconmanager.h"
 #include "model/archive/keyedarchive.h"
+#include "support/uitesthelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +17,7 @@
 #include <QMimeData>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -136,4 +140,58 @@ TEST_F(IconManagerWindowTest, RemovingASetAsksAndKeepsIconsOfOtherSets)
     EXPECT_FALSE(QFile::exists(dir.filePath("icon-library/1.svg")));
     EXPECT_EQ(library->iconWithID("2")->value("set-id").toString(), "icon-set-2");
     EXPECT_EQ(manager->menuForSetRow(0), nullptr) << "the All row has no menu";
+}
+
+TEST_F(IconManagerWindowTest, TileRemovalAndReorderingPersist)
+{
+    manager->resize(1000, 620);
+    manager->show();
+    ASSERT_TRUE(test::waitUntil([&] { return manager->isVisible(); }));
+
+    // The minus button: none under "All"; in a set it takes the icon out of the set only.
+    manager->filterIconSet(icons::kIconSetAll);
+    EXPECT_FALSE(manager->tileDelegate()->showRemoveButton);
+    manager->filterIconSet("icon-set-1");
+    ASSERT_TRUE(manager->tileDelegate()->showRemoveButton);
+    ASSERT_EQ(gridNames(*manager), (QStringList{"Star", "Heart"}));
+    QTest::mouseClick(manager->grid()->viewport(), Qt::LeftButton, {}, manager->removeButtonRect(0).center());
+    EXPECT_EQ(gridNames(*manager), (QStringList{"Heart"}));
+    EXPECT_TRUE(manager->grid()->selectedRows().isEmpty()) << "the click chose no tile";
+    ASSERT_TRUE(library->iconWithID("1"));
+    EXPECT_FALSE(icons::iconBelongsToSet(*library->iconWithID("1"), "icon-set-1"));
+
+    // A tile held still over another in selection mode switches to manage mode and moves there.
+    manager->filterIconSet("icon-set-2");
+    ASSERT_EQ(gridNames(*manager), (QStringList{"Heart", "Arrow"}));
+    ASSERT_FALSE(manager->grid()->manageMode());
+    manager->reorderTimer().hintDelayMs = 10;
+    manager->reorderTimer().reorderDelayMs = 50;
+    manager->grid()->selectRows({0});
+    std::unique_ptr<QMimeData> drag(manager->grid()->dragData({0}));
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(manager->grid()->validateDrop(drag.get(), 1, QPoint(150, 40)), Qt::IgnoreAction);
+    ASSERT_TRUE(test::waitUntil([&] { return manager->grid()->manageMode(); }, 10000));
+    EXPECT_EQ(gridNames(*manager), (QStringList{"Arrow", "Heart"}));
+    // Released: the set's order is stored.
+    EXPECT_TRUE(manager->grid()->acceptDrop(drag.get(), 0));
+
+    // A set row dragged above another: the set list's order is stored.
+    manager->setSearch()->clear();
+    QMimeData row;
+    row.setData(appSetTableView::rowMimeType, "2"); // "Signs"
+    EXPECT_EQ(manager->setTable()->validateDrop(&row, 0, true), Qt::IgnoreAction) << "nothing goes above All";
+    ASSERT_EQ(manager->setTable()->validateDrop(&row, 1, true), Qt::MoveAction);
+    EXPECT_TRUE(manager->setTable()->acceptDrop(&row, 1, true));
+    EXPECT_EQ(manager->setModel()->item(1)->text(), QStringLiteral("Signs"));
+
+    // What a restart reads back.
+    icons::IconLibrary reread(dir.path());
+    QStringList setNames, members;
+    for (const QVariant &set : reread.sets())
+        setNames << set.toMap().value("name").toString();
+    for (const QVariant &icon : reread.membersOf("icon-set-2"))
+        members << icon.toMap().value("name").toString();
+    EXPECT_EQ(setNames, (QStringList{"All", "Signs", "Shapes"}));
+    EXPECT_EQ(members, (QStringList{"Arrow", "Heart"}));
+    EXPECT_FALSE(icons::iconBelongsToSet(*reread.iconWithID("1"), "icon-set-1"));
 }

@@ -1,5 +1,6 @@
 #include "fonts/icons/ui/iconfontmanager.h"
 
+#include "canvas/notificationbus.h"
 #include "controls/controltheme.h"
 #include "fonts/icons/iconfontsets.h"
 #include "fonts/ui/fontpageview.h"
@@ -43,6 +44,9 @@ iconFontManager::iconFontManager(QWidget *parent) : QWidget(parent)
         executeJS(QStringLiteral("setIconManagerTheme(%1);")
                       .arg(jsLiteral(appDarkMode() ? QStringLiteral("dark") : QStringLiteral("light"))));
     });
+    // The sidebar names the selected font icon's classes; the page marks that icon.
+    NotificationBus::instance().addObserver(QStringLiteral("setActiveIcon"), this,
+                                            [this](const QVariant &classes) { setActiveIcon(classes.toString()); });
     resize(560, 520);
     m_view->loadPage();
 }

@@ -6,14 +6,22 @@
 #include "controls/ui/appsettableview.h"
 #include "controls/ui/checkboxes.h"
 #include "fonts/icons/iconlibrary.h"
+#include "fonts/icons/iconpackages.h"
+#include "fonts/icons/ui/icongriditem.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFutureWatcher>
+#include <QProgressDialog>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -73,6 +81,35 @@ QPixmap iconTilePixmap(const std::optional<QString> &svg, bool multiColour, int 
     }
     return pixmap;
 }
+
+// What a dropped or chosen file is to the importer: "svg", "iconjar",
+// "zunds-icons", "folder", or "" for anything else.
+QString iconImportKind(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().toLower();
+    if (info.isDir())
+        return suffix == QLatin1String("iconjar") ? suffix : QStringLiteral("folder");
+    if (suffix == QLatin1String("svg") || suffix == QLatin1String("zunds-icons"))
+        return suffix;
+    return {};
+}
+
+// The local files of a drop, links resolved.
+QStringList droppedIconPaths(const QMimeData *data)
+{
+    QStringList paths;
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString canonical = QFileInfo(url.toLocalFile()).canonicalFilePath();
+        if (!canonical.isEmpty())
+            paths << canonical;
+    }
+    return paths;
+}
+
+const QLatin1String kIconTileMimeType("application/x-zunds-icon-id");
 
 } // namespace
 
@@ -137,19 +174,42 @@ void iconManager::buildSetTable()
         m_displayedSets[item->row()] = m_library.sets().value(m_library.indexOfSet(id));
     });
     table->menuForRow = [this](int row) { return menuForSetRow(row); };
-    table->canDragRow = [](int) { return false; };
+    // Set rows move within the table; not "All", and not while the list is filtered.
+    table->canDragRow = [this](int row) { return row > 0 && row < m_displayedSets.size() && setSearch()->text().isEmpty(); };
     table->validateDrop = [this](const QMimeData *data, int row, bool between) {
-        if (between || row < 0 || row >= m_displayedSets.size())
-            return Qt::IgnoreAction;
-        // Tiles of this grid become members of the set; SVG files join it.
-        if (data->hasFormat(QStringLiteral("application/x-zunds-icon-id")) || data->hasUrls())
-            return Qt::CopyAction;
+        if (data->hasFormat(QLatin1String(appSetTableView::rowMimeType)))
+            return between && row >= 1 && setSearch()->text().isEmpty()
+                       ? Qt::MoveAction
+                       : Qt::IgnoreAction;
+        if (data->hasFormat(kIconTileMimeType))
+            return !between && row >= 0 && row < m_displayedSets.size() ? Qt::CopyAction : Qt::IgnoreAction;
+        // Files: SVG files on a row; folders and packages between rows while the list is not filtered.
+        for (const QString &path : droppedIconPaths(data)) {
+            const QString kind = iconImportKind(path);
+            if (!between && row >= 0 && row < m_displayedSets.size() && kind == QLatin1String("svg"))
+                return Qt::CopyAction;
+            if (between && setSearch()->text().isEmpty() && !kind.isEmpty() && kind != QLatin1String("svg"))
+                return Qt::CopyAction;
+        }
         return Qt::IgnoreAction;
     };
     table->acceptDrop = [this](const QMimeData *data, int row, bool between) {
-        if (between || row < 0 || row >= m_displayedSets.size())
+        if (data->hasFormat(QLatin1String(appSetTableView::rowMimeType))) {
+            bool ok = false;
+            const int from = data->data(QLatin1String(appSetTableView::rowMimeType)).toInt(&ok);
+            if (!ok || !between || !setSearch()->text().isEmpty() || from <= 0 || from >= m_displayedSets.size())
+                return false;
+            const QString moved = iconField(m_displayedSets.at(from).toMap(), "id");
+            if (!m_library.moveSet(from, std::clamp(row, 1, int(m_displayedSets.size()))))
+                return false;
+            // The moved set stays the selected one.
+            filterIconSet(moved);
+            reloadSets();
+            return true;
+        }
+        if (!between && (row < 0 || row >= m_displayedSets.size()))
             return false;
-        if (data->hasFormat(QStringLiteral("application/x-zunds-icon-id"))) {
+        if (data->hasFormat(kIconTileMimeType)) {
             // The selected tiles join the set ("All" needs nothing); the drag's text is not read.
             const QString setID = iconField(m_displayedSets.at(row).toMap(), "id");
             if (setID != icons::kIconSetAll)
@@ -157,12 +217,20 @@ void iconManager::buildSetTable()
                     m_library.addIconToSet(iconField(icon, "id"), setID);
             return true;
         }
-        setTable()->selectRow(row);
-        QStringList paths;
-        for (const QUrl &url : data->urls())
-            if (url.isLocalFile())
-                paths << url.toLocalFile();
-        addNewIcons(paths);
+        const QStringList paths = droppedIconPaths(data);
+        if (paths.isEmpty())
+            return false;
+        if (between) {
+            // A folder or package dropped between rows becomes a set there.
+            if (row < m_displayedSets.size())
+                setTable()->selectRow(row);
+            else
+                setTable()->clearSelection();
+            addNewIcons(paths);
+        } else {
+            setTable()->selectRow(row);
+            addNewIcons(paths);
+        }
         return true;
     };
 }
@@ -180,7 +248,7 @@ void iconManager::reloadSets()
         auto *item = new QStandardItem(iconField(set, "name"));
         item->setData(iconField(set, "id"), Qt::UserRole);
         item->setEditable(!all);
-        item->setDragEnabled(false);
+        item->setDragEnabled(!all);
         item->setDropEnabled(true);
         item->setToolTip(iconField(set, "name"));
         item->setIcon(QIcon::fromTheme(all ? QStringLiteral("view-grid") : QStringLiteral("folder")));
@@ -257,8 +325,10 @@ QMenu *iconManager::menuForSetRow(int row)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(iconManagerText("Rename"), this, [this, row] { setTable()->editTextLabel(row); });
     menu->addAction(iconManagerText("Duplicate"), this, [this, row] { duplicateIconSet(row); });
-    if (!iconRecordFlag(set, "core-set"))
+    if (!iconRecordFlag(set, "core-set")) {
+        menu->addAction(iconManagerText("Export"), this, [this, row] { exportIconSet(row); });
         menu->addAction(iconManagerText("Delete"), this, [this, row] { removeIconSet(row); });
+    }
     return menu;
 }
 
@@ -271,6 +341,13 @@ void iconManager::buildToolbar()
     addMenu->addAction(iconManagerText("Import Icons…"), this, [this] {
         if (chooseSVGFiles)
             addNewIcons(chooseSVGFiles());
+    });
+    addMenu->addAction(iconManagerText("Import Folder…"), this, [this] {
+        if (!chooseIconFolder)
+            return;
+        const QString folder = chooseIconFolder();
+        if (!folder.isEmpty())
+            addNewIcons({folder});
     });
     addMenu->addAction(iconManagerText("New Icon Set"), this, &iconManager::addNewIconSet);
     addButton()->setMenu(addMenu);
@@ -298,6 +375,11 @@ void iconManager::buildGrid()
     appAssetCollectionView *g = grid();
     g->setModel(m_gridModel);
     g->manageSwitch = manageModeSwitch();
+    m_tile = new iconGridItem(this);
+    g->setItemDelegate(m_tile);
+    connect(m_tile, &iconGridItem::removeIconFromSet, this, &iconManager::removeIconFromSet);
+    // A click on a tile's minus button neither selects the tile nor gives its icon to the canvas.
+    g->viewport()->installEventFilter(this);
     // A choice of the user's supersedes following the canvas selection.
     connect(g, &appAssetCollectionView::rowsSelected, this, [this] {
         m_followTimer->stop();
@@ -320,15 +402,37 @@ void iconManager::buildGrid()
         menu->popup(position);
     });
     g->dragData = [this](const QList<int> &rows) { return dragDataForRows(rows); };
-    g->validateDrop = [](const QMimeData *data, int, QPoint) {
-        for (const QUrl &url : data->urls()) {
-            const QFileInfo info(url.toLocalFile());
-            if (url.isLocalFile() && (info.isDir() || info.suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0))
-                return Qt::CopyAction;
-        }
-        return Qt::IgnoreAction;
-    };
+    connect(g, &appAssetCollectionView::dragStarted, this, [this] { m_dragMode = true; });
+    connect(g, &appAssetCollectionView::dragEnded, this, [this] {
+        m_dragMode = false;
+        hideEditOverlay();
+        dragTimerExit();
+    });
+    connect(g, &appAssetCollectionView::collectionViewDragExit, this, [this] {
+        hideEditOverlay();
+        dragTimerExit();
+    });
+    // A tile held still in selection mode: manage mode, and the tile moves there.
+    connect(this, &appManagerFrame::reorderDue, this, [this](int target) {
+        const QList<int> rows = grid()->selectedRows();
+        if (rows.size() != 1 || target < 0 || target >= m_gridList.size())
+            return;
+        manageModeSwitch()->setChecked(true);
+        moveGridItem(rows.first(), target);
+    });
+    g->validateDrop = [this](const QMimeData *data, int row, QPoint position) { return validateTileDrop(data, row, position); };
     g->acceptDrop = [this](const QMimeData *data, int) {
+        dragTimerExit();
+        hideEditOverlay();
+        if (isOwnTileDrag(data)) {
+            // The tiles moved while they were dragged; the order they show is stored.
+            if (grid()->manageMode())
+                storeGridOrder();
+            return grid()->manageMode();
+        }
+        if (data->hasText() && !data->hasUrls())
+            return false;
+        m_dragMode = false;
         QStringList paths;
         for (const QUrl &url : data->urls()) {
             if (!url.isLocalFile())
@@ -361,6 +465,59 @@ QMimeData *iconManager::dragDataForRows(const QList<int> &rows) const
     // Drops elsewhere in this program re-read the icon by this id.
     data->setData(QStringLiteral("application/x-zunds-icon-id"), iconField(icon, "id").toUtf8());
     return data;
+}
+
+bool iconManager::isOwnTileDrag(const QMimeData *data) const
+{
+    return data->hasFormat(kIconTileMimeType) && data->text().contains(QLatin1String("<zundsapp-icon data-icon-id"));
+}
+
+Qt::DropAction iconManager::validateTileDrop(const QMimeData *data, int row, QPoint position)
+{
+    if (isOwnTileDrag(data)) {
+        const QList<int> selected = grid()->selectedRows();
+        if (selected.size() != 1 || !searchField()->text().isEmpty() || row < 0 || row >= m_gridList.size())
+            return Qt::IgnoreAction;
+        if (grid()->manageMode()) {
+            if (row != selected.first())
+                moveGridItem(selected.first(), row);
+            return Qt::MoveAction;
+        }
+        holdTileForReorder(row, position);
+        return Qt::IgnoreAction;
+    }
+    if (data->hasText() && !data->hasUrls())
+        return Qt::IgnoreAction;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile() && !iconImportKind(url.toLocalFile()).isEmpty())
+            return Qt::CopyAction;
+    return Qt::IgnoreAction;
+}
+
+void iconManager::moveGridItem(int from, int to)
+{
+    if (from < 0 || from >= m_gridList.size() || to < 0 || to >= m_gridList.size() || from == to)
+        return;
+    m_gridList.move(from, to);
+    m_searchBase = m_gridList;
+    m_searchIndex.reset();
+    m_filling = true;
+    m_gridModel->insertRow(to, m_gridModel->takeRow(from));
+    m_filling = false;
+    grid()->selectRows({to});
+}
+
+void iconManager::storeGridOrder()
+{
+    QStringList ids;
+    for (const QVariant &icon : std::as_const(m_gridList))
+        ids << iconField(icon.toMap(), "id");
+    m_library.reorderSet(m_library.activeSetID, ids);
+}
+
+QRect iconManager::removeButtonRect(int row) const
+{
+    return iconGridItem::removeButtonRect(grid()->visualRect(m_gridModel->index(row, 0)));
 }
 
 void iconManager::filterIconSet(const QString &setID)
@@ -401,6 +558,7 @@ void iconManager::filterIconsWithSearch(const QString &text)
 void iconManager::reloadGrid()
 {
     m_filling = true;
+    m_tile->showRemoveButton = m_library.activeSetID != icons::kIconSetAll;
     m_gridModel->clear();
     const QColor tint = palette().color(QPalette::WindowText);
     const int picture = std::max(16, tileSize() - 36);
@@ -464,6 +622,9 @@ void iconManager::buildEditPane()
     m_preview->setObjectName(QStringLiteral("iconImageView"));
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setMinimumHeight(120);
+    // The preview takes an SVG file that replaces the selected icon's file.
+    m_preview->setAcceptDrops(true);
+    m_preview->installEventFilter(this);
     layout->addWidget(m_preview);
     m_nameField = new QLineEdit(controls);
     m_nameField->setObjectName(QStringLiteral("name"));
@@ -515,6 +676,42 @@ void iconManager::buildEditPane()
     populateEditControls();
 }
 
+bool iconManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid()->viewport() && m_tile->showRemoveButton &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+         event->type() == QEvent::MouseButtonRelease)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = grid()->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && index.isValid() &&
+            removeButtonRect(index.row()).contains(mouse->position().toPoint())) {
+            if (event->type() == QEvent::MouseButtonRelease)
+                removeIconFromSet(index.data(Qt::UserRole).toString());
+            return true;
+        }
+    }
+    if (watched == m_preview && (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop)) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QList<QVariantMap> icons = selectedIcons();
+        QString file;
+        if (icons.size() == 1 && !iconRecordFlag(icons.first(), "core-icon"))
+            for (const QString &path : droppedIconPaths(drop->mimeData()))
+                if (iconImportKind(path) == QLatin1String("svg")) {
+                    file = path;
+                    break;
+                }
+        if (file.isEmpty()) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        if (event->type() == QEvent::Drop)
+            replaceSelectedIconFile(file);
+        return true;
+    }
+    return appManagerFrame::eventFilter(watched, event);
+}
+
 void iconManager::populateEditControls()
 {
     if (!m_nameField)
@@ -549,20 +746,85 @@ void iconManager::populateEditControls()
 
 void iconManager::addNewIcons(const QStringList &paths)
 {
-    QStringList failures;
-    QString lastID;
-    for (const QString &path : paths) {
-        const auto result = m_library.importSVGFile(path, m_library.activeSetID);
-        if (result.iconID.isEmpty())
-            failures << QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), result.error);
-        else
-            lastID = result.iconID;
+    if (paths.isEmpty())
+        return;
+    icons::IconImporter importer(m_library);
+    // New sets go before the selected set row, or at the end from "All" or no row.
+    const QModelIndexList rows = setTable()->selectionModel() ? setTable()->selectionModel()->selectedRows() : QModelIndexList();
+    if (!rows.isEmpty() && rows.first().row() > 0 && rows.first().row() < m_displayedSets.size())
+        importer.newSetPosition = m_library.indexOfSet(iconField(m_displayedSets.at(rows.first().row()).toMap(), "id"));
+    QProgressDialog progress(iconManagerText("Importing Icons…"), iconManagerText("Stop"), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    progress.setAutoReset(false);
+    importer.progress = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    };
+    setSearch()->clear();
+    const icons::IconImportReport report = importer.addNewIcons(paths);
+    progress.close();
+    reloadSets();
+    filterIconSet(m_library.activeSetID);
+    if (!report.iconIDs.isEmpty())
+        setActiveIcon(report.iconIDs.last());
+    if (report.packagesInstalled > 0 && playSound)
+        playSound(QStringLiteral("update_notification"), 0.4);
+    if (!report.errors.isEmpty() && showError) {
+        QStringList lines = report.errors.mid(0, 12);
+        if (report.errors.size() > lines.size())
+            lines << iconManagerText("…and %1 more.").arg(report.errors.size() - lines.size());
+        showError(lines.join(QLatin1Char('\n')));
+    }
+}
+
+void iconManager::exportIconSet(int row)
+{
+    if (row < 0 || row >= m_displayedSets.size())
+        return;
+    const QString setID = iconField(m_displayedSets.at(row).toMap(), "id");
+    const auto set = icons::iconSetForExport(m_library, setID);
+    if (!set || !chooseExportLocation)
+        return;
+    const QString target = chooseExportLocation(set->name);
+    if (target.isEmpty())
+        return;
+    // The files are written off the main thread from the copy taken here.
+    auto *watcher = new QFutureWatcher<std::pair<QString, QString>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        const auto [package, error] = watcher->result();
+        watcher->deleteLater();
+        if (package.isEmpty()) {
+            if (showError)
+                showError(iconManagerText("The icon set could not be exported: %1").arg(error));
+            return;
+        }
+        if (revealPackage)
+            revealPackage(package);
+        emit iconSetExported(package);
+    });
+    watcher->setFuture(QtConcurrent::run([set = *set, target] {
+        QString error;
+        const QString package = icons::writeIconSetPackage(set, target, &error);
+        return std::make_pair(package, error);
+    }));
+}
+
+void iconManager::replaceSelectedIconFile(const QString &path)
+{
+    const QList<QVariantMap> icons = selectedIcons();
+    if (path.isEmpty() || icons.size() != 1 || iconRecordFlag(icons.first(), "core-icon"))
+        return;
+    const QString id = iconField(icons.first(), "id");
+    const auto result = m_library.replaceIconFile(id, path);
+    if (result.iconID.isEmpty()) {
+        if (showError)
+            showError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), result.error));
+        return;
     }
     filterIconSet(m_library.activeSetID);
-    if (!lastID.isEmpty())
-        setActiveIcon(lastID);
-    if (!failures.isEmpty() && showError)
-        showError(failures.join(QLatin1Char('\n')));
+    setActiveIcon(id);
 }
 
 void iconManager::deleteSelectedIcons()

@@ -22,6 +22,8 @@ struct IconSearchIndex;
 
 namespace zunds {
 
+class iconGridItem;
+
 // The icon manager window's content on the shared manager frame: the icon
 // sets ("All" first) with their filter, the tiles of the shown set with the
 // icon search, and the edit pane of the selected icons (name, keywords,
@@ -59,15 +61,34 @@ public:
 
     // A tile chosen in selection mode, or a file imported: the icon's id.
     std::function<void(const QString &iconID)> iconChosen;
-    // Asks for SVG files to import (the window sets it up); none when cancelled.
+    // Asks for SVG files and packages to import (the window sets it up); none when cancelled.
     std::function<QStringList()> chooseSVGFiles;
+    // Asks for a folder of SVG files or an iconjar package; "" when cancelled.
+    std::function<QString()> chooseIconFolder;
+    // Asks where to save an exported set (the set's name proposed); "" when cancelled.
+    std::function<QString(const QString &setName)> chooseExportLocation;
+    // Plays one of the program's sounds (a name, a volume 0 to 1).
+    std::function<void(const QString &sound, double volume)> playSound;
+    // Shows a written package in the file browser.
+    std::function<void(const QString &packagePath)> revealPackage;
     // Asks before deleting; true to go on.
     std::function<bool(const QString &message)> confirm;
     // Shows a failure.
     std::function<void(const QString &message)> showError;
 
-    // Imports SVG files into the shown set (the "All" set: into none).
+    // Imports each address by its kind: SVG files join the shown set (the
+    // "All" set: none); folders, iconjar and icon set packages become new
+    // sets placed before the selected set row (at the end from "All").
+    // Long imports show their progress and may be stopped.
     void addNewIcons(const QStringList &paths);
+    // Writes the set of the row as an icon set package, off the main thread;
+    // `iconSetExported` tells where it went, `showError` why it did not.
+    void exportIconSet(int row);
+    // Gives the selected user icon the SVG file dropped on the preview.
+    void replaceSelectedIconFile(const QString &path);
+    // The grid position of the tile's minus button (viewport coordinates).
+    QRect removeButtonRect(int row) const;
+    iconGridItem *tileDelegate() const { return m_tile; }
     void addNewIconSet();
     void removeIconSet(int row);
     void duplicateIconSet(int row);
@@ -75,7 +96,17 @@ public:
     void removeIconFromSet(const QString &iconID);
     QMenu *menuForSetRow(int row);
 
+Q_SIGNALS:
+    void iconSetExported(const QString &packagePath);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void moveGridItem(int from, int to);
+    void storeGridOrder();
+    Qt::DropAction validateTileDrop(const QMimeData *data, int row, QPoint position);
+    bool isOwnTileDrag(const QMimeData *data) const;
     void buildSetTable();
     void buildToolbar();
     void buildGrid();
@@ -102,6 +133,8 @@ private:
     QLabel *m_coreLabel = nullptr;
     QPushButton *m_deleteBtn = nullptr;
     QTimer *m_followTimer = nullptr;
+    iconGridItem *m_tile = nullptr;
+    bool m_dragMode = false;
     bool m_reloading = false;
     bool m_filling = false;
 };
