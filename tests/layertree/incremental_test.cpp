@@ -450,7 +450,8 @@ TEST(LayerTreeIncremental, SectionsAddedTogetherEqualAFullFillWithoutARefill)
             if (i == bodies.size() - 1)
                 f.controller.addZundLayer(withSignature(bodies[i], after));
             else
-                f.controller.addZundLayer(QString::fromUtf8(QJsonDocument(bodies[i]).toJson(QJsonDocument::Compact)));
+                f.controller.addZundLayer(
+                    QString::fromUtf8(QJsonDocument(bodies[i]).toJson(QJsonDocument::Compact)));
         }
         EXPECT_EQ(incrementalDump(f.controller.layers()), fullFillDump(after));
         EXPECT_EQ(f.fills(), 0);

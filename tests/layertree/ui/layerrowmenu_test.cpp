@@ -40,7 +40,8 @@ struct RowMenuFixture
         QJsonObject locked = sectionJson("lk", {layerJson("p", "pl", "lk", true)});
         locked.insert("isLocked", "1");
         const QJsonObject page = sectionJson("pg", {layerJson("p", "pp", "pg", true)});
-        controller.populateLayerTree(QStringList{jsonText(nav), jsonText(locked), jsonText(page)}.join("/**/"));
+        controller.populateLayerTree(
+            QStringList{jsonText(nav), jsonText(locked), jsonText(page)}.join("/**/"));
         view.canvasCommand = [this](const QString &action, const QVariant &value, bool checked) {
             commands.append({action, value, checked});
         };
@@ -78,8 +79,9 @@ struct RowMenuFixture
         const QString head = path.section(u'/', 0, 0);
         for (QAction *action : menu->actions())
             if (action->text() == head)
-                return path.contains(u'/') ? (action->menu() ? find(action->menu(), path.section(u'/', 1)) : nullptr)
-                                           : action;
+                return path.contains(u'/')
+                           ? (action->menu() ? find(action->menu(), path.section(u'/', 1)) : nullptr)
+                           : action;
         return nullptr;
     }
 };

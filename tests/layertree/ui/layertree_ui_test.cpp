@@ -386,9 +386,11 @@ TEST(LayerTreeUI, InsertsOnThePageAddRowsWithoutARefill)
     const QString dom = QString::fromLatin1(domShapeScript);
     auto inStep = [&] { return treeShape(w.tree().layers()) == w.eval(dom); };
     // A select to add options to, in the tree before counting.
-    w.eval(QStringLiteral("$('#zund-cards').append('<select id=\"sel\"><option>A</option><option>B</option></select>');"
-                          " AEOM(); 'ok'"));
-    ASSERT_TRUE(waitUntil([&] { return w.eval(dom).contains(w.layerIDOf("'#sel option:last'")) && inStep(); }));
+    w.eval(QStringLiteral(
+        "$('#zund-cards').append('<select id=\"sel\"><option>A</option><option>B</option></select>');"
+        " AEOM(); 'ok'"));
+    ASSERT_TRUE(
+        waitUntil([&] { return w.eval(dom).contains(w.layerIDOf("'#sel option:last'")) && inStep(); }));
     int fills = 0;
     QObject::connect(&w.tree(), &LayerTreeController::treeFilled, [&fills] { ++fills; });
     const int resets = w.tree().model().resetCount();
@@ -400,15 +402,19 @@ TEST(LayerTreeUI, InsertsOnThePageAddRowsWithoutARefill)
     };
     const Step steps[] = {
         {"library section between sections",
-         addZundToPageScript(QStringLiteral("<div class=\"zund\"><div class=\"container\"><p>Library</p></div></div>"), {},
-                             {}, 1, QStringLiteral("bs5"))},
+         addZundToPageScript(
+             QStringLiteral("<div class=\"zund\"><div class=\"container\"><p>Library</p></div></div>"), {},
+             {}, 1, QStringLiteral("bs5"))},
         {"two library sections at the end",
-         addZundToPageScript(QStringLiteral("<div class=\"zund\"><p>One</p></div><div class=\"zund\"><p>Two</p></div>"),
-                             {}, {}, 99, QStringLiteral("bs5"))},
-        {"new empty section before the first loose one", addEmptyZundScript(QStringLiteral("<div class=\"zund\"></div>"), QStringLiteral("bs5"), 0)},
+         addZundToPageScript(
+             QStringLiteral("<div class=\"zund\"><p>One</p></div><div class=\"zund\"><p>Two</p></div>"), {},
+             {}, 99, QStringLiteral("bs5"))},
+        {"new empty section before the first loose one",
+         addEmptyZundScript(QStringLiteral("<div class=\"zund\"></div>"), QStringLiteral("bs5"), 0)},
         {"option in the middle of a select",
          QStringLiteral("Zunds.selection.select($('#sel')[0]); addSelectOptionItem('1');")},
-        {"text item after a heading", QStringLiteral("Zunds.selection.select($('#zund-rows h3')[0]); insertTextItem(0);")},
+        {"text item after a heading",
+         QStringLiteral("Zunds.selection.select($('#zund-rows h3')[0]); insertTextItem(0);")},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
@@ -431,10 +437,11 @@ QString writeLayerMoveProject(const QTemporaryDir &dir)
 {
     ProjectState state;
     state.projectID = QStringLiteral("LAYERMOVE1");
-    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\">"
-                                    "<div class=\"zund\"><p>Stays</p></div>"
-                                    "<div class=\"zund sent\"><p>Send me</p></div></div>"
-                                    "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><div class=\"zund\"><p>Two</p></div></div>");
+    state.zundData = QStringLiteral(
+        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\">"
+        "<div class=\"zund\"><p>Stays</p></div>"
+        "<div class=\"zund sent\"><p>Send me</p></div></div>"
+        "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><div class=\"zund\"><p>Two</p></div></div>");
     const QList<std::pair<const char *, const char *>> pages = {{"1", "home"}, {"2", "About"}};
     for (const auto &[id, name] : pages) {
         pageObjPtr page = pageObj::create();
@@ -467,17 +474,21 @@ TEST(LayerTreeUI, RowMenuMovesASectionToAnotherPageInOneStep)
     auto *view = window.findChild<layerTreePane *>()->layerTree();
     ScriptView &canvas = *window.WKwebCanvas();
     auto count = [&](const char *selector) {
-        return evaluateNow(canvas, QStringLiteral("document.querySelectorAll('%1').length").arg(QLatin1String(selector)))
+        return evaluateNow(
+                   canvas,
+                   QStringLiteral("document.querySelectorAll('%1').length").arg(QLatin1String(selector)))
             .toInt();
     };
-    const QString sentID = evaluateNow(canvas, QStringLiteral("$('.sent').attr('data-zundsapp-layer-id')")).toString();
+    const QString sentID =
+        evaluateNow(canvas, QStringLiteral("$('.sent').attr('data-zundsapp-layer-id')")).toString();
     ASSERT_EQ(tree.layers()[1]->elementID(), sentID);
 
     // The row's menu selects the section on the canvas first.
     std::unique_ptr<QMenu> menu(view->rowMenu(view->visualRect(tree.model().indexForPath({1})).center()));
     ASSERT_TRUE(menu);
     ASSERT_TRUE(waitUntil([&] {
-        return evaluateNow(canvas, QStringLiteral("$(TIO).attr('data-zundsapp-layer-id')")).toString() == sentID;
+        return evaluateNow(canvas, QStringLiteral("$(TIO).attr('data-zundsapp-layer-id')")).toString() ==
+               sentID;
     }));
     QAction *move = menu->findChild<QAction *>(QStringLiteral("moveZundToAnotherPage"));
     ASSERT_NE(move, nullptr);

@@ -401,8 +401,8 @@ QMenu *layerTreeOutlineView::rowMenu(const QPoint &viewportPoint)
 
     // A canvas command acting on the row's element (the canvas selected it
     // with the row); absent while nobody answers it.
-    auto command = [this](QMenu *into, const QString &title, const QString &action, const QVariant &value = {},
-                          bool checked = false) -> QAction * {
+    auto command = [this](QMenu *into, const QString &title, const QString &action,
+                          const QVariant &value = {}, bool checked = false) -> QAction * {
         if (!canvasCommand || (canvasCommandAvailable && !canvasCommandAvailable(action)))
             return nullptr;
         QAction *item = into->addAction(title, this, [this, action, value, checked] {
@@ -434,8 +434,8 @@ QMenu *layerTreeOutlineView::rowMenu(const QPoint &viewportPoint)
             remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Backspace));
         if (designPage) {
             const bool excluded = layerFlag(layer->isExcluded());
-            if (QAction *exclude = command(menu, tr("Exclude From Export"), QStringLiteral("toggleExcludeFromExport"),
-                                           {}, excluded)) {
+            if (QAction *exclude = command(menu, tr("Exclude From Export"),
+                                           QStringLiteral("toggleExcludeFromExport"), {}, excluded)) {
                 exclude->setCheckable(true);
                 exclude->setChecked(excluded);
             }
