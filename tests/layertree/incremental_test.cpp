@@ -412,3 +412,52 @@ TEST(LayerTreeIncremental, CleanedTitlesDropTheIdButKeepCustomTitles)
     EXPECT_EQ(layer->children()[0]->layerTitle(), getLayerTreeTitle("h2", {}, {}));
     EXPECT_EQ(layer->children()[1]->layerTitle(), "Mine");
 }
+
+TEST(LayerTreeIncremental, SectionsAddedTogetherEqualAFullFillWithoutARefill)
+{
+    // The page sends one "addZundLayer" per new section in page order, each
+    // with its final row; only the last carries the page's shape.
+    struct Case
+    {
+        const char *name;
+        QList<int> rows; // final top-level rows of the new sections
+    };
+    const Case cases[] = {
+        {"one below the global section", {1}},
+        {"one between a group and a section", {2}},
+        {"two apart", {1, 4}},
+        {"two side by side at the end", {4, 5}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        IncrementalPage page = incrementalSample();
+        IncrementalFixture f(page);
+        const int resets = f.controller.model().resetCount();
+        f.controller.setSelection({{2, 0}});
+        const QString selected = f.controller.layers()[2]->children()[0]->elementID();
+        IncrementalPage after = page;
+        QList<QJsonObject> bodies;
+        for (int i = 0; i < c.rows.size(); ++i) {
+            const QString id = QStringLiteral("new%1").arg(i);
+            after.rows.insert(c.rows[i], {{}, {section(id, {p(QStringLiteral("p") + id)})}});
+        }
+        for (int row : c.rows) {
+            QJsonObject body = after.describeAt({row});
+            body.insert("index", row);
+            bodies << body;
+        }
+        for (int i = 0; i < bodies.size(); ++i) {
+            if (i == bodies.size() - 1)
+                f.controller.addZundLayer(withSignature(bodies[i], after));
+            else
+                f.controller.addZundLayer(
+                    QString::fromUtf8(QJsonDocument(bodies[i]).toJson(QJsonDocument::Compact)));
+        }
+        EXPECT_EQ(incrementalDump(f.controller.layers()), fullFillDump(after));
+        EXPECT_EQ(f.fills(), 0);
+        EXPECT_EQ(f.controller.model().resetCount(), resets);
+        // The selected row is the same element wherever it went.
+        ASSERT_EQ(f.controller.selection().size(), 1);
+        EXPECT_EQ(layerAtPath(f.controller.layers(), f.controller.selection()[0])->elementID(), selected);
+    }
+}

@@ -235,7 +235,7 @@
      * end of the edit would post is left out (the native side asks for one
      * when the shapes disagree). */
     var told = false;
-    function tell(name, body) {
+    function tell(name, body, unsigned) {
         assignLayerIDs();
         // The tree takes this change as told; a fill asked for earlier in
         // the task is not needed (a tree that disagrees asks for one itself).
@@ -243,7 +243,10 @@
             clearTimeout(pendingFill);
             pendingFill = null;
         }
-        body.signature = signature();
+        // Of several messages for one change only the last carries the
+        // page's shape: the tree reaches it once all of them are applied.
+        if (!unsigned)
+            body.signature = signature();
         Zunds.post(name, JSON.stringify(body));
         told = true;
         setTimeout(function () { told = false; }, 0);
@@ -262,26 +265,34 @@
         signature: signature,
         post: structureChanged,
         /* Copies just inserted after their originals. */
-        duplicated: function (copies) {
+        duplicated: function (copies) { tellInserted(copies); },
+        /* New elements just put in place (a select's option, a text item,
+         * a slide): their rows go in where they stand. */
+        inserted: function (elements) { tellInserted(elements); },
+        /* New sections just put into the page or a global area: each gets
+         * its top-level row. Sections that do not stand on their own row
+         * (inside a section group, on a page not shown) ask for a fill. */
+        sectionsAdded: function (sections) {
             assignLayerIDs();
-            var list = copies.slice().sort(function (a, b) {
-                return a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1;
-            });
-            var entries = [];
+            var list = inPageOrder(sections);
+            var rows = topRows();
+            var bodies = [];
             for (var i = 0; i < list.length; ++i) {
-                var path = treePathOf(list[i]);
-                if (!path) {
-                    structureChanged();
-                    return;
+                var row = rows.indexOf(list[i]);
+                if (row < 0) {
+                    if ($(list[i]).closest('#pc-nav, #pc-footer, #doc-root .page.active-page').length) {
+                        structureChanged();
+                        return;
+                    }
+                    continue; // another page: the tree does not show it
                 }
-                entries.push({ path: path, layer: describeInPlace(list[i]) });
+                var body = describeInPlace(list[i]);
+                body.index = row;
+                bodies.push(body);
             }
-            var first = list[0];
-            tell('dupLayer', {
-                type: $(first).hasClass('zund') ? 'zund' : typeOf(first),
-                zundID: $(first).hasClass('zund') ? layerID(first) : '',
-                copies: entries
-            });
+            // Rows in page order: each goes in at its final place.
+            for (var k = 0; k < bodies.length; ++k)
+                tell('addZundLayer', bodies[k], k < bodies.length - 1);
         },
         /* Runs a move of one element and tells the tree where it went. */
         moved: function (element, move) {
@@ -295,6 +306,37 @@
             return done;
         }
     };
+
+    function inPageOrder(elements) {
+        return Array.prototype.slice.call(elements).filter(function (e) {
+            return e && document.body.contains(e);
+        }).sort(function (a, b) {
+            return a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1;
+        });
+    }
+
+    /* Elements just inserted: each described where it stands, at its row. */
+    function tellInserted(elements) {
+        assignLayerIDs();
+        var list = inPageOrder(elements);
+        if (!list.length)
+            return;
+        var entries = [];
+        for (var i = 0; i < list.length; ++i) {
+            var path = treePathOf(list[i]);
+            if (!path) {
+                structureChanged();
+                return;
+            }
+            entries.push({ path: path, layer: describeInPlace(list[i]) });
+        }
+        var first = list[0];
+        tell('dupLayer', {
+            type: $(first).hasClass('zund') ? 'zund' : typeOf(first),
+            zundID: $(first).hasClass('zund') ? layerID(first) : '',
+            copies: entries
+        });
+    }
 
     /* Posts the layers of the global areas and the active page. */
     global.populateLayerTree = function () {

@@ -233,8 +233,8 @@
         var item = document.createElement(tag);
         item.textContent = tag === 'p' || tag === 'label' ? itemTexts[0] : itemTexts[1];
         element.parentNode.insertBefore(item, element.nextSibling);
-        if (Zunds.layers && Zunds.layers.assignLayerIDs)
-            Zunds.layers.assignLayerIDs();
+        if (Zunds.layers)
+            Zunds.layers.inserted([item]);
         edited(item, 'Insert Text', true);
     };
 

@@ -430,6 +430,9 @@
         }
         var index = showSlide(carousel, slides(carousel).length - 1);
         global.TCS = index;
+        // The tree gets the new rows in place of a fresh description.
+        if (Zunds.layers)
+            Zunds.layers.inserted(indicators ? [item, dot] : [item]);
         edited(carousel, 'Add Slide');
         global.AAL();
     };

@@ -178,6 +178,7 @@
         appendZoneCSS('custom-backgrounds', bgExport);
         appendZoneCSS('custom-backgrounds-live', bgCanvas);
         $(sections).attr('data-framework', text(framework) || null);
+        Zunds.layers.sectionsAdded(sections);
         changed();
         Zunds.selection.select(sections[0]);
     };
@@ -187,6 +188,7 @@
         var sections = insertSectionMarkup(markup, parseInt(position, 10));
         if (!sections.length)
             return;
+        Zunds.layers.sectionsAdded(sections);
         changed();
         Zunds.selection.select(sections[0]);
     };

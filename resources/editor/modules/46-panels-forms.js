@@ -368,6 +368,9 @@
         option.textContent = 'New Option';
         option.setAttribute('value', '0');
         select.insertBefore(option, at < options.length ? options[at] : null);
+        // The tree gets the option's row in place of a fresh description.
+        if (Zunds.layers)
+            Zunds.layers.inserted([option]);
         formEdited(select, 'Add Select Item');
     };
 

@@ -19,6 +19,13 @@
 #include "pages/pagenavigatormodel.h"
 #include "pages/pageoperations.h"
 #include "platform/preferences.h"
+// l19b
+#include "app/document/canvasactions.h"
+#include "app/ui/wiresections.h"
+#include "canvas/contextmenu/contextmenuactions.h"
+#include "sections/sectiondocument.h"
+#include "sections/sectionsave.h"
+// end l19b
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -93,6 +100,46 @@ void setUpLayersUI(mainAppWindow &window)
             clipboard->canvasCommand(*view, command);
     };
     // end l19
+    // l19b: the row menu's commands are the canvas context menu's, acting on
+    // the element the row selected; section moves to another page and
+    // saving a section to the library go through the section library.
+    {
+        ContextMenuActions *actions = canvasActions(window.document()).menuActions;
+        QPointer<ContextMenuActions> guardedActions(actions);
+        if (!actions->has(QStringLiteral("moveZundToAnotherPage")))
+            actions->set(QStringLiteral("moveZundToAnotherPage"), [owner](const ContextMenuItem &) {
+                if (SectionDocument *sections = owner ? documentSections(*owner) : nullptr)
+                    sections->moveZundToAnotherPage();
+            });
+        if (!actions->has(QStringLiteral("addZundToZundLibrary")))
+            actions->set(QStringLiteral("addZundToZundLibrary"), [owner](const ContextMenuItem &item) {
+                // Tag 1 exports a package; the row's item saves to the library.
+                if (SectionDocument *sections = owner ? documentSections(*owner) : nullptr)
+                    sections->saver().addZundToZundLibrary(item.tag == 1);
+            });
+        layerTreeOutlineView *view = pane->layerTree();
+        // Sections move between design pages only.
+        view->pageCount = [pages] {
+            int designPages = 0;
+            for (const pageObjPtr &page : pages->pages())
+                if (page && page->type() != QLatin1String("code"))
+                    ++designPages;
+            return designPages;
+        };
+        view->canvasCommand = [guardedActions](const QString &action, const QVariant &value, bool checked) {
+            if (!guardedActions)
+                return;
+            ContextMenuItem item;
+            item.action = action;
+            item.representedObject = value;
+            item.state = checked ? ContextMenuItem::State::On : ContextMenuItem::State::Off;
+            guardedActions->run(item);
+        };
+        view->canvasCommandAvailable = [guardedActions](const QString &action) {
+            return guardedActions && guardedActions->has(action);
+        };
+    }
+    // end l19b
     // The pane works on the document's tree: it goes when the tree goes.
     QObject::connect(&tree, &QObject::destroyed, pane, [guarded] { delete guarded.data(); });
 }

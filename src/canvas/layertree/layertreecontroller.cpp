@@ -431,10 +431,11 @@ void LayerTreeController::addZundLayer(const QString &body)
         return;
     const int index = object->value(QLatin1String("index")).toVariant().toInt();
     const layerTreeLayerPtr section = buildDetachedLayer(*object, titleFunction());
+    // The selected rows, taken while their paths still name them.
+    const layerTreeLayerList selected = selectedLayers();
     const bool added = section && section->name() == u"Zund" && index >= 0 && index <= layers().size()
                        && m_model.insertLayer({index}, section);
     if (added) {
-        const layerTreeLayerList selected = selectedLayers();
         refreshChildFields(nullptr);
         reselect(selected);
         Q_EMIT rowsEdited();

@@ -54,6 +54,7 @@ public:
     const QList<LayerPath> &selection() const { return m_selection; }
     void setSelection(const QList<LayerPath> &paths);
     bool hasLayers() const { return !m_model.layers().isEmpty(); }
+    bool isActivePageCodePage() const { return m_host.isActivePageCodePage && m_host.isActivePageCodePage(); }
 
     // Canvas messages.
     void populateLayerTree(const QString &body);

@@ -15,8 +15,19 @@
 #include "canvas/undo/canvasundo.h"
 #include "canvas/undo/undohistory.h"
 
+#include "app/ui/wiresections.h"
+#include "model/pageobj.h"
+#include "model/project/projectload.h"
+#include "model/project/projectwriter.h"
+#include "model/text/scriptliteral.h"
+#include "sections/sectioninsert.h"
+#include "sections/ui/duplicatewindow.h"
+#include "sections/ui/sectionwindows.h"
+
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <QLabel>
 #include <QMenu>
@@ -366,4 +377,157 @@ TEST(LayerTreeUI, UndoInTheFindWindowUndoesAReplacement)
     QTest::keyClick(content->searchField(), Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return w.eval("$('#zund-cards .card-text').text()") == QStringLiteral("Card text"); }));
     EXPECT_EQ(content->searchField()->text(), typed);
+}
+
+TEST(LayerTreeUI, InsertsOnThePageAddRowsWithoutARefill)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    const QString dom = QString::fromLatin1(domShapeScript);
+    auto inStep = [&] { return treeShape(w.tree().layers()) == w.eval(dom); };
+    // A select to add options to, in the tree before counting.
+    w.eval(QStringLiteral(
+        "$('#zund-cards').append('<select id=\"sel\"><option>A</option><option>B</option></select>');"
+        " AEOM(); 'ok'"));
+    ASSERT_TRUE(
+        waitUntil([&] { return w.eval(dom).contains(w.layerIDOf("'#sel option:last'")) && inStep(); }));
+    int fills = 0;
+    QObject::connect(&w.tree(), &LayerTreeController::treeFilled, [&fills] { ++fills; });
+    const int resets = w.tree().model().resetCount();
+
+    struct Step
+    {
+        const char *name;
+        QString script;
+    };
+    const Step steps[] = {
+        {"library section between sections",
+         addZundToPageScript(
+             QStringLiteral("<div class=\"zund\"><div class=\"container\"><p>Library</p></div></div>"), {},
+             {}, 1, QStringLiteral("bs5"))},
+        {"two library sections at the end",
+         addZundToPageScript(
+             QStringLiteral("<div class=\"zund\"><p>One</p></div><div class=\"zund\"><p>Two</p></div>"), {},
+             {}, 99, QStringLiteral("bs5"))},
+        {"new empty section before the first loose one",
+         addEmptyZundScript(QStringLiteral("<div class=\"zund\"></div>"), QStringLiteral("bs5"), 0)},
+        {"option in the middle of a select",
+         QStringLiteral("Zunds.selection.select($('#sel')[0]); addSelectOptionItem('1');")},
+        {"text item after a heading",
+         QStringLiteral("Zunds.selection.select($('#zund-rows h3')[0]); insertTextItem(0);")},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        const QString before = w.eval(dom);
+        w.eval(step.script + QStringLiteral(" 'ok'"));
+        ASSERT_NE(w.eval(dom), before);
+        ASSERT_TRUE(waitUntil(inStep));
+        // The page's selection reached its row in the edited tree.
+        const QString selected = w.eval("$(TIO).attr('data-zundsapp-layer-id')");
+        ASSERT_TRUE(waitUntil([&] { return w.tree().selection().value(0) == w.pathOf(selected); }));
+    }
+    EXPECT_EQ(fills, 0);
+    EXPECT_EQ(w.tree().model().resetCount(), resets);
+}
+
+namespace {
+
+// Two design pages: the first holds the section to send.
+QString writeLayerMoveProject(const QTemporaryDir &dir)
+{
+    ProjectState state;
+    state.projectID = QStringLiteral("LAYERMOVE1");
+    state.zundData = QStringLiteral(
+        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\">"
+        "<div class=\"zund\"><p>Stays</p></div>"
+        "<div class=\"zund sent\"><p>Send me</p></div></div>"
+        "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><div class=\"zund\"><p>Two</p></div></div>");
+    const QList<std::pair<const char *, const char *>> pages = {{"1", "home"}, {"2", "About"}};
+    for (const auto &[id, name] : pages) {
+        pageObjPtr page = pageObj::create();
+        page->setPageId(QLatin1String(id));
+        page->setName(QLatin1String(name));
+        state.pageData.append(page);
+    }
+    const QString path = dir.filePath(QStringLiteral("Move.zund"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
+    return path;
+}
+
+} // namespace
+
+TEST(LayerTreeUI, RowMenuMovesASectionToAnotherPageInOneStep)
+{
+    ScriptedPrompter prompter;
+    QTemporaryDir dir;
+    const QString path = writeLayerMoveProject(dir);
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.resize(1300, 800);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, path));
+    LayerTreeController &tree = documentLayerTree(window.document());
+    ASSERT_TRUE(waitUntil([&] { return tree.layers().size() == 2; }));
+    auto *view = window.findChild<layerTreePane *>()->layerTree();
+    ScriptView &canvas = *window.WKwebCanvas();
+    auto count = [&](const char *selector) {
+        return evaluateNow(
+                   canvas,
+                   QStringLiteral("document.querySelectorAll('%1').length").arg(QLatin1String(selector)))
+            .toInt();
+    };
+    const QString sentID =
+        evaluateNow(canvas, QStringLiteral("$('.sent').attr('data-zundsapp-layer-id')")).toString();
+    ASSERT_EQ(tree.layers()[1]->elementID(), sentID);
+
+    // The row's menu selects the section on the canvas first.
+    std::unique_ptr<QMenu> menu(view->rowMenu(view->visualRect(tree.model().indexForPath({1})).center()));
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas, QStringLiteral("$(TIO).attr('data-zundsapp-layer-id')")).toString() ==
+               sentID;
+    }));
+    QAction *move = menu->findChild<QAction *>(QStringLiteral("moveZundToAnotherPage"));
+    ASSERT_NE(move, nullptr);
+    const UndoHistory *history = canvasActions(window.document()).undo->windowWillReturnUndoManager();
+    ASSERT_NE(history, nullptr);
+    const int steps = history->undoCount();
+    move->trigger();
+
+    duplicateObjectWindow *chooser = sectionWindows(window)->duplicateWindow();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(chooser->isVisible());
+    EXPECT_FALSE(chooser->duplicateMode());
+    chooser->targetPagePop()->setCurrentIndex(chooser->targetPagePop()->findData(QStringLiteral("2")));
+    QTest::mouseClick(chooser->actionBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return count("#pc-2 > .sent") == 1; }));
+    EXPECT_EQ(count("#pc-1 > .sent"), 0);
+    // The row left the tree of the shown page.
+    ASSERT_TRUE(waitUntil([&] { return tree.layers().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return history->undoCount() == steps + 1; }));
+
+    // Saved: the section is on the second page only.
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    ProjectState saved;
+    ProjectReadOptions options;
+    options.freshProjectID = QStringLiteral("READBACK");
+    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    const QString markup = unescapeScriptLiteral(saved.zundData);
+    ASSERT_EQ(markup.count(QStringLiteral("Send me")), 1);
+    EXPECT_GT(markup.indexOf(QStringLiteral("Send me")), markup.indexOf(QStringLiteral("id=\"pc-2\"")));
+    EXPECT_GE(markup.indexOf(QStringLiteral("id=\"pc-2\"")), 0);
+
+    // One undo puts it back on its page.
+    CanvasActionWidgets *actions = CanvasActionWidgets::of(window);
+    QApplication::setActiveWindow(&window);
+    window.WKwebCanvas()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return actions->editCommandsUseHistory(); }, 5000));
+    actions->undo();
+    ASSERT_TRUE(waitUntil([&] { return count("#pc-1 > .sent") == 1; }));
+    EXPECT_EQ(count("#pc-2 > .sent"), 0);
+    EXPECT_EQ(history->undoCount(), steps);
+    ASSERT_TRUE(waitUntil([&] { return tree.layers().size() == 2; }));
 }

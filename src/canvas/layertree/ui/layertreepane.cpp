@@ -73,6 +73,7 @@ layerTreePane::layerTreePane(LayerTreeController &controller, Preferences &prefs
 
     m_stack = new QStackedWidget(this);
     m_tree = new layerTreeOutlineView(controller, m_stack);
+    m_tree->pageCount = m_pages.pageCount;
     m_noLayers = new QLabel(tr("No Layers"), m_stack);
     m_noLayers->setObjectName(QStringLiteral("noLayerView"));
     m_noLayers->setAlignment(Qt::AlignCenter);

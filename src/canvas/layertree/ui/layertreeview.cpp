@@ -390,32 +390,99 @@ QMenu *layerTreeOutlineView::rowMenu(const QPoint &viewportPoint)
     if (!selectionModel()->isSelected(index))
         pressRow(index, Qt::NoModifier);
     const LayerPath path = m_controller.model().pathForIndex(index);
-    const bool hidden = index.data(LayerTreeModel::HiddenRole).toBool();
-    auto *menu = new QMenu(this);
+    const layerTreeLayerPtr layer = index.data(LayerTreeModel::LayerRole).value<layerTreeLayerPtr>();
+    if (!layer)
+        return nullptr;
+    const bool locked = layerFlag(layer->isLocked());
+    const bool section = layer->tagName() == u"Zund";
+    const bool designPage = !m_controller.isActivePageCodePage();
+    auto *menu = new QMenu(tr("Context Menu"), this);
     menu->setObjectName(QStringLiteral("layerRowMenu"));
+
+    // A canvas command acting on the row's element (the canvas selected it
+    // with the row); absent while nobody answers it.
+    auto command = [this](QMenu *into, const QString &title, const QString &action,
+                          const QVariant &value = {}, bool checked = false) -> QAction * {
+        if (!canvasCommand || (canvasCommandAvailable && !canvasCommandAvailable(action)))
+            return nullptr;
+        QAction *item = into->addAction(title, this, [this, action, value, checked] {
+            if (canvasCommand)
+                canvasCommand(action, value, checked);
+        });
+        item->setObjectName(action);
+        return item;
+    };
+
+    if (!locked) {
+        QMenu *move = menu->addMenu(tr("Move"));
+        command(move, tr("Up"), QStringLiteral("nudgeUp"));
+        command(move, tr("Down"), QStringLiteral("nudgeDown"));
+        if (section && layerFlag(layer->isGlobal())) {
+            command(move, tr("To Dynamic Area"), QStringLiteral("moveZundToDynamicArea"));
+        } else if (section) {
+            QMenu *global = move->addMenu(tr("Global"));
+            command(global, tr("Top"), QStringLiteral("moveZundToGlobalArea"), QStringLiteral("nav"));
+            command(global, tr("Bottom"), QStringLiteral("moveZundToGlobalArea"), QStringLiteral("footer"));
+            if (global->isEmpty())
+                move->removeAction(global->menuAction());
+        }
+        if (move->isEmpty())
+            menu->removeAction(move->menuAction());
+        if (QAction *duplicate = command(menu, tr("Duplicate"), QStringLiteral("duplicateObject")))
+            duplicate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+        if (QAction *remove = command(menu, tr("Delete"), QStringLiteral("deleteObject")))
+            remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+        if (designPage) {
+            const bool excluded = layerFlag(layer->isExcluded());
+            if (QAction *exclude = command(menu, tr("Exclude From Export"),
+                                           QStringLiteral("toggleExcludeFromExport"), {}, excluded)) {
+                exclude->setCheckable(true);
+                exclude->setChecked(excluded);
+            }
+        }
+    }
+    if (model()->hasChildren(index)) {
+        if (isExpanded(index))
+            menu->addAction(tr("Collapse Contents"), this, &layerTreeOutlineView::collapseSelectedLayer);
+        else
+            menu->addAction(tr("Expand Contents"), this, &layerTreeOutlineView::expandSelectedLayer);
+    }
+    if (!layer->customLayerTitle().isEmpty())
+        menu->addAction(tr("Reset Layer Title"), &m_controller, &LayerTreeController::resetCustomLayerTitle);
     menu->addAction(tr("Rename Layer"), this, [this, index] { edit(index); });
-    menu->addAction(tr("Reset Layer Title"), &m_controller, &LayerTreeController::resetCustomLayerTitle);
+    const bool hidden = index.data(LayerTreeModel::HiddenRole).toBool();
     menu->addAction(hidden ? tr("Show on Design Canvas") : tr("Hide on Design Canvas"), &m_controller,
                     [this, path] { m_controller.toggleLayerVisible(path); });
-    QMenu *colours = menu->addMenu(tr("Layer Colour"));
-    for (const char *name : {"None", "Red", "Orange", "Yellow", "Green", "Blue", "Purple"}) {
-        const QString colour = QString::fromLatin1(name);
-        QAction *action = colours->addAction(tr(name), &m_controller,
-                                             [this, colour] { m_controller.assignLayerColor(colour); });
-        if (const QColor swatch = layerTagColour(colour, 1.0); swatch.isValid())
-            action->setIcon(layerSwatchImage(swatch));
-        action->setCheckable(true);
-        action->setChecked(index.data(LayerTreeModel::LayerColorRole).toString() == colour);
+    if (section && pageCount && pageCount() > 1) {
+        menu->addSeparator();
+        command(menu, tr("Move To Another Page"), QStringLiteral("moveZundToAnotherPage"));
     }
-    if (clipboardCommand && !index.data(LayerTreeModel::LockedRole).toBool()) {
+    if (section) {
+        menu->addSeparator();
+        command(menu, tr("Add Zund To Library"), QStringLiteral("addZundToZundLibrary"));
+    }
+    if (clipboardCommand && !locked) {
         menu->addSeparator();
         menu->addAction(tr("Copy"), this, [this] { clipboardCommand(QStringLiteral("copy")); })->setShortcut(QKeySequence::Copy);
         menu->addAction(tr("Cut"), this, [this] { clipboardCommand(QStringLiteral("cut")); })->setShortcut(QKeySequence::Cut);
         menu->addAction(tr("Paste"), this, [this] { clipboardCommand(QStringLiteral("paste")); })->setShortcut(QKeySequence::Paste);
     }
+    if (designPage) {
+        menu->addSeparator();
+        QMenu *colours = menu->addMenu(tr("Color"));
+        colours->setObjectName(QStringLiteral("Assign Color"));
+        for (const char *name : {"None", "Red", "Green", "Blue", "Purple", "Yellow", "Orange"}) {
+            const QString colour = QString::fromLatin1(name);
+            QAction *action = colours->addAction(tr(name), &m_controller,
+                                                 [this, colour] { m_controller.assignLayerColor(colour); });
+            action->setObjectName(colour);
+            if (const QColor swatch = layerTagColour(colour, 1.0); swatch.isValid())
+                action->setIcon(layerSwatchImage(swatch));
+            action->setCheckable(true);
+            action->setChecked(index.data(LayerTreeModel::LayerColorRole).toString() == colour);
+        }
+    }
     menu->addSeparator();
-    menu->addAction(tr("Expand"), this, &layerTreeOutlineView::expandSelectedLayer);
-    menu->addAction(tr("Collapse"), this, &layerTreeOutlineView::collapseSelectedLayer);
     menu->addAction(tr("Expand All"), this, [this] { expandAll(); });
     menu->addAction(tr("Collapse All"), this, [this] { collapseAll(); });
     return menu;
