@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
@@ -207,6 +208,33 @@ void ExportStaging::removeStale(const QString &target)
         if (isExportFolder(entry.filePath()))
             removeTree(entry.filePath());
     }
+}
+
+std::unique_ptr<QTemporaryDir> makePrivateRunFolder(const QString &prefix, QString *error, const QString &base)
+{
+    const QString top = base.isEmpty() ? QDir::tempPath() : base;
+    const QString mine = top + QStringLiteral("/zunds-") + QString::number(::getuid());
+    const QByteArray path = QFile::encodeName(mine);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        *error = QStringLiteral("Zunds can not make its private folder %1: %2").arg(mine, QString::fromLocal8Bit(std::strerror(errno)));
+        return nullptr;
+    }
+    // Someone else's folder, or a link planted in its place, is never used.
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+        *error = QStringLiteral("The folder %1 does not belong to you; Zunds will not write into it.").arg(mine);
+        return nullptr;
+    }
+    if ((st.st_mode & 0077) != 0 && ::chmod(path.constData(), 0700) != 0) {
+        *error = QStringLiteral("Zunds can not make %1 private.").arg(mine);
+        return nullptr;
+    }
+    auto dir = std::make_unique<QTemporaryDir>(mine + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX"));
+    if (!dir->isValid()) {
+        *error = QStringLiteral("Zunds can not make a folder in %1: %2").arg(mine, dir->errorString());
+        return nullptr;
+    }
+    return dir;
 }
 
 } // namespace zunds

@@ -3,7 +3,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <memory>
 #include <optional>
 
 namespace zunds {
@@ -57,5 +59,11 @@ private:
 
 // Removes a folder and everything in it without following links out of it.
 bool removeTree(const QString &path);
+
+// e32b: a new private folder for a run whose site nobody chose a place for
+// (publishing, previews): a fresh temporary folder inside a per-user folder
+// of mode 0700 under `base` (the system's temporary folder when empty).
+// nullptr, with the reason, when the per-user folder is not ours alone.
+std::unique_ptr<QTemporaryDir> makePrivateRunFolder(const QString &prefix, QString *error, const QString &base = {});
 
 } // namespace zunds

@@ -89,7 +89,7 @@ private:
     int m_done = 0, m_total = 0;
     QSet<QString> m_written;
     QHash<QString, QString> m_copiedFrom; // site path -> source it came from
-    QString m_template;
+    QStringList m_template; // the page template's eleven pieces
     QString m_siteScriptName, m_jqueryName, m_bootstrapCSS, m_bootstrapJS;
     bool m_needsJquery = false;
     bool m_creditBadge = false;
@@ -103,6 +103,20 @@ private:
     QHash<QString, QStringList> m_pageAttachmentFiles; // page id -> site paths
     QSet<QString> m_formHandlers; // names written into includes/
     QString m_finishedTop, m_finishedBottom; // the areas after the finishing transforms
+    // e32b: animations, outside animation folders, favicon
+    void writeHypeFolder(const QString &sourceFolder);
+    QString hypeScriptLinks(const QString &areas) const;
+    struct HypeFolder
+    {
+        QString folder;   // its name in the site's root
+        QString resource; // the animation's resource name ("myintro")
+    };
+    QList<HypeFolder> m_hypeFolders;
+    QString m_animateCSS;  // "css/animate.min.css" when the pages animate
+    QString m_faviconFile; // "favicon.png" once written
+    // Cache-busted names by file: the pages link the same few files, whose
+    // content no longer changes once the pages are written.
+    mutable QHash<QString, QString> m_bustedNames;
 };
 
 } // namespace zunds

@@ -65,6 +65,7 @@ void SiteBuilder::writePages()
         QString scripts = defaultScripts;
         QString styles = defaultStyles + attachmentLinks(*page, &scripts);
         const QString areas = m_finishedTop + body + m_finishedBottom;
+        scripts += hypeScriptLinks(areas);
         if (m_pre.formsUsed && areas.contains(QStringLiteral("</form>"))) {
             if (!m_s.settings.combineJS)
                 scripts += QStringLiteral("\n<script src=\"./%1\"></script>").arg(cacheBust(QStringLiteral("js/formHandler.js")));
@@ -123,10 +124,12 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup)
                                "rel=\"noopener\">Made in Zunds</a>\n<!-- Credit Zunds End -->\n");
     }
     QString favicon;
-    const QString faviconExt = QFileInfo(m_s.favicon).suffix().toLower();
-    if (m_written.contains(QStringLiteral("favicon.") + faviconExt) || (!m_s.favicon.isEmpty() && QFileInfo::exists(m_s.favicon)))
-        favicon = QStringLiteral("<link rel=\"shortcut icon\" type=\"image/%1\" href=\"favicon.%2\">")
-                      .arg(faviconExt == QLatin1String("ico") ? QStringLiteral("x-icon") : faviconExt, faviconExt);
+    if (!m_faviconFile.isEmpty()) {
+        const QString faviconExt = QFileInfo(m_faviconFile).suffix();
+        favicon = QStringLiteral("<link rel=\"shortcut icon\" type=\"image/%1\" href=\"%2\">")
+                      .arg(faviconExt == QLatin1String("ico") ? QStringLiteral("x-icon") : faviconExt,
+                           m_s.previewExport ? cacheBust(m_faviconFile) : m_faviconFile);
+    }
     const QString header = joinCode(m_s.headerCodeGlobal, page.headerCode);
     QString footer = joinCode(m_s.footerCodeGlobal, page.footerCode);
 
@@ -151,9 +154,7 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup)
         for (const auto &[name, value] : values)
             text.replace(QLatin1Char('{') + name + QLatin1Char('}'), value);
     } else {
-        QStringList t = m_template.split(QStringLiteral("/**/"));
-        while (t.size() < 11)
-            t << QString();
+        const QStringList &t = m_template;
         const QString top = page.showNav ? m_finishedTop : QString();
         const QString bottom = page.showFooter ? m_finishedBottom : QString();
         text = t[0] + escaped(page.keywords) + t[1] + escaped(page.description) + t[2] + meta + t[3] + favicon + t[4]

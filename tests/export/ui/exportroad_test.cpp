@@ -73,7 +73,8 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     evaluateNow(w.canvas(), QStringLiteral("Zunds.insertInert('<section class=\"container\"><h1 onclick=\"void 0\">Hello</h1>"
                                            "<a href=\"index.html\">Home</a><script>window.siteScriptRan = 1;</script>"
                                            "<form id=\"contact\" data-send-to=\"owner@example.org\"><input name=\"name\" required>"
-                                           "<button type=\"submit\">Go</button></form></section>', "
+                                           "<button type=\"submit\">Go</button></form>"
+                                           "<p data-animation=\"fadeInUp\">Arrives</p></section>', "
                                            "document.getElementById('pc-%1'), 'append');"
                                            "true")
                                 .arg(home));
@@ -107,6 +108,13 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     ASSERT_TRUE(handler.open(QIODevice::ReadOnly));
     EXPECT_TRUE(handler.readAll().contains("$name = trim((string)($_POST['name'] ?? ''));"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/style.css")));
+    // A project without a favicon carries the program's own; an animated
+    // element brings the animation style sheet.
+    EXPECT_TRUE(html.contains(QStringLiteral("<link rel=\"shortcut icon\" type=\"image/png\" href=\"favicon.png\">")));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/favicon.png")).size() > 0);
+    EXPECT_TRUE(html.contains(QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"css/animate.min.css")))
+        << html.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/css/animate.min.css")));
 
     // The second export into the folder asks; "Cancel" exports nothing.
     w.prompter.choiceAnswers = {2};
@@ -145,6 +153,22 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
                        });
     ASSERT_TRUE(waitUntil([&] { return answered; }, 10000));
     EXPECT_EQ(ready.toString(), QStringLiteral("true,true,true"));
+    // The animated element plays its animation once it is in view.
+    QString animation;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            bool asked = false;
+            page.runJavaScript(QStringLiteral("(function(){var e=document.querySelector('[data-animation]');"
+                                              "return e.classList.contains('animated')?getComputedStyle(e).animationName:'';})()"),
+                               [&](const QVariant &v) {
+                                   animation = v.toString();
+                                   asked = true;
+                               });
+            waitUntil([&] { return asked; }, 5000);
+            return !animation.isEmpty();
+        },
+        10000));
+    EXPECT_EQ(animation, QStringLiteral("fadeInUp"));
     EXPECT_TRUE(page.errors.isEmpty()) << page.errors.join('\n').toStdString();
     view.setPage(nullptr);
 }
