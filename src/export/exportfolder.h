@@ -51,6 +51,9 @@ public:
 
     // Leftover staging folders of runs that were killed, beside `target`.
     static void removeStale(const QString &target);
+    // Waits until the previous exports replaced by this process are removed
+    // (they are removed in the background once the new one is in place).
+    static void waitForRemovals();
 
 private:
     QString m_target, m_path;
@@ -59,6 +62,11 @@ private:
 
 // Removes a folder and everything in it without following links out of it.
 bool removeTree(const QString &path);
+
+// Starts writing a finished file's data to disk without waiting for it, so
+// the flush before a swap has little left to wait for.
+void startWriteback(int fd);
+void startWriteback(const QString &path);
 
 // e32b: a new private folder for a run whose site nobody chose a place for
 // (publishing, previews): a fresh temporary folder inside a per-user folder

@@ -1,5 +1,6 @@
 #include "export/sitebuilder.h"
 
+#include "export/exportfolder.h"
 #include "export/minify.h"
 
 #include <QCryptographicHash>
@@ -66,10 +67,11 @@ bool SiteBuilder::writeBytes(const QString &relative, const QByteArray &bytes)
         return false;
     }
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
         m_report->errors << ExportProblem{relative, f.errorString()};
         return false;
     }
+    startWriteback(f.handle());
     m_written.insert(relative);
     ++m_report->filesWritten;
     return true;
