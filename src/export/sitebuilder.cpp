@@ -54,24 +54,34 @@ void SiteBuilder::step()
         m_progress(qMin(m_done, m_total), m_total);
 }
 
-bool SiteBuilder::writeBytes(const QString &relative, const QByteArray &bytes)
+bool SiteBuilder::writeFileInto(const QString &root, const QString &relative, const QByteArray &bytes, QString *error)
 {
     if (!isConfinedPath(relative)) {
-        m_report->errors << ExportProblem{relative, QStringLiteral("The path would leave the export folder.")};
+        *error = QStringLiteral("The path would leave the export folder.");
         return false;
     }
-    const QString path = m_root + QLatin1Char('/') + relative;
+    const QString path = root + QLatin1Char('/') + relative;
     const QString folder = QFileInfo(path).path();
     if (!QDir().mkpath(folder)) {
-        m_report->errors << ExportProblem{relative, QStringLiteral("The folder could not be created.")};
+        *error = QStringLiteral("The folder could not be created.");
         return false;
     }
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
-        m_report->errors << ExportProblem{relative, f.errorString()};
+        *error = f.errorString();
         return false;
     }
     startWriteback(f.handle());
+    return true;
+}
+
+bool SiteBuilder::writeBytes(const QString &relative, const QByteArray &bytes)
+{
+    QString error;
+    if (!writeFileInto(m_root, relative, bytes, &error)) {
+        m_report->errors << ExportProblem{relative, error};
+        return false;
+    }
     m_written.insert(relative);
     ++m_report->filesWritten;
     return true;
@@ -101,6 +111,7 @@ QString SiteBuilder::cacheBust(const QString &relative) const
 {
     if (!m_s.settings.cacheBust && !m_s.previewExport)
         return relative;
+    QMutexLocker lock(&m_bustedNamesMutex);
     auto known = m_bustedNames.constFind(relative);
     if (known != m_bustedNames.constEnd())
         return *known;

@@ -6,6 +6,7 @@
 #include "export/sitelinks.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,9 @@ public:
 private:
     bool writeText(const QString &relative, const QString &text);
     bool writeBytes(const QString &relative, const QByteArray &bytes);
+    // Writes a file below `root` (the path checked to stay inside it); false
+    // with the reason. Touches nothing else, so any thread may call it.
+    static bool writeFileInto(const QString &root, const QString &relative, const QByteArray &bytes, QString *error);
     bool copyFile(const QString &source, const QString &relative, bool warnIfMissing);
     QString resource(const QString &relative) const;
     QString cacheBust(const QString &relative) const;
@@ -64,7 +68,7 @@ private:
     QString defaultStyleLinks() const;
     QString defaultScriptLinks() const;
     void writePages();
-    QString pageHTML(const ExportPage &page, const QString &markup);
+    QString pageHTML(const ExportPage &page, const QString &markup) const;
     void writeAssets();
     void copyAssetList(const QStringList &entries, const QString &folder);
     void writeSitemap();
@@ -117,6 +121,7 @@ private:
     // Cache-busted names by file: the pages link the same few files, whose
     // content no longer changes once the pages are written.
     mutable QHash<QString, QString> m_bustedNames;
+    mutable QMutex m_bustedNamesMutex; // the pages are made on several threads
 };
 
 } // namespace zunds
