@@ -114,7 +114,8 @@ void SiteBuilder::writeHypeFolder(const QString &sourceFolder)
         return;
     }
     const QFileInfo info(sourceFolder);
-    if (!info.isDir() || info.isSymLink()) {
+    const QString folder = info.canonicalFilePath();
+    if (!info.isDir() || folder.isEmpty()) {
         m_report->warnings << ExportProblem{name, QStringLiteral("The animation folder %1 is missing.").arg(sourceFolder)};
         return;
     }
@@ -125,15 +126,15 @@ void SiteBuilder::writeHypeFolder(const QString &sourceFolder)
         }
     }
     QStringList files;
-    QDirIterator it(sourceFolder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext())
-        files << QDir(sourceFolder).relativeFilePath(it.next());
+        files << QDir(folder).relativeFilePath(it.next());
     files.sort();
     for (const QString &file : files) {
         const QString target = name + QLatin1Char('/') + file;
         if (!isConfinedPath(target))
             continue;
-        copyFile(sourceFolder + QLatin1Char('/') + file, target, true);
+        copyFile(folder + QLatin1Char('/') + file, target, true);
     }
     m_hypeFolders << HypeFolder{name, getHypeAnimResourceName(name)};
 }
