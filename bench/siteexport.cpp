@@ -4,6 +4,7 @@
 // rewrite that replaced per target page would show here.
 //   build/bench/bench_siteexport
 #include "benchmain.h"
+#include "export/exportfolder.h"
 #include "export/exportrun.h"
 #include "model/project/projectstate.h"
 #include "platform/supportpaths.h"
@@ -70,6 +71,9 @@ void BM_ExportSite(benchmark::State &state)
         }
     }
     state.counters["pages/s"] = benchmark::Counter(double(kPages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    // Replaced exports are removed in the background; not inside the folder
+    // the site's destructor removes.
+    ExportStaging::waitForRemovals();
 }
 BENCHMARK(BM_ExportSite)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -4,7 +4,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
+#include <QStandardPaths>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace zunds {
@@ -56,7 +61,67 @@ int exchange(const QString &a, const QString &b)
 #endif
 }
 
+// The replaced exports being removed in the background, and the one worker
+// that removes them (its pool waits for it when the program ends).
+struct ExportRemovals
+{
+    QMutex mutex;
+    QSet<QString> pending;
+    QThreadPool pool;
+    ExportRemovals() { pool.setMaxThreadCount(1); }
+};
+
+ExportRemovals &exportRemovals()
+{
+    static ExportRemovals removals;
+    return removals;
+}
+
+bool isBeingRemoved(const QString &path)
+{
+    ExportRemovals &r = exportRemovals();
+    QMutexLocker lock(&r.mutex);
+    return r.pending.contains(path);
+}
+
+// Makes the written folder durable. On ext4 (ordered data, its default) one
+// commit of the journal writes the data whose write-back was started along
+// with all the folder's entries, without flushing what other programs have
+// pending on the disk; elsewhere the whole file system is synced.
+void flushWrittenFolder(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Touching the folder itself puts it in the journal's newest transaction,
+    // so the commit below covers every file written before it.
+    ::chmod(name.constData(), 0755);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    struct statfs fs {};
+    constexpr long kExt4Magic = 0xEF53;
+    if (::fstatfs(fd, &fs) == 0 && fs.f_type == kExt4Magic)
+        ::fsync(fd);
+    else
+        ::syncfs(fd);
+    ::close(fd);
+}
+
 } // namespace
+
+void startWriteback(int fd)
+{
+    if (fd >= 0)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+void startWriteback(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        startWriteback(fd);
+        ::close(fd);
+    }
+}
 
 std::optional<QString> exportFolderProblem(const QString &folder, const QString &projectFilePath,
                                            const QString &homeFolder, const QString &supportFolder)
@@ -128,6 +193,8 @@ bool ExportStaging::create(QString *error)
                 return false;
             }
             marker.write("Written by a Zunds export. Exporting again may replace this folder.\n");
+            marker.flush();
+            startWriteback(marker.handle());
             return true;
         }
         if (errno != EEXIST) {
@@ -162,19 +229,15 @@ void ExportStaging::carryOver(const QSet<QString> &written)
             QDir().mkpath(to);
         } else {
             QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(info.filePath(), to);
+            if (QFile::copy(info.filePath(), to))
+                startWriteback(to);
         }
     }
 }
 
 bool ExportStaging::swapIn(QString *error)
 {
-    ::chmod(QFile::encodeName(m_path).constData(), 0755);
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::syncfs(fd);
-        ::close(fd);
-    }
+    flushWrittenFolder(m_path);
     const QFileInfo target(m_target);
     if (!target.exists() && !target.isSymLink()) {
         if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0) {
@@ -193,9 +256,26 @@ bool ExportStaging::swapIn(QString *error)
         return false;
     }
     m_swapped = true;
-    // The staging path now holds the previous export.
-    removeTree(m_path);
+    // The staging path now holds the previous export: the new one is in
+    // place, so it goes in the background.
+    ExportRemovals &removals = exportRemovals();
+    {
+        QMutexLocker lock(&removals.mutex);
+        removals.pending.insert(m_path);
+    }
+    const QString old = m_path;
+    removals.pool.start([old] {
+        removeTree(old);
+        ExportRemovals &r = exportRemovals();
+        QMutexLocker lock(&r.mutex);
+        r.pending.remove(old);
+    });
     return true;
+}
+
+void ExportStaging::waitForRemovals()
+{
+    exportRemovals().pool.waitForDone();
 }
 
 void ExportStaging::removeStale(const QString &target)
@@ -204,9 +284,36 @@ void ExportStaging::removeStale(const QString &target)
     const QDir parent(info.path());
     const QString prefix = QLatin1Char('.') + info.fileName() + kStagingInfix;
     for (const QFileInfo &entry : parent.entryInfoList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
-        if (isExportFolder(entry.filePath()))
+        if (isExportFolder(entry.filePath()) && !isBeingRemoved(entry.filePath()))
             removeTree(entry.filePath());
     }
+}
+
+std::unique_ptr<QTemporaryDir> makePrivateRunFolder(const QString &prefix, QString *error, const QString &base)
+{
+    const QString top = base.isEmpty() ? QDir::tempPath() : base;
+    const QString mine = top + QStringLiteral("/zunds-") + QString::number(::getuid());
+    const QByteArray path = QFile::encodeName(mine);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        *error = QStringLiteral("Zunds can not make its private folder %1: %2").arg(mine, QString::fromLocal8Bit(std::strerror(errno)));
+        return nullptr;
+    }
+    // Someone else's folder, or a link planted in its place, is never used.
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+        *error = QStringLiteral("The folder %1 does not belong to you; Zunds will not write into it.").arg(mine);
+        return nullptr;
+    }
+    if ((st.st_mode & 0077) != 0 && ::chmod(path.constData(), 0700) != 0) {
+        *error = QStringLiteral("Zunds can not make %1 private.").arg(mine);
+        return nullptr;
+    }
+    auto dir = std::make_unique<QTemporaryDir>(mine + QLatin1Char('/') + prefix + QStringLiteral("-XXXXXX"));
+    if (!dir->isValid()) {
+        *error = QStringLiteral("Zunds can not make a folder in %1: %2").arg(mine, dir->errorString());
+        return nullptr;
+    }
+    return dir;
 }
 
 } // namespace zunds

@@ -3,7 +3,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <memory>
 #include <optional>
 
 namespace zunds {
@@ -49,6 +51,9 @@ public:
 
     // Leftover staging folders of runs that were killed, beside `target`.
     static void removeStale(const QString &target);
+    // Waits until the previous exports replaced by this process are removed
+    // (they are removed in the background once the new one is in place).
+    static void waitForRemovals();
 
 private:
     QString m_target, m_path;
@@ -57,5 +62,16 @@ private:
 
 // Removes a folder and everything in it without following links out of it.
 bool removeTree(const QString &path);
+
+// Starts writing a finished file's data to disk without waiting for it, so
+// the flush before a swap has little left to wait for.
+void startWriteback(int fd);
+void startWriteback(const QString &path);
+
+// e32b: a new private folder for a run whose site nobody chose a place for
+// (publishing, previews): a fresh temporary folder inside a per-user folder
+// of mode 0700 under `base` (the system's temporary folder when empty).
+// nullptr, with the reason, when the per-user folder is not ours alone.
+std::unique_ptr<QTemporaryDir> makePrivateRunFolder(const QString &prefix, QString *error, const QString &base = {});
 
 } // namespace zunds

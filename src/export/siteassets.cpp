@@ -149,13 +149,15 @@ void SiteBuilder::writeAssets()
         }
         copyFile(a.path, folder + name, true);
     }
-    if (!m_s.favicon.isEmpty()) {
-        const QString ext = QFileInfo(m_s.favicon).suffix().toLower();
-        if (QFileInfo::exists(m_s.favicon) && !ext.isEmpty())
-            copyFile(m_s.favicon, QStringLiteral("favicon.") + ext, true);
-        else
-            m_report->warnings << ExportProblem{QStringLiteral("favicon"),
-                                                QStringLiteral("The favicon %1 is missing.").arg(m_s.favicon)};
+    // e32b: a project without a favicon gets the program's own.
+    const QString favicon = m_s.favicon.isEmpty() ? m_s.resourceRoot + QStringLiteral("/assets/favicon.png") : m_s.favicon;
+    const QString ext = QFileInfo(favicon).suffix().toLower();
+    if (QFileInfo(favicon).isFile() && !ext.isEmpty() && isConfinedPath(QStringLiteral("favicon.") + ext)) {
+        if (copyFile(favicon, QStringLiteral("favicon.") + ext, true))
+            m_faviconFile = QStringLiteral("favicon.") + ext;
+    } else {
+        m_report->warnings << ExportProblem{QStringLiteral("favicon"),
+                                            QStringLiteral("The favicon %1 is missing.").arg(favicon)};
     }
 }
 
@@ -172,16 +174,19 @@ void SiteBuilder::writeSitemap()
                                  "xmlns=\"http://www.sitemaps.org/schemas/sitemap/0.9\" "
                                  "xmlns:image=\"http://www.google.com/schemas/sitemap-image/1.1\" "
                                  "xmlns:video=\"http://www.google.com/schemas/sitemap-video/1.1\">\n");
+    // Each asset entry read once, kept in its order under its page.
+    QHash<QString, QList<QJsonObject>> assetsByPage;
+    for (const QString &entry : m_data.sitemapAssets) {
+        const QJsonObject o = QJsonDocument::fromJson(entry.toUtf8()).object();
+        assetsByPage[o.value(QStringLiteral("pageID")).toVariant().toString()] << o;
+    }
     for (const auto &[url, pageID] : m_sitemapPages) {
         const bool home = pageID == m_s.homePageID;
         const QString loc = home ? m_s.siteWebAddress : base + url;
         xml += QStringLiteral("<url>\n\t<loc>%1</loc>\n\t<lastmod>%2</lastmod>\n\t<changefreq>Weekly</changefreq>\n\t"
                               "<priority>%3</priority>\n")
                    .arg(xmlEscaped(loc), date, home ? QStringLiteral("1.0") : QStringLiteral("0.5"));
-        for (const QString &entry : m_data.sitemapAssets) {
-            const QJsonObject o = QJsonDocument::fromJson(entry.toUtf8()).object();
-            if (o.value(QStringLiteral("pageID")).toVariant().toString() != pageID)
-                continue;
+        for (const QJsonObject &o : assetsByPage.value(pageID)) {
             const QString path = o.value(QStringLiteral("path")).toString();
             if (!m_written.contains(path))
                 continue; // only files the site has

@@ -1,5 +1,6 @@
 #include "export/sitebuilder.h"
 
+#include "export/exportfolder.h"
 #include "export/minify.h"
 
 #include <QCryptographicHash>
@@ -53,21 +54,32 @@ void SiteBuilder::step()
         m_progress(qMin(m_done, m_total), m_total);
 }
 
-bool SiteBuilder::writeBytes(const QString &relative, const QByteArray &bytes)
+bool SiteBuilder::writeFileInto(const QString &root, const QString &relative, const QByteArray &bytes, QString *error)
 {
     if (!isConfinedPath(relative)) {
-        m_report->errors << ExportProblem{relative, QStringLiteral("The path would leave the export folder.")};
+        *error = QStringLiteral("The path would leave the export folder.");
         return false;
     }
-    const QString path = m_root + QLatin1Char('/') + relative;
+    const QString path = root + QLatin1Char('/') + relative;
     const QString folder = QFileInfo(path).path();
     if (!QDir().mkpath(folder)) {
-        m_report->errors << ExportProblem{relative, QStringLiteral("The folder could not be created.")};
+        *error = QStringLiteral("The folder could not be created.");
         return false;
     }
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
-        m_report->errors << ExportProblem{relative, f.errorString()};
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
+        *error = f.errorString();
+        return false;
+    }
+    startWriteback(f.handle());
+    return true;
+}
+
+bool SiteBuilder::writeBytes(const QString &relative, const QByteArray &bytes)
+{
+    QString error;
+    if (!writeFileInto(m_root, relative, bytes, &error)) {
+        m_report->errors << ExportProblem{relative, error};
         return false;
     }
     m_written.insert(relative);
@@ -99,8 +111,14 @@ QString SiteBuilder::cacheBust(const QString &relative) const
 {
     if (!m_s.settings.cacheBust && !m_s.previewExport)
         return relative;
+    QMutexLocker lock(&m_bustedNamesMutex);
+    auto known = m_bustedNames.constFind(relative);
+    if (known != m_bustedNames.constEnd())
+        return *known;
     const QByteArray bytes = readAll(m_root + QLatin1Char('/') + relative);
-    return relative + QLatin1Char('?') + QString::number(contentNumber(bytes));
+    const QString busted = relative + QLatin1Char('?') + QString::number(contentNumber(bytes));
+    m_bustedNames.insert(relative, busted);
+    return busted;
 }
 
 bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
@@ -108,7 +126,9 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
     m_report = &report;
     m_progress = progress;
     bool ok = false;
-    m_template = QString::fromUtf8(readAll(resource(QStringLiteral("page-template.html")), &ok));
+    m_template = QString::fromUtf8(readAll(resource(QStringLiteral("page-template.html")), &ok)).split(QStringLiteral("/**/"));
+    while (m_template.size() < 11)
+        m_template << QString();
     if (!ok) {
         report.errors << ExportProblem{QStringLiteral("page-template.html"),
                                        QStringLiteral("The program's page template is missing; reinstall Zunds.")};
@@ -220,6 +240,21 @@ void SiteBuilder::writeFrameworkFiles()
         writeText(QStringLiteral("js/zunds-additional.js"), m_s.docAdditionalJSCode);
     if (m_s.settings.lazyLoad)
         copyFile(resource(QStringLiteral("js/lazysizes.min.js")), QStringLiteral("js/lazysizes.min.js"), true);
+    // e32b: the animation style sheet, only for sites whose pages animate
+    if (m_pre.animationsUsed) {
+        bool read = false;
+        const QString animations = QString::fromUtf8(readAll(resource(QStringLiteral("styles/animate.css")), &read));
+        if (!read) {
+            m_report->warnings << ExportProblem{QStringLiteral("css/animate.css"),
+                                                QStringLiteral("The program's animation style sheet is missing; "
+                                                               "animations will not play. Reinstall Zunds.")};
+        } else {
+            const QString name = m_s.settings.animateCSS ? QStringLiteral("css/animate.min.css")
+                                                         : QStringLiteral("css/animate.css");
+            if (writeText(name, m_s.settings.animateCSS ? minifyCSS(animations) : animations))
+                m_animateCSS = name;
+        }
+    }
     if (m_pre.formsUsed)
         copyFile(resource(QStringLiteral("js/formHandler.js")), QStringLiteral("js/formHandler.js"), true);
     if (m_pre.scrollFX)
@@ -268,7 +303,10 @@ void SiteBuilder::combineFiles()
 {
     if (m_s.settings.combineCSS) {
         QByteArray all;
-        for (const QString &name : QStringList{m_bootstrapCSS, QStringLiteral("style.css")} + m_attachmentStyles) {
+        QStringList sheets{m_bootstrapCSS, QStringLiteral("style.css")};
+        if (!m_animateCSS.isEmpty())
+            sheets << m_animateCSS;
+        for (const QString &name : sheets + m_attachmentStyles) {
             all += readAll(m_root + QLatin1Char('/') + name);
             all += '\n';
         }
@@ -313,7 +351,10 @@ QString SiteBuilder::defaultStyleLinks() const
     const QString link = QStringLiteral("\n\t<link rel=\"stylesheet\" type=\"text/css\" href=\"./%1\">");
     if (m_s.settings.combineCSS)
         return link.arg(cacheBust(QStringLiteral("all.css")));
-    return link.arg(cacheBust(m_bootstrapCSS)) + link.arg(cacheBust(QStringLiteral("style.css")));
+    QString out = link.arg(cacheBust(m_bootstrapCSS)) + link.arg(cacheBust(QStringLiteral("style.css")));
+    if (!m_animateCSS.isEmpty())
+        out += link.arg(cacheBust(m_animateCSS));
+    return out;
 }
 
 QString SiteBuilder::defaultScriptLinks() const

@@ -6,6 +6,7 @@
 #include "export/sitelinks.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,9 @@ public:
 private:
     bool writeText(const QString &relative, const QString &text);
     bool writeBytes(const QString &relative, const QByteArray &bytes);
+    // Writes a file below `root` (the path checked to stay inside it); false
+    // with the reason. Touches nothing else, so any thread may call it.
+    static bool writeFileInto(const QString &root, const QString &relative, const QByteArray &bytes, QString *error);
     bool copyFile(const QString &source, const QString &relative, bool warnIfMissing);
     QString resource(const QString &relative) const;
     QString cacheBust(const QString &relative) const;
@@ -64,7 +68,7 @@ private:
     QString defaultStyleLinks() const;
     QString defaultScriptLinks() const;
     void writePages();
-    QString pageHTML(const ExportPage &page, const QString &markup);
+    QString pageHTML(const ExportPage &page, const QString &markup) const;
     void writeAssets();
     void copyAssetList(const QStringList &entries, const QString &folder);
     void writeSitemap();
@@ -89,7 +93,7 @@ private:
     int m_done = 0, m_total = 0;
     QSet<QString> m_written;
     QHash<QString, QString> m_copiedFrom; // site path -> source it came from
-    QString m_template;
+    QStringList m_template; // the page template's eleven pieces
     QString m_siteScriptName, m_jqueryName, m_bootstrapCSS, m_bootstrapJS;
     bool m_needsJquery = false;
     bool m_creditBadge = false;
@@ -103,6 +107,21 @@ private:
     QHash<QString, QStringList> m_pageAttachmentFiles; // page id -> site paths
     QSet<QString> m_formHandlers; // names written into includes/
     QString m_finishedTop, m_finishedBottom; // the areas after the finishing transforms
+    // e32b: animations, outside animation folders, favicon
+    void writeHypeFolder(const QString &sourceFolder);
+    QString hypeScriptLinks(const QString &areas) const;
+    struct HypeFolder
+    {
+        QString folder;   // its name in the site's root
+        QString resource; // the animation's resource name ("myintro")
+    };
+    QList<HypeFolder> m_hypeFolders;
+    QString m_animateCSS;  // "css/animate.min.css" when the pages animate
+    QString m_faviconFile; // "favicon.png" once written
+    // Cache-busted names by file: the pages link the same few files, whose
+    // content no longer changes once the pages are written.
+    mutable QHash<QString, QString> m_bustedNames;
+    mutable QMutex m_bustedNamesMutex; // the pages are made on several threads
 };
 
 } // namespace zunds

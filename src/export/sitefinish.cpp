@@ -4,6 +4,7 @@
 #include "assets/codecs/webpencoder.h"
 #include "export/sitebuilder.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -102,9 +103,69 @@ QString SiteBuilder::writeAttachment(const ExportAttachment &a, const QString &w
     return writeBytes(target, bytes) ? target : QString();
 }
 
+// e32b: an animation of the outside animation tool is a folder; it is copied
+// whole into the site's root under its own name, files only, links inside it
+// not followed.
+void SiteBuilder::writeHypeFolder(const QString &sourceFolder)
+{
+    const QString name = QFileInfo(sourceFolder).fileName();
+    if (!isConfinedPath(name) || name.contains(QLatin1Char('/'))) {
+        m_report->warnings << ExportProblem{sourceFolder, QStringLiteral("The animation's folder name is not a plain name; it was not exported.")};
+        return;
+    }
+    const QFileInfo info(sourceFolder);
+    const QString folder = info.canonicalFilePath();
+    if (!info.isDir() || folder.isEmpty()) {
+        m_report->warnings << ExportProblem{name, QStringLiteral("The animation folder %1 is missing.").arg(sourceFolder)};
+        return;
+    }
+    for (const HypeFolder &known : m_hypeFolders) {
+        if (known.folder == name) {
+            m_report->warnings << ExportProblem{name, QStringLiteral("Another animation folder of the same name is already in the site; it was not exported again.")};
+            return;
+        }
+    }
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    for (const QString &file : files) {
+        const QString target = name + QLatin1Char('/') + file;
+        if (!isConfinedPath(target))
+            continue;
+        copyFile(folder + QLatin1Char('/') + file, target, true);
+    }
+    m_hypeFolders << HypeFolder{name, getHypeAnimResourceName(name)};
+}
+
+// The script of every animation folder whose container the page shows.
+QString SiteBuilder::hypeScriptLinks(const QString &areas) const
+{
+    QString out;
+    for (const HypeFolder &hype : m_hypeFolders) {
+        if (hype.resource.isEmpty())
+            continue;
+        const QString script = hype.resource + QStringLiteral("_hype_generated_script.js");
+        if (!m_written.contains(hype.folder + QLatin1Char('/') + script)
+            || !areas.contains(hype.resource + QStringLiteral("_hype_container")))
+            continue;
+        const QString file = hype.folder + QLatin1Char('/') + script;
+        const QString query = cacheBust(file).mid(file.size()); // "?1234" or ""
+        out += QStringLiteral("\n<script src=\"./%1/%2%3\"></script>")
+                   .arg(QString::fromUtf8(QUrl::toPercentEncoding(hype.folder)), script, query);
+    }
+    return out;
+}
+
 void SiteBuilder::writeAttachments()
 {
     for (const ExportAttachment &a : m_s.attachments) {
+        const QString source = QDir::cleanPath(a.path);
+        if (QFileInfo(source).fileName().endsWith(QLatin1String(".hyperesources"), Qt::CaseInsensitive)) {
+            writeHypeFolder(source);
+            continue;
+        }
         const QString target = writeAttachment(a, QStringLiteral("attachment"));
         if (target.startsWith(QStringLiteral("js/")) && target.endsWith(QStringLiteral(".js")))
             m_attachmentScripts << target;

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 namespace zunds {
 
@@ -22,6 +25,30 @@ QString joinCode(const QString &global, const QString &own)
     if (global.isEmpty())
         return own;
     return global + QLatin1Char('\n') + own;
+}
+
+// A page to write: where it sits in the canvas's answer and where it goes.
+struct SitePageJob
+{
+    qsizetype index = 0;
+    const ExportPage *page = nullptr;
+    QString file;
+};
+
+struct SitePageResult
+{
+    QString error; // why the file could not be written ("" when it was)
+    bool searchable = false;
+};
+
+QString sitePageSearchJSON(const QString &s)
+{
+    QString out = s;
+    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    out.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    out.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    out.replace(QChar(0x2028), QStringLiteral("\\u2028")).replace(QChar(0x2029), QStringLiteral("\\u2029"));
+    return out;
 }
 
 } // namespace
@@ -42,29 +69,49 @@ void SiteBuilder::writePages()
     // content for it.
     if (byID.contains(m_s.homePageID) && !ids.contains(m_s.homePageID))
         ids << m_s.homePageID;
+
+    // Which pages are written, and where, in page order.
+    QList<SitePageJob> jobs;
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const QString id = ids.at(i);
         const ExportPage *page = byID.value(id);
-        step();
-        if (!page)
+        if (!page) {
+            step();
             continue;
+        }
         const bool home = id == m_s.homePageID;
-        if (page->excluded && !home && !m_s.previewExport)
+        if (page->excluded && !home && !m_s.previewExport) {
+            step();
             continue;
+        }
         const QString file = m_links.filePath(id);
         if (takenFiles.contains(file.toLower())) {
             m_report->warnings << ExportProblem{file, QStringLiteral("Two pages map to this file; the first is kept.")};
+            step();
             continue;
         }
         takenFiles.insert(file.toLower());
-        const bool reported = i < m_data.validPageIDs.size();
-        const QString body = page->type == QLatin1String("code")
+        jobs << SitePageJob{i, page, file};
+    }
+
+    // The pages are independent of each other: they are made and written on
+    // all cores, a batch at a time, and taken in page order, so the site is
+    // the same whatever finished first.
+    QThreadPool pool;
+    pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+    const qsizetype validCount = m_data.validPageIDs.size();
+    auto makePage = [&](const SitePageJob &job) {
+        SitePageResult result;
+        const ExportPage &page = *job.page;
+        const bool reported = job.index < validCount;
+        const QString body = page.type == QLatin1String("code")
                                  ? QString()
-                                 : finishMarkup(reported && i < markup.size() ? markup.at(i) : QString(),
-                                                page->suffix == QLatin1String("php"), false, true);
+                                 : finishMarkup(reported && job.index < markup.size() ? markup.at(job.index) : QString(),
+                                                page.suffix == QLatin1String("php"), false, true);
         QString scripts = defaultScripts;
-        QString styles = defaultStyles + attachmentLinks(*page, &scripts);
+        const QString styles = defaultStyles + attachmentLinks(page, &scripts);
         const QString areas = m_finishedTop + body + m_finishedBottom;
+        scripts += hypeScriptLinks(areas);
         if (m_pre.formsUsed && areas.contains(QStringLiteral("</form>"))) {
             if (!m_s.settings.combineJS)
                 scripts += QStringLiteral("\n<script src=\"./%1\"></script>").arg(cacheBust(QStringLiteral("js/formHandler.js")));
@@ -79,33 +126,44 @@ void SiteBuilder::writePages()
             if (m_pre.scrollFX && (areas.contains(QStringLiteral("scroll-fx-")) || areas.contains(QStringLiteral("data-scroll-lock-distance"))))
                 scripts += QStringLiteral("\n<script src=\"./%1\"></script>\n").arg(cacheBust(QStringLiteral("js/scrollFX.js")));
         }
-        QString html = pageHTML(*page, body);
+        QString html = pageHTML(page, body);
         html.replace(QStringLiteral("%%ZUNDS_STYLE_LINKS%%"), styles);
         html.replace(QStringLiteral("%%ZUNDS_SCRIPT_LINKS%%"), scripts);
-        html = m_links.rewrite(html, id, m_s.activeLinkClass);
+        html = m_links.rewrite(html, page.id, m_s.activeLinkClass);
         if (m_s.settings.html)
             html = minifyHTML(html);
-        writeText(file, html);
-        if (!page->robotMeta || page->robotIndex)
-            m_sitemapPages << qMakePair(m_links.urlPath(id), id);
-        if (m_pre.siteSearch && !html.contains(QStringLiteral("site-search-exclude=\"true\""))) {
-            const QString url = m_links.urlPath(id);
-            const QString title = page->title.isEmpty() ? page->name : page->title;
-            auto json = [](const QString &s) {
-                QString out = s;
-                out.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-                out.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-                out.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-                out.replace(QChar(0x2028), QStringLiteral("\\u2028")).replace(QChar(0x2029), QStringLiteral("\\u2029"));
-                return out;
-            };
-            m_searchRecords << QStringLiteral("{\"url\":\"%1\",\"title\":\"%2\",\"description\":\"%3\",\"keywords\":\"%4\"}")
-                                   .arg(json(url), json(title), json(page->description), json(page->keywords));
+        writeFileInto(m_root, job.file, html.toUtf8(), &result.error);
+        result.searchable = m_pre.siteSearch && !html.contains(QStringLiteral("site-search-exclude=\"true\""));
+        return result;
+    };
+    constexpr qsizetype kBatch = 64;
+    for (qsizetype from = 0; from < jobs.size(); from += kBatch) {
+        const QList<SitePageJob> batch = jobs.mid(from, kBatch);
+        const QList<SitePageResult> results = QtConcurrent::blockingMapped<QList<SitePageResult>>(&pool, batch, makePage);
+        for (qsizetype k = 0; k < batch.size(); ++k) {
+            const SitePageJob &job = batch.at(k);
+            const SitePageResult &result = results.at(k);
+            const ExportPage &page = *job.page;
+            step();
+            if (!result.error.isEmpty()) {
+                m_report->errors << ExportProblem{job.file, result.error};
+                continue;
+            }
+            m_written.insert(job.file);
+            ++m_report->filesWritten;
+            if (!page.robotMeta || page.robotIndex)
+                m_sitemapPages << qMakePair(m_links.urlPath(page.id), page.id);
+            if (result.searchable) {
+                const QString title = page.title.isEmpty() ? page.name : page.title;
+                m_searchRecords << QStringLiteral("{\"url\":\"%1\",\"title\":\"%2\",\"description\":\"%3\",\"keywords\":\"%4\"}")
+                                       .arg(sitePageSearchJSON(m_links.urlPath(page.id)), sitePageSearchJSON(title),
+                                            sitePageSearchJSON(page.description), sitePageSearchJSON(page.keywords));
+            }
         }
     }
 }
 
-QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup)
+QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup) const
 {
     const bool code = page.type == QLatin1String("code");
     const QString title = page.title.isEmpty() ? QString(page.name).replace(QLatin1Char(' '), QLatin1Char('-'))
@@ -123,10 +181,12 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup)
                                "rel=\"noopener\">Made in Zunds</a>\n<!-- Credit Zunds End -->\n");
     }
     QString favicon;
-    const QString faviconExt = QFileInfo(m_s.favicon).suffix().toLower();
-    if (m_written.contains(QStringLiteral("favicon.") + faviconExt) || (!m_s.favicon.isEmpty() && QFileInfo::exists(m_s.favicon)))
-        favicon = QStringLiteral("<link rel=\"shortcut icon\" type=\"image/%1\" href=\"favicon.%2\">")
-                      .arg(faviconExt == QLatin1String("ico") ? QStringLiteral("x-icon") : faviconExt, faviconExt);
+    if (!m_faviconFile.isEmpty()) {
+        const QString faviconExt = QFileInfo(m_faviconFile).suffix();
+        favicon = QStringLiteral("<link rel=\"shortcut icon\" type=\"image/%1\" href=\"%2\">")
+                      .arg(faviconExt == QLatin1String("ico") ? QStringLiteral("x-icon") : faviconExt,
+                           m_s.previewExport ? cacheBust(m_faviconFile) : m_faviconFile);
+    }
     const QString header = joinCode(m_s.headerCodeGlobal, page.headerCode);
     QString footer = joinCode(m_s.footerCodeGlobal, page.footerCode);
 
@@ -151,9 +211,7 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup)
         for (const auto &[name, value] : values)
             text.replace(QLatin1Char('{') + name + QLatin1Char('}'), value);
     } else {
-        QStringList t = m_template.split(QStringLiteral("/**/"));
-        while (t.size() < 11)
-            t << QString();
+        const QStringList &t = m_template;
         const QString top = page.showNav ? m_finishedTop : QString();
         const QString bottom = page.showFooter ? m_finishedBottom : QString();
         text = t[0] + escaped(page.keywords) + t[1] + escaped(page.description) + t[2] + meta + t[3] + favicon + t[4]

@@ -2,6 +2,8 @@
 
 #include "model/neighbourhook.h"
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -71,6 +73,21 @@ public:
     virtual void addMailServer() {}
     // In the open manager: edit the server with this id. Stand-in: nothing.
     virtual void editMailServer(const QString &serverID) { Q_UNUSED(serverID); }
+
+    // e32b: where preview and publishing exports end.
+    // The preview folder is written; preview mode shows it. Stand-in: nothing (there is no preview yet).
+    virtual void loadPreview(const QString &folder) { Q_UNUSED(folder); }
+    // A browser preview is written; the outside browser opens its page. Stand-in: nothing.
+    virtual void openWebBrowser(const QString &folder) { Q_UNUSED(folder); }
+    // A publishing export is written into its private folder: uploads it, then
+    // calls `done`, after which the folder is removed. Stand-in: there is no
+    // publishing window, so nothing is uploaded and `done` is called at once.
+    virtual void uploadSiteToServer(const QString &folder, const std::function<void()> &done)
+    {
+        Q_UNUSED(folder);
+        if (done)
+            done();
+    }
 };
 
 inline PreviewHooks &previewHooks() { return NeighbourHook<PreviewHooks>::get(); }

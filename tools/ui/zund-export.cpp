@@ -6,6 +6,7 @@
 #include "app/document/zundsdocument.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wireexport.h"
+#include "export/exportfolder.h"
 #include "platform/prompter.h"
 
 #include <QApplication>
@@ -91,5 +92,7 @@ int main(int argc, char **argv)
         app.exit(1);
     });
     const int result = app.exec();
+    // The export it replaced is removed in the background; finish that first.
+    ExportStaging::waitForRemovals();
     return exported ? code : result;
 }

@@ -188,7 +188,7 @@
 
     /* Features the site uses. */
     global.CFU = function () { return has('form'); };
-    global.CAU = function () { return has('[data-aos], .animate__animated, .wow'); };
+    global.CAU = function () { return has('[data-animation], [data-hover-animation], [data-aos], .animate__animated, .wow'); };
     global.CVU = function () { return has('video, [data-video-src]') || run.used.vid.length > 0; };
     global.hasLightbox = function () { return has('[data-lightbox]'); };
     global.CDLIU = function () {

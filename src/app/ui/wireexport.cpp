@@ -18,6 +18,7 @@
 #include "platform/keychain.h"
 #include "platform/preferences.h"
 #include "platform/supportpaths.h"
+#include "preview/previewhooks.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -142,6 +143,35 @@ std::optional<QString> ExportController::exportDialog()
 
 bool ExportController::processExport(const ExportSettings &settings, const QString &folder)
 {
+    return processExport(settings, folder, RunKind::Export);
+}
+
+// e32b: publishing writes into a private folder of its own each time.
+bool ExportController::exportForPublish()
+{
+    ZundsDocument &document = m_window.document();
+    const ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
+    if (!state || m_run->running())
+        return false;
+    QString error;
+    std::unique_ptr<QTemporaryDir> folder = makePrivateRunFolder(QStringLiteral("publish"), &error);
+    if (!folder) {
+        if (Prompter *prompter = document.prompter())
+            prompter->basicAlert(tr("Zunds Export"), error);
+        return false;
+    }
+    const QString site = folder->filePath(QStringLiteral("site"));
+    m_publishFolder = std::move(folder);
+    if (!processExport(ExportSettings::fromArchive(state->exportSettings), site, RunKind::Publish)) {
+        m_publishFolder.reset();
+        return false;
+    }
+    return true;
+}
+
+bool ExportController::processExport(const ExportSettings &settings, const QString &folder, RunKind kind)
+{
+    const bool previewStyle = kind == RunKind::SiteTemplate || kind == RunKind::Preview || kind == RunKind::BrowserPreview;
     ZundsDocument &document = m_window.document();
     Prompter *prompter = document.prompter();
     const QString id = document.activeOpenProjectID();
@@ -163,7 +193,7 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     // A second export into the same folder: replace all, or keep what the
     // new run does not write (the answer holds with clean URLs too).
     const QDir existing(request.folder);
-    if (existing.exists() && !existing.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    if (!previewStyle && existing.exists() && !existing.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const int answer = prompter ? prompter->choose(
                                tr("You have chosen to overwrite an older exported version of this site. Would you like "
                                   "to replace the entire directory and contents or just the relevant updated files "
@@ -176,7 +206,7 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
         request.replaceAll = answer == 0;
     }
     const ExportSettings previous = ExportSettings::fromArchive(state->exportSettings);
-    if (!(previous == settings)) {
+    if (kind == RunKind::Export && !(previous == settings)) {
         state->exportSettings = settings.toArchive();
         document.setProjectStateUnsaved(id);
     }
@@ -189,6 +219,11 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
                                    return keychain().password(host, user).value_or(QString());
                                });
     request.resolveAssetPath = [](const QString &path) { return assetHooks().checkIfPathHasATempPath(path); };
+    // e32b: previews and site templates are plain static pages.
+    if (previewStyle) {
+        request.snapshot.previewExport = true;
+        request.snapshot.exportType = QStringLiteral("static");
+    }
     m_projectID = id;
     QString error;
     if (!m_run->start(std::move(request), &error)) {
@@ -196,7 +231,11 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
             prompter->basicAlert(tr("Zunds Export"), error);
         return false;
     }
-    m_lastExportParent = QFileInfo(folder).absolutePath();
+    m_kind = kind;
+    if (previewStyle)
+        return true;
+    if (kind == RunKind::Export)
+        m_lastExportParent = QFileInfo(folder).absolutePath();
     m_working->resetProgress();
     m_working->setLoadingSheetLabel(tr("Zunds is working, this may take a few moments."));
     const QSize area = m_window.size();
@@ -212,15 +251,33 @@ void ExportController::finish(bool ok, const ExportReport &report, const QString
         m_working->setProgressBarFull();
     m_working->hide();
     Prompter *prompter = m_window.document().prompter();
+    const RunKind kind = m_kind;
+    m_kind = RunKind::Export;
     if (!ok) {
         if (prompter)
             prompter->basicAlert(tr("The export failed"),
                                  tr("Nothing was changed in %1.\n\n%2").arg(QDir::toNativeSeparators(folder),
                                                                            listProblems(report.errors)));
-    } else if (!report.warnings.isEmpty() && prompter) {
+    } else if (!report.warnings.isEmpty() && prompter && (kind == RunKind::Export || kind == RunKind::Publish)) {
         prompter->basicAlert(tr("The site was exported with warnings"), listProblems(report.warnings));
     }
     emit exportFinished(ok, folder);
+    // e32b: each kind of run ends with its owner.
+    if (ok && kind == RunKind::Preview)
+        previewHooks().loadPreview(folder);
+    else if (ok && kind == RunKind::BrowserPreview)
+        previewHooks().openWebBrowser(folder);
+    if (kind == RunKind::Publish) {
+        if (ok) {
+            QPointer<ExportController> self(this);
+            previewHooks().uploadSiteToServer(folder, [self] {
+                if (self)
+                    self->m_publishFolder.reset();
+            });
+        } else {
+            m_publishFolder.reset();
+        }
+    }
 }
 
 void ExportController::exportProject()

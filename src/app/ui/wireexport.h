@@ -4,8 +4,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace zunds {
@@ -30,6 +32,25 @@ public:
     // Starts a run into `folder` with `settings`; false when refused (the
     // user was told why).
     bool processExport(const ExportSettings &settings, const QString &folder);
+
+    // e32b: the runs other owners start. A site-template run and the
+    // previews are written like a preview (plain page files, no server
+    // files, no secrets), ask nothing and show no working view; a preview
+    // ends in the preview hooks, a site-template run with exportFinished
+    // (the template writer takes the folder from there).
+    enum class RunKind
+    {
+        Export,
+        SiteTemplate,
+        Preview,
+        BrowserPreview,
+        Publish,
+    };
+    bool processExport(const ExportSettings &settings, const QString &folder, RunKind kind);
+    // The publishing window's export: the stored settings into a new private
+    // folder, handed to the upload and removed after it.
+    bool exportForPublish();
+    RunKind runKind() const { return m_kind; }
 
     // Asks where the site goes (suggested path in, chosen path out). Tests
     // answer it; the program shows a save panel.
@@ -57,6 +78,9 @@ private:
     QString m_projectID;
     LocationChooser m_chooseLocation;
     SheetRunner m_runSheet;
+    // e32b
+    RunKind m_kind = RunKind::Export;
+    std::unique_ptr<QTemporaryDir> m_publishFolder;
 };
 
 // The File ▸ Export commands (added before the menu is installed).

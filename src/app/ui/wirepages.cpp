@@ -249,7 +249,9 @@ void exportSiteTemplate(mainAppWindow &window, bool library)
             document.fileErrorAlert(why);
         }
     });
-    if (!exporter->processExport(ExportSettings::fromArchive(state->exportSettings), preview))
+    // e32b: the template's preview is written as a preview (plain pages, no secrets).
+    if (!exporter->processExport(ExportSettings::fromArchive(state->exportSettings), preview,
+                                 ExportController::RunKind::SiteTemplate))
         QObject::disconnect(*connection);
 }
 // t34 end

@@ -7,6 +7,7 @@
 #include "app/help/ui/workingsheet.h"
 #include "app/ui/wireexport.h"
 #include "pages/pageoperations.h"
+#include "preview/previewhooks.h"
 #include "support/scriptedprompter.h"
 
 #include <QSignalSpy>
@@ -73,7 +74,8 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     evaluateNow(w.canvas(), QStringLiteral("Zunds.insertInert('<section class=\"container\"><h1 onclick=\"void 0\">Hello</h1>"
                                            "<a href=\"index.html\">Home</a><script>window.siteScriptRan = 1;</script>"
                                            "<form id=\"contact\" data-send-to=\"owner@example.org\"><input name=\"name\" required>"
-                                           "<button type=\"submit\">Go</button></form></section>', "
+                                           "<button type=\"submit\">Go</button></form>"
+                                           "<p data-animation=\"fadeInUp\">Arrives</p></section>', "
                                            "document.getElementById('pc-%1'), 'append');"
                                            "true")
                                 .arg(home));
@@ -107,6 +109,13 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     ASSERT_TRUE(handler.open(QIODevice::ReadOnly));
     EXPECT_TRUE(handler.readAll().contains("$name = trim((string)($_POST['name'] ?? ''));"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/style.css")));
+    // A project without a favicon carries the program's own; an animated
+    // element brings the animation style sheet.
+    EXPECT_TRUE(html.contains(QStringLiteral("<link rel=\"shortcut icon\" type=\"image/png\" href=\"favicon.png\">")));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/favicon.png")).size() > 0);
+    EXPECT_TRUE(html.contains(QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"css/animate.min.css")))
+        << html.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/css/animate.min.css")));
 
     // The second export into the folder asks; "Cancel" exports nothing.
     w.prompter.choiceAnswers = {2};
@@ -145,6 +154,85 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
                        });
     ASSERT_TRUE(waitUntil([&] { return answered; }, 10000));
     EXPECT_EQ(ready.toString(), QStringLiteral("true,true,true"));
+    // The animated element plays its animation once it is in view.
+    QString animation;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            bool asked = false;
+            page.runJavaScript(QStringLiteral("(function(){var e=document.querySelector('[data-animation]');"
+                                              "return e.classList.contains('animated')?getComputedStyle(e).animationName:'';})()"),
+                               [&](const QVariant &v) {
+                                   animation = v.toString();
+                                   asked = true;
+                               });
+            waitUntil([&] { return asked; }, 5000);
+            return !animation.isEmpty();
+        },
+        10000));
+    EXPECT_EQ(animation, QStringLiteral("fadeInUp"));
     EXPECT_TRUE(page.errors.isEmpty()) << page.errors.join('\n').toStdString();
     view.setPage(nullptr);
+}
+
+namespace {
+
+// Where previews and publishing end, recorded.
+struct RecordingPreviewHooks : PreviewHooks
+{
+    QStringList loaded, uploaded;
+    void loadPreview(const QString &folder) override { loaded << folder; }
+    void uploadSiteToServer(const QString &folder, const std::function<void()> &done) override
+    {
+        uploaded << folder;
+        // The upload reads the site while it is still there.
+        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/index.html")));
+        done();
+    }
+};
+
+} // namespace
+
+TEST(ExportRoad, previewTemplateAndPublishingRunsEndWithTheirOwners)
+{
+    auto hooks = std::make_shared<RecordingPreviewHooks>();
+    NeighbourHook<PreviewHooks>::install(hooks);
+    const std::shared_ptr<void> uninstall(nullptr, [](void *) { NeighbourHook<PreviewHooks>::install(nullptr); });
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    ProjectState &state = *w.pages().state();
+    ExportController *exporter = ExportController::of(w.window);
+    ASSERT_TRUE(exporter);
+    QSignalSpy finished(exporter, &ExportController::exportFinished);
+    const ExportSettings settings = ExportSettings::fromArchive(state.exportSettings);
+    ASSERT_TRUE(settings.cleanURL);
+
+    // A site-template run and a preview: plain page files, no sitemap, no
+    // question and no working view, even into a folder an earlier preview wrote.
+    QTemporaryDir out;
+    state.siteWebAddress = QStringLiteral("https://example.org");
+    const QString preview = out.filePath(QStringLiteral("preview"));
+    using Kind = ExportController::RunKind;
+    const qsizetype asked = w.prompter.shown.size();
+    for (Kind kind : {Kind::SiteTemplate, Kind::Preview}) {
+        const qsizetype before = finished.size();
+        ASSERT_TRUE(exporter->processExport(settings, preview, kind));
+        EXPECT_FALSE(exporter->workingView()->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return finished.size() > before; }, 60000));
+        EXPECT_TRUE(finished.last().at(0).toBool());
+        EXPECT_TRUE(QFileInfo::exists(preview + QStringLiteral("/index.html")));
+        EXPECT_FALSE(QFileInfo::exists(preview + QStringLiteral("/sitemap.xml")));
+    }
+    EXPECT_EQ(w.prompter.shown.size(), asked);
+    EXPECT_EQ(hooks->loaded, QStringList{preview});
+
+    // Publishing writes into a private folder of its own, removed after the upload.
+    const qsizetype before = finished.size();
+    ASSERT_TRUE(exporter->exportForPublish());
+    ASSERT_TRUE(waitUntil([&] { return finished.size() > before; }, 60000));
+    EXPECT_TRUE(finished.last().at(0).toBool());
+    ASSERT_EQ(hooks->uploaded.size(), 1);
+    const QString published = hooks->uploaded.first();
+    EXPECT_NE(published, preview);
+    EXPECT_FALSE(QFileInfo(QFileInfo(published).path()).permissions() & QFile::ReadOther);
+    EXPECT_FALSE(QFileInfo::exists(published)) << "the publishing folder goes after the upload";
 }

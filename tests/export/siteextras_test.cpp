@@ -1,0 +1,210 @@
+// What a site carries beside its pages when the project asks for it: the
+// animation style sheet, outside animation folders and the favicon.
+#include "exportfixture.h"
+
+#include "export/exportfolder.h"
+#include "platform/supportpaths.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+void writeExtrasFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readExtrasBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(SiteExtras, animationStyleSheetOnlyWhenPagesAnimate)
+{
+    struct Case
+    {
+        const char *name;
+        bool used, minify, combine;
+        const char *file; // "" when none is written
+    };
+    const QList<Case> cases = {
+        {"no animations", false, true, false, ""},
+        {"minified", true, true, false, "css/animate.min.css"},
+        {"readable", true, false, false, "css/animate.css"},
+        {"combined", true, true, true, "all.css"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportFixture fixture;
+        fixture.pre.animationsUsed = c.used;
+        QStringList pages = fixture.data.pageMarkup.split("/**/");
+        pages[2] += "<div data-animation=\"fadeInUp\">In</div>";
+        fixture.data.pageMarkup = pages.join("/**/");
+        ExportSettings settings;
+        settings.animateCSS = c.minify;
+        settings.combineCSS = c.combine;
+        bool ok = false;
+        const ExportReport report = fixture.exportTo("site", settings, &ok);
+        ASSERT_TRUE(ok) << exportProblemLines(report.errors).join('\n').toStdString();
+        const QString root = fixture.path("site");
+        EXPECT_EQ(brokenLinks(root), QStringList());
+        const QString post = readExportedText(root + "/blog/Post/index.html");
+        if (!c.used) {
+            EXPECT_FALSE(QFileInfo::exists(root + "/css/animate.min.css") || QFileInfo::exists(root + "/css/animate.css"));
+            EXPECT_FALSE(post.contains("animate"));
+            continue;
+        }
+        const QString sheet = readExportedText(root + "/" + c.file);
+        EXPECT_TRUE(sheet.contains("@keyframes fadeInUp")) << c.file;
+        EXPECT_TRUE(sheet.contains(".fadeInUp"));
+        if (c.combine) {
+            // Bootstrap, the site's sheet, then the animations.
+            EXPECT_LT(sheet.indexOf("Built with Zunds"), sheet.indexOf("@keyframes fadeInUp"));
+            EXPECT_FALSE(post.contains("animate.")) << "a combined site links no single sheet";
+            continue;
+        }
+        EXPECT_EQ(sheet.contains("/* Animations"), !c.minify);
+        // Linked after the site's own style sheet, from a page two folders down.
+        const qsizetype style = post.indexOf("href=\"../../style.css");
+        const qsizetype animations = post.indexOf(QStringLiteral("href=\"../../%1").arg(c.file));
+        EXPECT_GT(style, 0) << post.toStdString();
+        EXPECT_GT(animations, style) << post.toStdString();
+    }
+}
+
+TEST(SiteExtras, animationFoldersCopiedWholeAndLinkedWherePagesShowThem)
+{
+    ExportFixture fixture;
+    const QString intro = fixture.path("anim/My Intro.hyperesources");
+    writeExtrasFile(intro + "/myintro_hype_generated_script.js", "window.hypeRan = 1;");
+    writeExtrasFile(intro + "/media/frame.png", "png");
+    writeExtrasFile(fixture.path("anim/secret.txt"), "outside");
+    ASSERT_TRUE(QFile::link(fixture.path("anim/secret.txt"), intro + "/secret.txt"));
+    ASSERT_TRUE(QFile::link(fixture.path("anim"), intro + "/up"));
+    // A folder without its generated script is copied but never linked.
+    writeExtrasFile(fixture.path("anim/Quiet.hyperesources/quiet.png"), "png");
+    QStringList pages = fixture.data.pageMarkup.split("/**/");
+    pages[0] += "<div id=\"myintro_hype_container\"></div><div id=\"quiet_hype_container\"></div>";
+    pages[2] += "<div id=\"myintro_hype_container\"></div>";
+    fixture.data.pageMarkup = pages.join("/**/");
+
+    ExportSettings settings;
+    settings.cacheBust = false;
+    ExportRequest request = fixture.request("site", settings);
+    request.snapshot.attachments = {
+        ExportAttachment{intro + "/", "My Intro.hyperesources", {}},
+        ExportAttachment{fixture.path("anim/Quiet.hyperesources"), "Quiet.hyperesources", {}},
+        ExportAttachment{fixture.path("anim/Gone.hyperesources"), "Gone.hyperesources", {}},
+    };
+    ExportReport report;
+    ASSERT_TRUE(writeExportedSite(request, fixture.pre, fixture.data, report))
+        << exportProblemLines(report.errors).join('\n').toStdString();
+    const QString root = fixture.path("site");
+    EXPECT_EQ(readExtrasBytes(root + "/My Intro.hyperesources/myintro_hype_generated_script.js"), "window.hypeRan = 1;");
+    EXPECT_TRUE(QFileInfo::exists(root + "/My Intro.hyperesources/media/frame.png"));
+    EXPECT_FALSE(QFileInfo::exists(root + "/My Intro.hyperesources/secret.txt")) << "links inside are not followed";
+    EXPECT_FALSE(QFileInfo::exists(root + "/My Intro.hyperesources/up"));
+    EXPECT_TRUE(QFileInfo::exists(root + "/Quiet.hyperesources/quiet.png"));
+    EXPECT_TRUE(exportProblemLines(report.warnings).join('\n').contains("Gone.hyperesources"));
+    EXPECT_EQ(brokenLinks(root), QStringList());
+
+    const QString home = readExportedText(root + "/index.html");
+    EXPECT_TRUE(home.contains("<script src=\"My%20Intro.hyperesources/myintro_hype_generated_script.js\"></script>"))
+        << home.toStdString();
+    EXPECT_FALSE(home.contains("Quiet.hyperesources"));
+    EXPECT_TRUE(readExportedText(root + "/blog/Post/index.html")
+                    .contains("<script src=\"../../My%20Intro.hyperesources/myintro_hype_generated_script.js\">"));
+    EXPECT_FALSE(readExportedText(root + "/About-Us/index.html").contains("hyperesources"))
+        << "a page without the container does not load the animation";
+}
+
+TEST(SiteExtras, faviconOfTheProjectOrTheProgramsOwn)
+{
+    struct Case
+    {
+        const char *name;
+        QString favicon; // relative to the fixture, "" for none
+        const char *file, *type;
+        bool warned;
+    };
+    const QList<Case> cases = {
+        {"none set", "", "favicon.png", "png", false},
+        {"an icon", "pics/site.ICO", "favicon.ico", "x-icon", false},
+        {"missing", "pics/gone.png", "", "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportFixture fixture;
+        writeExtrasFile(fixture.path("pics/site.ICO"), "ico bytes");
+        fixture.state.favicon = c.favicon.isEmpty() ? QString() : fixture.path(c.favicon);
+        bool ok = false;
+        const ExportReport report = fixture.exportTo("site", ExportSettings(), &ok);
+        ASSERT_TRUE(ok);
+        const QString root = fixture.path("site");
+        EXPECT_EQ(exportProblemLines(report.warnings).join('\n').contains("favicon"), c.warned);
+        const QString home = readExportedText(root + "/index.html");
+        const QString about = readExportedText(root + "/About-Us/index.html");
+        if (QString(c.file).isEmpty()) {
+            EXPECT_FALSE(home.contains("shortcut icon"));
+            continue;
+        }
+        const QByteArray expected = c.favicon.isEmpty()
+                                        ? readExtrasBytes(resourceRootPath() + "/assets/favicon.png")
+                                        : readExtrasBytes(fixture.path(c.favicon));
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(readExtrasBytes(root + "/" + c.file), expected);
+        EXPECT_TRUE(home.contains(QStringLiteral("<link rel=\"shortcut icon\" type=\"image/%1\" href=\"%2\">").arg(c.type, c.file)))
+            << home.toStdString();
+        EXPECT_TRUE(about.contains(QStringLiteral("href=\"../%1\"").arg(c.file)));
+        EXPECT_EQ(brokenLinks(root), QStringList());
+    }
+}
+
+TEST(ExportFolder, privateRunFolderIsOursAlone)
+{
+    QTemporaryDir base;
+    const QString mine = base.filePath(QStringLiteral("zunds-%1").arg(::getuid()));
+    QString error;
+
+    // Made on first use, private, with a fresh folder inside each time.
+    auto first = makePrivateRunFolder("publish", &error, base.path());
+    ASSERT_TRUE(first) << error.toStdString();
+    auto second = makePrivateRunFolder("publish", &error, base.path());
+    ASSERT_TRUE(second);
+    EXPECT_NE(first->path(), second->path());
+    EXPECT_TRUE(first->path().startsWith(mine + "/publish-"));
+    EXPECT_EQ(QFileInfo(mine).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                               | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    const QString removed = first->path();
+    first.reset();
+    EXPECT_FALSE(QFileInfo::exists(removed)) << "a run's folder goes with it";
+
+    // Opened up by someone: made private again.
+    ASSERT_TRUE(QFile::setPermissions(mine, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                                | QFile::ExeOther));
+    ASSERT_TRUE(makePrivateRunFolder("preview", &error, base.path()));
+    EXPECT_FALSE(QFileInfo(mine).permissions() & QFile::ReadOther);
+
+    // A link planted in its place is refused and nothing is written through it.
+    QTemporaryDir other, elsewhere;
+    const QString planted = elsewhere.filePath(QStringLiteral("zunds-%1").arg(::getuid()));
+    ASSERT_TRUE(QFile::link(other.path(), planted));
+    error.clear();
+    EXPECT_FALSE(makePrivateRunFolder("publish", &error, elsewhere.path()));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QDir(other.path()).isEmpty());
+}
