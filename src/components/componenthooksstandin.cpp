@@ -86,4 +86,13 @@ void ComponentHooks::searchStoreForMissingFesk(const QString &storeID, std::func
         done(QVariantMap{{QStringLiteral("response"), false}});
 }
 
+// p23
+void ComponentHooks::installMissingFesk(const QUrl &address, std::function<void(bool, const QString &)> done)
+{
+    qCInfo(lcComponentStandIn).noquote() << "No component installer for" << address.toString(QUrl::RemoveQuery);
+    if (done)
+        done(false, QStringLiteral("Installing components is not available in this version of Zunds."));
+}
+// end p23
+
 } // namespace zunds

@@ -295,4 +295,75 @@ QString unpackSectionPackage(const QString &packagePath, const QString &targetFo
     return sectionFolder;
 }
 
+// p23: component packages.
+namespace {
+
+// Lists the entries of an open archive, refusing unsafe names, links,
+// special files and oversized contents.
+bool scanPackageEntriesForUnpack(zip_t *archive, const QString &fileName, const PackageLimits &limits,
+                                 QList<Entry> *entries, QString *error)
+{
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count < 0 || count > limits.maxEntries)
+        return fail(error, QStringLiteral("%1 holds too many entries.").arg(fileName));
+    zip_uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) < 0 || !(st.valid & ZIP_STAT_NAME))
+            return fail(error, QStringLiteral("%1 is damaged.").arg(fileName));
+        const QString name = QString::fromUtf8(st.name);
+        if (!safeEntryName(name))
+            return fail(error, QStringLiteral("%1 holds an entry that would land outside its folder (%2).")
+                                   .arg(fileName, name));
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes) == 0
+            && system == ZIP_OPSYS_UNIX) {
+            const mode_t mode = mode_t(attributes >> 16);
+            if (S_ISLNK(mode) || (mode != 0 && !S_ISREG(mode) && !S_ISDIR(mode)))
+                return fail(error, QStringLiteral("%1 holds a link or special file (%2).").arg(fileName, name));
+        }
+        const zip_uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+        if (qint64(size) > limits.maxEntrySize)
+            return fail(error, QStringLiteral("%1 holds a file that is too large (%2).").arg(fileName, name));
+        total += size;
+        if (qint64(total) > limits.maxTotalSize)
+            return fail(error, QStringLiteral("%1 unpacks to more than is allowed.").arg(fileName));
+        entries->append({zip_uint64_t(i), name, size, name.endsWith(QLatin1Char('/'))});
+    }
+    return true;
+}
+
+} // namespace
+
+bool unpackPackageFiles(const QString &packagePath, const QString &targetFolder, QString *error,
+                        const PackageLimits &limits)
+{
+    const QFileInfo info(packagePath);
+    if (!info.isFile())
+        return fail(error, QStringLiteral("%1 can't be read.").arg(packagePath));
+    if (info.size() > limits.maxArchiveSize)
+        return fail(error, QStringLiteral("%1 is too large to be a package.").arg(info.fileName()));
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(packagePath).constData(), ZIP_RDONLY, &code);
+    if (!archive)
+        return fail(error, QStringLiteral("%1 is not a readable package.").arg(info.fileName()));
+    QList<Entry> entries;
+    bool ok = scanPackageEntriesForUnpack(archive, info.fileName(), limits, &entries, error);
+    for (const Entry &e : std::as_const(entries)) {
+        if (!ok)
+            break;
+        if (e.isDir) {
+            ok = QDir().mkpath(targetFolder + QLatin1Char('/') + e.name)
+                 || fail(error, QStringLiteral("%1 can't be created.").arg(e.name));
+            continue;
+        }
+        ok = extractEntry(archive, e, targetFolder + QLatin1Char('/') + e.name, error);
+    }
+    zip_discard(archive);
+    return ok;
+}
+// end p23
+
 } // namespace zunds

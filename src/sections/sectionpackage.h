@@ -40,4 +40,12 @@ const QStringList &sectionAssetSuffixes();
 QString unpackSectionPackage(const QString &packagePath, const QString &targetFolder, QString *error,
                              const PackageLimits &limits = {});
 
+// p23: component packages.
+// Unpacks every plain file of an outside package into `targetFolder` (an
+// empty private folder), keeping the archive's folders. The same entry checks
+// and limits as above refuse the whole package. Answers false with the reason.
+bool unpackPackageFiles(const QString &packagePath, const QString &targetFolder, QString *error,
+                        const PackageLimits &limits = {});
+// end p23
+
 } // namespace zunds
