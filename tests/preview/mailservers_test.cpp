@@ -4,7 +4,8 @@
 #include "platform/preferences.h"
 #include "preview/mailservers.h"
 
-#include <QFile>
+#include <QJsonDocument>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,11 +21,15 @@ struct MailListFixture
     int changes = 0;
     MailServerList list{prefs, keys, [this] { ++changes; }};
 
+    // Every value the defaults file holds, read back as text.
     QByteArray prefsFileText()
     {
         prefs.sync();
-        QFile file(prefs.filePath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        QSettings settings(prefs.filePath(), QSettings::IniFormat);
+        QVariantMap all;
+        for (const QString &key : settings.allKeys())
+            all.insert(key, settings.value(key));
+        return QJsonDocument::fromVariant(all).toJson();
     }
 };
 
@@ -110,7 +115,9 @@ TEST(MailServerList, ThePasswordLivesOnlyInTheKeychainUnderTheServerID)
     f.prefs.setArray(kMailServerArrayKey,
                      {QVariantMap{{"id", "OLD1"}, {"name", "Old"}, {"host", "mail.old"}, {"username", "u"},
                                   {"port", "25"}, {"protocol", kMailProtocolStartTLS}, {"password", "leaked-pw"}}});
+    EXPECT_TRUE(f.prefsFileText().contains("leaked-pw")); // the check can see it
     const MailServer added = f.list.addMailServer();
+    EXPECT_TRUE(f.prefsFileText().contains("New Mail Server"));
     EXPECT_FALSE(f.prefsFileText().contains("leaked-pw"));
 
     EXPECT_FALSE(f.list.hasPassword(added.id));

@@ -17,7 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -87,11 +87,10 @@ TEST_F(FormsMailRoad, AddingAServerOffersItInTheDeliveryMenu)
     EXPECT_GE(postType->findText(QStringLiteral("Office - SMTP")), 0);
     EXPECT_LT(postType->findText(QStringLiteral("New Mail Server - SMTP")), 0);
     EXPECT_EQ(keys.password(kMailServerKeychainService, servers.first().id), QStringLiteral("pa55-w0rd"));
-    QFile prefsFile(Preferences::defaultFilePath());
-    ASSERT_TRUE(prefsFile.open(QIODevice::ReadOnly));
-    const QByteArray prefsText = prefsFile.readAll();
-    EXPECT_TRUE(prefsText.contains("Office"));
-    EXPECT_FALSE(prefsText.contains("pa55"));
+    const QVariantList stored = Preferences().arrayValue(kMailServerArrayKey);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Office"));
+    EXPECT_FALSE(QString::fromUtf8(QJsonDocument::fromVariant(stored).toJson()).contains(QStringLiteral("pa55")));
 
     // Choosing the server stores it on the form; its edit button opens its settings.
     manager()->closeSettings();

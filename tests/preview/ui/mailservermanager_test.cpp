@@ -6,7 +6,7 @@
 #include "preview/ui/mailservermanager.h"
 
 #include <QComboBox>
-#include <QFile>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -52,10 +52,9 @@ TEST_F(MailManagerFixture, AddedServersAreEditedAndSavedAsTheyChange)
     EXPECT_EQ(manager.serverTable()->item(0)->text(), QStringLiteral("Office"));
     EXPECT_EQ(keys.password(kMailServerKeychainService, id), QStringLiteral("pa55-w0rd"));
     EXPECT_TRUE(field("mailServerPassword")->text().isEmpty());
-    prefs.sync();
-    QFile file(prefs.filePath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(file.readAll().contains("pa55"));
+    EXPECT_FALSE(QJsonDocument::fromVariant(Preferences(prefs.filePath()).arrayValue(kMailServerArrayKey))
+                     .toJson()
+                     .contains("pa55"));
 
     // A refused value shows why and keeps the stored one.
     const int before = changes;
