@@ -113,7 +113,11 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
                                             message);
         };
         NeighbourHook<ComponentHooks>::install(components);
-        QObject::connect(&window, &QObject::destroyed, [] { NeighbourHook<ComponentHooks>::install(nullptr); });
+        // Another window may have installed its own since.
+        QObject::connect(&window, &QObject::destroyed, [raw = components.get()] {
+            if (&NeighbourHook<ComponentHooks>::get() == raw)
+                NeighbourHook<ComponentHooks>::install(nullptr);
+        });
     }
     // end p23
     QPointer<sidebar> barPtr(&bar);

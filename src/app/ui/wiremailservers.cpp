@@ -119,9 +119,12 @@ void wireMailServerManager(mainAppWindow &window)
                  slot->window->hide();
          },
          [slot] { return slot->window && slot->window->isVisible(); }});
-    NeighbourHook<PreviewHooks>::install(std::make_shared<MailServerPreviewHooks>(slot));
-    QObject::connect(&window, &QObject::destroyed, [slot] {
-        NeighbourHook<PreviewHooks>::install(nullptr);
+    auto hooks = std::make_shared<MailServerPreviewHooks>(slot);
+    NeighbourHook<PreviewHooks>::install(hooks);
+    QObject::connect(&window, &QObject::destroyed, [slot, raw = hooks.get()] {
+        // Another window may have installed its own since.
+        if (&NeighbourHook<PreviewHooks>::get() == raw)
+            NeighbourHook<PreviewHooks>::install(nullptr);
         delete slot->window.data();
     });
 }
