@@ -58,6 +58,12 @@ public:
     // "response" (true when known), "title", "purchaseURL", "storeURL".
     // Stand-in: answers at once that the store does not know it.
     virtual void searchStoreForMissingFesk(const QString &storeID, std::function<void(const QVariantMap &)> done);
+    // p23: downloads and installs the package (an https ".zex" address the
+    // user has agreed to install) of a component that is not installed;
+    // `done` gets, on the main thread, whether it was installed and the
+    // reason when not. Stand-in: answers at once that installing is not available.
+    virtual void installMissingFesk(const QUrl &address, std::function<void(bool, const QString &)> done);
+    // end p23
     // A custom component's markup ready for the canvas, for the automation
     // bridge's insert. Stand-in: "" (custom components are not inserted).
     virtual QString customFeskHTML(const QString &feskID)

@@ -34,6 +34,16 @@ public:
         return runJob(job);
     }
 
+    // p23
+    bool removePassword(const QString &service, const QString &account) override
+    {
+        QKeychain::DeletePasswordJob job(service);
+        job.setKey(account);
+        // A password that was never stored counts as removed.
+        return runJob(job) || job.error() == QKeychain::EntryNotFound;
+    }
+    // end p23
+
 private:
     // Runs the job to its end; false when it failed or the store did not
     // answer in time (a store that never answers must not hold the caller).
@@ -70,6 +80,14 @@ bool MemoryKeychain::setPassword(const QString &service, const QString &account,
     m_passwords.insert(memoryKeychainKey(service, account), password);
     return true;
 }
+
+// p23
+bool MemoryKeychain::removePassword(const QString &service, const QString &account)
+{
+    m_passwords.remove(memoryKeychainKey(service, account));
+    return true;
+}
+// end p23
 
 Keychain &keychain()
 {

@@ -341,8 +341,15 @@ bool unpackPackageEntries(const QString &packagePath, const QString &targetFolde
     if (!archive)
         return false;
     for (const Entry &e : std::as_const(entries)) {
-        if (e.isDir || (keep && !keep(e.name)))
+        if (keep && !keep(e.name))
             continue;
+        if (e.isDir) {
+            if (!QDir().mkpath(targetFolder + QLatin1Char('/') + e.name)) {
+                zip_discard(archive);
+                return fail(error, QStringLiteral("%1 can't be created.").arg(e.name));
+            }
+            continue;
+        }
         QString why;
         if (!extractEntry(archive, e, targetFolder + QLatin1Char('/') + e.name, &why)) {
             zip_discard(archive);
@@ -353,5 +360,13 @@ bool unpackPackageEntries(const QString &packagePath, const QString &targetFolde
     return true;
 }
 // t34b end
+
+// p23: component packages.
+bool unpackPackageFiles(const QString &packagePath, const QString &targetFolder, QString *error,
+                        const PackageLimits &limits)
+{
+    return unpackPackageEntries(packagePath, targetFolder, {}, error, limits);
+}
+// end p23
 
 } // namespace zunds

@@ -57,12 +57,20 @@ struct PackageEntryInfo
 // reason, when the package is refused as a whole.
 std::optional<QList<PackageEntryInfo>> listPackageEntries(const QString &packagePath, QString *error,
                                                           const PackageLimits &limits = {});
-// Writes the plain files of a checked package that `keep` accepts (by their
-// archive name) below `targetFolder`, an empty private folder. Nothing is
+// Writes the files and folders of a checked package that `keep` accepts (by
+// their archive name; no `keep` takes all) below `targetFolder`, an empty
+// private folder. Nothing is
 // written when the package is refused; false with the reason.
 bool unpackPackageEntries(const QString &packagePath, const QString &targetFolder,
                           const std::function<bool(const QString &name)> &keep, QString *error,
                           const PackageLimits &limits = {});
 // t34b end
+// p23: component packages.
+// Unpacks every plain file of an outside package into `targetFolder` (an
+// empty private folder), keeping the archive's folders. The same entry checks
+// and limits as above refuse the whole package. Answers false with the reason.
+bool unpackPackageFiles(const QString &packagePath, const QString &targetFolder, QString *error,
+                        const PackageLimits &limits = {});
+// end p23
 
 } // namespace zunds

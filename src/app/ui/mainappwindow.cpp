@@ -33,6 +33,7 @@
 #include "app/ui/wirewebimport.h"     // t34
 #include "app/ui/wirelayers.h"
 #include "app/ui/wireclassmanager.h"
+#include "app/ui/wiremailservers.h" // p23
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -119,6 +120,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireQuickStart(*this);
     wireColourManager(*this);
     wireInspector(*this);
+    // p23: the SMTP server manager
+    wireMailServerManager(*this);
     wireTextPanels(*this);
     wireCanvasActionWidgets(*this);
     wireSections(*this);

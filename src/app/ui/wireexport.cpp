@@ -15,6 +15,7 @@
 #include "export/ui/exportsettingssheet.h"
 #include "model/project/projectstate.h"
 #include "platform/prompter.h"
+#include "preview/mailservers.h" // p23
 #include "platform/keychain.h"
 #include "platform/preferences.h"
 #include "platform/supportpaths.h"
@@ -215,9 +216,16 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     // e32: fonts, mail servers (passwords from the keychain), support folder
     request.snapshot.supportFolder = supportFolderPath();
     addProgramValuesToSnapshot(request.snapshot, Preferences().arrayValue(QStringLiteral("mailServerArray")),
+                               // p23: passwords are kept by server id
                                [](const QString &host, const QString &user) {
+                                   for (const QVariant &v : Preferences().arrayValue(kMailServerArrayKey)) {
+                                       const MailServer server = MailServer::fromRecord(v.toMap());
+                                       if (server.host == host && server.username == user)
+                                           return mailServerPassword(keychain(), server);
+                                   }
                                    return keychain().password(host, user).value_or(QString());
                                });
+                               // end p23
     request.resolveAssetPath = [](const QString &path) { return assetHooks().checkIfPathHasATempPath(path); };
     // e32b: previews and site templates are plain static pages.
     if (previewStyle) {

@@ -11,6 +11,7 @@
 #include "canvas/notificationbus.h"
 #include "canvas/scriptmessagedispatcher.h"
 #include "components/componenthooks.h"
+#include "components/componentstore.h" // p23
 #include "components/feskpaths.h"
 #include "inspector/editorcall.h"
 #include "inspector/fesk/feskfill.h"
@@ -103,6 +104,22 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
 
     ZundsDocument &document = window.document();
     QPointer<ZundsDocument> doc(&document);
+    // p23: installed components, the store search and the installer.
+    {
+        auto components = std::make_shared<InstalledComponentHooks>();
+        components->report = [doc](bool installed, const QString &message) {
+            if (doc && doc->prompter())
+                doc->prompter()->basicAlert(installed ? QStringLiteral("Zunds") : QStringLiteral("Install Fesk"),
+                                            message);
+        };
+        NeighbourHook<ComponentHooks>::install(components);
+        // Another window may have installed its own since.
+        QObject::connect(&window, &QObject::destroyed, [raw = components.get()] {
+            if (&NeighbourHook<ComponentHooks>::get() == raw)
+                NeighbourHook<ComponentHooks>::install(nullptr);
+        });
+    }
+    // end p23
     QPointer<sidebar> barPtr(&bar);
     FeskPanel *panel = bar.findChild<FeskPanel *>();
     if (!panel)
@@ -112,6 +129,17 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
         if (doc)
             doc->executeAPIJS(script);
     });
+    // p23
+    QObject::connect(panel, &FeskPanel::refreshPageThumb, &bar, [doc] {
+        if (!doc)
+            return;
+        MessageTarget target;
+        target.projectID = doc->activeOpenProjectID();
+        target.active = true;
+        target.view = doc->WKwebCanvas();
+        doc->dispatcher().call(QStringLiteral("refreshPageThumbIfPageActive"), {}, target);
+    });
+    // end p23
     QObject::connect(panel, &FeskPanel::tabHeightChanged, &bar, [barPtr](int height) {
         if (!barPtr)
             return;
@@ -135,13 +163,23 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
                              return;
                          }
                          panelPtr->installStarted();
-                         const bool installed = componentHooks().downloadExtensionUpdate(address.toString());
-                         if (!panelPtr)
-                             return;
-                         if (installed && barPtr)
-                             barPtr->setSidebarData();
-                         else
-                             panelPtr->installFinished(installed);
+                         // p23: the installer answers later; the panel rebuilds with the controls.
+                         componentHooks().installMissingFesk(
+                             address, [doc, barPtr, panelPtr](bool installed, const QString &why) {
+                                 if (!panelPtr)
+                                     return;
+                                 if (installed && barPtr) {
+                                     barPtr->setSidebarData();
+                                     // The instance's markup goes to the component's page, now installed.
+                                     if (doc)
+                                         doc->executeJS(EditorCall(QStringLiteral("getCustomFeskHTML")).script());
+                                     return;
+                                 }
+                                 panelPtr->installFinished(false);
+                                 if (doc && doc->prompter() && !why.isEmpty())
+                                     doc->prompter()->basicAlert(QStringLiteral("Install Fesk"), why);
+                             });
+                         // end p23
                      });
 
     // The help button opens the component's help page (web addresses only).

@@ -1,5 +1,6 @@
 #include "inspector/fesk/feskmessages.h"
 
+#include "components/componentstore.h" // p23
 #include "inspector/editorcall.h"
 
 #include <QJsonDocument>
@@ -195,8 +196,8 @@ FeskMissingTexts feskMissingTexts(const QVariantMap &answer, const QString &stor
 
 bool isFeskPackageAddress(const QUrl &address)
 {
-    return address.isValid() && address.scheme() == QLatin1String("https") && !address.host().isEmpty()
-           && address.path().endsWith(QLatin1String(".zex"));
+    // p23: the installer's own rule (https, a host, no user part, ".zex").
+    return componentstore::isInstallablePackage(address);
 }
 
 bool isFeskWebAddress(const QUrl &address)

@@ -7,6 +7,8 @@
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
 #include "components/componenthooks.h"
+#include "fonts/fonthooks.h"         // p23
+#include "fonts/ui/webfontmenu.h" // p23
 #include "controls/ui/appsegmentedcontrol.h"
 #include "inspector/editorcall.h"
 #include "inspector/fesk/feskfill.h"
@@ -221,7 +223,23 @@ FeskPanel::FeskPanel(QWidget *parent) : InspectorPanel(parent)
                     [this](const QVariant &v) { populateCustomFeskDropdownMenu(v); });
     bus.addObserver(QStringLiteral("updateCustomFeskSliderLabel"), this,
                     [this](const QVariant &v) { sliderValueChanged(v.toMap()); });
+    // p23: the font menu's choice for a component font selector.
+    bus.addObserver(QStringLiteral("selectNewWebFontCustomFesk"), this,
+                    [this](const QVariant &v) { applyFontToCustomFesk(v.toString()); });
 }
+
+// p23
+void FeskPanel::applyFontToCustomFesk(const QString &font)
+{
+    QPushButton *button = m_fontTarget;
+    if (!button || button->parent() != m_view)
+        return;
+    const QString name = QString(font).remove(QLatin1Char('"'));
+    button->setText(name);
+    storeAndCall(button, name, {name, feskAttrOf(button)});
+    Q_EMIT refreshPageThumb();
+}
+// end p23
 
 void FeskPanel::fill(const QVariantMap &selection)
 {
@@ -431,12 +449,21 @@ QWidget *FeskPanel::makePiece(const FeskPieceSpec &spec)
     case FeskPiece::FontSelector: {
         auto *button = new QPushButton(spec.text, m_view);
         button->setObjectName(QStringLiteral("customFeskButton"));
-        if (spec.piece == FeskPiece::Button)
+        if (spec.piece == FeskPiece::Button) {
             connect(button, &QPushButton::clicked, this, [this, button] {
                 storeAndCall(button, QStringLiteral("1"), {QStringLiteral("1"), feskAttrOf(button)});
             });
-        else
+        } else {
+            // p23: the font menu opens below the button; its choice comes back
+            // through applyFontToCustomFesk.
+            button->setText(fontHooks().getCustomFeskFontName(spec.text));
             button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));
+            connect(button, &QPushButton::clicked, this, [this, button] {
+                m_fontTarget = button;
+                webFontMenu::showSidebarFontMenu(button, 999);
+            });
+            // end p23
+        }
         w = button;
         break;
     }

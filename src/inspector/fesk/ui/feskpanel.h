@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QToolButton;
 
 namespace zunds {
@@ -108,6 +109,8 @@ public:
     // The missing-component panel.
     void showCustomFeskWorkingUI();
     void handleMissingFeskResults(const QVariantMap &answer);
+    // p23: the font chosen for the selector that opened the font menu.
+    void applyFontToCustomFesk(const QString &font);
     bool showsWorkingIndicator() const;
 
 Q_SIGNALS:
@@ -119,6 +122,8 @@ Q_SIGNALS:
     // (the owner asks the user first and calls installFinished).
     void openAddress(const QUrl &address);
     void installRequested(const QUrl &address, const QString &title);
+    // p23: a font change shows on the page's thumbnail.
+    void refreshPageThumb();
 
 public:
     // The owner's answer to installRequested: started (working) or refused.
@@ -157,6 +162,7 @@ private:
     quint64 m_generation = 0;
     QVariantMap m_lastAnswer;
     QString m_storeTitle;
+    QPointer<QPushButton> m_fontTarget; // p23: the font selector that opened the font menu
 };
 
 } // namespace zunds

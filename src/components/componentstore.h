@@ -1,0 +1,77 @@
+#pragma once
+
+#include "components/componenthooks.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+class QNetworkAccessManager;
+
+namespace zunds {
+
+// The component store's answers about components that are not installed,
+// and the installer of their packages.
+namespace componentstore {
+
+inline constexpr qint64 kMaxAnswerBytes = 1024 * 1024;
+inline constexpr qint64 kMaxPackageBytes = 64ll * 1024 * 1024;
+inline constexpr int kTimeoutMs = 15000;
+
+// Tests run the store on a loopback http server; nothing else can switch
+// this on (it is not a setting).
+void setAllowLoopbackHttpForTests(bool allow);
+bool loopbackHttpAllowedForTests();
+
+// Whether an address may be fetched: https with a host, no user part; plain
+// http only to 127.0.0.1 while the test switch is on.
+bool isFetchableAddress(const QUrl &address);
+
+// The store's product search for one component id (the id is a query value).
+// Invalid when the store address cannot be fetched.
+QUrl searchAddress(const QString &storeHost, const QString &storeID);
+
+// Reads the store's answer (a JSON array of products) for `storeID`: the
+// product whose unique id is the component id gives {"response": true,
+// "title", "purchaseURL", "storeURL", "version", "price", "productID"};
+// anything else, a damaged or oversized answer, gives {"response": false}.
+QVariantMap parseMissingFeskAnswer(const QByteArray &body, const QString &storeID);
+
+// An installable package address: fetchable and its path ends in ".zex".
+bool isInstallablePackage(const QUrl &address);
+
+// Installs an unpacked component into `feskRoot`: finds data.fesk at the top
+// of `unpacked` or in its one top folder, reads the component's id, moves
+// the folder into place under a free one-component name and answers the
+// index entry to append ({"feskID", "feskRootDirName", ...}); an empty map
+// with the reason when the package holds no readable component.
+QVariantMap placeUnpackedComponent(const QString &unpacked, const QString &feskRoot, QString *error);
+
+} // namespace componentstore
+
+// The component hooks backed by the support folder's installed components
+// and the store: the installed list, the store search and the installer.
+class InstalledComponentHooks : public QObject, public ComponentHooks
+{
+    Q_OBJECT
+public:
+    explicit InstalledComponentHooks(QObject *parent = nullptr);
+
+    QVariantList installedFeskRecords() override;
+    void searchStoreForMissingFesk(const QString &storeID, std::function<void(const QVariantMap &)> done) override;
+    void installMissingFesk(const QUrl &address, std::function<void(bool, const QString &)> done) override;
+    // A deep link's package: installed in the background; `report` tells the user.
+    bool downloadExtensionUpdate(const QString &address) override;
+
+    // Tells the user how an install started without the panel ended.
+    std::function<void(bool installed, const QString &message)> report;
+
+private:
+    QNetworkAccessManager *m_network = nullptr;
+};
+
+} // namespace zunds

@@ -1,0 +1,241 @@
+// The component store: the search address, reading its answers, the
+// installer's package checks and placing a component, and the whole road
+// against a loopback store.
+#include "componentstoreserver.h"
+
+#include "components/componentstore.h"
+#include "components/feskpaths.h"
+#include "components/installedfesks.h"
+#include "model/archive/keyedarchive.h"
+#include "platform/preferences.h"
+#include "sections/sectionpackage.h"
+#include "support/uitesthelpers.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+QByteArray componentDataBytes(const QString &feskID)
+{
+    const QVariantMap data{{QStringLiteral("feskID"), feskID},
+                           {QStringLiteral("title"), QStringLiteral("Grid Gallery")},
+                           {QStringLiteral("version"), QStringLiteral("1.2")},
+                           {QStringLiteral("UIArray"), QVariantList{}}};
+    return archive::encodeKeyedArchive(archive::Value::fromVariant(data));
+}
+
+struct LoopbackSwitch
+{
+    LoopbackSwitch() { componentstore::setAllowLoopbackHttpForTests(true); }
+    ~LoopbackSwitch() { componentstore::setAllowLoopbackHttpForTests(false); }
+};
+
+} // namespace
+
+TEST(ComponentStoreAnswer, TheProductWithTheComponentsIDIsTheAnswer)
+{
+    const QByteArray known = componentStoreProduct("grid-gallery", "Grid &#8211; <b>Gallery</b>",
+                                                   "https://cdn.invalid/grid.zex");
+    struct Case
+    {
+        const char *what;
+        QByteArray body;
+        QString id;
+        bool found;
+    };
+    const Case cases[] = {
+        {"known", known, "grid-gallery", true},
+        {"another id", known, "grid", false},
+        {"not a list", R"({"unique_id":"grid-gallery"})", "grid-gallery", false},
+        {"broken JSON", known.left(known.size() / 2), "grid-gallery", false},
+        {"empty list", "[]", "grid-gallery", false},
+        {"oversized", QByteArray(componentstore::kMaxAnswerBytes + 1, ' ') + known, "grid-gallery", false},
+        {"id as text", R"([{"post-meta-fields":{"unique_id":"grid-gallery","purchase_url":"x"}}])", "grid-gallery",
+         true},
+    };
+    for (const Case &c : cases) {
+        const QVariantMap answer = componentstore::parseMissingFeskAnswer(c.body, c.id);
+        EXPECT_EQ(answer.value("response").toBool(), c.found) << c.what;
+    }
+    const QVariantMap answer = componentstore::parseMissingFeskAnswer(known, "grid-gallery");
+    EXPECT_EQ(answer.value("title").toString(), QStringLiteral("Grid \u2013 Gallery"));
+    EXPECT_EQ(answer.value("purchaseURL").toString(), QStringLiteral("https://cdn.invalid/grid.zex"));
+    EXPECT_EQ(answer.value("storeURL").toString(), QStringLiteral("https://store.invalid/p/grid-gallery"));
+}
+
+TEST(ComponentStoreAnswer, OnlyHttpsAddressesAreFetchedAndTheIDStaysOneValue)
+{
+    EXPECT_FALSE(componentstore::searchAddress("http://127.0.0.1:9", "a").isValid());
+    EXPECT_FALSE(componentstore::searchAddress("ftp://store.invalid", "a").isValid());
+    EXPECT_FALSE(componentstore::searchAddress("https://user@store.invalid", "a").isValid());
+    const QString hostile = QStringLiteral("a&categories=1#x+y%41 z");
+    const QUrl url = componentstore::searchAddress("https://store.invalid/base/", hostile);
+    ASSERT_TRUE(url.isValid());
+    EXPECT_EQ(url.host(), QStringLiteral("store.invalid"));
+    EXPECT_EQ(url.path(), QStringLiteral("/base/wp-json/wp/v2/product"));
+    const QUrlQuery query(url);
+    EXPECT_EQ(query.allQueryItemValues("categories"), QStringList{"4"});
+    EXPECT_EQ(QUrl::fromPercentEncoding(query.queryItemValue("search", QUrl::FullyEncoded).toLatin1()), hostile);
+
+    struct Case
+    {
+        const char *address;
+        bool installable;
+        bool withTestSwitch;
+    };
+    const Case cases[] = {
+        {"https://cdn.invalid/grid.zex", true, true},
+        {"https://cdn.invalid/grid.zex?x=1", true, true},
+        {"https://cdn.invalid/grid.zip", false, false},
+        {"https://cdn.invalid/grid.zex.php", false, false},
+        {"http://cdn.invalid/grid.zex", false, false},
+        {"http://127.0.0.1:8080/grid.zex", false, true},
+        {"https://me:pw@cdn.invalid/grid.zex", false, false},
+        {"file:///tmp/grid.zex", false, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(componentstore::isInstallablePackage(QUrl(c.address)), c.installable) << c.address;
+    LoopbackSwitch on;
+    for (const Case &c : cases)
+        EXPECT_EQ(componentstore::isInstallablePackage(QUrl(c.address)), c.withTestSwitch) << c.address;
+    EXPECT_FALSE(componentstore::isInstallablePackage(QUrl("http://cdn.invalid/grid.zex")));
+}
+
+TEST(ComponentInstaller, AComponentMovesInUnderAFreeOneComponentName)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath("fesks");
+    ASSERT_TRUE(QDir().mkpath(root + "/grid"));
+    auto unpacked = [&](const QString &name, const QString &top, const QByteArray &data) {
+        const QString folder = dir.filePath(name) + (top.isEmpty() ? QString() : "/" + top);
+        QDir().mkpath(folder);
+        QFile file(folder + "/data.fesk");
+        file.open(QIODevice::WriteOnly);
+        file.write(data);
+        return dir.filePath(name);
+    };
+    QString error;
+    const QVariantMap entry =
+        componentstore::placeUnpackedComponent(unpacked("u1", "grid", componentDataBytes("grid-gallery-2")), root, &error);
+    ASSERT_FALSE(entry.isEmpty()) << error.toStdString();
+    EXPECT_EQ(entry.value("feskID").toString(), QStringLiteral("grid-gallery-2"));
+    EXPECT_EQ(entry.value("feskRootDirName").toString(), QStringLiteral("grid-1")); // "grid" was taken
+    EXPECT_EQ(entry.value("version").toString(), QStringLiteral("1.2"));
+    EXPECT_TRUE(QFileInfo(root + "/grid-1/data.fesk").isFile());
+
+    // At the top of the package: named after its id, made safe.
+    const QVariantMap top =
+        componentstore::placeUnpackedComponent(unpacked("u2", "", componentDataBytes("../x y")), root, &error);
+    EXPECT_EQ(top.value("feskRootDirName").toString(), QStringLiteral("-x-y"));
+
+    ASSERT_TRUE(appendInstalledFeskEntry(root + "/installedFesks.plist", entry, {}));
+    const struct
+    {
+        const char *what;
+        QString folder;
+    } refused[] = {
+        {"already installed", unpacked("u3", "", componentDataBytes("grid-gallery-2"))},
+        {"no data", dir.filePath("empty")},
+        {"damaged data", unpacked("u4", "", "bplist00junk")},
+        {"two components", [&] {
+             unpacked("u5", "a", componentDataBytes("a"));
+             return unpacked("u5", "b", componentDataBytes("b"));
+         }()},
+    };
+    QDir().mkpath(dir.filePath("empty"));
+    for (const auto &c : refused) {
+        error.clear();
+        EXPECT_TRUE(componentstore::placeUnpackedComponent(c.folder, root, &error).isEmpty()) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+    }
+}
+
+TEST(ComponentInstaller, HostilePackagesUnpackNothing)
+{
+    QTemporaryDir dir;
+    const QByteArray data = componentDataBytes("grid");
+    const struct
+    {
+        const char *what;
+        QList<std::pair<QString, QByteArray>> entries;
+        QStringList links;
+    } cases[] = {
+        {"escaping entry", {{"data.fesk", data}, {"../evil.js", "x"}}, {}},
+        {"absolute entry", {{"data.fesk", data}, {"/tmp/evil.js", "x"}}, {}},
+        {"link entry", {{"data.fesk", data}, {"index.html", "/etc/passwd"}}, {"index.html"}},
+        {"empty path part", {{"data.fesk", data}, {"a//x.js", "2"}}, {}},
+    };
+    for (const auto &c : cases) {
+        const QString zex = dir.filePath("bad.zex");
+        componentZipBytes(zex, c.entries, c.links);
+        QTemporaryDir target;
+        QString error;
+        EXPECT_FALSE(unpackPackageFiles(zex, target.path(), &error)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("evil.js"))) << c.what;
+    }
+    QTemporaryDir target;
+    componentZipBytes(dir.filePath("good.zex"), {{"grid/data.fesk", data}, {"grid/js/app.js", "1"}});
+    ASSERT_TRUE(unpackPackageFiles(dir.filePath("good.zex"), target.path(), nullptr));
+    EXPECT_TRUE(QFileInfo(target.filePath("grid/js/app.js")).isFile());
+}
+
+TEST(ComponentStoreRoad, ASearchAndAnInstallAgainstTheStore)
+{
+    LoopbackSwitch on;
+    ComponentStoreServer store;
+    // This program's tests share one process: the setting and the index go back as they were.
+    const QString storeHost = Preferences().stringValue("storeSearchHost");
+    Preferences().setText("storeSearchHost", store.origin());
+    const QString root = getFeskRootPath();
+    QDir().mkpath(root);
+    QByteArray index;
+    if (QFile file(root + "/installedFesks.plist"); file.open(QIODevice::ReadOnly))
+        index = file.readAll();
+    QTemporaryDir dir;
+    const QByteArray package = componentZipBytes(dir.filePath("grid.zex"), {{"grid/data.fesk", componentDataBytes("grid-gallery-7")},
+                                                                            {"grid/index.html", "<html></html>"}});
+    store.replies.insert("/wp-json/wp/v2/product",
+                         {200, componentStoreProduct("grid-gallery", "Grid Gallery", store.origin() + "/grid.zex")});
+    store.replies.insert("/grid.zex", {200, package});
+
+    InstalledComponentHooks hooks;
+    QVariantMap answer;
+    hooks.searchStoreForMissingFesk("grid-gallery", [&](const QVariantMap &a) { answer = a; });
+    ASSERT_TRUE(waitUntil([&] { return !answer.isEmpty(); }));
+    EXPECT_TRUE(answer.value("response").toBool());
+    EXPECT_EQ(QUrlQuery(store.requests.last()).queryItemValue("search"), QStringLiteral("grid-gallery"));
+
+    // An unreachable or failing store answers "not found".
+    store.replies.insert("/wp-json/wp/v2/product", {500, "[]"});
+    answer.clear();
+    hooks.searchStoreForMissingFesk("grid-gallery", [&](const QVariantMap &a) { answer = a; });
+    ASSERT_TRUE(waitUntil([&] { return !answer.isEmpty(); }));
+    EXPECT_FALSE(answer.value("response").toBool());
+
+    std::optional<std::pair<bool, QString>> result;
+    hooks.installMissingFesk(QUrl(store.origin() + "/missing.zex"), [&](bool ok, const QString &why) { result = {ok, why}; });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(result->first);
+
+    result.reset();
+    hooks.installMissingFesk(QUrl(store.origin() + "/grid.zex"), [&](bool ok, const QString &why) { result = {ok, why}; });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }, 10000));
+    ASSERT_TRUE(result->first) << result->second.toStdString();
+    const QVariantMap record = installedFeskRecord(hooks.installedFeskRecords(), "grid-gallery-7");
+    ASSERT_FALSE(record.isEmpty());
+    EXPECT_TRUE(QFileInfo(root + "/" + record.value("feskRootDirName").toString() + "/index.html").isFile());
+    EXPECT_TRUE(hooks.readCustomFeskData("grid-gallery-7").has_value());
+    // Nothing of the staging folder stays behind.
+    EXPECT_TRUE(QDir(root).entryList({".install-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    QDir(root + "/" + record.value("feskRootDirName").toString()).removeRecursively();
+    QFile file(root + "/installedFesks.plist");
+    if (file.open(QIODevice::WriteOnly))
+        file.write(index);
+    Preferences().setText("storeSearchHost", storeHost);
+}
