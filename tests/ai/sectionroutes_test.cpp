@@ -234,7 +234,8 @@ TEST(SectionRoutes, ListingFollowsLibraryChanges)
     EXPECT_TRUE(libraryRoute(host, "GET", "/zund-sections", {}, search).contains(R"("total":0)"));
     library.sectionList[7].insert("name", "Harbour view");
     const QString renamed = libraryRoute(host, "GET", "/zund-sections", {}, search);
-    EXPECT_TRUE(renamed.contains(R"("total":1)") && renamed.contains(R"("path":"/lib/s7.zund")")) << renamed.toStdString();
+    EXPECT_TRUE(renamed.contains(R"("total":1)") && renamed.contains(R"("path":"/lib/s7.zund")"))
+        << renamed.toStdString();
 
     library.sectionList.removeAt(0); // a "Hero" section
     const QString categories = libraryRoute(host, "GET", "/zund-sections", {}, {{"action", "categories"}});
@@ -257,10 +258,13 @@ TEST(SectionListing, SearchIgnoresCaseBeyondAscii)
         const char *search;
         int total;
     };
-    const Case cases[] = {{"éclair CAFÉ", 1}, {"strasse", 1}, {"PLAIN Hero", 1}, {"É", 1}, {"plan", 1}, {"a", 3}};
+    const Case cases[] = {{"éclair CAFÉ", 1}, {"strasse", 1}, {"PLAIN Hero", 1},
+                          {"É", 1},           {"plan", 1},    {"a", 3}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.search);
-        EXPECT_EQ(sectionLibraryListing(entries, {{"search", QString::fromUtf8(c.search)}}).value("total").toInt(), c.total);
+        EXPECT_EQ(
+            sectionLibraryListing(entries, {{"search", QString::fromUtf8(c.search)}}).value("total").toInt(),
+            c.total);
     }
 }
 

@@ -304,7 +304,8 @@ QVariantList deltaChange(int prefix, int suffix, const QString &middle)
     return {prefix, suffix, middle};
 }
 
-QVariantMap deltaBody(int seq, int ref, const QList<QVariantList> &changes, const QString &title = QStringLiteral("Edit"))
+QVariantMap deltaBody(int seq, int ref, const QList<QVariantList> &changes,
+                      const QString &title = QStringLiteral("Edit"))
 {
     QVariantList parts;
     for (const QVariantList &c : changes)
@@ -323,20 +324,22 @@ TEST(UndoStateDelta, StepsBuildOnTheLastOneRead)
 {
     UndoStateDeltaReader reader;
     // The first step of a page document: every area whole.
-    auto first = reader.expand(deltaBody(1, 0, {deltaChange(0, 0, "<nav/>"), deltaChange(0, 0, "<p>a</p><p>b</p>"),
-                                                deltaChange(0, 0, ""), deltaChange(6, 0, ""),
-                                                deltaChange(0, 8, "<p>A</p>"), deltaChange(0, 0, "<f/>")},
-                                     "Zund Padding"));
+    auto first = reader.expand(
+        deltaBody(1, 0,
+                  {deltaChange(0, 0, "<nav/>"), deltaChange(0, 0, "<p>a</p><p>b</p>"), deltaChange(0, 0, ""),
+                   deltaChange(6, 0, ""), deltaChange(0, 8, "<p>A</p>"), deltaChange(0, 0, "<f/>")},
+                  "Zund Padding"));
     ASSERT_TRUE(first);
-    EXPECT_EQ(*first, deltaJoined({"<nav/>", "<p>a</p><p>b</p>", "", "Zund Padding", "<nav/>", "<p>A</p><p>b</p>",
-                                   "<f/>"}));
+    EXPECT_EQ(*first, deltaJoined({"<nav/>", "<p>a</p><p>b</p>", "", "Zund Padding", "<nav/>",
+                                   "<p>A</p><p>b</p>", "<f/>"}));
     ASSERT_EQ(parseUndoState(*first)->after.value(1), "<p>A</p><p>b</p>");
 
     // The next builds on the areas after the first; a surrogate pair and
     // the separator's characters come through as they are.
-    auto second = reader.expand(deltaBody(2, 1, {deltaChange(6, 0, ""), deltaChange(16, 0, ""), deltaChange(4, 0, ""),
-                                                 deltaChange(6, 0, ""), deltaChange(8, 4, "<p>\U0001F600/*"),
-                                                 deltaChange(0, 4, "")}));
+    auto second = reader.expand(
+        deltaBody(2, 1,
+                  {deltaChange(6, 0, ""), deltaChange(16, 0, ""), deltaChange(4, 0, ""),
+                   deltaChange(6, 0, ""), deltaChange(8, 4, "<p>\U0001F600/*"), deltaChange(0, 4, "")}));
     ASSERT_TRUE(second);
     EXPECT_EQ(*second, deltaJoined({"<nav/>", "<p>A</p><p>b</p>", "<f/>", "Edit", "<nav/>",
                                     QString::fromUtf8("<p>A</p><p>\U0001F600/*</p>"), "<f/>"}));
@@ -345,8 +348,9 @@ TEST(UndoStateDelta, StepsBuildOnTheLastOneRead)
 TEST(UndoStateDelta, RefusesWhatDoesNotFollowOn)
 {
     UndoStateDeltaReader reader;
-    const QList<QVariantList> whole = {deltaChange(0, 0, "n"), deltaChange(0, 0, "page"), deltaChange(0, 0, "f"),
-                                       deltaChange(1, 0, ""),  deltaChange(4, 0, "!"),    deltaChange(1, 0, "")};
+    const QList<QVariantList> whole = {deltaChange(0, 0, "n"), deltaChange(0, 0, "page"),
+                                       deltaChange(0, 0, "f"), deltaChange(1, 0, ""),
+                                       deltaChange(4, 0, "!"), deltaChange(1, 0, "")};
     ASSERT_TRUE(reader.expand(deltaBody(1, 0, whole)));
     struct Case
     {
@@ -359,9 +363,10 @@ TEST(UndoStateDelta, RefusesWhatDoesNotFollowOn)
     five.removeLast();
     const Case cases[] = {
         {"a step the reader never saw", deltaBody(3, 2, whole)},
-        {"more kept than the base holds", deltaBody(2, 1, {deltaChange(1, 1, ""), deltaChange(5, 0, ""),
-                                                           deltaChange(1, 0, ""), deltaChange(1, 0, ""),
-                                                           deltaChange(5, 0, ""), deltaChange(1, 0, "")})},
+        {"more kept than the base holds",
+         deltaBody(2, 1,
+                   {deltaChange(1, 1, ""), deltaChange(5, 0, ""), deltaChange(1, 0, ""),
+                    deltaChange(1, 0, ""), deltaChange(5, 0, ""), deltaChange(1, 0, "")})},
         {"negative count", deltaBody(2, 1, QList<QVariantList>{deltaChange(-1, 0, "")} + whole.mid(1))},
         {"five changes", deltaBody(2, 1, five)},
         {"no title", noTitle},
@@ -375,8 +380,10 @@ TEST(UndoStateDelta, RefusesWhatDoesNotFollowOn)
         EXPECT_FALSE(error.isEmpty());
     }
     // Nothing refused changed what the next step builds on.
-    auto next = reader.expand(deltaBody(2, 1, {deltaChange(1, 0, ""), deltaChange(5, 0, ""), deltaChange(1, 0, ""),
-                                              deltaChange(1, 0, ""), deltaChange(5, 0, "?"), deltaChange(1, 0, "")}));
+    auto next =
+        reader.expand(deltaBody(2, 1,
+                                {deltaChange(1, 0, ""), deltaChange(5, 0, ""), deltaChange(1, 0, ""),
+                                 deltaChange(1, 0, ""), deltaChange(5, 0, "?"), deltaChange(1, 0, "")}));
     ASSERT_TRUE(next);
     EXPECT_EQ(*next, deltaJoined({"n", "page!", "f", "Edit", "n", "page!?", "f"}));
     // A new page document starts over from nothing.

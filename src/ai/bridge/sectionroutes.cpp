@@ -106,7 +106,8 @@ bool sectionTextIsAscii(const QString &text)
 // Whether `word` occurs in entry `i`'s search text, ignoring case. Plain
 // ASCII on both sides compares lower-cased copies, which is what the
 // case-insensitive search does for them, without folding every character.
-bool sectionEntryHasWord(const SectionListingIndex &index, qsizetype i, const QString &word, const QString &lowerWord)
+bool sectionEntryHasWord(const SectionListingIndex &index, qsizetype i, const QString &word,
+                         const QString &lowerWord)
 {
     if (!lowerWord.isNull() && index.asciiHaystacks.at(i))
         return index.lowerHaystacks.at(i).contains(lowerWord);
@@ -153,7 +154,8 @@ QJsonObject sectionLibraryListing(const SectionListingIndex &index, const QMap<Q
     if (query.value(QStringLiteral("action")) == QLatin1String("categories")) {
         QJsonArray list;
         for (const QString &category : categories)
-            list.append(QJsonObject{{QStringLiteral("name"), category}, {QStringLiteral("count"), index.counts.value(category)}});
+            list.append(QJsonObject{{QStringLiteral("name"), category},
+                                    {QStringLiteral("count"), index.counts.value(category)}});
         return QJsonObject{{kSecOk, true},
                            {QStringLiteral("openProject"), true},
                            {QStringLiteral("total"), index.entries.size()},
@@ -228,7 +230,8 @@ std::shared_ptr<const SectionListingIndex> cachedSectionListingIndex(const QList
     static std::shared_ptr<const SectionListingIndex> index;
     QMutexLocker lock(&mutex);
     if (!index || source != sections) {
-        index = std::make_shared<const SectionListingIndex>(sectionListingIndex(sectionLibraryEntries(sections)));
+        index =
+            std::make_shared<const SectionListingIndex>(sectionListingIndex(sectionLibraryEntries(sections)));
         source = sections;
     }
     return index;
@@ -292,7 +295,8 @@ QJsonObject handleSectionListRoute(BridgeDocumentHost *host, const BridgeRequest
         return bridgeErrorReply(QStringLiteral("Project action failed"));
     if (!sections->isValid())
         return noOpenProjectSec();
-    return sectionLibraryListing(*cachedSectionListingIndex(sections->value<QList<QVariantMap>>()), request.query);
+    return sectionLibraryListing(*cachedSectionListingIndex(sections->value<QList<QVariantMap>>()),
+                                 request.query);
 }
 
 QJsonObject handleSectionInsertRoute(BridgeDocumentHost *host, const BridgeRequest &request)

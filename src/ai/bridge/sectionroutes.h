@@ -31,7 +31,7 @@ struct SectionListingIndex
     QList<bool> asciiHaystacks; // whether that text is plain ASCII
     QStringList lowerHaystacks; // the ASCII texts in lower case
     QStringList entryCategories;
-    QStringList categories;     // sorted, case-insensitive
+    QStringList categories; // sorted, case-insensitive
     QMap<QString, int> counts;
 };
 SectionListingIndex sectionListingIndex(const QJsonArray &entries);

@@ -108,7 +108,6 @@ bool titleNeedsClassRecount(const QString &title)
            title.contains(QLatin1String("Remove Class"));
 }
 
-
 namespace {
 
 // A whole number held by a script value (a double from the page's JSON).
@@ -155,7 +154,9 @@ std::optional<QString> UndoStateDeltaReader::expand(const QVariantMap &body, QSt
     if (!seq || !ref || *seq == 0 || parts.size() != 6 || title.metaType().id() != QMetaType::QString)
         return fail(QStringLiteral("UndoState changes are malformed"));
     if (*ref != 0 && *ref != m_seq)
-        return fail(QStringLiteral("UndoState changes follow step %1, the last step read is %2").arg(*ref).arg(m_seq));
+        return fail(QStringLiteral("UndoState changes follow step %1, the last step read is %2")
+                        .arg(*ref)
+                        .arg(m_seq));
 
     QString before[3];
     QString after[3];
@@ -173,8 +174,9 @@ std::optional<QString> UndoStateDeltaReader::expand(const QVariantMap &body, QSt
     }
 
     const QString separator = QString::fromUtf16(kUndoSeparator);
-    const QString step = QStringList{before[0], before[1], before[2], title.toString(), after[0], after[1], after[2]}
-                             .join(separator);
+    const QString step =
+        QStringList{before[0], before[1], before[2], title.toString(), after[0], after[1], after[2]}.join(
+            separator);
     for (int i = 0; i < 3; ++i)
         m_areas[i] = after[i];
     m_seq = *seq;

@@ -47,23 +47,26 @@ WebCanvasView::WebCanvasView(QWidget *parent)
     setContextMenuPolicy(Qt::NoContextMenu);
     // Page-markup undo steps arrive as changes; the reader turns them back into whole steps.
     auto undoSteps = std::make_shared<UndoStateDeltaReader>();
-    connect(m_bridge, &ScriptMessageBridge::messagePosted, this, [this, undoSteps](const QString &name, const QVariant &body) {
-        // The page sends "UndoState" as changes to what it sent before (a
-        // dictionary); everything past the view gets the whole seven-part text.
-        if (name == QLatin1String("UndoState") && body.metaType().id() == QMetaType::QVariantMap) {
-            QString error;
-            const std::optional<QString> step = undoSteps->expand(body.toMap(), &error);
-            if (!step) {
-                qCWarning(lcWebCanvas) << "Undo step dropped:" << error;
-                // The page's next step then builds on nothing again.
-                executeJS(QStringLiteral("if (window.Zunds && Zunds.undo && Zunds.undo.forgetSent) Zunds.undo.forgetSent();"));
+    connect(
+        m_bridge, &ScriptMessageBridge::messagePosted, this,
+        [this, undoSteps](const QString &name, const QVariant &body) {
+            // The page sends "UndoState" as changes to what it sent before (a
+            // dictionary); everything past the view gets the whole seven-part text.
+            if (name == QLatin1String("UndoState") && body.metaType().id() == QMetaType::QVariantMap) {
+                QString error;
+                const std::optional<QString> step = undoSteps->expand(body.toMap(), &error);
+                if (!step) {
+                    qCWarning(lcWebCanvas) << "Undo step dropped:" << error;
+                    // The page's next step then builds on nothing again.
+                    executeJS(QStringLiteral(
+                        "if (window.Zunds && Zunds.undo && Zunds.undo.forgetSent) Zunds.undo.forgetSent();"));
+                    return;
+                }
+                Q_EMIT scriptMessageReceived(name, *step);
                 return;
             }
-            Q_EMIT scriptMessageReceived(name, *step);
-            return;
-        }
-        Q_EMIT scriptMessageReceived(name, body);
-    });
+            Q_EMIT scriptMessageReceived(name, body);
+        });
     connect(this, &QWebEngineView::loadStarted, this, [this] {
         m_loading = true;
         qCDebug(lcWebCanvas) << "Start Loading";
