@@ -38,8 +38,11 @@ void BM_PaddingEditToUndoState(benchmark::State &state)
     micros.reserve(200);
     std::chrono::steady_clock::time_point begin;
     QEventLoop *current = nullptr;
+    int layerFills = 0;
     auto connection = QObject::connect(g_paddingView, &WebCanvasView::scriptMessageReceived,
                                        [&](const QString &name, const QVariant &) {
+                                           if (name == QLatin1String("populateLayerTree"))
+                                               ++layerFills;
                                            if ((name == QLatin1String("UndoState") || name == QLatin1String("globalUndoState")) && current) {
                                                micros.push_back(std::chrono::duration<double, std::micro>(
                                                                     std::chrono::steady_clock::now() - begin)
@@ -52,6 +55,7 @@ void BM_PaddingEditToUndoState(benchmark::State &state)
         QEventLoop loop;
         current = &loop;
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        const int fillsBefore = layerFills;
         begin = std::chrono::steady_clock::now();
         g_paddingView->executeJS(EditorCall(QStringLiteral("setZundPadding"))
                                      .text(next++ % 2 ? QStringLiteral("zund-md") : QStringLiteral("zund-lg"))
@@ -59,6 +63,9 @@ void BM_PaddingEditToUndoState(benchmark::State &state)
                                      .script());
         loop.exec();
         current = nullptr;
+        // The layer tree's refill comes in a later task of the page: waited
+        // for here, so it does not run into the next timed edit.
+        bench::waitFor([&] { return layerFills > fillsBefore; });
         bench::settle(*g_paddingView);
     }
     QObject::disconnect(connection);

@@ -221,6 +221,53 @@ TEST(SectionRoutes, InsertsRunInOrderAndCountOnlyLibrarySections)
     EXPECT_EQ(libraryRoute(host, "GET", "/zund-sections"), R"({"error":"No project open","ok":false})");
 }
 
+// Listings are answered from an index kept between requests; a change to the
+// library's list (a section renamed, one removed) shows in the next reply.
+TEST(SectionRoutes, ListingFollowsLibraryChanges)
+{
+    FakeDocumentHost host;
+    host.addProject(QStringLiteral("AAAA0001"), QStringLiteral("Alpha"));
+    FakeLibrary library;
+    host.fakeLibrary = &library;
+    const QMap<QString, QString> search{{"search", "harbour"}};
+
+    EXPECT_TRUE(libraryRoute(host, "GET", "/zund-sections", {}, search).contains(R"("total":0)"));
+    library.sectionList[7].insert("name", "Harbour view");
+    const QString renamed = libraryRoute(host, "GET", "/zund-sections", {}, search);
+    EXPECT_TRUE(renamed.contains(R"("total":1)") && renamed.contains(R"("path":"/lib/s7.zund")"))
+        << renamed.toStdString();
+
+    library.sectionList.removeAt(0); // a "Hero" section
+    const QString categories = libraryRoute(host, "GET", "/zund-sections", {}, {{"action", "categories"}});
+    EXPECT_TRUE(categories.contains(R"({"count":99,"name":"Hero"})") && categories.contains(R"("total":299)"))
+        << categories.toStdString();
+    EXPECT_TRUE(libraryRoute(host, "GET", "/zund-sections", {}, search).contains(R"("total":1)"));
+}
+
+// Case-insensitive search matches beyond ASCII as well as within it.
+TEST(SectionListing, SearchIgnoresCaseBeyondAscii)
+{
+    QList<QVariantMap> sections = {
+        {{"name", "Café Éclair"}, {"path", "/lib/a.zund"}, {"category", "about"}},
+        {{"name", "STRASSE plan"}, {"path", "/lib/b.zund"}, {"category", "about"}},
+        {{"name", "Plain hero"}, {"path", "/lib/c.zund"}, {"category", "hero"}},
+    };
+    const QJsonArray entries = sectionLibraryEntries(sections);
+    struct Case
+    {
+        const char *search;
+        int total;
+    };
+    const Case cases[] = {{"éclair CAFÉ", 1}, {"strasse", 1}, {"PLAIN Hero", 1},
+                          {"É", 1},           {"plan", 1},    {"a", 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.search);
+        EXPECT_EQ(
+            sectionLibraryListing(entries, {{"search", QString::fromUtf8(c.search)}}).value("total").toInt(),
+            c.total);
+    }
+}
+
 TEST(ComponentRoutes, ListingAndInsertsAtTheTarget)
 {
     FakeDocumentHost host;

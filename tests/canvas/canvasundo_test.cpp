@@ -7,6 +7,7 @@
 #include "model/project/projectstate.h"
 #include "model/text/jsliteral.h"
 
+#include <QVariantList>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -292,4 +293,99 @@ TEST_F(Undo, CodePageStepsShowTheOldCodeOnUndo)
     EXPECT_EQ(page->pageCode(), QStringLiteral("<p>old</p>"));
     undo->redo();
     EXPECT_EQ(page->pageCode(), QStringLiteral("<p>new</p>"));
+}
+
+// Page-markup undo steps sent as changes: read back into the seven-part text
+// the page used to send whole, refused when they do not follow on.
+namespace {
+
+QVariantList deltaChange(int prefix, int suffix, const QString &middle)
+{
+    return {prefix, suffix, middle};
+}
+
+QVariantMap deltaBody(int seq, int ref, const QList<QVariantList> &changes,
+                      const QString &title = QStringLiteral("Edit"))
+{
+    QVariantList parts;
+    for (const QVariantList &c : changes)
+        parts.append(QVariant(c));
+    return {{"seq", seq}, {"ref", ref}, {"title", title}, {"parts", parts}};
+}
+
+QString deltaJoined(const QStringList &parts)
+{
+    return parts.join(QString::fromUtf16(kUndoSeparator));
+}
+
+} // namespace
+
+TEST(UndoStateDelta, StepsBuildOnTheLastOneRead)
+{
+    UndoStateDeltaReader reader;
+    // The first step of a page document: every area whole.
+    auto first = reader.expand(
+        deltaBody(1, 0,
+                  {deltaChange(0, 0, "<nav/>"), deltaChange(0, 0, "<p>a</p><p>b</p>"), deltaChange(0, 0, ""),
+                   deltaChange(6, 0, ""), deltaChange(0, 8, "<p>A</p>"), deltaChange(0, 0, "<f/>")},
+                  "Zund Padding"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, deltaJoined({"<nav/>", "<p>a</p><p>b</p>", "", "Zund Padding", "<nav/>",
+                                   "<p>A</p><p>b</p>", "<f/>"}));
+    ASSERT_EQ(parseUndoState(*first)->after.value(1), "<p>A</p><p>b</p>");
+
+    // The next builds on the areas after the first; a surrogate pair and
+    // the separator's characters come through as they are.
+    auto second = reader.expand(
+        deltaBody(2, 1,
+                  {deltaChange(6, 0, ""), deltaChange(16, 0, ""), deltaChange(4, 0, ""),
+                   deltaChange(6, 0, ""), deltaChange(8, 4, "<p>\U0001F600/*"), deltaChange(0, 4, "")}));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, deltaJoined({"<nav/>", "<p>A</p><p>b</p>", "<f/>", "Edit", "<nav/>",
+                                    QString::fromUtf8("<p>A</p><p>\U0001F600/*</p>"), "<f/>"}));
+}
+
+TEST(UndoStateDelta, RefusesWhatDoesNotFollowOn)
+{
+    UndoStateDeltaReader reader;
+    const QList<QVariantList> whole = {deltaChange(0, 0, "n"), deltaChange(0, 0, "page"),
+                                       deltaChange(0, 0, "f"), deltaChange(1, 0, ""),
+                                       deltaChange(4, 0, "!"), deltaChange(1, 0, "")};
+    ASSERT_TRUE(reader.expand(deltaBody(1, 0, whole)));
+    struct Case
+    {
+        const char *name;
+        QVariantMap body;
+    };
+    QVariantMap noTitle = deltaBody(2, 1, whole);
+    noTitle.remove("title");
+    QList<QVariantList> five = whole;
+    five.removeLast();
+    const Case cases[] = {
+        {"a step the reader never saw", deltaBody(3, 2, whole)},
+        {"more kept than the base holds",
+         deltaBody(2, 1,
+                   {deltaChange(1, 1, ""), deltaChange(5, 0, ""), deltaChange(1, 0, ""),
+                    deltaChange(1, 0, ""), deltaChange(5, 0, ""), deltaChange(1, 0, "")})},
+        {"negative count", deltaBody(2, 1, QList<QVariantList>{deltaChange(-1, 0, "")} + whole.mid(1))},
+        {"five changes", deltaBody(2, 1, five)},
+        {"no title", noTitle},
+        {"sequence zero", deltaBody(0, 0, whole)},
+        {"middle not a text", deltaBody(2, 1, QList<QVariantList>{QVariantList{1, 0, 5}} + whole.mid(1))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(reader.expand(c.body, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    // Nothing refused changed what the next step builds on.
+    auto next =
+        reader.expand(deltaBody(2, 1,
+                                {deltaChange(1, 0, ""), deltaChange(5, 0, ""), deltaChange(1, 0, ""),
+                                 deltaChange(1, 0, ""), deltaChange(5, 0, "?"), deltaChange(1, 0, "")}));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(*next, deltaJoined({"n", "page!", "f", "Edit", "n", "page!?", "f"}));
+    // A new page document starts over from nothing.
+    EXPECT_TRUE(reader.expand(deltaBody(1, 0, whole)));
 }

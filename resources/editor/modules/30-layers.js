@@ -13,17 +13,94 @@
 
     function layerID(element) { return element.getAttribute('data-zundsapp-layer-id') || ''; }
 
-    /* Every element of the canvas gets a stable layer identifier. */
-    function assignLayerIDs() {
-        $('#doc-root [data-zundsapp-layer-id]').each(function () {
-            var n = parseInt(this.getAttribute('data-zundsapp-layer-id').replace(/^\D+/, ''), 10);
-            if (n >= nextLayerID)
-                nextLayerID = n + 1;
-        });
+    function countPastLayerID(element) {
+        var n = parseInt(element.getAttribute('data-zundsapp-layer-id').replace(/^\D+/, ''), 10);
+        if (n >= nextLayerID)
+            nextLayerID = n + 1;
+    }
+
+    function assignEveryLayerID() {
+        $('#doc-root [data-zundsapp-layer-id]').each(function () { countPastLayerID(this); });
         $('#doc-root .page *, #doc-root #pc-nav *, #doc-root #pc-footer *').each(function () {
             if (!this.hasAttribute('data-zundsapp-layer-id'))
                 this.setAttribute('data-zundsapp-layer-id', 'l' + nextLayerID++);
         });
+    }
+
+    /* Whether an element lies inside a page or a global area of the document. */
+    function inLayerArea(element) {
+        for (var a = element.parentElement; a; a = a.parentElement) {
+            if (a.classList.contains('page') || a.id === 'pc-nav' || a.id === 'pc-footer')
+                return !!(a.parentElement && a.parentElement.closest('#doc-root'));
+        }
+        return false;
+    }
+
+    /* What changed in the document since the last pass: a watcher keeps the
+     * elements put in and those whose identifier changed, so a pass looks at
+     * those alone. A page or area that gained or lost its name, or a new
+     * document root, makes the next pass walk everything. */
+    var layerRoot = null;
+    var layerRecords = [];
+    var layerWatcher = typeof MutationObserver === 'function'
+        ? new MutationObserver(function (records) {
+            for (var i = 0; i < records.length; ++i)
+                layerRecords.push(records[i]);
+        })
+        : null;
+
+    function hasPageClass(value) { return /(^|\s)page(\s|$)/.test(value || ''); }
+    function isAreaID(value) { return value === 'pc-nav' || value === 'pc-footer' || value === 'doc-root'; }
+
+    /* Every element of the canvas gets a stable layer identifier. */
+    function assignLayerIDs() {
+        var root = document.getElementById('doc-root');
+        if (!layerWatcher || !root) {
+            assignEveryLayerID();
+            return;
+        }
+        var records = layerRecords.concat(layerWatcher.takeRecords());
+        layerRecords = [];
+        var everything = layerRoot !== root;
+        if (everything) {
+            layerWatcher.disconnect();
+            layerWatcher.observe(root, { subtree: true, childList: true, attributes: true, attributeOldValue: true,
+                                         attributeFilter: ['data-zundsapp-layer-id', 'class', 'id'] });
+            layerRoot = root;
+        }
+        var fresh = [];
+        for (var i = 0; i < records.length && !everything; ++i) {
+            var record = records[i];
+            if (record.type === 'childList') {
+                for (var k = 0; k < record.addedNodes.length; ++k)
+                    if (record.addedNodes[k].nodeType === 1)
+                        fresh.push(record.addedNodes[k]);
+            } else if (record.attributeName === 'data-zundsapp-layer-id') {
+                fresh.push(record.target);
+            } else if (record.attributeName === 'class') {
+                everything = hasPageClass(record.oldValue) !== hasPageClass(record.target.getAttribute('class'));
+            } else {
+                everything = isAreaID(record.oldValue) || isAreaID(record.target.getAttribute('id'));
+            }
+        }
+        if (everything) {
+            assignEveryLayerID();
+        } else {
+            fresh = fresh.filter(function (node) { return node.isConnected && root.contains(node); });
+            fresh.forEach(function (node) {
+                if (node.hasAttribute('data-zundsapp-layer-id'))
+                    countPastLayerID(node);
+                $(node).find('[data-zundsapp-layer-id]').each(function () { countPastLayerID(this); });
+            });
+            fresh.forEach(function (node) {
+                [node].concat($(node).find('*').toArray()).forEach(function (element) {
+                    if (!element.hasAttribute('data-zundsapp-layer-id') && inLayerArea(element))
+                        element.setAttribute('data-zundsapp-layer-id', 'l' + nextLayerID++);
+                });
+            });
+        }
+        // The identifiers just given are no news to the next pass.
+        layerWatcher.takeRecords();
     }
 
     function typeOf(element) {

@@ -1,8 +1,10 @@
 /* Undo snapshots. The page keeps the markup of its areas as they were after
  * the last step; every edit ends with AEOM(title) and that compares the
  * areas now with those: a change of the top global area, the shown page or
- * the bottom global area is posted as "UndoState" (seven parts), a change
- * anywhere else in the document as "globalUndoState". Changes reported only
+ * the bottom global area is posted as "UndoState", a change anywhere else
+ * in the document as "globalUndoState". "UndoState" goes as the changes to
+ * the areas the native side already holds; the canvas view puts the seven
+ * parts back together from them. Changes reported only
  * through Zunds.changed() become a step at the end of the task; typing
  * becomes one "Typing" step after a pause or when the text loses focus.
  *
@@ -65,14 +67,11 @@
     function forgetChanged(records) {
         for (var i = 0; i < records.length; ++i) {
             var record = records[i];
-            if (record.target === watchedRoot) {
-                // Children put in or taken out may have changed while away.
-                var lists = [record.addedNodes, record.removedNodes];
-                for (var l = 0; l < 2; ++l)
-                    for (var k = 0; k < lists[l].length; ++k)
-                        forget(lists[l][k]);
-                continue;
-            }
+            // Children put in or taken out may have changed while away.
+            var lists = [record.addedNodes, record.removedNodes];
+            for (var l = 0; l < 2; ++l)
+                for (var k = 0; k < lists[l].length; ++k)
+                    forget(lists[l][k]);
             for (var node = record.target; node && node !== watchedRoot; node = node.parentNode)
                 forget(node);
         }
@@ -103,10 +102,24 @@
         return text;
     }
 
+    /* An area's markup as its children written one after the other, each
+     * read again only when it changed: an edit of one section reads that
+     * section. Children other than elements, text and comments (which the
+     * pieces cannot write) read the area whole. */
+    function areaPieces(area) {
+        var pieces = [];
+        for (var n = area.firstChild; n; n = n.nextSibling) {
+            if (n.nodeType !== 1 && n.nodeType !== 3 && n.nodeType !== 8)
+                return inner(area);
+            pieces.push(readOnce(outerRead, n, serialized));
+        }
+        return pieces.join('');
+    }
+
     function areaInner(root, element) {
         if (!element)
             return '';
-        return element.parentNode === root ? readOnce(innerRead, element, inner) : inner(element);
+        return element.parentNode === root ? readOnce(innerRead, element, areaPieces) : inner(element);
     }
 
     /* The document as the three areas the page-markup steps restore (top,
@@ -157,6 +170,63 @@
         return a.shell === b.shell && a.nav === b.nav && a.page === b.page && a.footer === b.footer;
     }
 
+    /* --- posting a step as changes --- */
+
+    var CHUNK = 4096;
+
+    function samePrefix(a, b) {
+        var n = Math.min(a.length, b.length);
+        var i = 0;
+        while (i + CHUNK <= n && a.substr(i, CHUNK) === b.substr(i, CHUNK))
+            i += CHUNK;
+        while (i < n && a.charCodeAt(i) === b.charCodeAt(i))
+            ++i;
+        return i;
+    }
+
+    function sameSuffix(a, b, limit) {
+        var i = 0;
+        while (i + CHUNK <= limit && a.substr(a.length - i - CHUNK, CHUNK) === b.substr(b.length - i - CHUNK, CHUNK))
+            i += CHUNK;
+        while (i < limit && a.charCodeAt(a.length - 1 - i) === b.charCodeAt(b.length - 1 - i))
+            ++i;
+        return i;
+    }
+
+    function isHighSurrogate(code) { return code >= 0xD800 && code <= 0xDBFF; }
+    function isLowSurrogate(code) { return code >= 0xDC00 && code <= 0xDFFF; }
+
+    /* `text` as [prefix, suffix, middle] of `base`; the cut never falls
+     * inside a surrogate pair. */
+    function changeOf(text, base) {
+        if (text === base)
+            return [base.length, 0, ''];
+        var prefix = samePrefix(text, base);
+        if (prefix > 0 && isHighSurrogate(text.charCodeAt(prefix - 1)))
+            --prefix;
+        var suffix = sameSuffix(text, base, Math.min(text.length, base.length) - prefix);
+        if (suffix > 0 && isLowSurrogate(text.charCodeAt(text.length - suffix)))
+            --suffix;
+        return [prefix, suffix, text.slice(prefix, text.length - suffix)];
+    }
+
+    /* The native side keeps the areas after the last step it read (`sent`):
+     * a step goes as changes to those, so its cost follows the edit, not the
+     * size of the page. The first step of a page document builds on nothing. */
+    var sent = null;
+    var sentSeq = 0;
+
+    function postPageStep(before, name, now) {
+        var bases = sent || ['', '', ''];
+        var parts = [changeOf(before.nav, bases[0]), changeOf(before.page, bases[1]),
+                     changeOf(before.footer, bases[2]), changeOf(now.nav, before.nav),
+                     changeOf(now.page, before.page), changeOf(now.footer, before.footer)];
+        var seq = sentSeq + 1;
+        Zunds.post('UndoState', { seq: seq, ref: sent ? sentSeq : 0, title: name, parts: parts });
+        sent = [now.nav, now.page, now.footer];
+        sentSeq = seq;
+    }
+
     function scrollTop() {
         var canvas = document.querySelector('.app-canvas');
         var value = canvas ? canvas.scrollTop : 0;
@@ -180,7 +250,7 @@
         var parts = [before.nav, before.page, before.footer, name, now.nav, now.page, now.footer];
         var joinable = parts.every(function (part) { return part.indexOf(SEPARATOR) < 0; });
         if (before.shell === now.shell && joinable) {
-            Zunds.post('UndoState', parts.join(SEPARATOR));
+            postPageStep(before, name, now);
             return true;
         }
         // Another page changed (or the areas hold the separator's text, which
@@ -212,6 +282,10 @@
             clearTimeout(deferred);
             deferred = null;
             return takeStep(typingTimer ? 'Typing' : '');
+        },
+        /* The native side could not read a step: the next one goes whole. */
+        forgetSent: function () {
+            sent = null;
         },
         /* Typing and writer-mode edits: one step after a pause. */
         typed: function () {

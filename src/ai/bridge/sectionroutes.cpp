@@ -9,6 +9,7 @@
 
 #include <QCollator>
 #include <QJsonArray>
+#include <QMutex>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -95,27 +96,69 @@ QJsonArray sectionLibraryEntries(const QList<QVariantMap> &sections)
     return entries;
 }
 
-QJsonObject sectionLibraryListing(const QJsonArray &entries, const QMap<QString, QString> &query)
+namespace {
+
+bool sectionTextIsAscii(const QString &text)
 {
-    QStringList categories;
-    QMap<QString, int> counts;
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Whether `word` occurs in entry `i`'s search text, ignoring case. Plain
+// ASCII on both sides compares lower-cased copies, which is what the
+// case-insensitive search does for them, without folding every character.
+bool sectionEntryHasWord(const SectionListingIndex &index, qsizetype i, const QString &word,
+                         const QString &lowerWord)
+{
+    if (!lowerWord.isNull() && index.asciiHaystacks.at(i))
+        return index.lowerHaystacks.at(i).contains(lowerWord);
+    return index.haystacks.at(i).contains(word, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+SectionListingIndex sectionListingIndex(const QJsonArray &entries)
+{
+    SectionListingIndex index;
+    index.entries.reserve(entries.size());
     for (const QJsonValue &value : entries) {
-        const QString category = value.toObject().value(kSecCategory).toString();
+        const QJsonObject entry = value.toObject();
+        const QString category = entry.value(kSecCategory).toString();
+        const QString haystack = QStringLiteral("%1 %2 %3")
+                                     .arg(entry.value(QStringLiteral("name")).toString(),
+                                          entry.value(QStringLiteral("keyword")).toString(),
+                                          entry.value(QStringLiteral("description")).toString());
+        const bool ascii = sectionTextIsAscii(haystack);
+        index.entries.append(entry);
+        index.haystacks.append(haystack);
+        index.asciiHaystacks.append(ascii);
+        index.lowerHaystacks.append(ascii ? haystack.toLower() : QString());
+        index.entryCategories.append(category);
         if (category.isEmpty())
             continue;
-        if (!counts.contains(category))
-            categories.append(category);
-        ++counts[category];
+        if (!index.counts.contains(category))
+            index.categories.append(category);
+        ++index.counts[category];
     }
-    categories = sortedCategories(categories);
+    index.categories = sortedCategories(index.categories);
+    return index;
+}
 
+QJsonObject sectionLibraryListing(const QJsonArray &entries, const QMap<QString, QString> &query)
+{
+    return sectionLibraryListing(sectionListingIndex(entries), query);
+}
+
+QJsonObject sectionLibraryListing(const SectionListingIndex &index, const QMap<QString, QString> &query)
+{
+    const QStringList &categories = index.categories;
     if (query.value(QStringLiteral("action")) == QLatin1String("categories")) {
         QJsonArray list;
-        for (const QString &category : std::as_const(categories))
-            list.append(QJsonObject{{QStringLiteral("name"), category}, {QStringLiteral("count"), counts.value(category)}});
+        for (const QString &category : categories)
+            list.append(QJsonObject{{QStringLiteral("name"), category},
+                                    {QStringLiteral("count"), index.counts.value(category)}});
         return QJsonObject{{kSecOk, true},
                            {QStringLiteral("openProject"), true},
-                           {QStringLiteral("total"), entries.size()},
+                           {QStringLiteral("total"), index.entries.size()},
                            {QStringLiteral("categories"), list}};
     }
 
@@ -129,18 +172,19 @@ QJsonObject sectionLibraryListing(const QJsonArray &entries, const QMap<QString,
 
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList words = query.value(QStringLiteral("search")).trimmed().split(blanks, Qt::SkipEmptyParts);
-    QJsonArray kept;
-    for (const QJsonValue &value : entries) {
-        const QJsonObject entry = value.toObject();
-        if (!category.isEmpty() && entry.value(kSecCategory).toString().compare(category, Qt::CaseInsensitive) != 0)
+    QStringList lowerWords; // null where a word is not plain ASCII
+    for (const QString &word : words)
+        lowerWords.append(sectionTextIsAscii(word) ? word.toLower() : QString());
+    // Only the positions of the matches are kept; the reply copies just its page.
+    QList<qsizetype> kept;
+    for (qsizetype i = 0; i < index.entries.size(); ++i) {
+        if (!category.isEmpty() && index.entryCategories.at(i).compare(category, Qt::CaseInsensitive) != 0)
             continue;
-        const QString haystack = QStringLiteral("%1 %2 %3")
-                                     .arg(entry.value(QStringLiteral("name")).toString(),
-                                          entry.value(QStringLiteral("keyword")).toString(),
-                                          entry.value(QStringLiteral("description")).toString());
-        if (std::all_of(words.cbegin(), words.cend(),
-                        [&](const QString &word) { return haystack.contains(word, Qt::CaseInsensitive); }))
-            kept.append(entry);
+        bool all = true;
+        for (qsizetype w = 0; all && w < words.size(); ++w)
+            all = sectionEntryHasWord(index, i, words.at(w), lowerWords.at(w));
+        if (all)
+            kept.append(i);
     }
 
     const qlonglong total = kept.size();
@@ -152,7 +196,7 @@ QJsonObject sectionLibraryListing(const QJsonArray &entries, const QMap<QString,
     const qlonglong count = std::min(limit, total - start);
     QJsonArray page;
     for (qlonglong i = start; i < start + count; ++i)
-        page.append(kept.at(i));
+        page.append(index.entries.at(kept.at(i)));
     const bool hasMore = start + count < total;
 
     QJsonObject reply{{kSecOk, true},
@@ -174,6 +218,23 @@ QJsonObject sectionLibraryListing(const QJsonArray &entries, const QMap<QString,
     if (!notes.isEmpty())
         reply.insert(QStringLiteral("notes"), notes);
     return reply;
+}
+
+std::shared_ptr<const SectionListingIndex> cachedSectionListingIndex(const QList<QVariantMap> &sections)
+{
+    // The library's list is compared as a whole: any change to any section
+    // (added, removed, renamed, recategorised) builds a new index. A list
+    // handed over unchanged shares its data and compares at once.
+    static QMutex mutex;
+    static QList<QVariantMap> source;
+    static std::shared_ptr<const SectionListingIndex> index;
+    QMutexLocker lock(&mutex);
+    if (!index || source != sections) {
+        index =
+            std::make_shared<const SectionListingIndex>(sectionListingIndex(sectionLibraryEntries(sections)));
+        source = sections;
+    }
+    return index;
 }
 
 QJsonArray componentLibraryEntries(const QList<QVariantMap> &components)
@@ -234,7 +295,8 @@ QJsonObject handleSectionListRoute(BridgeDocumentHost *host, const BridgeRequest
         return bridgeErrorReply(QStringLiteral("Project action failed"));
     if (!sections->isValid())
         return noOpenProjectSec();
-    return sectionLibraryListing(sectionLibraryEntries(sections->value<QList<QVariantMap>>()), request.query);
+    return sectionLibraryListing(*cachedSectionListingIndex(sections->value<QList<QVariantMap>>()),
+                                 request.query);
 }
 
 QJsonObject handleSectionInsertRoute(BridgeDocumentHost *host, const BridgeRequest &request)

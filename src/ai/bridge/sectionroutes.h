@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <memory>
 
 namespace zunds {
 
@@ -20,6 +21,24 @@ QJsonArray sectionLibraryEntries(const QList<QVariantMap> &sections);
 // (action, category, search, limit, offset): the categories, the unknown
 // category refusal or one page of the filtered list.
 QJsonObject sectionLibraryListing(const QJsonArray &entries, const QMap<QString, QString> &query);
+
+// The entries made ready for many listings: each entry with the text a search
+// looks in and its category, and the sorted categories with their counts.
+struct SectionListingIndex
+{
+    QList<QJsonObject> entries;
+    QStringList haystacks;      // "name keyword description" of each entry
+    QList<bool> asciiHaystacks; // whether that text is plain ASCII
+    QStringList lowerHaystacks; // the ASCII texts in lower case
+    QStringList entryCategories;
+    QStringList categories; // sorted, case-insensitive
+    QMap<QString, int> counts;
+};
+SectionListingIndex sectionListingIndex(const QJsonArray &entries);
+QJsonObject sectionLibraryListing(const SectionListingIndex &index, const QMap<QString, QString> &query);
+// The index of a library's sections, kept while the library's list stays the
+// same: a list that differs in anything builds a new one.
+std::shared_ptr<const SectionListingIndex> cachedSectionListingIndex(const QList<QVariantMap> &sections);
 // The component entries of GET /fesk-element (a core component's feskID is its action).
 QJsonArray componentLibraryEntries(const QList<QVariantMap> &components);
 

@@ -2,7 +2,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 #include <QStringView>
+#include <QVariantList>
 
 #include <cmath>
 
@@ -104,6 +106,81 @@ bool titleNeedsClassRecount(const QString &title)
     };
     return titles.contains(title) || title.contains(QLatin1String("Add Class")) ||
            title.contains(QLatin1String("Remove Class"));
+}
+
+namespace {
+
+// A whole number held by a script value (a double from the page's JSON).
+std::optional<qint64> undoDeltaNumber(const QVariant &value)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || !std::isfinite(number) || number < 0 || number > 9.0e15 || std::floor(number) != number)
+        return std::nullopt;
+    return static_cast<qint64>(number);
+}
+
+std::optional<QString> applyUndoDeltaChange(const QVariant &change, const QString &base)
+{
+    const QVariantList items = change.toList();
+    if (items.size() != 3 || items.at(2).metaType().id() != QMetaType::QString)
+        return std::nullopt;
+    const auto prefix = undoDeltaNumber(items.at(0));
+    const auto suffix = undoDeltaNumber(items.at(1));
+    if (!prefix || !suffix || *prefix + *suffix > base.size())
+        return std::nullopt;
+    const QString middle = items.at(2).toString();
+    QString text;
+    text.reserve(*prefix + middle.size() + *suffix);
+    text.append(QStringView(base).left(*prefix));
+    text.append(middle);
+    text.append(QStringView(base).right(*suffix));
+    return text;
+}
+
+} // namespace
+
+std::optional<QString> UndoStateDeltaReader::expand(const QVariantMap &body, QString *error)
+{
+    auto fail = [error](const QString &why) -> std::optional<QString> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    const auto seq = undoDeltaNumber(body.value(QStringLiteral("seq")));
+    const auto ref = undoDeltaNumber(body.value(QStringLiteral("ref")));
+    const QVariantList parts = body.value(QStringLiteral("parts")).toList();
+    const QVariant title = body.value(QStringLiteral("title"));
+    if (!seq || !ref || *seq == 0 || parts.size() != 6 || title.metaType().id() != QMetaType::QString)
+        return fail(QStringLiteral("UndoState changes are malformed"));
+    if (*ref != 0 && *ref != m_seq)
+        return fail(QStringLiteral("UndoState changes follow step %1, the last step read is %2")
+                        .arg(*ref)
+                        .arg(m_seq));
+
+    QString before[3];
+    QString after[3];
+    for (int i = 0; i < 3; ++i) {
+        const auto text = applyUndoDeltaChange(parts.at(i), *ref == 0 ? QString() : m_areas[i]);
+        if (!text)
+            return fail(QStringLiteral("UndoState change %1 does not fit its base").arg(i));
+        before[i] = *text;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const auto text = applyUndoDeltaChange(parts.at(3 + i), before[i]);
+        if (!text)
+            return fail(QStringLiteral("UndoState change %1 does not fit its base").arg(3 + i));
+        after[i] = *text;
+    }
+
+    const QString separator = QString::fromUtf16(kUndoSeparator);
+    const QString step =
+        QStringList{before[0], before[1], before[2], title.toString(), after[0], after[1], after[2]}.join(
+            separator);
+    for (int i = 0; i < 3; ++i)
+        m_areas[i] = after[i];
+    m_seq = *seq;
+    return step;
 }
 
 } // namespace zunds

@@ -1,5 +1,6 @@
 #include "platform/ui/webcanvasview.h"
 
+#include "canvas/undo/undopayloads.h"
 #include "model/text/jsliteral.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/canvaspage.h"
@@ -14,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QWebEngineScript>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcWebCanvas, "zunds.canvas.view", QtInfoMsg)
 
@@ -43,7 +45,28 @@ WebCanvasView::WebCanvasView(QWidget *parent)
     ScriptMessageBridge::install(m_page, m_bridge);
     setPage(m_page);
     setContextMenuPolicy(Qt::NoContextMenu);
-    connect(m_bridge, &ScriptMessageBridge::messagePosted, this, &WebCanvasView::scriptMessageReceived);
+    // Page-markup undo steps arrive as changes; the reader turns them back into whole steps.
+    auto undoSteps = std::make_shared<UndoStateDeltaReader>();
+    connect(
+        m_bridge, &ScriptMessageBridge::messagePosted, this,
+        [this, undoSteps](const QString &name, const QVariant &body) {
+            // The page sends "UndoState" as changes to what it sent before (a
+            // dictionary); everything past the view gets the whole seven-part text.
+            if (name == QLatin1String("UndoState") && body.metaType().id() == QMetaType::QVariantMap) {
+                QString error;
+                const std::optional<QString> step = undoSteps->expand(body.toMap(), &error);
+                if (!step) {
+                    qCWarning(lcWebCanvas) << "Undo step dropped:" << error;
+                    // The page's next step then builds on nothing again.
+                    executeJS(QStringLiteral(
+                        "if (window.Zunds && Zunds.undo && Zunds.undo.forgetSent) Zunds.undo.forgetSent();"));
+                    return;
+                }
+                Q_EMIT scriptMessageReceived(name, *step);
+                return;
+            }
+            Q_EMIT scriptMessageReceived(name, body);
+        });
     connect(this, &QWebEngineView::loadStarted, this, [this] {
         m_loading = true;
         qCDebug(lcWebCanvas) << "Start Loading";

@@ -530,4 +530,29 @@ TEST(LayerTreeUI, RowMenuMovesASectionToAnotherPageInOneStep)
     EXPECT_EQ(count("#pc-2 > .sent"), 0);
     EXPECT_EQ(history->undoCount(), steps);
     ASSERT_TRUE(waitUntil([&] { return tree.layers().size() == 2; }));
+// Identifiers go to elements put into a page or a global area since the last
+// pass, after any number a changed identifier took; elsewhere nothing; a
+// page that becomes one later, or an element that lost its identifier, gets
+// them on the next pass.
+TEST(LayerTreeUI, NewElementsGetIdentifiersWhereTheyBelong)
+    const QString result = w.eval(QStringLiteral(R"JS((function () {
+        var out = [];
+        var root = document.getElementById('doc-root');
+        var zund = root.querySelector('.page.active-page .zund');
+        zund.setAttribute('data-zundsapp-layer-id', 'l900');
+        var p = document.createElement('p');
+        zund.appendChild(p);
+        var outside = document.createElement('div');
+        outside.appendChild(document.createElement('span'));
+        root.appendChild(outside);
+        Zunds.layers.assignLayerIDs();
+        out.push(p.getAttribute('data-zundsapp-layer-id'), outside.firstChild.hasAttribute('data-zundsapp-layer-id'));
+        outside.className = 'page';
+        p.removeAttribute('data-zundsapp-layer-id');
+        Zunds.layers.assignLayerIDs();
+        out.push(outside.firstChild.getAttribute('data-zundsapp-layer-id'), p.getAttribute('data-zundsapp-layer-id'));
+        outside.remove();
+        return out.join(' ');
+    })())JS"));
+    EXPECT_EQ(result, QStringLiteral("l901 false l903 l902"));
 }
