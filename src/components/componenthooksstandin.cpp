@@ -120,9 +120,11 @@ void ComponentHooks::removeInstalledProductLog(const QString &path)
 // t34b end
 // p23
 void ComponentHooks::installMissingFesk(const QUrl &address, std::function<void(bool, const QString &)> done)
+{
     qCInfo(lcComponentStandIn).noquote() << "No component installer for" << address.toString(QUrl::RemoveQuery);
     if (done)
         done(false, QStringLiteral("Installing components is not available in this version of Zunds."));
+}
 // end p23
 
 } // namespace zunds

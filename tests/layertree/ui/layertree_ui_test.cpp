@@ -535,6 +535,9 @@ TEST(LayerTreeUI, RowMenuMovesASectionToAnotherPageInOneStep)
 // page that becomes one later, or an element that lost its identifier, gets
 // them on the next pass.
 TEST(LayerTreeUI, NewElementsGetIdentifiersWhereTheyBelong)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
     const QString result = w.eval(QStringLiteral(R"JS((function () {
         var out = [];
         var root = document.getElementById('doc-root');
