@@ -530,6 +530,8 @@ TEST(LayerTreeUI, RowMenuMovesASectionToAnotherPageInOneStep)
     EXPECT_EQ(count("#pc-2 > .sent"), 0);
     EXPECT_EQ(history->undoCount(), steps);
     ASSERT_TRUE(waitUntil([&] { return tree.layers().size() == 2; }));
+}
+
 // Identifiers go to elements put into a page or a global area since the last
 // pass, after any number a changed identifier took; elsewhere nothing; a
 // page that becomes one later, or an element that lost its identifier, gets
