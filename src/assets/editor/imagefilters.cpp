@@ -68,6 +68,14 @@ inline uchar clampToByte(int v)
     return uchar(std::clamp(v, 0, 255));
 }
 
+// The vector-heavy row loops get a second, AVX2 copy, picked at start-up on
+// processors that have it.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define ZUNDS_FILTER_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZUNDS_FILTER_ROW_CLONES
+#endif
+
 void runSteps(const QList<PixelStep> &steps, uchar *row, int width)
 {
     for (const PixelStep &step : steps)
@@ -87,19 +95,22 @@ PixelStep tableStep(const std::array<quint8, 256> &table)
     };
 }
 
+ZUNDS_FILTER_ROW_CLONES void mixWithLumaRow(uchar *__restrict p, int w, int f)
+{
+    for (int x = 0; x < w; ++x, p += 4) {
+        const int b = p[kB], g = p[kG], r = p[kR];
+        const int l = luma(r, g, b);
+        p[kB] = clampToByte(l + (((b - l) * f) >> 8));
+        p[kG] = clampToByte(l + (((g - l) * f) >> 8));
+        p[kR] = clampToByte(l + (((r - l) * f) >> 8));
+    }
+}
+
 // Each channel mixed with the pixel's luma by `factor` (0 grey, 1 unchanged).
 PixelStep mixWithLumaStep(double factor)
 {
     const int f = int(std::lround(factor * 256));
-    return [f](uchar *__restrict p, int w) {
-        for (int x = 0; x < w; ++x, p += 4) {
-            const int b = p[kB], g = p[kG], r = p[kR];
-            const int l = luma(r, g, b);
-            p[kB] = clampToByte(l + (((b - l) * f) >> 8));
-            p[kG] = clampToByte(l + (((g - l) * f) >> 8));
-            p[kR] = clampToByte(l + (((r - l) * f) >> 8));
-        }
-    };
+    return [f](uchar *p, int w) { mixWithLumaRow(p, w, f); };
 }
 
 // One horizontal or vertical pass of a box of radius r over the channels,
@@ -142,7 +153,7 @@ void box(QImage &image, int r)
 
 // One row of the luminance sharpening: `column` holds w + 2 sums (the ends
 // repeated), `detail` w differences. Plain values only, so the loops vectorise.
-void sharpenRow(uchar *__restrict p, const quint8 *__restrict up, const quint8 *__restrict mid,
+ZUNDS_FILTER_ROW_CLONES void sharpenRow(uchar *__restrict p, const quint8 *__restrict up, const quint8 *__restrict mid,
                 const quint8 *__restrict down, int w, int amount, int *__restrict column, int *__restrict detail)
 {
     for (int x = 0; x < w; ++x)
@@ -161,7 +172,7 @@ void sharpenRow(uchar *__restrict p, const quint8 *__restrict up, const quint8 *
     }
 }
 
-void lumaRow(const uchar *__restrict line, quint8 *__restrict out, int w)
+ZUNDS_FILTER_ROW_CLONES void lumaRow(const uchar *__restrict line, quint8 *__restrict out, int w)
 {
     for (int x = 0; x < w; ++x, line += 4)
         out[x] = quint8(luma(line[kR], line[kG], line[kB]));
