@@ -341,21 +341,22 @@ int ClassStore::bulkDeleteClasses(const QStringList &namesIn)
     for (const QString &name : std::as_const(wanted))
         if (!listed.contains(name))
             unlisted.insert(name);
-    const QSet<QString> stateOnly = namesWithRecords(unlisted);
+    QSet<QString> stateOnly = namesWithRecords(unlisted);
 
+    const bool namesChanged = !listed.isEmpty();
     QStringList gone, goneDotted;
-    QSet<QString> goneSet, dottedGone;
+    QSet<QString> dottedGone;
     for (const QString &name : namesIn) {
-        if (goneSet.contains(name) || (!listed.contains(name) && !stateOnly.contains(name)))
+        // Taking a name out of its set keeps a repeated name from counting twice.
+        if (!listed.remove(name) && !stateOnly.remove(name))
             continue;
         gone.append(name);
-        goneSet.insert(name);
         goneDotted.append(checkIfClassNeedsDot(name));
         dottedGone.insert(goneDotted.constLast());
     }
     if (gone.isEmpty())
         return 0;
-    if (state && !listed.isEmpty())
+    if (state && namesChanged)
         state->customClassNameArray = std::move(remainingNames);
     // The page drops every class from its elements in one script.
     QString references;
@@ -384,8 +385,11 @@ int ClassStore::bulkDeleteClasses(const QStringList &namesIn)
     all->removeIf([&](const ClassRecord &r) { return !r.opaque && doomed(r.name); });
     // A class made later under the same name starts unlocked.
     QStringList locked = lockedClasses();
-    if (locked.removeIf([&](const QString &n) { return goneSet.contains(n); }) > 0)
-        setLockedClasses(locked);
+    if (!locked.isEmpty()) {
+        const QSet<QString> goneSet(gone.cbegin(), gone.cend());
+        if (locked.removeIf([&](const QString &n) { return goneSet.contains(n); }) > 0)
+            setLockedClasses(locked);
+    }
     for (const QString &name : std::as_const(gone))
         Q_EMIT classDeleted(name);
     return int(gone.size());
