@@ -7,9 +7,15 @@ namespace {
 const QString kArray = QStringLiteral("NSMutableArray");
 const QString kDictionary = QStringLiteral("NSMutableDictionary");
 
+// A text field of a dictionary entry, read in place (no key text is made and
+// no value copied: the name list is read whole on every bulk edit).
 QString field(const archive::Value &entry, const char *key)
 {
-    return entry.deref().value(QLatin1String(key)).deref().toString();
+    const QLatin1String wanted(key);
+    for (const auto &e : entry.deref().entries())
+        if (e.first == wanted)
+            return e.second.deref().toString();
+    return QString();
 }
 
 } // namespace
@@ -25,15 +31,19 @@ QStringList readClassNameList(const archive::Value &value)
     return names;
 }
 
-archive::Value classNameListWithout(const archive::Value &value, const QSet<QString> &gone)
+archive::Value classNameListWithout(const archive::Value &value, const QSet<QString> &gone, QSet<QString> *found)
 {
     if (!value.deref().isArray())
         return classNameListValue({});
     std::vector<archive::Value> items;
     items.reserve(value.deref().items().size());
-    for (const archive::Value &entry : value.deref().items())
-        if (!gone.contains(entry.deref().isString() ? entry.deref().toString() : field(entry, "className")))
+    for (const archive::Value &entry : value.deref().items()) {
+        const QString name = entry.deref().isString() ? entry.deref().toString() : field(entry, "className");
+        if (!gone.contains(name))
             items.push_back(entry);
+        else if (found)
+            found->insert(name);
+    }
     return archive::Value::array(std::move(items), kArray);
 }
 

@@ -18,8 +18,10 @@ using ClassDescription = QPair<QString, QString>; // dotted name, description
 
 QStringList readClassNameList(const archive::Value &value);
 archive::Value classNameListValue(const QStringList &names);
-// The list without the entries of `gone`; the other entries are kept as they are.
-archive::Value classNameListWithout(const archive::Value &value, const QSet<QString> &gone);
+// The list without the entries of `gone`; the other entries are kept as they
+// are. `found`, when given, receives the names of `gone` the list held.
+archive::Value classNameListWithout(const archive::Value &value, const QSet<QString> &gone,
+                                    QSet<QString> *found = nullptr);
 QList<ClassDescription> readClassDescriptions(const archive::Value &value);
 archive::Value classDescriptionsValue(const QList<ClassDescription> &descriptions);
 QStringList readLockedClasses(const archive::Value &value);

@@ -5,6 +5,7 @@
 #include "classes/classstore.h"
 #include "classes/cssdeclarations.h"
 #include "model/archive/keyedarchive.h"
+#include "model/jsonlinks.h"
 #include "platform/supportpaths.h"
 
 #include <QDir>
@@ -73,6 +74,26 @@ QVariantMap classLibraryRecord(ClassStore &store, const QString &bareName)
         record.insert(breakpointKey(bp), list);
     }
     return record;
+}
+
+MagicClassLink createMagicClassLink(ClassStore &store, const QString &bareName)
+{
+    constexpr qsizetype kMaxMagicLinkLength = 2999;
+    MagicClassLink made;
+    const QVariantMap record = classLibraryRecord(store, bareName);
+    bool any = false;
+    for (int bp = 1; bp <= 4 && !any; ++bp)
+        any = !record.value(breakpointKey(bp)).toList().isEmpty();
+    if (!any)
+        return made;
+    const std::optional<QString> link = createDeepLinkDataURL(QStringLiteral("add/class"), record);
+    if (!link || link->size() > kMaxMagicLinkLength) {
+        made.outcome = MagicClassLink::Outcome::TooLarge;
+        return made;
+    }
+    made.outcome = MagicClassLink::Outcome::Made;
+    made.link = *link;
+    return made;
 }
 
 std::optional<QVariantMap> cleanClassLibraryRecord(const QVariantMap &record, QString *reason)

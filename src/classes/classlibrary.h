@@ -19,6 +19,17 @@ class ClassStore;
 // replaced by their colours.
 QVariantMap classLibraryRecord(ClassStore &store, const QString &bareName);
 
+// A class's magic link: its library record under the "add/class" route.
+// Nothing is made for a class without a record of its own or one of the four
+// carried states, and a link of 3,000 characters or more is refused.
+struct MagicClassLink
+{
+    enum class Outcome { Made, NoRecord, TooLarge };
+    Outcome outcome = Outcome::NoRecord;
+    QString link;
+};
+MagicClassLink createMagicClassLink(ClassStore &store, const QString &bareName);
+
 // A record from outside (the library file, a link, the clipboard) made safe:
 // the name cleaned and checked against the reserved names, every record's
 // selector the class or one of its states, rules read and written again by

@@ -237,11 +237,52 @@ void ClassStore::updateClassesInCodePages(const QString &oldName, const QString 
 
 // --- delete ---
 
+// Whether the text after a class's dotted name makes the record one of the
+// class's own: nothing (the class itself) or one of its states.
+static bool isOwnRecordSuffix(QStringView suffix)
+{
+    return suffix.isEmpty() || suffix == QLatin1String(":placeholder") || classStates().contains(suffix);
+}
+
+QSet<QString> ClassStore::namesWithRecords(const QSet<QString> &bareNames) const
+{
+    QSet<QString> out;
+    const ClassRecordList *all = const_cast<ClassStoreHost &>(m_host).classRecords();
+    if (!all || bareNames.isEmpty())
+        return out;
+    QHash<QString, QString> byDotted;
+    for (const QString &name : bareNames)
+        if (!name.isEmpty())
+            byDotted.insert(checkIfClassNeedsDot(name), name);
+    for (const ClassRecord &r : *all) {
+        if (r.opaque)
+            continue;
+        // The record's class is the name before a state suffix, at any colon.
+        if (const auto it = byDotted.constFind(r.name); it != byDotted.cend())
+            out.insert(*it);
+        for (qsizetype colon = r.name.indexOf(QLatin1Char(':')); colon > 0;
+             colon = r.name.indexOf(QLatin1Char(':'), colon + 1)) {
+            if (!isOwnRecordSuffix(QStringView(r.name).mid(colon)))
+                continue;
+            if (const auto it = byDotted.constFind(r.name.left(colon)); it != byDotted.cend())
+                out.insert(*it);
+        }
+    }
+    return out;
+}
+
+bool ClassStore::hasClassRecords(const QString &bareName) const
+{
+    return !namesWithRecords({bareName}).isEmpty();
+}
+
 bool ClassStore::removeClassEverywhere(const QString &name)
 {
     ClassRecordList *all = m_host.classRecords();
     QStringList names = classNames();
-    if (!all || !names.contains(name))
+    // A class whose only rules are states (".x:hover") has no name entry but
+    // is a class all the same.
+    if (!all || (!names.contains(name) && !hasClassRecords(name)))
         return false;
     const QString dotted = checkIfClassNeedsDot(name);
     names.removeAll(name);
@@ -263,7 +304,7 @@ bool ClassStore::removeClassEverywhere(const QString &name)
 
 void ClassStore::deleteClassFromProject(const QString &name)
 {
-    if (!classNames().contains(name))
+    if (!classNames().contains(name) && !hasClassRecords(name))
         return;
     const QString label = QStringLiteral("Delete (%1) Class").arg(name);
     m_host.executeJS(call("SCCCS", {label}));
@@ -281,48 +322,74 @@ bool ClassStore::bulkDeleteClass(const QString &name)
 int ClassStore::bulkDeleteClasses(const QStringList &namesIn)
 {
     ClassRecordList *all = m_host.classRecords();
-    if (!all)
+    if (!all || namesIn.isEmpty())
         return 0;
-    QStringList names = classNames();
-    const QSet<QString> present(names.cbegin(), names.cend());
+    QSet<QString> wanted;
+    wanted.reserve(namesIn.size());
+    for (const QString &name : namesIn)
+        if (!name.isEmpty())
+            wanted.insert(name);
+    // One pass over the name list takes the entries out and tells which were
+    // there; the other entries stay as they are.
+    ProjectState *state = m_host.projectState();
+    QSet<QString> listed;
+    archive::Value remainingNames;
+    if (state)
+        remainingNames = classNameListWithout(state->customClassNameArray, wanted, &listed);
+    // A class with only state rules has no name entry but is deleted as well.
+    QSet<QString> unlisted;
+    for (const QString &name : std::as_const(wanted))
+        if (!listed.contains(name))
+            unlisted.insert(name);
+    QSet<QString> stateOnly = namesWithRecords(unlisted);
+
+    const bool namesChanged = !listed.isEmpty();
     QStringList gone, goneDotted;
-    QSet<QString> goneSet, dottedGone;
+    QSet<QString> dottedGone;
     for (const QString &name : namesIn) {
-        if (!present.contains(name) || goneSet.contains(name))
+        // Taking a name out of its set keeps a repeated name from counting twice.
+        if (!listed.remove(name) && !stateOnly.remove(name))
             continue;
         gone.append(name);
-        goneSet.insert(name);
         goneDotted.append(checkIfClassNeedsDot(name));
         dottedGone.insert(goneDotted.constLast());
     }
-    // A record goes when it is a gone class itself or one of its states.
-    QSet<QString> suffixes(classStates().cbegin(), classStates().cend());
-    suffixes.insert(QStringLiteral(":placeholder"));
-    auto doomed = [&](const QString &recordName) {
-        if (dottedGone.contains(recordName))
-            return true;
-        for (qsizetype colon = recordName.indexOf(QLatin1Char(':')); colon > 0;
-             colon = recordName.indexOf(QLatin1Char(':'), colon + 1)) {
-            if (suffixes.contains(recordName.mid(colon)) && dottedGone.contains(recordName.left(colon)))
-                return true;
-        }
-        return false;
-    };
     if (gone.isEmpty())
         return 0;
-    // The name list keeps its other entries as they are.
-    if (ProjectState *state = m_host.projectState())
-        state->customClassNameArray = classNameListWithout(state->customClassNameArray, goneSet);
-    for (qsizetype i = 0; i < gone.size(); ++i)
-        m_host.executeJS(call("removeAllClassReferances", {gone.at(i), goneDotted.at(i)}));
+    if (state && namesChanged)
+        state->customClassNameArray = std::move(remainingNames);
+    // The page drops every class from its elements in one script.
+    QString references;
+    for (qsizetype i = 0; i < gone.size(); ++i) {
+        references += QLatin1String("removeAllClassReferances(");
+        references += jsLiteral(gone.at(i));
+        references += QLatin1Char(',');
+        references += jsLiteral(goneDotted.at(i));
+        references += QLatin1String(");");
+    }
+    m_host.executeJS(references);
     QList<ClassDescription> descriptions = this->descriptions();
     if (descriptions.removeIf([&](const ClassDescription &d) { return dottedGone.contains(d.first); }) > 0)
         setDescriptions(descriptions);
+    // A record goes when it is a gone class itself or one of its states.
+    auto doomed = [&](const QString &recordName) {
+        qsizetype colon = recordName.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            return dottedGone.contains(recordName);
+        for (; colon > 0; colon = recordName.indexOf(QLatin1Char(':'), colon + 1)) {
+            if (isOwnRecordSuffix(QStringView(recordName).mid(colon)) && dottedGone.contains(recordName.left(colon)))
+                return true;
+        }
+        return dottedGone.contains(recordName);
+    };
     all->removeIf([&](const ClassRecord &r) { return !r.opaque && doomed(r.name); });
     // A class made later under the same name starts unlocked.
     QStringList locked = lockedClasses();
-    if (locked.removeIf([&](const QString &n) { return goneSet.contains(n); }) > 0)
-        setLockedClasses(locked);
+    if (!locked.isEmpty()) {
+        const QSet<QString> goneSet(gone.cbegin(), gone.cend());
+        if (locked.removeIf([&](const QString &n) { return goneSet.contains(n); }) > 0)
+            setLockedClasses(locked);
+    }
     for (const QString &name : std::as_const(gone))
         Q_EMIT classDeleted(name);
     return int(gone.size());

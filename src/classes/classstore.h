@@ -179,6 +179,11 @@ private:
     void setDescriptions(const QList<ClassDescription> &descriptions);
     void processDuplicateClass(bool special, const QString &type);
     bool removeClassEverywhere(const QString &name);
+    // Whether a class has any record of its own (base or state) at some
+    // breakpoint: a class with only state rules has no name-list entry.
+    bool hasClassRecords(const QString &bareName) const;
+    // Those of the names that have such records.
+    QSet<QString> namesWithRecords(const QSet<QString> &bareNames) const;
     QStringList capture(const QString &text, int breakpoint, ClassRecordList &into);
 
     ClassStoreHost &m_host;

@@ -5,6 +5,7 @@
 #include "fakeclasshost.h"
 #include "support/qtprinters.h"
 
+#include "app/delegate/deeplinks.h"
 #include "classes/classlibrary.h"
 #include "model/archive/keyedarchive.h"
 
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace zunds {
 namespace {
@@ -52,6 +54,27 @@ TEST_F(ClassLibraryTest, RecordCarriesTheClassAndFourStatesWithSwatchesResolved)
         << "no ::before or :focus-visible record";
     for (int bp = 2; bp <= 4; ++bp)
         EXPECT_TRUE(record.value(QStringLiteral("breakpoint-%1").arg(bp)).toList().isEmpty());
+}
+
+TEST_F(ClassLibraryTest, MagicLinkCarriesTheRecordAndRefusesEmptyOrLargeClasses)
+{
+    const MagicClassLink made = createMagicClassLink(store, "card");
+    ASSERT_EQ(made.outcome, MagicClassLink::Outcome::Made);
+    const QUrl url(made.link);
+    EXPECT_EQ(url.scheme(), "https");
+    const QVariantMap items = deepLinkQueryItems(url);
+    EXPECT_EQ(items.value("r").toString(), "add/class");
+    EXPECT_EQ(decodeDeepLinkDataPayload(items.value("data").toString()), classLibraryRecord(store, "card"));
+
+    // Only states the link does not carry, or no class at all: nothing.
+    store.generateClassDataArray({QStringLiteral(".only:focus-visible{outline:0;}"), {}, {}, {}});
+    EXPECT_EQ(createMagicClassLink(store, "only").outcome, MagicClassLink::Outcome::NoRecord);
+    EXPECT_EQ(createMagicClassLink(store, "missing").outcome, MagicClassLink::Outcome::NoRecord);
+
+    store.generateClassDataArray({QStringLiteral(".big{content:\"%1\";}").arg(QString(2400, QLatin1Char('w'))), {}, {}, {}});
+    const MagicClassLink large = createMagicClassLink(store, "big");
+    EXPECT_EQ(large.outcome, MagicClassLink::Outcome::TooLarge);
+    EXPECT_TRUE(large.link.isEmpty());
 }
 
 TEST_F(ClassLibraryTest, FileIsAKeyedArchiveWithoutDuplicates)

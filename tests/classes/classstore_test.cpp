@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
+#include <algorithm>
+
 namespace zunds {
 namespace {
 
@@ -196,6 +198,57 @@ TEST(ClassStore, DeleteDuplicateAndVersions)
 
     EXPECT_GT(store.removeAllCustomClasses(), 0);
     EXPECT_TRUE(store.classNames().isEmpty());
+}
+
+// A class whose only rules are states has no name-list entry; deleting it
+// still takes every one of its records off the page and out of the CSS, and
+// leaves classes that merely share its first letters.
+TEST(ClassStore, DeletingAStateOnlyClassRemovesItsRecords)
+{
+    struct Case
+    {
+        const char *label;
+        QStringList css; // breakpoints 1-4
+        bool bulk;
+    };
+    const QString keep = QStringLiteral(".xy{k:1;}.xy:hover{k:2;}.x-b{k:3;}");
+    const QList<Case> cases = {
+        {"hover only", {QStringLiteral(".x:hover{color:red;}") + keep, {}, {}, {}}, false},
+        {"hover only, bulk", {QStringLiteral(".x:hover{color:red;}") + keep, {}, {}, {}}, true},
+        {"state at a smaller breakpoint",
+         {keep, QStringLiteral("@media (max-width: 991px){.x:active{a:b;}}"), {}, {}},
+         false},
+        {"several states",
+         {QStringLiteral(".x:focus-visible{a:b;}.x::placeholder{c:d;}") + keep, {}, {}, {}},
+         false},
+        {"checked, bulk", {QStringLiteral(".x:checked{a:b;}") + keep, {}, {}, {}}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeClassHost host;
+        ClassStore store(host);
+        store.generateClassDataArray(c.css);
+        ASSERT_FALSE(store.classNames().contains(QStringLiteral("x")));
+        const qsizetype kept = std::count_if(host.records.cbegin(), host.records.cend(), [](const ClassRecord &r) {
+            return !r.name.startsWith(QLatin1String(".x:")) && !r.name.startsWith(QLatin1String(".x::"));
+        });
+        if (c.bulk) {
+            EXPECT_EQ(store.bulkDeleteClasses({QStringLiteral("x")}), 1);
+            store.refreshUIAfterBulkClassEdit();
+        } else {
+            store.deleteClassFromProject(QStringLiteral("x"));
+            EXPECT_TRUE(host.scripts.contains(QStringLiteral("SCCUS(\"Delete (x) Class\");")));
+        }
+        EXPECT_EQ(host.records.size(), kept);
+        for (const ClassRecord &r : std::as_const(host.records))
+            EXPECT_FALSE(r.name.startsWith(QLatin1String(".x:"))) << r.name.toStdString();
+        EXPECT_TRUE(host.scripts.contains(QStringLiteral("removeAllClassReferances(\"x\",\".x\");")));
+        for (int bp = 1; bp <= 4; ++bp)
+            EXPECT_FALSE(host.zone(getClassZoneName(bp)).contains(QLatin1String(".x:"))) << bp;
+        EXPECT_EQ(rulesOf(host.records, QStringLiteral(".xy:hover")), QStringLiteral("k:2;"));
+        EXPECT_EQ(rulesOf(host.records, QStringLiteral(".x-b")), QStringLiteral("k:3;"));
+        EXPECT_EQ(store.classNames(), (QStringList{QStringLiteral("xy"), QStringLiteral("x-b")}));
+    }
 }
 
 TEST(ClassStore, UnusedQueryGridValuesAndElementCalls)

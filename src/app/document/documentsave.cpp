@@ -101,8 +101,6 @@ bool ProjectFiles::startSave(bool saveAs)
 {
     qCInfo(lcDocument) << "Start Save";
     const QString projectID = m_document.activeOpenProjectID();
-    // The page thumbnail is refreshed by the canvas before it answers.
-    m_document.executeJS(QStringLiteral("SDRTS();"));
     QString path = documentPath(projectID);
     if (saveAs || path.isEmpty()) {
         qCInfo(lcDocument) << "Process Save As";

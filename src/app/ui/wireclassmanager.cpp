@@ -149,21 +149,7 @@ public:
                 QObject::tr("The (%1) custom class has been added to your local class library.").arg(name));
     }
 
-    void copyMagicLink(const QString &name)
-    {
-        const std::optional<QString> link =
-            createDeepLinkDataURL(QStringLiteral("add/class"), classLibraryRecord(manager->store(), name));
-        Prompter *prompter = m_window.document().prompter();
-        if (!link || link->size() > 2999) {
-            if (prompter)
-                prompter->basicAlert(QObject::tr("Magic Link Can’t Be Created"),
-                                     QObject::tr("This class is too large to share using a Magic Link."));
-            return;
-        }
-        QGuiApplication::clipboard()->setText(*link);
-        if (AppDelegate *delegate = AppDelegate::instance())
-            delegate->requestSystemNotification(QObject::tr("Magic Class Link Copied to Pasteboard"));
-    }
+    void copyMagicLink(const QString &name) { copyMagicClassLink(m_window, name); }
 
     ClassManager *manager = nullptr;
     QPointer<appPanelWindow> panel;
@@ -176,6 +162,26 @@ private:
 };
 
 } // namespace
+
+// k25b: the magic link writer, shared by the manager's rows and the class field.
+void copyMagicClassLink(mainAppWindow &window, const QString &name)
+{
+    auto *store = window.document().findChild<ClassStore *>(QStringLiteral("classStore"));
+    if (!store || name.isEmpty())
+        return;
+    const MagicClassLink made = createMagicClassLink(*store, name);
+    if (made.outcome == MagicClassLink::Outcome::NoRecord)
+        return;
+    if (made.outcome == MagicClassLink::Outcome::TooLarge) {
+        if (Prompter *prompter = window.document().prompter())
+            prompter->basicAlert(QObject::tr("Magic Link Can’t Be Created"),
+                                 QObject::tr("This class is too large to share using a Magic Link."));
+        return;
+    }
+    QGuiApplication::clipboard()->setText(made.link);
+    if (AppDelegate *delegate = AppDelegate::instance())
+        delegate->requestSystemNotification(QObject::tr("Magic Class Link Copied to Pasteboard"));
+}
 
 void wireClassManager(mainAppWindow &window)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 namespace zunds {
 
 class mainAppWindow;
@@ -10,6 +12,9 @@ class ClassLibraryWindow;
 // Window ▸ Class Manager and Window ▸ Class Library Manager open them as tool
 // windows over the document's class store and the user's class library.
 void wireClassManager(mainAppWindow &window);
+// k25b: puts the class's magic link on the clipboard and says so; a class too
+// large for a link gets an alert, one without records nothing.
+void copyMagicClassLink(mainAppWindow &window, const QString &bareName);
 // The manager's content, made on first open; null before.
 ClassManagerWindow *classManagerWindow(mainAppWindow &window);
 // The class library manager's content (Window ▸ Class Library Manager), made on first open.

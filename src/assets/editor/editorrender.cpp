@@ -25,14 +25,15 @@ QImage renderEditedImage(const QImage &working, const EditorRenderParams &params
         return QImage();
     if (output != cut.size())
         cut = cut.scaled(output, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return applyImgFilters(cut, params.adjustments, params.adjustmentsOn);
+    return applyImgFilters(std::move(cut), params.adjustments, params.adjustmentsOn);
 }
 
-QByteArray encodeEditedImage(const QImage &image, bool png, double quality)
+QByteArray encodeEditedImage(QImage image, bool png, double quality)
 {
     if (image.isNull())
         return QByteArray();
-    QImage tagged = image;
+    // Tagging a picture handed over whole does not copy its pixels.
+    QImage tagged = std::move(image);
     if (tagged.colorSpace() != QColorSpace(QColorSpace::SRgb))
         tagged.setColorSpace(QColorSpace(QColorSpace::SRgb));
     if (!png && tagged.hasAlphaChannel())

@@ -31,7 +31,7 @@ struct EditorRenderParams
 // side would be empty.
 QImage renderEditedImage(const QImage &working, const EditorRenderParams &params);
 // PNG or JPEG bytes of `image` tagged sRGB; empty when encoding failed.
-QByteArray encodeEditedImage(const QImage &image, bool png, double quality);
+QByteArray encodeEditedImage(QImage image, bool png, double quality);
 // The size of `crop` (source pixels) after dividing by a crop scale factor,
 // each side rounded and at least 1.
 QSize croppedOutputSize(const QRect &crop, double cropScale);

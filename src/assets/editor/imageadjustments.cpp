@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <optional>
 
 namespace zunds {
 
@@ -86,7 +87,7 @@ AdjustmentPercentage adjustmentValueFromPercentage(const ImageAdjustment &entry,
     return {std::clamp(value, std::min(minimum, maximum), std::max(minimum, maximum)), text};
 }
 
-QImage applyImgFilters(const QImage &image, const QList<ImageAdjustment> &adjustments, bool masterOn)
+QImage applyImgFilters(QImage image, const QList<ImageAdjustment> &adjustments, bool masterOn)
 {
     if (image.isNull() || adjustments.isEmpty() || !masterOn)
         return image;
@@ -96,38 +97,63 @@ QImage applyImgFilters(const QImage &image, const QList<ImageAdjustment> &adjust
     if (!any)
         return image;
     const bool alpha = image.hasAlphaChannel();
-    QImage out = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const QColorSpace colorSpace = image.colorSpace();
+    // A picture handed over whole is worked on in place, not copied.
+    QImage out = std::move(image).convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // Per-pixel filters wait in `pending` and run together, in list order,
+    // in the next pass over the image: around a sharpening (those before it
+    // on each row before the row is read, those after once it is sharpened)
+    // or in a pass of their own.
+    QList<imagefilters::PixelStep> pending, beforeSharpening;
+    std::optional<double> sharpness;
+    auto flush = [&] {
+        if (sharpness)
+            imagefilters::sharpenLuminance(out, *sharpness, beforeSharpening, pending);
+        else
+            imagefilters::applySteps(out, pending);
+        pending.clear();
+        beforeSharpening.clear();
+        sharpness.reset();
+    };
     for (const ImageAdjustment &entry : adjustments) {
         if (!entry.on)
             continue;
         const double v = entry.value;
         if (entry.type == QLatin1String("CIColorControls")) {
             if (entry.property == QLatin1String("inputContrast"))
-                imagefilters::colorControls(out, 1, 0, v);
+                pending << imagefilters::colorControlsStep(1, 0, v);
             else if (entry.property == QLatin1String("inputSaturation") ||
                      entry.property == QLatin1String("blackAndWhite"))
-                imagefilters::colorControls(out, v, 0, 1);
+                pending << imagefilters::colorControlsStep(v, 0, 1);
             else if (entry.property == QLatin1String("inputBrightness"))
-                imagefilters::colorControls(out, 1, v, 1);
-        } else if (entry.type == QLatin1String("CISharpenLuminance")) {
-            imagefilters::sharpenLuminance(out, v);
+                pending << imagefilters::colorControlsStep(1, v, 1);
         } else if (entry.type == QLatin1String("CIVibrance")) {
-            imagefilters::vibrance(out, v);
-        } else if (entry.type == QLatin1String("CIBoxBlur")) {
-            imagefilters::boxBlur(out, v);
-        } else if (entry.type == QLatin1String("CIGaussianBlur")) {
-            imagefilters::gaussianBlur(out, v);
+            pending << imagefilters::vibranceStep(v);
         } else if (entry.type == QLatin1String("CIColorPosterize")) {
-            imagefilters::posterize(out, v);
-        } else if (entry.type == QLatin1String("CIPixellate")) {
-            imagefilters::pixellate(out, v);
+            pending << imagefilters::posterizeStep(v);
         } else if (entry.type == QLatin1String("CISepiaTone")) {
-            imagefilters::sepiaTone(out, v);
+            pending << imagefilters::sepiaToneStep(v);
         } else if (entry.type == QLatin1String("CIPhotoEffectNoir")) {
-            imagefilters::noir(out);
+            pending << imagefilters::noirStep();
+        } else if (entry.type == QLatin1String("CISharpenLuminance")) {
+            if (v <= 0)
+                continue;
+            if (sharpness)
+                flush();
+            beforeSharpening.swap(pending);
+            sharpness = v;
+        } else {
+            flush();
+            if (entry.type == QLatin1String("CIBoxBlur"))
+                imagefilters::boxBlur(out, v);
+            else if (entry.type == QLatin1String("CIGaussianBlur"))
+                imagefilters::gaussianBlur(out, v);
+            else if (entry.type == QLatin1String("CIPixellate"))
+                imagefilters::pixellate(out, v);
         }
     }
-    out.setColorSpace(image.colorSpace());
+    flush();
+    out.setColorSpace(colorSpace);
     return out;
 }
 

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace zunds {
 
 // One entry of the image editor's adjustment list: a filter with at most one
@@ -55,13 +57,26 @@ AdjustmentPercentage adjustmentValueFromPercentage(const ImageAdjustment &entry,
 // The entries that are on, applied in order to `image` (converted to 32-bit
 // ARGB first); the image itself when the list is empty, every entry is off, or
 // `masterOn` is false. Touches nothing but its arguments: safe on any thread.
-QImage applyImgFilters(const QImage &image, const QList<ImageAdjustment> &adjustments, bool masterOn = true);
+QImage applyImgFilters(QImage image, const QList<ImageAdjustment> &adjustments, bool masterOn = true);
 
 // The filters themselves, each on a 32-bit image in place. Values as the
 // catalogue's filters take them.
 namespace imagefilters {
+// A per-pixel step over one row of 32-bit pixels (width pixels); a list of
+// steps runs in one pass. A null step does nothing.
+using PixelStep = std::function<void(uchar *row, int width)>;
+void applySteps(QImage &image, const QList<PixelStep> &steps);
+PixelStep colorControlsStep(double saturation, double brightness, double contrast);
+PixelStep vibranceStep(double amount);
+PixelStep posterizeStep(double levels);
+PixelStep sepiaToneStep(double intensity);
+PixelStep noirStep();
+
 void colorControls(QImage &image, double saturation, double brightness, double contrast);
-void sharpenLuminance(QImage &image, double sharpness);
+// `before` runs on each row just before the sharpening reads it, `after`
+// right after the row is sharpened: the same pixels as running them apart.
+void sharpenLuminance(QImage &image, double sharpness, const QList<PixelStep> &before = {},
+                      const QList<PixelStep> &after = {});
 void vibrance(QImage &image, double amount);
 void boxBlur(QImage &image, double radius);
 void gaussianBlur(QImage &image, double radius);

@@ -1,7 +1,9 @@
 // The editor's filters on 32-bit images: colour controls, luminance
 // sharpening, vibrance, box and Gaussian blur, posterize, pixelate, sepia and
 // noir. They work on whole scan lines with small integer tables where they
-// can, since they run on every preview.
+// can, since they run on every preview. The per-pixel ones are row steps, so
+// a run of them (and the sharpening around them) costs one pass over the
+// image instead of one each.
 #include "assets/editor/imageadjustments.h"
 
 #include <QtConcurrent>
@@ -52,36 +54,63 @@ template <typename RowFn> void forEachRow(int height, RowFn rowFn)
     });
 }
 
-template <typename PixelFn> void forEachPixel(QImage &image, PixelFn fn)
+// Byte offsets of the channels inside a 32-bit pixel in memory. The loops
+// below work on bytes, which the compiler turns into vector code; alpha is
+// never written.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr int kB = 0, kG = 1, kR = 2;
+#else
+constexpr int kB = 3, kG = 2, kR = 1;
+#endif
+
+inline uchar clampToByte(int v)
 {
-    const int w = image.width();
-    uchar *bits = image.bits(); // detaches once, before the bands run
-    const qsizetype stride = image.bytesPerLine();
-    forEachRow(image.height(), [&](int y) {
-        auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
-        for (int x = 0; x < w; ++x)
-            line[x] = fn(line[x]);
-    });
+    return uchar(std::clamp(v, 0, 255));
 }
 
-// Applies one table to the three colour channels.
-void applyTable(QImage &image, const std::array<quint8, 256> &table)
+// The vector-heavy row loops get a second, AVX2 copy, picked at start-up on
+// processors that have it.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define ZUNDS_FILTER_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZUNDS_FILTER_ROW_CLONES
+#endif
+
+void runSteps(const QList<PixelStep> &steps, uchar *row, int width)
 {
-    forEachPixel(image, [&](QRgb p) {
-        return qRgba(table[qRed(p)], table[qGreen(p)], table[qBlue(p)], qAlpha(p));
-    });
+    for (const PixelStep &step : steps)
+        if (step)
+            step(row, width);
 }
 
-// Mixes each channel with the pixel's luma by `factor` (0 grey, 1 unchanged).
-void mixWithLuma(QImage &image, double factor)
+// One table for the three colour channels.
+PixelStep tableStep(const std::array<quint8, 256> &table)
+{
+    return [table](uchar *p, int w) {
+        for (int x = 0; x < w; ++x, p += 4) {
+            p[kB] = table[p[kB]];
+            p[kG] = table[p[kG]];
+            p[kR] = table[p[kR]];
+        }
+    };
+}
+
+ZUNDS_FILTER_ROW_CLONES void mixWithLumaRow(uchar *__restrict p, int w, int f)
+{
+    for (int x = 0; x < w; ++x, p += 4) {
+        const int b = p[kB], g = p[kG], r = p[kR];
+        const int l = luma(r, g, b);
+        p[kB] = clampToByte(l + (((b - l) * f) >> 8));
+        p[kG] = clampToByte(l + (((g - l) * f) >> 8));
+        p[kR] = clampToByte(l + (((r - l) * f) >> 8));
+    }
+}
+
+// Each channel mixed with the pixel's luma by `factor` (0 grey, 1 unchanged).
+PixelStep mixWithLumaStep(double factor)
 {
     const int f = int(std::lround(factor * 256));
-    forEachPixel(image, [f](QRgb p) {
-        const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-        const int l = luma(r, g, b);
-        return qRgba(clamp255(l + (((r - l) * f) >> 8)), clamp255(l + (((g - l) * f) >> 8)),
-                     clamp255(l + (((b - l) * f) >> 8)), qAlpha(p));
-    });
+    return [f](uchar *p, int w) { mixWithLumaRow(p, w, f); };
 }
 
 // One horizontal or vertical pass of a box of radius r over the channels,
@@ -122,76 +151,135 @@ void box(QImage &image, int r)
     boxPass(image, r, false);
 }
 
+// One row of the luminance sharpening: `column` holds w + 2 sums (the ends
+// repeated), `detail` w differences. Plain values only, so the loops vectorise.
+ZUNDS_FILTER_ROW_CLONES void sharpenRow(uchar *__restrict p, const quint8 *__restrict up, const quint8 *__restrict mid,
+                const quint8 *__restrict down, int w, int amount, int *__restrict column, int *__restrict detail)
+{
+    for (int x = 0; x < w; ++x)
+        column[x + 1] = up[x] + 2 * mid[x] + down[x];
+    column[0] = column[1];
+    column[w + 1] = column[w];
+    for (int x = 0; x < w; ++x) {
+        const int blurred = (column[x] + 2 * column[x + 1] + column[x + 2]) >> 4;
+        detail[x] = ((mid[x] - blurred) * amount) >> 8;
+    }
+    for (int x = 0; x < w; ++x, p += 4) {
+        const int d = detail[x];
+        p[kB] = clampToByte(p[kB] + d);
+        p[kG] = clampToByte(p[kG] + d);
+        p[kR] = clampToByte(p[kR] + d);
+    }
+}
+
+ZUNDS_FILTER_ROW_CLONES void lumaRow(const uchar *__restrict line, quint8 *__restrict out, int w)
+{
+    for (int x = 0; x < w; ++x, line += 4)
+        out[x] = quint8(luma(line[kR], line[kG], line[kB]));
+}
+
 } // namespace
+
+void applySteps(QImage &image, const QList<PixelStep> &steps)
+{
+    if (steps.isEmpty() || image.isNull())
+        return;
+    const int w = image.width();
+    uchar *bits = image.bits(); // detaches once, before the bands run
+    const qsizetype stride = image.bytesPerLine();
+    forEachRow(image.height(), [&](int y) { runSteps(steps, bits + y * stride, w); });
+}
+
+PixelStep colorControlsStep(double saturation, double brightness, double contrast)
+{
+    QList<PixelStep> parts;
+    if (saturation != 1.0)
+        parts << mixWithLumaStep(saturation);
+    if (brightness != 0.0 || contrast != 1.0) {
+        std::array<quint8, 256> table{};
+        for (int i = 0; i < 256; ++i) {
+            const double v = (i / 255.0 + brightness - 0.5) * contrast + 0.5;
+            table[size_t(i)] = quint8(clamp255(v * 255.0));
+        }
+        parts << tableStep(table);
+    }
+    if (parts.isEmpty())
+        return {};
+    if (parts.size() == 1)
+        return parts.first();
+    return [parts](uchar *row, int w) { runSteps(parts, row, w); };
+}
 
 void colorControls(QImage &image, double saturation, double brightness, double contrast)
 {
-    if (saturation != 1.0)
-        mixWithLuma(image, saturation);
-    if (brightness == 0.0 && contrast == 1.0)
-        return;
-    std::array<quint8, 256> table{};
-    for (int i = 0; i < 256; ++i) {
-        const double v = (i / 255.0 + brightness - 0.5) * contrast + 0.5;
-        table[size_t(i)] = quint8(clamp255(v * 255.0));
-    }
-    applyTable(image, table);
+    if (PixelStep step = colorControlsStep(saturation, brightness, contrast))
+        applySteps(image, {step});
 }
 
-void sharpenLuminance(QImage &image, double sharpness)
+void sharpenLuminance(QImage &image, double sharpness, const QList<PixelStep> &before, const QList<PixelStep> &after)
 {
-    if (sharpness <= 0)
+    if (image.isNull())
         return;
+    if (sharpness <= 0) {
+        applySteps(image, before + after);
+        return;
+    }
     const int w = image.width(), h = image.height();
     std::vector<quint8> lum(size_t(w) * size_t(h));
     uchar *bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
+    // The steps before the sharpening run on each row just before its luma is
+    // read; every row is finished before any neighbour reads it.
     forEachRow(h, [&](int y) {
-        const auto *line = reinterpret_cast<const QRgb *>(bits + y * stride);
-        quint8 *out = lum.data() + size_t(y) * size_t(w);
-        for (int x = 0; x < w; ++x)
-            out[x] = quint8(luma(qRed(line[x]), qGreen(line[x]), qBlue(line[x])));
+        uchar *row = bits + y * stride;
+        runSteps(before, row, w);
+        lumaRow(row, lum.data() + size_t(y) * size_t(w), w);
     });
     // A 3 x 3 binomial blur of the luma; the difference is the detail added
-    // back. Each row reads the luma of its neighbours only, so rows run apart.
+    // back. Each row reads the luma of its neighbours only, so rows run apart,
+    // each with its own small buffers, and the steps after run while the row
+    // is at hand.
     const int amount = int(std::lround(sharpness * 256));
     forEachRow(h, [&](int y) {
+        thread_local std::vector<int> columns, detail;
+        columns.resize(size_t(w) + 2);
+        detail.resize(size_t(w));
         const quint8 *up = lum.data() + size_t(std::max(0, y - 1)) * size_t(w);
         const quint8 *mid = lum.data() + size_t(y) * size_t(w);
         const quint8 *down = lum.data() + size_t(std::min(h - 1, y + 1)) * size_t(w);
-        auto column = [&](int x) { return up[x] + 2 * mid[x] + down[x]; };
-        auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
-        int left = column(0), centre = left;
-        for (int x = 0; x < w; ++x) {
-            const int right = column(std::min(w - 1, x + 1));
-            const int blurred = (left + 2 * centre + right) >> 4;
-            const int d = ((mid[x] - blurred) * amount) >> 8;
-            const QRgb p = line[x];
-            line[x] = qRgba(clamp255(qRed(p) + d), clamp255(qGreen(p) + d), clamp255(qBlue(p) + d), qAlpha(p));
-            left = centre;
-            centre = right;
-        }
+        uchar *row = bits + y * stride;
+        sharpenRow(row, up, mid, down, w, amount, columns.data(), detail.data());
+        runSteps(after, row, w);
     });
 }
 
-void vibrance(QImage &image, double amount)
+PixelStep vibranceStep(double amount)
 {
     if (amount == 0)
-        return;
+        return {};
     // Dull pixels gain (or lose) more saturation than vivid ones: the factor
     // by the pixel's spread of channels, from a table.
     const int a = int(std::lround(amount * 256));
     std::array<int, 256> factor{};
     for (int d = 0; d < 256; ++d)
         factor[size_t(d)] = 256 + ((a * (255 - d)) / 255);
-    forEachPixel(image, [&factor](QRgb p) {
-        const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-        const int mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b));
-        const int f = factor[size_t(mx - mn)];
-        const int l = luma(r, g, b);
-        return qRgba(clamp255(l + (((r - l) * f) >> 8)), clamp255(l + (((g - l) * f) >> 8)),
-                     clamp255(l + (((b - l) * f) >> 8)), qAlpha(p));
-    });
+    return [factor](uchar *p, int w) {
+        for (int x = 0; x < w; ++x, p += 4) {
+            const int r = p[kR], g = p[kG], b = p[kB];
+            const int mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b));
+            const int f = factor[size_t(mx - mn)];
+            const int l = luma(r, g, b);
+            p[kR] = clampToByte(l + (((r - l) * f) >> 8));
+            p[kG] = clampToByte(l + (((g - l) * f) >> 8));
+            p[kB] = clampToByte(l + (((b - l) * f) >> 8));
+        }
+    };
+}
+
+void vibrance(QImage &image, double amount)
+{
+    if (PixelStep step = vibranceStep(amount))
+        applySteps(image, {step});
 }
 
 void boxBlur(QImage &image, double radius)
@@ -215,7 +303,7 @@ void gaussianBlur(QImage &image, double radius)
         box(image, ((i < m ? lower : upper) - 1) / 2);
 }
 
-void posterize(QImage &image, double levels)
+PixelStep posterizeStep(double levels)
 {
     const int n = std::max(2, int(std::lround(levels)));
     std::array<quint8, 256> table{};
@@ -223,7 +311,12 @@ void posterize(QImage &image, double levels)
         const int q = std::min(n - 1, i * n / 256);
         table[size_t(i)] = quint8(clamp255(q * 255.0 / (n - 1)));
     }
-    applyTable(image, table);
+    return tableStep(table);
+}
+
+void posterize(QImage &image, double levels)
+{
+    applySteps(image, {posterizeStep(levels)});
 }
 
 void pixellate(QImage &image, double scale)
@@ -251,21 +344,31 @@ void pixellate(QImage &image, double scale)
     }
 }
 
-void sepiaTone(QImage &image, double intensity)
+PixelStep sepiaToneStep(double intensity)
 {
     if (intensity <= 0)
-        return;
+        return {};
     const double k = intensity;
-    forEachPixel(image, [k](QRgb p) {
-        const double r = qRed(p), g = qGreen(p), b = qBlue(p);
-        const double sr = 0.393 * r + 0.769 * g + 0.189 * b;
-        const double sg = 0.349 * r + 0.686 * g + 0.168 * b;
-        const double sb = 0.272 * r + 0.534 * g + 0.131 * b;
-        return qRgba(clamp255(r + k * (sr - r)), clamp255(g + k * (sg - g)), clamp255(b + k * (sb - b)), qAlpha(p));
-    });
+    return [k](uchar *p, int w) {
+        for (int x = 0; x < w; ++x, p += 4) {
+            const double r = p[kR], g = p[kG], b = p[kB];
+            const double sr = 0.393 * r + 0.769 * g + 0.189 * b;
+            const double sg = 0.349 * r + 0.686 * g + 0.168 * b;
+            const double sb = 0.272 * r + 0.534 * g + 0.131 * b;
+            p[kR] = uchar(clamp255(r + k * (sr - r)));
+            p[kG] = uchar(clamp255(g + k * (sg - g)));
+            p[kB] = uchar(clamp255(b + k * (sb - b)));
+        }
+    };
 }
 
-void noir(QImage &image)
+void sepiaTone(QImage &image, double intensity)
+{
+    if (PixelStep step = sepiaToneStep(intensity))
+        applySteps(image, {step});
+}
+
+PixelStep noirStep()
 {
     // Grey with a steeper tone curve: darker shadows, brighter highlights.
     std::array<quint8, 256> curve{};
@@ -274,10 +377,17 @@ void noir(QImage &image)
         const double s = v * v * (3 - 2 * v);
         curve[size_t(i)] = quint8(clamp255((0.35 * v + 0.65 * s) * 255.0 * 0.97));
     }
-    forEachPixel(image, [&curve](QRgb p) {
-        const int l = curve[size_t(luma(qRed(p), qGreen(p), qBlue(p)))];
-        return qRgba(l, l, l, qAlpha(p));
-    });
+    return [curve](uchar *p, int w) {
+        for (int x = 0; x < w; ++x, p += 4) {
+            const quint8 l = curve[size_t(luma(p[kR], p[kG], p[kB]))];
+            p[kR] = p[kG] = p[kB] = l;
+        }
+    };
+}
+
+void noir(QImage &image)
+{
+    applySteps(image, {noirStep()});
 }
 
 } // namespace zunds::imagefilters

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include <memory>
+
 namespace zunds {
 
 namespace {
@@ -294,11 +296,25 @@ void ClassTokenField::contextMenuEvent(QContextMenuEvent *event)
 
 void ClassTokenField::showClassMenu(const QPoint &globalPos)
 {
-    QMenu menu(this);
+    std::unique_ptr<QMenu> menu(createClassMenu());
+    menu->exec(globalPos);
+}
+
+QMenu *ClassTokenField::createClassMenu()
+{
+    auto *built = new QMenu(this);
+    QMenu &menu = *built;
     menu.setObjectName(QStringLiteral("ClassMenu"));
     menu.setTitle(QStringLiteral("ClassMenu"));
-    if (!selectedKeys().isEmpty())
+    const QStringList selected = selectedKeys();
+    if (!selected.isEmpty()) {
         connect(menu.addAction(tr("Copy Selected")), &QAction::triggered, this, &ClassTokenField::copySelected);
+        const QString first = selected.first();
+        connect(menu.addAction(tr("Copy Magic Class Link")), &QAction::triggered, this, [this, first] {
+            if (!first.isEmpty())
+                Q_EMIT magicLinkRequested(first);
+        });
+    }
     if (!m_chips.isEmpty())
         connect(menu.addAction(tr("Copy All Classes")), &QAction::triggered, this, [this] {
             selectAllChips();
@@ -314,7 +330,7 @@ void ClassTokenField::showClassMenu(const QPoint &globalPos)
         connect(menu.addAction(tr("Remove All Classes")), &QAction::triggered, this,
                 &ClassTokenField::removeAllRequested);
     }
-    menu.exec(globalPos);
+    return built;
 }
 
 void ClassTokenField::selectAllChips()

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QLabel;
+class QMenu;
 
 namespace zunds {
 
@@ -37,6 +38,9 @@ public:
     QString typedText() const;
     void clearTypedText();
     void setEditable(bool editable);
+
+    // The field's context menu as it stands now (the caller owns it).
+    QMenu *createClassMenu();
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -72,6 +76,8 @@ Q_SIGNALS:
     void chipsCut(const QStringList &keys);
     // "Remove All Classes" from the context menu.
     void removeAllRequested();
+    // "Copy Magic Class Link" from the context menu: the first selected class.
+    void magicLinkRequested(const QString &key);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -149,6 +149,41 @@ TEST(ImageAdjustments, AppliedInOrderAtTheSameSize)
     }
 }
 
+// Filters of a list run together in as few passes as they can; the pixels
+// are those of running each filter by itself in list order.
+TEST(ImageAdjustments, RunTogetherEqualsOneByOne)
+{
+    QImage image(131, 150, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgba((x * 37 + y * 11) & 0xff, (x * x + y * 3) & 0xff, (x ^ (y * 5)) & 0xff,
+                                       128 + ((x + y) & 0x7f)));
+    auto with = [](const char *title, double value) {
+        ImageAdjustment entry = adjustment(QLatin1String(title));
+        entry.value = value;
+        return entry;
+    };
+    const QList<ImageAdjustment> list = {with("Contrast", 1.1),   with("Sharpness", 2),   with("Saturation", 0.9),
+                                         with("Vibrance", 0.5),   with("Sharpness", 1),   with("Posterize", 20),
+                                         with("Gaussian Blur", 2), with("Sepia Tone", 0.5), with("Brightness", 0.1),
+                                         with("Sharpness", 0.5)};
+    QImage expected = image;
+    imagefilters::colorControls(expected, 1, 0, 1.1);
+    imagefilters::sharpenLuminance(expected, 2);
+    imagefilters::colorControls(expected, 0.9, 0, 1);
+    imagefilters::vibrance(expected, 0.5);
+    imagefilters::sharpenLuminance(expected, 1);
+    imagefilters::posterize(expected, 20);
+    imagefilters::gaussianBlur(expected, 2);
+    imagefilters::sepiaTone(expected, 0.5);
+    imagefilters::colorControls(expected, 1, 0.1, 1);
+    imagefilters::sharpenLuminance(expected, 0.5);
+    const QImage together = applyImgFilters(image, list);
+    ASSERT_EQ(together.format(), expected.format());
+    EXPECT_TRUE(together == expected);
+    EXPECT_FALSE(together == image);
+}
+
 TEST(EditorRules, EstimateFieldsQualityAndSaveNames)
 {
     EXPECT_EQ(imageSizeEstimate(2097152).badge, QStringLiteral("success"));

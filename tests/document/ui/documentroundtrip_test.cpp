@@ -9,6 +9,7 @@
 #include "support/scriptedprompter.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -68,4 +69,54 @@ TEST(DocumentRoundTrip, OpenEditSaveSaveAsAndReopen)
         evaluateNow(*again.WKwebCanvas(), QStringLiteral("$('#doc-root .page.active-page').attr('id')")),
         QVariant(QStringLiteral("pc-2")));
     EXPECT_TRUE(again.document().changesSaved());
+}
+
+namespace {
+
+// What the canvas page writes to its console while a test listens.
+QStringList *g_saveTestPageConsole = nullptr;
+QtMessageHandler g_saveTestPreviousHandler = nullptr;
+
+void recordSaveTestPageConsole(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (g_saveTestPageConsole && context.category && qstrcmp(context.category, "zunds.canvas.page") == 0)
+        g_saveTestPageConsole->append(text);
+    else if (g_saveTestPreviousHandler)
+        g_saveTestPreviousHandler(type, context, text);
+}
+
+} // namespace
+
+// The save road's scripts all exist on the page: a save writes no script
+// error to the page's console.
+TEST(DocumentRoundTrip, ASaveLeavesNoErrorOnThePage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quiet.zund"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNDS_TEST_FIXTURES "/archive/full.zund"), path));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, path));
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    canvas.executeJS(QStringLiteral("$('#doc-root .active-page p').text('Quiet');"
+                                    "window.webkit.messageHandlers.document.postMessage('change');"));
+    ASSERT_TRUE(waitUntil([&] { return !window.document().changesSaved(); }));
+
+    QStringList console;
+    QLoggingCategory::setFilterRules(QStringLiteral("zunds.canvas.page.debug=true"));
+    g_saveTestPageConsole = &console;
+    g_saveTestPreviousHandler = qInstallMessageHandler(recordSaveTestPageConsole);
+    const bool saved = saveAndWait(ProjectFiles::of(window.document()), false);
+    // One more round trip, so whatever the save's scripts logged has arrived.
+    evaluateNow(canvas, QStringLiteral("1"));
+    qInstallMessageHandler(g_saveTestPreviousHandler);
+    g_saveTestPageConsole = nullptr;
+    QLoggingCategory::setFilterRules(QString());
+
+    ASSERT_TRUE(saved);
+    for (const QString &line : std::as_const(console))
+        EXPECT_FALSE(line.contains(QLatin1String("Error")) || line.contains(QLatin1String("Uncaught"))) << line.toStdString();
 }

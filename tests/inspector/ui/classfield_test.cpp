@@ -4,6 +4,7 @@
 // on a token shows its info with the page's count.
 #include "../../canvas/ui/canvastestsupport.h"
 
+#include "app/delegate/deeplinks.h"
 #include "app/document/canvasactions.h"
 #include "app/document/projectfiles.h"
 #include "app/ui/mainappwindow.h"
@@ -19,11 +20,17 @@
 #include "support/scriptedprompter.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace zunds;
 using namespace zunds::test;
@@ -148,4 +155,39 @@ TEST_F(ClassFieldRoad, ReturnTakesTheHighlightedSuggestionAndHoverShowsTheInfo)
     EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral(".my-cart"));
     EXPECT_EQ(panel->ruleTable()->count(), 1);
     ASSERT_TRUE(waitUntil([&] { return panel->countLabel()->text() == QLatin1String("1"); }));
+}
+
+// The field's menu copies the first selected class as a magic link, the same
+// link the class manager writes.
+TEST_F(ClassFieldRoad, TheMenuCopiesTheSelectedClassAsAMagicLink)
+{
+    evaluateNow(canvas(), QStringLiteral("Zunds.selection.select(document.getElementById('lead')); ''"));
+    ClassTokenField *field = bar->classField();
+    ASSERT_TRUE(waitUntil([&] { return field->keys().contains(QStringLiteral("card")); }));
+    auto actionNamed = [](QMenu *menu, const QString &text) -> QAction * {
+        for (QAction *action : menu->actions())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    };
+    field->setSelectedKeys({});
+    std::unique_ptr<QMenu> none(field->createClassMenu());
+    EXPECT_EQ(actionNamed(none.get(), QStringLiteral("Copy Magic Class Link")), nullptr)
+        << "offered only with a selection";
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    field->setSelectedKeys({QStringLiteral("card")});
+    std::unique_ptr<QMenu> menu(field->createClassMenu());
+    QAction *copy = actionNamed(menu.get(), QStringLiteral("Copy Magic Class Link"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(menu->actions().indexOf(copy), 1) << "right after Copy Selected";
+    copy->trigger();
+    const QUrl link(QGuiApplication::clipboard()->text());
+    const QVariantMap items = deepLinkQueryItems(link);
+    ASSERT_EQ(link.path(), QStringLiteral("/magic/")) << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(items.value(QStringLiteral("r")).toString(), QStringLiteral("add/class"));
+    const auto record = decodeDeepLinkDataPayload(items.value(QStringLiteral("data")).toString());
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->value(QStringLiteral("name")).toString(), QStringLiteral("card"));
+    EXPECT_EQ(record->value(QStringLiteral("breakpoint-1")).toList().size(), 2) << "the class and its :hover";
 }
