@@ -307,6 +307,18 @@ TEST(CanvasDrop, ElementsSwatchesAndTextByCanvas)
     EXPECT_EQ(rig.drop.draggingEntered(colour, rig.host), CanvasDrop::Operation::Copy);
     EXPECT_TRUE(rig.scripts.last().contains("#0102FF"));
 
+    // A tile of the colour manager carries its colour too: the swatch, not a
+    // bare colour, reaches its own project's canvas, and no other.
+    CanvasDragFacts tile;
+    tile.text = "<zundsapp-color-swatch data-color-id=\"12\"></zundsapp-color-swatch>";
+    tile.colours = {QColor(0, 163, 155)};
+    tile.fromInsideProgram = true;
+    EXPECT_EQ(rig.drop.draggingEntered(tile, rig.host), CanvasDrop::Operation::Copy);
+    EXPECT_EQ(rig.scripts.last(),
+              "externalStringDrop(\"<zundsapp-color-swatch data-color-id=\\\"12\\\"></zundsapp-color-swatch>\")");
+    tile.thisCanvasActive = false;
+    EXPECT_EQ(rig.drop.draggingEntered(tile, rig.host), CanvasDrop::Operation::None);
+
     rig.drop.draggingExited(rig.host);
     EXPECT_EQ(rig.scripts.last(), "MIDC();");
     EXPECT_FALSE(rig.drop.draggingUpdated());

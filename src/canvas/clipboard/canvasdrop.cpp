@@ -88,8 +88,12 @@ CanvasDrop::Operation CanvasDrop::draggingEntered(const CanvasDragFacts &facts, 
     m_attachment = m_extensionless = m_palette = m_interactionOrTheme = false;
     m_multiple = facts.itemCount >= 2 || facts.urls.size() >= 2;
 
+    // A swatch tile carries its colour as well, for other programs; here the
+    // swatch itself is what is dropped, so the element stays linked to it.
+    const bool swatchTile = facts.fromInsideProgram && facts.text.contains(QLatin1String("<zundsapp-color-swatch")) &&
+                            facts.text.contains(QLatin1String("data-color-id="));
     if (facts.urls.isEmpty()) {
-        if (!facts.colours.isEmpty()) {
+        if (!facts.colours.isEmpty() && !swatchTile) {
             const QColor c = facts.colours.first();
             m_acceptedString = true;
             m_drag = false;
