@@ -292,6 +292,16 @@ TEST(CanvasDrop, ElementsSwatchesAndTextByCanvas)
     EXPECT_EQ(rig.drop.draggingEntered(element, rig.host), CanvasDrop::Operation::Copy);
     EXPECT_EQ(rig.scripts.last(),
               "externalStringDrop(\"<zundsapp-web-element data-project-id=\\\"AAAA0001\\\"></zundsapp-web-element>\")");
+    // Multi View Mode: the active pane receives an element from another pane,
+    // and an element let go over its own pane is refused though that pane is
+    // not the active one.
+    element.thisCanvasActive = true;
+    element.canvasProjectID = "BBBB0002";
+    EXPECT_EQ(rig.drop.draggingEntered(element, rig.host), CanvasDrop::Operation::Copy);
+    element.thisCanvasActive = false;
+    element.canvasProjectID = "AAAA0001";
+    EXPECT_EQ(rig.drop.draggingEntered(element, rig.host), CanvasDrop::Operation::None);
+    element.canvasProjectID.clear();
     element.webElementSourceID = "\"><img src=x onerror=alert(1)>";
     EXPECT_EQ(rig.drop.draggingEntered(element, rig.host), CanvasDrop::Operation::None);
 

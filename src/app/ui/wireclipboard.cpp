@@ -128,6 +128,7 @@ private:
     {
         CanvasDragFacts f = canvasDragFactsFrom(data, fromInside);
         f.thisCanvasActive = m_window.WKwebCanvas() == &view;
+        f.canvasProjectID = view.projectID();
         f.canvasHidden = !view.isVisible();
         return f;
     }

@@ -108,8 +108,13 @@ CanvasDrop::Operation CanvasDrop::draggingEntered(const CanvasDragFacts &facts, 
             return Operation::Copy;
         }
         if (facts.hasWebElement) {
-            // An element is never dropped onto the canvas it came from.
-            if (facts.thisCanvasActive || !isProjectIdentifier(facts.webElementSourceID))
+            // An element is never dropped onto the canvas it came from. In
+            // Multi View Mode that need not be the active one: the project
+            // decides when it is known.
+            const bool ownCanvas = facts.canvasProjectID.isEmpty()
+                                       ? facts.thisCanvasActive
+                                       : facts.canvasProjectID == facts.webElementSourceID;
+            if (ownCanvas || !isProjectIdentifier(facts.webElementSourceID))
                 return Operation::None;
             m_acceptedString = true;
             dropRun(host, QStringLiteral("externalStringDrop(%1)")

@@ -171,6 +171,12 @@ bool runtimeLogContains(const QString &text)
     return log.open(QIODevice::ReadOnly) && QString::fromUtf8(log.readAll()).contains(text);
 }
 
+int runtimeLogCount(const QString &text)
+{
+    QFile log(qEnvironmentVariable("ZUNDS_SUPPORT_DIR") + QStringLiteral("/logs/runtime.log"));
+    return log.open(QIODevice::ReadOnly) ? int(QString::fromUtf8(log.readAll()).count(text)) : 0;
+}
+
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);

@@ -46,8 +46,9 @@ QPoint screenPointOf(const QImage &screen, const QColor &colour, const QRect &wi
 // unchanged), each step waiting until the server has moved it.
 bool movePointer(QPoint from, QPoint to, int steps, QString *error = nullptr);
 
-// Whether the builder's runtime log holds `text`.
+// Whether the builder's runtime log holds `text`, and how often.
 bool runtimeLogContains(const QString &text);
+int runtimeLogCount(const QString &text);
 
 // Polls `done` (a cheap look at outside state: a file, a bridge answer) until
 // it holds or `timeoutMs` passed; true when it held.

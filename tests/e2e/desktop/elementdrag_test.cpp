@@ -2,9 +2,9 @@
 // Mode; the user drags an element out of the left canvas with the mouse and
 // lets go over the right one. After Ctrl+S the right project's file holds the
 // element with its class and its swatch; the left canvas still shows it.
-// Not run yet (DISABLED_): in Multi View Mode the press on the pane that is
-// not the active project's does not reliably reach its page straight after
-// the switch, so the drag does not always start; see the branch notes.
+// Not run yet (DISABLED_): the drag starts from the left pane and the right
+// canvas accepts the drop, but the element does not arrive yet (the page
+// reports a script error after the drop); see the branch notes.
 #include "desktopsupport.h"
 #include "e2esupport.h"
 
@@ -155,19 +155,24 @@ TEST_F(ElementDragBetweenCanvases, DISABLED_AnElementDraggedOntoTheOtherCanvasAr
     ASSERT_FALSE(dropZone.isNull());
     ASSERT_LT(card.x(), dropZone.x()) << "the source canvas is expected on the left";
 
-    // Press on the card and drag it out of its canvas: the drag is taken
-    // over by the program once the pointer leaves the page.
-    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(card.x()), QString::number(card.y())}, &error))
-        << error.toStdString();
-    // A click first: the pane that is not the active one takes the focus.
-    ASSERT_TRUE(xdotool({"click", "1"}, &error)) << error.toStdString();
-    ASSERT_TRUE(xdotool({"mousedown", "1"}, &error)) << error.toStdString();
+    // Select the card, press on it and drag it out of its canvas: the drag is
+    // taken over by the program once the pointer leaves the page. A pane that
+    // has just come forward may miss the first press: the user tries again.
+    const QString started = QStringLiteral("Element drag started from DRAGSRC1");
     // Past the source pane's edge, a little into the target pane.
     const QPoint between(dropZone.x() - 40, card.y());
-    ASSERT_TRUE(movePointer(card, between, 12, &error)) << error.toStdString();
-    ASSERT_TRUE(waitFor([&] { return runtimeLogContains(QStringLiteral("Element drag started from DRAGSRC1")); },
-                        20000))
-        << "no drag started when the pointer left the source canvas";
+    bool dragging = false;
+    for (int attempt = 0; attempt < 4 && !dragging; ++attempt) {
+        ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(card.x()), QString::number(card.y())}, &error))
+            << error.toStdString();
+        ASSERT_TRUE(xdotool({"click", "1"}, &error)) << error.toStdString();
+        ASSERT_TRUE(xdotool({"mousedown", "1"}, &error)) << error.toStdString();
+        ASSERT_TRUE(movePointer(card, between, 12, &error)) << error.toStdString();
+        dragging = waitFor([&] { return runtimeLogCount(started) > attempt; }, 5000);
+        if (!dragging)
+            ASSERT_TRUE(xdotool({"mouseup", "1"}, &error)) << error.toStdString();
+    }
+    ASSERT_TRUE(dragging) << "no drag started when the pointer left the source canvas";
     ASSERT_TRUE(movePointer(between, dropZone, 12, &error)) << error.toStdString();
     ASSERT_TRUE(xdotool({"mouseup", "1"}, &error)) << error.toStdString();
 
