@@ -64,6 +64,16 @@ public:
     {
         m_activeCanvas = std::move(provider);
     }
+    // d20: the canvas of an open project by its identifier (may be null); an
+    // element dragged between canvases is copied from the one it left.
+    void setProjectCanvasProvider(std::function<ScriptView *(const QString &)> provider)
+    {
+        m_projectCanvas = std::move(provider);
+    }
+    ScriptView *projectCanvas(const QString &projectID) const
+    {
+        return m_projectCanvas ? m_projectCanvas(projectID) : nullptr;
+    }
     // The hidden component API view; its messages count as the active project's.
     void setAPIView(ScriptView *view) { m_apiView = view; }
     ScriptView *apiView() const { return m_apiView; }
@@ -119,6 +129,7 @@ private:
     QHash<QString, Operation> m_operations;
     SharedState m_state;
     std::function<ScriptView *()> m_activeCanvas;
+    std::function<ScriptView *(const QString &)> m_projectCanvas; // d20
     std::function<void(const QString &, const QVariant &)> m_postNotification;
     std::function<bool()> m_activePageIsCodePage;
     ScriptView *m_apiView = nullptr;

@@ -297,8 +297,13 @@ void ScriptMessageDispatcher::buildToolRows()
             d.call(QStringLiteral("pasteDraggedWebElementIntoProjectWithID"), receiving, target);
         } else {
             d.state().draggedElementTargetID = receiving;
-            if (ScriptView *active = d.activeCanvas())
-                active->executeJS(QStringLiteral("copyEvent();"));
+            // The element is copied on the canvas it came from, which in
+            // Multi View Mode need not be the active one.
+            ScriptView *source = d.projectCanvas(drag.value(QStringLiteral("sourceID")).toString());
+            if (!source)
+                source = d.activeCanvas();
+            if (source)
+                source->executeJS(QStringLiteral("copyEvent();"));
         }
     });
     addRow(QStringLiteral("writeZundsDataToPasteBoard"), S,

@@ -1,4 +1,5 @@
 // The bounded image decoder, recompression and WebP copies.
+#include "assets/codecs/bandedpng.h"
 #include "assets/codecs/imagedecoder.h"
 #include "assets/codecs/recompress.h"
 #include "assets/codecs/webpencoder.h"
@@ -137,4 +138,58 @@ TEST(WebpCopies, QualityChangesTheOutput)
     const auto high = encodedWebpDataWithImage(image, 0.9f);
     ASSERT_TRUE(low && high);
     EXPECT_LT(low->size(), high->size());
+}
+
+namespace {
+
+// Every pixel different from its neighbours in a way no filter predicts fully.
+QImage bandedTestPicture(int w, int h, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb((x * 7 + y) % 256, (x * y) % 256, (x ^ y) % 256));
+    return image.convertToFormat(format);
+}
+
+} // namespace
+
+TEST(BandedPNG, DecodesToTheSamePixelsAtEveryShape)
+{
+    // One row, one column, fewer rows than a band, and several bands with a short last one.
+    for (const QSize size : {QSize(1, 1), QSize(7, 3), QSize(1, 300), QSize(1000, 33), QSize(333, 1025)}) {
+        const QImage picture = bandedTestPicture(size.width(), size.height());
+        const BandedPNG png = encodeBandedPNG(picture);
+        ASSERT_FALSE(png.unsupported);
+        ASSERT_FALSE(png.tooLarge);
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(png.bytes, "PNG")) << size.width() << "x" << size.height();
+        EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), picture) << size.width() << "x" << size.height();
+    }
+    // Other opaque formats are converted first.
+    const QImage rgb = bandedTestPicture(64, 40, QImage::Format_RGB888);
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(encodeBandedPNG(rgb).bytes, "PNG"));
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB888), rgb);
+}
+
+TEST(BandedPNG, StopsAtTheLimitAndLeavesAlphaToTheFullEncoder)
+{
+    const QImage noise = photo(800, 600);
+    const BandedPNG whole = encodeBandedPNG(noise);
+    ASSERT_FALSE(whole.bytes.isEmpty());
+    const BandedPNG capped = encodeBandedPNG(noise, whole.bytes.size() - 1);
+    EXPECT_TRUE(capped.tooLarge);
+    EXPECT_TRUE(capped.bytes.isEmpty());
+    EXPECT_EQ(encodeBandedPNG(noise, whole.bytes.size()).bytes, whole.bytes);
+    // No larger than the usual single-threaded encoder's file, give or take the band joins.
+    QByteArray usual;
+    QBuffer buffer(&usual);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(noise.save(&buffer, "PNG"));
+    EXPECT_LT(whole.bytes.size(), usual.size() * 102 / 100);
+
+    const BandedPNG alpha = encodeBandedPNG(photo(40, 30, true));
+    EXPECT_TRUE(alpha.unsupported);
+    EXPECT_TRUE(alpha.bytes.isEmpty());
 }

@@ -292,6 +292,16 @@ TEST(CanvasDrop, ElementsSwatchesAndTextByCanvas)
     EXPECT_EQ(rig.drop.draggingEntered(element, rig.host), CanvasDrop::Operation::Copy);
     EXPECT_EQ(rig.scripts.last(),
               "externalStringDrop(\"<zundsapp-web-element data-project-id=\\\"AAAA0001\\\"></zundsapp-web-element>\")");
+    // Multi View Mode: the active pane receives an element from another pane,
+    // and an element let go over its own pane is refused though that pane is
+    // not the active one.
+    element.thisCanvasActive = true;
+    element.canvasProjectID = "BBBB0002";
+    EXPECT_EQ(rig.drop.draggingEntered(element, rig.host), CanvasDrop::Operation::Copy);
+    element.thisCanvasActive = false;
+    element.canvasProjectID = "AAAA0001";
+    EXPECT_EQ(rig.drop.draggingEntered(element, rig.host), CanvasDrop::Operation::None);
+    element.canvasProjectID.clear();
     element.webElementSourceID = "\"><img src=x onerror=alert(1)>";
     EXPECT_EQ(rig.drop.draggingEntered(element, rig.host), CanvasDrop::Operation::None);
 
@@ -306,6 +316,18 @@ TEST(CanvasDrop, ElementsSwatchesAndTextByCanvas)
     colour.colours = {QColor(1, 2, 255)};
     EXPECT_EQ(rig.drop.draggingEntered(colour, rig.host), CanvasDrop::Operation::Copy);
     EXPECT_TRUE(rig.scripts.last().contains("#0102FF"));
+
+    // A tile of the colour manager carries its colour too: the swatch, not a
+    // bare colour, reaches its own project's canvas, and no other.
+    CanvasDragFacts tile;
+    tile.text = "<zundsapp-color-swatch data-color-id=\"12\"></zundsapp-color-swatch>";
+    tile.colours = {QColor(0, 163, 155)};
+    tile.fromInsideProgram = true;
+    EXPECT_EQ(rig.drop.draggingEntered(tile, rig.host), CanvasDrop::Operation::Copy);
+    EXPECT_EQ(rig.scripts.last(),
+              "externalStringDrop(\"<zundsapp-color-swatch data-color-id=\\\"12\\\"></zundsapp-color-swatch>\")");
+    tile.thisCanvasActive = false;
+    EXPECT_EQ(rig.drop.draggingEntered(tile, rig.host), CanvasDrop::Operation::None);
 
     rig.drop.draggingExited(rig.host);
     EXPECT_EQ(rig.scripts.last(), "MIDC();");

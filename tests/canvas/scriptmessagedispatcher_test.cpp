@@ -311,6 +311,18 @@ TEST_F(DispatcherFixture, DraggingBetweenCanvases)
     EXPECT_TRUE(calls[0].argument.toMap().value("includeUniversal").toBool());
 }
 
+TEST_F(DispatcherFixture, AnElementDraggedFromAnInactivePaneIsCopiedThere)
+{
+    // Multi View Mode: the element leaves a pane that is not the active project's.
+    dispatcher.setProjectCanvasProvider([this](const QString &id) -> ScriptView * {
+        return id == QLatin1String("BBBB0002") ? &other : id == QLatin1String("AAAA0001") ? &active : nullptr;
+    });
+    post(active, QStringLiteral("dragWebElement"), QVariantMap{{"type", "end"}, {"sourceID", "BBBB0002"}});
+    EXPECT_EQ(dispatcher.state().draggedElementTargetID, QStringLiteral("AAAA0001"));
+    EXPECT_EQ(other.scripts, QStringList{"copyEvent();"});
+    EXPECT_TRUE(active.scripts.isEmpty());
+}
+
 TEST_F(DispatcherFixture, UnownedOperationsAreHarmless)
 {
     for (const QString &name : canvasMessageNames())

@@ -42,7 +42,8 @@ quint16 pickBridgePort()
 namespace {
 
 bool writeE2EProject(const QString &path, const QString &projectID, const QString &siteName,
-                     const std::optional<QString> &pageMarkup, QString *error)
+                     const std::optional<QString> &pageMarkup, QString *error,
+                     const std::function<void(ProjectState &)> &edit = {})
 {
     ProjectState state;
     ProjectReadOptions options;
@@ -52,6 +53,8 @@ bool writeE2EProject(const QString &path, const QString &projectID, const QStrin
         return false;
     state.projectID = projectID;
     state.siteName = siteName;
+    if (edit)
+        edit(state);
     CanvasSaveParts parts = canvasPartsFromState(state);
     if (pageMarkup)
         parts.zundData = *pageMarkup;
@@ -79,6 +82,13 @@ bool writeProjectFileWithPage(const QString &path, const QString &projectID, con
                               const QString &pageMarkup, QString *error)
 {
     return writeE2EProject(path, projectID, siteName, pageMarkup, error);
+}
+
+bool writeProjectFileWithState(const QString &path, const QString &projectID, const QString &siteName,
+                               const QString &pageMarkup, const std::function<void(ProjectState &)> &edit,
+                               QString *error)
+{
+    return writeE2EProject(path, projectID, siteName, pageMarkup, error, edit);
 }
 
 QString connectionFilePath()

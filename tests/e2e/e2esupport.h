@@ -8,8 +8,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <ostream>
+
+namespace zunds {
+struct ProjectState;
+}
 
 namespace zunds::test {
 
@@ -27,6 +32,12 @@ bool writeProjectFile(const QString &path, const QString &projectID, const QStri
 // holds it).
 bool writeProjectFileWithPage(const QString &path, const QString &projectID, const QString &siteName,
                               const QString &pageMarkup, QString *error);
+
+// The same again, with `edit` given the project's state (class records,
+// swatches...) before it is written.
+bool writeProjectFileWithState(const QString &path, const QString &projectID, const QString &siteName,
+                               const QString &pageMarkup, const std::function<void(ProjectState &)> &edit,
+                               QString *error);
 
 // The connection the builder wrote to AI/connection.json.
 struct BridgeConnection

@@ -398,7 +398,15 @@
             return;
         }
         if (fragment.indexOf('<zundsapp-color-swatch') === 0) {
-            var hex = $(Zunds.insertInert(fragment, null)).attr('data-color-hex');
+            var swatch = $(Zunds.insertInert(fragment, null));
+            // A global swatch links the element to it, as its colour well would.
+            var swatchID = text(swatch.attr('data-color-id'));
+            if (/^-?\d{1,4}$/.test(swatchID)) {
+                if (target && target.id !== 'doc-root' && typeof global.applyObjColor === 'function')
+                    global.applyObjColor([Number(swatchID)], target);
+                return;
+            }
+            var hex = swatch.attr('data-color-hex');
             if (target && target.id !== 'doc-root' && /^#[0-9A-F]{6}$/i.test(text(hex))) {
                 target.style.backgroundColor = hex;
                 edited('Colour');

@@ -128,6 +128,7 @@ private:
     {
         CanvasDragFacts f = canvasDragFactsFrom(data, fromInside);
         f.thisCanvasActive = m_window.WKwebCanvas() == &view;
+        f.canvasProjectID = view.projectID();
         f.canvasHidden = !view.isVisible();
         return f;
     }
@@ -250,11 +251,20 @@ private:
                            // The dragged objects are not left behind on the clipboard.
                            DataPasteboard::instance().clear();
                        });
-        d.setOperation(QStringLiteral("beginWebElementDrag"), [this](const QVariant &, const MessageTarget &) {
+        d.setOperation(QStringLiteral("beginWebElementDrag"), [this](const QVariant &, const MessageTarget &target) {
             if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
                 return;
-            const QString projectID = m_window.document().activeOpenProjectID();
-            QPointer<WebCanvasView> source = m_window.WKwebCanvas();
+            // The drag starts from the canvas the pointer left (in Multi View
+            // Mode any pane, not only the active project's).
+            ZundsDocument &document = m_window.document();
+            QString projectID = target.projectID;
+            QPointer<WebCanvasView> source;
+            if (const ZundsDocument::OpenProject *p = document.project(projectID))
+                source = dynamic_cast<WebCanvasView *>(p->canvas);
+            if (!source) {
+                projectID = document.activeOpenProjectID();
+                source = m_window.WKwebCanvas();
+            }
             // The drag runs its own loop: started after the message's callback.
             QTimer::singleShot(0, this, [source, projectID] {
                 if (source)

@@ -2,6 +2,8 @@
 // fixed order, what reaches the page and the project.
 #include "canvas/clipboard/canvasclipboard.h"
 
+#include "assets/codecs/bandedpng.h"
+
 #include "assets/codecs/imagedecoder.h"
 #include "model/systemqueries.h"
 #include "model/text/jsliteral.h"
@@ -358,9 +360,18 @@ bool CanvasClipboard::processPasteImageData(const QImage &image, bool replaceMod
     if (image.isNull() || !m_host.embedsAssets || !m_host.embedsAssets())
         return false;
     // An opaque picture keeps its PNG only while that stays small: the
-    // encode stops as soon as it grows past the limit.
+    // encode stops as soon as it grows past the limit. Opaque pictures (most
+    // screenshots) encode on every core.
     const bool alpha = image.hasAlphaChannel();
-    QByteArray data = encodeCanvasImage(image, "png", -1, alpha ? -1 : kLargestPastedPNG);
+    QByteArray data;
+    BandedPNG banded;
+    banded.unsupported = true;
+    if (!alpha)
+        banded = encodeBandedPNG(image, kLargestPastedPNG);
+    if (!banded.unsupported)
+        data = banded.bytes;
+    else
+        data = encodeCanvasImage(image, "png", -1, alpha ? -1 : kLargestPastedPNG);
     if (alpha && data.isEmpty())
         return false;
     QString ext = QStringLiteral("png");
@@ -378,7 +389,7 @@ bool CanvasClipboard::processPasteImageData(const QImage &image, bool replaceMod
     // The same picture encodes to the same bytes: their hash finds an earlier
     // paste without hashing every pixel of a large screenshot again.
     const std::optional<QString> fp =
-        ext + QLatin1Char(':') + QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+        ext + QLatin1Char(':') + QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Blake2b_256).toHex());
     if (fp && !path.isEmpty()) {
         QHash<QString, QString> &known = m_pastedDataOnlyAssets[project];
         const QString earlier = known.value(*fp);

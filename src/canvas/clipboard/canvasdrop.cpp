@@ -88,8 +88,12 @@ CanvasDrop::Operation CanvasDrop::draggingEntered(const CanvasDragFacts &facts, 
     m_attachment = m_extensionless = m_palette = m_interactionOrTheme = false;
     m_multiple = facts.itemCount >= 2 || facts.urls.size() >= 2;
 
+    // A swatch tile carries its colour as well, for other programs; here the
+    // swatch itself is what is dropped, so the element stays linked to it.
+    const bool swatchTile = facts.fromInsideProgram && facts.text.contains(QLatin1String("<zundsapp-color-swatch")) &&
+                            facts.text.contains(QLatin1String("data-color-id="));
     if (facts.urls.isEmpty()) {
-        if (!facts.colours.isEmpty()) {
+        if (!facts.colours.isEmpty() && !swatchTile) {
             const QColor c = facts.colours.first();
             m_acceptedString = true;
             m_drag = false;
@@ -104,8 +108,13 @@ CanvasDrop::Operation CanvasDrop::draggingEntered(const CanvasDragFacts &facts, 
             return Operation::Copy;
         }
         if (facts.hasWebElement) {
-            // An element is never dropped onto the canvas it came from.
-            if (facts.thisCanvasActive || !isProjectIdentifier(facts.webElementSourceID))
+            // An element is never dropped onto the canvas it came from. In
+            // Multi View Mode that need not be the active one: the project
+            // decides when it is known.
+            const bool ownCanvas = facts.canvasProjectID.isEmpty()
+                                       ? facts.thisCanvasActive
+                                       : facts.canvasProjectID == facts.webElementSourceID;
+            if (ownCanvas || !isProjectIdentifier(facts.webElementSourceID))
                 return Operation::None;
             m_acceptedString = true;
             dropRun(host, QStringLiteral("externalStringDrop(%1)")

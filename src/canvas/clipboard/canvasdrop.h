@@ -21,6 +21,7 @@ struct CanvasDragFacts
     QString text;                 // plain text; "" for none
     bool fromInsideProgram = false; // the drag started in this program
     bool thisCanvasActive = true;
+    QString canvasProjectID;      // the project of the canvas entered; "" when unknown
     bool canvasHidden = false;
 };
 

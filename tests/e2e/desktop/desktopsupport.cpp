@@ -1,6 +1,10 @@
 #include "desktopsupport.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QProcess>
 #include <QThread>
 
@@ -76,6 +80,101 @@ QList<ScreenWindow> visibleWindowsOf(qint64 processId)
         return a.frame.width() * a.frame.height() > b.frame.width() * b.frame.height();
     });
     return windows;
+}
+
+QImage grabScreen()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+namespace {
+
+bool desktopColourMatches(QRgb pixel, const QColor &colour, int tolerance)
+{
+    return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance &&
+           std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
+}
+
+QRect desktopSearchArea(const QImage &screen, const QRect &within)
+{
+    return within.isNull() ? screen.rect() : within.intersected(screen.rect());
+}
+
+} // namespace
+
+QRect screenAreaOf(const QImage &screen, const QColor &colour, const QRect &within, int minimum, int tolerance)
+{
+    const QRect area = desktopSearchArea(screen, within);
+    int count = 0;
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!desktopColourMatches(line[x], colour, tolerance))
+                continue;
+            ++count;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return count >= minimum ? QRect(QPoint(left, top), QPoint(right, bottom)) : QRect();
+}
+
+QPoint screenPointOf(const QImage &screen, const QColor &colour, const QRect &within, int tolerance)
+{
+    const QRect box = screenAreaOf(screen, colour, within, 400, tolerance);
+    if (box.isEmpty())
+        return {};
+    const QPoint centre = box.center();
+    QPoint best;
+    qint64 bestDistance = -1;
+    for (int y = box.top(); y <= box.bottom(); y += 2) {
+        const auto *line = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
+        for (int x = box.left(); x <= box.right(); x += 2) {
+            // Well inside the colour, not on an edge of it.
+            if (!desktopColourMatches(line[x], colour, tolerance) || x < box.left() + 6 || x > box.right() - 6 ||
+                y < box.top() + 6 || y > box.bottom() - 6)
+                continue;
+            const qint64 d = qint64(x - centre.x()) * (x - centre.x()) + qint64(y - centre.y()) * (y - centre.y());
+            if (bestDistance < 0 || d < bestDistance) {
+                bestDistance = d;
+                best = QPoint(x, y);
+            }
+        }
+    }
+    return best;
+}
+
+bool movePointer(QPoint from, QPoint to, int steps, QString *error)
+{
+    QPoint last = from;
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at(from.x() + (to.x() - from.x()) * i / steps, from.y() + (to.y() - from.y()) * i / steps);
+        // A move to where the pointer already is would wait for ever.
+        if (at == last)
+            continue;
+        last = at;
+        if (!xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                      QString::number(at.y())},
+                     error))
+            return false;
+    }
+    return true;
+}
+
+bool runtimeLogContains(const QString &text)
+{
+    QFile log(qEnvironmentVariable("ZUNDS_SUPPORT_DIR") + QStringLiteral("/logs/runtime.log"));
+    return log.open(QIODevice::ReadOnly) && QString::fromUtf8(log.readAll()).contains(text);
+}
+
+int runtimeLogCount(const QString &text)
+{
+    QFile log(qEnvironmentVariable("ZUNDS_SUPPORT_DIR") + QStringLiteral("/logs/runtime.log"));
+    return log.open(QIODevice::ReadOnly) ? int(QString::fromUtf8(log.readAll()).count(text)) : 0;
 }
 
 bool waitFor(const std::function<bool()> &done, int timeoutMs)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,26 @@ struct ScreenWindow
     QRect frame;
 };
 QList<ScreenWindow> visibleWindowsOf(qint64 processId);
+
+// The whole screen as the user sees it.
+QImage grabScreen();
+
+// Where `colour` shows on `screen` (within `tolerance` per channel), inside
+// `within` when given: the bounding box of its pixels, empty when fewer than
+// `minimum` pixels have it.
+QRect screenAreaOf(const QImage &screen, const QColor &colour, const QRect &within = {}, int minimum = 400,
+                   int tolerance = 8);
+// A point inside that area that shows the colour itself, nearest to the
+// area's centre (another window may lie over part of it); null when none.
+QPoint screenPointOf(const QImage &screen, const QColor &colour, const QRect &within = {}, int tolerance = 8);
+
+// Moves the pointer from `from` to `to` in `steps` even steps (button state
+// unchanged), each step waiting until the server has moved it.
+bool movePointer(QPoint from, QPoint to, int steps, QString *error = nullptr);
+
+// Whether the builder's runtime log holds `text`, and how often.
+bool runtimeLogContains(const QString &text);
+int runtimeLogCount(const QString &text);
 
 // Polls `done` (a cheap look at outside state: a file, a bridge answer) until
 // it holds or `timeoutMs` passed; true when it held.

@@ -4,10 +4,13 @@
 
 #include <QCursor>
 #include <QDrag>
+#include <QLoggingCategory>
 #include <QPixmap>
 #include <QWidget>
 
 namespace zunds {
+
+Q_LOGGING_CATEGORY(lcWebElementDrag, "zunds.canvas.drag")
 
 CanvasDragFacts canvasDragFactsFrom(const QMimeData *data, bool fromInsideProgram)
 {
@@ -43,7 +46,10 @@ void beginWebElementDrag(QWidget *source, const QString &projectID)
     QPixmap empty(1, 1);
     empty.fill(Qt::transparent);
     drag->setPixmap(empty);
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    qCInfo(lcWebElementDrag) << "Element drag started from" << qUtf8Printable(projectID);
+    const Qt::DropAction done = drag->exec(Qt::CopyAction, Qt::CopyAction);
+    qCInfo(lcWebElementDrag) << "Element drag from" << qUtf8Printable(projectID)
+                             << (done == Qt::IgnoreAction ? "ended without a drop" : "dropped");
 }
 
 } // namespace zunds

@@ -1,0 +1,205 @@
+// End to end on a real X display: in the colour manager the user holds a
+// dragged tile over another one until the grid reorders, lets go, and then
+// drags a second tile onto an element of the canvas. After Ctrl+S the file
+// keeps the new swatch order and the element carries the swatch's class.
+// Not run yet (DISABLED_): the held tile does not reorder under Xvfb and the
+// colour manager opens over the canvas; see the branch notes.
+#include "desktopsupport.h"
+#include "e2esupport.h"
+
+#include "model/project/projectstate.h"
+#include "platform/preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <iostream>
+
+namespace zunds::test {
+namespace {
+
+struct TileSwatch
+{
+    const char *id;
+    QColor colour;
+};
+const TileSwatch kFirstTile{"11", QColor(0xC8, 0x10, 0x2E)};
+const TileSwatch kPaintTile{"12", QColor(0x00, 0xA3, 0x9B)};
+const TileSwatch kMovedTile{"13", QColor(0x5B, 0x2A, 0x86)};
+// A marker bar right above the element the swatch is dropped on.
+const QColor kMarkerColour(0x88, 0x99, 0xAA);
+
+bool writeSwatchProject(const QString &path, QString *error)
+{
+    const QString page =
+        QStringLiteral("<div class=\"zund\" id=\"z1\" style=\"padding:0;margin:0\">"
+                       "<div id=\"marker\" style=\"height:40px;background-color:%1\"></div>"
+                       "<div id=\"paint-me\" style=\"min-height:900px\">Paint me</div></div>")
+            .arg(kMarkerColour.name());
+    return writeProjectFileWithState(
+        path, QStringLiteral("TILEDRG1"), QStringLiteral("Swatch Site"), page,
+        [](ProjectState &state) {
+            // The default swatch stays; the fixture's own colours give way to three clear ones.
+            QList<swatchObjectPtr> kept;
+            for (const swatchObjectPtr &swatch : state.swatchThumb)
+                if (swatch->swatchID() == QLatin1String("-1"))
+                    kept << swatch;
+            for (const TileSwatch &tile : {kFirstTile, kPaintTile, kMovedTile}) {
+                swatchObjectPtr swatch = swatchObject::create();
+                swatch->setSwatchID(QString::fromLatin1(tile.id));
+                swatch->setSwatchName(QStringLiteral("Tile %1").arg(QString::fromLatin1(tile.id)));
+                swatch->setHexValue(tile.colour.name().toUpper());
+                swatch->setRgbaValue(QStringLiteral("rgba(%1,%2,%3,1.0)")
+                                         .arg(tile.colour.red())
+                                         .arg(tile.colour.green())
+                                         .arg(tile.colour.blue()));
+                kept << swatch;
+            }
+            state.swatchThumb = kept;
+        },
+        error);
+}
+
+class ColourTileDrag : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariable("QT_QPA_PLATFORM") != "xcb")
+            GTEST_SKIP() << "needs a real X display (runs under xvfb-run)";
+        if (!QFileInfo(xdotoolProgram()).isExecutable())
+            GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh)";
+        if (!QFileInfo(zundsProgram()).isExecutable())
+            GTEST_SKIP() << "no Zunds in this build";
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            std::cout << builder.diagnostics().toStdString() << std::endl;
+            // A picture of the screen and the whole runtime log, when asked for.
+            if (!qEnvironmentVariableIsEmpty("ZUNDS_E2E_SHOT")) {
+                grabScreen().save(qEnvironmentVariable("ZUNDS_E2E_SHOT"));
+                QFile::remove(qEnvironmentVariable("ZUNDS_E2E_SHOT") + QStringLiteral(".log"));
+                QFile::copy(qEnvironmentVariable("ZUNDS_SUPPORT_DIR") + QStringLiteral("/logs/runtime.log"),
+                            qEnvironmentVariable("ZUNDS_E2E_SHOT") + QStringLiteral(".log"));
+            }
+        }
+    }
+
+    BuilderProcess builder;
+};
+
+TEST_F(ColourTileDrag, DISABLED_AHeldTileReordersTheSwatchesAndADroppedTileColoursAnElement)
+{
+    {
+        Preferences prefs;
+        prefs.setBool(QStringLiteral("termsConditionsAgreeV8"), true);
+        prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
+        prefs.setBool(QStringLiteral("useMCPServer"), false);
+        prefs.setText(QStringLiteral("pushNotificationHost"), QStringLiteral("http://127.0.0.1:9"));
+        prefs.sync();
+    }
+    const QString folder = qEnvironmentVariable("HOME") + QStringLiteral("/Projects");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/swatches.zund");
+    QString error;
+    ASSERT_TRUE(writeSwatchProject(path, &error)) << error.toStdString();
+    const QDateTime written = QFileInfo(path).lastModified();
+
+    builder.setPlatform(QStringLiteral("xcb"));
+    ASSERT_TRUE(builder.start({path}, &error)) << error.toStdString();
+    QImage screen;
+    ASSERT_TRUE(waitFor([&] { return !screenAreaOf(screen = grabScreen(), kMarkerColour).isEmpty(); }))
+        << "the canvas never showed";
+
+    // Window ▸ Colour Manager (Ctrl+Alt+3 in the document window, which may
+    // sit behind the missing-assets list); its grid shows the three tiles in
+    // project order.
+    QList<ScreenWindow> windows = visibleWindowsOf(builder.processId());
+    ASSERT_FALSE(windows.isEmpty());
+    const QString documentWindow = windows.first().id;
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", documentWindow}, &error)) << error.toStdString();
+    ASSERT_TRUE(xdotool({"key", "--clearmodifiers", "ctrl+alt+3"}, &error)) << error.toStdString();
+    QRect first, paint, moved;
+    ASSERT_TRUE(waitFor([&] {
+        screen = grabScreen();
+        first = screenAreaOf(screen, kFirstTile.colour);
+        paint = screenAreaOf(screen, kPaintTile.colour);
+        moved = screenAreaOf(screen, kMovedTile.colour);
+        return !first.isEmpty() && !paint.isEmpty() && !moved.isEmpty();
+    })) << "the colour manager's tiles never showed";
+    ASSERT_LT(first.center().x(), moved.center().x());
+    const QPoint firstAt = screenPointOf(screen, kFirstTile.colour);
+    const QPoint movedAt = screenPointOf(screen, kMovedTile.colour);
+
+    // The last tile is dragged over the first and held there: after a while
+    // the grid switches to manage mode and moves it.
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(movedAt.x()), QString::number(movedAt.y())}, &error))
+        << error.toStdString();
+    ASSERT_TRUE(xdotool({"mousedown", "1"}, &error)) << error.toStdString();
+    ASSERT_TRUE(movePointer(movedAt, firstAt, 16, &error)) << error.toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        const QRect now = screenAreaOf(grabScreen(), kFirstTile.colour);
+        return !now.isEmpty() && now.left() > first.left() + first.width() / 2;
+    }, 20000))
+        << "holding the tile never reordered the grid";
+    ASSERT_TRUE(xdotool({"mouseup", "1"}, &error)) << error.toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        screen = grabScreen();
+        const QRect nowFirst = screenAreaOf(screen, kFirstTile.colour);
+        const QRect nowMoved = screenAreaOf(screen, kMovedTile.colour);
+        return !nowFirst.isEmpty() && !nowMoved.isEmpty() && nowMoved.center().x() < nowFirst.center().x();
+    }, 20000))
+        << "the dropped tile is not shown before the first";
+
+    // The middle tile is dragged out of the manager onto the element under the marker bar.
+    const QPoint paintAt = screenPointOf(screen, kPaintTile.colour);
+    const QPoint marker = screenPointOf(screen, kMarkerColour);
+    ASSERT_FALSE(paintAt.isNull());
+    ASSERT_FALSE(marker.isNull()) << "the colour manager covers the canvas";
+    const QPoint element = marker + QPoint(0, 120);
+    const int paintedBefore = [&] {
+        const QRect area = screenAreaOf(screen, kPaintTile.colour, {}, 1);
+        return area.width() * area.height();
+    }();
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(paintAt.x()), QString::number(paintAt.y())}, &error))
+        << error.toStdString();
+    ASSERT_TRUE(xdotool({"mousedown", "1"}, &error)) << error.toStdString();
+    ASSERT_TRUE(movePointer(paintAt, element, 16, &error)) << error.toStdString();
+    ASSERT_TRUE(xdotool({"mouseup", "1"}, &error)) << error.toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        const QRect area = screenAreaOf(grabScreen(), kPaintTile.colour, {}, 1);
+        return area.width() * area.height() > 4 * paintedBefore;
+    }, 20000))
+        << "the element never took the swatch's colour";
+
+    // Ctrl+S in the document window saves both changes.
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", documentWindow}, &error)) << error.toStdString();
+    ASSERT_TRUE(xdotool({"key", "--clearmodifiers", "ctrl+s"}, &error)) << error.toStdString();
+    QJsonObject saved;
+    QString dump;
+    EXPECT_TRUE(waitFor([&] {
+        if (QFileInfo(path).lastModified() == written)
+            return false;
+        dump = runHelper(zundDumpProgram(), {path}, nullptr).value_or(QString());
+        saved = QJsonDocument::fromJson(dump.toUtf8()).object();
+        return saved.value("zundData").toString().contains(QStringLiteral("bgc-12"));
+    })) << "the saved file does not hold the swatch on the element:\n"
+        << dump.left(3000).toStdString();
+    QStringList order;
+    for (const QJsonValue &swatch : saved.value("swatchThumb").toArray())
+        order << swatch.toObject().value("swatchID").toString();
+    order.removeAll(QStringLiteral("-1"));
+    EXPECT_EQ(order, QStringList({"13", "11", "12"})) << order.join(',').toStdString();
+
+    int exitCode = -1;
+    EXPECT_TRUE(builder.terminate(20000, &exitCode));
+}
+
+} // namespace
+} // namespace zunds::test
