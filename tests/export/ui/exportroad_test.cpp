@@ -194,11 +194,12 @@ struct RecordingPreviewHooks : PreviewHooks
 
 TEST(ExportRoad, previewTemplateAndPublishingRunsEndWithTheirOwners)
 {
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    // Installed after the window, whose mail-server wiring installs its own.
     auto hooks = std::make_shared<RecordingPreviewHooks>();
     NeighbourHook<PreviewHooks>::install(hooks);
     const std::shared_ptr<void> uninstall(nullptr, [](void *) { NeighbourHook<PreviewHooks>::install(nullptr); });
-    ExportWindow w;
-    ASSERT_TRUE(w.newProject());
     ProjectState &state = *w.pages().state();
     ExportController *exporter = ExportController::of(w.window);
     ASSERT_TRUE(exporter);
