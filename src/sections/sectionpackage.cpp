@@ -14,6 +14,24 @@
 
 namespace zunds {
 
+bool isSafePackageEntryName(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QLatin1Char(':')))
+        return false;
+    QString body = name;
+    if (body.endsWith(QLatin1Char('/')))
+        body.chop(1);
+    for (const QString &part : body.split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+        for (const QChar c : part)
+            if (c.unicode() < 0x20)
+                return false;
+    }
+    return true;
+}
+
 namespace {
 
 bool fail(QString *error, const QString &why)
@@ -143,24 +161,6 @@ bool hasListedSuffix(const QString &name)
     return false;
 }
 
-// Relative, no "..", no empty or "." parts, no backslash, no control characters.
-bool safeEntryName(const QString &name)
-{
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-        || name.contains(QLatin1Char(':')))
-        return false;
-    QString body = name;
-    if (body.endsWith(QLatin1Char('/')))
-        body.chop(1);
-    for (const QString &part : body.split(QLatin1Char('/'))) {
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
-            return false;
-        for (const QChar c : part)
-            if (c.unicode() < 0x20)
-                return false;
-    }
-    return true;
-}
 
 bool extractEntry(zip_t *archive, const Entry &entry, const QString &destination, QString *error)
 {
@@ -235,7 +235,7 @@ zip_t *openCheckedPackage(const QString &packagePath, const PackageLimits &limit
         if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) < 0 || !(st.valid & ZIP_STAT_NAME))
             return closeAndFail(QStringLiteral("%1 is damaged.").arg(info.fileName()));
         const QString name = QString::fromUtf8(st.name);
-        if (!safeEntryName(name))
+        if (!isSafePackageEntryName(name))
             return closeAndFail(QStringLiteral("%1 holds an entry that would land outside its folder (%2).")
                                     .arg(info.fileName(), name));
         zip_uint8_t system = 0;

@@ -32,6 +32,11 @@ struct PackageLimits
     qint64 maxArchiveSize = 256ll * 1024 * 1024;
 };
 
+// Whether an outside archive's entry name stays inside the folder it would
+// unpack to: relative, no empty, "." or ".." parts, no backslash, colon or
+// control characters (a trailing "/" marks a folder).
+bool isSafePackageEntryName(const QString &name);
+
 // The asset suffixes a section keeps (exact, lower case).
 const QStringList &sectionAssetSuffixes();
 

@@ -8,9 +8,10 @@
 #include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
-#include <zip.h>
 
 #include <QFile>
+
+#include "support/testzip.h"
 
 namespace zunds::test {
 
@@ -71,17 +72,11 @@ inline QByteArray componentStoreProduct(const QString &uniqueID, const QString &
 inline QByteArray componentZipBytes(const QString &path, const QList<std::pair<QString, QByteArray>> &entries,
                                     const QStringList &links = {})
 {
-    int code = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!z)
+    QList<TestZipEntry> zipEntries;
+    for (const auto &[name, bytes] : entries)
+        zipEntries.append({name, bytes, links.contains(name)});
+    if (writeTestZip(path, zipEntries).isEmpty())
         return {};
-    for (const auto &[name, bytes] : entries) {
-        zip_source_t *source = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        const zip_int64_t index = zip_file_add(z, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
-        if (links.contains(name))
-            zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (0120000 | 0777) << 16);
-    }
-    zip_close(z);
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -4,6 +4,7 @@
 #include "fonts/icons/iconlibrary.h"
 #include "fonts/icons/iconpackages.h"
 #include "model/archive/keyedarchive.h"
+#include "support/testzip.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,8 +15,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <zip.h>
 #include <zlib.h>
 
 using namespace zunds;
@@ -68,28 +67,12 @@ void seedPackageTestLibrary(const QString &support, const QVariantList &icons, c
     }
 }
 
-struct PackageTestEntry
-{
-    QString name;
-    QByteArray bytes;
-    bool link = false;
-};
+using PackageTestEntry = TestZipEntry;
 
-// A zip written entry by entry, names and link flags exactly as given.
 void writePackageTestZip(const QString &path, const QList<PackageTestEntry> &entries)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    int code = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(z, nullptr);
-    for (const PackageTestEntry &e : entries) {
-        zip_source_t *source = zip_source_buffer(z, e.bytes.constData(), zip_uint64_t(e.bytes.size()), 0);
-        const zip_int64_t index = zip_file_add(z, e.name.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
-        ASSERT_GE(index, 0);
-        if (e.link)
-            zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
-    }
-    ASSERT_EQ(zip_close(z), 0);
+    ASSERT_FALSE(writeTestZip(path, entries).isEmpty());
 }
 
 QByteArray gzipForPackageTest(const QByteArray &data)

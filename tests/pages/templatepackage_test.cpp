@@ -4,44 +4,18 @@
 #include "model/archive/keyedarchive.h"
 #include "pages/templatepackage.h"
 #include "sections/sectionfile.h"
+#include "support/testzip.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <zip.h>
 
 using namespace zunds;
 
 namespace {
 
-struct TemplateZipEntry
-{
-    QString name;
-    QByteArray bytes;
-    bool link = false;
-};
-
-// A zip with exactly these entries (names as given, unchecked).
-QString writeTemplateZip(const QString &path, const QList<TemplateZipEntry> &entries)
-{
-    QFile::remove(path);
-    int code = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!z)
-        return {};
-    QList<QByteArray> keep; // libzip reads the buffers when it closes
-    for (const TemplateZipEntry &e : entries) {
-        keep << e.bytes;
-        zip_source_t *source = zip_source_buffer(z, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
-        const zip_int64_t index = zip_file_add(z, e.name.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
-        if (e.link)
-            zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
-    }
-    zip_close(z);
-    return path;
-}
+using TemplateZipEntry = TestZipEntry;
 
 QByteArray archivedDictionary(const QString &key, const QString &value)
 {
@@ -67,7 +41,7 @@ struct TemplatePackageFixture : ::testing::Test
 
 TEST_F(TemplatePackageFixture, PageAndSiteTemplatesInstallOnlyTheirOwnFiles)
 {
-    const QString page = writeTemplateZip(dir.filePath(QStringLiteral("Landing.zex")),
+    const QString page = writeTestZip(dir.filePath(QStringLiteral("Landing.zex")),
                                           {{QStringLiteral("data.zundpt"), templateDataBytes()},
                                            {QStringLiteral("assets/photo.png"), "png"},
                                            {QStringLiteral("attachments/site.css"), "body{}"},
@@ -94,7 +68,7 @@ TEST_F(TemplatePackageFixture, PageAndSiteTemplatesInstallOnlyTheirOwnFiles)
     EXPECT_EQ(entriesOf(QStringLiteral("templates")), (QStringList{QStringLiteral("Landing"), QStringLiteral("Landing-1")}));
 
     // A site template keeps its project file and its whole preview.
-    const QString site = writeTemplateZip(dir.filePath(QStringLiteral("Shop.zex")),
+    const QString site = writeTestZip(dir.filePath(QStringLiteral("Shop.zex")),
                                           {{QStringLiteral("template.zund"), projectBytes()},
                                            {QStringLiteral("preview/index.html"), "<h1>Shop</h1>"},
                                            {QStringLiteral("preview/css/site.css"), "h1{}"},
@@ -105,7 +79,7 @@ TEST_F(TemplatePackageFixture, PageAndSiteTemplatesInstallOnlyTheirOwnFiles)
     EXPECT_FALSE(QFileInfo::exists(siteFolder + QStringLiteral("/data.zundpt")));
 
     // A package without a template marker is left to the other installers.
-    const QString section = writeTemplateZip(dir.filePath(QStringLiteral("Hero.zex")),
+    const QString section = writeTestZip(dir.filePath(QStringLiteral("Hero.zex")),
                                              {{QStringLiteral("data.znd"), templateDataBytes()}});
     const std::optional<TemplatePackageInfo> other = inspectTemplatePackage(section, &error);
     ASSERT_TRUE(other);
@@ -147,7 +121,7 @@ TEST_F(TemplatePackageFixture, HostilePackagesAreRefusedAndChangeNothing)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write("PK\x03\x04 not really");
         } else {
-            zex = writeTemplateZip(zex, c.entries);
+            zex = writeTestZip(zex, c.entries);
         }
         QString error;
         EXPECT_EQ(inspectTemplatePackage(zex, &error, c.limits).has_value(), c.inspectable) << c.label;

@@ -6,42 +6,17 @@
 #include "sections/sectiondocument.h"
 #include "sections/sectionpackage.h"
 #include "support/scriptedprompter.h"
+#include "support/testzip.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <zip.h>
 
 using namespace zunds;
 using namespace zunds::test;
 
 namespace {
 
-struct Entry
-{
-    QString name;
-    QByteArray bytes;
-    bool link = false;
-};
-
-// Writes a zip with exactly these entries (names as given, unchecked).
-QString writeZip(const QString &path, const QList<Entry> &entries)
-{
-    int code = 0;
-    zip_t *z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!z)
-        return {};
-    QList<QByteArray> keep; // libzip reads the buffers when it closes
-    for (const Entry &e : entries) {
-        keep << e.bytes;
-        zip_source_t *source = zip_source_buffer(z, keep.last().constData(), zip_uint64_t(keep.last().size()), 0);
-        const zip_int64_t index = zip_file_add(z, e.name.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
-        if (e.link)
-            zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
-    }
-    zip_close(z);
-    return path;
-}
+using Entry = TestZipEntry;
 
 QByteArray sectionBytes(const QString &name)
 {
@@ -78,7 +53,7 @@ struct PackageFixture : ::testing::Test
 
 TEST_F(PackageFixture, AGoodPackageInstallsAfterTheUserAgrees)
 {
-    const QString zex = writeZip(dir.filePath(QStringLiteral("Hero.zex")),
+    const QString zex = writeTestZip(dir.filePath(QStringLiteral("Hero.zex")),
                                  {{QStringLiteral("data.znd"), sectionBytes(QStringLiteral("Hero"))},
                                   {QStringLiteral("assets/photo.png"), QByteArray("png")},
                                   {QStringLiteral("assets/run.sh"), QByteArray("#!/bin/sh")},
@@ -121,7 +96,7 @@ TEST_F(PackageFixture, HostilePackagesChangeNothing)
         {"damaged section", {{QStringLiteral("data.znd"), QByteArray("bplist00garbage")}}, {}},
     };
     for (const Case &c : cases) {
-        const QString zex = writeZip(dir.filePath(QStringLiteral("bad.zex")), c.entries);
+        const QString zex = writeTestZip(dir.filePath(QStringLiteral("bad.zex")), c.entries);
         QTemporaryDir target;
         QString error;
         EXPECT_TRUE(unpackSectionPackage(zex, target.path(), &error, c.limits).isEmpty()) << c.label;

@@ -37,25 +37,6 @@ bool iconPackageFlag(const QVariant &value)
     return value.toBool();
 }
 
-// An entry name of an outside archive that stays inside the folder it would
-// unpack to: relative, no "." or ".." parts, no backslashes or control characters.
-bool iconPackageEntryNameIsSafe(const QString &name)
-{
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-        return false;
-    QString body = name;
-    if (body.endsWith(QLatin1Char('/')))
-        body.chop(1);
-    for (const QString &part : body.split(QLatin1Char('/'))) {
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
-            return false;
-        for (const QChar c : part)
-            if (c.unicode() < 0x20)
-                return false;
-    }
-    return true;
-}
-
 struct IconZipEntry
 {
     zip_uint64_t index;
@@ -365,7 +346,7 @@ void IconImporter::importZundsIconSet(const QString &packageFile, IconImportRepo
             return;
         }
         const QString name = QString::fromUtf8(st.name);
-        if (!iconPackageEntryNameIsSafe(name)) {
+        if (!isSafePackageEntryName(name)) {
             refuse(tr("the package holds an entry that would land outside its folder (%1).").arg(name));
             return;
         }

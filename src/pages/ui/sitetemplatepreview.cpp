@@ -1,6 +1,7 @@
 #include "pages/ui/sitetemplatepreview.h"
 
 #include "platform/localfileroots.h"
+#include "platform/ui/localschemehandler.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMimeDatabase>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSequentialAnimationGroup>
@@ -41,25 +41,7 @@ public:
     {
         m_roots.setRoot(kSitePreviewRoot, [folder] { return folder; });
     }
-    void requestStarted(QWebEngineUrlRequestJob *job) override
-    {
-        if (job->requestMethod() != "GET") {
-            job->fail(QWebEngineUrlRequestJob::RequestDenied);
-            return;
-        }
-        const LocalFileRoots::Resolution resolved = m_roots.resolve(job->requestUrl());
-        if (resolved.path.isEmpty()) {
-            job->fail(resolved.missing ? QWebEngineUrlRequestJob::UrlNotFound : QWebEngineUrlRequestJob::RequestDenied);
-            return;
-        }
-        auto *file = new QFile(resolved.path, job);
-        if (!file->open(QIODevice::ReadOnly)) {
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-            return;
-        }
-        static const QMimeDatabase types;
-        job->reply(types.mimeTypeForFile(resolved.path, QMimeDatabase::MatchExtension).name().toUtf8(), file);
-    }
+    void requestStarted(QWebEngineUrlRequestJob *job) override { answerLocalFileRequest(job, m_roots); }
 
 private:
     LocalFileRoots m_roots;

@@ -40,11 +40,16 @@ void LocalSchemeHandler::installOn(QWebEngineProfile *profile)
 
 void LocalSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 {
+    answerLocalFileRequest(job, LocalFileRoots::instance());
+}
+
+void answerLocalFileRequest(QWebEngineUrlRequestJob *job, const LocalFileRoots &roots)
+{
     if (job->requestMethod() != "GET") {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    const LocalFileRoots::Resolution resolved = LocalFileRoots::instance().resolve(job->requestUrl());
+    const LocalFileRoots::Resolution resolved = roots.resolve(job->requestUrl());
     if (resolved.path.isEmpty()) {
         qCInfo(lcLocalScheme).noquote() << "refused" << job->requestUrl().toString(QUrl::RemoveQuery) << "-"
                                         << resolved.error;

@@ -3,8 +3,11 @@
 #include <QWebEngineUrlSchemeHandler>
 
 class QWebEngineProfile;
+class QWebEngineUrlRequestJob;
 
 namespace zunds {
+
+class LocalFileRoots;
 
 // Serves "zunds://local/<root>/<path>" to the program's own pages from the
 // folders LocalFileRoots allows; anything else is refused. Pages that need
@@ -23,6 +26,11 @@ public:
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 };
+
+// Answers a GET for "zunds://local/<root>/<path>" with the file `roots`
+// allows, or refuses it (other methods, unknown roots, paths that leave them,
+// missing files).
+void answerLocalFileRequest(QWebEngineUrlRequestJob *job, const LocalFileRoots &roots);
 
 // LocalSchemeHandler::registerScheme() for callers that see no web-engine
 // headers (the test programs' shared main).
