@@ -232,6 +232,7 @@ TEST_F(IconPackageTest, HostilePackagesAreRefusedOrCleaned)
         EXPECT_EQ(library.icons().size() - iconsBefore, c.iconsAdded);
         EXPECT_EQ(report.errors.isEmpty(), c.iconsAdded > 0) << report.errors.join('\n').toStdString();
         EXPECT_EQ(report.packagesInstalled, c.iconsAdded > 0 ? 1 : 0);
+        EXPECT_EQ(report.packagesFailed, c.iconsAdded > 0 ? 0 : 1); // "Install Failed" is shown for these
         if (c.iconsAdded > 0) {
             const QString stored = QString::fromUtf8(readPackageTestFile(library.iconFilePath(library.icons().last().toMap())));
             EXPECT_TRUE(stored.contains("<rect")) << stored.toStdString();

@@ -84,8 +84,8 @@ public:
         m_view->confirm = [document](const QString &message) {
             return document->callBackAlert(message, QStringLiteral("Zunds"), QObject::tr("Delete"), QObject::tr("Cancel"));
         };
-        m_view->showError = [document](const QString &message) {
-            document->showErrorAlert({{QStringLiteral("title"), QObject::tr("Add Icon")},
+        m_view->showError = [document](const QString &message, const QString &title) {
+            document->showErrorAlert({{QStringLiteral("title"), title},
                                       {QStringLiteral("message"), message}});
         };
         m_panel->setContentWidget(m_view);

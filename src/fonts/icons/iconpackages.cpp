@@ -313,7 +313,10 @@ void IconImporter::importZundsIconSet(const QString &packageFile, IconImportRepo
 {
     const QFileInfo info(packageFile);
     const QString packageName = info.fileName();
-    auto refuse = [&](const QString &why) { report.errors << QStringLiteral("%1: %2").arg(packageName, why); };
+    auto refuse = [&](const QString &why) {
+        report.errors << QStringLiteral("%1: %2").arg(packageName, why);
+        ++report.packagesFailed;
+    };
     if (!info.isFile()) {
         refuse(tr("the package cannot be read."));
         return;

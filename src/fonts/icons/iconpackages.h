@@ -35,6 +35,7 @@ struct IconImportReport
     QStringList setIDs;
     QStringList errors;
     int packagesInstalled = 0; // ".zunds-icons" packages that brought at least one icon
+    int packagesFailed = 0;    // ".zunds-icons" packages refused or that brought nothing
     bool cancelled = false;
 };
 

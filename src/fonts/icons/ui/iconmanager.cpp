@@ -775,7 +775,9 @@ void iconManager::addNewIcons(const QStringList &paths)
         QStringList lines = report.errors.mid(0, 12);
         if (report.errors.size() > lines.size())
             lines << iconManagerText("…and %1 more.").arg(report.errors.size() - lines.size());
-        showError(lines.join(QLatin1Char('\n')));
+        // A package that did not install gets the install alert's title.
+        showError(lines.join(QLatin1Char('\n')),
+                  report.packagesFailed > 0 ? iconManagerText("Install Failed") : iconManagerText("Add Icon"));
     }
 }
 
@@ -797,7 +799,7 @@ void iconManager::exportIconSet(int row)
         watcher->deleteLater();
         if (package.isEmpty()) {
             if (showError)
-                showError(iconManagerText("The icon set could not be exported: %1").arg(error));
+                showError(iconManagerText("The icon set could not be exported: %1").arg(error), iconManagerText("Export Icon Set"));
             return;
         }
         if (revealPackage)
@@ -820,7 +822,7 @@ void iconManager::replaceSelectedIconFile(const QString &path)
     const auto result = m_library.replaceIconFile(id, path);
     if (result.iconID.isEmpty()) {
         if (showError)
-            showError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), result.error));
+            showError(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), result.error), iconManagerText("Add Icon"));
         return;
     }
     filterIconSet(m_library.activeSetID);

@@ -74,7 +74,7 @@ public:
     // Asks before deleting; true to go on.
     std::function<bool(const QString &message)> confirm;
     // Shows a failure.
-    std::function<void(const QString &message)> showError;
+    std::function<void(const QString &message, const QString &title)> showError;
 
     // Imports each address by its kind: SVG files join the shown set (the
     // "All" set: none); folders, iconjar and icon set packages become new
