@@ -53,9 +53,16 @@ foreach(needed Zunds zunds_resources zunds_sounds ZundsMCPServer zund-dump)
 endforeach()
 if(ZUNDS_E2E_XVFB_RUN)
   add_test(NAME e2e_desktop_xvfb
-           COMMAND ${ZUNDS_E2E_XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:e2e_desktop_tests>)
+           COMMAND ${ZUNDS_E2E_XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:e2e_desktop_tests>
+                   --gtest_filter=-ElementDragBetweenCanvases.*)
   set(e2e_desktop_env ${ZUNDS_TEST_ENV})
   list(FILTER e2e_desktop_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
   list(APPEND e2e_desktop_env "QT_QPA_PLATFORM=xcb")
   set_tests_properties(e2e_desktop_xvfb PROPERTIES ENVIRONMENT "${e2e_desktop_env}" TIMEOUT 300 COST 40)
+  # d20: an element dragged between two Multi View panes, on its own display.
+  add_test(NAME e2e_desktop_element_drag_xvfb
+           COMMAND ${ZUNDS_E2E_XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:e2e_desktop_tests>
+                   --gtest_filter=ElementDragBetweenCanvases.*)
+  set_tests_properties(e2e_desktop_element_drag_xvfb PROPERTIES ENVIRONMENT "${e2e_desktop_env}" TIMEOUT 300 COST 40)
+  # d20 end
 endif()

@@ -59,6 +59,9 @@
             unique(into, m[1]);
     }
 
+    /* A swatch class (bgc-12, tc-12, ...) names the global swatch it colours with. */
+    var SWATCH_CLASS = /^(bgc-|tc-|btn-c-|wire-btn-c-|ltc-|icon-)(-?\d{1,4})$/;
+
     /* What a copy of these elements depends on, as the native side expects it. */
     function copyPayload(elements) {
         var payload = { items: [], classes: [], assets: [], colours: [], interactions: [], widgets: [],
@@ -71,6 +74,9 @@
                 Array.prototype.forEach.call(node.classList || [], function (name) {
                     if (runtimeClassNames.indexOf(name) < 0)
                         unique(payload.classes, name);
+                    var swatchClass = SWATCH_CLASS.exec(name);
+                    if (swatchClass)
+                        unique(payload.colours, swatchClass[2]);
                 });
                 ['src', 'poster', 'data-src', 'href'].forEach(function (name) {
                     var value = node.getAttribute && node.getAttribute(name);
@@ -249,6 +255,16 @@
                         node.classList.remove(c.old);
                         node.classList.add(c.new);
                     }
+                });
+                // A swatch that arrived under a new id keeps colouring its elements.
+                Array.prototype.slice.call(node.classList).forEach(function (name) {
+                    var swatchClass = SWATCH_CLASS.exec(name);
+                    colours.forEach(function (c) {
+                        if (swatchClass && swatchClass[2] === String(c.old) && /^-?\d+$/.test(String(c.new))) {
+                            node.classList.remove(name);
+                            node.classList.add(swatchClass[1] + String(c.new));
+                        }
+                    });
                 });
                 Array.prototype.slice.call(node.attributes).forEach(function (attribute) {
                     var value = attribute.value;

@@ -236,7 +236,14 @@ private:
     {
         ZundsDocument &doc = m_window.document();
         ScriptMessageDispatcher &d = doc.dispatcher();
-        d.setOperation(QStringLiteral("copyZundsObjectToPasteboard"), [this](const QVariant &copy, const MessageTarget &) {
+        d.setOperation(QStringLiteral("copyZundsObjectToPasteboard"), [this](const QVariant &copy, const MessageTarget &target) {
+            // The objects belong to the project whose canvas copied them; in
+            // Multi View Mode (an element dragged out of another pane) that
+            // need not be the active one, and the dictionary must name it.
+            ZundsDocument &document = m_window.document();
+            if (!target.projectID.isEmpty() && target.projectID != document.activeOpenProjectID() &&
+                document.project(target.projectID))
+                document.selectProjectWithID(target.projectID);
             m_clipboard->copyZundsObjectToPasteboard(copy.toMap().value(QStringLiteral("objects")).toMap());
         });
         d.setOperation(QStringLiteral("pasteDraggedWebElementIntoProjectWithID"),

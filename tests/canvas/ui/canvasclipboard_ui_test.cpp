@@ -163,3 +163,20 @@ TEST_F(CanvasClipboardRoad, TwoPicturesDroppedFromTheFileManagerAreAddedAndInser
     ASSERT_TRUE(state);
     EXPECT_EQ(state->projectEmbeddedAssetArray.size(), 2);
 }
+
+// Swatch classes (bgc-12, tc-3) name the swatches a copy depends on, and a
+// swatch that arrives under a new id takes its classes along.
+TEST_F(CanvasClipboardRoad, SwatchClassesTravelWithTheirSwatches)
+{
+    const QVariant colours = js(QStringLiteral(
+        "(function(){var e=document.getElementById('text'); e.classList.add('bgc-12','tc-3','bgc-x1');"
+        "return Zunds.clipboard.copyPayload([e]).colours.join(',');})()"));
+    EXPECT_EQ(colours.toString(), QStringLiteral("12,3"));
+
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('text'));"
+                      "addZundsObjsToLocalCopyArray('[Zunds Element]', '', '<p class=\"pasted bgc-12 tc-3\">P</p>', '',"
+                      " JSON.stringify({old: '12', new: '40'}), '')"));
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral(".pasted")) == 1; }));
+    EXPECT_EQ(count(QStringLiteral(".pasted.bgc-40.tc-3")), 1);
+    EXPECT_EQ(count(QStringLiteral(".pasted.bgc-12")), 0);
+}

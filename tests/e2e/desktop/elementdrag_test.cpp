@@ -2,9 +2,6 @@
 // Mode; the user drags an element out of the left canvas with the mouse and
 // lets go over the right one. After Ctrl+S the right project's file holds the
 // element with its class and its swatch; the left canvas still shows it.
-// Not run yet (DISABLED_): the drag starts from the left pane and the right
-// canvas accepts the drop, but the element does not arrive yet (the page
-// reports a script error after the drop); see the branch notes.
 #include "desktopsupport.h"
 #include "e2esupport.h"
 
@@ -111,7 +108,7 @@ protected:
     BuilderProcess builder;
 };
 
-TEST_F(ElementDragBetweenCanvases, DISABLED_AnElementDraggedOntoTheOtherCanvasArrivesWithItsClassAndSwatch)
+TEST_F(ElementDragBetweenCanvases, AnElementDraggedOntoTheOtherCanvasArrivesWithItsClassAndSwatch)
 {
     prepareDragPreferences();
     const QString folder = qEnvironmentVariable("HOME") + QStringLiteral("/Projects");
@@ -149,8 +146,13 @@ TEST_F(ElementDragBetweenCanvases, DISABLED_AnElementDraggedOntoTheOtherCanvasAr
         screen = grabScreen();
         return !screenAreaOf(screen, kCardColour).isEmpty() && !screenAreaOf(screen, kDropZoneColour).isEmpty();
     })) << "the two canvases are not side by side";
-    const QPoint card = screenPointOf(screen, kCardColour);
-    const QPoint dropZone = screenPointOf(screen, kDropZoneColour);
+    // Near the top of each canvas: the missing-assets list of the fixture's
+    // files may lie over their middles.
+    const QRect cardArea = screenAreaOf(screen, kCardColour);
+    const QRect dropArea = screenAreaOf(screen, kDropZoneColour);
+    const QPoint card = screenPointOf(screen, kCardColour, QRect(cardArea.left(), cardArea.top(), cardArea.width(), 60));
+    const QPoint dropZone =
+        screenPointOf(screen, kDropZoneColour, QRect(dropArea.left(), dropArea.top(), dropArea.width(), 60));
     ASSERT_FALSE(card.isNull());
     ASSERT_FALSE(dropZone.isNull());
     ASSERT_LT(card.x(), dropZone.x()) << "the source canvas is expected on the left";
