@@ -86,7 +86,7 @@ void ColourDocument::projectShown(const QString &projectID, bool loaded)
     // Its canvas has no swatch CSS until the first push for it, which for a
     // project loaded behind another tab comes when it is shown.
     if (loaded)
-        m_awaitingFirstPush.insert(projectID);
+        m_awaitingFirstPush.insert(projectID, m_regenerations + 1);
     if (projectID == m_host.activeProjectID())
         generateGlobalSwatchCSSVars(loaded);
     Q_EMIT swatchesChanged();
@@ -115,17 +115,19 @@ void ColourDocument::generateGlobalSwatchCSSVars(bool start)
     if (!state)
         return;
     const QString projectID = m_host.activeProjectID();
+    const quint64 regeneration = ++m_regenerations;
     m_pendingStart = start;
     if (start)
-        m_awaitingFirstPush.insert(projectID);
-    m_regenerator.start(state->swatchThumb, [this, projectID, start](const SwatchCSSList &list) {
+        m_awaitingFirstPush.insert(projectID, regeneration);
+    m_regenerator.start(state->swatchThumb, [this, projectID, start, regeneration](const SwatchCSSList &list) {
         m_css.insert(projectID, list);
         // Results of a project that is no longer active wait for its return.
         if (projectID != m_host.activeProjectID())
             return;
         refreshGlobalSwatchClasses();
         // A load's first push, even one that waited for the project's tab.
-        if (start || m_awaitingFirstPush.contains(projectID)) {
+        const auto awaiting = m_awaitingFirstPush.constFind(projectID);
+        if (start || (awaiting != m_awaitingFirstPush.cend() && regeneration >= *awaiting)) {
             m_awaitingFirstPush.remove(projectID);
             if (m_host.executeJS)
                 m_host.executeJS(QStringLiteral("SGSO(ST)"));

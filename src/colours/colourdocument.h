@@ -201,7 +201,11 @@ private:
     SwatchRegenerator m_regenerator;
     QString m_activeSwatchID;
     bool m_pendingStart = false;
-    QSet<QString> m_awaitingFirstPush; // loaded projects whose CSS has not been pushed yet
+    // Loaded projects whose CSS has not been pushed yet, with the first
+    // regeneration that counts as that push (one started before the load
+    // carries the old swatches).
+    QHash<QString, quint64> m_awaitingFirstPush;
+    quint64 m_regenerations = 0;
 };
 
 } // namespace zunds
