@@ -271,6 +271,46 @@ QSet<QString> ClassStore::namesWithRecords(const QSet<QString> &bareNames) const
     return out;
 }
 
+// Whether a selector's text after its leading "." names one class and no more
+// (".a .b", ".a>b" or ".a.b" do not).
+static bool isSingleClassSelectorName(QStringView bare)
+{
+    for (const QChar c : bare)
+        if (c.isSpace() || QStringView(u".>+~[]():,#*").contains(c))
+            return false;
+    return true;
+}
+
+QStringList ClassStore::unlistedClassNames() const
+{
+    QStringList out;
+    const ClassRecordList *all = const_cast<ClassStoreHost &>(m_host).classRecords();
+    if (!all)
+        return out;
+    const QStringList listedNames = classNames();
+    QSet<QString> seen(listedNames.cbegin(), listedNames.cend());
+    for (const ClassRecord &r : *all) {
+        if (r.opaque || !r.name.startsWith(QLatin1Char('.')))
+            continue;
+        // The class is the name before its first own state suffix; a record
+        // with any other colon (a compound selector) belongs to no one class.
+        QString dotted = r.name;
+        for (qsizetype colon = r.name.indexOf(QLatin1Char(':')); colon > 0;
+             colon = r.name.indexOf(QLatin1Char(':'), colon + 1)) {
+            if (isOwnRecordSuffix(QStringView(r.name).mid(colon))) {
+                dotted = r.name.left(colon);
+                break;
+            }
+        }
+        const QString bare = dotted.mid(1);
+        if (bare.isEmpty() || !isSingleClassSelectorName(bare) || seen.contains(bare))
+            continue;
+        seen.insert(bare);
+        out.append(bare);
+    }
+    return out;
+}
+
 bool ClassStore::hasClassRecords(const QString &bareName) const
 {
     return !namesWithRecords({bareName}).isEmpty();
@@ -404,7 +444,7 @@ void ClassStore::refreshUIAfterBulkClassEdit()
 int ClassStore::removeAllCustomClasses()
 {
     int removed = 0;
-    for (const QString &name : classNames())
+    for (const QString &name : classNames() + unlistedClassNames())
         removed += bulkDeleteClass(name) ? 1 : 0;
     refreshUIAfterBulkClassEdit();
     return removed;

@@ -86,6 +86,9 @@ public:
     // Index of the record with this name at this breakpoint, -1 when none.
     qsizetype indexOf(const QString &name, int breakpoint) const;
     QStringList classNames() const;
+    // Classes that have rules of their own (often only states, like
+    // ".x:hover") but no name-list entry, without dots, in record order.
+    QStringList unlistedClassNames() const;
     QStringList lockedClasses() const;
     bool isLocked(const QString &bareName) const;
     QList<ClassDescription> descriptions() const;

@@ -19,6 +19,9 @@ public:
 
     // The active project's class names, without dots. Stand-in: none.
     virtual QStringList classNames() const { return {}; }
+    // Classes with rules but no name-list entry (state-only classes), without
+    // dots. Stand-in: none.
+    virtual QStringList unlistedClassNames() const { return {}; }
     // Deletes one class everywhere, without an undo step or canvas push. Stand-in: nothing.
     virtual void bulkDeleteClass(const QString &name) { Q_UNUSED(name); }
     // Pushes every breakpoint and refreshes the class views after a batch. Stand-in: nothing.

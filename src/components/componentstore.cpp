@@ -99,10 +99,7 @@ QUrl searchAddress(const QString &storeHost, const QString &storeID)
     QUrl url(storeHost, QUrl::StrictMode);
     if (!isFetchableAddress(url) || storeID.isEmpty())
         return {};
-    QString path = url.path();
-    while (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    url.setPath(path + QStringLiteral("/wp-json/wp/v2/product"));
+    url = StoreSearch::productsAddress(std::move(url));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("categories"), QString::number(StoreSearch::Components));
     // Encoded here, so "&", "#", "+" and "%" stay part of the id.

@@ -101,10 +101,7 @@ QUrl StoreSearch::searchAddress(const QString &host, int kind, const QString &te
     QUrl url(host);
     if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
         return {};
-    QString path = url.path();
-    while (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    url.setPath(path + QStringLiteral("/wp-json/wp/v2/product"));
+    url = productsAddress(std::move(url));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("categories"), QString::number(kind));
     if (text == QLatin1String("@store") || text.compare(url.host(), Qt::CaseInsensitive) == 0) {
@@ -118,6 +115,16 @@ QUrl StoreSearch::searchAddress(const QString &host, int kind, const QString &te
     }
     url.setQuery(query);
     return url;
+}
+
+QUrl StoreSearch::productsAddress(QUrl host)
+{
+    QString path = host.path();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    host.setPath(path + QStringLiteral("/wp-json/wp/v2/product"));
+    host.setQuery(QString());
+    return host;
 }
 
 QVariantList StoreSearch::parseProducts(const QByteArray &reply, int kind, QString *error)

@@ -36,6 +36,9 @@ public:
     // The address searched for a kind and text; invalid when the host is not
     // an https address.
     static QUrl searchAddress(const QString &host, int kind, const QString &text);
+    // The store's product list under a checked host address: its path, less
+    // trailing slashes, followed by the products endpoint; no query.
+    static QUrl productsAddress(QUrl host);
     // The product records of a reply (the store's posts), or an error text
     // when the reply is not a JSON array.
     static QVariantList parseProducts(const QByteArray &reply, int kind, QString *error);

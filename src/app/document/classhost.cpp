@@ -178,6 +178,10 @@ public:
     }
 
     QStringList classNames() const override { return m_store ? m_store->classNames() : QStringList{}; }
+    QStringList unlistedClassNames() const override
+    {
+        return m_store ? m_store->unlistedClassNames() : QStringList{};
+    }
     void bulkDeleteClass(const QString &name) override
     {
         if (m_store)

@@ -88,7 +88,8 @@ void mainAppWindow::setUpMenus()
         return projectID.isEmpty() ? nullptr : m_tabs->projectState(projectID);
     };
     purgeHost.setProjectStateUnsaved = [document] { document->setProjectStateUnsaved(); };
-    purgeHost.classNamesArray = [] { return classSystemHooks().classNames(); };
+    // State-only classes have no name-list entry but are custom classes too.
+    purgeHost.classNamesArray = [] { return classSystemHooks().classNames() + classSystemHooks().unlistedClassNames(); };
     purgeHost.bulkDeleteClass = [](const QString &name) { classSystemHooks().bulkDeleteClass(name); };
     purgeHost.refreshUIAfterBulkClassEdit = [] { classSystemHooks().refreshUIAfterBulkClassEdit(); };
     MainMenuHandlers handlers;
