@@ -3,6 +3,7 @@
 // counts without live data, and its refill when the loader reports the end.
 #include "../../canvas/ui/canvastestsupport.h"
 
+#include "app/tabs/projecttabs.h"
 #include "app/tabs/ui/apptabbar.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasviews.h"
@@ -106,6 +107,16 @@ TEST(WordpressDataRoad, TheButtonFollowsTheProjectsCmsAndOpensThePopover)
     NeighbourHook<CmsHooks>::install(nullptr);
     controls->toggleWordpressDataPopover();
     EXPECT_FALSE(popover->isVisible());
+
+    // The project's CMS setting changes: the button follows.
+    ProjectState *state = window.projectTabs().projectState(window.document().activeOpenProjectID());
+    ASSERT_NE(state, nullptr);
+    state->projectCMS = QStringLiteral("static");
+    Q_EMIT CmsEvents::instance().projectCmsChanged();
+    EXPECT_TRUE(button->isHidden());
+    state->projectCMS = QStringLiteral("wordpress");
+    Q_EMIT CmsEvents::instance().projectCmsChanged();
+    EXPECT_FALSE(button->isHidden());
 
     // A static project in the next tab: no button, the plain group.
     ASSERT_TRUE(openAndWait(window, writeWordpressRoadProject(dir, "static.zund", "WPROAD02", "static")));
