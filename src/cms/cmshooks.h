@@ -2,6 +2,7 @@
 
 #include "model/neighbourhook.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -16,8 +17,44 @@ class CmsHooks
 {
 public:
     virtual ~CmsHooks() = default;
+
+    // --- Live WordPress data for the preview (kept by the live-data loader) ---
+    // Post groups, each {name, array}: "master-post" holds the ordinary
+    // posts, every other group one custom post type. Stand-in: none loaded.
+    virtual QVariantList wordpressPostGroups() const { return {}; }
+    // The custom field names found on the site. Stand-in: none loaded.
+    virtual QVariantList wordpressCustomFields() const { return {}; }
+    // The site's pages, each with its `title`. Stand-in: none loaded.
+    virtual QVariantList wordpressPages() const { return {}; }
+    // The site's widget zones. Stand-in: none loaded.
+    virtual QVariantList wordpressWidgetZones() const { return {}; }
+    // The site's top-level menu items. Stand-in: none loaded.
+    virtual QVariantList wordpressMenuItems() const { return {}; }
+    // The live site dictionary (name, description, url, ...). Stand-in: empty.
+    virtual QVariantMap wordpressLiveSiteData() const { return {}; }
 };
 
-inline CmsHooks &cmsHooks() { return NeighbourHook<CmsHooks>::get(); }
+inline CmsHooks &cmsHooks()
+{
+    return NeighbourHook<CmsHooks>::get();
+}
+
+// Events CMS output reports to whoever shows its state (the document window
+// listens). One program-wide object, so it survives an implementation of
+// CmsHooks being installed or replaced.
+class CmsEvents : public QObject
+{
+    Q_OBJECT
+public:
+    static CmsEvents &instance();
+
+Q_SIGNALS:
+    // Loading the live WordPress data ended (with or without data): the
+    // WordPress data popover fills and sizes itself again.
+    void wordpressDataLoadingEnded();
+    // The project's CMS setting (`projectCMS`) was changed by the user: the
+    // WordPress data button shows or hides.
+    void projectCmsChanged();
+};
 
 } // namespace zunds

@@ -78,6 +78,10 @@ public:
     // takes it over.
     virtual void removeInstalledProductLog(const QString &path);
     // t34b end
+    // w23: opens the component builder (made on first use) and selects the
+    // component with that id in it. Stand-in: logs the id (no builder yet).
+    virtual void openFeskBuilder(const QString &feskID);
+    // end w23
 };
 
 // The record of an installed component, or an empty map.

@@ -37,6 +37,13 @@ void ComponentHooks::installCoreCustomFesks()
 {
 }
 
+// w23
+void ComponentHooks::openFeskBuilder(const QString &feskID)
+{
+    qCInfo(lcComponentStandIn).noquote() << "No component builder for" << feskID;
+}
+// end w23
+
 QVariantMap installedFeskRecord(const QVariantList &records, const QString &feskID)
 {
     for (const QVariant &record : records) {

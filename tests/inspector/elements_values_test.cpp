@@ -263,6 +263,14 @@ TEST(ElementsValues, SmallValueRules)
     EXPECT_EQ(cmsBlockCall(QStringLiteral("pulse-block_2")).script(), QStringLiteral("WOIOB(\"pulse-block_2\");"));
     for (const char *bad : {"", "a b", "x');alert(1);//", "../x", "ä"})
         EXPECT_FALSE(cmsBlockCall(QString::fromUtf8(bad)).isValid()) << bad;
+    // Post loops: the type comes from the item's loopType, the rest from its identifier.
+    const QVariantMap loopItem = {{QStringLiteral("loopType"), QStringLiteral("product")},
+                                  {QStringLiteral("identifier"), QStringLiteral("date")}};
+    EXPECT_EQ(wordpressPostLoopCall(QStringLiteral("setWordpressPostLoopType"), loopItem).script(),
+              QStringLiteral("setWordpressPostLoopType(\"product\");"));
+    EXPECT_EQ(wordpressPostLoopCall(QStringLiteral("setWordpressPostLoopOrderBy"), loopItem).script(),
+              QStringLiteral("setWordpressPostLoopOrderBy(\"date\");"));
+    EXPECT_FALSE(wordpressPostLoopCall(QStringLiteral("setWordpressPostLoopColour"), loopItem).isValid());
     EXPECT_EQ(iconFrameValue(QStringLiteral("none")), QString());
     EXPECT_EQ(iconFrameValue(QStringLiteral("icon-round")), QStringLiteral("icon-round"));
 

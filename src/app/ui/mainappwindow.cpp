@@ -34,6 +34,7 @@
 #include "app/ui/wirelayers.h"
 #include "app/ui/wireclassmanager.h"
 #include "app/ui/wiremailservers.h" // p23
+#include "app/ui/wirewordpressdata.h" // w23
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -135,6 +136,9 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     // t34: the navigator's pages clipboard
     wirePagesClipboard(*this);
     wireWebPageImport(*this);
+    // w23: the WordPress data button and popover
+    wireWordpressData(*this);
+    // end w23
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

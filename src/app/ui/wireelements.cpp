@@ -59,6 +59,26 @@ void wireContextMenuActions(ZundsDocument &document)
     // end p22
 }
 
+// w23: the document window's WordPress post-loop setters. The post-loop
+// pop-ups call them with their chosen item: a menu item (QAction) carrying
+// `loopType` / `identifier`, or those values as a map.
+void wirePostLoopSetters(ZundsDocument &document)
+{
+    QPointer<ZundsDocument> doc(&document);
+    for (const QString &setter : wordpressPostLoopSetters()) {
+        document.dispatcher().setOperation(setter, [doc, setter](const QVariant &argument, const MessageTarget &) {
+            QVariantMap item = argument.toMap();
+            if (auto *object = argument.value<QObject *>())
+                for (const char *key : {"loopType", "identifier"})
+                    item.insert(QString::fromLatin1(key), object->property(key));
+            const EditorCall call = wordpressPostLoopCall(setter, item);
+            if (doc && call.isValid())
+                doc->executeJS(call.script());
+        });
+    }
+}
+// end w23
+
 } // namespace
 
 void wireElementPanels(mainAppWindow &window, sidebar &bar)
@@ -103,6 +123,7 @@ void wireElementPanels(mainAppWindow &window, sidebar &bar)
     QPointer<ZundsDocument> doc(&document);
     SvgIconPanel::prompter() = [doc]() -> Prompter * { return doc ? doc->prompter() : nullptr; };
     wireContextMenuActions(document);
+    wirePostLoopSetters(document); // w23
 }
 
 } // namespace zunds

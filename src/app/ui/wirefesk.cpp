@@ -193,8 +193,9 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
         });
     if (auto *edit = bar.findChild<QToolButton *>(QStringLiteral("editFeskBtn")))
         QObject::connect(edit, &QToolButton::clicked, &bar, [barPtr] {
+            // w23: the component builder, on the selected component.
             if (barPtr && barPtr->model().kind() == kCustomFesk)
-                qCInfo(lcInspector).noquote() << "No component builder for" << currentFeskSelection().targetID;
+                componentHooks().openFeskBuilder(currentFeskSelection().targetID);
         });
 
     ScriptMessageDispatcher &dispatcher = document.dispatcher();

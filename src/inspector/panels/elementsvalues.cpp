@@ -347,4 +347,24 @@ QString cmsClassForTag(int tag)
     return QStringLiteral("cushycms");
 }
 
+// w23
+const QStringList &wordpressPostLoopSetters()
+{
+    static const QStringList setters = {QStringLiteral("setWordpressPostLoopType"),
+                                        QStringLiteral("setWordpressPostLoopAuthor"),
+                                        QStringLiteral("setWordpressPostLoopOrderBy"),
+                                        QStringLiteral("setWordpressPostLoopOrder")};
+    return setters;
+}
+
+EditorCall wordpressPostLoopCall(const QString &setter, const QVariantMap &item)
+{
+    if (!wordpressPostLoopSetters().contains(setter))
+        return EditorCall(QString());
+    const QString key =
+        setter == QLatin1String("setWordpressPostLoopType") ? QStringLiteral("loopType") : QStringLiteral("identifier");
+    return EditorCall(setter).text(item.value(key).toString());
+}
+// end w23
+
 } // namespace zunds

@@ -23,6 +23,7 @@
 #include "inspectorsite.h"
 #include "support/scriptedprompter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -202,6 +203,15 @@ TEST_F(ElementsRoad, PanelSettersRoundTripThroughThePage)
              panel->findChild<QCheckBox *>(QStringLiteral("linkIconCheck"))->click();
          },
          "document.querySelector('#more > i.zunds-element-icon') !== null"},
+        {"card", "Card",
+         [](ElementsRoad &t) {
+             // The post-loop pop-ups hand their chosen menu item to the window's setter.
+             QAction item(QStringLiteral("Products"));
+             item.setProperty("loopType", QStringLiteral("product"));
+             t.window.document().dispatcher().call(QStringLiteral("setWordpressPostLoopType"),
+                                                   QVariant::fromValue<QObject *>(&item), MessageTarget());
+         },
+         "document.getElementById('card').getAttribute('data-wp-loop-type') === 'product'"},
     };
     int steps = 0;
     for (const Row &row : rows) {

@@ -20,6 +20,7 @@
 #include "model/archive/keyedarchive.h"
 #include "model/project/projectload.h"
 #include "model/text/scriptliteral.h"
+#include "platform/preferences.h"
 #include "support/scriptedprompter.h"
 #include "inspectorsite.h"
 
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -100,6 +102,8 @@ struct FeskRoadHooks : ComponentHooks
         searched << storeID;
         done(answer);
     }
+    QStringList builderOpened;
+    void openFeskBuilder(const QString &feskID) override { builderOpened << feskID; }
 };
 
 QString writeFeskSite(const QTemporaryDir &dir)
@@ -238,6 +242,18 @@ TEST_F(FeskRoad, AnInstalledComponentBuildsItsControlsAndItsScriptAnswers)
     ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
     const QString markup = unescapeScriptLiteral(saved.zundData);
     EXPECT_TRUE(markup.contains(QStringLiteral("show-extra=\"1\""))) << markup.toStdString();
+}
+
+TEST_F(FeskRoad, InDevModeTheEditButtonOpensTheBuilderOnTheComponent)
+{
+    Preferences().setBool(QStringLiteral("enableDevMode"), true);
+    ASSERT_TRUE(select("gal"));
+    auto *edit = bar->findChild<QToolButton *>(QStringLiteral("editFeskBtn"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return edit->isVisibleTo(bar); }));
+    edit->click();
+    EXPECT_EQ(hooks->builderOpened, QStringList{QStringLiteral("gallery-2")});
+    Preferences().setBool(QStringLiteral("enableDevMode"), false);
 }
 
 TEST_F(FeskRoad, AMissingComponentShowsTheStoresAnswer)

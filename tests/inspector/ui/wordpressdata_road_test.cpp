@@ -1,0 +1,126 @@
+// The WordPress data button and popover on the real window: shown only for a
+// WordPress project (the toolbar group widens by it), the popover's zero
+// counts without live data, and its refill when the loader reports the end.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/tabs/projecttabs.h"
+#include "app/tabs/ui/apptabbar.h"
+#include "app/ui/mainappwindow.h"
+#include "app/ui/wirecanvasviews.h"
+#include "app/ui/wirewordpressdata.h"
+#include "cms/cmshooks.h"
+#include "cms/wordpress/ui/wordpressdatapopover.h"
+#include "inspectorsite.h"
+#include "support/scriptedprompter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+struct WordpressRoadHooks : CmsHooks
+{
+    QVariantList wordpressPostGroups() const override
+    {
+        const QVariantList three = {QVariantMap{}, QVariantMap{}, QVariantMap{}};
+        return {QVariantMap{{QStringLiteral("name"), QStringLiteral("master-post")},
+                            {QStringLiteral("array"), three}},
+                QVariantMap{{QStringLiteral("name"), QStringLiteral("product")},
+                            {QStringLiteral("array"), three}}};
+    }
+    QVariantList wordpressMenuItems() const override { return {QVariantMap{}}; }
+    QVariantMap wordpressLiveSiteData() const override
+    {
+        return {{QStringLiteral("name"), QStringLiteral("Shop")}};
+    }
+};
+
+QString writeWordpressRoadProject(const QTemporaryDir &dir, const char *file, const char *id, const char *cms)
+{
+    ProjectState state;
+    state.projectID = QString::fromLatin1(id);
+    state.projectCMS = QString::fromLatin1(cms);
+    state.siteWebAddress = QStringLiteral("https://shop.example.com/");
+    state.zundData =
+        QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                       "<div class=\"container\"><p>x</p></div></section></div>");
+    return writeInspectorProject(dir, QString::fromLatin1(file), state);
+}
+
+} // namespace
+
+TEST(WordpressDataRoad, TheButtonFollowsTheProjectsCmsAndOpensThePopover)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter,
+                                  writeWordpressRoadProject(dir, "wp.zund", "WPROAD01", "wordpress")),
+              nullptr);
+    WordpressDataControls *controls = wordpressDataControls(window);
+    ASSERT_NE(controls, nullptr);
+    QPushButton *button = window.findChild<QPushButton *>(QStringLiteral("wordpressDataBtn"));
+    ASSERT_EQ(button, controls->wordpressDataBtn);
+    CanvasViewWidgets *widgets = canvasViewWidgets(window);
+    QWidget *row = window.tabBar()->parentWidget();
+    ASSERT_TRUE(waitUntil([&] { return button->isVisible(); }));
+    // The group takes the button's width and 12 more, and ends 8 before the edge.
+    EXPECT_EQ(widgets->rightToolbarControlContainer->width(), 332 + button->width() + 12);
+    EXPECT_EQ(widgets->rightToolbarControlContainer->geometry().right() + 1, row->width() - 8);
+
+    // Without live data: zero counts, crosses, 70 high and as wide as its view.
+    button->click();
+    WordpressDataPopover *popover = controls->wordpressDataPopover;
+    ASSERT_NE(popover, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return popover->isVisible(); }));
+    EXPECT_EQ(popover->height(), 70);
+    EXPECT_EQ(popover->width(), popover->wordpressDataPopoverView()->width());
+    const auto text = [&](const char *name) { return popover->label(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(text("worpressSimulationInfoLabel"),
+              QStringLiteral("Simulation content from shop.example.com."));
+    EXPECT_EQ(text("worpressPostsLoadedLabel"), QStringLiteral("Posts: 0"));
+    EXPECT_EQ(text("worpressCustomPostsLoadedLabel"), QStringLiteral("Custom Posts: 0"));
+    EXPECT_EQ(text("worpressCustomFieldsLoadedLabel"), QStringLiteral("Custom Fields: 0"));
+    EXPECT_EQ(text("worpressPagesLoadedLabel"), QStringLiteral("Pages: 0"));
+    EXPECT_EQ(text("worpressWidgetDataLoadedLabel"), QStringLiteral("Widget Zones: 0"));
+    EXPECT_EQ(text("worpressMenuDataLoadedLabel"), QStringLiteral("Menu Items: 0"));
+    for (const char *icon : {"wordpressCustomPostLoadedIcon", "wordpressCustomFieldLoadedIcon",
+                             "wordpressWidgetDataLoadedIcon", "wordpressMenuDataLoadedIcon"})
+        EXPECT_EQ(popover->iconName(QString::fromLatin1(icon)), QStringLiteral("cross-icon")) << icon;
+
+    // The loader ends with data: the open popover refills and grows.
+    NeighbourHook<CmsHooks>::install(std::make_shared<WordpressRoadHooks>());
+    Q_EMIT CmsEvents::instance().wordpressDataLoadingEnded();
+    EXPECT_EQ(popover->height(), 290);
+    EXPECT_EQ(text("worpressPostsLoadedLabel"), QStringLiteral("Posts: 3"));
+    EXPECT_EQ(text("worpressCustomPostsLoadedLabel"), QStringLiteral("Custom Posts: 3"));
+    EXPECT_EQ(popover->iconName(QStringLiteral("wordpressCustomPostLoadedIcon")),
+              QStringLiteral("tick-icon"));
+    EXPECT_EQ(popover->iconName(QStringLiteral("wordpressMenuDataLoadedIcon")), QStringLiteral("tick-icon"));
+    EXPECT_EQ(popover->iconName(QStringLiteral("wordpressWidgetDataLoadedIcon")),
+              QStringLiteral("cross-icon"));
+    NeighbourHook<CmsHooks>::install(nullptr);
+    controls->toggleWordpressDataPopover();
+    EXPECT_FALSE(popover->isVisible());
+
+    // The project's CMS setting changes: the button follows.
+    ProjectState *state = window.projectTabs().projectState(window.document().activeOpenProjectID());
+    ASSERT_NE(state, nullptr);
+    state->projectCMS = QStringLiteral("static");
+    Q_EMIT CmsEvents::instance().projectCmsChanged();
+    EXPECT_TRUE(button->isHidden());
+    state->projectCMS = QStringLiteral("wordpress");
+    Q_EMIT CmsEvents::instance().projectCmsChanged();
+    EXPECT_FALSE(button->isHidden());
+
+    // A static project in the next tab: no button, the plain group.
+    ASSERT_TRUE(openAndWait(window, writeWordpressRoadProject(dir, "static.zund", "WPROAD02", "static")));
+    ASSERT_TRUE(waitUntil([&] { return button->isHidden(); }));
+    EXPECT_EQ(widgets->rightToolbarControlContainer->width(), 332);
+    EXPECT_EQ(widgets->rightToolbarControlContainer->geometry().right() + 1, row->width() - 8);
+}
