@@ -303,7 +303,9 @@ QStringList ClassStore::unlistedClassNames() const
             }
         }
         const QString bare = dotted.mid(1);
-        if (bare.isEmpty() || !isSingleClassSelectorName(bare) || seen.contains(bare))
+        // A name that reads as an element ("menu", "b") cannot be reached as a class.
+        if (bare.isEmpty() || !isSingleClassSelectorName(bare) || seen.contains(bare) ||
+            checkIfClassNeedsDot(bare) != dotted)
             continue;
         seen.insert(bare);
         out.append(bare);
