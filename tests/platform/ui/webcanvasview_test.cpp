@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -181,6 +182,21 @@ TEST(CanvasThinFrame, LiesOnTheEdgesAboveTheContentAndLetsTheMouseThrough)
     for (QWidget *edge : edges)
         covered += edge->geometry();
     EXPECT_EQ(covered, QRegion(canvas.rect()) - QRegion(canvas.rect().adjusted(1, 1, -1, -1)));
+
+    // Drawn over the page: black at alpha 0.1 over white on the edge only.
+    ControlTheme::instance().setAppDarkMode(false);
+    bool loaded = false;
+    QObject::connect(&canvas, &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
+    canvas.setHtml(QStringLiteral("<html><body style='margin:0;background:#fff'></body></html>"));
+    ASSERT_TRUE(test::waitUntil([&] { return loaded; }));
+    QImage picture;
+    EXPECT_TRUE(test::waitUntil([&] {
+        picture = canvas.grab().toImage();
+        return qRed(picture.pixel(150, 100)) == 255;
+    }));
+    for (const QPoint &at : {QPoint(0, 0), QPoint(150, 0), QPoint(299, 100), QPoint(150, 199)})
+        EXPECT_NEAR(qRed(picture.pixel(at)), 230, 2) << at.x() << "," << at.y();
+    EXPECT_EQ(qRed(picture.pixel(1, 1)), 255);
 
     // Content added later (the engine's drawing surface among it) stays
     // under the frame, and the mouse passes the frame to it.
