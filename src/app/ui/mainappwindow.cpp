@@ -193,6 +193,10 @@ WebCanvasView *mainAppWindow::createNewWebViewCanvas(const QString &projectID)
     connect(view, &QWebEngineView::loadFinished, this,
             [document, view](bool) { document->canvasDidFinishLoad(view, view->isLoading()); });
     m_canvasContainer->addWidget(view);
+    // c20: the canvas's thin frame and its code-page companion below it.
+    view->showCanvasFrame();
+    view->createCodePageWebView();
+    // c20 end
     view->loadEditorPage();
     return view;
 }

@@ -1,8 +1,11 @@
 #include "platform/ui/webcanvasview.h"
 
 #include "canvas/undo/undopayloads.h"
+#include "code/ui/codepageviewhooks.h"
 #include "model/text/jsliteral.h"
 #include "platform/supportpaths.h"
+#include "platform/ui/canvascompanion.h"
+#include "platform/ui/canvasframe.h"
 #include "platform/ui/canvaspage.h"
 #include "platform/ui/scriptmessagebridge.h"
 
@@ -76,6 +79,9 @@ WebCanvasView::WebCanvasView(QWidget *parent)
 
 WebCanvasView::~WebCanvasView()
 {
+    // The companion lives in the parent: it goes before the canvas does.
+    delete m_codePage;
+    m_codePage = nullptr;
     delete m_dragData;
     if (m_inspector) {
         m_page->setDevToolsPage(nullptr);
@@ -169,6 +175,32 @@ void WebCanvasView::setScrollElasticity(bool enabled)
 {
     // The engine has no elastic overscroll on this platform; nothing to switch.
     qCDebug(lcWebCanvas) << "Scroll elasticity" << enabled << "is not available here";
+}
+
+void WebCanvasView::createCodePageWebView()
+{
+    if (m_codePage)
+        return;
+    std::unique_ptr<QWidget> view = codePageViewHooks().createCodePageWebView();
+    if (!view)
+        return;
+    m_codePage = new CanvasCompanion(this, std::move(view));
+}
+
+QWidget *WebCanvasView::codePageWebView() const
+{
+    return m_codePage ? m_codePage->companion() : nullptr;
+}
+
+void WebCanvasView::showCanvasFrame()
+{
+    if (!m_frame)
+        m_frame = new CanvasFrame(this);
+}
+
+QColor WebCanvasView::canvasFrameColour() const
+{
+    return m_frame ? m_frame->colour() : QColor();
 }
 
 namespace {

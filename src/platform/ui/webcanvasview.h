@@ -3,12 +3,15 @@
 #include "canvas/scriptview.h"
 #include "model/webinspector.h"
 
+#include <QColor>
 #include <QMimeData>
 #include <QPointer>
 #include <QWebEngineView>
 
 namespace zunds {
 
+class CanvasCompanion;
+class CanvasFrame;
 class CanvasPage;
 class ScriptMessageBridge;
 class WebCanvasView;
@@ -68,6 +71,18 @@ public:
     bool inspectorIsAttached() const override { return false; }
     void setScrollElasticity(bool enabled) override;
 
+    // The companion code-page view, made once from the code-page hooks (none
+    // while they make none): hidden, right below this canvas in its parent
+    // with the same frame, and deleted with the canvas.
+    void createCodePageWebView();
+    QWidget *codePageWebView() const;
+
+    // The design canvas's thin frame along its edges (other editor pages
+    // show none); it follows the program's appearance.
+    void showCanvasFrame();
+    // The frame's colour now; invalid while no frame shows.
+    QColor canvasFrameColour() const;
+
     static void setClipboardDelegate(WebCanvasClipboardDelegate *delegate);
     static WebCanvasClipboardDelegate *clipboardDelegate();
 
@@ -92,6 +107,8 @@ private:
     CanvasPage *m_page = nullptr;
     ScriptMessageBridge *m_bridge = nullptr;
     QPointer<QWebEngineView> m_inspector;
+    CanvasCompanion *m_codePage = nullptr;
+    CanvasFrame *m_frame = nullptr;
     QString m_projectID;
     bool m_loading = false;
     bool m_dragAccepted = false;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/neighbourhook.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace zunds {
+
+// What the canvas asks of code pages at the widget level (the plain-value
+// calls are in CodePageHooks). Each call's default body is the stand-in,
+// used until code pages installs its implementation.
+class CodePageViewHooks
+{
+public:
+    virtual ~CodePageViewHooks() = default;
+
+    // A new code-page view for one canvas, loading the code-page editor page.
+    // The canvas owns it, keeps it hidden right below itself with its own
+    // frame, and deletes it with itself. Stand-in: there are no code pages
+    // yet, so no view is made and the canvas goes without one.
+    virtual std::unique_ptr<QWidget> createCodePageWebView() { return nullptr; }
+};
+
+inline CodePageViewHooks &codePageViewHooks()
+{
+    return NeighbourHook<CodePageViewHooks>::get();
+}
+
+} // namespace zunds
