@@ -297,8 +297,9 @@ TEST_F(FeskRoad, ThePageHandlesEveryCallThePanelSends)
 {
     for (const char *name : {"SCBAV", "getAvailableObjIDArray", "TCBIA", "USI"}) {
         EXPECT_EQ(js(QStringLiteral("typeof window['%1']").arg(QLatin1String(name))), QStringLiteral("function")) << name;
-        if (QLatin1String(name) != QLatin1String("USI"))
+        if (QLatin1String(name) != QLatin1String("USI")) {
             EXPECT_TRUE(EditorCall::functionNames().contains(QLatin1String(name))) << name;
+        }
     }
     ASSERT_TRUE(select("gal"));
     // The page stores no event handler and no name that is not an attribute.
