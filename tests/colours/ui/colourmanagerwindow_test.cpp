@@ -160,6 +160,35 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     EXPECT_TRUE(manager->isEditSidebarOpen());
     EXPECT_EQ(model.selection(), QList<int>{model.gridIndexOf(id)});
 
+    // A tile dragged over another in selection mode is held there: the grid
+    // takes that drop (a drag asks again only when the pointer moves), but
+    // let go before the timed reorder it changes nothing; after it, the drop
+    // is taken and the new order stands.
+    {
+        appAssetCollectionView *grid = manager->grid();
+        const int from = model.gridIndexOf(id);
+        const int to = from - 1;
+        ASSERT_GT(to, 0);
+        const QString beside = state->swatchThumb.at(to)->swatchID();
+        grid->selectRows({from});
+        model.gridSelected({from});
+        std::unique_ptr<QMimeData> drag(manager->gridModel()->mimeData({manager->gridModel()->index(from)}));
+        ASSERT_TRUE(drag);
+        model.dragStarted({from});
+        EXPECT_EQ(grid->validateDrop(drag.get(), to, QPoint()), Qt::MoveAction);
+        EXPECT_FALSE(grid->acceptDrop(drag.get(), to));
+        EXPECT_EQ(model.gridIndexOf(id), from);
+        EXPECT_FALSE(model.manageMode());
+        EXPECT_EQ(grid->validateDrop(drag.get(), to, QPoint()), Qt::MoveAction);
+        model.checkForDragReorder(to);
+        EXPECT_TRUE(model.manageMode());
+        EXPECT_TRUE(grid->acceptDrop(drag.get(), to));
+        EXPECT_EQ(state->swatchThumb.at(to)->swatchID(), id);
+        EXPECT_EQ(state->swatchThumb.at(from)->swatchID(), beside);
+        model.dragEnded();
+        model.toggleManageMode(false);
+    }
+
     // The set table: "All" offers only the export; other sets the rest too.
     std::unique_ptr<QMenu> allMenu(manager->menuForSetRow(0));
     ASSERT_TRUE(allMenu);
