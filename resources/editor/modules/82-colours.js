@@ -168,6 +168,7 @@
      * would have written. */
     var pending = null; // {vars: {id: declaration}, rules: {id: rule}}
     var flushTimer = null;
+    var lastStepAt = 0;
     var liveIDs = {}; // id -> true while the swatch's colours stand on #app-cvs
     var textAccess = Object.getOwnPropertyDescriptor(Node.prototype, 'textContent');
     var htmlAccess = Object.getOwnPropertyDescriptor(Element.prototype, 'innerHTML');
@@ -205,6 +206,18 @@
         if (end < 0)
             return text;
         return text.slice(0, at) + replacement + text.slice(end + endMarker.length);
+    }
+
+    /* The texts follow 0.4 s after the last step. One timer serves a whole
+     * run of steps: each step only notes its time. */
+    function flushWhenPaused() {
+        flushTimer = null;
+        var waited = performance.now() - lastStepAt;
+        if (waited < 400) {
+            flushTimer = setTimeout(flushWhenPaused, 400 - waited);
+            return;
+        }
+        flushSwatchText();
     }
 
     function flushSwatchText() {
@@ -320,9 +333,9 @@
             flushSwatchText();
             return;
         }
-        if (flushTimer)
-            clearTimeout(flushTimer);
-        flushTimer = setTimeout(flushSwatchText, 400);
+        lastStepAt = performance.now();
+        if (!flushTimer)
+            flushTimer = setTimeout(flushWhenPaused, 400);
     };
 
     /* The swatch CSS of a freshly loaded project is in. */
