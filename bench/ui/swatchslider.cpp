@@ -91,8 +91,26 @@ void BM_BareExecuteJSOfTheSameSize(benchmark::State &state)
     });
 }
 
+// For reading the two above, not a goal: the bare calls carry the same text
+// every time, so the page compiles it once; slider steps carry new values,
+// and the page compiles each. Here each bare call's text is new as well.
+void BM_BareExecuteJSOfTheSameSizeNewText(benchmark::State &state)
+{
+    const int calls = std::max(1, g_stepCalls);
+    const QString filler =
+        QStringLiteral("var zundsBenchFiller = %1;")
+            .arg(QString(std::max<qsizetype>(1, g_stepBytes / calls - 26 - 10), QLatin1Char('1')));
+    static int serial = 0;
+    runSteps(state, [&] {
+        for (int i = 0; i < calls; ++i)
+            g_view->executeJS(filler + QStringLiteral("//%1").arg(++serial, 8, 10, QLatin1Char('0')));
+        roundTrip();
+    });
+}
+
 BENCHMARK(BM_LinkedSwatchSliderStep)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareExecuteJSOfTheSameSize)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareExecuteJSOfTheSameSizeNewText)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
