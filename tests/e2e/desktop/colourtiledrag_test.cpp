@@ -122,9 +122,9 @@ TEST_F(ColourTileDrag, AHeldTileReordersTheSwatchesAndADroppedTileColoursAnEleme
     const ScreenWindow documentWindow = windows.first();
     ASSERT_TRUE(xdotool({"windowfocus", "--sync", documentWindow.id}, &error)) << error.toStdString();
     ASSERT_TRUE(xdotool({"key", "--clearmodifiers", "ctrl+alt+3"}, &error)) << error.toStdString();
-    // With no window manager on the display the manager opens over the
-    // document window: the user moves it below the canvas.
-    // The manager is the large window that was not there before.
+    // The manager is the large window that was not there before. With no
+    // window manager on the display it opens over the document window: the
+    // user moves it below the canvas.
     QStringList before;
     for (const ScreenWindow &window : windows)
         before << window.id;
