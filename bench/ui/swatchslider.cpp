@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 using namespace zunds;
 
@@ -123,6 +124,11 @@ int main(int argc, char **argv)
     WebCanvasView view;
     view.resize(1200, 800);
     bench::loadEditorPage(view);
+    // Without the page's colour functions every step would only throw.
+    if (!bench::waitForPage(view, QStringLiteral("typeof updateSwatchCSSEntry === 'function'"))) {
+        fprintf(stderr, "The editor page has no colour functions: build zunds_resources first.\n");
+        return 1;
+    }
     // A project of 60 swatches, swatch 12 among them.
     ProjectState project;
     project.swatchThumb = {makeDefaultSwatch()};
