@@ -3,6 +3,9 @@
 // so the page has applied it) beside 1,000 bare steps of as many executeJS
 // calls carrying scripts of the same total size, each followed by the same
 // round trip. The goal: at most 1.5 times the bare calls.
+// Beside the wall time, each run reports the processor time per step that
+// the page's process and this process spent (page_cpu_us, app_cpu_us): on a
+// busy machine the wall times swing, those much less.
 //   build/bench/bench_swatchslider
 #include "webbench.h"
 
@@ -12,9 +15,13 @@
 #include "platform/ui/webcanvasview.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 using namespace zunds;
 
@@ -28,6 +35,32 @@ int g_scriptCalls = 0;
 qsizetype g_stepBytes = 0;
 int g_stepCalls = 0;
 
+// Processor time of every thread of a process so far, in microseconds.
+double processCpuMicros(qint64 pid)
+{
+    double ns = 0;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat"));
+        if (stat.open(QIODevice::ReadOnly))
+            ns += QString::fromLatin1(stat.readAll()).section(QLatin1Char(' '), 0, 0).toDouble();
+    }
+    return ns / 1000.0;
+}
+
+// Runs the timed loop and adds the two processes' processor time per step.
+template <typename Step> void runSteps(benchmark::State &state, Step step)
+{
+    const qint64 page = g_view->page()->renderProcessPid();
+    const qint64 app = QCoreApplication::applicationPid();
+    const double pageBefore = processCpuMicros(page), appBefore = processCpuMicros(app);
+    for (auto _ : state)
+        step();
+    const double steps = std::max<double>(1, double(state.iterations()));
+    state.counters["page_cpu_us"] = (processCpuMicros(page) - pageBefore) / steps;
+    state.counters["app_cpu_us"] = (processCpuMicros(app) - appBefore) / steps;
+}
+
 void roundTrip()
 {
     QEventLoop loop;
@@ -38,11 +71,11 @@ void roundTrip()
 void BM_LinkedSwatchSliderStep(benchmark::State &state)
 {
     int step = 0;
-    for (auto _ : state) {
+    runSteps(state, [&step] {
         const Colour c = Colour::rgb((step++ % 256) / 255.0, 0.4, 0.6);
         g_colours->recolourSwatch(QStringLiteral("12"), convertNSColorToHexString(c), convertNSColorToRGBAString(c));
         roundTrip();
-    }
+    });
 }
 
 void BM_BareExecuteJSOfTheSameSize(benchmark::State &state)
@@ -52,15 +85,33 @@ void BM_BareExecuteJSOfTheSameSize(benchmark::State &state)
     const QString filler =
         QStringLiteral("var zundsBenchFiller = %1;")
             .arg(QString(std::max<qsizetype>(1, g_stepBytes / calls - 26), QLatin1Char('1')));
-    for (auto _ : state) {
+    runSteps(state, [&] {
         for (int i = 0; i < calls; ++i)
             g_view->executeJS(filler);
         roundTrip();
-    }
+    });
+}
+
+// For reading the two above, not a goal: the bare calls carry the same text
+// every time, so the page compiles it once; slider steps carry new values,
+// and the page compiles each. Here each bare call's text is new as well.
+void BM_BareExecuteJSOfTheSameSizeNewText(benchmark::State &state)
+{
+    const int calls = std::max(1, g_stepCalls);
+    const QString filler =
+        QStringLiteral("var zundsBenchFiller = %1;")
+            .arg(QString(std::max<qsizetype>(1, g_stepBytes / calls - 26 - 10), QLatin1Char('1')));
+    static int serial = 0;
+    runSteps(state, [&] {
+        for (int i = 0; i < calls; ++i)
+            g_view->executeJS(filler + QStringLiteral("//%1").arg(++serial, 8, 10, QLatin1Char('0')));
+        roundTrip();
+    });
 }
 
 BENCHMARK(BM_LinkedSwatchSliderStep)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareExecuteJSOfTheSameSize)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareExecuteJSOfTheSameSizeNewText)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -73,6 +124,11 @@ int main(int argc, char **argv)
     WebCanvasView view;
     view.resize(1200, 800);
     bench::loadEditorPage(view);
+    // Without the page's colour functions every step would only throw.
+    if (!bench::waitForPage(view, QStringLiteral("typeof updateSwatchCSSEntry === 'function'"))) {
+        fprintf(stderr, "The editor page has no colour functions: build zunds_resources first.\n");
+        return 1;
+    }
     // A project of 60 swatches, swatch 12 among them.
     ProjectState project;
     project.swatchThumb = {makeDefaultSwatch()};
@@ -105,6 +161,15 @@ int main(int argc, char **argv)
     g_stepCalls = g_scriptCalls;
     g_view = &view;
     g_colours = &colours;
+    // Both roads warm up alike (the freshly loaded page settles, the page's
+    // functions are compiled), so the first timed run is not charged for it.
+    for (int i = 0; i < 200; ++i) {
+        const Colour c = Colour::rgb(i / 255.0, 0.2, 0.8);
+        colours.recolourSwatch(QStringLiteral("12"), convertNSColorToHexString(c), convertNSColorToRGBAString(c));
+        roundTrip();
+        view.executeJS(QStringLiteral("var zundsBenchWarmUp = %1;").arg(i));
+        roundTrip();
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -95,8 +95,8 @@ QString ColourManagerModel::dragText(const QList<int> &rows) const
 
 void ColourManagerModel::dragStarted(const QList<int> &rows)
 {
-    Q_UNUSED(rows)
     m_dragMode = true;
+    qCInfo(lcColours).noquote() << "Colour tile drag started with" << dragText(rows);
     m_dragOriginalIndex = m_selection.size() == 1 ? m_selection.first() : -1;
 }
 

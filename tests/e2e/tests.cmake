@@ -54,7 +54,7 @@ endforeach()
 if(ZUNDS_E2E_XVFB_RUN)
   add_test(NAME e2e_desktop_xvfb
            COMMAND ${ZUNDS_E2E_XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:e2e_desktop_tests>
-                   --gtest_filter=-ElementDragBetweenCanvases.*)
+                   --gtest_filter=-ElementDragBetweenCanvases.*:ColourTileDrag.*)
   set(e2e_desktop_env ${ZUNDS_TEST_ENV})
   list(FILTER e2e_desktop_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
   list(APPEND e2e_desktop_env "QT_QPA_PLATFORM=xcb")
@@ -65,4 +65,10 @@ if(ZUNDS_E2E_XVFB_RUN)
                    --gtest_filter=ElementDragBetweenCanvases.*)
   set_tests_properties(e2e_desktop_element_drag_xvfb PROPERTIES ENVIRONMENT "${e2e_desktop_env}" TIMEOUT 300 COST 40)
   # d20 end
+  # s30: colour tiles held and dragged in the colour manager, on their own display.
+  add_test(NAME e2e_desktop_colour_tile_drag_xvfb
+           COMMAND ${ZUNDS_E2E_XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:e2e_desktop_tests>
+                   --gtest_filter=ColourTileDrag.*)
+  set_tests_properties(e2e_desktop_colour_tile_drag_xvfb PROPERTIES ENVIRONMENT "${e2e_desktop_env}" TIMEOUT 300 COST 40)
+  # s30 end
 endif()

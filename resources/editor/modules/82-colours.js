@@ -154,19 +154,48 @@
     };
 
     /* One swatch's CSS replaced where it stands in #swatch-vars and #sw-style
-     * (a recolour). A colour slider sends one for every step, and setting
-     * the text of #sw-style makes the page parse the whole sheet again, so
-     * the live rules are changed in place at once and the two texts follow
-     * when the steps pause, or at once when anything reads them. The texts
-     * are always what a full push would have written. */
+     * (a recolour). A colour slider sends one for every step. Setting the
+     * text of #sw-style makes the page parse the whole sheet again, and even
+     * changing one declaration of a sheet's rule makes it collect the rules
+     * of every sheet (the framework's too) on the next frame. So while the
+     * steps come, a swatch's live colours stand as custom properties on
+     * #app-cvs, around #doc-root (outside what is stored and what the undo
+     * history watches): its variable, and the contrast and hover colours its
+     * rules spell out, which those rules take through var() from the first
+     * step on. Only the canvas is restyled per step. The two texts follow
+     * when the steps pause, or at once when anything reads them, and the
+     * live properties go with that: the texts are always what a full push
+     * would have written. */
     var pending = null; // {vars: {id: declaration}, rules: {id: rule}}
     var flushTimer = null;
-    var ruleIndex = {}; // id -> index of the swatch's first rule in #sw-style's sheet
+    var lastStepAt = 0;
+    var liveIDs = {}; // id -> true while the swatch's colours stand on #app-cvs
     var textAccess = Object.getOwnPropertyDescriptor(Node.prototype, 'textContent');
     var htmlAccess = Object.getOwnPropertyDescriptor(Element.prototype, 'innerHTML');
 
     function swatchStyles() {
         return { vars: document.getElementById('swatch-vars'), rules: document.getElementById('sw-style') };
+    }
+
+    function liveHost() {
+        return document.getElementById('app-cvs');
+    }
+
+    function liveName(kind, id) {
+        return '--zunds-live-' + kind + '-' + id;
+    }
+
+    /* The texts were written again: their rules hold the colours. */
+    function clearLiveValues() {
+        var host = liveHost();
+        if (host) {
+            Object.keys(liveIDs).forEach(function (id) {
+                host.style.removeProperty('--swatch-var-' + id);
+                host.style.removeProperty(liveName('contrast', id));
+                host.style.removeProperty(liveName('hover', id));
+            });
+        }
+        liveIDs = {};
     }
 
     function replaceEntry(text, start, endMarker, replacement, fallbackAt) {
@@ -179,13 +208,27 @@
         return text.slice(0, at) + replacement + text.slice(end + endMarker.length);
     }
 
+    /* The texts follow 0.4 s after the last step. One timer serves a whole
+     * run of steps: each step only notes its time. */
+    function flushWhenPaused() {
+        flushTimer = null;
+        var waited = performance.now() - lastStepAt;
+        if (waited < 400) {
+            flushTimer = setTimeout(flushWhenPaused, 400 - waited);
+            return;
+        }
+        flushSwatchText();
+    }
+
     function flushSwatchText() {
         if (flushTimer) {
             clearTimeout(flushTimer);
             flushTimer = null;
         }
-        if (!pending)
+        if (!pending) {
+            clearLiveValues();
             return;
+        }
         var waiting = pending;
         pending = null;
         var styles = swatchStyles();
@@ -199,6 +242,7 @@
         });
         textAccess.set.call(styles.vars, vars);
         textAccess.set.call(styles.rules, rules);
+        clearLiveValues();
     }
     global.flushSwatchCSS = flushSwatchText;
 
@@ -217,8 +261,8 @@
                 },
                 set: function (value) {
                     pending = null;
-                    ruleIndex = {};
                     pair[1].set.call(this, value);
+                    clearLiveValues();
                 }
             });
         });
@@ -230,37 +274,46 @@
             style.setProperty(name, value, priority);
     }
 
-    /* The swatch's live values changed in the sheets: the variable, and the
-     * contrast and hover colours its eight rules spell out. False when the
-     * sheet does not hold the rules where a full push puts them. */
-    function updateLiveRules(styles, id, declaration, contrast, hover) {
-        var varSheet = styles.vars.sheet, ruleSheet = styles.rules.sheet;
-        if (!varSheet || !ruleSheet || !varSheet.cssRules.length)
+    /* The swatch's rules take its contrast and hover colours from the live
+     * properties (once per run of steps). False when the sheet does not
+     * hold the rules where a full push puts them. */
+    function takeLiveColours(styles, id, contrast, hover) {
+        if (liveIDs[id])
+            return true;
+        var ruleSheet = styles.rules.sheet;
+        if (!ruleSheet)
             return false;
-        var rules = ruleSheet.cssRules, first = '.bgc-' + id;
-        var at = ruleIndex[id];
-        if (at === undefined || !rules[at] || rules[at].selectorText !== first) {
-            at = -1;
-            for (var i = 0; i < rules.length; ++i) {
-                if (rules[i].selectorText === first) {
-                    at = i;
-                    break;
-                }
+        var rules = ruleSheet.cssRules, first = '.bgc-' + id, at = -1;
+        for (var i = 0; i < rules.length; ++i) {
+            if (rules[i].selectorText === first) {
+                at = i;
+                break;
             }
-            if (at < 0 || at + 8 > rules.length)
-                return false;
-            ruleIndex[id] = at;
         }
+        if (at < 0 || at + 8 > rules.length)
+            return false;
+        // Outside #app-cvs the rules keep the colours they had.
+        var onContrast = 'var(' + liveName('contrast', id) + ', ' + contrast + ')';
+        var onHover = 'var(' + liveName('hover', id) + ', ' + hover + ')';
         var focus = rules[at + 2].style, hovered = rules[at + 3].style, link = rules[at + 6].style;
-        setValue(focus, 'color', contrast, true);
-        setValue(focus, 'fill', contrast, false);
-        setValue(hovered, 'background', hover, true);
-        setValue(hovered, 'color', contrast, true);
-        setValue(hovered, 'fill', contrast, false);
-        setValue(link, 'color', hover, true);
+        setValue(focus, 'color', onContrast, true);
+        setValue(focus, 'fill', onContrast, false);
+        setValue(hovered, 'background', onHover, true);
+        setValue(hovered, 'color', onContrast, true);
+        setValue(hovered, 'fill', onContrast, false);
+        setValue(link, 'color', onHover, true);
+        liveIDs[id] = true;
+        return true;
+    }
+
+    function updateLiveValues(styles, id, declaration, contrast, hover) {
+        var host = liveHost();
         var colon = declaration.indexOf(':');
-        varSheet.cssRules[0].style.setProperty(declaration.slice(0, colon),
-                                               declaration.slice(colon + 1).replace(/;$/, ''));
+        if (!host || colon < 0 || !takeLiveColours(styles, id, contrast, hover))
+            return false;
+        setValue(host.style, declaration.slice(0, colon), declaration.slice(colon + 1).replace(/;$/, ''), false);
+        setValue(host.style, liveName('contrast', id), contrast, false);
+        setValue(host.style, liveName('hover', id), hover, false);
         return true;
     }
 
@@ -275,14 +328,14 @@
         pending.vars[id] = String(declaration);
         pending.rules[id] = String(rule);
         if (contrast === undefined || hover === undefined ||
-            !updateLiveRules(styles, id, String(declaration), String(contrast), String(hover))) {
+            !updateLiveValues(styles, id, String(declaration), String(contrast), String(hover))) {
             // Nothing to change in place (a new entry): the texts go in now.
             flushSwatchText();
             return;
         }
-        if (flushTimer)
-            clearTimeout(flushTimer);
-        flushTimer = setTimeout(flushSwatchText, 400);
+        lastStepAt = performance.now();
+        if (!flushTimer)
+            flushTimer = setTimeout(flushWhenPaused, 400);
     };
 
     /* The swatch CSS of a freshly loaded project is in. */

@@ -52,6 +52,12 @@ void appAssetCollectionView::applyLayout()
         setGridSize(m_itemSize + QSize(spacing(), spacing()));
     }
     setMovement(QListView::Static);
+    // The list view switches its own dragging and drops off for static
+    // items (and on every change of view mode); this grid drags its items
+    // and takes drops through its own handlers, so both stay on.
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     doItemsLayout();
 }
 

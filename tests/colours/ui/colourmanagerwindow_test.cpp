@@ -109,23 +109,33 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     manager->rgbaColourControlsVC()->hexEdited(QStringLiteral("#22AA22"));
     EXPECT_EQ(state->swatchThumb.last()->hexValue(), QStringLiteral("#22AA22"));
     EXPECT_TRUE(waitUntil([&] { return computedColour(canvas) == QLatin1String("rgb(34, 170, 34)"); }));
-    // The live rules match the new rule text before the page's texts are
-    // rewritten; read, the texts are what a full push writes.
+    // Before the page's texts are rewritten, the live rules with the live
+    // colours of the canvas put in match the new rule text; read, the texts
+    // are what a full push writes, and no live colour is left behind.
     const SwatchCSSList &list = colours->activeSwatchCSSList();
     const auto entry =
         std::find_if(list.cbegin(), list.cend(), [&](const SwatchCSSEntry &e) { return e.id == id; });
     ASSERT_NE(entry, list.cend());
     const QString liveCheck =
         QStringLiteral(
-            "(function(){var s=new CSSStyleSheet();s.replaceSync(%1);var "
-            "live=document.getElementById('sw-style')"
-            ".sheet.cssRules;for(var i=0;i<live.length;i++){if(live[i].selectorText==='.bgc-%2'){var out=[];"
-            "for(var k=0;k<8;k++)out.push(live[i+k].cssText===s.cssRules[k].cssText);return out.join();}}"
+            "(function(){var s=new CSSStyleSheet();s.replaceSync(%1);"
+            "var host=getComputedStyle(document.getElementById('app-cvs'));"
+            "var live=document.getElementById('sw-style').sheet.cssRules;"
+            "for(var i=0;i<live.length;i++){if(live[i].selectorText==='.bgc-%2'){var text='';"
+            "for(var k=0;k<8;k++)text+=live[i+k].cssText.replace("
+            "/var\\((--zunds-live-[a-z]+-[-0-9]+),[^()]*(\\([^()]*\\))?[^()]*\\)/g,"
+            "function(m,name){return host.getPropertyValue(name).trim();});"
+            "var want='';for(var k=0;k<8;k++)want+=s.cssRules[k].cssText;"
+            "var r=new CSSStyleSheet();r.replaceSync(text);var w=new CSSStyleSheet();w.replaceSync(want);var out=[];"
+            "for(var k=0;k<8;k++)out.push(r.cssRules[k].cssText===w.cssRules[k].cssText);return out.join();}}"
             "return 'none';})()")
             .arg(jsLiteral(entry->rule), id);
+    const QString liveLeft =
+        QStringLiteral("/--(zunds-live|swatch-var)/.test(document.getElementById('app-cvs').getAttribute('style')||'')");
     EXPECT_TRUE(evaluateNow(canvas, QStringLiteral("Zunds.swatches.textPending()")).toBool());
     EXPECT_EQ(evaluateNow(canvas, liveCheck).toString(),
               QStringLiteral("true,true,true,true,true,true,true,true"));
+    EXPECT_TRUE(evaluateNow(canvas, liveLeft).toBool());
     QString rules, vars;
     for (const SwatchCSSEntry &e : list) {
         rules += e.rule;
@@ -136,6 +146,8 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     EXPECT_EQ(
         evaluateNow(canvas, QStringLiteral("document.getElementById('swatch-vars').textContent")).toString(),
         QStringLiteral(":root{") + vars + QLatin1Char('}'));
+    EXPECT_FALSE(evaluateNow(canvas, liveLeft).toBool());
+    EXPECT_TRUE(waitUntil([&] { return computedColour(canvas) == QLatin1String("rgb(34, 170, 34)"); }));
 
     // A double click on a tile opens the edit pane; with Control held it does not.
     manager->processToggleEditSidebar();
@@ -147,6 +159,35 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     QTest::mouseDClick(tiles, Qt::LeftButton, Qt::NoModifier, tile);
     EXPECT_TRUE(manager->isEditSidebarOpen());
     EXPECT_EQ(model.selection(), QList<int>{model.gridIndexOf(id)});
+
+    // A tile dragged over another in selection mode is held there: the grid
+    // takes that drop (a drag asks again only when the pointer moves), but
+    // let go before the timed reorder it changes nothing; after it, the drop
+    // is taken and the new order stands.
+    {
+        appAssetCollectionView *grid = manager->grid();
+        const int from = model.gridIndexOf(id);
+        const int to = from - 1;
+        ASSERT_GT(to, 0);
+        const QString beside = state->swatchThumb.at(to)->swatchID();
+        grid->selectRows({from});
+        model.gridSelected({from});
+        std::unique_ptr<QMimeData> drag(manager->gridModel()->mimeData({manager->gridModel()->index(from)}));
+        ASSERT_TRUE(drag);
+        model.dragStarted({from});
+        EXPECT_EQ(grid->validateDrop(drag.get(), to, QPoint()), Qt::MoveAction);
+        EXPECT_FALSE(grid->acceptDrop(drag.get(), to));
+        EXPECT_EQ(model.gridIndexOf(id), from);
+        EXPECT_FALSE(model.manageMode());
+        EXPECT_EQ(grid->validateDrop(drag.get(), to, QPoint()), Qt::MoveAction);
+        model.checkForDragReorder(to);
+        EXPECT_TRUE(model.manageMode());
+        EXPECT_TRUE(grid->acceptDrop(drag.get(), to));
+        EXPECT_EQ(state->swatchThumb.at(to)->swatchID(), id);
+        EXPECT_EQ(state->swatchThumb.at(from)->swatchID(), beside);
+        model.dragEnded();
+        model.toggleManageMode(false);
+    }
 
     // The set table: "All" offers only the export; other sets the rest too.
     std::unique_ptr<QMenu> allMenu(manager->menuForSetRow(0));

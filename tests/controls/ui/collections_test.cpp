@@ -1,5 +1,6 @@
 #include "controls/collectionrules.h"
 #include "controls/controltheme.h"
+#include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/collections.h"
 #include "controls/ui/imageviews.h"
 
@@ -54,6 +55,45 @@ TEST(CollectionsUi, ClickBetweenItemsKeepsTheSelection)
     grid.currentDragItem = &dragged;
     grid.draggingExited();
     EXPECT_EQ(fade->opacity(), 1.0);
+}
+
+TEST(CollectionsUi, AssetGridDragsWithTheMouseInEveryLayout)
+{
+    QStringListModel model({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    appAssetCollectionView grid;
+    grid.setModel(&model);
+    QList<int> dragged;
+    int drags = 0;
+    grid.dragData = [&](const QList<int> &rows) -> QMimeData * {
+        dragged = rows;
+        ++drags;
+        return nullptr; // no drag session: the test only sees it start
+    };
+    grid.resize(400, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    // Every layout change goes through the list view's static movement,
+    // which on its own would leave the grid unable to drag or take drops.
+    for (int layout = 0; layout < 3; ++layout) {
+        SCOPED_TRACE(layout);
+        if (layout == 1)
+            grid.setListLayout(true);
+        if (layout == 2) {
+            grid.setListLayout(false);
+            grid.setItemSize(QSize(60, 60));
+            grid.resize(420, 300);
+        }
+        EXPECT_TRUE(grid.dragEnabled());
+        EXPECT_TRUE(grid.viewport()->acceptDrops());
+        // A press on an item and a move past the drag distance start a drag of it.
+        const QPoint from = grid.visualRect(model.index(2)).center();
+        QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(grid.viewport(), from + QPoint(4, 0));
+        QTest::mouseMove(grid.viewport(), from + QPoint(4 + 3 * QApplication::startDragDistance(), 0));
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, from + QPoint(4 + 3 * QApplication::startDragDistance(), 0));
+        EXPECT_EQ(drags, layout + 1);
+        EXPECT_EQ(dragged, QList<int>{2});
+    }
 }
 
 TEST(CollectionsUi, GridItemHoverKeepsALikedHeart)

@@ -2,8 +2,6 @@
 // dragged tile over another one until the grid reorders, lets go, and then
 // drags a second tile onto an element of the canvas. After Ctrl+S the file
 // keeps the new swatch order and the element carries the swatch's class.
-// Not run yet (DISABLED_): the held tile does not reorder under Xvfb and the
-// colour manager opens over the canvas; see the branch notes.
 #include "desktopsupport.h"
 #include "e2esupport.h"
 
@@ -94,7 +92,7 @@ protected:
     BuilderProcess builder;
 };
 
-TEST_F(ColourTileDrag, DISABLED_AHeldTileReordersTheSwatchesAndADroppedTileColoursAnElement)
+TEST_F(ColourTileDrag, AHeldTileReordersTheSwatchesAndADroppedTileColoursAnElement)
 {
     {
         Preferences prefs;
@@ -118,68 +116,109 @@ TEST_F(ColourTileDrag, DISABLED_AHeldTileReordersTheSwatchesAndADroppedTileColou
         << "the canvas never showed";
 
     // Window ▸ Colour Manager (Ctrl+Alt+3 in the document window, which may
-    // sit behind the missing-assets list); its grid shows the three tiles in
-    // project order.
+    // sit behind the missing-assets list).
     QList<ScreenWindow> windows = visibleWindowsOf(builder.processId());
     ASSERT_FALSE(windows.isEmpty());
-    const QString documentWindow = windows.first().id;
-    ASSERT_TRUE(xdotool({"windowfocus", "--sync", documentWindow}, &error)) << error.toStdString();
+    const ScreenWindow documentWindow = windows.first();
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", documentWindow.id}, &error)) << error.toStdString();
     ASSERT_TRUE(xdotool({"key", "--clearmodifiers", "ctrl+alt+3"}, &error)) << error.toStdString();
+    // The manager is the large window that was not there before. With no
+    // window manager on the display it opens over the document window: the
+    // user moves it below the canvas.
+    QStringList before;
+    for (const ScreenWindow &window : windows)
+        before << window.id;
+    QString managerWindow;
+    ASSERT_TRUE(waitFor([&] {
+        for (const ScreenWindow &window : visibleWindowsOf(builder.processId()))
+            if (!before.contains(window.id) && window.frame.width() > 400 && window.frame.height() > 300)
+                managerWindow = window.id;
+        return !managerWindow.isEmpty();
+    }, 20000)) << "the colour manager never opened";
+    const int managerTop = documentWindow.frame.bottom() + 8;
+    ASSERT_TRUE(xdotool({"windowmove", managerWindow, "0", QString::number(managerTop)}, &error))
+        << error.toStdString();
+    QRect manager;
+    ASSERT_TRUE(waitFor([&] {
+        for (const ScreenWindow &window : visibleWindowsOf(builder.processId()))
+            if (window.id == managerWindow)
+                manager = window.frame;
+        return manager.top() == managerTop;
+    }, 20000)) << "the colour manager did not move";
+
+    // Its grid shows the three tiles in project order, in one row near its
+    // top (its edit pane, right of the grid, may show a tile's colour too).
+    const QRect tileRow(manager.left(), manager.top(), manager.width() * 2 / 3, 220);
     QRect first, paint, moved;
     ASSERT_TRUE(waitFor([&] {
         screen = grabScreen();
-        first = screenAreaOf(screen, kFirstTile.colour);
-        paint = screenAreaOf(screen, kPaintTile.colour);
-        moved = screenAreaOf(screen, kMovedTile.colour);
-        return !first.isEmpty() && !paint.isEmpty() && !moved.isEmpty();
-    })) << "the colour manager's tiles never showed";
-    ASSERT_LT(first.center().x(), moved.center().x());
-    const QPoint firstAt = screenPointOf(screen, kFirstTile.colour);
-    const QPoint movedAt = screenPointOf(screen, kMovedTile.colour);
+        first = screenAreaOf(screen, kFirstTile.colour, tileRow);
+        paint = screenAreaOf(screen, kPaintTile.colour, tileRow);
+        moved = screenAreaOf(screen, kMovedTile.colour, tileRow);
+        return !first.isEmpty() && !paint.isEmpty() && !moved.isEmpty() &&
+               !screenAreaOf(screen, kMarkerColour).isEmpty();
+    })) << "the colour manager's tiles and the canvas never showed together";
+    ASSERT_LT(first.center().x(), paint.center().x());
+    ASSERT_LT(paint.center().x(), moved.center().x());
+    const QPoint firstAt = first.center();
+    const QPoint movedAt = moved.center();
 
-    // The last tile is dragged over the first and held there: after a while
-    // the grid switches to manage mode and moves it.
-    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(movedAt.x()), QString::number(movedAt.y())}, &error))
-        << error.toStdString();
-    ASSERT_TRUE(xdotool({"mousedown", "1"}, &error)) << error.toStdString();
-    ASSERT_TRUE(movePointer(movedAt, firstAt, 16, &error)) << error.toStdString();
+    // The last tile is pressed and dragged over the first, and held there:
+    // after a while the grid switches to manage mode and moves it. A press
+    // the window takes to come forward is tried again.
+    const QString started = QStringLiteral("Colour tile drag started with");
+    bool dragging = false;
+    for (int attempt = 0; attempt < 4 && !dragging; ++attempt) {
+        ASSERT_TRUE(
+            xdotool({"mousemove", "--sync", QString::number(movedAt.x()), QString::number(movedAt.y())}, &error))
+            << error.toStdString();
+        ASSERT_TRUE(xdotool({"mousedown", "1"}, &error)) << error.toStdString();
+        ASSERT_TRUE(movePointer(movedAt, movedAt + QPoint(-24, 0), 4, &error)) << error.toStdString();
+        dragging = waitFor([&] { return runtimeLogCount(started) > 0; }, 5000);
+        if (!dragging)
+            ASSERT_TRUE(xdotool({"mouseup", "1"}, &error)) << error.toStdString();
+    }
+    ASSERT_TRUE(dragging) << "pressing and moving a tile never started a drag";
+    ASSERT_TRUE(movePointer(movedAt + QPoint(-24, 0), firstAt, 12, &error)) << error.toStdString();
     EXPECT_TRUE(waitFor([&] {
-        const QRect now = screenAreaOf(grabScreen(), kFirstTile.colour);
+        const QRect now = screenAreaOf(grabScreen(), kFirstTile.colour, tileRow);
         return !now.isEmpty() && now.left() > first.left() + first.width() / 2;
     }, 20000))
         << "holding the tile never reordered the grid";
     ASSERT_TRUE(xdotool({"mouseup", "1"}, &error)) << error.toStdString();
     ASSERT_TRUE(waitFor([&] {
         screen = grabScreen();
-        const QRect nowFirst = screenAreaOf(screen, kFirstTile.colour);
-        const QRect nowMoved = screenAreaOf(screen, kMovedTile.colour);
+        const QRect nowFirst = screenAreaOf(screen, kFirstTile.colour, tileRow);
+        const QRect nowMoved = screenAreaOf(screen, kMovedTile.colour, tileRow);
         return !nowFirst.isEmpty() && !nowMoved.isEmpty() && nowMoved.center().x() < nowFirst.center().x();
     }, 20000))
         << "the dropped tile is not shown before the first";
 
     // The middle tile is dragged out of the manager onto the element under the marker bar.
-    const QPoint paintAt = screenPointOf(screen, kPaintTile.colour);
+    const QPoint paintAt = screenAreaOf(screen, kPaintTile.colour, tileRow).center();
     const QPoint marker = screenPointOf(screen, kMarkerColour);
-    ASSERT_FALSE(paintAt.isNull());
     ASSERT_FALSE(marker.isNull()) << "the colour manager covers the canvas";
     const QPoint element = marker + QPoint(0, 120);
+    const QRect canvasArea(documentWindow.frame.topLeft(), QSize(documentWindow.frame.width(), managerTop));
     const int paintedBefore = [&] {
-        const QRect area = screenAreaOf(screen, kPaintTile.colour, {}, 1);
+        const QRect area = screenAreaOf(screen, kPaintTile.colour, canvasArea, 1);
         return area.width() * area.height();
     }();
     ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(paintAt.x()), QString::number(paintAt.y())}, &error))
         << error.toStdString();
     ASSERT_TRUE(xdotool({"mousedown", "1"}, &error)) << error.toStdString();
-    ASSERT_TRUE(movePointer(paintAt, element, 16, &error)) << error.toStdString();
+    ASSERT_TRUE(movePointer(paintAt, paintAt + QPoint(0, -24), 4, &error)) << error.toStdString();
+    ASSERT_TRUE(waitFor([&] { return runtimeLogCount(started) > 1; }, 5000)) << "the second tile did not drag";
+    ASSERT_TRUE(movePointer(paintAt + QPoint(0, -24), element, 16, &error)) << error.toStdString();
     ASSERT_TRUE(xdotool({"mouseup", "1"}, &error)) << error.toStdString();
     EXPECT_TRUE(waitFor([&] {
-        const QRect area = screenAreaOf(grabScreen(), kPaintTile.colour, {}, 1);
-        return area.width() * area.height() > 4 * paintedBefore;
+        const QRect area = screenAreaOf(grabScreen(), kPaintTile.colour, canvasArea, 1);
+        return area.width() * area.height() > 4 * std::max(1, paintedBefore);
     }, 20000))
         << "the element never took the swatch's colour";
 
     // Ctrl+S in the document window saves both changes.
-    ASSERT_TRUE(xdotool({"windowfocus", "--sync", documentWindow}, &error)) << error.toStdString();
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", documentWindow.id}, &error)) << error.toStdString();
     ASSERT_TRUE(xdotool({"key", "--clearmodifiers", "ctrl+s"}, &error)) << error.toStdString();
     QJsonObject saved;
     QString dump;
