@@ -175,8 +175,9 @@ TEST_F(ColourTileDrag, AHeldTileReordersTheSwatchesAndADroppedTileColoursAnEleme
         ASSERT_TRUE(xdotool({"mousedown", "1"}, &error)) << error.toStdString();
         ASSERT_TRUE(movePointer(movedAt, movedAt + QPoint(-24, 0), 4, &error)) << error.toStdString();
         dragging = waitFor([&] { return runtimeLogCount(started) > 0; }, 5000);
-        if (!dragging)
+        if (!dragging) {
             ASSERT_TRUE(xdotool({"mouseup", "1"}, &error)) << error.toStdString();
+        }
     }
     ASSERT_TRUE(dragging) << "pressing and moving a tile never started a drag";
     ASSERT_TRUE(movePointer(movedAt + QPoint(-24, 0), firstAt, 12, &error)) << error.toStdString();

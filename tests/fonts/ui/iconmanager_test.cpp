@@ -164,12 +164,21 @@ TEST_F(IconManagerWindowTest, TileRemovalAndReorderingPersist)
     manager->filterIconSet("icon-set-2");
     ASSERT_EQ(gridNames(*manager), (QStringList{"Heart", "Arrow"}));
     ASSERT_FALSE(manager->grid()->manageMode());
-    manager->reorderTimer().hintDelayMs = 10;
-    manager->reorderTimer().reorderDelayMs = 50;
     manager->grid()->selectRows({0});
     std::unique_ptr<QMimeData> drag(manager->grid()->dragData({0}));
     ASSERT_TRUE(drag);
-    EXPECT_EQ(manager->grid()->validateDrop(drag.get(), 1, QPoint(150, 40)), Qt::IgnoreAction);
+    // Let go before the timed reorder: the drop is delivered and changes nothing.
+    manager->reorderTimer().hintDelayMs = 60000;
+    manager->reorderTimer().reorderDelayMs = 60000;
+    EXPECT_EQ(manager->grid()->validateDrop(drag.get(), 1, QPoint(150, 40)), Qt::MoveAction);
+    EXPECT_FALSE(manager->grid()->acceptDrop(drag.get(), 1));
+    EXPECT_FALSE(manager->grid()->manageMode());
+    EXPECT_EQ(gridNames(*manager), (QStringList{"Heart", "Arrow"}));
+    // Held until the reorder: a drop the grid takes when let go (the pointer
+    // did not move again, so the drag is not asked again).
+    manager->reorderTimer().hintDelayMs = 10;
+    manager->reorderTimer().reorderDelayMs = 50;
+    EXPECT_EQ(manager->grid()->validateDrop(drag.get(), 1, QPoint(150, 40)), Qt::MoveAction);
     ASSERT_TRUE(test::waitUntil([&] { return manager->grid()->manageMode(); }, 10000));
     EXPECT_EQ(gridNames(*manager), (QStringList{"Arrow", "Heart"}));
     // Released: the set's order is stored.

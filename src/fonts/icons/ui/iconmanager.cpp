@@ -484,7 +484,11 @@ Qt::DropAction iconManager::validateTileDrop(const QMimeData *data, int row, QPo
             return Qt::MoveAction;
         }
         holdTileForReorder(row, position);
-        return Qt::IgnoreAction;
+        // A drag asks again only when the pointer moves: a tile held still
+        // until the timed reorder and then let go must be a drop the grid
+        // takes, so the new order is stored. Let go before the reorder, the
+        // drop changes nothing (selection mode).
+        return Qt::MoveAction;
     }
     if (data->hasText() && !data->hasUrls())
         return Qt::IgnoreAction;
