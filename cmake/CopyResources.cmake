@@ -45,7 +45,7 @@ foreach(pair IN LISTS vendor)
   endif()
 endforeach()
 
-# e32: the mail library exported form handlers use, from Debian's
+# The mail library exported form handlers use, from Debian's
 # libphp-phpmailer (installed by the setup script).
 set(zunds_phpmailer "/usr/share/php/libphp-phpmailer/src")
 if(EXISTS "${zunds_phpmailer}/PHPMailer.php")

@@ -23,13 +23,12 @@ packages=(
   xvfb xauth
   sox
   libfontconfig-dev woff2 fonts-dejavu-core openssl
-  # i31: the shipped icon-font set is made from it at build time
+  # The shipped icon-font set is made from it at build time
   fonts-fork-awesome
-  # end i31
   xdg-utils desktop-file-utils
-  # e32: exported form handlers (php -l and php-cgi in the tests, PHPMailer copied into sites)
+  # Exported form handlers (php -l and php-cgi in the tests, PHPMailer copied into sites)
   php-cli php-cgi libphp-phpmailer
-  # x33: real clicks, keys and drags in the Xvfb end-to-end tests
+  # Real clicks, keys and drags in the Xvfb end-to-end tests
   xdotool
 )
 

@@ -57,7 +57,7 @@ void start(bool head, const QUrl &url, const DownloadLimits &limits, QObject *co
         if (*tooLarge) {
             result.error = QStringLiteral("The download is larger than allowed.");
         } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-            // t34: the transfer time-out aborts the reply
+            // The transfer time-out aborts the reply
             result.error = QStringLiteral("The server did not answer in time.");
         } else if (reply->error() != QNetworkReply::NoError) {
             result.error = reply->errorString();

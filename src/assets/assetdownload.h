@@ -24,7 +24,7 @@ struct DownloadResult
     std::optional<QByteArray> data; // nothing on any failure
     QString error;                  // why, for the log and messages
     qint64 contentLength = -1;      // HEAD requests: the Content-Length header, -1 when absent
-    QString contentType;            // the answer's Content-Type header (t34: the page importer checks it)
+    QString contentType;            // the answer's Content-Type header (the page importer checks it)
 };
 
 // GET `url`; `done` runs on `context`'s thread once (not when the context is gone).

@@ -190,7 +190,7 @@ public:
     QList<AssetDetailRow> detailRows() const { return m_details; }
     void populateDetails();
     void setHostedSize(const QString &address, std::optional<qint64> length);
-    // p22: the pixel size of a hosted image whose thumbnail the grid loaded;
+    // The pixel size of a hosted image whose thumbnail the grid loaded;
     // its details show a "Dimensions" row from then on.
     void noteHostedImageSize(const QString &address, const QSize &size);
 
@@ -244,7 +244,7 @@ private:
     QList<AssetDetailRow> m_details;
     QList<archive::Value> m_batch;
     QString m_detailsFor;
-    QHash<QString, QSize> m_hostedImageSizes; // p22
+    QHash<QString, QSize> m_hostedImageSizes;
 };
 
 } // namespace zunds

@@ -64,7 +64,7 @@ public:
     {
         m_activeCanvas = std::move(provider);
     }
-    // d20: the canvas of an open project by its identifier (may be null); an
+    // The canvas of an open project by its identifier (may be null); an
     // element dragged between canvases is copied from the one it left.
     void setProjectCanvasProvider(std::function<ScriptView *(const QString &)> provider)
     {
@@ -129,7 +129,7 @@ private:
     QHash<QString, Operation> m_operations;
     SharedState m_state;
     std::function<ScriptView *()> m_activeCanvas;
-    std::function<ScriptView *(const QString &)> m_projectCanvas; // d20
+    std::function<ScriptView *(const QString &)> m_projectCanvas;
     std::function<void(const QString &, const QVariant &)> m_postNotification;
     std::function<bool()> m_activePageIsCodePage;
     ScriptView *m_apiView = nullptr;

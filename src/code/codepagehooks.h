@@ -90,7 +90,7 @@ public:
     }
     // Code widget snippet records pasted from another project. Stand-in: nothing.
     virtual void insertPastedCodeWidget(const QVariantList &records) { Q_UNUSED(records) }
-    // t34b: the project resources a code page's code refers to, for a copy of
+    // The project resources a code page's code refers to, for a copy of
     // the page: lists under "assets", "classes" and "interactions" in the
     // form of the canvas's copy payload. Stand-in: no code-page scan yet, so
     // nothing is found and the canvas's payload stands.
@@ -100,7 +100,6 @@ public:
         Q_UNUSED(code);
         return {};
     }
-    // t34b end
 };
 
 inline CodePageHooks &codePageHooks() { return NeighbourHook<CodePageHooks>::get(); }

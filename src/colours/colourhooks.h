@@ -91,7 +91,7 @@ public:
     }
     // The project's global swatches a colour well offers, each {id, title, value}. Stand-in: none.
     virtual QVariantList globalSwatchChoices() const { return {}; }
-    // p22: whether an open project's swatch CSS has reached its canvas since
+    // Whether an open project's swatch CSS has reached its canvas since
     // it was loaded (a save before that keeps the stored CSS). Stand-in: yes.
     virtual bool swatchCSSOnCanvas(const QString &projectID) const
     {

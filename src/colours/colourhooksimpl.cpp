@@ -51,7 +51,7 @@ void ColourHooksImpl::generateGlobalSwatchCSSVars()
     if (!m_colours)
         return;
     m_colours->generateGlobalSwatchCSSVars(false);
-    // t34: swatches a template brought in show in the colour manager and pickers at once
+    // Swatches a template brought in show in the colour manager and pickers at once
     Q_EMIT m_colours->swatchesChanged();
 }
 

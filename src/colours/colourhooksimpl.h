@@ -31,7 +31,7 @@ public:
     QString convertColorToCSSValue(const QColor &colour) const override;
     QColor colourFromCSSValue(const QString &value) const override;
     QVariantList globalSwatchChoices() const override;
-    bool swatchCSSOnCanvas(const QString &projectID) const override; // p22
+    bool swatchCSSOnCanvas(const QString &projectID) const override;
 
 private:
     QPointer<ColourDocument> m_colours;

@@ -58,12 +58,11 @@ public:
     // "response" (true when known), "title", "purchaseURL", "storeURL".
     // Stand-in: answers at once that the store does not know it.
     virtual void searchStoreForMissingFesk(const QString &storeID, std::function<void(const QVariantMap &)> done);
-    // p23: downloads and installs the package (an https ".zex" address the
+    // Downloads and installs the package (an https ".zex" address the
     // user has agreed to install) of a component that is not installed;
     // `done` gets, on the main thread, whether it was installed and the
     // reason when not. Stand-in: answers at once that installing is not available.
     virtual void installMissingFesk(const QUrl &address, std::function<void(bool, const QString &)> done);
-    // end p23
     // A custom component's markup ready for the canvas, for the automation
     // bridge's insert. Stand-in: "" (custom components are not inserted).
     virtual QString customFeskHTML(const QString &feskID)
@@ -72,16 +71,14 @@ public:
     }
     // A dropped file becomes a project attachment (the user agreed). Stand-in: nothing.
     virtual void addItemToProjAttchments(const QString &path) { Q_UNUSED(path); }
-    // t34b: an uninstalled section or template leaves the installed-products
+    // An uninstalled section or template leaves the installed-products
     // log (user default "installedProducts"): its first entry whose `path` is
     // the folder goes. Works on the user defaults until the component system
     // takes it over.
     virtual void removeInstalledProductLog(const QString &path);
-    // t34b end
-    // w23: opens the component builder (made on first use) and selects the
+    // Opens the component builder (made on first use) and selects the
     // component with that id in it. Stand-in: logs the id (no builder yet).
     virtual void openFeskBuilder(const QString &feskID);
-    // end w23
 };
 
 // The record of an installed component, or an empty map.
@@ -90,10 +87,9 @@ QVariantMap installedFeskRecord(const QVariantList &records, const QString &fesk
 // is missing, damaged or not a dictionary.
 std::optional<QVariantMap> readFeskDataFile(const QString &path);
 
-// t34b: the installed-products log without its first entry whose `path` is
+// The installed-products log without its first entry whose `path` is
 // `path` (compared as clean absolute paths); `removed` tells whether one went.
 QVariantList withoutInstalledProduct(const QVariantList &log, const QString &path, bool *removed = nullptr);
-// t34b end
 
 inline ComponentHooks &componentHooks() { return NeighbourHook<ComponentHooks>::get(); }
 

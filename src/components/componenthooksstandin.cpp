@@ -37,12 +37,10 @@ void ComponentHooks::installCoreCustomFesks()
 {
 }
 
-// w23
 void ComponentHooks::openFeskBuilder(const QString &feskID)
 {
     qCInfo(lcComponentStandIn).noquote() << "No component builder for" << feskID;
 }
-// end w23
 
 QVariantMap installedFeskRecord(const QVariantList &records, const QString &feskID)
 {
@@ -95,7 +93,7 @@ void ComponentHooks::searchStoreForMissingFesk(const QString &storeID, std::func
         done(QVariantMap{{QStringLiteral("response"), false}});
 }
 
-// t34b: the installed-products log
+// The installed-products log
 QVariantList withoutInstalledProduct(const QVariantList &log, const QString &path, bool *removed)
 {
     if (removed)
@@ -124,14 +122,11 @@ void ComponentHooks::removeInstalledProductLog(const QString &path)
     if (removed)
         prefs.setArray(QStringLiteral("installedProducts"), log);
 }
-// t34b end
-// p23
 void ComponentHooks::installMissingFesk(const QUrl &address, std::function<void(bool, const QString &)> done)
 {
     qCInfo(lcComponentStandIn).noquote() << "No component installer for" << address.toString(QUrl::RemoveQuery);
     if (done)
         done(false, QStringLiteral("Installing components is not available in this version of Zunds."));
 }
-// end p23
 
 } // namespace zunds

@@ -68,7 +68,7 @@ bool removeTree(const QString &path);
 void startWriteback(int fd);
 void startWriteback(const QString &path);
 
-// e32b: a new private folder for a run whose site nobody chose a place for
+// A new private folder for a run whose site nobody chose a place for
 // (publishing, previews): a fresh temporary folder inside a per-user folder
 // of mode 0700 under `base` (the system's temporary folder when empty).
 // nullptr, with the reason, when the per-user folder is not ours alone.

@@ -149,7 +149,7 @@ void SiteBuilder::writeAssets()
         }
         copyFile(a.path, folder + name, true);
     }
-    // e32b: a project without a favicon gets the program's own.
+    // A project without a favicon gets the program's own.
     const QString favicon = m_s.favicon.isEmpty() ? m_s.resourceRoot + QStringLiteral("/assets/favicon.png") : m_s.favicon;
     const QString ext = QFileInfo(favicon).suffix().toLower();
     if (QFileInfo(favicon).isFile() && !ext.isEmpty() && isConfinedPath(QStringLiteral("favicon.") + ext)) {

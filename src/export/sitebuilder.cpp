@@ -240,7 +240,7 @@ void SiteBuilder::writeFrameworkFiles()
         writeText(QStringLiteral("js/zunds-additional.js"), m_s.docAdditionalJSCode);
     if (m_s.settings.lazyLoad)
         copyFile(resource(QStringLiteral("js/lazysizes.min.js")), QStringLiteral("js/lazysizes.min.js"), true);
-    // e32b: the animation style sheet, only for sites whose pages animate
+    // The animation style sheet, only for sites whose pages animate
     if (m_pre.animationsUsed) {
         bool read = false;
         const QString animations = QString::fromUtf8(readAll(resource(QStringLiteral("styles/animate.css")), &read));

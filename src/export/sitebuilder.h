@@ -73,7 +73,7 @@ private:
     void copyAssetList(const QStringList &entries, const QString &folder);
     void writeSitemap();
     void writeSearchData();
-    // e32: fonts, attachments, forms, finishing
+    // Fonts, attachments, forms, finishing
     void writeLocalFonts();
     void writeAttachments();
     QString writeAttachment(const ExportAttachment &attachment, const QString &what);
@@ -107,7 +107,7 @@ private:
     QHash<QString, QStringList> m_pageAttachmentFiles; // page id -> site paths
     QSet<QString> m_formHandlers; // names written into includes/
     QString m_finishedTop, m_finishedBottom; // the areas after the finishing transforms
-    // e32b: animations, outside animation folders, favicon
+    // Animations, outside animation folders, favicon
     void writeHypeFolder(const QString &sourceFolder);
     QString hypeScriptLinks(const QString &areas) const;
     struct HypeFolder

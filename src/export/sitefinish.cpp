@@ -103,7 +103,7 @@ QString SiteBuilder::writeAttachment(const ExportAttachment &a, const QString &w
     return writeBytes(target, bytes) ? target : QString();
 }
 
-// e32b: an animation of the outside animation tool is a folder; it is copied
+// An animation of the outside animation tool is a folder; it is copied
 // whole into the site's root under its own name, files only, links inside it
 // not followed.
 void SiteBuilder::writeHypeFolder(const QString &sourceFolder)

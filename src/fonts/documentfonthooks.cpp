@@ -107,7 +107,7 @@ QVariantList DocumentFontHooks::fontSelectorChoices() const
     return choices;
 }
 
-// --- icons (i31) ---
+// --- icons ---
 
 void DocumentFontHooks::generateIconSets()
 {

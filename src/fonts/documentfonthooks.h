@@ -31,7 +31,7 @@ public:
     void refreshTypekitFontDetails(const QString &kitID) override;
     QVariantList fontSelectorChoices() const override;
 
-    // Icons (i31): the icon-font sets and the SVG icon library.
+    // Icons: the icon-font sets and the SVG icon library.
     void generateIconSets() override;
     QStringList iconStylesheetList() override;
     QVariantList iconLibraryRecords() const override;

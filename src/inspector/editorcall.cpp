@@ -264,10 +264,9 @@ const QHash<QString, Function> &table()
          {3, "customFeskAttr = %1;customFeskFunc = %2;customFeskImgRes = %3;ITO = 100;"
              "USI('img/placeholder-image.png','','false','.png');"}},
         // ---
-        // p22: sections between the page and the global areas.
+        // Sections between the page and the global areas.
         {QStringLiteral("moveZundToGlobalArea"), {1, ""}},
         {QStringLiteral("moveZundToDynamicArea"), {0, ""}},
-        // end p22
     };
     return functions;
 }

@@ -133,7 +133,7 @@ public:
     void setHelpVisible(bool visible) { m_helpVisible = visible; }
     void setEditComponentVisible(bool visible) { m_editComponentVisible = visible; }
     void setDeleteVisible(bool visible) { m_deleteVisible = visible; }
-    // p22: an element whose ID the page owns (the nav toggle's) shows it read-only.
+    // An element whose ID the page owns (the nav toggle's) shows it read-only.
     void lockIDField()
     {
         m_idEnabled = false;

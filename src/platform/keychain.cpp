@@ -34,7 +34,6 @@ public:
         return runJob(job);
     }
 
-    // p23
     bool removePassword(const QString &service, const QString &account) override
     {
         QKeychain::DeletePasswordJob job(service);
@@ -42,7 +41,6 @@ public:
         // A password that was never stored counts as removed.
         return runJob(job) || job.error() == QKeychain::EntryNotFound;
     }
-    // end p23
 
 private:
     // Runs the job to its end; false when it failed or the store did not
@@ -81,13 +79,11 @@ bool MemoryKeychain::setPassword(const QString &service, const QString &account,
     return true;
 }
 
-// p23
 bool MemoryKeychain::removePassword(const QString &service, const QString &account)
 {
     m_passwords.remove(memoryKeychainKey(service, account));
     return true;
 }
-// end p23
 
 Keychain &keychain()
 {

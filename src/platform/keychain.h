@@ -16,13 +16,12 @@ public:
     // The password, or nullopt when the store holds none (or cannot be asked).
     virtual std::optional<QString> password(const QString &service, const QString &account) = 0;
     virtual bool setPassword(const QString &service, const QString &account, const QString &password) = 0;
-    // p23: forgets the password (a deleted mail server's). The default stores
+    // Forgets the password (a deleted mail server's). The default stores
     // an empty one.
     virtual bool removePassword(const QString &service, const QString &account)
     {
         return setPassword(service, account, QString());
     }
-    // end p23
 };
 
 // Keeps passwords in memory only: tests, and machines without a secret store.
@@ -31,7 +30,6 @@ class MemoryKeychain : public Keychain
 public:
     std::optional<QString> password(const QString &service, const QString &account) override;
     bool setPassword(const QString &service, const QString &account, const QString &password) override;
-    // p23
     bool removePassword(const QString &service, const QString &account) override;
 
 private:

@@ -74,7 +74,7 @@ public:
     // In the open manager: edit the server with this id. Stand-in: nothing.
     virtual void editMailServer(const QString &serverID) { Q_UNUSED(serverID); }
 
-    // e32b: where preview and publishing exports end.
+    // Where preview and publishing exports end.
     // The preview folder is written; preview mode shows it. Stand-in: nothing (there is no preview yet).
     virtual void loadPreview(const QString &folder) { Q_UNUSED(folder); }
     // A browser preview is written; the outside browser opens its page. Stand-in: nothing.

@@ -317,7 +317,7 @@ QString unpackSectionPackage(const QString &packagePath, const QString &targetFo
     return sectionFolder;
 }
 
-// t34b: outside packages of other kinds (page and site templates)
+// Outside packages of other kinds (page and site templates)
 std::optional<QList<PackageEntryInfo>> listPackageEntries(const QString &packagePath, QString *error,
                                                           const PackageLimits &limits)
 {
@@ -359,14 +359,12 @@ bool unpackPackageEntries(const QString &packagePath, const QString &targetFolde
     zip_discard(archive);
     return true;
 }
-// t34b end
 
-// p23: component packages.
+// Component packages.
 bool unpackPackageFiles(const QString &packagePath, const QString &targetFolder, QString *error,
                         const PackageLimits &limits)
 {
     return unpackPackageEntries(packagePath, targetFolder, {}, error, limits);
 }
-// end p23
 
 } // namespace zunds

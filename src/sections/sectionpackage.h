@@ -49,7 +49,7 @@ const QStringList &sectionAssetSuffixes();
 QString unpackSectionPackage(const QString &packagePath, const QString &targetFolder, QString *error,
                              const PackageLimits &limits = {});
 
-// t34b: outside packages of other kinds
+// Outside packages of other kinds
 // One entry of an outside package, as the archive names it.
 struct PackageEntryInfo
 {
@@ -69,13 +69,11 @@ std::optional<QList<PackageEntryInfo>> listPackageEntries(const QString &package
 bool unpackPackageEntries(const QString &packagePath, const QString &targetFolder,
                           const std::function<bool(const QString &name)> &keep, QString *error,
                           const PackageLimits &limits = {});
-// t34b end
-// p23: component packages.
+// Component packages.
 // Unpacks every plain file of an outside package into `targetFolder` (an
 // empty private folder), keeping the archive's folders. The same entry checks
 // and limits as above refuse the whole package. Answers false with the reason.
 bool unpackPackageFiles(const QString &packagePath, const QString &targetFolder, QString *error,
                         const PackageLimits &limits = {});
-// end p23
 
 } // namespace zunds

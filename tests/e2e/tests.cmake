@@ -33,7 +33,7 @@ add_dependencies(e2e_tests ZundsMCPServer)
 file(GLOB e2e_links_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/links/*.cpp")
 zunds_add_e2e_program(e2e_links_tests e2e_links ${e2e_links_sources})
 
-# x33: a user's click, keys and drags on the real windows under Xvfb
+# A user's click, keys and drags on the real windows under Xvfb
 # (xdotool), with the assistant working through ZundsMCPServer beside them.
 find_program(ZUNDS_XDOTOOL xdotool)
 find_program(ZUNDS_E2E_XVFB_RUN xvfb-run)
@@ -59,16 +59,14 @@ if(ZUNDS_E2E_XVFB_RUN)
   list(FILTER e2e_desktop_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
   list(APPEND e2e_desktop_env "QT_QPA_PLATFORM=xcb")
   set_tests_properties(e2e_desktop_xvfb PROPERTIES ENVIRONMENT "${e2e_desktop_env}" TIMEOUT 300 COST 40)
-  # d20: an element dragged between two Multi View panes, on its own display.
+  # An element dragged between two Multi View panes, on its own display.
   add_test(NAME e2e_desktop_element_drag_xvfb
            COMMAND ${ZUNDS_E2E_XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:e2e_desktop_tests>
                    --gtest_filter=ElementDragBetweenCanvases.*)
   set_tests_properties(e2e_desktop_element_drag_xvfb PROPERTIES ENVIRONMENT "${e2e_desktop_env}" TIMEOUT 300 COST 40)
-  # d20 end
-  # s30: colour tiles held and dragged in the colour manager, on their own display.
+  # Colour tiles held and dragged in the colour manager, on their own display.
   add_test(NAME e2e_desktop_colour_tile_drag_xvfb
            COMMAND ${ZUNDS_E2E_XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:e2e_desktop_tests>
                    --gtest_filter=ColourTileDrag.*)
   set_tests_properties(e2e_desktop_colour_tile_drag_xvfb PROPERTIES ENVIRONMENT "${e2e_desktop_env}" TIMEOUT 300 COST 40)
-  # s30 end
 endif()

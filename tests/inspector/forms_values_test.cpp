@@ -67,8 +67,9 @@ TEST(FormPanelValues, SuccessKindIsTheFirstValueSetInMenuOrder)
         EXPECT_EQ(s.tabHeightVariant, row.variant) << row.additional;
         EXPECT_TRUE(s.spamShown);
         const QString shown[] = {s.successMsg, s.successItemID, s.successPage, s.successURL, s.successInteractionID};
-        if (row.view >= 0)
+        if (row.view >= 0) {
             EXPECT_EQ(shown[row.view], QString::fromUtf8(row.shown)) << row.additional;
+        }
     }
 }
 

@@ -796,7 +796,7 @@
         changed();
     };
 
-    /* --- global areas (p22) ------------------------------------------------ */
+    /* --- global areas ------------------------------------------------ */
 
     /* The selected section of the shown page into the top ("nav") or bottom
      * ("footer") global area: on the page's side of the area, so it stays

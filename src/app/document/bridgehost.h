@@ -32,7 +32,7 @@ public:
         std::function<void(const QString &projectID)> projectEdited;
         // The active project's canvas (for the page edit map).
         std::function<ScriptView *()> activeCanvas;
-        // x33: page creation waits for the active project's canvas to show its content.
+        // Page creation waits for the active project's canvas to show its content.
         DocumentBridgePages::ProjectReadyWait whenActiveProjectReady;
     };
 

@@ -7,7 +7,7 @@
 
 #include "app/document/zundsdocument.h"
 #include "canvas/scriptview.h"
-#include "colours/colourhooks.h" // p22
+#include "colours/colourhooks.h"
 #include "model/backup/backupvault.h"
 #include "model/filewatcher/filewatcher.h"
 #include "model/project/projectwriter.h"
@@ -156,7 +156,7 @@ bool ProjectFiles::saveDataToZundFile(const QString &saveString, const QString &
     return ok;
 }
 
-// p22: right after a load the canvas has no swatch CSS until the colour
+// Right after a load the canvas has no swatch CSS until the colour
 // worker's first push; a save meanwhile keeps the CSS the file holds.
 CanvasSaveParts keepStoredSwatchCSSUntilPushed(const QString &projectID, const ProjectState &state,
                                                CanvasSaveParts parts)

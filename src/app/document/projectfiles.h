@@ -23,7 +23,7 @@ class ScriptView;
 class ZundsDocument;
 struct ProjectState;
 
-// p22: the canvas's save parts, with the project's stored swatch CSS in place
+// The canvas's save parts, with the project's stored swatch CSS in place
 // of the canvas's while the colour system has not pushed the project's swatch
 // CSS to its canvas since the load.
 CanvasSaveParts keepStoredSwatchCSSUntilPushed(const QString &projectID, const ProjectState &state,
@@ -98,9 +98,8 @@ public:
     // Installs a package file that is not a project (a section package);
     // answers false for files it does not take.
     void setPackageOpener(std::function<bool(const QString &path)> opener) { m_packageOpener = std::move(opener); }
-    // t34b: the opener set so far, so another installer can go before it
+    // The opener set so far, so another installer can go before it
     std::function<bool(const QString &path)> packageOpener() const { return m_packageOpener; }
-    // t34b end
     QStringList waitingFileArray() const { return m_waitingFiles; }
     void processFile(const QString &path);
     // Opens `path` in a new canvas, or selects the project already holding it.

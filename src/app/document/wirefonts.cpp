@@ -35,9 +35,8 @@ DocumentFonts *wireDocumentFonts(ZundsDocument &document)
                                     std::move(host), &document);
     // Once the window's font state is gone the hooks answer from the support folder alone.
     auto fontHooksImpl = std::make_shared<DocumentFontHooks>(fonts);
-    // i31: icon-font style sheets go to the active canvas.
+    // Icon-font style sheets go to the active canvas.
     fontHooksImpl->iconCanvasJS = [doc](const QString &script) { doc->executeJS(script); };
-    // end i31
     NeighbourHook<FontHooks>::install(fontHooksImpl);
     fonts->setUpWebFonts();
 

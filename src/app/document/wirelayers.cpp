@@ -67,11 +67,10 @@ LayerTreeController *makeLayerTree(ZundsDocument &document)
         {"updateLayerAttributeWithoutSelection", &LayerTreeController::updateLayerAttributeWithoutSelection},
         {"deleteLayer", &LayerTreeController::deleteLayer},
         {"nudgeLayer", &LayerTreeController::nudgeLayer},
-        // l19: single-row edits reported by the canvas
+        // Single-row edits reported by the canvas
         {"addZundLayer", &LayerTreeController::addZundLayer},
         {"duplicateLayer", &LayerTreeController::duplicateLayer},
         {"moveLayer", &LayerTreeController::moveLayer},
-        // end l19
     };
     for (const auto &operation : operations) {
         const Handler handler = operation.second;

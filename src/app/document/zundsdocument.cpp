@@ -18,7 +18,6 @@ namespace zunds {
 ZundsDocument::ZundsDocument(QObject *parent) : QObject(parent)
 {
     m_dispatcher.setActiveCanvasProvider([this] { return m_activeCanvas; });
-    // d20
     m_dispatcher.setProjectCanvasProvider([this](const QString &projectID) -> ScriptView * {
         const OpenProject *open = project(projectID);
         return open ? open->canvas : nullptr;

@@ -125,7 +125,7 @@ std::vector<MenuSpec> buildTable()
               item(5, "Duplicate", "duplicatePage", {}, Sep), item(6, "Delete", "deletePage"),
               item(7, "Multi Delete", "multiDeletePages"),
               item(8, "Add To Template Library", "addPageToTemplateLibrary", {}, Sep),
-              // t34b: library maintenance; the localisation's Page tags end at 8
+              // Library maintenance; the localisation's Page tags end at 8
               item(-1, "Update Page Template Library", "updatePageTemplateLibrary")}));
     t.push_back(
         menu("zundMenu", "", "Zund", true,
@@ -214,7 +214,7 @@ std::vector<MenuSpec> buildTable()
                       item(1, "Export Project", mc::exportProject, QKeySequence(Ctrl | Shift | Qt::Key_E)),
                       sub(2, "Export As...", "exportAsMenu"),
                       item(3, "Generate Package", mc::generatePackage, {}, Sep)}));
-    // t34: site templates
+    // Site templates
     t.push_back(menu("exportAsMenu", "", "Export As...", false,
                      {item(0, "Site Template (Library)", "exportSiteTemplateLibrary"),
                       item(1, "Site Template Package...", "exportSiteTemplatePackage")}));

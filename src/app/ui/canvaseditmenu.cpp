@@ -40,8 +40,8 @@ bool isTextField(const QWidget *widget)
 bool CanvasActionWidgets::editCommandsUseHistory() const
 {
     const QWidget *focus = QApplication::focusWidget();
-    // Text fields keep their own undo, and so does the writer page. (l19:
-    // except in tool windows whose undo is the page's, such as find.)
+    // Text fields keep their own undo, and so does the writer page,
+    // except in tool windows whose undo is the page's, such as find.
     const bool sharedWindow = focus && focus->window()->property("sharesCanvasUndo").toBool();
     if (isTextField(focus) && !sharedWindow)
         return false;

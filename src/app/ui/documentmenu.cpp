@@ -58,9 +58,7 @@ const QList<std::pair<const char *, QString>> &toolWindowCommands()
         {"openMailServerManager", toolwindow::mailServerManager},
         {mc::findAndReplace, toolwindow::findAndReplace},
         {"openFontManager", QStringLiteral("fontManager")},
-        // i31
         {"openIconManager", toolwindow::iconManager},
-        // end i31
     };
     return commands;
 }

@@ -1,6 +1,6 @@
 #include "app/delegate/appdelegate.h"
 #include "app/document/bridgehost.h"
-#include "app/document/projectcontentwait.h" // x33
+#include "app/document/projectcontentwait.h"
 #include "app/document/projectfiles.h"
 #include "app/shell/ui/documenteventrouter.h"
 #include "app/shell/ui/documentshell.h"
@@ -228,7 +228,7 @@ void mainAppWindow::setUpProjectTabs()
     };
     hooks.projectEdited = [this](const QString &projectID) { m_document->setProjectStateUnsaved(projectID); };
     hooks.activeCanvas = [this] { return m_document->WKwebCanvas(); };
-    // x33: the bridge makes pages only in a canvas that shows its project.
+    // The bridge makes pages only in a canvas that shows its project.
     hooks.whenActiveProjectReady = [this](const QString &projectID, std::function<void(bool)> ready) {
         whenProjectContentShown(*m_document, projectID, /*needsActive=*/true, std::move(ready));
     };

@@ -28,13 +28,13 @@
 // Page templates and navigation menus
 #include "app/ui/wiretemplates.h"
 #include "app/ui/wireclipboard.h"
-#include "app/ui/wireicons.h" // i31
-#include "app/ui/wirepagesclipboard.h" // t34
-#include "app/ui/wirewebimport.h"     // t34
+#include "app/ui/wireicons.h"
+#include "app/ui/wirepagesclipboard.h"
+#include "app/ui/wirewebimport.h"
 #include "app/ui/wirelayers.h"
 #include "app/ui/wireclassmanager.h"
-#include "app/ui/wiremailservers.h" // p23
-#include "app/ui/wirewordpressdata.h" // w23
+#include "app/ui/wiremailservers.h"
+#include "app/ui/wirewordpressdata.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
@@ -121,7 +121,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireQuickStart(*this);
     wireColourManager(*this);
     wireInspector(*this);
-    // p23: the SMTP server manager
+    // The SMTP server manager
     wireMailServerManager(*this);
     wireTextPanels(*this);
     wireCanvasActionWidgets(*this);
@@ -130,15 +130,13 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireTemplatesAndMenus(*this);
     // Canvas clipboard: copy, paste and drops.
     wireCanvasClipboard(*this);
-    // i31: the icon manager and the icon chooser
+    // The icon manager and the icon chooser
     wireIcons(*this);
-    // end i31
-    // t34: the navigator's pages clipboard
+    // The navigator's pages clipboard
     wirePagesClipboard(*this);
     wireWebPageImport(*this);
-    // w23: the WordPress data button and popover
+    // The WordPress data button and popover
     wireWordpressData(*this);
-    // end w23
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);
@@ -193,10 +191,9 @@ WebCanvasView *mainAppWindow::createNewWebViewCanvas(const QString &projectID)
     connect(view, &QWebEngineView::loadFinished, this,
             [document, view](bool) { document->canvasDidFinishLoad(view, view->isLoading()); });
     m_canvasContainer->addWidget(view);
-    // c20: the canvas's thin frame and its code-page companion below it.
+    // The canvas's thin frame and its code-page companion below it.
     view->showCanvasFrame();
     view->createCodePageWebView();
-    // c20 end
     view->loadEditorPage();
     return view;
 }

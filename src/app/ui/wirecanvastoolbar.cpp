@@ -156,11 +156,10 @@ void CanvasViewWidgets::setZoomControlPosition()
     QWidget *row = bar ? bar->parentWidget() : nullptr;
     if (!row || !rightToolbarControlContainer)
         return;
-    // w23: the WordPress data button widens the group while it shows.
+    // The WordPress data button widens the group while it shows.
     const bool wordpressShown = wordpressDataBtn && !wordpressDataBtn->isHidden();
     const ToolbarGroupPosition position =
         zoomControlPosition(row->width(), wordpressShown, wordpressShown ? wordpressDataBtn->width() : 0);
-    // end w23
     rightToolbarControlContainer->setGeometry(int(position.x), bar->y(), int(position.width), bar->height());
     rightToolbarControlContainer->raise();
     rightToolbarControlContainer->show();

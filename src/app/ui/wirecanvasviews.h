@@ -37,10 +37,9 @@ public:
     APIWorkWebView *apiWorkWV = nullptr;
     // The on-screen scroll buttons (shown only with the stylus controls on).
     QWidget *scrollControlContainer = nullptr;
-    // w23: the WordPress data button in the toolbar group (made by
+    // The WordPress data button in the toolbar group (made by
     // WordpressDataControls; its width counts while it shows).
     QPushButton *wordpressDataBtn = nullptr;
-    // end w23
 
     // Places the toolbar group at the window's right edge (and keeps the
     // tabs clear of it).

@@ -2,7 +2,7 @@
 
 #include "app/document/zundsdocument.h"
 #include "app/ui/mainappwindow.h"
-#include "app/ui/wireclassmanager.h" // k25b
+#include "app/ui/wireclassmanager.h"
 #include "canvas/notificationbus.h"
 #include "canvas/scriptview.h"
 #include "classes/classautocomplete.h"
@@ -70,7 +70,7 @@ void wireClassField(mainAppWindow &window, sidebar &bar)
     QObject::connect(field, &ClassTokenField::chipHoverEnded, panel, &QWidget::hide);
     QObject::connect(field, &ClassTokenField::textEdited, panel, &QWidget::hide);
 
-    // k25b: "Copy Magic Class Link" of the field's menu, as the class manager writes it.
+    // "Copy Magic Class Link" of the field's menu, as the class manager writes it.
     QObject::connect(field, &ClassTokenField::magicLinkRequested, &bar,
                      [&window](const QString &key) { copyMagicClassLink(window, key); });
 

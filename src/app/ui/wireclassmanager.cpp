@@ -1,6 +1,6 @@
 #include "app/ui/wireclassmanager.h"
 
-// k25: assets of copied classes.
+// Assets of copied classes.
 #include "app/tabs/projecttabs.h"
 #include "assets/assethooks.h"
 #include "assets/assetrecords.h"
@@ -51,7 +51,7 @@ public:
         };
         services.openEditor = [](const QString &name) { classSystemHooks().openClassEditor(name); };
         services.visible = [this] { return panel && panel->isVisible(); };
-        // k25: copied classes take their background images along.
+        // Copied classes take their background images along.
         services.clipboardSource = [&window, &document]() -> std::optional<ObjectClipboardSource> {
             const QString id = document.activeOpenProjectID();
             ProjectState *state = id.isEmpty() ? nullptr : window.projectTabs().projectState(id);
@@ -163,7 +163,7 @@ private:
 
 } // namespace
 
-// k25b: the magic link writer, shared by the manager's rows and the class field.
+// The magic link writer, shared by the manager's rows and the class field.
 void copyMagicClassLink(mainAppWindow &window, const QString &name)
 {
     auto *store = window.document().findChild<ClassStore *>(QStringLiteral("classStore"));

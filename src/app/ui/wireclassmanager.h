@@ -12,7 +12,7 @@ class ClassLibraryWindow;
 // Window ▸ Class Manager and Window ▸ Class Library Manager open them as tool
 // windows over the document's class store and the user's class library.
 void wireClassManager(mainAppWindow &window);
-// k25b: puts the class's magic link on the clipboard and says so; a class too
+// Puts the class's magic link on the clipboard and says so; a class too
 // large for a link gets an alert, one without records nothing.
 void copyMagicClassLink(mainAppWindow &window, const QString &bareName);
 // The manager's content, made on first open; null before.

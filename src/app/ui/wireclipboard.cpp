@@ -8,7 +8,7 @@
 #include "app/menu/ui/mainmenu.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
-#include "app/ui/wirepagesclipboard.h" // t34
+#include "app/ui/wirepagesclipboard.h"
 #include "assets/assethooks.h"
 #include "assets/assetrecords.h"
 #include "canvas/clipboard/canvasclipboard.h"
@@ -190,7 +190,7 @@ private:
                 doc->executeJS(script);
         };
         h.activeProjectID = [doc] { return doc->activeOpenProjectID(); };
-        // t34: shared with the pages clipboard
+        // Shared with the pages clipboard
         h.copySource = [w = &m_window] { return activeClipboardSource(*w); };
         h.merge = objectPasteMergeHost(m_window);
         h.pastePages = [w = &m_window] { pastePagesIntoActiveProject(*w); };
@@ -306,7 +306,7 @@ private:
 
 } // namespace
 
-// t34: the copy source and merge host, shared with the pages clipboard
+// The copy source and merge host, shared with the pages clipboard
 std::optional<ObjectClipboardSource> activeClipboardSource(mainAppWindow &window)
 {
     ZundsDocument *doc = &window.document();
@@ -353,7 +353,6 @@ ObjectPasteMergeHost objectPasteMergeHost(mainAppWindow &window)
     };
     return m;
 }
-// t34 end
 
 void wireCanvasClipboard(mainAppWindow &window)
 {

@@ -17,10 +17,9 @@ void wireCanvasClipboard(mainAppWindow &window);
 // Paste and Replace Content, Copy Classes and Paste Classes of the Edit menu.
 void addCanvasClipboardMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers);
 
-// t34: what a copy takes from the active project and where a paste from
+// What a copy takes from the active project and where a paste from
 // another project merges, shared by the canvas and the pages clipboard.
 std::optional<ObjectClipboardSource> activeClipboardSource(mainAppWindow &window);
 ObjectPasteMergeHost objectPasteMergeHost(mainAppWindow &window);
-// t34 end
 
 } // namespace zunds

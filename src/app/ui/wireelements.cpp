@@ -53,13 +53,12 @@ void wireContextMenuActions(ZundsDocument &document)
         send(EditorCall(QStringLiteral("ACMSET")).text(cmsClassForTag(item.tag)));
     });
     menu->set(QStringLiteral("unwrapCMSContent"), [send](const ContextMenuItem &) { send(EditorCall(QStringLiteral("UWCMSC"))); });
-    // p22: wrapping in a CMS block of the item's kind.
+    // Wrapping in a CMS block of the item's kind.
     menu->set(QStringLiteral("wrapObjectInCMSBlock"),
               [send, object](const ContextMenuItem &item) { send(cmsBlockCall(object(item))); });
-    // end p22
 }
 
-// w23: the document window's WordPress post-loop setters. The post-loop
+// The document window's WordPress post-loop setters. The post-loop
 // pop-ups call them with their chosen item: a menu item (QAction) carrying
 // `loopType` / `identifier`, or those values as a map.
 void wirePostLoopSetters(ZundsDocument &document)
@@ -77,7 +76,6 @@ void wirePostLoopSetters(ZundsDocument &document)
         });
     }
 }
-// end w23
 
 } // namespace
 
@@ -123,7 +121,7 @@ void wireElementPanels(mainAppWindow &window, sidebar &bar)
     QPointer<ZundsDocument> doc(&document);
     SvgIconPanel::prompter() = [doc]() -> Prompter * { return doc ? doc->prompter() : nullptr; };
     wireContextMenuActions(document);
-    wirePostLoopSetters(document); // w23
+    wirePostLoopSetters(document);
 }
 
 } // namespace zunds

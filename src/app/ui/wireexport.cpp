@@ -15,7 +15,7 @@
 #include "export/ui/exportsettingssheet.h"
 #include "model/project/projectstate.h"
 #include "platform/prompter.h"
-#include "preview/mailservers.h" // p23
+#include "preview/mailservers.h"
 #include "platform/keychain.h"
 #include "platform/preferences.h"
 #include "platform/supportpaths.h"
@@ -63,7 +63,7 @@ ExportController::ExportController(mainAppWindow &window)
                                        [this](const QVariant &body, const MessageTarget &) {
                                            m_run->generateExport(body.toString());
                                        });
-    // e32: the form data the page posts before the export data
+    // The form data the page posts before the export data
     document.dispatcher().setOperation(QStringLiteral("createFormServerFiles"),
                                        [this](const QVariant &body, const MessageTarget &) {
                                            m_run->createFormServerFiles(body.toString());
@@ -147,7 +147,7 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     return processExport(settings, folder, RunKind::Export);
 }
 
-// e32b: publishing writes into a private folder of its own each time.
+// Publishing writes into a private folder of its own each time.
 bool ExportController::exportForPublish()
 {
     ZundsDocument &document = m_window.document();
@@ -213,10 +213,10 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     }
     request.snapshot = makeExportSnapshot(*state);
     request.snapshot.resourceRoot = resourceRootPath();
-    // e32: fonts, mail servers (passwords from the keychain), support folder
+    // Fonts, mail servers (passwords from the keychain), support folder
     request.snapshot.supportFolder = supportFolderPath();
     addProgramValuesToSnapshot(request.snapshot, Preferences().arrayValue(QStringLiteral("mailServerArray")),
-                               // p23: passwords are kept by server id
+                               // Passwords are kept by server id
                                [](const QString &host, const QString &user) {
                                    for (const QVariant &v : Preferences().arrayValue(kMailServerArrayKey)) {
                                        const MailServer server = MailServer::fromRecord(v.toMap());
@@ -225,9 +225,8 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
                                    }
                                    return keychain().password(host, user).value_or(QString());
                                });
-                               // end p23
     request.resolveAssetPath = [](const QString &path) { return assetHooks().checkIfPathHasATempPath(path); };
-    // e32b: previews and site templates are plain static pages.
+    // Previews and site templates are plain static pages.
     if (previewStyle) {
         request.snapshot.previewExport = true;
         request.snapshot.exportType = QStringLiteral("static");
@@ -270,7 +269,7 @@ void ExportController::finish(bool ok, const ExportReport &report, const QString
         prompter->basicAlert(tr("The site was exported with warnings"), listProblems(report.warnings));
     }
     emit exportFinished(ok, folder);
-    // e32b: each kind of run ends with its owner.
+    // Each kind of run ends with its owner.
     if (ok && kind == RunKind::Preview)
         previewHooks().loadPreview(folder);
     else if (ok && kind == RunKind::BrowserPreview)

@@ -33,7 +33,7 @@ public:
     // user was told why).
     bool processExport(const ExportSettings &settings, const QString &folder);
 
-    // e32b: the runs other owners start. A site-template run and the
+    // The runs other owners start. A site-template run and the
     // previews are written like a preview (plain page files, no server
     // files, no secrets), ask nothing and show no working view; a preview
     // ends in the preview hooks, a site-template run with exportFinished
@@ -78,7 +78,6 @@ private:
     QString m_projectID;
     LocationChooser m_chooseLocation;
     SheetRunner m_runSheet;
-    // e32b
     RunKind m_kind = RunKind::Export;
     std::unique_ptr<QTemporaryDir> m_publishFolder;
 };

@@ -11,7 +11,7 @@
 #include "canvas/notificationbus.h"
 #include "canvas/scriptmessagedispatcher.h"
 #include "components/componenthooks.h"
-#include "components/componentstore.h" // p23
+#include "components/componentstore.h"
 #include "components/feskpaths.h"
 #include "inspector/editorcall.h"
 #include "inspector/fesk/feskfill.h"
@@ -104,7 +104,7 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
 
     ZundsDocument &document = window.document();
     QPointer<ZundsDocument> doc(&document);
-    // p23: installed components, the store search and the installer.
+    // Installed components, the store search and the installer.
     {
         auto components = std::make_shared<InstalledComponentHooks>();
         components->report = [doc](bool installed, const QString &message) {
@@ -119,7 +119,6 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
                 NeighbourHook<ComponentHooks>::install(nullptr);
         });
     }
-    // end p23
     QPointer<sidebar> barPtr(&bar);
     FeskPanel *panel = bar.findChild<FeskPanel *>();
     if (!panel)
@@ -129,7 +128,6 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
         if (doc)
             doc->executeAPIJS(script);
     });
-    // p23
     QObject::connect(panel, &FeskPanel::refreshPageThumb, &bar, [doc] {
         if (!doc)
             return;
@@ -139,7 +137,6 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
         target.view = doc->WKwebCanvas();
         doc->dispatcher().call(QStringLiteral("refreshPageThumbIfPageActive"), {}, target);
     });
-    // end p23
     QObject::connect(panel, &FeskPanel::tabHeightChanged, &bar, [barPtr](int height) {
         if (!barPtr)
             return;
@@ -163,7 +160,7 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
                              return;
                          }
                          panelPtr->installStarted();
-                         // p23: the installer answers later; the panel rebuilds with the controls.
+                         // The installer answers later; the panel rebuilds with the controls.
                          componentHooks().installMissingFesk(
                              address, [doc, barPtr, panelPtr](bool installed, const QString &why) {
                                  if (!panelPtr)
@@ -179,7 +176,6 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
                                  if (doc && doc->prompter() && !why.isEmpty())
                                      doc->prompter()->basicAlert(QStringLiteral("Install Fesk"), why);
                              });
-                         // end p23
                      });
 
     // The help button opens the component's help page (web addresses only).
@@ -193,7 +189,7 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
         });
     if (auto *edit = bar.findChild<QToolButton *>(QStringLiteral("editFeskBtn")))
         QObject::connect(edit, &QToolButton::clicked, &bar, [barPtr] {
-            // w23: the component builder, on the selected component.
+            // The component builder, on the selected component.
             if (barPtr && barPtr->model().kind() == kCustomFesk)
                 componentHooks().openFeskBuilder(currentFeskSelection().targetID);
         });

@@ -48,7 +48,7 @@ public:
         m_view = new iconManager(icons::IconLibrary::shared());
         ZundsDocument *document = &m_window.document();
         m_view->iconChosen = [document](const QString &iconID) { processIconSelection(*document, iconID); };
-        // i31b: icon import panels, set export and its reveal.
+        // Icon import panels, set export and its reveal.
         m_view->chooseSVGFiles = [] {
             FilePanelRequest request;
             request.title = QObject::tr("Select SVG Files");
@@ -80,7 +80,6 @@ public:
             if (AppDelegate *delegate = AppDelegate::instance())
                 delegate->playSoundFile(sound, volume);
         };
-        // i31b end
         m_view->confirm = [document](const QString &message) {
             return document->callBackAlert(message, QStringLiteral("Zunds"), QObject::tr("Delete"), QObject::tr("Cancel"));
         };

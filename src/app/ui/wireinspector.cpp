@@ -7,7 +7,7 @@
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecolours.h"
-// k25: the class field's suggestions and info panel.
+// The class field's suggestions and info panel.
 #include "app/ui/wireclassfield.h"
 #include "app/ui/wiretextpanels.h"
 #include "app/ui/wireelements.h"
@@ -186,7 +186,7 @@ void wireInspector(mainAppWindow &window)
         QObject::connect(store, &ClassStore::lockChanged, bar, [bar] { bar->setSidebarData(); });
     }
     bar->setSidebarData(QVariantMap{{QStringLiteral("type"), QStringLiteral("No Selection")}});
-    // k25: the class field's suggestion list, info panel and token clicks.
+    // The class field's suggestion list, info panel and token clicks.
     wireClassField(window, *bar);
 }
 

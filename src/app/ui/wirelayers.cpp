@@ -7,25 +7,23 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/ui/mainappwindow.h"
-#include "app/ui/wirecanvasactions.h" // l19
+#include "app/ui/wirecanvasactions.h"
 #include "app/shell/toolwindowopeners.h"
 #include "app/shell/ui/toolwindow.h"
 #include "canvas/find/findandreplace.h"
 #include "canvas/find/ui/findandreplacewindow.h"
 #include "canvas/layertree/layertreecontroller.h"
 #include "canvas/layertree/ui/layertreepane.h"
-#include "canvas/layertree/ui/layertreeview.h" // l19
-#include "platform/ui/webcanvasview.h"          // l19
+#include "canvas/layertree/ui/layertreeview.h"
+#include "platform/ui/webcanvasview.h"
 #include "pages/pagenavigatormodel.h"
 #include "pages/pageoperations.h"
 #include "platform/preferences.h"
-// l19b
 #include "app/document/canvasactions.h"
 #include "app/ui/wiresections.h"
 #include "canvas/contextmenu/contextmenuactions.h"
 #include "sections/sectiondocument.h"
 #include "sections/sectionsave.h"
-// end l19b
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -91,7 +89,7 @@ void setUpLayersUI(mainAppWindow &window)
             previous();
         refresh();
     };
-    // l19: row Copy, Cut and Paste act on the canvas selection (the row's
+    // Row Copy, Cut and Paste act on the canvas selection (the row's
     // element) through the canvas clipboard.
     QPointer<mainAppWindow> owner(&window);
     pane->layerTree()->clipboardCommand = [owner](const QString &command) {
@@ -99,8 +97,7 @@ void setUpLayersUI(mainAppWindow &window)
         if (WebCanvasClipboardDelegate *clipboard = WebCanvasView::clipboardDelegate(); view && clipboard)
             clipboard->canvasCommand(*view, command);
     };
-    // end l19
-    // l19b: the row menu's commands are the canvas context menu's, acting on
+    // The row menu's commands are the canvas context menu's, acting on
     // the element the row selected; section moves to another page and
     // saving a section to the library go through the section library.
     {
@@ -139,7 +136,6 @@ void setUpLayersUI(mainAppWindow &window)
             return guardedActions && guardedActions->has(action);
         };
     }
-    // end l19b
     // The pane works on the document's tree: it goes when the tree goes.
     QObject::connect(&tree, &QObject::destroyed, pane, [guarded] { delete guarded.data(); });
 }
@@ -163,7 +159,7 @@ void setUpFindUI(mainAppWindow &window)
                  window->setContentWidget(content);
                  content->attachToWindow(window);
                  QObject::connect(content, &findAndReplaceWindow::closeRequested, window, &QWidget::hide);
-                 // l19: undo in the find window is the page's undo.
+                 // Undo in the find window is the page's undo.
                  window->setProperty("sharesCanvasUndo", true);
                  QObject::connect(content, &findAndReplaceWindow::pageUndoRequested, window, [owner](bool redo) {
                      if (!owner)
@@ -177,7 +173,6 @@ void setUpFindUI(mainAppWindow &window)
                      content->attachToWindow(nullptr);
                      delete window;
                  });
-                 // end l19
                  *panel = window;
              }
              appPanelWindow *window = *panel;

@@ -101,7 +101,7 @@ void wireLayoutMenuItems(ZundsDocument &document, sidebar &bar)
         const bool divider = side && side->model().kind() == QLatin1String("Divider");
         sendLayoutCall(doc, alignmentCall(item.representedObject.toString(), divider));
     });
-    // p22: a section into a global area ("nav" top, "footer" bottom) and back.
+    // A section into a global area ("nav" top, "footer" bottom) and back.
     menu->set(QStringLiteral("moveZundToGlobalArea"), [doc](const ContextMenuItem &item) {
         const QString area = item.representedObject.toString();
         if (area == QLatin1String("nav") || area == QLatin1String("footer"))
@@ -110,7 +110,6 @@ void wireLayoutMenuItems(ZundsDocument &document, sidebar &bar)
     menu->set(QStringLiteral("moveZundToDynamicArea"), [doc](const ContextMenuItem &) {
         sendLayoutCall(doc, EditorCall(QStringLiteral("moveZundToDynamicArea")));
     });
-    // end p22
 }
 
 // The section library's mask panel in the mask section: made on the first

@@ -15,7 +15,7 @@
 #include "inspector/inspectorlog.h"
 #include "inspector/panels/mediavalues.h"
 #include "inspector/panels/ui/mediapanels.h"
-#include "inspector/panels/ui/layoutpanels.h" // p22
+#include "inspector/panels/ui/layoutpanels.h"
 #include "inspector/ui/sidebar.h"
 #include "model/filewatcher/filewatcher.h"
 #include "model/text/escaping.h"
@@ -143,9 +143,8 @@ void wireMediaPanels(mainAppWindow &window, sidebar &bar)
     env.previewURL = previewURLFor;
     env.errorAlert = [&document](const QString &message) { document.errorAlert(message); };
     LocalFileRoots::instance().setRoot(kPreviewRoot, [] { return previewFolder(); });
-    // p22: the section background video plays through the same checked root.
+    // The section background video plays through the same checked root.
     layoutEnvironment().videoPreviewURL = previewURLFor;
-    // end p22
 
     QPointer<ZundsDocument> doc(&document);
     auto send = [doc](const EditorCall &call) {

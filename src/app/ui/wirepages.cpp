@@ -21,7 +21,6 @@
 #include "pages/ui/removepagebulkwindow.h"
 #include "platform/desktopapps.h"
 #include "platform/preferences.h"
-// t34
 #include "app/document/projectfiles.h"
 #include "app/ui/wireexport.h"
 #include "export/exportsettings.h"
@@ -33,7 +32,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
-// t34 end
 
 #include <QApplication>
 #include <QClipboard>
@@ -193,7 +191,7 @@ void fillHost(mainAppWindow &window, PageOperations &pages)
     };
 }
 
-// t34: File ▸ Export ▸ Export As… ▸ Site Template: the saved project file and a
+// File ▸ Export ▸ Export As… ▸ Site Template: the saved project file and a
 // fresh static export of it, into the library or packed as a .zex.
 void exportSiteTemplate(mainAppWindow &window, bool library)
 {
@@ -249,12 +247,11 @@ void exportSiteTemplate(mainAppWindow &window, bool library)
             document.fileErrorAlert(why);
         }
     });
-    // e32b: the template's preview is written as a preview (plain pages, no secrets).
+    // The template's preview is written as a preview (plain pages, no secrets).
     if (!exporter->processExport(ExportSettings::fromArchive(state->exportSettings), preview,
                                  ExportController::RunKind::SiteTemplate))
         QObject::disconnect(*connection);
 }
-// t34 end
 
 } // namespace
 
@@ -336,11 +333,11 @@ void addPageMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)
                 pages->host().openBulkRemovePageWindow();
         },
         [pages] { return pages->pages().size() > 1; });
-    // t34: site templates
+    // Site templates
     auto hasSavedProject = [w] { return !w->document().activeOpenProjectID().isEmpty(); };
     handlers.set(QStringLiteral("exportSiteTemplateLibrary"), [w] { exportSiteTemplate(*w, true); }, hasSavedProject);
     handlers.set(QStringLiteral("exportSiteTemplatePackage"), [w] { exportSiteTemplate(*w, false); }, hasSavedProject);
-    // t34: custom components on the canvas on and off (the state is program-wide)
+    // Custom components on the canvas on and off (the state is program-wide)
     handlers.set(
         QStringLiteral("toggleCustomFesks"),
         [w] {
@@ -350,7 +347,6 @@ void addPageMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)
                                         .arg(jsLiteral(customFesksDisabled ? QStringLiteral("1") : QStringLiteral("0"))));
         },
         hasPages);
-    // t34 end
 }
 
 } // namespace zunds

@@ -26,11 +26,9 @@
 #include "pages/pagetemplatesaver.h"
 #include "pages/ui/menumanagerwindow.h"
 #include "pages/ui/pagetemplatesheet.h"
-// t34b
 #include "pages/templatepackage.h"
 #include "platform/prompter.h"
 #include <QLocale>
-// t34b end
 
 #include <QApplication>
 #include <QDateTime>
@@ -302,7 +300,7 @@ void registerMenuManager(mainAppWindow &window, TemplatesUI *ui)
     ToolWindowOpeners::instance().registerOpener(toolwindow::menuManager, hooks);
 }
 
-// t34b: page and site template packages opened with File > Open. Answers
+// Page and site template packages opened with File > Open. Answers
 // false for packages that hold no template (sections and the like go on to
 // their own installer).
 bool installOpenedTemplatePackage(ZundsDocument &doc, const QString &path)
@@ -342,7 +340,6 @@ bool installOpenedTemplatePackage(ZundsDocument &doc, const QString &path)
     prompter->basicAlert(QStringLiteral("Zunds"), templateInstalledMessage(*info));
     return true;
 }
-// t34b end
 
 } // namespace
 
@@ -395,12 +392,11 @@ void wireTemplatesAndMenus(mainAppWindow &window)
         return true;
     };
     NeighbourHook<PageTemplateSource>::install(std::make_shared<PageTemplates>(std::move(host)));
-    // t34b: template packages go before the other package installers
+    // Template packages go before the other package installers
     ProjectFiles &files = ProjectFiles::of(*doc);
     files.setPackageOpener([doc, next = files.packageOpener()](const QString &path) {
         return installOpenedTemplatePackage(*doc, path) || (next && next(path));
     });
-    // t34b end
 }
 
 void addTemplateMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)
@@ -414,7 +410,7 @@ void addTemplateMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)
                 ui->saver->createPageTemplate(false);
         },
         [pages] { return pages->state() && !pages->pages().isEmpty(); });
-    // t34b: rewrites the library's thumbnails as JPEG
+    // Rewrites the library's thumbnails as JPEG
     handlers.set(QStringLiteral("updatePageTemplateLibrary"), [w] {
         const int rewritten = updatePageTemplateLibrary(supportFolderPath());
         NotificationBus::instance().post(QStringLiteral("refreshPageTemplateArray"));
@@ -422,7 +418,6 @@ void addTemplateMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)
             prompter->basicAlert(QStringLiteral("Zunds"),
                                  QObject::tr("The page template library has been updated (%1 templates).").arg(rewritten));
     });
-    // t34b end
 }
 
 } // namespace zunds

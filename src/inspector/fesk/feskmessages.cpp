@@ -1,6 +1,6 @@
 #include "inspector/fesk/feskmessages.h"
 
-#include "components/componentstore.h" // p23
+#include "components/componentstore.h"
 #include "inspector/editorcall.h"
 
 #include <QJsonDocument>
@@ -196,7 +196,7 @@ FeskMissingTexts feskMissingTexts(const QVariantMap &answer, const QString &stor
 
 bool isFeskPackageAddress(const QUrl &address)
 {
-    // p23: the installer's own rule (https, a host, no user part, ".zex").
+    // The installer's own rule (https, a host, no user part, ".zex").
     return componentstore::isInstallablePackage(address);
 }
 

@@ -347,7 +347,6 @@ QString cmsClassForTag(int tag)
     return QStringLiteral("cushycms");
 }
 
-// w23
 const QStringList &wordpressPostLoopSetters()
 {
     static const QStringList setters = {QStringLiteral("setWordpressPostLoopType"),
@@ -365,6 +364,5 @@ EditorCall wordpressPostLoopCall(const QString &setter, const QVariantMap &item)
         setter == QLatin1String("setWordpressPostLoopType") ? QStringLiteral("loopType") : QStringLiteral("identifier");
     return EditorCall(setter).text(item.value(key).toString());
 }
-// end w23
 
 } // namespace zunds

@@ -151,11 +151,10 @@ QString cmsClassForTag(int tag);
 // "-"; at most 64), else no call.
 EditorCall cmsBlockCall(const QString &kind);
 
-// w23: the WordPress post-loop setters ("setWordpressPostLoopType",
+// The WordPress post-loop setters ("setWordpressPostLoopType",
 // "...Author", "...OrderBy", "...Order"): the chosen pop-up item's `loopType`
 // for the type, its `identifier` for the others. An unknown setter gives no call.
 EditorCall wordpressPostLoopCall(const QString &setter, const QVariantMap &item);
 const QStringList &wordpressPostLoopSetters();
-// end w23
 
 } // namespace zunds

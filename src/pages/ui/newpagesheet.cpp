@@ -494,7 +494,7 @@ void newPageSheet::mousePressEvent(QMouseEvent *event)
     event->accept();
 }
 
-// t34b: site template preview and tile hover controls
+// Site template preview and tile hover controls
 void newPageSheet::selectSiteTemplate()
 {
     const int row = m_grid->currentRow();
@@ -579,6 +579,5 @@ bool newPageSheet::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
-// t34b end
 
 } // namespace zunds

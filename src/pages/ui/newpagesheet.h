@@ -59,7 +59,7 @@ public:
     // entries and the project's pages are never removed.
     void deleteTemplate(int row);
 
-    // t34b: site template preview and tile hover controls
+    // Site template preview and tile hover controls
     // Previews the selected site template (start mode); one without a
     // preview opens at once.
     void selectSiteTemplate();
@@ -69,7 +69,6 @@ public:
     // its delete button (library templates, never on the first tile).
     QToolButton *tileSelectButton() const { return m_tileSelect; }
     QToolButton *tileDeleteButton() const { return m_tileDelete; }
-    // t34b end
 
     QLineEdit *pageNameField() const { return m_name; }
     QListWidget *grid() const { return m_grid; }

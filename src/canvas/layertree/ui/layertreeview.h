@@ -60,7 +60,7 @@ public:
     // Runs "copy", "cut" or "paste" through the canvas clipboard; the
     // row menu offers them only while it is set.
     std::function<void(const QString &command)> clipboardCommand;
-    // l19b: the canvas's commands on its selection (the row's element),
+    // The canvas's commands on its selection (the row's element),
     // by action name ("deleteObject", "nudgeUp", "moveZundToGlobalArea",
     // ...) with the item's value and check state; the row menu offers a
     // command only while it is set and `canvasCommandAvailable` agrees.
@@ -68,7 +68,6 @@ public:
     std::function<bool(const QString &action)> canvasCommandAvailable;
     // How many pages the project has ("Move To Another Page" needs two).
     std::function<int()> pageCount;
-    // end l19b
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -7,8 +7,8 @@
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
 #include "components/componenthooks.h"
-#include "fonts/fonthooks.h"         // p23
-#include "fonts/ui/webfontmenu.h" // p23
+#include "fonts/fonthooks.h"
+#include "fonts/ui/webfontmenu.h"
 #include "controls/ui/appsegmentedcontrol.h"
 #include "inspector/editorcall.h"
 #include "inspector/fesk/feskfill.h"
@@ -223,12 +223,11 @@ FeskPanel::FeskPanel(QWidget *parent) : InspectorPanel(parent)
                     [this](const QVariant &v) { populateCustomFeskDropdownMenu(v); });
     bus.addObserver(QStringLiteral("updateCustomFeskSliderLabel"), this,
                     [this](const QVariant &v) { sliderValueChanged(v.toMap()); });
-    // p23: the font menu's choice for a component font selector.
+    // The font menu's choice for a component font selector.
     bus.addObserver(QStringLiteral("selectNewWebFontCustomFesk"), this,
                     [this](const QVariant &v) { applyFontToCustomFesk(v.toString()); });
 }
 
-// p23
 void FeskPanel::applyFontToCustomFesk(const QString &font)
 {
     QPushButton *button = m_fontTarget;
@@ -239,7 +238,6 @@ void FeskPanel::applyFontToCustomFesk(const QString &font)
     storeAndCall(button, name, {name, feskAttrOf(button)});
     Q_EMIT refreshPageThumb();
 }
-// end p23
 
 void FeskPanel::fill(const QVariantMap &selection)
 {
@@ -454,7 +452,7 @@ QWidget *FeskPanel::makePiece(const FeskPieceSpec &spec)
                 storeAndCall(button, QStringLiteral("1"), {QStringLiteral("1"), feskAttrOf(button)});
             });
         } else {
-            // p23: the font menu opens below the button; its choice comes back
+            // The font menu opens below the button; its choice comes back
             // through applyFontToCustomFesk.
             button->setText(fontHooks().getCustomFeskFontName(spec.text));
             button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));
@@ -462,7 +460,6 @@ QWidget *FeskPanel::makePiece(const FeskPieceSpec &spec)
                 m_fontTarget = button;
                 webFontMenu::showSidebarFontMenu(button, 999);
             });
-            // end p23
         }
         w = button;
         break;

@@ -109,7 +109,7 @@ public:
     // The missing-component panel.
     void showCustomFeskWorkingUI();
     void handleMissingFeskResults(const QVariantMap &answer);
-    // p23: the font chosen for the selector that opened the font menu.
+    // The font chosen for the selector that opened the font menu.
     void applyFontToCustomFesk(const QString &font);
     bool showsWorkingIndicator() const;
 
@@ -122,7 +122,7 @@ Q_SIGNALS:
     // (the owner asks the user first and calls installFinished).
     void openAddress(const QUrl &address);
     void installRequested(const QUrl &address, const QString &title);
-    // p23: a font change shows on the page's thumbnail.
+    // A font change shows on the page's thumbnail.
     void refreshPageThumb();
 
 public:
@@ -162,7 +162,7 @@ private:
     quint64 m_generation = 0;
     QVariantMap m_lastAnswer;
     QString m_storeTitle;
-    QPointer<QPushButton> m_fontTarget; // p23: the font selector that opened the font menu
+    QPointer<QPushButton> m_fontTarget; // The font selector that opened the font menu
 };
 
 } // namespace zunds

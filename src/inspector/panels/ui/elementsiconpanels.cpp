@@ -83,7 +83,7 @@ void IconPanel::fill(const QVariantMap &selection)
     m_style->setCurrentIndex(menu ? presetIndexForTag(*menu, selectionInteger(additional.value(QStringLiteral("style"))))
                                   : -1);
     m_frame->selectSegmentWithTag(selectionInteger(additional.value(QStringLiteral("frame"))));
-    // i31b: an open icon font manager marks the icon this element shows (its
+    // An open icon font manager marks the icon this element shows (its
     // glyph classes, as the manager's tiles carry them).
     NotificationBus::instance().post(QStringLiteral("setActiveIcon"), selectionText(additional.value(QStringLiteral("icon"))));
 }
