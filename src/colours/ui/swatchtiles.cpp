@@ -4,6 +4,7 @@
 #include "colours/swatchcss.h"
 #include "colours/swatchtile.h"
 #include "controls/controltheme.h"
+#include "controls/ui/appassetcollectionview.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -206,17 +207,8 @@ void colourGridItem::paint(QPainter *painter, const QStyleOptionViewItem &option
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(tile, layout.tileRadius, layout.tileRadius);
     }
-    if (!look.isDefault && layout.showRemoveButton) {
-        const QRect button = removeButtonRect(option.rect);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(look.removeBackground);
-        painter->drawRoundedRect(button, 5, 5);
-        QPen minus(Qt::white);
-        minus.setWidthF(2);
-        painter->setPen(minus);
-        painter->drawLine(QPointF(button.left() + 4, button.center().y() + 0.5),
-                          QPointF(button.right() - 3, button.center().y() + 0.5));
-    }
+    if (!look.isDefault && layout.showRemoveButton)
+        paintTileRemoveButton(painter, removeButtonRect(option.rect), look.removeBackground, Qt::white);
     painter->restore();
 }
 

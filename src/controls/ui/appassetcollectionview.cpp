@@ -6,8 +6,21 @@
 #include <QDrag>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 
 namespace zunds {
+
+void paintTileRemoveButton(QPainter *painter, const QRect &button, const QColor &background, const QColor &minus)
+{
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(background);
+    painter->drawRoundedRect(button, 5, 5);
+    QPen line(minus);
+    line.setWidthF(2);
+    painter->setPen(line);
+    painter->drawLine(QPointF(button.left() + 4, button.center().y() + 0.5),
+                      QPointF(button.right() - 3, button.center().y() + 0.5));
+}
 
 appAssetCollectionView::appAssetCollectionView(QWidget *parent) : appCollectionView(parent)
 {

@@ -8,8 +8,13 @@
 
 class QMenu;
 class QMimeData;
+class QPainter;
 
 namespace zunds {
+
+// The minus button a manager tile shows in a set: a rounded square of
+// `background` with a 2-point minus of `minus` across it.
+void paintTileRemoveButton(QPainter *painter, const QRect &button, const QColor &background, const QColor &minus);
 
 // The grid of the asset, colour and icon managers: square tiles of one size
 // in rows, or full-width list rows; several or no selected items while its

@@ -1,5 +1,7 @@
 #include "fonts/icons/ui/icongriditem.h"
 
+#include "controls/ui/appassetcollectionview.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,17 +42,10 @@ void iconGridItem::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     painter->setPen(border);
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(cell, 10, 10);
-    if (showRemoveButton) {
-        const QRect button = removeButtonRect(option.rect);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(dark ? QColor(255, 255, 255, 13) : QColor(0, 0, 0, 8));
-        painter->drawRoundedRect(button, 5, 5);
-        QPen minus(option.palette.color(QPalette::WindowText));
-        minus.setWidthF(2);
-        painter->setPen(minus);
-        painter->drawLine(QPointF(button.left() + 4, button.center().y() + 0.5),
-                          QPointF(button.right() - 3, button.center().y() + 0.5));
-    }
+    if (showRemoveButton)
+        paintTileRemoveButton(painter, removeButtonRect(option.rect),
+                              dark ? QColor(255, 255, 255, 13) : QColor(0, 0, 0, 8),
+                              option.palette.color(QPalette::WindowText));
     painter->restore();
 }
 
