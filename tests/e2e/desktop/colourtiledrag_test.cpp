@@ -6,7 +6,6 @@
 #include "e2esupport.h"
 
 #include "model/project/projectstate.h"
-#include "platform/preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +13,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-
-#include <iostream>
 
 namespace zunds::test {
 namespace {
@@ -62,46 +59,13 @@ bool writeSwatchProject(const QString &path, QString *error)
         error);
 }
 
-class ColourTileDrag : public ::testing::Test
+class ColourTileDrag : public DesktopBuilderTest
 {
-protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariable("QT_QPA_PLATFORM") != "xcb")
-            GTEST_SKIP() << "needs a real X display (runs under xvfb-run)";
-        if (!QFileInfo(xdotoolProgram()).isExecutable())
-            GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh)";
-        if (!QFileInfo(zundsProgram()).isExecutable())
-            GTEST_SKIP() << "no Zunds in this build";
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure()) {
-            std::cout << builder.diagnostics().toStdString() << std::endl;
-            // A picture of the screen and the whole runtime log, when asked for.
-            if (!qEnvironmentVariableIsEmpty("ZUNDS_E2E_SHOT")) {
-                grabScreen().save(qEnvironmentVariable("ZUNDS_E2E_SHOT"));
-                QFile::remove(qEnvironmentVariable("ZUNDS_E2E_SHOT") + QStringLiteral(".log"));
-                QFile::copy(qEnvironmentVariable("ZUNDS_SUPPORT_DIR") + QStringLiteral("/logs/runtime.log"),
-                            qEnvironmentVariable("ZUNDS_E2E_SHOT") + QStringLiteral(".log"));
-            }
-        }
-    }
-
-    BuilderProcess builder;
 };
 
 TEST_F(ColourTileDrag, AHeldTileReordersTheSwatchesAndADroppedTileColoursAnElement)
 {
-    {
-        Preferences prefs;
-        prefs.setBool(QStringLiteral("termsConditionsAgreeV8"), true);
-        prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
-        prefs.setBool(QStringLiteral("useMCPServer"), false);
-        prefs.setText(QStringLiteral("pushNotificationHost"), QStringLiteral("http://127.0.0.1:9"));
-        prefs.sync();
-    }
+    prepareDesktopPreferences();
     const QString folder = qEnvironmentVariable("HOME") + QStringLiteral("/Projects");
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/swatches.zund");

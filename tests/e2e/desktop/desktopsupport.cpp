@@ -1,7 +1,10 @@
 #include "desktopsupport.h"
 
+#include "platform/preferences.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -9,6 +12,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <iostream>
 
 namespace zunds::test {
 
@@ -186,6 +190,40 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
         QThread::msleep(100);
     }
     return true;
+}
+
+void prepareDesktopPreferences()
+{
+    Preferences prefs;
+    prefs.setBool(QStringLiteral("termsConditionsAgreeV8"), true);
+    prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
+    prefs.setBool(QStringLiteral("useMCPServer"), false);
+    prefs.setText(QStringLiteral("pushNotificationHost"), QStringLiteral("http://127.0.0.1:9"));
+    prefs.sync();
+}
+
+void DesktopBuilderTest::SetUp()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariable("QT_QPA_PLATFORM") != "xcb")
+        GTEST_SKIP() << "needs a real X display (runs under xvfb-run)";
+    if (!QFileInfo(xdotoolProgram()).isExecutable())
+        GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh)";
+    if (!QFileInfo(zundsProgram()).isExecutable())
+        GTEST_SKIP() << "no Zunds in this build";
+}
+
+void DesktopBuilderTest::TearDown()
+{
+    if (!HasFailure())
+        return;
+    std::cout << builder.diagnostics().toStdString() << std::endl;
+    if (!qEnvironmentVariableIsEmpty("ZUNDS_E2E_SHOT")) {
+        const QString shot = qEnvironmentVariable("ZUNDS_E2E_SHOT");
+        grabScreen().save(shot);
+        QFile::remove(shot + QStringLiteral(".log"));
+        QFile::copy(qEnvironmentVariable("ZUNDS_SUPPORT_DIR") + QStringLiteral("/logs/runtime.log"),
+                    shot + QStringLiteral(".log"));
+    }
 }
 
 } // namespace zunds::test

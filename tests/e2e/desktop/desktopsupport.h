@@ -1,5 +1,9 @@
 #pragma once
 
+#include "e2esupport.h"
+
+#include <gtest/gtest.h>
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -53,5 +57,22 @@ int runtimeLogCount(const QString &text);
 // Polls `done` (a cheap look at outside state: a file, a bridge answer) until
 // it holds or `timeoutMs` passed; true when it held.
 bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000);
+
+// The settings of a builder that goes straight to its windows: terms agreed,
+// set-up seen, no assistant server, no notification host to ask.
+void prepareDesktopPreferences();
+
+// A test that starts the builder on the real display. It is skipped without
+// an X display, xdotool or the program; when it fails it prints the
+// builder's diagnostics and, when ZUNDS_E2E_SHOT names a file, saves a
+// picture of the screen there and the runtime log beside it.
+class DesktopBuilderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    BuilderProcess builder;
+};
 
 } // namespace zunds::test

@@ -6,7 +6,6 @@
 #include "e2esupport.h"
 
 #include "model/project/projectstate.h"
-#include "platform/preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include <iostream>
-
 namespace zunds::test {
 namespace {
 
@@ -24,17 +21,6 @@ namespace {
 const QColor kCardColour(0xE0, 0x21, 0x8A);
 const QColor kDropZoneColour(0x33, 0xCC, 0x66);
 const QString kCardSwatchID = QStringLiteral("4711");
-
-bool prepareDragPreferences()
-{
-    Preferences prefs;
-    prefs.setBool(QStringLiteral("termsConditionsAgreeV8"), true);
-    prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
-    prefs.setBool(QStringLiteral("useMCPServer"), false);
-    prefs.setText(QStringLiteral("pushNotificationHost"), QStringLiteral("http://127.0.0.1:9"));
-    prefs.sync();
-    return true;
-}
 
 // Project A: one card coloured by its class through a global swatch.
 bool writeCardProject(const QString &path, QString *error)
@@ -78,39 +64,13 @@ bool turnOnMultiViewMode(const ScreenWindow &window, QString *error)
     return xdotool({"key", "Left", "Left", "Left", "Left", "Up", "Return"}, error).has_value();
 }
 
-class ElementDragBetweenCanvases : public ::testing::Test
+class ElementDragBetweenCanvases : public DesktopBuilderTest
 {
-protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariable("QT_QPA_PLATFORM") != "xcb")
-            GTEST_SKIP() << "needs a real X display (runs under xvfb-run)";
-        if (!QFileInfo(xdotoolProgram()).isExecutable())
-            GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh)";
-        if (!QFileInfo(zundsProgram()).isExecutable())
-            GTEST_SKIP() << "no Zunds in this build";
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure()) {
-            std::cout << builder.diagnostics().toStdString() << std::endl;
-            // A picture of the screen and the whole runtime log, when asked for.
-            if (!qEnvironmentVariableIsEmpty("ZUNDS_E2E_SHOT")) {
-                grabScreen().save(qEnvironmentVariable("ZUNDS_E2E_SHOT"));
-                QFile::remove(qEnvironmentVariable("ZUNDS_E2E_SHOT") + QStringLiteral(".log"));
-                QFile::copy(qEnvironmentVariable("ZUNDS_SUPPORT_DIR") + QStringLiteral("/logs/runtime.log"),
-                            qEnvironmentVariable("ZUNDS_E2E_SHOT") + QStringLiteral(".log"));
-            }
-        }
-    }
-
-    BuilderProcess builder;
 };
 
 TEST_F(ElementDragBetweenCanvases, AnElementDraggedOntoTheOtherCanvasArrivesWithItsClassAndSwatch)
 {
-    prepareDragPreferences();
+    prepareDesktopPreferences();
     const QString folder = qEnvironmentVariable("HOME") + QStringLiteral("/Projects");
     QDir().mkpath(folder);
     const QString source = folder + QStringLiteral("/source.zund");
@@ -171,8 +131,9 @@ TEST_F(ElementDragBetweenCanvases, AnElementDraggedOntoTheOtherCanvasArrivesWith
         ASSERT_TRUE(xdotool({"mousedown", "1"}, &error)) << error.toStdString();
         ASSERT_TRUE(movePointer(card, between, 12, &error)) << error.toStdString();
         dragging = waitFor([&] { return runtimeLogCount(started) > attempt; }, 5000);
-        if (!dragging)
+        if (!dragging) {
             ASSERT_TRUE(xdotool({"mouseup", "1"}, &error)) << error.toStdString();
+        }
     }
     ASSERT_TRUE(dragging) << "no drag started when the pointer left the source canvas";
     ASSERT_TRUE(movePointer(between, dropZone, 12, &error)) << error.toStdString();
