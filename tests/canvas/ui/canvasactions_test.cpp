@@ -11,6 +11,7 @@
 #include "model/project/projectwriter.h"
 #include "model/text/scriptliteral.h"
 #include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,12 +47,7 @@ QString writeFixture(const QTemporaryDir &dir)
         page->setPageId(QLatin1String(id));
         state.pageData.append(page);
     }
-    const QString path = dir.filePath(QStringLiteral("Actions.zund"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
-    return path;
+    return writeTestProject(dir.filePath(QStringLiteral("Actions.zund")), state);
 }
 
 QStringList menuTitles(const QMenu *menu)

@@ -10,6 +10,7 @@
 #include "model/project/projectwriter.h"
 #include "platform/datapasteboard.h"
 #include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -35,12 +36,7 @@ QString writeClipboardFixture(const QTemporaryDir &dir)
     pageObjPtr page = pageObj::create();
     page->setPageId(QStringLiteral("1"));
     state.pageData.append(page);
-    const QString path = dir.filePath(QStringLiteral("Clipboard.zund"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
-    return path;
+    return writeTestProject(dir.filePath(QStringLiteral("Clipboard.zund")), state);
 }
 
 class CanvasClipboardRoad : public ::testing::Test

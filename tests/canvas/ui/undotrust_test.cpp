@@ -14,6 +14,7 @@
 #include "classes/classstore.h"
 #include "model/project/projectwriter.h"
 #include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -79,12 +80,7 @@ QString writeTrustFixture(const QTemporaryDir &dir)
     archive::Value attachment = archive::Value::dictionary();
     attachment.insert(QStringLiteral("path"), archive::Value::string(QStringLiteral("files/agb.pdf")));
     state.projectAttachmentArray = archive::Value::array({attachment});
-    const QString path = dir.filePath(QStringLiteral("Trust.zund"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
-    return path;
+    return writeTestProject(dir.filePath(QStringLiteral("Trust.zund")), state);
 }
 
 QByteArray bytesOf(const QString &path)

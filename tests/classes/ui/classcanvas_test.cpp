@@ -16,6 +16,7 @@
 #include "model/project/projectwriter.h"
 #include "platform/preferences.h"
 #include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -48,12 +49,7 @@ QString writeFixture(const QTemporaryDir &dir)
     state.customClassDataTablet = kTexts[1];
     state.customClassDataMobile = kTexts[2];
     state.customClassDataMobileSmall = kTexts[3];
-    const QString path = dir.filePath(QStringLiteral("Classes.zund"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
-    return path;
+    return writeTestProject(dir.filePath(QStringLiteral("Classes.zund")), state);
 }
 
 ClassStore &storeOf(mainAppWindow &window)

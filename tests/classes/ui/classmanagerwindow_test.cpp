@@ -22,6 +22,7 @@
 #include "app/delegate/deeplinkrouter.h"
 #include "classes/classlibrary.h"
 #include "classes/ui/classlibrarywindow.h"
+#include "support/testprojects.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -58,12 +59,7 @@ QString writeManagerFixture(const QTemporaryDir &dir)
         ".card{color:red;}.card:hover{color:blue;}.card-title{}.my-card{}.locked{}.unused{}");
     state.customClassDataTablet = QStringLiteral("@media (max-width: 991px){.card{margin:0;}.my-card{padding:1px;}}");
     state.lockedClassArray = archive::Value::fromVariant(QVariantList{QStringLiteral("locked")});
-    const QString path = dir.filePath(QStringLiteral("Manager.zund"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
-    return path;
+    return writeTestProject(dir.filePath(QStringLiteral("Manager.zund")), state);
 }
 
 class ClassManagerWindowTest : public ::testing::Test

@@ -11,6 +11,7 @@
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
 #include <QApplication>
 
@@ -23,12 +24,7 @@ namespace zunds::test {
 // string when it cannot.
 inline QString writeInspectorProject(const QTemporaryDir &dir, const QString &fileName, const ProjectState &state)
 {
-    const QString path = dir.filePath(fileName);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
-    return path;
+    return writeTestProject(dir.filePath(fileName), state);
 }
 
 // Writes `fileName` into `dir` holding one page whose section container has

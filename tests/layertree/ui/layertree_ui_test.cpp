@@ -23,6 +23,7 @@
 #include "sections/sectioninsert.h"
 #include "sections/ui/duplicatewindow.h"
 #include "sections/ui/sectionwindows.h"
+#include "support/testprojects.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -449,12 +450,7 @@ QString writeLayerMoveProject(const QTemporaryDir &dir)
         page->setName(QLatin1String(name));
         state.pageData.append(page);
     }
-    const QString path = dir.filePath(QStringLiteral("Move.zund"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
-    return path;
+    return writeTestProject(dir.filePath(QStringLiteral("Move.zund")), state);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "pages/pagesclipboard.h"
 #include "platform/datapasteboard.h"
 #include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
 #include <gtest/gtest.h>
 
@@ -53,12 +54,7 @@ QString writePagesCopyFixture(const QTemporaryDir &dir, const QString &id, bool 
         state.customClassData = QStringLiteral(".brand-title{color:var(--swatch-var-57);}");
     }
     state.zundData = markup;
-    const QString path = dir.filePath(id + QStringLiteral(".zund"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
-    return path;
+    return writeTestProject(dir.filePath(id + QStringLiteral(".zund")), state);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "platform/supportpaths.h"
 #include "sections/sectionpackage.h"
 #include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,12 +61,7 @@ QString writeSiteTemplateFixture(const QTemporaryDir &dir, const QString &name)
     state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><div class=\"zund\"><p>Welcome home</p>"
                                     "</div></div><div class=\"page\" id=\"pc-3\" data-page-id=\"3\"><div class=\"zund\">"
                                     "<h1 class=\"brand-title\">About us</h1></div></div>");
-    const QString path = dir.filePath(name + QStringLiteral(".zund"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
-    return path;
+    return writeTestProject(dir.filePath(name + QStringLiteral(".zund")), state);
 }
 
 QVariant sitePreviewEvaluate(QWebEngineView &view, const QString &script)

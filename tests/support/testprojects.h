@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/project/projectwriter.h"
+
+#include <QFile>
+#include <QString>
+
+namespace zunds::test {
+
+// Writes `state` as a project file at `path`, its canvas parts taken from
+// the state; the path, or an empty text when the file could not be written.
+inline QString writeTestProject(const QString &path, const ProjectState &state)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
+    return path;
+}
+
+} // namespace zunds::test
