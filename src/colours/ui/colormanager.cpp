@@ -248,14 +248,8 @@ void colorManager::buildGrid()
     });
     g->validateDrop = [this](const QMimeData *data, int row, QPoint position) {
         const GridDropJudgement judgement = m_model.validateGridDrop(data, row);
-        if (judgement.holdTarget) {
-            holdTileForReorder(*judgement.holdTarget, position);
-            // A drag session asks again only when the pointer moves: a tile
-            // held still until the timed reorder and then let go must be a
-            // drop the grid takes, so the new order is stored. Let go before
-            // the reorder, the drop changes nothing (selection mode).
-            return Qt::MoveAction;
-        }
+        if (judgement.holdTarget)
+            return holdTileForReorder(*judgement.holdTarget, position);
         return judgement.action;
     };
     g->acceptDrop = [this](const QMimeData *data, int row) {

@@ -290,13 +290,18 @@ QPoint appManagerFrame::gridToContainer(QPoint gridPosition) const
     return m_grid->viewport()->mapTo(m_gridContainer, gridPosition);
 }
 
-void appManagerFrame::holdTileForReorder(int target, QPoint gridPosition)
+Qt::DropAction appManagerFrame::holdTileForReorder(int target, QPoint gridPosition)
 {
     m_lastDragPoint = gridPosition;
     m_reorder.setDragStartTimer(target);
     // The hint follows the pointer, above the held tile.
     setEditOverlayPosition(gridToContainer(gridPosition) -
                            QPoint(0, m_tileSize / 2 + m_overlay->height() / 2));
+    // A drag asks again only when the pointer moves: a tile held still until
+    // the timed reorder and then let go must be a drop the grid takes, so
+    // the new order is stored. Let go before the reorder, the manager's drop
+    // changes nothing (selection mode).
+    return Qt::MoveAction;
 }
 
 void appManagerFrame::dragTimerExit()

@@ -80,7 +80,9 @@ public:
 
     // --- the timed reorder ---
     // A held tile was judged over `target` at `gridPosition` (grid viewport).
-    void holdTileForReorder(int target, QPoint gridPosition);
+    // Returns the action the drag is answered with: a move, so that letting
+    // go after the timed reorder is a drop the grid takes.
+    Qt::DropAction holdTileForReorder(int target, QPoint gridPosition);
     void dragTimerExit();
 
     void setNoItemsShown(bool shown);

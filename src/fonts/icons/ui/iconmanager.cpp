@@ -483,12 +483,7 @@ Qt::DropAction iconManager::validateTileDrop(const QMimeData *data, int row, QPo
                 moveGridItem(selected.first(), row);
             return Qt::MoveAction;
         }
-        holdTileForReorder(row, position);
-        // A drag asks again only when the pointer moves: a tile held still
-        // until the timed reorder and then let go must be a drop the grid
-        // takes, so the new order is stored. Let go before the reorder, the
-        // drop changes nothing (selection mode).
-        return Qt::MoveAction;
+        return holdTileForReorder(row, position);
     }
     if (data->hasText() && !data->hasUrls())
         return Qt::IgnoreAction;
