@@ -6,6 +6,10 @@
 // Beside the wall time, each run reports the processor time per step that
 // the page's process and this process spent (page_cpu_us, app_cpu_us): on a
 // busy machine the wall times swing, those much less.
+// The page is not shown, so it draws no frames: a step's colours are set on
+// the canvas on the next frame or when something reads computed styles,
+// which here is never. ZUNDS_BENCH_SHOW_PAGE=1 shows it, and the slider's
+// steps then pay for the frames they cause as well (the bare calls cause none).
 //   build/bench/bench_swatchslider
 #include "webbench.h"
 
@@ -123,6 +127,8 @@ int main(int argc, char **argv)
 
     WebCanvasView view;
     view.resize(1200, 800);
+    if (qEnvironmentVariableIntValue("ZUNDS_BENCH_SHOW_PAGE") == 1)
+        view.show();
     bench::loadEditorPage(view);
     // Without the page's colour functions every step would only throw.
     if (!bench::waitForPage(view, QStringLiteral("typeof updateSwatchCSSEntry === 'function'"))) {

@@ -147,10 +147,12 @@
         var id = String(swatchID);
         if (!idPattern.test(id))
             return;
-        $('#doc-root [data-auto-text].bgc-' + id.replace('-', '\\-')).each(function () {
-            var background = global.getComputedStyle(this).backgroundColor;
-            this.style.color = luma(background) < 0.5 ? '#FFFFFF' : 'rgba(0,0,0,.5)';
-        });
+        // A slider sends one for every step: no more than the query itself.
+        var found = document.querySelectorAll('#doc-root [data-auto-text].bgc-' + id.replace('-', '\\-'));
+        for (var i = 0; i < found.length; ++i) {
+            var background = global.getComputedStyle(found[i]).backgroundColor;
+            found[i].style.color = luma(background) < 0.5 ? '#FFFFFF' : 'rgba(0,0,0,.5)';
+        }
     };
 
     /* One swatch's CSS replaced where it stands in #swatch-vars and #sw-style
@@ -170,6 +172,10 @@
     var flushTimer = null;
     var lastStepAt = 0;
     var liveIDs = {}; // id -> true while the swatch's colours stand on #app-cvs
+    var liveWritten = {}; // property name -> the value last set on #app-cvs
+    var liveNextFrame = {}; // property name -> a value waiting for the next frame
+    var liveWaiting = false;
+    var frameAsked = false;
     var textAccess = Object.getOwnPropertyDescriptor(Node.prototype, 'textContent');
     var htmlAccess = Object.getOwnPropertyDescriptor(Element.prototype, 'innerHTML');
 
@@ -196,7 +202,52 @@
             });
         }
         liveIDs = {};
+        liveWritten = {};
+        liveNextFrame = {};
+        liveWaiting = false;
     }
+
+    /* Setting a custom property costs the page several microseconds however
+     * small the value, so a value already there is not set again. */
+    function writeLive(host, name, value) {
+        if (liveWritten[name] === value)
+            return;
+        host.style.setProperty(name, value);
+        liveWritten[name] = value;
+    }
+
+    function writeWaitingLive() {
+        var host = liveHost();
+        var waiting = liveNextFrame;
+        liveNextFrame = {};
+        liveWaiting = false;
+        if (host)
+            Object.keys(waiting).forEach(function (name) { writeLive(host, name, waiting[name]); });
+    }
+
+    /* A step's colours show on the next frame, as any style change does, so
+     * they are set once a frame, not at every step (a slider sends steps far
+     * faster than the page draws). */
+    function writeLiveNextFrame(name, value) {
+        liveNextFrame[name] = value;
+        liveWaiting = true;
+        if (frameAsked)
+            return;
+        frameAsked = true;
+        global.requestAnimationFrame(function () {
+            frameAsked = false;
+            writeWaitingLive();
+        });
+    }
+
+    /* Whoever reads computed styles before that frame (the auto text,
+     * jQuery's css(), the inspector) sees the colours of the last step. */
+    var computedStyle = global.getComputedStyle;
+    global.getComputedStyle = function () {
+        if (liveWaiting)
+            writeWaitingLive();
+        return computedStyle.apply(global, arguments);
+    };
 
     function replaceEntry(text, start, endMarker, replacement, fallbackAt) {
         var at = text.indexOf(start);
@@ -311,9 +362,10 @@
         var colon = declaration.indexOf(':');
         if (!host || colon < 0 || !takeLiveColours(styles, id, contrast, hover))
             return false;
-        setValue(host.style, declaration.slice(0, colon), declaration.slice(colon + 1).replace(/;$/, ''), false);
-        setValue(host.style, liveName('contrast', id), contrast, false);
-        setValue(host.style, liveName('hover', id), hover, false);
+        var end = declaration.charAt(declaration.length - 1) === ';' ? declaration.length - 1 : declaration.length;
+        writeLiveNextFrame(declaration.slice(0, colon), declaration.slice(colon + 1, end));
+        writeLiveNextFrame(liveName('contrast', id), contrast);
+        writeLiveNextFrame(liveName('hover', id), hover);
         return true;
     }
 

@@ -6,6 +6,7 @@
 #include "app/ui/wirecolours.h"
 #include "colours/colourdocument.h"
 #include "colours/colourtext.h"
+#include "colours/swatchcss.h"
 #include "model/project/projectstate.h"
 #include "support/scriptedprompter.h"
 
@@ -63,6 +64,34 @@ TEST(SwatchCanvas, ApplyRecolourDeleteUnusedSaveAndSwitch)
     colours->recolourSwatch(*id, QStringLiteral("#FF0000"), QStringLiteral("rgba(255,0,0,1.00)"));
     EXPECT_TRUE(waitUntil([&] { return computed(*canvas, "color") == QLatin1String("rgb(255, 0, 0)"); }));
     EXPECT_EQ(evaluateNow(*canvas, QStringLiteral("%1.className").arg(QLatin1String(kSelectedParagraph))).toString(), classes);
+
+    // A slider step's colours reach the canvas on its next frame; whatever
+    // reads computed styles before that (here in the same task as the step)
+    // sees the step's colours, the text of an auto-text element on the
+    // swatch's background included.
+    evaluateNow(*canvas, QStringLiteral("var t=document.createElement('div');t.id='auto-probe';"
+                                        "t.setAttribute('data-auto-text','');t.className='bgc-%1';"
+                                        "document.querySelector('#doc-root .active-page').appendChild(t);1")
+                             .arg(*id));
+    struct Step {
+        const char *rgba, *colour, *text;
+    };
+    for (const Step &step : {Step{"rgba(0,0,128,1.00)", "rgb(0, 0, 128)", "rgb(255, 255, 255)"},
+                             Step{"rgba(255,255,0,1.00)", "rgb(255, 255, 0)", "rgba(0, 0, 0, 0.5)"}}) {
+        const QString value = QString::fromLatin1(step.rgba);
+        const QString read =
+            swatchEntryScript(swatchCSSEntry(*id, value), value) +
+            QStringLiteral("refreshZundAutoTextForSwatch(%1);"
+                           "[getComputedStyle(%2).color, document.getElementById('auto-probe').style.color,"
+                           "getComputedStyle(document.getElementById('app-cvs')).getPropertyValue('--zunds-live-hover-%3').trim()].join('|')")
+                .arg(jsLiteral(*id), QLatin1String(kSelectedParagraph), *id);
+        const QStringList seen = evaluateNow(*canvas, read).toString().split(QLatin1Char('|'));
+        ASSERT_EQ(seen.size(), 3);
+        EXPECT_EQ(seen[0], QLatin1String(step.colour));
+        EXPECT_EQ(seen[1], QLatin1String(step.text));
+        EXPECT_EQ(seen[2], swatchRuleColours(value).hover);
+    }
+    evaluateNow(*canvas, QStringLiteral("document.getElementById('auto-probe').remove();1"));
 
     colours->removeSwatch(*id);
     EXPECT_TRUE(waitUntil([&] {
