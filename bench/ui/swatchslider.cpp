@@ -2,7 +2,10 @@
 // CSS entry rebuilt and pushed into the real editor page, then a round trip
 // so the page has applied it) beside 1,000 bare steps of as many executeJS
 // calls carrying scripts of the same total size, each followed by the same
-// round trip. The goal: at most 1.5 times the bare calls.
+// round trip. The goal: at most 1.5 times the bare calls. The first two
+// benchmarks run each road on its own; the last takes the two in turn,
+// step by step, and reports the ratio of their median step times (ratio),
+// which a busy machine moves far less than the others' wall times.
 // Beside the wall time, each run reports the processor time per step that
 // the page's process and this process spent (page_cpu_us, app_cpu_us): on a
 // busy machine the wall times swing, those much less.
@@ -25,7 +28,10 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 using namespace zunds;
 
@@ -72,28 +78,69 @@ void roundTrip()
     loop.exec();
 }
 
+// One slider step: the swatch recoloured to a new value, pushed, applied.
+void sliderStep(int step)
+{
+    const Colour c = Colour::rgb((step % 256) / 255.0, 0.4, 0.6);
+    g_colours->recolourSwatch(QStringLiteral("12"), convertNSColorToHexString(c), convertNSColorToRGBAString(c));
+    roundTrip();
+}
+
+// One bare step: the same amount of script text in the same number of calls.
+void bareStep()
+{
+    static const int calls = std::max(1, g_stepCalls);
+    static const QString filler =
+        QStringLiteral("var zundsBenchFiller = %1;")
+            .arg(QString(std::max<qsizetype>(1, g_stepBytes / calls - 26), QLatin1Char('1')));
+    for (int i = 0; i < calls; ++i)
+        g_view->executeJS(filler);
+    roundTrip();
+}
+
 void BM_LinkedSwatchSliderStep(benchmark::State &state)
 {
     int step = 0;
-    runSteps(state, [&step] {
-        const Colour c = Colour::rgb((step++ % 256) / 255.0, 0.4, 0.6);
-        g_colours->recolourSwatch(QStringLiteral("12"), convertNSColorToHexString(c), convertNSColorToRGBAString(c));
-        roundTrip();
-    });
+    runSteps(state, [&step] { sliderStep(step++); });
 }
 
 void BM_BareExecuteJSOfTheSameSize(benchmark::State &state)
 {
-    // The same amount of script text, in the same number of calls.
-    const int calls = std::max(1, g_stepCalls);
-    const QString filler =
-        QStringLiteral("var zundsBenchFiller = %1;")
-            .arg(QString(std::max<qsizetype>(1, g_stepBytes / calls - 26), QLatin1Char('1')));
-    runSteps(state, [&] {
-        for (int i = 0; i < calls; ++i)
-            g_view->executeJS(filler);
-        roundTrip();
-    });
+    runSteps(state, [] { bareStep(); });
+}
+
+// The goal read without the machine's swings: a slider step and a bare step
+// in turn (their order alternating), so a busy moment falls on both alike;
+// the medians of their step times and the ratio of the medians.
+void BM_SliderStepOverBareStepInTurn(benchmark::State &state)
+{
+    using clock = std::chrono::steady_clock;
+    std::vector<double> slider, bare;
+    slider.reserve(size_t(state.max_iterations));
+    bare.reserve(size_t(state.max_iterations));
+    auto micros = [](clock::time_point from, clock::time_point to) {
+        return std::chrono::duration<double, std::micro>(to - from).count();
+    };
+    int step = 0;
+    for (auto _ : state) {
+        const bool sliderFirst = step % 2 == 0;
+        const clock::time_point start = clock::now();
+        sliderFirst ? sliderStep(step) : bareStep();
+        const clock::time_point middle = clock::now();
+        sliderFirst ? bareStep() : sliderStep(step);
+        const clock::time_point end = clock::now();
+        slider.push_back(sliderFirst ? micros(start, middle) : micros(middle, end));
+        bare.push_back(sliderFirst ? micros(middle, end) : micros(start, middle));
+        ++step;
+    }
+    auto median = [](std::vector<double> &v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const double sliderMedian = median(slider), bareMedian = median(bare);
+    state.counters["slider_median_us"] = sliderMedian;
+    state.counters["bare_median_us"] = bareMedian;
+    state.counters["ratio"] = sliderMedian / std::max(1.0, bareMedian);
 }
 
 // For reading the two above, not a goal: the bare calls carry the same text
@@ -116,6 +163,7 @@ void BM_BareExecuteJSOfTheSameSizeNewText(benchmark::State &state)
 BENCHMARK(BM_LinkedSwatchSliderStep)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareExecuteJSOfTheSameSize)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareExecuteJSOfTheSameSizeNewText)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SliderStepOverBareStepInTurn)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
