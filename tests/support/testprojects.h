@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 
 #include <QFile>
@@ -16,6 +17,15 @@ inline QString writeTestProject(const QString &path, const ProjectState &state)
         return QString();
     file.write(writeProjectArchive(state, canvasPartsFromState(state)));
     return path;
+}
+
+// Reads a saved project file back into `state` as the next start would;
+// whether it read.
+inline bool readTestProject(const QString &path, ProjectState &state)
+{
+    ProjectReadOptions options;
+    options.freshProjectID = QStringLiteral("READBACK");
+    return loadProjectFile(path, state, options, nullptr).has_value();
 }
 
 } // namespace zunds::test

@@ -98,9 +98,7 @@ protected:
         if (!saveAndWait(ProjectFiles::of(window.document())))
             return {};
         ProjectState saved;
-        ProjectReadOptions options;
-        options.freshProjectID = QStringLiteral("READBACK");
-        if (!loadProjectFile(path, saved, options, nullptr).has_value())
+        if (!readTestProject(path, saved))
             return {};
         return unescapeScriptLiteral(saved.zundData);
     }

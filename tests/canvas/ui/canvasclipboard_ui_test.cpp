@@ -111,9 +111,7 @@ TEST_F(CanvasClipboardRoad, ObjectsFromAnotherProjectBringTheirClasses)
 
     ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
     ProjectState saved;
-    ProjectReadOptions options;
-    options.freshProjectID = QStringLiteral("READBACK");
-    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    ASSERT_TRUE(readTestProject(path, saved));
     EXPECT_TRUE(saved.customClassData.contains(QStringLiteral(".card:hover"))) << saved.customClassData.toStdString();
     EXPECT_TRUE(saved.zundData.contains(QStringLiteral("card")));
 }

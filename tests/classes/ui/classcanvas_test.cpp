@@ -151,9 +151,7 @@ TEST_F(ClassCanvas, UnchangedSaveKeepsTheStoredTexts)
     window.document().setProjectStateUnsaved();
     ASSERT_TRUE(saveAndWait(files, false));
     ProjectState saved;
-    ProjectReadOptions options;
-    options.freshProjectID = QStringLiteral("READBACK");
-    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    ASSERT_TRUE(readTestProject(path, saved));
     EXPECT_EQ(saved.customClassData, kTexts[0]);
     EXPECT_EQ(saved.customClassDataTablet, kTexts[1]);
     EXPECT_EQ(saved.customClassDataMobile, kTexts[2]);

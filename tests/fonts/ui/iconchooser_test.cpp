@@ -17,6 +17,7 @@
 #include "model/archive/keyedarchive.h"
 #include "model/text/scriptliteral.h"
 #include "platform/supportpaths.h"
+#include "support/testprojects.h"
 
 #include <QDir>
 #include <QStandardItemModel>
@@ -123,9 +124,7 @@ TEST_F(IconChooser, AnIconPickedInTheChooserReachesTheCanvasOnceUndoablyAndIsSav
 
     ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
     ProjectState saved;
-    ProjectReadOptions options;
-    options.freshProjectID = QStringLiteral("READBACK");
-    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    ASSERT_TRUE(readTestProject(path, saved));
     const QString markup = unescapeScriptLiteral(saved.zundData);
     EXPECT_TRUE(markup.contains(QStringLiteral("data-icon-id=\"4242\""))) << markup.toStdString();
     EXPECT_TRUE(markup.contains(QStringLiteral("heart-path")));

@@ -18,6 +18,7 @@
 #include "model/text/scriptliteral.h"
 #include "inspectorsite.h"
 #include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -80,9 +81,7 @@ protected:
         if (!saveAndWait(ProjectFiles::of(window.document())))
             return QString();
         ProjectState saved;
-        ProjectReadOptions options;
-        options.freshProjectID = QStringLiteral("READBACK");
-        if (!loadProjectFile(path, saved, options, nullptr).has_value())
+        if (!readTestProject(path, saved))
             return QString();
         return unescapeScriptLiteral(saved.zundData);
     }

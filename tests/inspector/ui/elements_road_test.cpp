@@ -22,6 +22,7 @@
 #include "model/text/scriptliteral.h"
 #include "inspectorsite.h"
 #include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,9 +111,7 @@ TEST_F(ElementsRoad, AButtonsShapeChangesIsSavedAndUndone)
 
     ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
     ProjectState saved;
-    ProjectReadOptions options;
-    options.freshProjectID = QStringLiteral("READBACK");
-    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    ASSERT_TRUE(readTestProject(path, saved));
     EXPECT_TRUE(unescapeScriptLiteral(saved.zundData).contains(QStringLiteral("btn flat btn-sq")));
 
     CanvasUndo *undo = canvasActions(window.document()).undo;

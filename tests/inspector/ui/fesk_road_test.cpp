@@ -23,6 +23,7 @@
 #include "platform/preferences.h"
 #include "support/scriptedprompter.h"
 #include "inspectorsite.h"
+#include "support/testprojects.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -237,9 +238,7 @@ TEST_F(FeskRoad, AnInstalledComponentBuildsItsControlsAndItsScriptAnswers)
 
     ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
     ProjectState saved;
-    ProjectReadOptions options;
-    options.freshProjectID = QStringLiteral("READBACK");
-    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    ASSERT_TRUE(readTestProject(path, saved));
     const QString markup = unescapeScriptLiteral(saved.zundData);
     EXPECT_TRUE(markup.contains(QStringLiteral("show-extra=\"1\""))) << markup.toStdString();
 }

@@ -20,6 +20,7 @@
 #include "platform/preferences.h"
 #include "inspectorsite.h"
 #include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -160,9 +161,7 @@ TEST_F(InspectorRoad, AClickFillsThePanelAndEditsReachTheElementAndTheFile)
     // Saved, the file holds what the canvas shows.
     ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
     ProjectState saved;
-    ProjectReadOptions options;
-    options.freshProjectID = QStringLiteral("READBACK");
-    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    ASSERT_TRUE(readTestProject(path, saved));
     const QString markup = unescapeScriptLiteral(saved.zundData);
     EXPECT_TRUE(markup.contains(QStringLiteral("id=\"welcome\""))) << markup.toStdString();
     EXPECT_TRUE(markup.contains(QStringLiteral("auto-style-class=\"big\"")));

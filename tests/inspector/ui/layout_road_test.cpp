@@ -22,6 +22,7 @@
 #include "model/project/projectwriter.h"
 #include "model/text/scriptliteral.h"
 #include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -105,9 +106,7 @@ TEST_F(LayoutRoad, ASectionsPaddingPresetReachesTheCanvasTheFileAndUndo)
 
     ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
     ProjectState saved;
-    ProjectReadOptions options;
-    options.freshProjectID = QStringLiteral("READBACK");
-    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    ASSERT_TRUE(readTestProject(path, saved));
     EXPECT_TRUE(unescapeScriptLiteral(saved.zundData).contains(QStringLiteral("zund zund-lg")));
 
     CanvasUndo *undo = canvasActions(window.document()).undo;
@@ -377,9 +376,7 @@ TEST_F(GlobalAreaRoad, ASectionMovesIntoTheBottomAreaAsOneStepIsSavedAndUndone)
 
     ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
     ProjectState saved;
-    ProjectReadOptions options;
-    options.freshProjectID = QStringLiteral("READBACK");
-    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    ASSERT_TRUE(readTestProject(path, saved));
     const QString markup = unescapeScriptLiteral(saved.zundData);
     const qsizetype footer = markup.indexOf(QStringLiteral("id=\"pc-footer\""));
     ASSERT_GE(footer, 0) << markup.toStdString();

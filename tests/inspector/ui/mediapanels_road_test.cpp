@@ -26,6 +26,7 @@
 #include "model/text/escaping.h"
 #include "model/text/scriptliteral.h"
 #include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,9 +196,7 @@ TEST_F(MediaRoad, AnImagesAltTextIsShownChangedSavedAndUndone)
 
     ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
     ProjectState saved;
-    ProjectReadOptions options;
-    options.freshProjectID = QStringLiteral("READBACK");
-    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    ASSERT_TRUE(readTestProject(path, saved));
     EXPECT_TRUE(unescapeScriptLiteral(saved.zundData).contains(QStringLiteral("alt=\"A red door\"")));
 
     CanvasUndo *undo = canvasActions(window.document()).undo;

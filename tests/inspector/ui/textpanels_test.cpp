@@ -25,6 +25,7 @@
 #include "platform/preferences.h"
 #include "inspectorsite.h"
 #include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -135,9 +136,7 @@ TEST_F(TextPanels, AParagraphShowsItsSizeAndTheSettersChangeItOnceEachUndoableAn
     // Saved, the file holds the size and the style.
     ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
     ProjectState saved;
-    ProjectReadOptions options;
-    options.freshProjectID = QStringLiteral("READBACK");
-    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    ASSERT_TRUE(readTestProject(path, saved));
     const QString markup = unescapeScriptLiteral(saved.zundData);
     EXPECT_TRUE(markup.contains(QStringLiteral("font-size: 20px"))) << markup.toStdString();
     EXPECT_TRUE(markup.contains(QStringLiteral("glow-t")));

@@ -508,9 +508,7 @@ TEST(LayerTreeUI, RowMenuMovesASectionToAnotherPageInOneStep)
     // Saved: the section is on the second page only.
     ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
     ProjectState saved;
-    ProjectReadOptions options;
-    options.freshProjectID = QStringLiteral("READBACK");
-    ASSERT_TRUE(loadProjectFile(path, saved, options, nullptr).has_value());
+    ASSERT_TRUE(readTestProject(path, saved));
     const QString markup = unescapeScriptLiteral(saved.zundData);
     ASSERT_EQ(markup.count(QStringLiteral("Send me")), 1);
     EXPECT_GT(markup.indexOf(QStringLiteral("Send me")), markup.indexOf(QStringLiteral("id=\"pc-2\"")));

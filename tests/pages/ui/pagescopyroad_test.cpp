@@ -101,9 +101,7 @@ TEST(PagesCopyRoad, aPageCopiedFromOneProjectArrivesInAnotherWithItsClassAndSwat
 
     ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
     ProjectState saved;
-    ProjectReadOptions options;
-    options.freshProjectID = QStringLiteral("READBACK");
-    ASSERT_TRUE(loadProjectFile(pathB, saved, options, nullptr).has_value());
+    ASSERT_TRUE(readTestProject(pathB, saved));
     QStringList names;
     for (const pageObjPtr &page : saved.pageData)
         names << page->name();
