@@ -5,6 +5,7 @@
 #include "assets/assetrecords.h"
 #include "assets/assettile.h"
 #include "assets/codecs/imagedecoder.h"
+#include "controls/ui/appassetcollectionview.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -288,14 +289,8 @@ void assetManagerGridItem::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->drawText(box, Qt::AlignCenter, badge);
         x += 22;
     }
-    if (showRemoveFromGroup) {
-        const QRectF button = removeButtonRect(rect);
-        QPainterPath round;
-        round.addRoundedRect(button, 5, 5);
-        painter->fillPath(round, QColor(0, 0, 0, 64));
-        painter->setPen(QPen(Qt::white, 2));
-        painter->drawLine(QPointF(button.left() + 4, button.center().y()), QPointF(button.right() - 4, button.center().y()));
-    }
+    if (showRemoveFromGroup)
+        paintTileRemoveButton(painter, removeButtonRect(rect), QColor(0, 0, 0, 64), Qt::white);
 
     if (!layout.labelHidden) {
         const QString name = index.data(Qt::DisplayRole).toString();
