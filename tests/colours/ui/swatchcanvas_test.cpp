@@ -92,6 +92,20 @@ TEST(SwatchCanvas, ApplyRecolourDeleteUnusedSaveAndSwitch)
         EXPECT_EQ(seen[2], swatchRuleColours(value).hover);
     }
     evaluateNow(*canvas, QStringLiteral("document.getElementById('auto-probe').remove();1"));
+    // With nothing reading, the next frame sets them: a frame callback asked
+    // for after the step's runs after the page's own, and compares what
+    // stands on the canvas with the step's values as the page writes them.
+    const QString value = QStringLiteral("rgba(0,128,0,1.00)");
+    const SwatchCSSEntry green = swatchCSSEntry(*id, value);
+    evaluateNow(*canvas, swatchEntryScript(green, value) +
+                             QStringLiteral("window.__frameCheck=null;requestAnimationFrame(function(){"
+                                            "var host=document.getElementById('app-cvs').style,want=document.createElement('div').style;"
+                                            "want.setProperty('--swatch-var-%1',%2);want.setProperty('--zunds-live-hover-%1',%3);"
+                                            "window.__frameCheck=['--swatch-var-%1','--zunds-live-hover-%1'].map(function(n){"
+                                            "return host.getPropertyValue(n)===want.getPropertyValue(n);}).join();});1")
+                                 .arg(*id, jsLiteral(value), jsLiteral(swatchRuleColours(value).hover)));
+    ASSERT_TRUE(waitUntil([&] { return !evaluateNow(*canvas, QStringLiteral("window.__frameCheck")).isNull(); }));
+    EXPECT_EQ(evaluateNow(*canvas, QStringLiteral("window.__frameCheck")).toString(), QStringLiteral("true,true"));
 
     colours->removeSwatch(*id);
     EXPECT_TRUE(waitUntil([&] {
