@@ -36,7 +36,6 @@ zunds_add_e2e_program(e2e_links_tests e2e_links ${e2e_links_sources})
 # A user's click, keys and drags on the real windows under Xvfb
 # (xdotool), with the assistant working through ZundsMCPServer beside them.
 find_program(ZUNDS_XDOTOOL xdotool)
-find_program(ZUNDS_E2E_XVFB_RUN xvfb-run)
 file(GLOB e2e_desktop_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/desktop/*.cpp")
 add_executable(e2e_desktop_tests ${e2e_desktop_sources} "${CMAKE_CURRENT_LIST_DIR}/e2esupport.cpp")
 target_include_directories(e2e_desktop_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}" "${CMAKE_CURRENT_LIST_DIR}/desktop")
@@ -51,9 +50,9 @@ foreach(needed Zunds zunds_resources zunds_sounds ZundsMCPServer zund-dump)
     add_dependencies(e2e_desktop_tests ${needed})
   endif()
 endforeach()
-if(ZUNDS_E2E_XVFB_RUN)
+if(ZUNDS_XVFB)
   add_test(NAME e2e_desktop_xvfb
-           COMMAND ${ZUNDS_E2E_XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:e2e_desktop_tests>
+           COMMAND ${ZUNDS_RUN_UNDER_XVFB} 1600x1000 $<TARGET_FILE:e2e_desktop_tests>
                    --gtest_filter=-ElementDragBetweenCanvases.*:ColourTileDrag.*)
   set(e2e_desktop_env ${ZUNDS_TEST_ENV})
   list(FILTER e2e_desktop_env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
@@ -61,12 +60,12 @@ if(ZUNDS_E2E_XVFB_RUN)
   set_tests_properties(e2e_desktop_xvfb PROPERTIES ENVIRONMENT "${e2e_desktop_env}" TIMEOUT 300 COST 40)
   # An element dragged between two Multi View panes, on its own display.
   add_test(NAME e2e_desktop_element_drag_xvfb
-           COMMAND ${ZUNDS_E2E_XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:e2e_desktop_tests>
+           COMMAND ${ZUNDS_RUN_UNDER_XVFB} 1600x1000 $<TARGET_FILE:e2e_desktop_tests>
                    --gtest_filter=ElementDragBetweenCanvases.*)
   set_tests_properties(e2e_desktop_element_drag_xvfb PROPERTIES ENVIRONMENT "${e2e_desktop_env}" TIMEOUT 300 COST 40)
   # Colour tiles held and dragged in the colour manager, on their own display.
   add_test(NAME e2e_desktop_colour_tile_drag_xvfb
-           COMMAND ${ZUNDS_E2E_XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:e2e_desktop_tests>
+           COMMAND ${ZUNDS_RUN_UNDER_XVFB} 1600x1000 $<TARGET_FILE:e2e_desktop_tests>
                    --gtest_filter=ColourTileDrag.*)
   set_tests_properties(e2e_desktop_colour_tile_drag_xvfb PROPERTIES ENVIRONMENT "${e2e_desktop_env}" TIMEOUT 300 COST 40)
 endif()

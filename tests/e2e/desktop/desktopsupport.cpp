@@ -205,7 +205,7 @@ void prepareDesktopPreferences()
 void DesktopBuilderTest::SetUp()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariable("QT_QPA_PLATFORM") != "xcb")
-        GTEST_SKIP() << "needs a real X display (runs under xvfb-run)";
+        GTEST_SKIP() << "needs a real X display (runs under Xvfb)";
     if (!QFileInfo(xdotoolProgram()).isExecutable())
         GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh)";
     if (!QFileInfo(zundsProgram()).isExecutable())
