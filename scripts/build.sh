@@ -11,4 +11,4 @@ if [ ! -f "$build/CMakeCache.txt" ] && [ -z "${CC:-}${CXX:-}" ] && command -v cl
   export CC=clang-14 CXX=clang++-14
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${ZUNDS_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${ZUNDS_JOBS:-$(nproc)}"
