@@ -21,30 +21,90 @@ QString ourCanonicalTable()
     return QStringLiteral("mcp_servers.") + tomlTableName().toLower();
 }
 
-bool isTomlMarkerLine(const QString &trimmed)
+bool isTomlMarkerLine(QStringView trimmed)
 {
     if (!trimmed.startsWith(QLatin1Char('#')))
         return false;
-    const QString rest = trimmed.mid(1).trimmed().toUpper();
+    const QString rest = trimmed.mid(1).trimmed().left(15).toString().toUpper();
     return rest.startsWith(QLatin1String("BEGIN ZUNDS MCP")) || rest.startsWith(QLatin1String("END ZUNDS MCP"));
 }
 
-// The canonical name of a table header line, or nothing when the line is none.
-std::optional<QString> tomlHeaderName(const QString &trimmed)
+// A table header: one or two "[", a name without brackets, one or two "]",
+// then at most a comment. The name comes back with its blanks at both ends.
+std::optional<QStringView> tomlHeaderNameSpan(QStringView trimmed)
+{
+    qsizetype at = 0;
+    while (at < trimmed.size() && trimmed.at(at) == QLatin1Char('['))
+        ++at;
+    if (at < 1 || at > 2)
+        return std::nullopt;
+    const qsizetype nameStart = at;
+    while (at < trimmed.size() && trimmed.at(at) != QLatin1Char(']')) {
+        if (trimmed.at(at) == QLatin1Char('['))
+            return std::nullopt;
+        ++at;
+    }
+    const qsizetype nameEnd = at;
+    qsizetype closing = 0;
+    while (at < trimmed.size() && trimmed.at(at) == QLatin1Char(']'))
+        ++at, ++closing;
+    if (nameEnd == nameStart || closing < 1 || closing > 2)
+        return std::nullopt;
+    while (at < trimmed.size() && trimmed.at(at).isSpace())
+        ++at;
+    if (at < trimmed.size()) {
+        if (trimmed.at(at) != QLatin1Char('#') || trimmed.mid(at).contains(QLatin1Char('\n')))
+            return std::nullopt;
+    }
+    return trimmed.mid(nameStart, nameEnd - nameStart);
+}
+
+enum class TomlHeader { None, Other, OurTable, OurSubTable };
+
+// What a line is as a table header. Its name counts in canonical form:
+// quotes removed, no white space around dots, blanks as "_", lower case.
+TomlHeader tomlHeaderKind(QStringView trimmed, const QString &ours)
 {
     if (!trimmed.startsWith(QLatin1Char('[')))
-        return std::nullopt;
-    static const QRegularExpression header(
-        QStringLiteral(R"(^\[{1,2}\s*([^\[\]]+?)\s*\]{1,2}\s*(?:#.*)?$)"));
-    const QRegularExpressionMatch match = header.match(trimmed);
-    if (!match.hasMatch())
-        return std::nullopt;
-    static const QRegularExpression aroundDot(QStringLiteral(R"(\s*\.\s*)"));
-    QString name = match.captured(1);
-    name.remove(QLatin1Char('"')).remove(QLatin1Char('\''));
-    name.replace(aroundDot, QStringLiteral("."));
-    name.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return name.toLower();
+        return TomlHeader::None;
+    const std::optional<QStringView> span = tomlHeaderNameSpan(trimmed);
+    if (!span)
+        return TomlHeader::None;
+    // Making the name canonical never makes it longer in ASCII, and ours is
+    // ASCII: a shorter name is someone else's.
+    if (span->size() < ours.size())
+        return TomlHeader::Other;
+    QStringView raw = span->trimmed();
+    if (raw.isEmpty())
+        raw = span->left(1); // a name of white space only
+    QString name;
+    name.reserve(raw.size());
+    for (const QChar c : raw)
+        if (c != QLatin1Char('"') && c != QLatin1Char('\''))
+            name += c;
+    QString canonical;
+    canonical.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (!name.at(i).isSpace()) {
+            canonical += name.at(i);
+            continue;
+        }
+        qsizetype runEnd = i;
+        while (runEnd < name.size() && name.at(runEnd).isSpace())
+            ++runEnd;
+        const bool byDot = (!canonical.isEmpty() && canonical.back() == QLatin1Char('.')) ||
+                           (runEnd < name.size() && name.at(runEnd) == QLatin1Char('.'));
+        if (!byDot)
+            for (qsizetype k = i; k < runEnd; ++k)
+                canonical += name.at(k) == QLatin1Char(' ') ? QLatin1Char('_') : name.at(k);
+        i = runEnd - 1;
+    }
+    canonical = canonical.toLower();
+    if (canonical == ours)
+        return TomlHeader::OurTable;
+    if (canonical.size() > ours.size() && canonical.startsWith(ours) && canonical.at(ours.size()) == QLatin1Char('.'))
+        return TomlHeader::OurSubTable;
+    return TomlHeader::Other;
 }
 
 QString unescapeTomlBasic(const QString &value)
@@ -69,7 +129,7 @@ QString unescapeTomlBasic(const QString &value)
     return out;
 }
 
-std::optional<QString> tomlCommandValue(const QString &trimmed)
+std::optional<QString> tomlCommandValue(QStringView trimmed)
 {
     if (!trimmed.startsWith(QLatin1String("command")))
         return std::nullopt;
@@ -83,7 +143,7 @@ std::optional<QString> tomlCommandValue(const QString &trimmed)
     return match.captured(2);
 }
 
-bool isBlankLine(const QString &line)
+bool isBlankLine(QStringView line)
 {
     return line.trimmed().isEmpty();
 }
@@ -113,7 +173,6 @@ QString tomlConfigWithEntry(const QString &oldText, const QString &programPath, 
         lines.removeLast();
 
     const QString ours = ourCanonicalTable();
-    const QString oursPrefix = ours + QLatin1Char('.');
     TomlEntryFindings found;
     std::vector<bool> removed(size_t(lines.size()), false);
     qsizetype insertionLine = -1;
@@ -121,16 +180,16 @@ QString tomlConfigWithEntry(const QString &oldText, const QString &programPath, 
     // Our tables (with their sub-tables) and every marker line go.
     qsizetype i = 0;
     while (i < lines.size()) {
-        const QString trimmed = lines.at(i).trimmed();
+        const QStringView trimmed = QStringView(lines.at(i)).trimmed();
         if (isTomlMarkerLine(trimmed)) {
             removed[size_t(i)] = true;
             found.markerFound = true;
             ++i;
             continue;
         }
-        const std::optional<QString> name = tomlHeaderName(trimmed);
-        const bool ourTable = name && *name == ours;
-        if (!ourTable && !(name && name->startsWith(oursPrefix))) {
+        const TomlHeader header = tomlHeaderKind(trimmed, ours);
+        const bool ourTable = header == TomlHeader::OurTable;
+        if (!ourTable && header != TomlHeader::OurSubTable) {
             ++i;
             continue;
         }
@@ -140,8 +199,8 @@ QString tomlConfigWithEntry(const QString &oldText, const QString &programPath, 
             insertionLine = i;
         qsizetype last = i;
         for (qsizetype j = i + 1; j < lines.size(); ++j) {
-            const QString inner = lines.at(j).trimmed();
-            if (tomlHeaderName(inner))
+            const QStringView inner = QStringView(lines.at(j)).trimmed();
+            if (tomlHeaderKind(inner, ours) != TomlHeader::None)
                 break;
             if (isTomlMarkerLine(inner)) {
                 removed[size_t(j)] = true;
@@ -162,43 +221,57 @@ QString tomlConfigWithEntry(const QString &oldText, const QString &programPath, 
 
     // Kept lines; a blank line right after removed ones is dropped when it
     // would stand at the start or double another blank line.
-    QStringList kept;
+    std::vector<qsizetype> kept; // indexes into lines
+    kept.reserve(size_t(lines.size()));
     qsizetype insertionPoint = -1;
     bool afterRemoved = false;
+    auto blankAt = [&](qsizetype keptIndex) { return isBlankLine(lines.at(kept[size_t(keptIndex)])); };
     for (qsizetype k = 0; k < lines.size(); ++k) {
         if (removed[size_t(k)]) {
             if (k == insertionLine)
-                insertionPoint = kept.size();
+                insertionPoint = qsizetype(kept.size());
             afterRemoved = true;
             continue;
         }
-        const QString &line = lines.at(k);
-        if (isBlankLine(line) && afterRemoved) {
-            if (kept.isEmpty() || isBlankLine(kept.last()))
+        if (afterRemoved && isBlankLine(lines.at(k))) {
+            if (kept.empty() || blankAt(qsizetype(kept.size()) - 1))
                 continue;
         }
         afterRemoved = false;
-        kept << line;
+        kept.push_back(k);
     }
+    const qsizetype keptCount = qsizetype(kept.size());
     if (insertionPoint < 0)
-        insertionPoint = kept.size();
-    while (insertionPoint > 0 && isBlankLine(kept.at(insertionPoint - 1)))
-        kept.removeAt(--insertionPoint);
-    while (insertionPoint < kept.size() && isBlankLine(kept.at(insertionPoint)))
-        kept.removeAt(insertionPoint);
+        insertionPoint = keptCount;
+    // The blank lines around the insertion point go; one empty line then
+    // stands on each side of the entry that has kept lines.
+    qsizetype before = insertionPoint, after = insertionPoint;
+    while (before > 0 && blankAt(before - 1))
+        --before;
+    while (after < keptCount && blankAt(after))
+        ++after;
+    const bool atEnd = after == keptCount;
 
-    const bool atEnd = insertionPoint == kept.size();
-    QStringList entry = tomlEntryLines(programPath);
-    if (insertionPoint > 0)
-        entry.prepend(QString());
-    if (!atEnd)
-        entry.append(QString());
-    for (qsizetype e = 0; e < entry.size(); ++e)
-        kept.insert(insertionPoint + e, entry.at(e));
-
-    QString text = kept.join(lineBreak);
-    if (atEnd || endedWithBreak)
+    QString text;
+    text.reserve(oldText.size() + 512);
+    auto append = [&](QStringView line) {
+        text += line;
         text += lineBreak;
+    };
+    for (qsizetype k = 0; k < before; ++k)
+        append(lines.at(kept[size_t(k)]));
+    if (before > 0)
+        append(QStringView());
+    for (const QString &line : tomlEntryLines(programPath))
+        append(line);
+    if (!atEnd)
+        append(QStringView());
+    for (qsizetype k = after; k < keptCount; ++k)
+        append(lines.at(kept[size_t(k)]));
+    // Every line was followed by a break; the last keeps its break only when
+    // the entry went to the end or the old text ended with one.
+    if (!(atEnd || endedWithBreak))
+        text.chop(lineBreak.size());
     if (findings)
         *findings = found;
     return text;
