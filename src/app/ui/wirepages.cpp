@@ -290,8 +290,9 @@ void setUpPagesUI(mainAppWindow &window)
     ui->sheet->closeSheet = [w = &window] { closeNewPageSheet(*w); };
     // The canvas answers a generate button of the page settings with the page's text.
     window.document().dispatcher().setOperation(
-        QStringLiteral("processGenerateContentWithAI"), [ui](const QVariant &data, const MessageTarget &) {
-            if (ui->settings)
+        QStringLiteral("processGenerateContentWithAI"),
+        [ui = QPointer<PagesUI>(ui)](const QVariant &data, const MessageTarget &) {
+            if (ui && ui->settings)
                 ui->settings->processGenerateContentWithAI(data.toMap());
         });
     // Escape in the window closes the sheet too.
