@@ -4,6 +4,8 @@
 // what stays in the folder.
 #include "exportfixture.h"
 
+#include "support/testenvironment.h"
+
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -16,14 +18,6 @@ using namespace zunds;
 using namespace zunds::test;
 
 namespace {
-
-void writeInputFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 void writeImage(const QString &path)
 {
@@ -51,14 +45,14 @@ TEST(SiteInputs, onlyTheProjectsOwnFilesArePublished)
     // The project lives in "project/"; a private key and notes sit beside
     // it, in a hidden folder inside it, and in the system.
     const QString project = fixture.path("project");
-    writeInputFile(project + "/scripts/site.js", "console.log(1);");
-    writeInputFile(project + "/.ssh/id_key.js", "PRIVATE-KEY-MATERIAL");
-    writeInputFile(fixture.path("elsewhere/notes.txt"), "PRIVATE-NOTES");
-    writeInputFile(project + "/spinner.gif", "not an image");
+    ASSERT_TRUE(writeTestFile(project + "/scripts/site.js", "console.log(1);"));
+    ASSERT_TRUE(writeTestFile(project + "/.ssh/id_key.js", "PRIVATE-KEY-MATERIAL"));
+    ASSERT_TRUE(writeTestFile(fixture.path("elsewhere/notes.txt"), "PRIVATE-NOTES"));
+    ASSERT_TRUE(writeTestFile(project + "/spinner.gif", "not an image"));
     writeImage(project + "/media/photo.png");
     const QString support = fixture.path("support space");
-    writeInputFile(support + "/tempAssetStorage/ExternalDrives/embedded-zunds-assets/kept.js", "var kept;");
-    writeInputFile(support + "/data/fonts.dat", "PROGRAM-DATA");
+    ASSERT_TRUE(writeTestFile(support + "/tempAssetStorage/ExternalDrives/embedded-zunds-assets/kept.js", "var kept;"));
+    ASSERT_TRUE(writeTestFile(support + "/data/fonts.dat", "PROGRAM-DATA"));
 
     ExportRequest request = fixture.request("site", ExportSettings());
     request.projectFilePath = project + "/Garden.zund";
@@ -188,7 +182,7 @@ TEST(SiteInputs, replaceUpdatedFilesOnlyAndCombinedSheetsLeaveNoStaleFiles)
     ASSERT_TRUE(fixture.exportTo("site", settings).errors.isEmpty());
     const QString root = fixture.path("site");
     for (const char *old : {"js/old.js", "css/old.css", "img/old.png", "vid/old.mp4", "notes.txt"})
-        writeInputFile(root + "/" + old, "old");
+        ASSERT_TRUE(writeTestFile(root + "/" + old, "old"));
 
     // "No, replace updated files only": the user's own file stays; the
     // folders each run fills anew hold only this run's files.
@@ -247,12 +241,12 @@ TEST(SiteInputs, jqueryIconFontsAndImagesNamedOnlyInCode)
     ExportFixture fixture;
     // A Bootstrap 5 site whose attached script calls jQuery.
     fixture.state.frameworkVersion = "bootstrap5";
-    writeInputFile(fixture.path("att.js"), "$(function(){ $('p').addClass('x'); });");
+    ASSERT_TRUE(writeTestFile(fixture.path("att.js"), "$(function(){ $('p').addClass('x'); });"));
     // An icon-font set, one of whose icons a page shows.
     const QString set = fixture.path("support/icons/fork-awesome");
-    writeInputFile(set + "/styles/fork-awesome.css",
-                   "@font-face{font-family:F;src:url(\"../fonts/f.woff2\") format(\"woff2\")}.fa{font-family:F}");
-    writeInputFile(set + "/fonts/f.woff2", "wOF2");
+    ASSERT_TRUE(writeTestFile(set + "/styles/fork-awesome.css",
+                              "@font-face{font-family:F;src:url(\"../fonts/f.woff2\") format(\"woff2\")}.fa{font-family:F}"));
+    ASSERT_TRUE(writeTestFile(set + "/fonts/f.woff2", "wOF2"));
     // An embedded image named only in the additional CSS.
     writeImage(fixture.path("support/tempAssetStorage/ExternalDrives/embedded-zunds-assets/bg only.png"));
     fixture.state.docAdditionalCSSCode = ".hero{background:url(\"img/bg%20only.png\")}";

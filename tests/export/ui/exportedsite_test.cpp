@@ -16,6 +16,7 @@
 #include "platform/supportpaths.h"
 #include "sections/componentlibrary.h"
 #include "support/scriptedprompter.h"
+#include "support/testenvironment.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -131,14 +132,6 @@ void writeSiteImage(const QString &path, const QColor &colour, int width = 16)
     QImage image(width, 16, QImage::Format_RGB32);
     image.fill(colour);
     ASSERT_TRUE(image.save(path, "PNG"));
-}
-
-void writeSiteFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 // A path as the canvas names a file in markup: percent-escaped.
@@ -282,8 +275,8 @@ TEST(ExportedSite, everyElementKindServedLoadedClickedAndValid)
     const QStringList cssNames = {"photo (1).png", "it's.png", "q\"uote.png", "a,img2.png", "a?b.png", "<svg onload=x>.png"};
     for (const QString &name : cssNames)
         writeSiteImage(embedded + name, Qt::darkCyan);
-    writeSiteFile(embedded + "clip.mp4", QByteArray(64, '\0'));
-    writeSiteFile(embedded + "sound.mp3", QByteArray(64, '\0'));
+    ASSERT_TRUE(writeTestFile(embedded + "clip.mp4", QByteArray(64, '\0')));
+    ASSERT_TRUE(writeTestFile(embedded + "sound.mp3", QByteArray(64, '\0')));
 
     SiteWindow w;
     ASSERT_TRUE(w.newProject());
