@@ -36,18 +36,15 @@
         return [String.fromCodePoint(code), end];
     }
 
-    /* A quoted text starting at css[at] (the quote): [value, index after it]
-     * or null when it does not close. */
-    function readString(css, at) {
-        var quote = css.charAt(at);
+    /* Characters from css[i] until `stop` says "end" (the stop character
+     * not taken) or "fail", escapes turned back: [value, index] or null. */
+    function readUntil(css, i, stop) {
         var value = '';
-        var i = at + 1;
         while (i < css.length) {
             var c = css.charAt(i);
-            if (c === quote)
-                return [value, i + 1];
-            if (c === '\n')
-                return null;
+            var verdict = stop(c);
+            if (verdict)
+                return verdict === 'end' ? [value, i] : null;
             if (c === '\\') {
                 if (css.charAt(i + 1) === '\n') {
                     i += 2;
@@ -64,43 +61,33 @@
         return null;
     }
 
+    /* A quoted text starting at css[at] (the quote): [value, index after it]
+     * or null when it does not close. */
+    function readString(css, at) {
+        var quote = css.charAt(at);
+        var read = readUntil(css, at + 1, function (c) {
+            return c === quote ? 'end' : c === '\n' ? 'fail' : '';
+        });
+        return read ? [read[0], read[1] + 1] : null;
+    }
+
     /* The url(...) at css[at] ("url(" already matched): {value, end} or null. */
     function readURL(css, at) {
         var i = at + 4;
         while (isSpace(css.charAt(i)))
             ++i;
         var c = css.charAt(i);
-        if (c === '"' || c === '\'') {
-            var string = readString(css, i);
-            if (!string)
-                return null;
-            i = string[1];
-            while (isSpace(css.charAt(i)))
-                ++i;
-            return css.charAt(i) === ')' ? { value: string[0], end: i + 1 } : null;
-        }
-        var value = '';
-        while (i < css.length) {
-            c = css.charAt(i);
-            if (c === ')')
-                return { value: value, end: i + 1 };
-            if (isSpace(c)) {
-                while (isSpace(css.charAt(i)))
-                    ++i;
-                return css.charAt(i) === ')' ? { value: value, end: i + 1 } : null;
-            }
-            if (c === '"' || c === '\'' || c === '(')
-                return null;
-            if (c === '\\') {
-                var escaped = readEscape(css, i);
-                value += escaped[0];
-                i = escaped[1];
-                continue;
-            }
-            value += c;
+        var read = c === '"' || c === '\''
+            ? readString(css, i)
+            : readUntil(css, i, function (d) {
+                return d === ')' || isSpace(d) ? 'end' : d === '"' || d === '\'' || d === '(' ? 'fail' : '';
+            });
+        if (!read)
+            return null;
+        i = read[1];
+        while (isSpace(css.charAt(i)))
             ++i;
-        }
-        return null;
+        return css.charAt(i) === ')' ? { value: read[0], end: i + 1 } : null;
     }
 
     /* A URL as CSS text: always quoted, so any name reads back the same. */

@@ -5,7 +5,7 @@
 // "%" and letters beyond ASCII. It is exported through File ▸ Export, served
 // from 127.0.0.1, every page loaded in the engine and reached by clicking a
 // link, and every page checked by the Nu HTML checker.
-#include "canvas/ui/canvastestsupport.h"
+#include "exportwindow.h"
 
 #include "app/document/wirepages.h"
 #include "app/ui/wireexport.h"
@@ -99,21 +99,6 @@ private:
     QHash<QTcpSocket *, QByteArray> m_pending;
 };
 
-// A page that keeps what the site's scripts and the engine report as errors.
-class SitePage : public QWebEnginePage
-{
-public:
-    QStringList errors;
-
-protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
-                                  const QString &source) override
-    {
-        if (level == ErrorMessageLevel)
-            errors << QStringLiteral("%1:%2 %3").arg(source).arg(line).arg(message);
-    }
-};
-
 QVariant runInPage(QWebEnginePage &page, const QString &script)
 {
     QVariant result;
@@ -192,43 +177,6 @@ QStringList unreachableAddresses(QWebEnginePage &page)
     return answer.toStringList();
 }
 
-struct SiteWindow
-{
-    mainAppWindow window;
-    ScriptedPrompter prompter;
-    SiteWindow()
-    {
-        window.document().setPrompter(&prompter);
-        window.resize(1200, 800);
-        window.show();
-    }
-    PageOperations &pages() { return documentPageOperations(window.document()); }
-    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
-    bool newProject()
-    {
-        bool shown = false;
-        auto c = QObject::connect(&window.document(), &ZundsDocument::projectContentShown,
-                                  [&](const QString &) { shown = true; });
-        ProjectFiles::of(window.document()).createNewZundsProject();
-        const bool ok = waitUntil([&] { return shown; }, 30000);
-        QObject::disconnect(c);
-        return ok && pages().state();
-    }
-    QString addPage(const QString &name)
-    {
-        const qsizetype before = pages().state()->pageData.size();
-        pages().programicallyAddPage(name);
-        if (!waitUntil([&] { return pages().state()->pageData.size() > before; }, 30000))
-            return {};
-        return pages().state()->pageData.last()->pageId();
-    }
-    void append(const QString &pageID, const QString &markup)
-    {
-        evaluateNow(canvas(), QStringLiteral("Zunds.insertInert(%1, document.getElementById('pc-%2'), 'append'); true")
-                                  .arg(jsLiteral(markup), pageID));
-    }
-};
-
 // Restores an environment variable when the test ends.
 struct EnvironmentValue
 {
@@ -278,7 +226,7 @@ TEST(ExportedSite, everyElementKindServedLoadedClickedAndValid)
     ASSERT_TRUE(writeTestFile(embedded + "clip.mp4", QByteArray(64, '\0')));
     ASSERT_TRUE(writeTestFile(embedded + "sound.mp3", QByteArray(64, '\0')));
 
-    SiteWindow w;
+    ExportWindow w;
     ASSERT_TRUE(w.newProject());
     ProjectState &state = *w.pages().state();
     const QString home = state.homePageID;
@@ -379,7 +327,7 @@ TEST(ExportedSite, everyElementKindServedLoadedClickedAndValid)
     }
 
     SiteServer server(folder);
-    SitePage page;
+    ConsolePage page;
     QWebEngineView view;
     view.setPage(&page);
     view.resize(1200, 900);
