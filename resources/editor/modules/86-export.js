@@ -186,7 +186,7 @@
                 href = pageLink(e.getAttribute('data-interaction-page'));
             else if (type === '2')
                 href = text(e.getAttribute('data-interaction-url')).trim();
-            if (!href || /^[\s\u0000-\u001f]*(javascript|vbscript|data):/i.test(href.replace(/[\t\n\r]/g, '')))
+            if (!href)
                 return;
             if (e.tagName.toLowerCase() !== 'a' && e.tagName.toLowerCase() !== 'area')
                 return;

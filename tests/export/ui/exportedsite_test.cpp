@@ -251,9 +251,16 @@ TEST(ExportedSite, everyElementKindServedLoadedClickedAndValid)
                                        "data-populate-menu-id=\"m1\">%1</ul></nav>")
                             .arg(generateListDataHTML(items, true, {}, QStringLiteral("bootstrap5")));
     w.append(home, nav + "<section class=\"container\"><div class=\"hero\">Hero</div>"
-                         "<a class=\"btn btn-primary\" id=\"go\" href=\"#\" data-interaction-type=\"1\" data-interaction-page=\""
-                         + about + "\">Get Started</a><img src=\"" + canvasPath(photo) + "\" alt=\"Croissant\">"
+                         "<a class=\"btn btn-primary\" id=\"go\" href=\"#\">Get Started</a><img src=\"" + canvasPath(photo)
+                         + "\" alt=\"Croissant\">"
                          "<div class=\"zund\" id=\"kinds\"></div></section>");
+    // "Get Started" made to navigate to About, as the inspector's
+    // Interactions section sets it: the link itself now names the page.
+    EXPECT_EQ(evaluateNow(w.canvas(), QStringLiteral("Zunds.selection.select(document.getElementById('go'));"
+                                                     "setInteractionType(1); setInteractionPageID(%1);"
+                                                     "document.getElementById('go').getAttribute('href')")
+                                          .arg(jsLiteral(about))),
+              QVariant("About.html"));
     // Every component the component bar adds, added as it adds them; the
     // media the user then chose for the video and the audio player.
     QStringList actions;
