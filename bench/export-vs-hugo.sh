@@ -55,7 +55,8 @@ for n in "${sizes[@]}"; do
   : >"$dir/ours" >"$dir/hugo"
   # One run of each first: caches and the engine's profile as a user has them.
   for round in $(seq 0 "$runs"); do
-    rm -rf "$dir/hugo-out"
+    # Both write into a folder that is not there (removing it is not timed).
+    rm -rf "$dir/out" "$dir/hugo-out"
     o="$(measure "$build/tools/zund-export" "$dir/site.zund" "$dir/out")"
     h="$(measure hugo --quiet -s "$dir/hugo" -d "$dir/hugo-out")"
     for r in "$o" "$h"; do
