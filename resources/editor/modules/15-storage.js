@@ -63,6 +63,13 @@
 
     function neutralise(holder) {
         holder.querySelectorAll('*').forEach(function (element) {
+            // Most elements hold no such address: one look at the names.
+            var names = element.getAttributeNames();
+            var found = false;
+            for (var i = 0; i < names.length && !found; ++i)
+                found = names[i].indexOf('zunds-jsurl-') === 0;
+            if (!found)
+                return;
             Array.prototype.slice.call(element.attributes).forEach(function (attribute) {
                 var name = attribute.name.toLowerCase();
                 if (name.length > 2 && name.indexOf('on') === 0) {
@@ -91,6 +98,13 @@
             script.removeAttribute('data-zunds-script');
         });
         holder.querySelectorAll('*').forEach(function (element) {
+            // Most elements hold no such address: one look at the names.
+            var names = element.getAttributeNames();
+            var found = false;
+            for (var i = 0; i < names.length && !found; ++i)
+                found = names[i].indexOf('zunds-jsurl-') === 0;
+            if (!found)
+                return;
             Array.prototype.slice.call(element.attributes).forEach(function (attribute) {
                 if (attribute.name.indexOf('zunds-jsurl-') !== 0)
                     return;

@@ -143,6 +143,13 @@
     var EDITOR_ATTRIBUTES = ['data-zundsapp-layer-id', 'data-populate-menu-id', 'data-zunds-element-note',
                              'zunds-custom-data-attributes'];
 
+    function hasNameStarting(names, start) {
+        for (var i = 0; i < names.length; ++i)
+            if (names[i].length >= start.length && names[i].slice(0, start.length).toLowerCase() === start)
+                return true;
+        return false;
+    }
+
     /* What the canvas kept inert is the site's own again: scripts and
      * javascript: addresses as in the saved file, and the on… handlers the
      * canvas holds as zunds-on…. Every inert form is given back here. */
@@ -150,14 +157,18 @@
         var storage = Zunds.storage;
         if (storage && storage.restoreNeutralised)
             storage.restoreNeutralised(holder);
-        holder.querySelectorAll('*').forEach(function (e) {
+        var all = holder.querySelectorAll('*');
+        for (var i = 0; i < all.length; ++i) {
+            var e = all[i];
+            if (!hasNameStarting(e.getAttributeNames(), 'zunds-on'))
+                continue;
             Array.prototype.slice.call(e.attributes).forEach(function (a) {
                 if (/^zunds-on/i.test(a.name)) {
                     e.setAttribute(a.name.slice(6), a.value);
                     e.removeAttribute(a.name);
                 }
             });
-        });
+        }
     }
 
     /* The root file name of a page ("about.html", "index.html" for the home
@@ -174,51 +185,110 @@
     /* Menu items and "Navigate to Page" / "Navigate to URL" interactions
      * carry their target in data attributes; on the site the link itself
      * goes there. */
-    function linkTargets(copy) {
-        copy.querySelectorAll('a[data-page], a[data-url], [data-interaction-type]').forEach(function (e) {
-            var href = null;
-            var type = e.getAttribute('data-interaction-type');
-            if (e.hasAttribute('data-page'))
-                href = pageLink(e.getAttribute('data-page'));
-            else if (e.hasAttribute('data-url'))
-                href = text(e.getAttribute('data-url')).trim();
-            else if (type === '1')
-                href = pageLink(e.getAttribute('data-interaction-page'));
-            else if (type === '2')
-                href = text(e.getAttribute('data-interaction-url')).trim();
-            if (!href)
-                return;
-            if (e.tagName.toLowerCase() !== 'a' && e.tagName.toLowerCase() !== 'area')
-                return;
-            e.setAttribute('href', href);
-            var target = e.getAttribute('data-target') || e.getAttribute('data-interaction-target');
-            if (target === '_blank') {
-                e.setAttribute('target', '_blank');
-                e.setAttribute('rel', e.getAttribute('data-interaction-rel') === 'nofollow' ? 'noopener nofollow' : 'noopener');
-            }
-        });
+    function linkTarget(e) {
+        var href = null;
+        var type = e.getAttribute('data-interaction-type');
+        if (e.hasAttribute('data-page'))
+            href = pageLink(e.getAttribute('data-page'));
+        else if (e.hasAttribute('data-url'))
+            href = text(e.getAttribute('data-url')).trim();
+        else if (type === '1')
+            href = pageLink(e.getAttribute('data-interaction-page'));
+        else if (type === '2')
+            href = text(e.getAttribute('data-interaction-url')).trim();
+        if (!href)
+            return;
+        if (e.localName !== 'a' && e.localName !== 'area')
+            return;
+        e.setAttribute('href', href);
+        var target = e.getAttribute('data-target') || e.getAttribute('data-interaction-target');
+        if (target === '_blank') {
+            e.setAttribute('target', '_blank');
+            e.setAttribute('rel', e.getAttribute('data-interaction-rel') === 'nofollow' ? 'noopener nofollow' : 'noopener');
+        }
     }
 
     /* Elements only the editor knows become the HTML element that shows the
      * same (an icon keeps its name as a class for the site's CSS). */
     var EDITOR_ELEMENTS = { zundscontainer: ['div', ''], zundsicon: ['span', 'zundsicon'] };
 
-    function renameEditorElements(copy) {
-        Object.keys(EDITOR_ELEMENTS).forEach(function (tag) {
-            copy.querySelectorAll(tag).forEach(function (old) {
-                var next = old.ownerDocument.createElement(EDITOR_ELEMENTS[tag][0]);
-                Array.prototype.forEach.call(old.attributes, function (a) { next.setAttribute(a.name, a.value); });
-                if (EDITOR_ELEMENTS[tag][1])
-                    next.classList.add(EDITOR_ELEMENTS[tag][1]);
-                while (old.firstChild)
-                    next.appendChild(old.firstChild);
-                old.parentNode.replaceChild(next, old);
-            });
-        });
+    function renameEditorElement(old) {
+        var tag = old.localName;
+        var next = old.ownerDocument.createElement(EDITOR_ELEMENTS[tag][0]);
+        Array.prototype.forEach.call(old.attributes, function (a) { next.setAttribute(a.name, a.value); });
+        if (EDITOR_ELEMENTS[tag][1])
+            next.classList.add(EDITOR_ELEMENTS[tag][1]);
+        while (old.firstChild)
+            next.appendChild(old.firstChild);
+        old.parentNode.replaceChild(next, old);
+        return next;
     }
 
+    /* Whether attribute names hold an inert form: the canvas names each with
+     * "zunds-" (zunds-on…, zunds-jsurl-…) or keeps a script's type in
+     * data-zunds-script. */
+    function holdsInertForm(names) {
+        for (var i = 0; i < names.length; ++i)
+            if (/^zunds-|^data-zunds-script$/i.test(names[i]))
+                return true;
+        return false;
+    }
+
+    /* No class at all: the attribute holds no token (HTML's whitespace). */
+    function noClass(value) {
+        return !/[^\t\n\f\r ]/.test(value || '');
+    }
+
+    /* The copies of one run are made in one inert document. */
+    function inertDocument() {
+        if (!run.inert)
+            run.inert = document.implementation.createHTMLDocument('');
+        return run.inert;
+    }
+
+    /* Local files named in an element's attributes become the site's own
+     * paths (noting each as used); an image's is noted for the site map. */
+    function rewriteFileAttributes(e, names, pageID) {
+        var has = function (name) { return names.indexOf(name) >= 0 && e.hasAttribute(name); };
+        for (var n = 0; n < FILE_ATTRIBUTES.length; ++n) {
+            var name = FILE_ATTRIBUTES[n];
+            if (!has(name))
+                continue;
+            var site = sitePath(e.getAttribute(name), false);
+            if (site) {
+                e.setAttribute(name, site);
+                if (name === 'src' && e.tagName === 'IMG' && pageID)
+                    run.used.sitemap.push(JSON.stringify({
+                        path: decoded(site), title: text(e.getAttribute('alt')), type: 'image', pageID: pageID
+                    }));
+            }
+        }
+        if (has('srcset')) {
+            e.setAttribute('srcset', e.getAttribute('srcset').split(',').map(function (part) {
+                var bits = part.trim().split(/\s+/);
+                var site = sitePath(bits[0], false);
+                if (site)
+                    bits[0] = site;
+                return bits.join(' ');
+            }).join(', '));
+        }
+        if (has('href')) {
+            var download = sitePath(e.getAttribute('href'), true);
+            if (download)
+                e.setAttribute('href', download);
+        }
+        if (has('style'))
+            e.setAttribute('style', rewriteCSSURLs(e.getAttribute('style')));
+        if (e.tagName === 'STYLE')
+            e.textContent = rewriteCSSURLs(e.textContent);
+    }
+    var FILE_ATTRIBUTES = ['src', 'poster', 'data-src', 'data-lightbox'];
+
+    /* An area's markup as the site carries it. Everything below the area is
+     * looked at once, in document order (the used files are listed in that
+     * order), each element taken through every step. */
     function cleanCopy(element, pageID) {
-        var inert = document.implementation.createHTMLDocument('');
+        var inert = inertDocument();
         var copy = inert.importNode(element, true);
         if (run.formNames && run.formNames.size) {
             var originals = element.querySelectorAll('form');
@@ -231,89 +301,91 @@
         copy.querySelectorAll('.zunds-ui, [data-zunds-editor-only]').forEach(function (e) { e.remove(); });
         var holder = inert.createElement('div');
         holder.appendChild(copy);
-        restoreInert(holder);
         var storage = Zunds.storage;
         var editorOnly = EDITOR_ATTRIBUTES.concat(storage ? storage.runtimeAttributes() : []);
-        editorOnly.forEach(function (name) {
-            if (copy.hasAttribute && copy.hasAttribute(name))
-                copy.removeAttribute(name);
-            copy.querySelectorAll('[' + CSS.escape(name) + ']').forEach(function (e) { e.removeAttribute(name); });
-        });
-        if (storage) {
-            storage.runtimeClasses().forEach(function (name) {
-                copy.querySelectorAll('.' + CSS.escape(name)).forEach(function (e) {
-                    e.classList.remove(name);
-                });
-            });
-        }
-        linkTargets(copy);
-        renameEditorElements(copy);
-        // A media source never chosen names no file.
-        copy.querySelectorAll('source[src=""]').forEach(function (e) { e.remove(); });
-        // A label tied to no control says so by having no "for".
-        copy.querySelectorAll('label[for=""]').forEach(function (e) { e.removeAttribute('for'); });
+        var runtimeClasses = storage ? storage.runtimeClasses() : [];
+        var pictures = [];
+        var removed = false;
+        var restored = false;
         var all = copy.querySelectorAll('*');
         for (var i = 0; i < all.length; ++i) {
             var e = all[i];
-            e.removeAttribute('contenteditable');
-            if (e.classList && !e.classList.length)
+            if (removed && !copy.contains(e))
+                continue;
+            // The attribute names tell which steps have anything to do; an
+            // attribute a step adds is named before the steps that read it.
+            var names = e.getAttributeNames();
+            // Inert forms are given back before anything else reads the
+            // attributes: for the whole area at the first element that holds
+            // one (those before it held none).
+            if (!restored && holdsInertForm(names)) {
+                restoreInert(holder);
+                restored = true;
+                names = e.getAttributeNames();
+            }
+            if (Object.prototype.hasOwnProperty.call(EDITOR_ELEMENTS, e.localName)) {
+                e = renameEditorElement(e);
+                names = e.getAttributeNames();
+            }
+            if (!names.length) {
+                if (e.tagName === 'STYLE')
+                    e.textContent = rewriteCSSURLs(e.textContent);
+                continue;
+            }
+            for (var a = 0; a < editorOnly.length; ++a)
+                if (names.indexOf(editorOnly[a]) >= 0)
+                    e.removeAttribute(editorOnly[a]);
+            if (names.indexOf('class') >= 0) {
+                var classes = e.getAttribute('class') || '';
+                // Only where the class is: removing rewrites the attribute.
+                for (var c = 0; c < runtimeClasses.length; ++c)
+                    if (classes.indexOf(runtimeClasses[c]) >= 0 && e.classList.contains(runtimeClasses[c]))
+                        e.classList.remove(runtimeClasses[c]);
+            }
+            if ((e.localName === 'a' && (names.indexOf('data-page') >= 0 || names.indexOf('data-url') >= 0))
+                || names.indexOf('data-interaction-type') >= 0) {
+                linkTarget(e);
+                names = e.getAttributeNames();
+            }
+            // A media source never chosen names no file.
+            if (e.localName === 'source' && e.getAttribute('src') === '') {
+                e.remove();
+                removed = true;
+                continue;
+            }
+            // A label tied to no control says so by having no "for".
+            if (e.localName === 'label' && e.getAttribute('for') === '')
+                e.removeAttribute('for');
+            if (names.indexOf('contenteditable') >= 0)
+                e.removeAttribute('contenteditable');
+            if (names.indexOf('class') >= 0 && noClass(e.getAttribute('class')))
                 e.removeAttribute('class');
-            ['src', 'poster', 'data-src', 'data-lightbox'].forEach(function (name) {
-                if (!e.hasAttribute(name))
-                    return;
-                var site = sitePath(e.getAttribute(name), false);
-                if (site) {
-                    e.setAttribute(name, site);
-                    if (name === 'src' && e.tagName === 'IMG' && pageID)
-                        run.used.sitemap.push(JSON.stringify({
-                            path: decoded(site), title: text(e.getAttribute('alt')), type: 'image', pageID: pageID
-                        }));
-                }
-            });
-            if (e.hasAttribute('srcset')) {
-                e.setAttribute('srcset', e.getAttribute('srcset').split(',').map(function (part) {
-                    var bits = part.trim().split(/\s+/);
-                    var site = sitePath(bits[0], false);
-                    if (site)
-                        bits[0] = site;
-                    return bits.join(' ');
-                }).join(', '));
-            }
-            if (e.hasAttribute('href')) {
-                var download = sitePath(e.getAttribute('href'), true);
-                if (download)
-                    e.setAttribute('href', download);
-            }
-            if (e.hasAttribute('style'))
-                e.setAttribute('style', rewriteCSSURLs(e.getAttribute('style')));
-            if (e.tagName === 'STYLE')
-                e.textContent = rewriteCSSURLs(e.textContent);
+            rewriteFileAttributes(e, names, pageID);
+            if (run.webp && e.localName === 'img' && e.hasAttribute('src'))
+                pictures.push(e);
         }
-        if (run.webp)
-            offerWebP(copy);
+        pictures.forEach(offerWebP);
         return copy.innerHTML;
     }
 
     /* With WebP copies on, a JPEG or PNG image of the site's own is offered
      * as WebP first ("img/a.jpg.webp" is the export's name for "img/a.webp";
      * the export drops the source when no copy was made). */
-    function offerWebP(copy) {
-        copy.querySelectorAll('img[src]').forEach(function (img) {
-            var src = img.getAttribute('src');
-            if (!/^img\/[^\/]+\.(jpe?g|png)$/i.test(src))
-                return;
-            var parent = img.parentNode;
-            if (!parent || (parent.tagName && parent.tagName.toLowerCase() === 'picture'))
-                return;
-            var doc = img.ownerDocument;
-            var picture = doc.createElement('picture');
-            var source = doc.createElement('source');
-            source.setAttribute('type', 'image/webp');
-            source.setAttribute('srcset', src + '.webp');
-            parent.insertBefore(picture, img);
-            picture.appendChild(source);
-            picture.appendChild(img);
-        });
+    function offerWebP(img) {
+        var src = img.getAttribute('src');
+        if (!/^img\/[^\/]+\.(jpe?g|png)$/i.test(src))
+            return;
+        var parent = img.parentNode;
+        if (!parent || (parent.tagName && parent.tagName.toLowerCase() === 'picture'))
+            return;
+        var doc = img.ownerDocument;
+        var picture = doc.createElement('picture');
+        var source = doc.createElement('source');
+        source.setAttribute('type', 'image/webp');
+        source.setAttribute('srcset', src + '.webp');
+        parent.insertBefore(picture, img);
+        picture.appendChild(source);
+        picture.appendChild(img);
     }
 
     /* Features the site uses. */
