@@ -416,11 +416,37 @@
     global.SCDFE = function (lazy, googleFonts, localFonts, homePageID) {
         run.lazy = text(lazy) === '1';
         run.home = text(homePageID);
+        run.inert = null;
         resetUsed();
+    };
+
+    /* The export data: the forms' text and the parts (see the native
+     * exportDataExpression). The pages' markup stays here, its part holding
+     * how many pages there are, and is taken a batch at a time with
+     * exportPageBatch: no one answer holds the whole site. */
+    global.exportSiteData = function (forms, parts) {
+        run.pages = parts[1];
+        run.nextPage = 0;
+        parts[1] = run.pages.length;
+        return { forms: text(forms), parts: parts };
+    };
+    var PAGE_BATCH_CHARACTERS = 1 << 21;
+    global.exportPageBatch = function () {
+        var pages = run.pages || [];
+        var batch = [];
+        for (var size = 0; run.nextPage < pages.length && (!batch.length || size < PAGE_BATCH_CHARACTERS);) {
+            var markup = pages[run.nextPage];
+            pages[run.nextPage++] = null;
+            batch.push(markup);
+            size += markup.length;
+        }
+        return batch;
     };
     global.RDAE = function () {
         resetUsed();
         run.formNames = new Map();
+        run.pages = null;
+        run.inert = null;
     };
 
     function pageContainers(ids) {
@@ -473,10 +499,10 @@
         return themes.join(',');
     };
 
-    /* Forms and extra search addresses: answered with their own messages. */
-    /* Each form's handler name: its id when that makes a plain file name,
-     * else "form-N" in page order. Noted for the clean copies, which carry
-     * it as data-form-handler. */
+    /* Forms go with the export data; extra search addresses are answered
+     * with a message of their own. Each form's handler name: its id when
+     * that makes a plain file name, else "form-N" in page order. Noted for
+     * the clean copies, which carry it as data-form-handler. */
     run.formNames = new Map();
     function formHandlerNames() {
         var names = new Map();
@@ -519,8 +545,8 @@
         return tag;
     }
 
-    /* Posts the forms and their fields, before the page answers the export
-     * data request (the run waits for both in that order). */
+    /* The forms and their fields as text, for the export data; names each
+     * form's handler for the clean copies. */
     global.CUFDA = function () {
         run.formNames = formHandlerNames();
         var forms = [];
@@ -546,7 +572,7 @@
             });
             fields.push(list.join('/*0*/'));
         });
-        Zunds.post('formExport', forms.join('/*00*/') + '/**EXPORT*FORM**/' + fields.join('/*00*/'));
+        return forms.join('/*00*/') + '/**EXPORT*FORM**/' + fields.join('/*00*/');
     };
     global.getExternalSearchData = function () {
         Zunds.post('searchExternalUrls', '');
