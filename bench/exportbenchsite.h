@@ -1,9 +1,13 @@
 #pragma once
-// The pages the export benchmarks use: N page containers, each with three
-// sections of about 2.4 KB of text and a link to another page in each
-// section, a menu of the first ten pages and a footer; and the same pages as
-// Markdown for the static site generator they are measured beside. The text
-// comes from a fixed seed, so every run and machine gets the same pages.
+// The site the export benchmarks use: N pages, each a page container with
+// three sections of about 2.4 KB of text and a link to another page in each
+// section, a menu of the first ten pages and a footer, as a project file;
+// and the same pages as Markdown for the static site generator they are
+// measured beside. The text comes from a fixed seed, so every run and
+// machine gets the same pages.
+
+#include "model/project/projectstate.h"
+#include "model/project/projectwriter.h"
 
 #include <QString>
 #include <QStringList>
@@ -94,6 +98,39 @@ inline QString exportBenchFooter()
 {
     return QStringLiteral("<div id=\"pc-footer\"><div class=\"zund\"><footer class=\"container\"><p>"
                           "Made with care.</p></footer></div></div>");
+}
+
+// The project file of a site of `count` pages: its pages in `pages` when
+// given.
+inline QByteArray exportBenchProject(int count, QList<ExportBenchPage> *pages = nullptr)
+{
+    ProjectState state;
+    state.projectID = QStringLiteral("BeNcH001");
+    state.siteName = QStringLiteral("Export Bench");
+    state.frameworkVersion = QStringLiteral("bootstrap5");
+    state.homePageID = QStringLiteral("1");
+    state.currentActivePage = QStringLiteral("1");
+    state.exportSettings = ProjectState::defaultExportSettings();
+    std::vector<archive::Value> order;
+    QString markup = exportBenchMenu(count);
+    for (int n = 1; n <= count; ++n) {
+        ExportBenchPage bench = exportBenchPage(n, count);
+        pageObjPtr page = pageObj::create();
+        page->setPageId(bench.id);
+        page->setName(bench.name);
+        page->setTitle(bench.name);
+        page->setThumbData({});
+        state.pageData << page;
+        order.push_back(archive::Value::string(bench.id));
+        markup += bench.markup;
+        if (pages)
+            *pages << std::move(bench);
+    }
+    markup += exportBenchFooter();
+    state.pageOrder = archive::Value::array(std::move(order));
+    CanvasSaveParts parts = canvasPartsFromState(state);
+    parts.zundData = markup;
+    return writeProjectArchive(state, parts);
 }
 
 } // namespace zunds::bench

@@ -4,8 +4,6 @@
 //   FOLDER/hugo/       the same N pages as Markdown for the static site
 //                      generator, with one-line templates.
 #include "exportbenchsite.h"
-#include "model/project/projectstate.h"
-#include "model/project/projectwriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,35 +40,12 @@ int main(int argc, char **argv)
     const QString hugo = folder + QStringLiteral("/hugo");
     QDir(hugo).removeRecursively();
 
-    ProjectState state;
-    state.projectID = QStringLiteral("BeNcH001");
-    state.siteName = QStringLiteral("Export Bench");
-    state.frameworkVersion = QStringLiteral("bootstrap5");
-    state.homePageID = QStringLiteral("1");
-    state.currentActivePage = QStringLiteral("1");
-    state.exportSettings = ProjectState::defaultExportSettings();
-    std::vector<archive::Value> order;
-    QString markup = exportBenchMenu(count);
-    for (int n = 1; n <= count; ++n) {
-        const ExportBenchPage bench = exportBenchPage(n, count);
-        pageObjPtr page = pageObj::create();
-        page->setPageId(bench.id);
-        page->setName(bench.name);
-        page->setTitle(bench.name);
-        page->setThumbData({});
-        state.pageData << page;
-        order.push_back(archive::Value::string(bench.id));
-        markup += bench.markup;
-        if (!writeFile(QStringLiteral("%1/content/%2.md").arg(hugo, bench.slug), bench.markdown.toUtf8()))
-            return 1;
-    }
-    markup += exportBenchFooter();
-    state.pageOrder = archive::Value::array(std::move(order));
-
-    CanvasSaveParts parts = canvasPartsFromState(state);
-    parts.zundData = markup;
-    if (!writeFile(folder + QStringLiteral("/site.zund"), writeProjectArchive(state, parts)))
+    QList<ExportBenchPage> pages;
+    if (!writeFile(folder + QStringLiteral("/site.zund"), exportBenchProject(count, &pages)))
         return 1;
+    for (const ExportBenchPage &page : std::as_const(pages))
+        if (!writeFile(QStringLiteral("%1/content/%2.md").arg(hugo, page.slug), page.markdown.toUtf8()))
+            return 1;
 
     // The generator's side: the same menu and footer around each page.
     QByteArray menu;

@@ -24,11 +24,15 @@
     }
     resetUsed();
 
-    function root() {
-        return $('#doc-root');
+    /* The canvas's elements matching a CSS selector, in document order
+     * (plain DOM calls: a site's every element may be looked at). */
+    function find(selector) {
+        var root = document.getElementById('doc-root');
+        return root ? Array.prototype.slice.call(root.querySelectorAll(selector)) : [];
     }
     function has(selector) {
-        return root().find(selector).length > 0;
+        var root = document.getElementById('doc-root');
+        return !!root && root.querySelector(selector) !== null;
     }
 
     /* A local file's path as the page names it (a URL path: percent
@@ -394,12 +398,9 @@
     global.CVU = function () { return has('video, [data-video-src]') || run.used.vid.length > 0; };
     global.hasLightbox = function () { return has('[data-lightbox]'); };
     global.CDLIU = function () {
-        var found = false;
-        root().find('a[href]').each(function () {
-            if (DOWNLOAD.test(localPath(this.getAttribute('href'))) || this.hasAttribute('download'))
-                found = true;
+        return has('a[href][download]') || find('a[href]').some(function (a) {
+            return DOWNLOAD.test(localPath(a.getAttribute('href')));
         });
-        return found;
     };
     global.audioPlayerUsed = function () { return has('audio'); };
     global.SFXU = function () { return has('[class*="scroll-fx-"], [data-scroll-lock-distance]'); };
@@ -407,9 +408,9 @@
     global.hasSiteSearchField = function () { return has('[data-site-search], .zunds-site-search'); };
     global.hasHorizontalScrollContainer = function () { return has('.zunds-horizontal-scroll-area'); };
     global.getCustomFeskUniqueIDArray = function () {
-        return root().find('[data-fesk-unique-id]').map(function () {
-            return this.getAttribute('data-fesk-unique-id');
-        }).get().join(',');
+        return find('[data-fesk-unique-id]').map(function (e) {
+            return e.getAttribute('data-fesk-unique-id');
+        }).join(',');
     };
 
     /* Set-up before the export data is asked for. */
@@ -430,7 +431,7 @@
         parts[1] = run.pages.length;
         return { forms: text(forms), parts: parts };
     };
-    var PAGE_BATCH_CHARACTERS = 1 << 21;
+    var PAGE_BATCH_CHARACTERS = 1 << 19;
     global.exportPageBatch = function () {
         var pages = run.pages || [];
         var batch = [];
@@ -491,8 +492,8 @@
     global.getSiteMapAssetData = function () { return run.used.sitemap.slice(); };
     global.getUsedZundThemeArray = function () {
         var themes = [];
-        root().find('[data-zundsapp-theme]').each(function () {
-            var t = this.getAttribute('data-zundsapp-theme');
+        find('[data-zundsapp-theme]').forEach(function (e) {
+            var t = e.getAttribute('data-zundsapp-theme');
             if (t && themes.indexOf(t) < 0)
                 themes.push(t);
         });
@@ -508,7 +509,7 @@
         var names = new Map();
         var taken = {};
         // A form with its own action posts there; it needs no handler.
-        var forms = root().find('form').get().filter(function (form) { return !form.getAttribute('action'); });
+        var forms = find('form').filter(function (form) { return !form.getAttribute('action'); });
         forms.forEach(function (form) {
             var id = text(form.getAttribute('id'));
             if (/^[A-Za-z0-9_-]{1,64}$/.test(id) && !taken[id]) {
