@@ -4,7 +4,8 @@
 # zund-export, and the same N pages built by Debian's hugo, run in turn
 # (ours, hugo, ours, hugo, ...). Prints the median whole-run time of each,
 # the ratio, the cost per page, the cost per page beyond the previous N, and
-# the most memory each run held (PSS of all its processes together).
+# the most memory a run held (PSS of all its processes together, from the
+# first, untimed run of each).
 #   bench/export-vs-hugo.sh [N...]                  (default: 10 1000 3000)
 #   ZUNDS_BUILD_DIR   the build tree to measure (default: build-release if
 #                     there, else build); build it with ZUNDS_BUILD_TYPE=Release
@@ -52,28 +53,36 @@ for n in "${sizes[@]}"; do
   dir="$work/n$n"
   mkdir -p "$dir"
   "$build/bench/make-export-bench-site" "$n" "$dir"
-  : >"$dir/ours" >"$dir/hugo"
-  # One run of each first: caches and the engine's profile as a user has them.
+  : >"$dir/ours.runs" >"$dir/hugo.runs"
+  # Round 0 of each is not counted: caches and the engine's profile as a
+  # user has them. It is the one whose memory is sampled: sampling slows a
+  # run, so the timed rounds are not.
   for round in $(seq 0 "$runs"); do
     # Both write into a folder that is not there (removing it is not timed).
     rm -rf "$dir/out" "$dir/hugo-out"
-    o="$(measure "$build/tools/zund-export" "$dir/site.zund" "$dir/out")"
-    h="$(measure hugo --quiet -s "$dir/hugo" -d "$dir/hugo-out")"
-    for r in "$o" "$h"; do
+    how=--time-only
+    [ "$round" -gt 0 ] || how=""
+    o="$(measure $how "$build/tools/zund-export" "$dir/site.zund" "$dir/out" 2>"$dir/ours.log")"
+    h="$(measure $how hugo --quiet -s "$dir/hugo" -d "$dir/hugo-out" 2>"$dir/hugo.log")"
+    for side in ours hugo; do
+      r="$o"
+      [ "$side" = ours ] || r="$h"
       if [ "$(echo "$r" | cut -d' ' -f4)" != 0 ]; then
-        echo "export-vs-hugo: a run failed at N=$n ($r)" >&2
+        echo "export-vs-hugo: the $side run failed at N=$n ($r):" >&2
+        tail -20 "$dir/$side.log" >&2
         exit 1
       fi
     done
     if [ "$round" -gt 0 ]; then
-      echo "$o" >>"$dir/ours"
-      echo "$h" >>"$dir/hugo"
+      echo "$o" >>"$dir/ours.runs"
+      echo "$h" >>"$dir/hugo.runs"
+    else
+      ours_mb="$(echo "$o" | cut -d' ' -f2)"
+      hugo_mb="$(echo "$h" | cut -d' ' -f2)"
     fi
   done
-  ours="$(cut -d' ' -f1 "$dir/ours" | median)"
-  hugo="$(cut -d' ' -f1 "$dir/hugo" | median)"
-  ours_mb="$(cut -d' ' -f2 "$dir/ours" | median)"
-  hugo_mb="$(cut -d' ' -f2 "$dir/hugo" | median)"
+  ours="$(cut -d' ' -f1 "$dir/ours.runs" | median)"
+  hugo="$(cut -d' ' -f1 "$dir/hugo.runs" | median)"
   beyond_ours="-" beyond_hugo="-"
   if [ -n "$last_n" ]; then
     beyond_ours="$(awk -v a="$ours" -v b="$last_ours" -v n="$n" -v m="$last_n" 'BEGIN {printf "%.3f", (a-b)*1000/(n-m)}')"

@@ -5,8 +5,9 @@ its descendants held at once: `seconds peak-PSS-MB peak-RSS-MB exit-code`.
 PSS counts a page shared by several processes once in all (split between
 them), so the sum over the process tree is the memory the run really held;
 the RSS sum counts shared libraries once per process and is shown beside it.
-The tree is sampled every 10 ms.
-    bench/measure.py COMMAND [ARGS...]
+The tree is sampled every 20 ms; reading a large process's memory map slows
+it, so with --time-only nothing is sampled (the memory figures are 0).
+    bench/measure.py [--time-only] COMMAND [ARGS...]
 """
 import os
 import subprocess
@@ -55,12 +56,18 @@ def memory(pid):
 
 
 def main():
-    if len(sys.argv) < 2:
-        sys.stderr.write('usage: measure.py COMMAND [ARGS...]\n')
+    args = sys.argv[1:]
+    time_only = bool(args) and args[0] == '--time-only'
+    if time_only:
+        args = args[1:]
+    if not args:
+        sys.stderr.write('usage: measure.py [--time-only] COMMAND [ARGS...]\n')
         return 2
     start = time.monotonic()
-    child = subprocess.Popen(sys.argv[1:], stdout=subprocess.DEVNULL)
+    child = subprocess.Popen(args, stdout=subprocess.DEVNULL)
     peak_pss = peak_rss = 0
+    if time_only:
+        child.wait()
     while child.poll() is None:
         pss = rss = 0
         for pid in tree(child.pid):
@@ -69,7 +76,7 @@ def main():
             rss += r
         peak_pss = max(peak_pss, pss)
         peak_rss = max(peak_rss, rss)
-        time.sleep(0.01)
+        time.sleep(0.02)
     seconds = time.monotonic() - start
     print('%.3f %.0f %.0f %d' % (seconds, peak_pss / 1024, peak_rss / 1024, child.returncode))
     return 0
