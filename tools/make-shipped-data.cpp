@@ -27,18 +27,20 @@ using namespace zunds;
 
 namespace {
 
-const char *usage = "usage: make-shipped-data FONTS_JSON ICON_SETS_JSON ICON_FOLDER OUT_FOLDER [CATALOGUE_JSON "
-                    "[SECTIONS_FOLDER]]\n"
-                    "\n"
-                    "Writes OUT_FOLDER/fonts.dat (the font names of FONTS_JSON, a JSON array of\n"
-                    "strings, sorted case-insensitively), OUT_FOLDER/icons/icon-sets.dat (the sets\n"
-                    "of ICON_SETS_JSON, a JSON array of {\"id\", \"name\"}) and\n"
-                    "OUT_FOLDER/icons/icon-library.dat (one core icon for each .svg file of\n"
-                    "ICON_FOLDER), each a keyed archive of an array; with CATALOGUE_JSON (an array\n"
-                    "of {\"name\", \"variants\"}), also OUT_FOLDER/googleFontFamily.data, the Google\n"
-                    "font catalogue the missing font manager installs from; with SECTIONS_FOLDER (one\n"
-                    "folder per core section holding section.html and section.json), also\n"
-                    "OUT_FOLDER/zunds/<name>/data.znd, the core sections.\n";
+const char *usage =
+    "usage: make-shipped-data FONTS_JSON ICON_SETS_JSON ICON_FOLDER OUT_FOLDER [CATALOGUE_JSON "
+    "[SECTIONS_FOLDER [PICTURES_FOLDER]]]\n"
+    "\n"
+    "Writes OUT_FOLDER/fonts.dat (the font names of FONTS_JSON, a JSON array of\n"
+    "strings, sorted case-insensitively), OUT_FOLDER/icons/icon-sets.dat (the sets\n"
+    "of ICON_SETS_JSON, a JSON array of {\"id\", \"name\"}) and\n"
+    "OUT_FOLDER/icons/icon-library.dat (one core icon for each .svg file of\n"
+    "ICON_FOLDER), each a keyed archive of an array; with CATALOGUE_JSON (an array\n"
+    "of {\"name\", \"variants\"}), also OUT_FOLDER/googleFontFamily.data, the Google\n"
+    "font catalogue the missing font manager installs from; with SECTIONS_FOLDER (one\n"
+    "folder per core section holding section.html and section.json), also\n"
+    "OUT_FOLDER/zunds/<name>/data.znd, the core sections, whose tile pictures are\n"
+    "PICTURES_FOLDER/<name>/thumb.jpg and preview.jpg where those exist.\n";
 
 void fail(const QString &message)
 {
@@ -231,7 +233,17 @@ QByteArray jpeg(const QImage &image)
 
 // Each folder of `source` (section.html + section.json) becomes
 // out/zunds/<folder>/data.znd in the form the program saves custom sections.
-bool coreSections(const QString &source, const QString &out)
+// The section's picture drawn by the web engine at build time (make-default-images
+// --sections), or empty when there is none.
+QByteArray renderedPicture(const QString &pictures, const QString &folder, const char *name)
+{
+    if (pictures.isEmpty())
+        return {};
+    QFile file(pictures + QLatin1Char('/') + folder + QLatin1Char('/') + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool coreSections(const QString &source, const QString &out, const QString &pictures)
 {
     const QStringList folders = QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     if (folders.isEmpty()) {
@@ -257,8 +269,14 @@ bool coreSections(const QString &source, const QString &out)
         r.author = QStringLiteral("Zunds");
         const QColor tint(m.value(QStringLiteral("tint")).toString(QStringLiteral("#ffffff")));
         const QString layout = m.value(QStringLiteral("layout")).toString();
-        r.thumb = jpeg(sectionPicture(layout, tint, 360, 220));
-        r.previewImg = jpeg(sectionPicture(layout, tint, 750, 450));
+        // The engine's picture of the section where the build could draw
+        // one; a sketch of its layout otherwise.
+        r.thumb = renderedPicture(pictures, folder, "thumb.jpg");
+        if (r.thumb.isEmpty())
+            r.thumb = jpeg(sectionPicture(layout, tint, 360, 220));
+        r.previewImg = renderedPicture(pictures, folder, "preview.jpg");
+        if (r.previewImg.isEmpty())
+            r.previewImg = jpeg(sectionPicture(layout, tint, 750, 450));
         r.zundHTML = tidyHTMLForTemplateStorage(QString::fromUtf8(html.readAll()).trimmed());
         const QJsonArray classes = m.value(QStringLiteral("classes")).toArray();
         r.classes = classes.at(0).toString();
@@ -291,7 +309,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() < 4 || args.size() > 6) {
+    if (args.size() < 4 || args.size() > 7) {
         std::fputs(usage, stderr);
         return 2;
     }
@@ -322,7 +340,7 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    if (args.size() == 6 && !coreSections(args.at(5), out))
+    if (args.size() >= 6 && !coreSections(args.at(5), out, args.value(6)))
         return 1;
     return 0;
 }

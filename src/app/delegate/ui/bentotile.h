@@ -43,7 +43,7 @@ public:
     }
     bool isHovered() const { return m_hovered; }
 
-    // Icon and caption of a link tile.
+    // Icon (a picture file or an icon-font glyph name) and caption of a link tile.
     void setContent(const QString &iconPath, const QString &caption);
 
     void setTheme(bool dark);
@@ -91,6 +91,7 @@ private:
     bool m_hoverMode = false, m_altTone = false, m_brandTone = false, m_dark = true, m_hovered = false;
     QColor m_background;
     QLabel *m_icon = nullptr;
+    QString m_iconGlyph;
     QLabel *m_caption = nullptr;
 };
 
