@@ -175,17 +175,18 @@ QByteArray preloaderGif(int size, int frames)
 
 #ifdef ZUNDS_SECTION_PICTURES
 // The rendered page's share that stands for a section in a tile: its top,
-// as wide as the page, in the tiles' proportion.
+// as wide as the page, in the tiles' proportion; a section shorter than that
+// sits in the middle of the tile on the page's white.
 QImage tileCrop(const QImage &shot, int contentHeight, double ratio)
 {
     const int height = std::min(shot.height(), std::max(1, int(shot.width() / ratio)));
-    QImage crop = shot.copy(0, 0, shot.width(), height);
-    if (contentHeight > 0 && contentHeight < height) {
-        // A short section sits on white rather than on an empty grey.
-        QPainter p(&crop);
-        p.fillRect(0, contentHeight, crop.width(), height - contentHeight, Qt::white);
-    }
-    return crop;
+    if (contentHeight <= 0 || contentHeight >= height)
+        return shot.copy(0, 0, shot.width(), height);
+    QImage tile(shot.width(), height, QImage::Format_RGB32);
+    tile.fill(Qt::white);
+    QPainter p(&tile);
+    p.drawImage(QPoint(0, (height - contentHeight) / 2), shot, QRect(0, 0, shot.width(), contentHeight));
+    return tile;
 }
 
 bool saveJpeg(const QImage &image, const QString &path)
@@ -194,7 +195,7 @@ bool saveJpeg(const QImage &image, const QString &path)
     return image.save(path, "JPEG", 85);
 }
 
-// Renders every <folder>/section.html of `source` at 1200 pixels wide and
+// Renders every <folder>/section.html of `source` at 1000 pixels wide and
 // writes <out>/<folder>/thumb.jpg (360 x 220) and preview.jpg (750 x 450).
 // A section the engine cannot draw gets no pictures (make-shipped-data then
 // draws a sketch); the stamp file is written in every case, so a machine
@@ -216,7 +217,7 @@ int renderSections(int argc, char **argv)
     const QString out = QString::fromLocal8Bit(argv[4]);
     const QString css = cssFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(cssFile.readAll()) : QString();
     QWebEngineView view;
-    view.resize(1200, 760);
+    view.resize(1000, 640);
     view.show();
     int drawn = 0;
     const QStringList folders = QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);

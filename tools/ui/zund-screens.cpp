@@ -21,6 +21,7 @@
 #include "controls/ui/appstyle.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
+#include "model/swatchobject.h"
 #include "model/text/scriptliteral.h"
 #include "platform/preferences.h"
 #include "platform/prompter.h"
@@ -62,8 +63,11 @@ public:
 void settle(int milliseconds)
 {
     QDeadlineTimer until(milliseconds);
-    while (!until.hasExpired())
+    while (!until.hasExpired()) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Rows a view replaced go now, as they would when the loop returns.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 bool waitFor(const std::function<bool()> &done, int milliseconds)
@@ -107,6 +111,24 @@ QString writeSampleProject(const QString &folder)
     state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\">") + markup +
                      QStringLiteral("</div>");
     state.customClassData = classes;
+    // A small brand palette for the colour manager to show.
+    const QList<std::pair<const char *, const char *>> palette = {
+        {"#FFFFFF", "White"},     {"#1D1D1F", "Ink"},   {"#2A6DF4", "Brand Blue"}, {"#721BFF", "Violet"},
+        {"#EEF3FF", "Sky Wash"},  {"#FFF6EC", "Cream"}, {"#2CA73D", "Leaf"},       {"#FC4332", "Signal Red"},
+        {"#FFC108", "Sunflower"}, {"#6E6E73", "Slate"}};
+    int id = -1;
+    for (const auto &[hex, name] : palette) {
+        const QColor colour = QColor::fromString(QLatin1String(hex));
+        swatchObjectPtr swatch = swatchObject::create();
+        swatch->setHexValue(QLatin1String(hex));
+        swatch->setRgbaValue(
+            QStringLiteral("rgba(%1,%2,%3,1.0)").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
+        swatch->setSwatchID(QString::number(id));
+        swatch->setSwatchName(QLatin1String(name));
+        swatch->setColorSetID(id < 0 ? QString() : QStringLiteral("color-set-all"));
+        id = id < 0 ? 10 : id + 1;
+        state.swatchThumb << swatch;
+    }
     const QString path = folder + QStringLiteral("/Sample Site.zund");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -161,7 +183,7 @@ int main(int argc, char **argv)
     start.refreshRecentFilesList();
 
     bool ok = true;
-    for (const QString theme : {QStringLiteral("Light"), QStringLiteral("Dark")}) {
+    for (const QString &theme : {QStringLiteral("Light"), QStringLiteral("Dark")}) {
         delegate.setAppTheme(theme);
         const QString suffix = QLatin1Char('-') + theme.toLower();
         settle(400);

@@ -139,7 +139,8 @@ void drawFieldFace(QPainter *p, const QRectF &rect, const QStyleOption *option, 
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect.adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor fill = c.field;
+    // The field's own base: controls that draw their face themselves make it clear.
+    QColor fill = option->palette.color(QPalette::Base);
     if (!enabled)
         fill.setAlphaF(fill.alphaF() * 0.6);
     p->setPen(QPen(focused ? c.fieldFocus : c.fieldBorder, focused ? 1.5 : 1.0));
@@ -281,7 +282,7 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
              widget->parentWidget()->inherits("QAbstractSpinBox")))
             return;
         if (frame && frame->lineWidth <= 0) {
-            painter->fillRect(option->rect, c.field);
+            painter->fillRect(option->rect, option->palette.brush(QPalette::Base));
             return;
         }
         drawFieldFace(painter, option->rect, option, option->state & State_HasFocus);
@@ -886,8 +887,10 @@ void installAppStyle(QApplication &app)
     QApplication::setStyle(style);
     QApplication::setFont(appInterfaceFont());
     QApplication::setPalette(appPalette(appDarkMode()));
-    QObject::connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, &app,
+    // Tied to the style: a later style (a test's) ends the following.
+    QObject::connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, style,
                      [] { QApplication::setPalette(appPalette(appDarkMode())); });
+    Q_UNUSED(app);
 }
 
 } // namespace zunds

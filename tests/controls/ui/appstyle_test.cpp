@@ -26,8 +26,32 @@ int inkedPixels(const QImage &image)
 
 } // namespace
 
+// Puts back the style, palette and font a test found.
+class AppStyleGuard
+{
+public:
+    AppStyleGuard()
+        : m_style(QApplication::style()->name()), m_palette(QApplication::palette()),
+          m_font(QApplication::font())
+    {
+    }
+    ~AppStyleGuard()
+    {
+        ControlTheme::instance().setAppDarkMode(false);
+        QApplication::setStyle(m_style);
+        QApplication::setPalette(m_palette);
+        QApplication::setFont(m_font);
+    }
+
+private:
+    QString m_style;
+    QPalette m_palette;
+    QFont m_font;
+};
+
 TEST(AppStyle, ThePaletteFollowsTheProgramTheme)
 {
+    AppStyleGuard guard;
     ControlTheme::instance().setAppDarkMode(false);
     installAppStyle(*qApp);
     const QColor lightWindow = QApplication::palette().color(QPalette::Window);
