@@ -2,6 +2,7 @@
 
 #include "app/delegate/tilesheen.h"
 #include "controls/appicons.h"
+#include "platform/supportpaths.h"
 
 #include <QDesktopServices>
 #include <QEnterEvent>
@@ -24,6 +25,19 @@ std::function<void(const QUrl &)> &urlOpener()
     return opener;
 }
 } // namespace
+
+void showProgramIcon(QLabel *label, int points)
+{
+    const QPixmap logo(resourceRootPath() + QStringLiteral("/img/logo.png"));
+    if (!logo.isNull()) {
+        const qreal ratio = label->devicePixelRatioF();
+        QPixmap scaled =
+            logo.scaled(QSize(points, points) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        label->setPixmap(scaled);
+    }
+    label->setVisible(!logo.isNull());
+}
 
 BentoTile::BentoTile(QWidget *parent) : QFrame(parent)
 {

@@ -12,6 +12,10 @@ class QVariantAnimation;
 
 namespace zunds {
 
+// Shows the program icon (the shipped logo) in `label` at `points` square,
+// sharp on dense screens; hides the label when the picture is missing.
+void showProgramIcon(QLabel *label, int points);
+
 // The start window's rounded tile. It can link to a web page or a window,
 // turn brand-coloured and zoom slightly under the pointer, and carries the
 // recent-projects pane, the notice card and the link tiles.

@@ -1,6 +1,7 @@
 #include "app/delegate/ui/setupwindow.h"
 
 #include "app/delegate/appdelegate.h"
+#include "app/delegate/ui/bentotile.h"
 #include "app/prefs/prefskeys.h"
 #include "app/support/previousversion.h"
 #include "app/support/previousversionmigration.h"
@@ -51,14 +52,7 @@ SetupWindow::SetupWindow(AppDelegate &delegate, QWidget *parent) : QWidget(paren
     // The program icon, 128 points, over the greeting.
     m_appIcon = new QLabel(m_welcome);
     m_appIcon->setObjectName(QStringLiteral("appIcon"));
-    const QPixmap logo(resourceRootPath() + QStringLiteral("/img/logo.png"));
-    if (!logo.isNull()) {
-        QPixmap scaled =
-            logo.scaled(QSize(128, 128) * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(devicePixelRatioF());
-        m_appIcon->setPixmap(scaled);
-    }
-    m_appIcon->setVisible(!logo.isNull());
+    showProgramIcon(m_appIcon, 128);
     welcome->addWidget(m_appIcon, 0, Qt::AlignLeft);
     welcome->addWidget(wrapped(tr("Welcome to Zunds"), m_welcome, 1.8, true));
     welcome->addWidget(

@@ -8,7 +8,6 @@
 #include "controls/ui/appstyle.h"
 #include "controls/ui/pilllabels.h"
 #include "controls/ui/viewanimations.h"
-#include "platform/supportpaths.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -101,14 +100,7 @@ QWidget *StartWindow::buildHeader()
     // The program icon (the shipped logo) beside the title.
     m_icon = new QLabel(header);
     m_icon->setObjectName(QStringLiteral("mainIcon"));
-    const QPixmap logo(resourceRootPath() + QStringLiteral("/img/logo.png"));
-    if (!logo.isNull()) {
-        QPixmap scaled =
-            logo.scaled(QSize(56, 56) * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(devicePixelRatioF());
-        m_icon->setPixmap(scaled);
-    }
-    m_icon->setVisible(!logo.isNull());
+    showProgramIcon(m_icon, 56);
     m_title = new QLabel(QStringLiteral("Zunds"), header);
     m_title->setObjectName(QStringLiteral("mainAppTitle"));
     QFont big = m_title->font();
