@@ -6,6 +6,7 @@
 #include "../../inspector/ui/inspectorsite.h"
 
 #include "app/delegate/appdelegate.h"
+#include "app/delegate/shippedsets.h"
 #include "app/delegate/ui/setupwindow.h"
 #include "app/delegate/ui/startwindow.h"
 #include "app/menu/menucommands.h"
@@ -14,13 +15,18 @@
 #include "app/shell/toolwindowopeners.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
+#include "app/ui/wiresections.h"
 #include "classes/classeditormodel.h"
 #include "controls/ui/appstyle.h"
+#include "platform/supportpaths.h"
+#include "sections/sectionpaths.h"
+#include "sections/ui/sectionwindows.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -254,6 +260,18 @@ const DocumentOpener kDocumentOpeners[] = {
              model->populateClassData(QStringLiteral("title"));
          if (SidebarPanel *right = window.shell()->rightSidebar())
              right->selectPaneNamed(QStringLiteral("classEditor"));
+     }},
+    {"sectionBar", false,
+     [](mainAppWindow &window, const auto &) {
+         // The shipped sections, as the first start lays them out.
+         const QString core = getCoreZundRootPath(supportFolderPath());
+         QDir(core).removeRecursively();
+         copyFolderRecursively(resourceRootPath() + QStringLiteral("/zunds"), core);
+         window.WKwebCanvas()->executeJS(
+             QStringLiteral("document.querySelector('.zunds-add-zund').click();"));
+         SectionWindows *windows = sectionWindows(window);
+         if (!waitUntil([&] { return windows->zundPanel()->isVisible(); }))
+             ADD_FAILURE() << "the section bar did not open";
      }},
     {"colourManager", true, [](mainAppWindow &, const auto &) { openTool(toolwindow::colorManager); }},
     {"classManager", true, [](mainAppWindow &, const auto &) { openTool(toolwindow::classManager); }},
