@@ -8,6 +8,7 @@
 #include "app/ui/wireexport.h"
 #include "export/exportfolder.h"
 #include "platform/prompter.h"
+#include "platform/ui/localschemehandler.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,6 +46,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The editor page is served from the program's own scheme.
+    LocalSchemeHandler::registerScheme();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("pelmora"));
     QApplication::setApplicationName(QStringLiteral("Zunds"));
