@@ -46,7 +46,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The editor page is served from the program's own scheme.
+    // The program's own scheme is known to the web engine before any view
+    // exists, as in the program itself.
     LocalSchemeHandler::registerScheme();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("pelmora"));
