@@ -22,6 +22,7 @@
 #include "sections/sectiondocument.h"
 #include "sections/sectionfile.h"
 #include "sections/sectionpaths.h"
+#include "support/bridgeroutetest.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
@@ -32,9 +33,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebEngineView>
-#include <atomic>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace zunds;
 using namespace zunds::test;
@@ -145,23 +144,10 @@ QString hostileProject(const QString &path, const QString &payloads, const QStri
     return writeTestProject(path, state);
 }
 
-// Runs a bridge route as the bridge does, off the main thread.
 QJsonObject runRoute(const std::function<QJsonObject(const BridgeRequest &)> &route, const QJsonObject &body,
                      const QMap<QString, QString> &query = {})
 {
-    BridgeRequest request;
-    request.method = QStringLiteral("POST");
-    request.body = QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
-    request.query = query;
-    QJsonObject reply;
-    std::atomic_bool finished{false};
-    std::thread worker([&] {
-        reply = route(request);
-        finished = true;
-    });
-    waitUntil([&] { return finished.load(); }, 20000);
-    worker.join();
-    return reply;
+    return runBridgeRoute(route, QJsonDocument(body).toJson(QJsonDocument::Compact), query);
 }
 
 bool loadAndWait(QWebEngineView &view, const QUrl &url)
