@@ -304,7 +304,7 @@ TEST(HostileMarkup, NothingRunsNorLoadsOnAnyRoadAndTheSavedFileKeepsIt)
     }));
     if (iconFont)
         EXPECT_TRUE(waitUntil([&] {
-            return evaluateNow(canvas, "Array.prototype.some.call(Array.from(document.fonts), function (f) {"
+            return evaluateNow(canvas, "Array.from(document.fonts).some(function (f) {"
                                        "  if (f.family.replace(/['\"]/g, '') !== 'ForkAwesome') return false;"
                                        "  f.load().catch(function () {}); return f.status === 'loaded'; })")
                 .toBool();
