@@ -7,11 +7,11 @@
 #include "classes/cssvalues.h"
 #include "fonts/fonthooks.h"
 #include "fonts/fontstore.h"
+#include "site/themes/themelibrary.h"
 
 namespace zunds {
 
-void addProgramValuesToSnapshot(ExportSnapshot &s, const QVariantList &mailServers,
-                                const std::function<QString(const QString &, const QString &)> &password)
+void addSnapshotFonts(ExportSnapshot &s, const ClassRecordList &extraRecords)
 {
     QList<ClassRecord> records;
     for (const QVariant &v : classSystemHooks().classCoreDataArray()) {
@@ -22,6 +22,7 @@ void addProgramValuesToSnapshot(ExportSnapshot &s, const QVariantList &mailServe
         r.breakpoint = m.value(QStringLiteral("breakpoint"), QStringLiteral("1")).toString();
         records << r;
     }
+    records << extraRecords;
     FontHooks &fonts = fontHooks();
     const QVariantMap used = collectUsedWebFonts(records, fonts.localWebFonts(), fonts.installedGoogleFonts());
     const QStringList links = fonts.buildGoogleFontLinks(used.value(QStringLiteral("googleFonts")).toList(), true);
@@ -38,6 +39,14 @@ void addProgramValuesToSnapshot(ExportSnapshot &s, const QVariantList &mailServe
             s.localFontFolders.insert(family, folder);
     }
     s.localFontCSS = fonts.generateLocalFontLiveCSSRule(s.localFontFamilies);
+}
+
+void addProgramValuesToSnapshot(ExportSnapshot &s, const QVariantList &mailServers,
+                                const std::function<QString(const QString &, const QString &)> &password)
+{
+    addSnapshotFonts(s, {});
+    // The site themes, copied: the export picks the ones its pages use.
+    s.siteThemes = SiteThemeLibrary::instance().themes();
 
     s.mailServers.clear();
     for (const QVariant &v : mailServers) {
