@@ -36,6 +36,11 @@ public:
     // Without an editor: nothing to store it in.
     virtual void setThemeColourPalette(const QVariantList &palette) { Q_UNUSED(palette); }
 
+    // --- the project settings window ---
+    // Opens the project settings on a tab (1 web address, 6 project
+    // attachments, 9 shop accounts...). Without a window: nothing.
+    virtual void openProjectSettingTab(int tab) { Q_UNUSED(tab) }
+
     // --- the project settings window's images ---
     // Clears the theme thumbnail shown in the site settings. Without the window: nothing.
     virtual void clearThemeThumb() {}

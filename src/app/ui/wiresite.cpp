@@ -74,6 +74,11 @@ public:
         if (themeManagerEditor *editor = editorOf())
             editor->setThemeColourPalette(palette);
     }
+    void openProjectSettingTab(int tab) override
+    {
+        if (SiteWindows *site = m_window ? siteWindows(*m_window) : nullptr)
+            site->openProjectSettingTab(tab);
+    }
     void clearThemeThumb() override
     {
         if (siteOptions *settings = settingsOf())

@@ -17,6 +17,7 @@
 #include "support/testfiles.h"
 #include "site/themes/ui/thememanager.h"
 #include "site/themes/ui/thememenu.h"
+#include "site/themes/ui/themepanels.h"
 
 #include <QComboBox>
 #include <QJsonValue>
@@ -260,4 +261,35 @@ TEST(SiteThemeRoad, APaletteEditRestylesTheCanvasAndTheSavedTheme)
     EXPECT_TRUE(editor->errorLabel()->text().contains("Not applied"));
     EXPECT_EQ(readSiteThemeFile(SiteThemeLibrary::instance().userThemePath("sea"), nullptr)->rules.first().value,
               "var(--swatch-var-1)");
+}
+
+TEST(SiteThemeRoad, ASectionTakesItsOwnThemeInTheInspector)
+{
+    ASSERT_TRUE(writeSiteRoadTheme("red", "Red", "#FF0000"));
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writeSiteRoadProject(dir, "section.zund", "SECTHM01")), nullptr);
+    evaluateNow(*window.WKwebCanvas(), "Zunds.selection.select(document.querySelector('#doc-root section.zund')); ''");
+    auto *site = window.findChild<zundsThemeControlsViewController *>("themeControlsViewController");
+    ASSERT_NE(site, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return site->isVisible(); }));
+    EXPECT_EQ(site->themeButton()->currentData().toString(), "none");
+    chooseComboData(site->themeButton(), "red");
+    ASSERT_TRUE(waitForHeadingColour(window, kRed));
+    EXPECT_EQ(evaluateNow(*window.WKwebCanvas(),
+                          "document.querySelector('#doc-root section.zund').getAttribute('data-zundsapp-theme')")
+                  .toString(),
+              "red");
+    EXPECT_FALSE(window.document().changesSaved());
+
+    auto *framework = window.findChild<bsThemeControlsViewController *>("bootstrapThemeControlsViewController");
+    ASSERT_NE(framework, nullptr);
+    chooseComboData(framework->themeButton(), "dark");
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(*window.WKwebCanvas(),
+                           "document.querySelector('#doc-root section.zund').getAttribute('data-bs-theme')")
+                   .toString()
+               == "dark";
+    }));
 }
