@@ -5,6 +5,11 @@
 
 namespace zunds {
 
+QVariantList SiteSettingsHooks::themeColourPalette() const
+{
+    return defaultThemePalette();
+}
+
 std::optional<QVariantMap> SiteSettingsHooks::readSiteThemeFile(const QString &path) const
 {
     const std::optional<SiteTheme> theme = zunds::readSiteThemeFile(path, nullptr);

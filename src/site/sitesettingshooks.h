@@ -23,15 +23,7 @@ public:
     // --- the theme editor's palette (the colour picker in theme palette mode) ---
     // The edited theme's colour palette as swatch dictionaries (default swatch
     // "-1" first). Without an editor: only the white default swatch.
-    virtual QVariantList themeColourPalette() const
-    {
-        return {QVariantMap{{QStringLiteral("swatchID"), QStringLiteral("-1")},
-                            {QStringLiteral("hexValue"), QStringLiteral("#FFFFFF")},
-                            {QStringLiteral("rgbaValue"), QStringLiteral("rgba(255,255,255,1.0)")},
-                            {QStringLiteral("swatchName"), QString()},
-                            {QStringLiteral("colorSetID"), QString()},
-                            {QStringLiteral("nameLocked"), 0}}};
-    }
+    virtual QVariantList themeColourPalette() const;
     // The colour tools changed the theme palette (then updateThemeData).
     // Without an editor: nothing to store it in.
     virtual void setThemeColourPalette(const QVariantList &palette) { Q_UNUSED(palette); }

@@ -146,3 +146,31 @@ TEST(ThemeFile, DropsRulesAndSwatchesThatEscapeTheirBlockAndKeepsTheRest)
     EXPECT_EQ(theme->palette.first().toMap().value("swatchID").toString(), "2");
     EXPECT_EQ(notes.dropped.size(), 9 + 2) << notes.dropped.join("\n").toStdString();
 }
+
+TEST(ThemeFile, ReadsStrictJsonWithEscapesAndRefusesWhatIsNot)
+{
+    QString error;
+    // Escapes, a surrogate pair, numbers and members the format does not know.
+    const std::optional<SiteTheme> theme = parseSiteThemeJson(
+        R"({"extra":{"a":[1,2,{"b":null}],"c":true},"id":"esc\u0061ped","name":"Caf\u00e9 \ud83c\udf0a \"Sea\"",)"
+        R"("rules":[{"selector":"a\/b","property":"width","value":"10px","more":[1]},7],"palette":[{"swatchID":3,)"
+        R"("hexValue":"#ABCDEF","nameLocked":true}]})",
+        &error);
+    ASSERT_TRUE(theme) << error.toStdString();
+    EXPECT_EQ(theme->id, "escaped");
+    EXPECT_EQ(theme->name, QString::fromUtf8("Café 🌊 \"Sea\""));
+    ASSERT_EQ(theme->rules.size(), 1);
+    EXPECT_EQ(theme->rules.first().selector, "a/b");
+    EXPECT_EQ(theme->palette.first().toMap().value("swatchID").toString(), "3");
+    EXPECT_EQ(theme->palette.first().toMap().value("nameLocked").toInt(), 1);
+
+    const char *refused[] = {
+        R"({"id":"a"} trailing)", R"({"id":"a",})", R"({"id":"a" "name":"b"})", R"({"id":"a\x"})",
+        "{\"id\":\"a\nb\"}", R"({"id":"a)", R"(["id"])", R"({"id":tru})", R"({"id":1e})", "",
+    };
+    for (const char *text : refused)
+        EXPECT_FALSE(parseSiteThemeJson(text, &error)) << text;
+    // Nesting far past any theme is refused, not walked.
+    EXPECT_FALSE(parseSiteThemeJson("{\"x\":" + QByteArray(5000, '[') + QByteArray(5000, ']') + "}", &error));
+    EXPECT_TRUE(error.contains("nested")) << error.toStdString();
+}

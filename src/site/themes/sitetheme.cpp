@@ -1,6 +1,7 @@
 #include "site/themes/sitetheme.h"
 
-#include <QRegularExpression>
+#include <algorithm>
+
 
 namespace zunds {
 
@@ -35,16 +36,94 @@ bool breaksOutOfBlock(const QString &text)
 
 } // namespace
 
+// The checks below run for every rule and swatch of every theme read or
+// written, so they scan characters instead of matching expressions.
+namespace {
+
+bool asciiLower(QChar c)
+{
+    return c >= QLatin1Char('a') && c <= QLatin1Char('z');
+}
+
+bool asciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool asciiAlnum(QChar c)
+{
+    return asciiLower(c) || asciiDigit(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool hexDigit(QChar c)
+{
+    return asciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+           || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// ^-?[A-Za-z0-9_]+$
+bool isSwatchID(const QString &id)
+{
+    const qsizetype start = id.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (id.size() <= start || id.size() > 64)
+        return false;
+    for (qsizetype i = start; i < id.size(); ++i)
+        if (!asciiAlnum(id.at(i)) && id.at(i) != QLatin1Char('_'))
+            return false;
+    return true;
+}
+
+// ^#[0-9A-Fa-f]{3,8}$
+bool isHexColour(const QString &text)
+{
+    if (text.size() < 4 || text.size() > 9 || !text.startsWith(QLatin1Char('#')))
+        return false;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (!hexDigit(text.at(i)))
+            return false;
+    return true;
+}
+
+// ^rgba?\([0-9.,% ]+\)$
+bool isRGBAColour(const QString &text)
+{
+    const qsizetype open = text.startsWith(QLatin1String("rgba(")) ? 5 : text.startsWith(QLatin1String("rgb(")) ? 4 : 0;
+    if (open == 0 || text.size() <= open + 1 || !text.endsWith(QLatin1Char(')')))
+        return false;
+    for (qsizetype i = open; i < text.size() - 1; ++i) {
+        const QChar c = text.at(i);
+        if (!asciiDigit(c) && c != QLatin1Char('.') && c != QLatin1Char(',') && c != QLatin1Char('%')
+            && c != QLatin1Char(' '))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool isValidThemeID(const QString &id)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
-    return id.size() <= 128 && pattern.match(id).hasMatch();
+    // ^[A-Za-z0-9][A-Za-z0-9._-]*$
+    if (id.isEmpty() || id.size() > 128 || !asciiAlnum(id.at(0)))
+        return false;
+    for (const QChar c : id)
+        if (!asciiAlnum(c) && c != QLatin1Char('.') && c != QLatin1Char('_') && c != QLatin1Char('-'))
+            return false;
+    return true;
 }
 
 bool isValidThemeProperty(const QString &property)
 {
-    static const QRegularExpression pattern(QStringLiteral("^-?[a-z][a-z0-9-]*$"));
-    return pattern.match(property).hasMatch();
+    // ^-?[a-z][a-z0-9-]*$
+    const qsizetype start = property.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (property.size() <= start || !asciiLower(property.at(start)))
+        return false;
+    for (qsizetype i = start + 1; i < property.size(); ++i) {
+        const QChar c = property.at(i);
+        if (!asciiLower(c) && !asciiDigit(c) && c != QLatin1Char('-'))
+            return false;
+    }
+    return true;
 }
 
 QString themeRuleProblem(const SiteThemeRule &rule)
@@ -55,26 +134,20 @@ QString themeRuleProblem(const SiteThemeRule &rule)
         return QStringLiteral("the selector \"%1\" would end its block").arg(rule.selector.left(60));
     if (breaksOutOfBlock(rule.value))
         return QStringLiteral("the value of %1 would end its block").arg(rule.property);
-    if (rule.value.trimmed().isEmpty())
+    if (std::all_of(rule.value.cbegin(), rule.value.cend(), [](QChar c) { return c.isSpace(); }))
         return QStringLiteral("%1 has no value").arg(rule.property);
     return {};
 }
 
 QString themeSwatchProblem(const QVariantMap &swatch)
 {
-    static const QRegularExpression id(QStringLiteral("^-?[A-Za-z0-9_]+$"));
-    static const QRegularExpression hex(QStringLiteral("^#[0-9A-Fa-f]{3,8}$"));
-    static const QRegularExpression rgba(QStringLiteral("^rgba?\\([0-9.,% ]+\\)$"));
     const QString swatchID = swatch.value(QStringLiteral("swatchID")).toString();
-    if (!id.match(swatchID).hasMatch())
+    if (!isSwatchID(swatchID))
         return QStringLiteral("the swatch id \"%1\" is not a plain name").arg(swatchID.left(40));
     const QString hexValue = swatch.value(QStringLiteral("hexValue")).toString();
     const QString rgbaValue = swatch.value(QStringLiteral("rgbaValue")).toString();
-    if (!hexValue.isEmpty() && !hex.match(hexValue).hasMatch())
-        return QStringLiteral("swatch %1 has no colour value").arg(swatchID);
-    if (!rgbaValue.isEmpty() && !rgba.match(rgbaValue).hasMatch())
-        return QStringLiteral("swatch %1 has no colour value").arg(swatchID);
-    if (hexValue.isEmpty() && rgbaValue.isEmpty())
+    if ((hexValue.isEmpty() && rgbaValue.isEmpty()) || (!hexValue.isEmpty() && !isHexColour(hexValue))
+        || (!rgbaValue.isEmpty() && !isRGBAColour(rgbaValue)))
         return QStringLiteral("swatch %1 has no colour value").arg(swatchID);
     return {};
 }

@@ -6,14 +6,22 @@ namespace zunds {
 
 namespace {
 
-// The selectors of a list, split at commas that sit outside quotes,
-// brackets and parentheses.
-QStringList splitSelectorList(const QString &selector)
+// Calls `part` with each selector of a list (trimmed), split at commas that
+// sit outside quotes, brackets and parentheses.
+template <typename Part>
+void forEachSelector(const QString &selector, Part part)
 {
-    QStringList parts;
     QChar quote;
     int depth = 0;
     qsizetype start = 0;
+    const auto emitPart = [&](qsizetype end) {
+        qsizetype from = start, to = end;
+        while (from < to && selector.at(from).isSpace())
+            ++from;
+        while (to > from && selector.at(to - 1).isSpace())
+            --to;
+        part(QStringView(selector).mid(from, to - from));
+    };
     for (qsizetype i = 0; i < selector.size(); ++i) {
         const QChar c = selector.at(i);
         if (!quote.isNull()) {
@@ -28,12 +36,11 @@ QStringList splitSelectorList(const QString &selector)
         } else if ((c == QLatin1Char(')') || c == QLatin1Char(']')) && depth > 0) {
             --depth;
         } else if (c == QLatin1Char(',') && depth == 0) {
-            parts << selector.mid(start, i - start).trimmed();
+            emitPart(i);
             start = i + 1;
         }
     }
-    parts << selector.mid(start).trimmed();
-    return parts;
+    emitPart(selector.size());
 }
 
 const SiteTheme *findCSSTheme(const QList<SiteTheme> &themes, const QString &id)
@@ -65,6 +72,7 @@ void appendThemeCSS(QString &out, const SiteTheme &theme, bool forExport)
     // One block per selector, in the order selectors first appear.
     QStringList order;
     QHash<QString, QString> blocks;
+    blocks.reserve(theme.rules.size());
     for (const SiteThemeRule &rule : theme.rules) {
         if (!themeRuleProblem(rule).isEmpty())
             continue;
@@ -73,11 +81,18 @@ void appendThemeCSS(QString &out, const SiteTheme &theme, bool forExport)
             order << rule.selector;
             found = blocks.insert(rule.selector, QString());
         }
-        *found += rule.property + QLatin1Char(':') + rule.value + QLatin1Char(';');
+        QString &block = *found;
+        block += rule.property;
+        block += QLatin1Char(':');
+        block += rule.value;
+        block += QLatin1Char(';');
     }
-    for (const QString &selector : std::as_const(order))
-        out += scopedThemeSelector(theme.id, selector) + QLatin1Char('{') + blocks.value(selector)
-               + QStringLiteral("}\n");
+    for (const QString &selector : std::as_const(order)) {
+        out += scopedThemeSelector(theme.id, selector);
+        out += QLatin1Char('{');
+        out += blocks.value(selector);
+        out += QStringLiteral("}\n");
+    }
 }
 
 } // namespace
@@ -90,18 +105,28 @@ QString themeScopeSelector(const QString &themeID)
 QString scopedThemeSelector(const QString &themeID, const QString &selector)
 {
     const QString scope = themeScopeSelector(themeID);
-    QStringList scoped;
-    for (const QString &part : splitSelectorList(selector)) {
-        if (part.isEmpty() || part == QLatin1String("body") || part == QLatin1String("html")
-            || part == QLatin1String(":root") || part == QLatin1String("&"))
-            scoped << scope;
-        else if (part.startsWith(QLatin1Char('&')))
-            scoped << scope + part.mid(1);
-        else
-            scoped << scope + QLatin1Char(' ') + part;
-    }
-    scoped.removeDuplicates();
-    return scoped.join(QLatin1Char(','));
+    QString scoped;
+    scoped.reserve((scope.size() + 1) * 2 + selector.size());
+    bool scopeItself = false;
+    forEachSelector(selector, [&](QStringView part) {
+        const bool itself = part.isEmpty() || part == QLatin1String("body") || part == QLatin1String("html")
+                            || part == QLatin1String(":root") || part == QLatin1String("&");
+        // The themed element named twice is named once.
+        if (itself && scopeItself)
+            return;
+        if (!scoped.isEmpty())
+            scoped += QLatin1Char(',');
+        scoped += scope;
+        if (itself) {
+            scopeItself = true;
+        } else if (part.startsWith(QLatin1Char('&'))) {
+            scoped += part.mid(1);
+        } else {
+            scoped += QLatin1Char(' ');
+            scoped += part;
+        }
+    });
+    return scoped;
 }
 
 QString generateThemesCSS(const QStringList &themeIDs, const QList<SiteTheme> &themes, bool forExport)

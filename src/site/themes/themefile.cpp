@@ -1,11 +1,11 @@
 #include "site/themes/themefile.h"
 
 #include "sections/sectionpackage.h"
+#include "site/themes/themejson.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryFile>
@@ -35,25 +35,6 @@ PackageLimits themePackageLimits()
     return limits;
 }
 
-QString themeJsonText(const QJsonObject &object, const char *key)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return QString::number(value.toDouble());
-    return {};
-}
-
-QVariantMap readThemeSwatch(const QJsonObject &object)
-{
-    QVariantMap swatch;
-    for (const char *key : {"swatchID", "hexValue", "rgbaValue", "swatchName", "colorSetID"})
-        swatch.insert(QLatin1String(key), themeJsonText(object, key));
-    swatch.insert(QStringLiteral("nameLocked"), object.value(QStringLiteral("nameLocked")).toInt());
-    return swatch;
-}
-
 } // namespace
 
 std::optional<SiteTheme> parseSiteThemeJson(const QByteArray &json, QString *error, ThemeReadNotes *notes)
@@ -62,15 +43,81 @@ std::optional<SiteTheme> parseSiteThemeJson(const QByteArray &json, QString *err
         themeFail(error, QStringLiteral("theme.json is larger than 1 MiB"));
         return std::nullopt;
     }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        themeFail(error, QStringLiteral("theme.json is not a JSON object (%1)").arg(parseError.errorString()));
+    SiteTheme theme;
+    QString thumbnail;
+    QList<SiteThemeRule> rules;
+    ThemeJsonCursor cursor(json);
+    const auto textOf = [&cursor] { return cursor.text().value_or(QString()); };
+    const bool isObject = cursor.object([&](QByteArrayView key) {
+        if (key == "id")
+            theme.id = textOf();
+        else if (key == "name")
+            theme.name = textOf().trimmed();
+        else if (key == "author")
+            theme.author = textOf();
+        else if (key == "description")
+            theme.description = textOf();
+        else if (key == "style")
+            theme.style = textOf();
+        else if (key == "thumbnail")
+            thumbnail = textOf();
+        else if (key == "palette")
+            cursor.array([&] {
+                QString swatchID, hexValue, rgbaValue, swatchName, colorSetID;
+                int nameLocked = 0;
+                cursor.object([&](QByteArrayView field) {
+                    if (field == "swatchID")
+                        swatchID = textOf();
+                    else if (field == "hexValue")
+                        hexValue = textOf();
+                    else if (field == "rgbaValue")
+                        rgbaValue = textOf();
+                    else if (field == "swatchName")
+                        swatchName = textOf();
+                    else if (field == "colorSetID")
+                        colorSetID = textOf();
+                    else if (field == "nameLocked")
+                        nameLocked = int(cursor.number().value_or(0));
+                    else
+                        cursor.skip();
+                });
+                const QVariantMap swatch{{QStringLiteral("swatchID"), swatchID},
+                                         {QStringLiteral("hexValue"), hexValue},
+                                         {QStringLiteral("rgbaValue"), rgbaValue},
+                                         {QStringLiteral("swatchName"), swatchName},
+                                         {QStringLiteral("colorSetID"), colorSetID},
+                                         {QStringLiteral("nameLocked"), nameLocked}};
+                const QString problem = themeSwatchProblem(swatch);
+                if (problem.isEmpty())
+                    theme.palette << swatch;
+                else if (notes)
+                    notes->dropped << problem;
+            });
+        else if (key == "rules")
+            cursor.array([&] {
+                SiteThemeRule rule;
+                cursor.object([&](QByteArrayView field) {
+                    if (field == "id")
+                        rule.id = textOf();
+                    else if (field == "selector")
+                        rule.selector = textOf().trimmed();
+                    else if (field == "property")
+                        rule.property = textOf().trimmed();
+                    else if (field == "value")
+                        rule.value = textOf().trimmed();
+                    else
+                        cursor.skip();
+                });
+                rules << std::move(rule);
+            });
+        else
+            cursor.skip();
+    });
+    if (!isObject || !cursor.atEnd()) {
+        themeFail(error, QStringLiteral("theme.json is not a JSON object (%1)")
+                             .arg(cursor.ok() ? QStringLiteral("text after it") : cursor.errorText()));
         return std::nullopt;
     }
-    const QJsonObject object = document.object();
-    SiteTheme theme;
-    theme.id = themeJsonText(object, "id");
     if (theme.id.isEmpty()) {
         themeFail(error, QStringLiteral("theme.json names no theme id"));
         return std::nullopt;
@@ -79,44 +126,24 @@ std::optional<SiteTheme> parseSiteThemeJson(const QByteArray &json, QString *err
         themeFail(error, QStringLiteral("the theme id \"%1\" is not a plain name").arg(theme.id.left(60)));
         return std::nullopt;
     }
-    theme.name = themeJsonText(object, "name").trimmed();
     if (theme.name.isEmpty())
         theme.name = theme.id;
-    theme.author = themeJsonText(object, "author");
-    theme.description = themeJsonText(object, "description");
-    theme.style = themeJsonText(object, "style");
-    const QString thumbnail = themeJsonText(object, "thumbnail");
     if (!thumbnail.isEmpty() && isSafePackageEntryName(thumbnail) && !thumbnail.endsWith(QLatin1Char('/'))
         && thumbnail != QLatin1String("theme.json"))
         theme.thumbnail = thumbnail;
     else if (!thumbnail.isEmpty() && notes)
         notes->dropped << QStringLiteral("the thumbnail entry \"%1\" is not a plain file name").arg(thumbnail.left(60));
-
-    for (const QJsonValue &value : object.value(QStringLiteral("palette")).toArray()) {
-        const QVariantMap swatch = readThemeSwatch(value.toObject());
-        const QString problem = themeSwatchProblem(swatch);
-        if (problem.isEmpty())
-            theme.palette << swatch;
-        else if (notes)
-            notes->dropped << problem;
-    }
     if (theme.palette.isEmpty())
         theme.palette = defaultThemePalette();
 
-    int index = 0;
-    for (const QJsonValue &value : object.value(QStringLiteral("rules")).toArray()) {
-        const QJsonObject entry = value.toObject();
-        SiteThemeRule rule;
-        rule.id = themeJsonText(entry, "id");
+    theme.rules.reserve(rules.size());
+    for (qsizetype index = 0; index < rules.size(); ++index) {
+        SiteThemeRule &rule = rules[index];
         if (rule.id.isEmpty())
             rule.id = QStringLiteral("rule-%1").arg(index);
-        rule.selector = themeJsonText(entry, "selector").trimmed();
-        rule.property = themeJsonText(entry, "property").trimmed();
-        rule.value = themeJsonText(entry, "value").trimmed();
-        ++index;
         const QString problem = themeRuleProblem(rule);
         if (problem.isEmpty())
-            theme.rules << rule;
+            theme.rules << std::move(rule);
         else if (notes)
             notes->dropped << QStringLiteral("rule %1: %2").arg(rule.id.left(40), problem);
     }
@@ -125,21 +152,14 @@ std::optional<SiteTheme> parseSiteThemeJson(const QByteArray &json, QString *err
 
 std::optional<SiteTheme> readSiteThemeFile(const QString &path, QString *error, ThemeReadNotes *notes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        themeFail(error, QStringLiteral("%1 can't be read").arg(path));
-        return std::nullopt;
-    }
-    const QByteArray head = file.read(8);
-    file.close();
-    if (head == QByteArray(kLockedThemeMagic)) {
-        themeFail(error, QStringLiteral("the theme is locked (enciphered), and Zunds can't open locked themes"));
-        return std::nullopt;
-    }
     QString why;
     const std::optional<QByteArray> json =
         readPackageFile(path, QStringLiteral("theme.json"), kMaxThemeJsonBytes, &why, themePackageLimits());
     if (!json) {
+        // Not a zip: an enciphered theme says so by its first bytes.
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.read(8) == QByteArray(kLockedThemeMagic))
+            why = QStringLiteral("the theme is locked (enciphered), and Zunds can't open locked themes");
         themeFail(error, why);
         return std::nullopt;
     }

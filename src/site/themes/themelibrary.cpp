@@ -15,8 +15,9 @@ namespace {
 
 void readThemeFolder(const QString &folder, bool core, QList<SiteTheme> &into)
 {
-    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.zundstheme")},
-                                                           QDir::Files | QDir::Readable, QDir::Name);
+    // Read in name order: of two files with one id, the first one named wins.
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.zundstheme")}, QDir::Files, QDir::Name);
     for (const QFileInfo &info : files) {
         // A link could point anywhere on the disk.
         if (info.isSymLink()) {
@@ -40,7 +41,7 @@ void readThemeFolder(const QString &folder, bool core, QList<SiteTheme> &into)
             continue;
         }
         theme->core = core;
-        into << *theme;
+        into << std::move(*theme);
     }
 }
 
@@ -66,7 +67,7 @@ void SiteThemeLibrary::loadAllSiteThemes(const QString &supportFolder)
     std::stable_sort(themes.begin(), themes.end(), [](const SiteTheme &a, const SiteTheme &b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
-    m_themes = themes;
+    m_themes = std::move(themes);
     m_loaded = true;
     Q_EMIT themesChanged();
 }

@@ -327,8 +327,11 @@ bool themeManagerEditor::save()
 {
     SiteThemeLibrary &library = SiteThemeLibrary::instance();
     const QString path = library.userThemePath(m_theme.id);
+    // A rule still being typed (no value yet) stays in the table, not in the file.
+    SiteTheme written = m_theme;
+    written.rules.removeIf([](const SiteThemeRule &rule) { return !themeRuleProblem(rule).isEmpty(); });
     QString error;
-    if (!writeSiteThemeFile(m_theme, m_thumbnail, path, &error)) {
+    if (!writeSiteThemeFile(written, m_thumbnail, path, &error)) {
         m_error->setText(tr("The theme could not be saved: %1").arg(error));
         qCWarning(lcSite).noquote() << "Theme not saved:" << error;
         return false;
