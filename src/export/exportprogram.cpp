@@ -7,7 +7,10 @@
 #include "classes/cssvalues.h"
 #include "fonts/fonthooks.h"
 #include "fonts/fontstore.h"
+#include "fonts/icons/iconfontsets.h"
 #include "site/themes/themelibrary.h"
+
+#include <QDir>
 
 namespace zunds {
 
@@ -47,6 +50,20 @@ void addProgramValuesToSnapshot(ExportSnapshot &s, const QVariantList &mailServe
     addSnapshotFonts(s, {});
     // The site themes, copied: the export picks the ones its pages use.
     s.siteThemes = SiteThemeLibrary::instance().themes();
+
+    // Icon-font sets: the support folder's, as the icon font manager lists them.
+    s.iconFontSets.clear();
+    if (!s.supportFolder.isEmpty()) {
+        const QString icons = QDir(s.supportFolder).filePath(QStringLiteral("icons"));
+        for (const icons::IconFontSet &set : icons::listIconFontSets(icons)) {
+            ExportSnapshot::IconFontSet entry;
+            entry.folder = QDir(icons).filePath(set.folderName);
+            entry.stylesheet = set.stylesheet;
+            for (const icons::IconFontItem &item : set.items)
+                entry.iconClasses << item.classes;
+            s.iconFontSets << entry;
+        }
+    }
 
     s.mailServers.clear();
     for (const QVariant &v : mailServers) {
