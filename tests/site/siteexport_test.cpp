@@ -4,6 +4,7 @@
 #include "app/delegate/shippedsets.h"
 #include "app/delegate/supportfolder.h"
 #include "export/exportthemes.h"
+#include "model/project/projectstate.h"
 #include "site/themes/themelibrary.h"
 
 #include "support/testfiles.h"
@@ -74,4 +75,13 @@ TEST(SiteExportThemes, AnEarlierSupportFolderGetsTheShippedThemes)
     ids.sort();
     EXPECT_EQ(ids, (QStringList{"zunds-classic", "zunds-midnight", "zunds-paper"}));
     EXPECT_TRUE(styles.contains("Dark"));
+}
+
+TEST(SiteExportThemes, AnimationsOffOnPhonesBecomeABodyClass)
+{
+    ProjectState state;
+    state.bodyTagClasses = "dark";
+    EXPECT_EQ(makeExportSnapshot(state).bodyTagClasses, "dark");
+    state.disableAnimOnMobile = true;
+    EXPECT_EQ(makeExportSnapshot(state).bodyTagClasses, "mob-disable-anim dark");
 }
