@@ -5,6 +5,7 @@
 #include "model/archive/keyedarchive.h"
 #include "model/html/storagetidy.h"
 #include "sections/sectionfile.h"
+#include "site/themes/themefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +30,7 @@ namespace {
 
 const char *usage =
     "usage: make-shipped-data FONTS_JSON ICON_SETS_JSON ICON_FOLDER OUT_FOLDER [CATALOGUE_JSON "
-    "[SECTIONS_FOLDER [PICTURES_FOLDER]]]\n"
+    "[SECTIONS_FOLDER [THEMES_FOLDER [PICTURES_FOLDER]]]]\n"
     "\n"
     "Writes OUT_FOLDER/fonts.dat (the font names of FONTS_JSON, a JSON array of\n"
     "strings, sorted case-insensitively), OUT_FOLDER/icons/icon-sets.dat (the sets\n"
@@ -40,7 +41,9 @@ const char *usage =
     "font catalogue the missing font manager installs from; with SECTIONS_FOLDER (one\n"
     "folder per core section holding section.html and section.json), also\n"
     "OUT_FOLDER/zunds/<name>/data.znd, the core sections, whose tile pictures are\n"
-    "PICTURES_FOLDER/<name>/thumb.jpg and preview.jpg where those exist.\n";
+    "PICTURES_FOLDER/<name>/thumb.jpg and preview.jpg where those exist; with\n"
+    "THEMES_FOLDER (one folder per core theme holding theme.json), also\n"
+    "OUT_FOLDER/themes/<id>.zundstheme, each with a thumbnail drawn from its palette.\n";
 
 void fail(const QString &message)
 {
@@ -305,6 +308,66 @@ bool coreSections(const QString &source, const QString &out, const QString &pict
 
 } // namespace
 
+// The thumbnail of a shipped theme: its colours as bands, the first one as
+// the page and the others below it.
+QByteArray themeThumbnail(const SiteTheme &theme)
+{
+    QList<QColor> colours;
+    for (const QVariant &entry : theme.palette) {
+        const QVariantMap swatch = entry.toMap();
+        if (swatch.value(QStringLiteral("swatchID")).toString() != QLatin1String("-1"))
+            colours << QColor(swatch.value(QStringLiteral("hexValue")).toString());
+    }
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(colours.isEmpty() ? QColor(Qt::white) : colours.first());
+    QPainter painter(&image);
+    const int bands = int(colours.size()) - 1;
+    for (int i = 0; i < bands; ++i) {
+        const int width = 320 / bands;
+        painter.fillRect(QRect(i * width, 150, i == bands - 1 ? 320 - i * width : width, 50), colours.at(i + 1));
+    }
+    if (colours.size() > 2) {
+        painter.fillRect(QRect(24, 30, 180, 16), colours.at(1));
+        painter.fillRect(QRect(24, 62, 120, 10), colours.at(2));
+        painter.fillRect(QRect(24, 82, 150, 10), colours.at(1));
+    }
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// Packs each folder's theme.json (with a drawn thumbnail) into
+// OUT/themes/<id>.zundstheme. A theme that would lose rules fails the build.
+bool coreThemes(const QString &folder, const QString &out)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names) {
+        QFile file(folder + QLatin1Char('/') + name + QStringLiteral("/theme.json"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            fail(QStringLiteral("cannot read %1").arg(file.fileName()));
+            return false;
+        }
+        QString error;
+        ThemeReadNotes notes;
+        const std::optional<SiteTheme> theme = parseSiteThemeJson(file.readAll(), &error, &notes);
+        if (!theme || !notes.dropped.isEmpty() || theme->id != name) {
+            fail(QStringLiteral("%1: %2").arg(file.fileName(), theme ? notes.dropped.join(QStringLiteral("; "))
+                                                                              + QStringLiteral(" (id must be the folder name)")
+                                                                        : error));
+            return false;
+        }
+        if (!writeSiteThemeFile(*theme, themeThumbnail(*theme),
+                                out + QStringLiteral("/themes/") + theme->id + QStringLiteral(".zundstheme"), &error)) {
+            fail(error);
+            return false;
+        }
+    }
+    return true;
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -340,7 +403,9 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    if (args.size() >= 6 && !coreSections(args.at(5), out, args.value(6)))
+    if (args.size() >= 6 && !coreSections(args.at(5), out, args.value(7)))
+        return 1;
+    if (args.size() >= 7 && !args.at(6).isEmpty() && !coreThemes(args.at(6), out))
         return 1;
     return 0;
 }

@@ -166,8 +166,9 @@ TEST_F(TabBarWidgetFixture, DulmAnswerYesSwitchesSuffixAndCleanURLs)
     hooks.updateExportSetting = [&](const QString &k, const QVariant &v) { calls << k + "=" + v.toString(); };
     hooks.projectState = [&] { return &state; };
     newProjectStartWindow sheet(hooks, true);
+    // None, Wordpress, October CMS, then Dulm.
     const int dulm = sheet.cmsPopUpButton->findData("dulm");
-    ASSERT_EQ(dulm, 2);
+    ASSERT_EQ(dulm, 3);
     sheet.cmsPopUpButton->setCurrentIndex(dulm);
     Q_EMIT sheet.cmsPopUpButton->activated(dulm);
     EXPECT_EQ(calls, (QStringList{"ask Dulm CMS", "pageSuffix=php", "cleanURL=true"}));
