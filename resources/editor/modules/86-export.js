@@ -228,10 +228,13 @@
         return next;
     }
 
-    /* Whether attribute names hold an inert form: the canvas names each with
-     * "zunds-" (zunds-on…, zunds-jsurl-…) or keeps a script's type in
-     * data-zunds-script. */
-    function holdsInertForm(names) {
+    /* Whether an element may hold an inert form: the canvas names each with
+     * "zunds-" (zunds-on…, zunds-inert-…) or keeps a script's type in
+     * data-zunds-script; a template's content is looked into by the
+     * restore alone. */
+    function holdsInertForm(element, names) {
+        if (element.localName === 'template')
+            return true;
         for (var i = 0; i < names.length; ++i)
             if (/^zunds-|^data-zunds-script$/i.test(names[i]))
                 return true;
@@ -322,7 +325,7 @@
             // Inert forms are given back before anything else reads the
             // attributes: for the whole area at the first element that holds
             // one (those before it held none).
-            if (!restored && holdsInertForm(names)) {
+            if (!restored && holdsInertForm(e, names)) {
                 restoreInert(holder);
                 restored = true;
                 names = e.getAttributeNames();
