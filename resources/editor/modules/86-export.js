@@ -147,16 +147,10 @@
     var EDITOR_ATTRIBUTES = ['data-zundsapp-layer-id', 'data-populate-menu-id', 'data-zunds-element-note',
                              'zunds-custom-data-attributes'];
 
-    function hasNameStarting(names, start) {
-        for (var i = 0; i < names.length; ++i)
-            if (names[i].length >= start.length && names[i].slice(0, start.length).toLowerCase() === start)
-                return true;
-        return false;
-    }
-
-    /* What the canvas kept inert is the site's own again: scripts and
-     * javascript: addresses as in the saved file, and the on… handlers the
-     * canvas holds as zunds-on…. Every inert form is given back here. */
+    /* What the canvas kept inert is the site's own again: scripts,
+     * addresses and the other inert forms as in the saved file, and the on…
+     * handlers the canvas holds as zunds-on…. Every inert form is given back
+     * here. */
     function restoreInert(holder) {
         var storage = Zunds.storage;
         if (storage && storage.restoreNeutralised)
@@ -164,7 +158,7 @@
         var all = holder.querySelectorAll('*');
         for (var i = 0; i < all.length; ++i) {
             var e = all[i];
-            if (!hasNameStarting(e.getAttributeNames(), 'zunds-on'))
+            if (!e.getAttributeNames().some(function (name) { return /^zunds-on/i.test(name); }))
                 continue;
             Array.prototype.slice.call(e.attributes).forEach(function (a) {
                 if (/^zunds-on/i.test(a.name)) {
