@@ -14,7 +14,6 @@
 #include "classes/ui/unusedclasseswindow.h"
 #include "platform/preferences.h"
 
-#include <QLabel>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -47,8 +46,8 @@ public:
         if (!view || !pane)
             return;
         if (view->parentWidget() != pane) {
-            if (auto *box = qobject_cast<QVBoxLayout *>(pane->layout()))
-                box->insertWidget(0, view, 1);
+            if (SidebarPanel *s = sidebar())
+                s->setPaneContent(QStringLiteral("classEditor"), view);
             view->show();
             if (editorWindow)
                 editorWindow->hide();
@@ -136,14 +135,10 @@ void installClassSystem(mainAppWindow &window)
     QWidget *pane = sidebar->pane(QStringLiteral("classEditor"));
     if (!pane || !pane->layout())
         return;
-    if (auto *caption = pane->findChild<QLabel *>(QStringLiteral("classEditorCaption")))
-        caption->hide();
-    pane->layout()->setContentsMargins(0, 0, 0, 0);
     holder->pane = pane;
     auto *editor = new ClassEditorView(*model, pane);
     holder->view = editor;
-    if (auto *box = qobject_cast<QVBoxLayout *>(pane->layout()))
-        box->insertWidget(0, editor, 1);
+    sidebar->setPaneContent(QStringLiteral("classEditor"), editor);
 
     // The editor's breakpoint chooser switches the canvas like Mode ▸ Large…
     // Extra Small; the canvas then tells the editor what it shows.
