@@ -34,6 +34,7 @@ namespace {
 class ListItem : public CSSPropertyItem
 {
 public:
+    bool keepsOwnState() const override { return true; }
     ListItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent, const QString &emptyText,
              int rowHeight)
         : CSSPropertyItem(row, model, parent), m_rowHeight(rowHeight)

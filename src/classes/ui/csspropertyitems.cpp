@@ -355,6 +355,7 @@ private:
 class BackgroundItem : public CSSPropertyItem
 {
 public:
+    bool keepsOwnState() const override { return true; }
     BackgroundItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent) : CSSPropertyItem(row, model, parent)
     {
         auto *box = new QWidget(this);

@@ -10,11 +10,13 @@
 #include "classes/ui/csspropertyitems.h"
 #include "classes/ui/cssunitfield.h"
 #include "classes/ui/unusedclasseswindow.h"
+#include "colours/colourhooks.h"
 
 #include <QComboBox>
 #include <QDial>
 #include <QLabel>
 #include <QListWidget>
+#include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -195,6 +197,48 @@ TEST_F(ClassEditorItems, DropdownSegmentsBackgroundAndPropertyMenu)
     EXPECT_EQ(again.actions().at(1)->text(), QStringLiteral("Remove Value"));
     again.actions().at(1)->trigger();
     EXPECT_FALSE(rules().contains(QLatin1String("width")));
+}
+
+namespace {
+// A project with one global swatch to offer in the colour wells.
+struct OneSwatchColours : ColourHooks
+{
+    QVariantList globalSwatchChoices() const override
+    {
+        return {QVariantMap{{QStringLiteral("id"), QStringLiteral("12")},
+                            {QStringLiteral("title"), QStringLiteral("Crust")},
+                            {QStringLiteral("value"), QStringLiteral("#76443B")}}};
+    }
+};
+} // namespace
+
+TEST_F(ClassEditorItems, AColourChosenWhileSearchingShowsInItsWell)
+{
+    NeighbourHook<ColourHooks>::install(std::make_shared<OneSwatchColours>());
+    const std::unique_ptr<void, void (*)(void *)> uninstall(
+        this, [](void *) { NeighbourHook<ColourHooks>::install(nullptr); });
+    view.setSearchText(QStringLiteral("color"));
+    auto *well = child<QToolButton>("color", "colorWell");
+    ASSERT_NE(well, nullptr);
+    EXPECT_EQ(well->text(), QStringLiteral("None"));
+    QAction *crust = nullptr;
+    for (QAction *action : well->menu()->actions())
+        if (QMenu *swatches = action->menu())
+            for (QAction *item : swatches->actions())
+                if (item->text() == QLatin1String("Crust"))
+                    crust = item;
+    ASSERT_NE(crust, nullptr);
+    crust->trigger();
+    EXPECT_TRUE(rules().contains(QLatin1String("color:var(--swatch-var-12);")));
+    well = child<QToolButton>("color", "colorWell");
+    ASSERT_NE(well, nullptr);
+    EXPECT_EQ(well->text(), QStringLiteral("var(--swatch-var-12)"));
+    EXPECT_TRUE(child<QToolButton>("color", "clearColour")->isVisibleTo(well->parentWidget()));
+
+    // Cleared, it says so again.
+    child<QToolButton>("color", "clearColour")->click();
+    EXPECT_FALSE(rules().contains(QLatin1String("color:")));
+    EXPECT_EQ(child<QToolButton>("color", "colorWell")->text(), QStringLiteral("None"));
 }
 
 TEST_F(ClassEditorItems, ListItemsWriteTheWholeList)
