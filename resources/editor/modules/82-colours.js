@@ -110,6 +110,23 @@
         };
     }
 
+    /* The swatch an element wears: the one applied last, else the swatch
+     * class of its kind; "" for none. */
+    function swatchOf(element) {
+        var own = element.getAttribute('data-current-global-swatch-id');
+        if (own && idPattern.test(own))
+            return own;
+        var prefix = prefixFor(element);
+        var found = swatchClassesOf(element).filter(function (entry) { return entry.prefix === prefix; });
+        return found.length ? found[0].id : '';
+    }
+
+    // Each selection the native side hears of names its own swatch (or
+    // none), so the colour well never shows the last element's.
+    Zunds.selection.onReport(function (element) {
+        Zunds.post('colour', element ? swatchOf(element) : '');
+    });
+
     /* A deleted swatch leaves every element of every page. */
     global.removeDeletedGlobalSwatchFromElement = function (swatchID) {
         var id = String(swatchID);
