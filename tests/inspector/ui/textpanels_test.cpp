@@ -32,6 +32,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -197,12 +199,21 @@ TEST_F(TextPanels, AnImageTakesAnInteractionThroughTheSection)
     EXPECT_EQ(attribute(QStringLiteral("pic"), QStringLiteral("data-interaction-page")),
               QStringLiteral("null"));
     ASSERT_GE(pages->count(), 1);
+    // Choosing refills the sidebar; the user keeps their place in it.
+    QScrollBar *scroll = bar->sidebarScrollView()->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    const int scrolled = scroll->value();
+    pages->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return pages->hasFocus(); }));
     pages->setCurrentIndex(0);
     Q_EMIT pages->activated(0);
     const QString pageID = pages->itemData(0).toString();
     ASSERT_TRUE(waitUntil(
         [&] { return attribute(QStringLiteral("pic"), QStringLiteral("data-interaction-page")) == pageID; }));
     ASSERT_TRUE(waitUntil([&] { return pages->currentIndex() == 0; }));
+    EXPECT_TRUE(pages->hasFocus()) << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName())
+                                                                  : "nothing");
+    EXPECT_EQ(scroll->value(), scrolled);
 
     choose(type, QStringLiteral("Navigate to URL "));
     ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("pic"), QStringLiteral("data-interaction-type")) == "2"; }));
