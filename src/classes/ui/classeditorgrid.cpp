@@ -64,7 +64,7 @@ void ClassEditorView::refreshItem(const QString &property)
         return;
     QWidget *focus = old->window()->focusWidget();
     QLayout *layout = old->parentWidget() ? old->parentWidget()->layout() : nullptr;
-    if (old->keepsOwnState() || (focus && old->isAncestorOf(focus)) || !layout) {
+    if (old->showRowInPlace(*row) || (focus && old->isAncestorOf(focus)) || !layout) {
         old->refreshMarkers(*row);
         return;
     }

@@ -10,8 +10,11 @@
 #include "classes/ui/csspropertyitems.h"
 #include "classes/ui/cssunitfield.h"
 #include "classes/ui/unusedclasseswindow.h"
-#include "colours/colourhooks.h"
+#include "colours/ui/colorpicker.h"
+#include "colours/ui/colorpickerwell.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDial>
 #include <QLabel>
@@ -20,6 +23,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -199,46 +203,49 @@ TEST_F(ClassEditorItems, DropdownSegmentsBackgroundAndPropertyMenu)
     EXPECT_FALSE(rules().contains(QLatin1String("width")));
 }
 
-namespace {
-// A project with one global swatch to offer in the colour wells.
-struct OneSwatchColours : ColourHooks
+// A colour set while the list is searched shows in its row at once.
+TEST_F(ClassEditorItems, AColourChosenWhileSearchingShowsInItsRow)
 {
-    QVariantList globalSwatchChoices() const override
-    {
-        return {QVariantMap{{QStringLiteral("id"), QStringLiteral("12")},
-                            {QStringLiteral("title"), QStringLiteral("Crust")},
-                            {QStringLiteral("value"), QStringLiteral("#76443B")}}};
-    }
-};
-} // namespace
-
-TEST_F(ClassEditorItems, AColourChosenWhileSearchingShowsInItsWell)
-{
-    NeighbourHook<ColourHooks>::install(std::make_shared<OneSwatchColours>());
-    const std::unique_ptr<void, void (*)(void *)> uninstall(
-        this, [](void *) { NeighbourHook<ColourHooks>::install(nullptr); });
     view.setSearchText(QStringLiteral("color"));
-    auto *well = child<QToolButton>("color", "colorWell");
+    auto *value = child<QLabel>("color", "colourValue");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text(), QStringLiteral("None"));
+    auto *well = child<colorPickerWell>("color", "colorWell");
     ASSERT_NE(well, nullptr);
-    EXPECT_EQ(well->text(), QStringLiteral("None"));
-    QAction *crust = nullptr;
-    for (QAction *action : well->menu()->actions())
-        if (QMenu *swatches = action->menu())
-            for (QAction *item : swatches->actions())
-                if (item->text() == QLatin1String("Crust"))
-                    crust = item;
-    ASSERT_NE(crust, nullptr);
-    crust->trigger();
-    EXPECT_TRUE(rules().contains(QLatin1String("color:var(--swatch-var-12);")));
-    well = child<QToolButton>("color", "colorWell");
-    ASSERT_NE(well, nullptr);
-    EXPECT_EQ(well->text(), QStringLiteral("var(--swatch-var-12)"));
-    EXPECT_TRUE(child<QToolButton>("color", "clearColour")->isVisibleTo(well->parentWidget()));
+    well->setColor(Colour::rgb(139 / 255.0, 69 / 255.0, 19 / 255.0));
+    well->sendAction();
+    ASSERT_TRUE(QRegularExpression(QStringLiteral("(^|;)color:")).match(rules()).hasMatch()) << rules().toStdString();
+    value = child<QLabel>("color", "colourValue");
+    ASSERT_NE(value, nullptr);
+    EXPECT_NE(value->text(), QStringLiteral("None"));
+    EXPECT_TRUE(rules().contains(QStringLiteral("color:") + value->text() + QLatin1Char(';'))) << rules().toStdString();
+    EXPECT_TRUE(child<QToolButton>("color", "clearColour")->isVisibleTo(value->parentWidget()));
 
     // Cleared, it says so again.
     child<QToolButton>("color", "clearColour")->click();
-    EXPECT_FALSE(rules().contains(QLatin1String("color:")));
-    EXPECT_EQ(child<QToolButton>("color", "colorWell")->text(), QStringLiteral("None"));
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("(^|;)color:")).match(rules()).hasMatch());
+    EXPECT_EQ(child<QLabel>("color", "colourValue")->text(), QStringLiteral("None"));
+}
+
+// A colour row is the program's colour well: a click shows the program's
+// own picker (never Qt's colour dialog), and a colour chosen there is the
+// property's value.
+TEST_F(ClassEditorItems, ColourRowsOpenTheProgramsPicker)
+{
+    auto *well = child<colorPickerWell>("color", "colorWell");
+    ASSERT_NE(well, nullptr);
+    view.show();
+    QTest::mouseClick(well, Qt::LeftButton);
+    ASSERT_NE(well->popover(), nullptr);
+    EXPECT_TRUE(well->popover()->isVisible());
+    EXPECT_EQ(colorPicker::shared().colorWell(), well);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<QColorDialog *>(window), nullptr);
+    well->popover()->close();
+    well->setColor(Colour::rgb(1, 0, 0));
+    well->sendAction();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|;)color:")).match(rules()).hasMatch())
+        << rules().toStdString();
 }
 
 TEST_F(ClassEditorItems, ListItemsWriteTheWholeList)
