@@ -3,6 +3,7 @@
 #include "fonts/fontfetcher.h"
 #include "fonts/googlefontlinks.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -89,8 +90,11 @@ void HostedFontSheets::build(const QStringList &installedEntries, const QString 
     auto work = std::make_shared<Work>();
     work->sheets = sheets;
 
-    auto finish = [this, work, generation, done] {
-        if (generation != m_generation)
+    // The fetcher may answer after these sheets (and whoever waits for them)
+    // are gone: then nobody is told.
+    const QPointer<HostedFontSheets> alive(this);
+    auto finish = [this, alive, work, generation, done] {
+        if (!alive || generation != m_generation)
             return;
         Result result;
         result.failures = work->failures;
@@ -117,7 +121,9 @@ void HostedFontSheets::build(const QStringList &installedEntries, const QString 
     };
     work->pending = int(sheets.size());
     for (const QUrl &sheet : sheets) {
-        m_fetcher.get(sheet, FontFetcher::Kind::Text, [this, work, sheet, finish, fileDone](const FontFetcher::Result &r) {
+        m_fetcher.get(sheet, FontFetcher::Kind::Text, [this, alive, work, sheet, finish, fileDone](const FontFetcher::Result &r) {
+            if (!alive)
+                return;
             if (r.ok) {
                 QStringDecoder decoder(QStringDecoder::Utf8);
                 const QString text = decoder.decode(r.body);

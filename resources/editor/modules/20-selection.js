@@ -288,7 +288,8 @@
     global.processConvertSelectionToList = function (itemsHTML) {
         if (!selected || !$(selected).closest('#doc-root').length)
             return;
-        var list = $('<ul></ul>').html(String(itemsHTML));
+        var list = $('<ul></ul>');
+        Zunds.insertInert(String(itemsHTML), list[0], 'append');
         $(selected).replaceWith(list);
         Zunds.layers.assignLayerIDs();
         Zunds.selection.select(list[0]);

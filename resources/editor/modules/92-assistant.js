@@ -262,12 +262,12 @@
             if (/^on/i.test(key))
                 return 'Protected or invalid attribute: ' + key;
             if (edit.type === 'remove-attribute') {
-                element.removeAttribute(key);
+                Zunds.removeInertAttribute(element, key);
                 return '';
             }
             if (/^\s*(javascript|vbscript|data):/i.test(value) && /^(href|src|action|formaction|xlink:href)$/i.test(key))
                 return 'Unsafe attribute value';
-            element.setAttribute(key, value);
+            Zunds.setInertAttribute(element, key, value);
             return '';
         case 'set-text-alignment':
             return setTextAlignment(element, value, edit.breakpoint);

@@ -30,6 +30,7 @@
 #include "app/ui/wiretemplates.h"
 #include "app/ui/wirecanvasactions.h"
 #include "app/ui/wiresections.h"
+#include "app/ui/wiresite.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -59,6 +60,8 @@ const QList<std::pair<const char *, QString>> &toolWindowCommands()
         {mc::findAndReplace, toolwindow::findAndReplace},
         {"openFontManager", QStringLiteral("fontManager")},
         {"openIconManager", toolwindow::iconManager},
+        {"openProjectOverview", toolwindow::projectOverview},
+        {"openThemeManager", toolwindow::themeManager},
     };
     return commands;
 }
@@ -211,6 +214,8 @@ void mainAppWindow::setUpMenus()
     addCanvasActionMenuHandlers(*this, handlers);
     // Canvas clipboard: Paste and Replace Content, Copy and Paste Classes.
     addCanvasClipboardMenuHandlers(*this, handlers);
+    // File > Project Settings.
+    addSiteMenuHandlers(*this, handlers);
     MainMenu *menu = installMainMenu(*this, std::move(handlers));
 
     // The Interface menu names what its items will do next.

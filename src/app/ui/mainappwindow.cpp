@@ -34,6 +34,7 @@
 #include "app/ui/wirelayers.h"
 #include "app/ui/wireclassmanager.h"
 #include "app/ui/wiremailservers.h"
+#include "app/ui/wiresite.h"
 #include "app/ui/wirewordpressdata.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
@@ -135,6 +136,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     // The navigator's pages clipboard
     wirePagesClipboard(*this);
     wireWebPageImport(*this);
+    // Project settings, site themes, overview and notes
+    wireSite(*this);
     // The WordPress data button and popover
     wireWordpressData(*this);
 

@@ -257,6 +257,12 @@ void exportSiteTemplate(mainAppWindow &window, bool library)
 
 } // namespace
 
+void toggleWordpressPageOptions(mainAppWindow &window)
+{
+    if (PagesUI *ui = pagesUI(window); ui && ui->sheet)
+        ui->sheet->toggleWordpressPageOptions();
+}
+
 void setUpPagesUI(mainAppWindow &window)
 {
     PageOperations &pages = documentPageOperations(window.document());

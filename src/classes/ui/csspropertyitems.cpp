@@ -7,10 +7,12 @@
 #include "classes/ui/cssitemfactories.h"
 #include "classes/ui/cssunitfield.h"
 #include "colours/colourhooks.h"
+#include "colours/swatchcss.h"
+#include "colours/ui/colorpickerwell.h"
+#include "controls/ui/appstyle.h"
 #include "fonts/fonthooks.h"
 
 #include <QButtonGroup>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -213,21 +215,6 @@ public:
     }
 };
 
-// A small square showing a colour over a check pattern.
-QIcon colourIcon(const QColor &colour)
-{
-    QPixmap pixmap(18, 18);
-    pixmap.fill(Qt::white);
-    QPainter p(&pixmap);
-    p.fillRect(0, 0, 9, 9, Qt::lightGray);
-    p.fillRect(9, 9, 9, 9, Qt::lightGray);
-    if (colour.isValid())
-        p.fillRect(pixmap.rect(), colour);
-    p.setPen(QColor(0, 0, 0, 60));
-    p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
-    return QIcon(pixmap);
-}
-
 class ColourItem : public CSSPropertyItem
 {
 public:
@@ -236,43 +223,33 @@ public:
         auto *box = new QWidget(this);
         auto *layout = new QHBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *well = new QToolButton(box);
+        // The program's own colour well: a click opens the shared picker with
+        // its RGBA, swatch, palette and HSB tabs.
+        auto *well = new colorPickerWell(box);
         well->setObjectName(QStringLiteral("colorWell"));
-        well->setPopupMode(QToolButton::InstantPopup);
-        well->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        well->setIcon(colourIcon(colourHooks().colourFromCSSValue(canonicalCSSColour(row.value))));
-        well->setText(row.value.isEmpty() ? tr("None") : row.value);
+        well->undoActionTitle = tr("Colour");
+        well->awakeFromNib();
+        const QString css = canonicalCSSColour(row.value);
+        const QColor shown = colourHooks().colourFromCSSValue(css);
+        well->globalSwatchID = getGlobalSwatchID(row.value);
+        well->setColor(shown.isValid() ? Colour::fromQColor(shown) : Colour::clear());
         well->setEnabled(!locked());
-        auto *menu = new QMenu(well);
-        menu->addAction(tr("Choose Colour\u2026"), this, [this, row] {
-            const QColor start = colourHooks().colourFromCSSValue(canonicalCSSColour(row.value));
-            const QColor chosen = QColorDialog::getColor(start.isValid() ? start : QColor(Qt::black), this, tr("Colour"),
-                                                         QColorDialog::ShowAlphaChannel);
-            if (chosen.isValid())
-                editor().editValue(m_property, colourHooks().convertColorToCSSValue(chosen));
-        });
-        const QVariantList swatches = colourHooks().globalSwatchChoices();
-        if (!swatches.isEmpty()) {
-            QMenu *swatchMenu = menu->addMenu(tr("Global Swatches"));
-            for (const QVariant &v : swatches) {
-                const QVariantMap swatch = v.toMap();
-                const QString id = swatch.value(QStringLiteral("id")).toString();
-                QAction *a = swatchMenu->addAction(
-                    colourIcon(colourHooks().colourFromCSSValue(swatch.value(QStringLiteral("value")).toString())),
-                    swatch.value(QStringLiteral("title")).toString());
-                connect(a, &QAction::triggered, this,
-                        [this, id] { editor().editValue(m_property, QStringLiteral("var(--swatch-var-%1)").arg(id)); });
-            }
-        }
+        well->setToolTip(row.value.isEmpty() ? tr("None") : row.value);
+        connect(well, &colorPickerWell::action, this,
+                [this](colorPickerWell *w) { editor().editValue(m_property, w->cssValue()); });
+        auto *value = new QLabel(row.value.isEmpty() ? tr("None") : row.value, box);
+        value->setObjectName(QStringLiteral("colourValue"));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         auto *clear = new QToolButton(box);
         clear->setObjectName(QStringLiteral("clearColour"));
-        clear->setText(QStringLiteral("\u00d7"));
+        setAppIcon(clear, QStringLiteral("times-circle"), tr("Clear Colour"));
+        clear->setAutoRaise(true);
         clear->setToolTip(tr("Clear Colour"));
         clear->setVisible(!row.value.isEmpty());
         clear->setEnabled(!locked());
         connect(clear, &QToolButton::clicked, this, [this] { editor().editValue(m_property, QString()); });
-        well->setMenu(menu);
-        layout->addWidget(well, 1);
+        layout->addWidget(well);
+        layout->addWidget(value, 1);
         layout->addWidget(clear);
         setControl(box);
     }

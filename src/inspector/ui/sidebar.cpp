@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -351,6 +352,18 @@ void sidebar::layOut()
     const int width = m_scroll->viewport()->width();
     const QString tabID = m_model.tab().isEmpty() ? QStringLiteral("0") : m_model.tab();
     sideBarOptionTabs *tab = m_tabItems.value(tabID);
+    // A panel whose rows grew since it was placed (a larger font, a preview
+    // that came in) gets the room; a tab never shrinks below its set height.
+    if (tab) {
+        if (auto *panel = tab->findChild<InspectorPanel *>(QString(), Qt::FindDirectChildrenOnly)) {
+            const TabHeights now = panel->heights();
+            tab->heights.tabHeight = std::max(tab->heights.tabHeight, now.tabHeight);
+            tab->heights.full = std::max(tab->heights.full, now.full);
+            tab->heights.b = std::max(tab->heights.b, now.b);
+            tab->heights.fullB = std::max(tab->heights.fullB, now.fullB);
+            tab->heights.fullC = std::max(tab->heights.fullC, now.fullC);
+        }
+    }
     TabHeights heights = tab ? tab->heights : TabHeights{};
     heights.custom = m_model.tabHeightCustom(tabID);
     const int tabHeight = upperOptionHeight(heights, m_model.tabHeightVariant());
@@ -369,6 +382,14 @@ void sidebar::layOut()
             view->setGeometry(0, layout.sectionTop.value(box.section), width, box.height);
     }
     m_content->resize(width, layout.contentHeight);
+}
+
+void sidebar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Rows take the new font first; lay out once they have.
+    if (event->type() == QEvent::FontChange)
+        QTimer::singleShot(0, this, &sidebar::layOut);
 }
 
 void sidebar::setTabHeight()

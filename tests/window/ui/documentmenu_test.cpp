@@ -191,14 +191,18 @@ TEST(DocumentMenu, ItemsFollowTheProjectTheStartWindowAndTheToolWindows)
     EXPECT_TRUE(commandEnabled("openClassManager")) << "the class manager is built";
     EXPECT_TRUE(commandEnabled("openClassLibraryManager"));
     EXPECT_TRUE(commandEnabled("openMenuManager")) << "the menu manager is built";
-    EXPECT_FALSE(commandEnabled("openProjectNotes"));
+    EXPECT_TRUE(commandEnabled("openProjectNotes")) << "the notes window is built";
+    EXPECT_TRUE(commandEnabled("openProjectOverview"));
+    EXPECT_TRUE(commandEnabled("openThemeManager"));
+    EXPECT_TRUE(commandEnabled(menucommand::openProjectSettings));
+    EXPECT_FALSE(commandEnabled("openExtractor"));
     int opened = 0;
-    tools.registerOpener(toolwindow::notes, {[&] { ++opened; }, [] {}, [] { return false; }});
-    EXPECT_TRUE(commandAction("openProjectNotes")->isEnabled());
-    commandAction("openProjectNotes")->trigger();
+    tools.registerOpener(toolwindow::extractor, {[&] { ++opened; }, [] {}, [] { return false; }});
+    EXPECT_TRUE(commandAction("openExtractor")->isEnabled());
+    commandAction("openExtractor")->trigger();
     EXPECT_EQ(opened, 1);
-    tools.unregisterOpener(toolwindow::notes);
-    EXPECT_FALSE(commandAction("openProjectNotes")->isEnabled());
+    tools.unregisterOpener(toolwindow::extractor);
+    EXPECT_FALSE(commandAction("openExtractor")->isEnabled());
 }
 
 TEST(DocumentMenu, TheInterfaceItemsNameWhatTheyWillDoNext)

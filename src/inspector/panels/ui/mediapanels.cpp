@@ -9,13 +9,15 @@
 #include "canvas/notificationbus.h"
 #include "controls/ui/aibutton.h"
 #include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/labels.h"
 #include "inspector/editorcall.h"
 #include "inspector/fieldediting.h"
 #include "inspector/presetmenus.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarlabels.h"
-#include "model/text/valuechecks.h"
 #include "inspector/ui/sidebarpreviewview.h"
+#include "inspector/ui/sidebarviews.h"
+#include "model/text/valuechecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -210,9 +212,10 @@ ImagePanel::ImagePanel(QWidget *parent) : ElementsPanel(parent)
     auto *labels = new QVBoxLayout;
     m_thumbLabel = new QLabel(QStringLiteral("@1x"), wellRow);
     m_thumbLabel->setObjectName(QStringLiteral("imageThumbLabel"));
-    m_nameLabel = new QLabel(wellRow);
+    m_nameLabel = new ElidingLabel(wellRow);
     m_nameLabel->setObjectName(QStringLiteral("imageNameLabel"));
-    m_infoLabel = new QLabel(QStringLiteral("0x0px"), wellRow);
+    m_infoLabel = new ElidingLabel(wellRow, Qt::ElideRight);
+    m_infoLabel->setFullText(QStringLiteral("0x0px"));
     m_infoLabel->setObjectName(QStringLiteral("imageInfoLabel"));
     m_resInfo = new QLabel(wellRow);
     m_resInfo->setObjectName(QStringLiteral("resInfoMarker"));
@@ -408,8 +411,7 @@ void ImagePanel::fill(const QVariantMap &selection)
 
 void ImagePanel::showSlotPath(const QString &path)
 {
-    m_nameLabel->setText(getFullImgFileName(path));
-    m_nameLabel->setToolTip(m_nameLabel->text());
+    m_nameLabel->setFullText(getFullImgFileName(path));
     m_cloud->setVisible(path.contains(QLatin1String("http")));
     QPointer<QLabel> info(m_infoLabel);
     const MediaEnvironment &env = mediaEnvironment();
@@ -485,9 +487,9 @@ void ImagePanel::clearImageThumbNail()
 {
     m_thumbImage = QImage();
     m_loader.show(m_thumb, QString(), {});
-    m_nameLabel->setText(inspectorText(QStringLiteral("No Image")));
+    m_nameLabel->setFullText(inspectorText(QStringLiteral("No Image")));
     m_nameLabel->setToolTip(QString());
-    m_infoLabel->setText(QStringLiteral("0x0px"));
+    m_infoLabel->setFullText(QStringLiteral("0x0px"));
     m_clear->hide();
     slotPath(m_slot).clear();
     if (m_thumb->dataSource == QLatin1String("1"))
@@ -830,9 +832,17 @@ void VideoPanel::placePreview()
     if (!m_preview)
         return;
     m_preview->setParent(m_previewHolder);
-    m_preview->setFixedSize(220, 124);
+    // 220 x 124 where the panel has the room, smaller rather than cut where it has not.
+    m_preview->setMinimumSize(0, 0);
+    m_preview->setMaximumSize(220, 124);
+    m_preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_previewHolder->layout()->addWidget(m_preview);
     m_preview->show();
+    // The tab was sized before the preview came in: it grows to hold it.
+    if (auto *tab = qobject_cast<sideBarOptionTabs *>(parentWidget())) {
+        tab->heights = heights();
+        tab->updateGeometry();
+    }
 }
 
 void VideoPanel::runPreview(int kind, const QString &value)

@@ -13,6 +13,7 @@ class QToolButton;
 
 namespace zunds {
 
+class ElidingLabel;
 class SidebarPreviewView;
 class aiButton;
 class appImageWell;
@@ -70,7 +71,8 @@ private:
 
     sidebarImgFeskWell *m_thumb = nullptr;
     appSegmentedControl *m_resSeg = nullptr;
-    QLabel *m_thumbLabel = nullptr, *m_nameLabel = nullptr, *m_infoLabel = nullptr, *m_resInfo = nullptr;
+    QLabel *m_thumbLabel = nullptr, *m_resInfo = nullptr;
+    ElidingLabel *m_nameLabel = nullptr, *m_infoLabel = nullptr;
     QToolButton *m_clear = nullptr;
     QLabel *m_cloud = nullptr;
     QComboBox *m_source = nullptr;
