@@ -372,7 +372,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() < 4 || args.size() > 7) {
+    if (args.size() < 4 || args.size() > 8) {
         std::fputs(usage, stderr);
         return 2;
     }
