@@ -3,7 +3,8 @@
  * own (nothing loads or runs there): editor-only attributes and classes go,
  * kept event handlers (zunds-on…) become on… again, and files on the user's
  * disk become the site's own paths (img/, vid/, audio/, downloads/). The
- * export data goes over as one JSON array (see exportDataExpression). */
+ * export data is the value of the native side's question (see
+ * exportDataExpression); the pages' markup follows in batches. */
 (function (global) {
     'use strict';
 
