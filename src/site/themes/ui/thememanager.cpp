@@ -326,7 +326,7 @@ void themeManagerEditor::updateThemeData()
 bool themeManagerEditor::save()
 {
     SiteThemeLibrary &library = SiteThemeLibrary::instance();
-    const QString path = library.userThemePath(m_theme.id);
+    const QString path = library.writableThemePath(m_theme.id);
     // A rule still being typed (no value yet) stays in the table, not in the file.
     SiteTheme written = m_theme;
     written.rules.removeIf([](const SiteThemeRule &rule) { return !themeRuleProblem(rule).isEmpty(); });
