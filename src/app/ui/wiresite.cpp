@@ -410,6 +410,7 @@ void SiteWindows::setUpDocumentEvents()
         m_site->refreshAllZundThemes();
         populateProjectThemeUIValue();
     });
+    connect(doc, &ZundsDocument::optionSheetsClosing, this, &SiteWindows::closeAnyOptionSheets);
 
     doc->dispatcher().setOperation(QStringLiteral("processProjectSettings"),
                                    [self](const QVariant &body, const MessageTarget &) {
