@@ -7,6 +7,7 @@
 #include "app/shell/toolwindowopeners.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
+#include "app/tabs/ui/hypeicon.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasviews.h"
 #include "app/ui/wirepages.h"
@@ -583,6 +584,7 @@ void SiteWindows::openProjectSettingTab(int tab)
         };
         host.chooseAttachmentFiles = [w] { return QFileDialog::getOpenFileNames(w, QObject::tr("Project Attachments")); };
         host.componentNameForPath = componentNameForAttachment;
+        host.attachmentIcon = getHypeIcon;
         host.checkoutAccountChanged = [](const QString &kind) { interactionHooks().toggleCheckoutWarningBtn(kind); };
         host.googleFontsToggled = [] { NotificationBus::instance().post(QStringLiteral("toggleGoogleFonts")); };
         host.typekitChanged = [](const QString &kitID) { fontHooks().refreshTypekitFontDetails(kitID); };

@@ -155,6 +155,8 @@ themeManagerEditor::themeManagerEditor(ThemeManagerHost &host, QWidget *parent) 
     connect(m_removeRule, &QPushButton::clicked, this, &themeManagerEditor::removeSelectedRules);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("themeEditorError"));
+    // It quotes what was typed and file names: as text.
+    m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
     ruleButtons->addWidget(m_error, 1);
     ruleButtons->addWidget(m_addRule);
