@@ -40,7 +40,9 @@
         edited: function (element, title, reselect) {
             Zunds.changed();
             global.AEOM(title);
-            if (reselect !== false && element && document.body.contains(element))
+            if (reselect === false)
+                Zunds.selection.shown();
+            else if (element && document.body.contains(element))
                 Zunds.selection.select(element);
             if (Zunds.layers)
                 Zunds.layers.post();

@@ -9,7 +9,9 @@
 #include "app/menu/ui/mainmenu.h"
 #include "app/menu/ui/sheetmodeguard.h"
 #include "app/shell/toolwindowopeners.h"
+#include "app/shell/ui/appsplitview.h"
 #include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/sidebarpanel.h"
 #include "app/tabs/multiview.h"
 #include "app/tabs/projecttabs.h"
 #include "app/tabs/purge.h"
@@ -231,6 +233,24 @@ void mainAppWindow::setUpMenus()
     const InterfaceMenuTitles titles = m_shell->interfaceMenuTitles();
     retitleInterface(titles.layerTree, titles.inspector, titles.interface);
     connect(m_shell, &DocumentShell::interfaceMenuTitlesChanged, menu, retitleInterface);
+
+    // View > Layer Tree and Page Navigator are checked while their pane shows.
+    SidebarPanel *left = m_shell->leftSidebar();
+    QAction *layerTreeItem = menu->actionForCommand(QString::fromLatin1(mc::toggleLayerTree));
+    QAction *navigatorItem = menu->actionForCommand(QString::fromLatin1(mc::togglePageNavigator));
+    auto markShownPane = [this, left, layerTreeItem, navigatorItem] {
+        const bool shown = m_shell->splitView()->showLeftPane();
+        if (layerTreeItem)
+            layerTreeItem->setChecked(shown && left->selectedPane() == QLatin1String("layers"));
+        if (navigatorItem)
+            navigatorItem->setChecked(shown && left->selectedPane() == QLatin1String("pages"));
+    };
+    markShownPane();
+    connect(left, &SidebarPanel::paneSelected, menu, markShownPane);
+    connect(m_shell, &DocumentShell::interfaceMenuTitlesChanged, menu, markShownPane);
+    for (QAction *item : {layerTreeItem, navigatorItem})
+        if (item)
+            connect(item, &QAction::triggered, menu, markShownPane);
 
     // The multi-view item appears once there are canvases to show side by side.
     if (QAction *item = menu->actionForCommand(QStringLiteral("toggleMultiViewMode")))

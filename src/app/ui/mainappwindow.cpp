@@ -6,6 +6,7 @@
 #include "app/document/projectfiles.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/tabs/projecttabs.h"
+#include "app/tabs/ui/appprojectwindow.h"
 #include "app/tabs/purge.h"
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/canvassplitview.h"
@@ -243,7 +244,25 @@ void mainAppWindow::toggleWebInspector()
 
 void mainAppWindow::updateTitle()
 {
-    setWindowTitle(ProjectFiles::of(*m_document).windowTitle());
+    // Each window shows the name and state of the project it shows: a
+    // project moved into a window of its own there, and this window the
+    // project of its selected tab, even while the other one is active.
+    ProjectFiles &files = ProjectFiles::of(*m_document);
+    QString shown = m_document->activeOpenProjectID();
+    if (findProjectWindow(shown))
+        shown = m_tabs->tabBar().selectedTabID();
+    setWindowTitle(files.windowTitle(shown));
+    for (const QString &projectID : m_tabs->openProjectWindows())
+        if (appProjectWindow *window = findProjectWindow(projectID))
+            window->setWindowTitle(files.windowTitle(projectID));
+}
+
+bool mainAppWindow::event(QEvent *event)
+{
+    // Back in this window, its keys and menus act on the project it shows.
+    if (event->type() == QEvent::WindowActivate && m_tabs)
+        m_tabs->makeMainWindowProjectActive();
+    return QMainWindow::event(event);
 }
 
 std::optional<QString> mainAppWindow::selectSaveLocation(const QVariantMap &options)

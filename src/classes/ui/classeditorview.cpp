@@ -260,9 +260,7 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     });
     connect(&m_model, &ClassEditorModel::rowChanged, this, [this](const QString &property) {
         refreshHeader();
-        if (const CSSPropertyRow *row = m_model.row(property))
-            if (CSSPropertyItem *it = item(property))
-                it->refreshMarkers(*row);
+        refreshItem(property);
         if (m_uiMode == OrderMode)
             rebuildOrderList();
         if (codeMode() && !m_code->hasFocus()) {

@@ -35,6 +35,8 @@ namespace {
 class ListItem : public CSSPropertyItem
 {
 public:
+    // The list shows its own edits and keeps its chosen entry.
+    bool showRowInPlace(const CSSPropertyRow &) override { return true; }
     ListItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent, const QString &emptyText,
              int rowHeight)
         : CSSPropertyItem(row, model, parent), m_rowHeight(rowHeight)

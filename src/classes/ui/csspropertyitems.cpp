@@ -226,33 +226,49 @@ public:
         // The program's own colour well: a click opens the shared picker with
         // its RGBA, swatch, palette and HSB tabs.
         auto *well = new colorPickerWell(box);
+        m_well = well;
         well->setObjectName(QStringLiteral("colorWell"));
         well->undoActionTitle = tr("Colour");
         well->awakeFromNib();
-        const QString css = canonicalCSSColour(row.value);
-        const QColor shown = colourHooks().colourFromCSSValue(css);
-        well->globalSwatchID = getGlobalSwatchID(row.value);
-        well->setColor(shown.isValid() ? Colour::fromQColor(shown) : Colour::clear());
         well->setEnabled(!locked());
-        well->setToolTip(row.value.isEmpty() ? tr("None") : row.value);
         connect(well, &colorPickerWell::action, this,
                 [this](colorPickerWell *w) { editor().editValue(m_property, w->cssValue()); });
-        auto *value = new QLabel(row.value.isEmpty() ? tr("None") : row.value, box);
-        value->setObjectName(QStringLiteral("colourValue"));
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        auto *clear = new QToolButton(box);
-        clear->setObjectName(QStringLiteral("clearColour"));
-        setAppIcon(clear, QStringLiteral("times-circle"), tr("Clear Colour"));
-        clear->setAutoRaise(true);
-        clear->setToolTip(tr("Clear Colour"));
-        clear->setVisible(!row.value.isEmpty());
-        clear->setEnabled(!locked());
-        connect(clear, &QToolButton::clicked, this, [this] { editor().editValue(m_property, QString()); });
+        m_value = new QLabel(box);
+        m_value->setObjectName(QStringLiteral("colourValue"));
+        m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_clear = new QToolButton(box);
+        m_clear->setObjectName(QStringLiteral("clearColour"));
+        setAppIcon(m_clear, QStringLiteral("times-circle"), tr("Clear Colour"));
+        m_clear->setAutoRaise(true);
+        m_clear->setToolTip(tr("Clear Colour"));
+        m_clear->setEnabled(!locked());
+        connect(m_clear, &QToolButton::clicked, this, [this] { editor().editValue(m_property, QString()); });
         layout->addWidget(well);
-        layout->addWidget(value, 1);
-        layout->addWidget(clear);
+        layout->addWidget(m_value, 1);
+        layout->addWidget(m_clear);
         setControl(box);
+        showRowInPlace(row);
     }
+
+    bool showRowInPlace(const CSSPropertyRow &row) override
+    {
+        const QString text = row.value.isEmpty() ? tr("None") : row.value;
+        m_value->setText(text);
+        m_clear->setVisible(!row.value.isEmpty());
+        m_well->setToolTip(text);
+        // While its picker is open, the well shows what the picker sends.
+        if (!m_well->popover() || !m_well->popover()->isVisible()) {
+            const QColor shown = colourHooks().colourFromCSSValue(canonicalCSSColour(row.value));
+            m_well->globalSwatchID = getGlobalSwatchID(row.value);
+            m_well->setColor(shown.isValid() ? Colour::fromQColor(shown) : Colour::clear());
+        }
+        return true;
+    }
+
+private:
+    colorPickerWell *m_well = nullptr;
+    QLabel *m_value = nullptr;
+    QToolButton *m_clear = nullptr;
 };
 
 class FontItem : public CSSPropertyItem
@@ -332,6 +348,8 @@ private:
 class BackgroundItem : public CSSPropertyItem
 {
 public:
+    // Its editor shows its own edits and keeps its place.
+    bool showRowInPlace(const CSSPropertyRow &) override { return true; }
     BackgroundItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent) : CSSPropertyItem(row, model, parent)
     {
         auto *box = new QWidget(this);

@@ -148,8 +148,10 @@ void TextPanelWidget::fill(const QVariantMap &selection)
         textPanelValues(selection, classSystemHooks().classCoreDataArray(), canvasViewState().activeBreakpoint);
     if (const PresetMenu *menu = presetMenu(QStringLiteral("textObjTypeBtn")))
         showPresetIndex(m_tagLevel, presetIndexForTag(*menu, values.tagLevel));
+    // Text without a style shows the item that sets none.
     if (const PresetMenu *menu = presetMenu(QStringLiteral("textStyleBtn")))
-        showPresetIndex(m_style, values.styleTag < 0 ? -1 : presetIndexForTag(*menu, values.styleTag));
+        showPresetIndex(m_style, values.styleTag < 0 ? presetIndexForValue(*menu, QString())
+                                                     : presetIndexForTag(*menu, values.styleTag));
     {
         const QSignalBlocker blocker(m_align);
         m_align->selectSegmentWithTag(values.alignmentTag);
