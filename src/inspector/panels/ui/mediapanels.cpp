@@ -4,8 +4,10 @@
 #include "assets/assethooks.h"
 #include "assets/assetnames.h"
 #include "assets/codecs/imagedecoder.h"
+#include "assets/ondevicenaming.h"
 #include "assets/ui/imagewell.h"
 #include "canvas/notificationbus.h"
+#include "controls/ui/aibutton.h"
 #include "controls/ui/appsegmentedcontrol.h"
 #include "controls/ui/labels.h"
 #include "inspector/editorcall.h"
@@ -140,12 +142,15 @@ void setSidebarImage(WellImageLoader &loader, appImageWell *well, const QString 
 
 // --- wells ---
 
-void WellImageLoader::show(QLabel *well, const QString &path, std::function<void(const QString &)> sized)
+void WellImageLoader::show(QLabel *well, const QString &path, std::function<void(const QString &)> sized,
+                           std::function<void(const QImage &)> loaded)
 {
     QPointer<QLabel> target(well);
-    load(path, [target, sized](const QImage &image) {
+    load(path, [target, sized, loaded](const QImage &image) {
         if (!target)
             return;
+        if (loaded)
+            loaded(image);
         if (auto *app = qobject_cast<appImageWell *>(target.data()))
             app->setImage(image);
         else if (image.isNull())
@@ -257,7 +262,18 @@ ImagePanel::ImagePanel(QWidget *parent) : ElementsPanel(parent)
     m_alt->setObjectName(QStringLiteral("imageAltField"));
     row(QStringLiteral("Width"), m_width);
     row(QStringLiteral("Height"), m_height);
-    row(QStringLiteral("Alt Text"), m_alt);
+    auto *altRow = new QWidget(this);
+    auto *altLayout = new QHBoxLayout(altRow);
+    altLayout->setContentsMargins(0, 0, 0, 0);
+    altLayout->setSpacing(4);
+    m_alt->setParent(altRow);
+    altLayout->addWidget(m_alt, 1);
+    m_generateAlt = new aiButton(altRow);
+    m_generateAlt->setObjectName(QStringLiteral("generateImgAltBtn"));
+    m_generateAlt->hide();
+    altLayout->addWidget(m_generateAlt);
+    row(QStringLiteral("Alt Text"), altRow);
+    connect(m_generateAlt, &QToolButton::clicked, this, &ImagePanel::generateAltText);
     bindMediaField(this, m_width, [] { return QStringLiteral("width"); }, FieldRole::Plain, sender);
     bindMediaField(this, m_height, [] { return QStringLiteral("height"); }, FieldRole::Plain, sender);
     bindMediaField(this, m_alt, [] { return QStringLiteral("alt"); }, FieldRole::AltText, sender);
@@ -369,6 +385,9 @@ void ImagePanel::fill(const QVariantMap &selection)
     setFieldText(m_height, s.height);
     setFieldText(m_width, s.width);
     setFieldText(m_alt, s.alt);
+    m_shownElement = selectionText(selection, "pageID") + QLatin1Char('/') + selectionText(selection, "elementID");
+    if (project.aiFeaturesAvailable)
+        m_generateAlt->setVisible(s.altButtonShown);
     selectPresetTag(m_style, QStringLiteral("imageStyleBtn"), s.styleTag);
     {
         const QSignalBlocker blocker(m_scale);
@@ -397,10 +416,14 @@ void ImagePanel::showSlotPath(const QString &path)
     QPointer<QLabel> info(m_infoLabel);
     const MediaEnvironment &env = mediaEnvironment();
     const QString resolved = env.tempPath && !path.isEmpty() ? env.tempPath(path) : path;
-    m_loader.show(m_thumb, resolved, [info](const QString &size) {
-        if (info)
-            info->setText(size);
-    });
+    m_thumbImage = QImage();
+    m_loader.show(
+        m_thumb, resolved,
+        [info](const QString &size) {
+            if (info)
+                info->setText(size);
+        },
+        [this](const QImage &image) { m_thumbImage = image; });
     // The asset manager highlights the image shown.
     assetHooks().selectActiveObjAsset(assetPathToHighlight(path, resolved));
 }
@@ -436,8 +459,33 @@ void ImagePanel::imageThumbChanged(const QString &rawPath)
     m_clear->setVisible(!path.isEmpty());
 }
 
+void ImagePanel::generateAltText()
+{
+    const QString element = m_shownElement;
+    const QString image = m_thumb->imagePath1;
+    const QPointer<ImagePanel> self(this);
+    describeImage(m_thumbImage, 6, false, [self, element, image](std::optional<QString> text) {
+        if (!self)
+            return;
+        // Another element or picture is shown now: its alt text stays its own.
+        if (!self->isVisible() || self->m_shownElement != element || self->m_thumb->imagePath1 != image) {
+            self->m_generateAlt->setTaskState(false);
+            return;
+        }
+        if (!text) {
+            self->m_generateAlt->taskFailed();
+            return;
+        }
+        self->m_alt->setText(*text);
+        self->m_generateAlt->setTaskState(false);
+        // The same road as typing it: the page gets the text.
+        Q_EMIT self->m_alt->textEdited(*text);
+    });
+}
+
 void ImagePanel::clearImageThumbNail()
 {
+    m_thumbImage = QImage();
     m_loader.show(m_thumb, QString(), {});
     m_nameLabel->setFullText(inspectorText(QStringLiteral("No Image")));
     m_nameLabel->setToolTip(QString());
