@@ -34,9 +34,20 @@ public:
     // The component of the selected tile (null when none).
     feskObjectPtr selectedFesk() const;
     void addSelected();
+    // The popover's height in rows: the menu shows the stored count, and a
+    // choice from it is stored and applied.
+    QToolButton *heightMenuButton() const { return m_heightButton; }
+    void setFeskBarHeight();
+    void setFeskBarHeightPref(int rows);
+    // The description of a component, beside its tile's info button.
+    QFrame *infoPopover() const { return m_info; }
+    QLabel *infoText() const { return m_infoText; }
+    void showFeskInfoPopover(LibraryGridItem *tile);
+    void hideFeskInfoPopover();
 
 Q_SIGNALS:
     void closeRequested();
+    void rowCountChanged();
     void productRequested(const QVariantMap &record, QWidget *tile);
 
 private:
@@ -48,7 +59,6 @@ private:
     bool headerHidden(int section) const override;
     bool sectionCollapsed(int section) const override;
     QSizeF tileSize(double gridWidth) const override;
-    int keyboardColumns() const override;
     void activateSelection();
 
     SectionDocument &m_sections;
@@ -56,6 +66,9 @@ private:
     appSearchField *m_search;
     QWidget *m_noResults;
     QLabel *m_noResultsLabel;
+    QToolButton *m_heightButton;
+    QFrame *m_info;
+    QLabel *m_infoText;
     QTimer m_storeTimer;
     QVariantList m_storeResults;
 };

@@ -68,6 +68,7 @@ public:
         std::function<QWidget *()> canvasWidget; // the active canvas
         std::function<double()> zoom;
         std::function<Prompter *()> prompter;
+        std::function<void(double alpha)> setSidebarAlpha; // fades both sidebars
     };
 
     SectionWindows(SectionDocument &sections, Facts facts, QObject *parent);
@@ -104,6 +105,9 @@ private:
     void openSheet(const SaveSheetRequest &request, std::function<void(std::optional<zundSaveOptions>)> done);
     QString chooseExportLocation(const QString &name);
     QPointF canvasOrigin() const;
+    void setSidebarAlpha(double alpha);
+    void dimSidebarsUnderZundBar(bool fullScreen);
+    QRectF m_lastFeskAnchor;
 
     SectionDocument &m_sections;
     Facts m_facts;

@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -36,6 +38,48 @@ QImage decodeOnce(const zundObjectPtr &object, bool preview)
     }
     return cached;
 }
+
+constexpr int kCategoryCountRole = Qt::UserRole + 1;
+
+// The category list: each entry's count as a small grey badge at its right.
+class CategoryBadgeDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem body = option;
+        const QVariant count = index.data(kCategoryCountRole);
+        const QString badge = count.isValid() ? QString::number(count.toInt()) : QString();
+        const QFontMetrics metrics(option.font);
+        const int badgeWidth = badge.isEmpty() ? 0 : metrics.horizontalAdvance(badge) + 12;
+        body.rect.setRight(body.rect.right() - badgeWidth - 6);
+        QStyledItemDelegate::paint(painter, body, index);
+        if (badge.isEmpty())
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRect box(option.rect.right() - badgeWidth - 4, option.rect.center().y() - metrics.height() / 2,
+                        badgeWidth, metrics.height());
+        QColor fill = option.palette.color(QPalette::PlaceholderText);
+        fill.setAlphaF(0.18f);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(box, box.height() / 2.0, box.height() / 2.0);
+        painter->setPen(option.state & QStyle::State_Selected ? option.palette.color(QPalette::HighlightedText)
+                                                              : option.palette.color(QPalette::PlaceholderText));
+        painter->drawText(box, Qt::AlignCenter, badge);
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QVariant count = index.data(kCategoryCountRole);
+        if (count.isValid())
+            size.rwidth() += QFontMetrics(option.font).horizontalAdvance(QString::number(count.toInt())) + 22;
+        return size;
+    }
+};
 
 int storedColumns()
 {
@@ -124,6 +168,8 @@ ZundBarView::ZundBarView(SectionDocument &sections, QWidget *parent)
         LibraryGridItem *tile = m_grid->selectedTile();
         if (tile && tile->tile().product)
             return;
+        if (tile)
+            rememberSearch();
         m_sections.addZundFromZundBar(tile ? tile->tile().key : QString());
     });
     connect(m_grid, &LibraryGrid::escapePressed, this, [this] {
@@ -174,6 +220,7 @@ void ZundBarView::buildTopRow()
     m_category = new QComboBox(m_defaultControls);
     m_category->setObjectName(QStringLiteral("categorieBtn"));
     m_category->setView(new QListView(m_category));
+    m_category->view()->setItemDelegate(new CategoryBadgeDelegate(m_category));
     connect(m_category, &QComboBox::activated, this, &ZundBarView::loadZundCategorie);
     m_libraryButton = new QToolButton(m_defaultControls);
     m_libraryButton->setObjectName(QStringLiteral("zundLibraryMenuButton"));
@@ -386,11 +433,6 @@ QSizeF ZundBarView::tileSize(double gridWidth) const
     return zundBarItemSize(gridWidth, storedColumns());
 }
 
-int ZundBarView::keyboardColumns() const
-{
-    return gridColumns(window() ? window()->width() : width(), 200);
-}
-
 // --- behaviour ---
 
 void ZundBarView::reload()
@@ -408,11 +450,16 @@ void ZundBarView::populateZundBarSectionDropdown()
     const int current = m_category->currentIndex();
     m_category->clear();
     m_category->addItem(tr("All"), QStringLiteral("all"));
+    m_category->setItemData(0, int(library.zundObjects.size()), kCategoryCountRole);
     auto *view = qobject_cast<QListView *>(m_category->view());
     for (int i = 0; i < zundCategoryList().size(); ++i) {
+        const int count = library.zundSectionCount.value(i);
         m_category->addItem(tr(qPrintable(zundCategoryList().at(i).title)), zundCategoryList().at(i).id);
+        m_category->setItemData(i + 1, count, kCategoryCountRole);
+        // The favourites entry also goes while there are no favourites at all.
+        const bool hidden = count == 0 || (i == 0 && library.favouritesHidden());
         if (view)
-            view->setRowHidden(i + 1, library.zundSectionCount.value(i) == 0);
+            view->setRowHidden(i + 1, hidden);
     }
     if (current > 0 && current < m_category->count())
         m_category->setCurrentIndex(current);
@@ -573,9 +620,15 @@ void ZundBarView::tileClicked(LibraryGridItem *tile)
         return;
     }
     m_grid->selectItem(tile->section(), tile->item(), false);
+    rememberSearch();
+    m_sections.addZundFromZundBar(tile->tile().key);
+}
+
+// A search that led to an insert joins the recent searches.
+void ZundBarView::rememberSearch()
+{
     if (!m_search->text().isEmpty() && !m_search->recentSearches().contains(m_search->text()))
         m_search->addRecentSearch(m_search->text());
-    m_sections.addZundFromZundBar(tile->tile().key);
 }
 
 QStringList ZundBarView::organiserSelectedPaths() const

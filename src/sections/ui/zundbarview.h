@@ -82,8 +82,8 @@ private:
     bool headerHidden(int section) const override;
     bool sectionCollapsed(int section) const override;
     QSizeF tileSize(double gridWidth) const override;
-    int keyboardColumns() const override;
 
+    void rememberSearch();
     void buildTopRow();
     void buildOrganiseRow();
     void populateZundBarSectionDropdown();

@@ -95,6 +95,26 @@ QString writeTwoPageProject(const QString &path)
     return path;
 }
 
+// Counts the events of one type a widget receives.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *target, QEvent::Type type, int *seen) : m_type(type), m_seen(seen)
+    {
+        target->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++*m_seen;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int *m_seen;
+};
+
 int count(WebCanvasView &canvas, const QString &selector)
 {
     return evaluateNow(canvas, QStringLiteral("document.querySelectorAll('%1').length").arg(selector)).toInt();
@@ -109,6 +129,8 @@ TEST(DuplicateWindow, CopiesOntoThePageAndMovesToAnother)
     const QString project = writeTwoPageProject(dir.filePath(QStringLiteral("Site.zund")));
     mainAppWindow window;
     window.document().setPrompter(&prompter);
+    QStringList sounds;
+    window.document().setSoundPlayer([&sounds](const QString &name) { sounds << name; });
     window.show();
     ASSERT_TRUE(openAndWait(window, project));
     WebCanvasView &canvas = *window.WKwebCanvas();
@@ -118,10 +140,12 @@ TEST(DuplicateWindow, CopiesOntoThePageAndMovesToAnother)
         return p && p->selection.value(QStringLiteral("type")).toString() == QLatin1String("Zund");
     }));
 
-    documentSections(window)->duplicateZundObject();
+    // The canvas's own "duplicate" message opens the window.
+    canvas.executeJS(QStringLiteral("window.webkit.messageHandlers.duplicate.postMessage(undefined);"));
+    ASSERT_TRUE(waitUntil([&] {
+        return sectionWindows(window)->duplicateWindow() && sectionWindows(window)->duplicateWindow()->isVisible();
+    }));
     duplicateObjectWindow *dw = sectionWindows(window)->duplicateWindow();
-    ASSERT_NE(dw, nullptr);
-    ASSERT_TRUE(dw->isVisible());
     // Design pages only, by name without regard to case; the shown page chosen.
     QStringList names;
     for (int i = 0; i < dw->targetPagePop()->count(); ++i)
@@ -129,6 +153,14 @@ TEST(DuplicateWindow, CopiesOntoThePageAndMovesToAnother)
     EXPECT_EQ(names, (QStringList{QStringLiteral("About"), QStringLiteral("home")}));
     EXPECT_EQ(dw->targetPagePop()->currentData().toString(), QStringLiteral("1"));
     EXPECT_EQ(dw->actionBtn()->text(), QStringLiteral("Duplicate"));
+
+    // While the window is up, a click on the document window is refused with
+    // a sound and reaches nothing.
+    int pressesThrough = 0;
+    EventCounter counter(window.centralWidget(), QEvent::MouseButtonPress, &pressesThrough);
+    QTest::mouseClick(window.centralWidget(), Qt::LeftButton);
+    EXPECT_EQ(sounds, QStringList{QStringLiteral("Funk")});
+    EXPECT_EQ(pressesThrough, 0);
 
     // Typing 35 copies asks for the most there may be.
     dw->duplicateAmountField()->clear();
@@ -139,6 +171,9 @@ TEST(DuplicateWindow, CopiesOntoThePageAndMovesToAnother)
     QTest::mouseClick(dw->actionBtn(), Qt::LeftButton);
     EXPECT_FALSE(dw->isVisible());
     ASSERT_TRUE(waitUntil([&] { return count(canvas, QStringLiteral("#pc-1 > .sent")) == 3; }));
+    QTest::mouseClick(window.centralWidget(), Qt::LeftButton);
+    EXPECT_EQ(sounds.size(), 1);
+    EXPECT_EQ(pressesThrough, 1);
 
     // The move command opens the same window in move mode: one move.
     documentSections(window)->moveZundToAnotherPage();
