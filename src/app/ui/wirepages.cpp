@@ -4,6 +4,8 @@
 
 #include "app/delegate/appdelegate.h"
 #include "app/document/canvasactions.h"
+#include "app/document/canvasviews.h"
+#include "canvas/bridge/canvasmessagehandlers.h"
 #include "app/document/wirepages.h"
 #include "app/document/zundsdocument.h"
 #include "canvas/scriptmessagedispatcher.h"
@@ -175,6 +177,7 @@ void fillHost(mainAppWindow &window, PageOperations &pages)
     host.revealFile = [](const QString &path) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     };
+    host.openHelpPath = [w](const QString &path) { canvasViews(w->document()).handlers->openHelpPath(path); };
     host.openInTextEditor = [w](const QString &path) {
         if (!isEditableAttachment(path) || !openInTextEditor(path))
             w->document().fileErrorAlert(

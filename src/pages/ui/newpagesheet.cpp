@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -40,12 +41,33 @@ const QList<std::pair<const char *, const char *>> &wordpressPageNames()
     return names;
 }
 
-QIcon tileIcon(const QByteArray &thumb, const QString &fallbackImage)
+// A project page's tile carries the markers its navigator row shows: the
+// site's home page and a page left out of the export.
+QIcon tileIcon(const QByteArray &thumb, const QString &fallbackImage, bool home = false, bool excluded = false)
 {
     QImage image = QImage::fromData(thumb);
     if (image.isNull())
         image = applicationImage(fallbackImage);
-    return QIcon(QPixmap::fromImage(image.scaled(160, 220, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    QPixmap pixmap = QPixmap::fromImage(image.scaled(160, 220, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if ((home || excluded) && !pixmap.isNull()) {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QFont font = painter.font();
+        font.setPixelSize(16);
+        painter.setFont(font);
+        QRect badge(pixmap.width() - 26, 4, 22, 22);
+        for (const QString &mark : {home ? QStringLiteral("⌂") : QString(), excluded ? QStringLiteral("⊘") : QString()}) {
+            if (mark.isEmpty())
+                continue;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0, 0, 0, 150));
+            painter.drawEllipse(badge);
+            painter.setPen(Qt::white);
+            painter.drawText(badge, Qt::AlignCenter, mark);
+            badge.translate(-26, 0);
+        }
+    }
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -326,8 +348,20 @@ void newPageSheet::showList(const QList<Entry> &entries)
         const QString fallback = entry.item.type == QLatin1String("code")
                                      ? QStringLiteral("code-page-template")
                                      : QStringLiteral("empty-page-template");
-        auto *item = new QListWidgetItem(tileIcon(entry.item.thumb, fallback), entry.item.name, m_grid);
+        const pageObjPtr page =
+            entry.pageID.isEmpty() ? pageObjPtr() : getPageObjWithID(entry.pageID, m_pages.pages());
+        const bool home = page && page->pageId() == m_pages.homePageID();
+        const bool excluded = page && page->excludePage() == QLatin1String("1");
+        auto *item = new QListWidgetItem(tileIcon(entry.item.thumb, fallback, home, excluded), entry.item.name, m_grid);
         item->setData(kEntryRole, i);
+        QStringList marks;
+        if (home)
+            marks << tr("Site Home Page");
+        if (excluded)
+            marks << tr("Excluded From Export");
+        item->setData(MarksRole, marks);
+        if (!marks.isEmpty())
+            item->setToolTip(marks.join(QLatin1Char('\n')));
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
     m_grid->setVisible(!entries.isEmpty());

@@ -35,6 +35,10 @@ class newPageSheet : public QWidget
 public:
     explicit newPageSheet(PageOperations &pages, QWidget *parent = nullptr);
 
+    // A grid tile's markers, as their tooltip texts ("Site Home Page",
+    // "Excluded From Export").
+    static constexpr int MarksRole = Qt::UserRole + 2;
+
     // One entry of the grid: a template entry, or a page of the project.
     struct Entry
     {

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -157,7 +158,10 @@ TEST(BulkRemoval, countsTicksAndDeletes)
 TEST(SettingsSheet, homePageNamesCountersAndRobots)
 {
     PagesFixture f;
+    f.addPage(QStringLiteral("about-us"));
     f.addPage(QStringLiteral("contact"));
+    QStringList helpOpened;
+    f.ops().host().openHelpPath = [&helpOpened](const QString &path) { helpOpened << path; };
     f.ops().setActiveProjPage(QStringLiteral("1"));
     {
         pageOptions sheet(f.ops());
@@ -175,6 +179,22 @@ TEST(SettingsSheet, homePageNamesCountersAndRobots)
     sheet.nameField()->clear();
     QTest::keyClicks(sheet.nameField(), QStringLiteral("home"));
     EXPECT_FALSE(sheet.nameWarning()->isHidden());
+    // The name is stored cleaned: a name that cleans to a taken one warns too.
+    sheet.nameField()->clear();
+    QTest::keyClicks(sheet.nameField(), QStringLiteral("about us"));
+    EXPECT_FALSE(sheet.nameWarning()->isHidden());
+    // A slash cannot stay in a file name: the sheet says so as it is typed.
+    EXPECT_TRUE(sheet.nameNote()->isHidden());
+    QTest::keyClicks(sheet.nameField(), QStringLiteral("/team"));
+    EXPECT_FALSE(sheet.nameNote()->isHidden());
+    sheet.nameField()->clear();
+    QTest::keyClicks(sheet.nameField(), QStringLiteral("contact2"));
+    EXPECT_TRUE(sheet.nameNote()->isHidden());
+    auto *help = sheet.findChild<QToolButton *>(QStringLiteral("pageSettingsHelpButton"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->toolTip(), QStringLiteral("View Documentation"));
+    help->click();
+    EXPECT_EQ(helpOpened.size(), 1);
     // Counters warn and never cut.
     const QString description(161, QLatin1Char('d'));
     sheet.descriptionField()->setText(description.left(160));
@@ -300,8 +320,16 @@ TEST(NewPageSheet, entriesAndDuplicates)
     EXPECT_EQ(sheet.masterFeedArray().at(1).item.type, QStringLiteral("code"));
     sheet.pageNameField()->setText(QStringLiteral("BLOG"));
     EXPECT_FALSE(sheet.createButton()->isEnabled());
+    f.state.pageData.last()->setExcludePage(QStringLiteral("1"));
     sheet.setPageType(false);
     EXPECT_EQ(sheet.masterFeedArray().size(), 2);
+    // The page tiles carry the home and excluded markers.
+    const auto marks = [&sheet](int row) {
+        return sheet.grid()->item(row)->data(newPageSheet::MarksRole).toStringList();
+    };
+    EXPECT_EQ(marks(0), QStringList{QStringLiteral("Site Home Page")});
+    EXPECT_EQ(marks(1), QStringList{QStringLiteral("Excluded From Export")});
+    EXPECT_EQ(sheet.grid()->item(1)->toolTip(), QStringLiteral("Excluded From Export"));
     EXPECT_FALSE(sheet.pageExtensionSelect()->isEnabled());
     sheet.searchField()->setText(QStringLiteral("bl"));
     ASSERT_EQ(sheet.masterFeedArray().size(), 1);
