@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QTimer;
 class QPushButton;
 class QToolButton;
 class QStackedWidget;
@@ -87,6 +88,15 @@ public:
 
     // Closes the panel (Escape, the close button); set by the window.
     std::function<void()> closeSheet;
+    // The store's page templates matching a text; `done` gets the product
+    // records (none: no matches). Set by the window.
+    std::function<void(const QString &text, std::function<void(const QVariantList &records)> done)> searchStore;
+    // Opens a store product's popover beside a widget. Set by the window.
+    std::function<void(const QVariantMap &record, QWidget *anchor)> openProductPopup;
+    // Store matches join the shown list (products already installed or
+    // listed are left out); none put "Sorry no results found." up.
+    void addStoreProducts(const QVariantList &records);
+    QLabel *noResultsLabel() const { return m_noResults; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -119,6 +129,8 @@ private:
     QComboBox *m_startType = nullptr;
     QListWidget *m_grid = nullptr;
     QLabel *m_noResults = nullptr;
+    QTimer *m_storeTimer = nullptr;
+    QVariantList m_storeRecords;
     QStackedWidget *m_gridStack = nullptr;
     siteTemplatePreview *m_preview = nullptr;
     QWidget *m_tileControls = nullptr;

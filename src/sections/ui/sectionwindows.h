@@ -90,6 +90,8 @@ public:
 
     void openZundEditor();
     void setZundBarHeight();
+    // A store product's popover beside `anchor` (also the new-page sheet's).
+    void showProductPopover(const QVariantMap &record, QWidget *anchor);
 
 protected:
     // The window's content resizing closes a section popover and refits the
@@ -100,7 +102,6 @@ private:
     void showZundBar(bool fullScreen, double left, double top, bool codePage);
     void showFeskBar(bool startUI, double left, double top, bool codePage);
     void showLibraryPopover(QWidget *anchor);
-    void showProductPopover(const QVariantMap &record, QWidget *anchor);
     void showPreviewPopover(const QImage &image, QWidget *anchor);
     void openSheet(const SaveSheetRequest &request, std::function<void(std::optional<zundSaveOptions>)> done);
     QString chooseExportLocation(const QString &name);

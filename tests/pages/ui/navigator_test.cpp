@@ -11,6 +11,7 @@
 #include "pages/ui/pagesettingssheet.h"
 #include "pages/ui/pagetreeitemmodel.h"
 #include "pages/ui/removepagebulkwindow.h"
+#include "platform/preferences.h"
 #include "support/scriptedondevice.h"
 #include "support/uitesthelpers.h"
 
@@ -340,6 +341,39 @@ TEST(NewPageSheet, entriesAndDuplicates)
     EXPECT_EQ(call.at(0).toString(), QStringLiteral("Blog-Copy"));
     EXPECT_EQ(call.at(8).toString(), f.state.pageData.last()->pageId());
     EXPECT_EQ(call.at(12).toBool(), true);
+}
+
+TEST(NewPageSheet, storeSearchAddsProductTilesThatOpenTheirPopover)
+{
+    PagesFixture f;
+    Preferences().setBool(QStringLiteral("enableStoreSearch"), true);
+    newPageSheet sheet(f.ops());
+    sheet.setSideBarAlignment();
+    QStringList asked;
+    const QVariantMap product{{"title", "Blog Pro"}, {"purchaseURL", "https://store.example/blog-pro"}};
+    sheet.searchStore = [&](const QString &text, std::function<void(const QVariantList &)> done) {
+        asked << text;
+        done(text == QLatin1String("blog") ? QVariantList{product, product} : QVariantList());
+    };
+    QVariantMap opened;
+    sheet.openProductPopup = [&](const QVariantMap &record, QWidget *) { opened = record; };
+    sheet.show();
+    QTest::keyClicks(sheet.searchField(), QStringLiteral("blog"));
+    EXPECT_EQ(sheet.noResultsLabel()->text(), QStringLiteral("Searching the Zunds Store, please be patient."));
+    // One question, half a second after the last key.
+    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("blog")});
+    ASSERT_EQ(sheet.masterFeedArray().size(), 1);
+    EXPECT_EQ(sheet.masterFeedArray().at(0).item.type, QStringLiteral("product"));
+    QListWidgetItem *tile = sheet.grid()->item(0);
+    EXPECT_EQ(tile->data(newPageSheet::MarksRole).toStringList(), QStringList{QStringLiteral("Zunds Store")});
+    QTest::mouseClick(sheet.grid()->viewport(), Qt::LeftButton, {}, sheet.grid()->visualItemRect(tile).center());
+    EXPECT_EQ(opened.value("purchaseURL").toString(), product.value("purchaseURL").toString());
+    // No match: the label says so.
+    QTest::keyClicks(sheet.searchField(), QStringLiteral("x"));
+    ASSERT_TRUE(waitUntil([&] { return asked.size() == 2; }));
+    EXPECT_EQ(sheet.noResultsLabel()->text(), QStringLiteral("Sorry no results found."));
+    Preferences().setBool(QStringLiteral("enableStoreSearch"), false);
 }
 
 } // namespace
