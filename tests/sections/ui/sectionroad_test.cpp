@@ -21,7 +21,9 @@
 #include "sections/ui/zundbarview.h"
 #include "support/scriptedprompter.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -357,6 +359,18 @@ TEST_F(SectionRoad, SearchThenDownAndReturnAddsTheFirstMatch)
     ASSERT_TRUE(openBarFromPage(window, *windows));
     appSearchField *search = windows->zundBar()->searchField();
     search->setFocus();
+
+    // The category pop-up counts each category and lists only those with sections.
+    auto *categories = windows->zundBar()->findChild<QComboBox *>(QStringLiteral("categorieBtn"));
+    ASSERT_NE(categories, nullptr);
+    const SectionLibrary &library = documentSections(window)->library();
+    EXPECT_EQ(categories->itemData(0, Qt::UserRole + 1).toInt(), library.zundObjects.size());
+    auto *list = qobject_cast<QListView *>(categories->view());
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < library.zundSectionCount.size(); ++i) {
+        EXPECT_EQ(categories->itemData(i + 1, Qt::UserRole + 1).toInt(), library.zundSectionCount.at(i));
+        EXPECT_EQ(list->isRowHidden(i + 1), library.zundSectionCount.at(i) == 0) << i;
+    }
 
     // The arrow keys reach every section, across the categories the library
     // leaves empty.
