@@ -262,6 +262,7 @@ LibraryTile FeskBarView::tile(int section, int item) const
         t.thumb = [thumb] {
             return thumb.startsWith(QLatin1Char('/')) ? QImage(thumb) : applicationImage(thumb);
         };
+        t.tintThumb = fesk->type() != QLatin1String("product");
     }
     t.favourite = library.feskFavArray.contains(ComponentLibrary::favouriteKey(fesk));
     t.product = fesk->type() == QLatin1String("product");

@@ -100,6 +100,17 @@ void LibraryGridItem::paintEvent(QPaintEvent *)
             m_thumb = m_tile.preview();
         if (m_thumb.isNull() && m_tile.thumb)
             m_thumb = m_tile.thumb();
+        if (m_tile.tintThumb && !m_thumb.isNull()) {
+            const bool dark = palette().color(QPalette::Window).lightness() < 128;
+            QImage tinted(m_thumb.size(), QImage::Format_ARGB32_Premultiplied);
+            tinted.fill(Qt::transparent);
+            QPainter tp(&tinted);
+            tp.drawImage(0, 0, m_thumb);
+            tp.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tp.fillRect(tinted.rect(), dark ? QColor(Qt::white) : palette().color(QPalette::PlaceholderText));
+            tp.end();
+            m_thumb = tinted;
+        }
     }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

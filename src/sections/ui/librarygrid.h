@@ -37,6 +37,9 @@ struct LibraryTile
     QString tooltip;
     // A description shown on request by the tile's info button.
     QString description;
+    // The picture is a mask (a component's icon): drawn in the theme's
+    // secondary text colour, white on a dark theme, so it shows on either.
+    bool tintThumb = false;
 };
 
 // What a grid asks of its owner (the section or component library).

@@ -10,6 +10,7 @@
 #include "model/project/projectwriter.h"
 #include "sections/sectiondocument.h"
 #include "sections/ui/duplicatewindow.h"
+#include "sections/ui/librarygrid.h"
 #include "sections/ui/sectionwindows.h"
 #include "sections/ui/zundmaskpanel.h"
 #include "support/scriptedprompter.h"
@@ -184,4 +185,55 @@ TEST(DuplicateWindow, CopiesOntoThePageAndMovesToAnother)
     QTest::mouseClick(dw->actionBtn(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return count(canvas, QStringLiteral("#pc-2 > .sent")) == 1; }));
     EXPECT_EQ(count(canvas, QStringLiteral("#pc-1 > .sent")), 2);
+}
+
+namespace {
+
+// One category with one component whose icon is a white mask.
+struct OneIconSource : LibraryGridSource
+{
+    bool tint = true;
+    int numberOfSections() const override { return 1; }
+    int numberOfItems(int) const override { return 1; }
+    LibraryTile tile(int, int) const override
+    {
+        LibraryTile t;
+        t.key = QStringLiteral("0");
+        t.title = QStringLiteral("Icon");
+        t.thumb = [] {
+            QImage white(40, 40, QImage::Format_ARGB32);
+            white.fill(Qt::white);
+            return white;
+        };
+        t.tintThumb = tint;
+        return t;
+    }
+    QString headerTitle(int) const override { return QStringLiteral("Custom"); }
+    QString headerCount(int) const override { return {}; }
+    bool headerHidden(int) const override { return false; }
+    bool sectionCollapsed(int) const override { return false; }
+    QSizeF tileSize(double) const override { return {80, 100}; }
+};
+
+} // namespace
+
+TEST(LibraryGridTile, AComponentIconTakesTheThemesTextColour)
+{
+    // A white icon would vanish on a light theme: it is drawn as a mask.
+    for (const bool dark : {false, true}) {
+        OneIconSource source;
+        LibraryGrid grid(&source);
+        QPalette palette = grid.palette();
+        palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(240, 240, 240));
+        palette.setColor(QPalette::PlaceholderText, QColor(120, 120, 120));
+        grid.setPalette(palette);
+        grid.resize(300, 300);
+        grid.reload();
+        grid.show();
+        ASSERT_EQ(grid.tiles().size(), 1);
+        LibraryGridItem *tile = grid.tiles().first();
+        const QImage drawn = tile->grab().toImage();
+        const QColor middle = drawn.pixelColor(tile->width() / 2, (tile->height() - 18) / 2);
+        EXPECT_EQ(middle.rgb(), (dark ? QColor(Qt::white) : QColor(120, 120, 120)).rgb()) << dark;
+    }
 }
