@@ -147,6 +147,21 @@ SectionWindows::SectionWindows(SectionDocument &sections, Facts facts, QObject *
         m_duplicate->raise();
     });
 
+    // The duplicate window steps aside while the program is in the background
+    // and comes back with it.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (!m_duplicate)
+            return;
+        if (state != Qt::ApplicationActive && m_duplicate->isVisible()) {
+            m_duplicateAway = true;
+            m_duplicate->hide();
+        } else if (state == Qt::ApplicationActive && m_duplicateAway) {
+            m_duplicateAway = false;
+            m_duplicate->show();
+            m_duplicate->raise();
+        }
+    });
+
     SectionSaver::Host &saver = m_sections.saver().host();
     saver.openSheet = [this](const SaveSheetRequest &request, std::function<void(std::optional<zundSaveOptions>)> done) {
         openSheet(request, std::move(done));
@@ -178,7 +193,7 @@ SectionWindows::~SectionWindows()
 
 bool SectionWindows::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_duplicate && watched == m_duplicate && event->type() == QEvent::Hide) {
+    if (m_duplicate && watched == m_duplicate && event->type() == QEvent::Hide && !m_duplicateAway) {
         m_sections.setDuplicateWindowShown(false);
         qApp->removeEventFilter(this);
     }

@@ -109,6 +109,7 @@ private:
     void setSidebarAlpha(double alpha);
     void dimSidebarsUnderZundBar(bool fullScreen);
     QRectF m_lastFeskAnchor;
+    bool m_duplicateAway = false; // hidden while the program is in the background
 
     SectionDocument &m_sections;
     Facts m_facts;

@@ -15,6 +15,7 @@
 #include "sections/ui/zundmaskpanel.h"
 #include "support/scriptedprompter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -162,6 +163,12 @@ TEST(DuplicateWindow, CopiesOntoThePageAndMovesToAnother)
     QTest::mouseClick(window.centralWidget(), Qt::LeftButton);
     EXPECT_EQ(sounds, QStringList{QStringLiteral("Funk")});
     EXPECT_EQ(pressesThrough, 0);
+    // In the background the window steps aside, still open, and comes back.
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(dw->isVisible());
+    EXPECT_TRUE(documentSections(window)->duplicateWindowShown());
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(dw->isVisible());
 
     // Typing 35 copies asks for the most there may be.
     dw->duplicateAmountField()->clear();
