@@ -8,6 +8,7 @@
 #include "pages/ui/sitetemplatepreview.h"
 #include "platform/preferences.h"
 #include "platform/supportpaths.h"
+#include "sections/storesearch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,6 +173,12 @@ newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(par
     m_noResults->setAlignment(Qt::AlignCenter);
     m_noResults->hide();
     right->addWidget(m_noResults);
+    m_storeButton = new QPushButton(tr("Browse Store"), gridContainer);
+    m_storeButton->setObjectName(QStringLiteral("storeButton"));
+    m_storeButton->hide();
+    connect(m_storeButton, &QPushButton::clicked, this,
+            [] { StoreSearch::openStoreCategory(QStringLiteral("page-templates/")); });
+    right->addWidget(m_storeButton, 0, Qt::AlignHCenter);
     layout->addWidget(gridContainer, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, &newPageSheet::searchChanged);
@@ -401,6 +408,8 @@ void newPageSheet::showList(const QList<Entry> &entries)
     }
     m_grid->setVisible(!entries.isEmpty());
     m_noResults->setVisible(entries.isEmpty());
+    // Without the store search, an empty list offers the store's page in the browser.
+    m_storeButton->setVisible(entries.isEmpty() && !Preferences().boolValue(QStringLiteral("enableStoreSearch")));
     if (!entries.isEmpty())
         m_grid->setCurrentRow(0);
 }

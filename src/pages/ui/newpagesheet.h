@@ -97,6 +97,7 @@ public:
     // listed are left out); none put "Sorry no results found." up.
     void addStoreProducts(const QVariantList &records);
     QLabel *noResultsLabel() const { return m_noResults; }
+    QPushButton *storeButton() const { return m_storeButton; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -130,6 +131,7 @@ private:
     QListWidget *m_grid = nullptr;
     QLabel *m_noResults = nullptr;
     QTimer *m_storeTimer = nullptr;
+    QPushButton *m_storeButton = nullptr;
     QVariantList m_storeRecords;
     QStackedWidget *m_gridStack = nullptr;
     siteTemplatePreview *m_preview = nullptr;

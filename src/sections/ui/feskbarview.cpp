@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -97,6 +98,10 @@ FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
     layout->addLayout(top);
     auto *noResultsRow = new QVBoxLayout(m_noResults);
     noResultsRow->addWidget(m_noResultsLabel, 0, Qt::AlignCenter);
+    m_storeButton = new QPushButton(tr("Browse Store"), m_noResults);
+    m_storeButton->setObjectName(QStringLiteral("feskBarSearchStoreBtn"));
+    connect(m_storeButton, &QPushButton::clicked, this, [] { StoreSearch::openStoreCategory(QStringLiteral("fesks/")); });
+    noResultsRow->addWidget(m_storeButton, 0, Qt::AlignCenter);
     m_noResults->hide();
     layout->addWidget(m_noResults);
     layout->addWidget(m_grid, 1);
@@ -395,6 +400,7 @@ void FeskBarView::processSearch(const QString &text)
         m_noResultsLabel->setText(codePage ? tr("Sorry no results.")
                                   : store  ? tr("Searching the Zunds Store, please be patient.")
                                            : tr("Sorry no results, try searching the Zunds Store."));
+        m_storeButton->setVisible(!store && !codePage);
         m_noResults->show();
         return;
     }

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 class QLabel;
+class QPushButton;
 class QToolButton;
 
 namespace zunds {
@@ -25,6 +26,7 @@ public:
     LibraryGrid *grid() const { return m_grid; }
     appSearchField *searchField() const { return m_search; }
     QLabel *noResultsLabel() const { return m_noResultsLabel; }
+    QPushButton *storeButton() const { return m_storeButton; }
     void reload();
     // With no favourites and no search the first "Text" tile is selected.
     void reloadFeskBars();
@@ -66,6 +68,7 @@ private:
     appSearchField *m_search;
     QWidget *m_noResults;
     QLabel *m_noResultsLabel;
+    QPushButton *m_storeButton = nullptr;
     QToolButton *m_heightButton;
     QFrame *m_info;
     QLabel *m_infoText;

@@ -143,6 +143,10 @@ ZundBarView::ZundBarView(SectionDocument &sections, QWidget *parent)
     m_noResultsLabel = new QLabel(m_noResults);
     m_noResultsLabel->setObjectName(QStringLiteral("noResultsLabelZundBar"));
     noResultsRow->addWidget(m_noResultsLabel, 1, Qt::AlignCenter);
+    m_storeButton = new QPushButton(tr("Browse Store"), m_noResults);
+    m_storeButton->setObjectName(QStringLiteral("zundBarSearchStoreBtn"));
+    connect(m_storeButton, &QPushButton::clicked, this, [] { StoreSearch::openStoreCategory(QStringLiteral("zunds/")); });
+    noResultsRow->addWidget(m_storeButton, 0, Qt::AlignCenter);
     m_noResults->hide();
     layout->addWidget(m_noResults);
     layout->addWidget(m_grid, 1);
@@ -532,6 +536,7 @@ void ZundBarView::setStoreSearchState()
     m_storeSearchEnabled = Preferences().boolValue(QStringLiteral("enableStoreSearch"));
     m_noResultsLabel->setText(m_storeSearchEnabled ? tr("Searching the Zunds Store, please be patient.")
                                                    : tr("Sorry no results, try searching the Zunds Store."));
+    m_storeButton->setVisible(!m_storeSearchEnabled);
 }
 
 void ZundBarView::processSearch(const QString &text)

@@ -37,6 +37,7 @@ public:
     QLabel *searchCountLabel() const { return m_count; }
     QWidget *noResultsContainer() const { return m_noResults; }
     QLabel *noResultsLabel() const { return m_noResultsLabel; }
+    QPushButton *storeButton() const { return m_storeButton; }
     QWidget *organiseControls() const { return m_organise; }
     QLineEdit *libraryNameField() const { return m_libraryName; }
     QPushButton *addToLibraryButton() const { return m_addToLibrary; }
@@ -103,6 +104,7 @@ private:
     QLabel *m_count = nullptr;
     QWidget *m_noResults = nullptr;
     QLabel *m_noResultsLabel = nullptr;
+    QPushButton *m_storeButton = nullptr;
     QWidget *m_defaultControls = nullptr;
     QWidget *m_organise = nullptr;
     QLineEdit *m_libraryName = nullptr;

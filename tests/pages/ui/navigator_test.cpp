@@ -12,6 +12,7 @@
 #include "pages/ui/pagetreeitemmodel.h"
 #include "pages/ui/removepagebulkwindow.h"
 #include "platform/preferences.h"
+#include "platform/workspace.h"
 #include "support/scriptedondevice.h"
 #include "support/uitesthelpers.h"
 
@@ -373,7 +374,29 @@ TEST(NewPageSheet, storeSearchAddsProductTilesThatOpenTheirPopover)
     QTest::keyClicks(sheet.searchField(), QStringLiteral("x"));
     ASSERT_TRUE(waitUntil([&] { return asked.size() == 2; }));
     EXPECT_EQ(sheet.noResultsLabel()->text(), QStringLiteral("Sorry no results found."));
+    EXPECT_TRUE(sheet.storeButton()->isHidden());
+
+    // Without the store search an empty list offers the store in the browser.
     Preferences().setBool(QStringLiteral("enableStoreSearch"), false);
+    struct Browser : Workspace
+    {
+        QStringList opened;
+        bool openWebAddress(const QString &address) override
+        {
+            opened << address;
+            return true;
+        }
+    };
+    auto browser = std::make_shared<Browser>();
+    Workspace::install(browser);
+    QTest::keyClicks(sheet.searchField(), QStringLiteral("y"));
+    EXPECT_FALSE(sheet.storeButton()->isHidden());
+    QTest::mouseClick(sheet.storeButton(), Qt::LeftButton);
+    Workspace::install(nullptr);
+    ASSERT_EQ(browser->opened.size(), 1);
+    EXPECT_TRUE(browser->opened.first().startsWith(QLatin1String("https://")));
+    EXPECT_TRUE(browser->opened.first().endsWith(QLatin1String("page-templates/")));
+    EXPECT_EQ(asked.size(), 2); // no store question without the store search
 }
 
 } // namespace

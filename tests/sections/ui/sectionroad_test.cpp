@@ -12,6 +12,7 @@
 #include "controls/ui/searchfields.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
+#include "platform/preferences.h"
 #include "platform/supportpaths.h"
 #include "sections/sectiondocument.h"
 #include "sections/sectionpackage.h"
@@ -385,6 +386,13 @@ TEST_F(SectionRoad, SearchThenDownAndReturnAddsTheFirstMatch)
     EXPECT_EQ(reached.size(), grid->tiles().size());
     grid->deselectAll();
     search->setFocus();
+
+    // A search without matches, the store search off: the store in the browser.
+    Preferences().setBool(QStringLiteral("enableStoreSearch"), false);
+    QTest::keyClicks(search, QStringLiteral("qqqq"));
+    ASSERT_TRUE(waitUntil([&] { return windows->zundBar()->noResultsContainer()->isVisible(); }));
+    EXPECT_TRUE(windows->zundBar()->storeButton()->isVisible());
+    search->clear();
     QTest::keyClicks(search, QStringLiteral("pricing"));
     ASSERT_TRUE(waitUntil([&] { return windows->zundBar()->grid()->tiles().size() == 1; }));
     QTest::keyClick(search, Qt::Key_Down);
