@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPointer>
 #include <QTimer>
 #include <QPushButton>
@@ -173,6 +174,13 @@ newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(par
     m_noResults->setAlignment(Qt::AlignCenter);
     m_noResults->hide();
     right->addWidget(m_noResults);
+    m_spinner = new QProgressBar(gridContainer);
+    m_spinner->setObjectName(QStringLiteral("progressSpinner"));
+    m_spinner->setRange(0, 0);
+    m_spinner->setMaximumWidth(80);
+    m_spinner->setTextVisible(false);
+    m_spinner->hide();
+    right->addWidget(m_spinner, 0, Qt::AlignHCenter);
     m_storeButton = new QPushButton(tr("Browse Store"), gridContainer);
     m_storeButton->setObjectName(QStringLiteral("storeButton"));
     m_storeButton->hide();
@@ -478,10 +486,12 @@ void newPageSheet::searchChanged(const QString &text)
 {
     QList<Entry> entries = sourceList();
     m_noResults->setText(tr("Sorry no results found."));
+    m_spinner->hide();
     // The store is asked half a second after the last change, in the template view.
     if (!text.isEmpty() && m_newPageView && Preferences().boolValue(QStringLiteral("enableStoreSearch"))) {
         m_storeTimer->start();
         m_noResults->setText(tr("Searching the Zunds Store, please be patient."));
+        m_spinner->show();
     }
     if (!text.isEmpty()) {
         QList<Entry> matches;
@@ -497,6 +507,7 @@ void newPageSheet::searchChanged(const QString &text)
 
 void newPageSheet::addStoreProducts(const QVariantList &records)
 {
+    m_spinner->hide();
     if (records.isEmpty()) {
         m_noResults->setText(tr("Sorry no results found."));
         return;

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTimer;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QStackedWidget;
@@ -98,6 +99,7 @@ public:
     void addStoreProducts(const QVariantList &records);
     QLabel *noResultsLabel() const { return m_noResults; }
     QPushButton *storeButton() const { return m_storeButton; }
+    QProgressBar *storeSpinner() const { return m_spinner; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -132,6 +134,7 @@ private:
     QLabel *m_noResults = nullptr;
     QTimer *m_storeTimer = nullptr;
     QPushButton *m_storeButton = nullptr;
+    QProgressBar *m_spinner = nullptr;
     QVariantList m_storeRecords;
     QStackedWidget *m_gridStack = nullptr;
     siteTemplatePreview *m_preview = nullptr;

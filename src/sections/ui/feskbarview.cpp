@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -98,6 +99,13 @@ FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
     layout->addLayout(top);
     auto *noResultsRow = new QVBoxLayout(m_noResults);
     noResultsRow->addWidget(m_noResultsLabel, 0, Qt::AlignCenter);
+    m_spinner = new QProgressBar(m_noResults);
+    m_spinner->setObjectName(QStringLiteral("feskBarProgressSpinner"));
+    m_spinner->setRange(0, 0);
+    m_spinner->setMaximumWidth(80);
+    m_spinner->setTextVisible(false);
+    m_spinner->hide();
+    noResultsRow->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_storeButton = new QPushButton(tr("Browse Store"), m_noResults);
     m_storeButton->setObjectName(QStringLiteral("feskBarSearchStoreBtn"));
     connect(m_storeButton, &QPushButton::clicked, this, [] { StoreSearch::openStoreCategory(QStringLiteral("fesks/")); });
@@ -138,13 +146,16 @@ FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
             library.feskObjects.append(item);
         }
         m_storeResults = records;
+        m_spinner->hide();
         m_noResults->hide();
         m_grid->show();
         m_grid->reload();
     });
     connect(&m_sections.store(), &StoreSearch::noResults, this, [this](int kind, const QString &) {
-        if (kind == StoreSearch::Components)
-            m_noResultsLabel->setText(tr("Sorry no results found."));
+        if (kind != StoreSearch::Components)
+            return;
+        m_spinner->hide();
+        m_noResultsLabel->setText(tr("Sorry no results found."));
     });
 
     connect(m_grid, &LibraryGrid::tileClicked, this, [this](LibraryGridItem *tile) {
@@ -401,6 +412,7 @@ void FeskBarView::processSearch(const QString &text)
                                   : store  ? tr("Searching the Zunds Store, please be patient.")
                                            : tr("Sorry no results, try searching the Zunds Store."));
         m_storeButton->setVisible(!store && !codePage);
+        m_spinner->setVisible(store && !codePage);
         m_noResults->show();
         return;
     }

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
 
@@ -69,6 +70,7 @@ private:
     QWidget *m_noResults;
     QLabel *m_noResultsLabel;
     QPushButton *m_storeButton = nullptr;
+    QProgressBar *m_spinner = nullptr;
     QToolButton *m_heightButton;
     QFrame *m_info;
     QLabel *m_infoText;

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -143,6 +144,14 @@ ZundBarView::ZundBarView(SectionDocument &sections, QWidget *parent)
     m_noResultsLabel = new QLabel(m_noResults);
     m_noResultsLabel->setObjectName(QStringLiteral("noResultsLabelZundBar"));
     noResultsRow->addWidget(m_noResultsLabel, 1, Qt::AlignCenter);
+    // A store search can take a while: a busy bar runs until it answers.
+    m_spinner = new QProgressBar(m_noResults);
+    m_spinner->setObjectName(QStringLiteral("zundBarProgressSpinner"));
+    m_spinner->setRange(0, 0);
+    m_spinner->setMaximumWidth(80);
+    m_spinner->setTextVisible(false);
+    m_spinner->hide();
+    noResultsRow->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_storeButton = new QPushButton(tr("Browse Store"), m_noResults);
     m_storeButton->setObjectName(QStringLiteral("zundBarSearchStoreBtn"));
     connect(m_storeButton, &QPushButton::clicked, this, [] { StoreSearch::openStoreCategory(QStringLiteral("zunds/")); });
@@ -159,12 +168,16 @@ ZundBarView::ZundBarView(SectionDocument &sections, QWidget *parent)
             m_sections.store().getZundsStoreProductData(StoreSearch::Sections, m_search->text());
     });
     connect(&m_sections.store(), &StoreSearch::productsFound, this, [this](int kind, const QVariantList &records) {
-        if (kind == StoreSearch::Sections)
-            populateProductArray(records);
+        if (kind != StoreSearch::Sections)
+            return;
+        m_spinner->hide();
+        populateProductArray(records);
     });
     connect(&m_sections.store(), &StoreSearch::noResults, this, [this](int kind, const QString &reason) {
-        if (kind == StoreSearch::Sections)
-            noResultsProductSearch(reason);
+        if (kind != StoreSearch::Sections)
+            return;
+        m_spinner->hide();
+        noResultsProductSearch(reason);
     });
 
     connect(m_grid, &LibraryGrid::tileClicked, this, &ZundBarView::tileClicked);
@@ -537,6 +550,7 @@ void ZundBarView::setStoreSearchState()
     m_noResultsLabel->setText(m_storeSearchEnabled ? tr("Searching the Zunds Store, please be patient.")
                                                    : tr("Sorry no results, try searching the Zunds Store."));
     m_storeButton->setVisible(!m_storeSearchEnabled);
+    m_spinner->setVisible(m_storeSearchEnabled);
 }
 
 void ZundBarView::processSearch(const QString &text)

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QSlider;
 class QToolButton;
@@ -38,6 +39,7 @@ public:
     QWidget *noResultsContainer() const { return m_noResults; }
     QLabel *noResultsLabel() const { return m_noResultsLabel; }
     QPushButton *storeButton() const { return m_storeButton; }
+    QProgressBar *storeSpinner() const { return m_spinner; }
     QWidget *organiseControls() const { return m_organise; }
     QLineEdit *libraryNameField() const { return m_libraryName; }
     QPushButton *addToLibraryButton() const { return m_addToLibrary; }
@@ -105,6 +107,7 @@ private:
     QWidget *m_noResults = nullptr;
     QLabel *m_noResultsLabel = nullptr;
     QPushButton *m_storeButton = nullptr;
+    QProgressBar *m_spinner = nullptr;
     QWidget *m_defaultControls = nullptr;
     QWidget *m_organise = nullptr;
     QLineEdit *m_libraryName = nullptr;

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -361,8 +362,10 @@ TEST(NewPageSheet, storeSearchAddsProductTilesThatOpenTheirPopover)
     sheet.show();
     QTest::keyClicks(sheet.searchField(), QStringLiteral("blog"));
     EXPECT_EQ(sheet.noResultsLabel()->text(), QStringLiteral("Searching the Zunds Store, please be patient."));
+    EXPECT_FALSE(sheet.storeSpinner()->isHidden());
     // One question, half a second after the last key.
     ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
+    EXPECT_TRUE(sheet.storeSpinner()->isHidden());
     EXPECT_EQ(asked, QStringList{QStringLiteral("blog")});
     ASSERT_EQ(sheet.masterFeedArray().size(), 1);
     EXPECT_EQ(sheet.masterFeedArray().at(0).item.type, QStringLiteral("product"));
