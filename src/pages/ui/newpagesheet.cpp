@@ -1,5 +1,6 @@
 #include "pages/ui/newpagesheet.h"
 
+#include "controls/ui/appstyle.h"
 #include "model/identifiers.h"
 #include "model/recordimages.h"
 #include "pages/pagenames.h"
@@ -174,12 +175,7 @@ newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(par
     m_noResults->setAlignment(Qt::AlignCenter);
     m_noResults->hide();
     right->addWidget(m_noResults);
-    m_spinner = new QProgressBar(gridContainer);
-    m_spinner->setObjectName(QStringLiteral("progressSpinner"));
-    m_spinner->setRange(0, 0);
-    m_spinner->setMaximumWidth(80);
-    m_spinner->setTextVisible(false);
-    m_spinner->hide();
+    m_spinner = makeBusyBar(gridContainer, QStringLiteral("progressSpinner"));
     right->addWidget(m_spinner, 0, Qt::AlignHCenter);
     m_storeButton = new QPushButton(tr("Browse Store"), gridContainer);
     m_storeButton->setObjectName(QStringLiteral("storeButton"));

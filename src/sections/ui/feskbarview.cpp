@@ -99,12 +99,7 @@ FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
     layout->addLayout(top);
     auto *noResultsRow = new QVBoxLayout(m_noResults);
     noResultsRow->addWidget(m_noResultsLabel, 0, Qt::AlignCenter);
-    m_spinner = new QProgressBar(m_noResults);
-    m_spinner->setObjectName(QStringLiteral("feskBarProgressSpinner"));
-    m_spinner->setRange(0, 0);
-    m_spinner->setMaximumWidth(80);
-    m_spinner->setTextVisible(false);
-    m_spinner->hide();
+    m_spinner = makeBusyBar(m_noResults, QStringLiteral("feskBarProgressSpinner"));
     noResultsRow->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_storeButton = new QPushButton(tr("Browse Store"), m_noResults);
     m_storeButton->setObjectName(QStringLiteral("feskBarSearchStoreBtn"));

@@ -145,12 +145,7 @@ ZundBarView::ZundBarView(SectionDocument &sections, QWidget *parent)
     m_noResultsLabel->setObjectName(QStringLiteral("noResultsLabelZundBar"));
     noResultsRow->addWidget(m_noResultsLabel, 1, Qt::AlignCenter);
     // A store search can take a while: a busy bar runs until it answers.
-    m_spinner = new QProgressBar(m_noResults);
-    m_spinner->setObjectName(QStringLiteral("zundBarProgressSpinner"));
-    m_spinner->setRange(0, 0);
-    m_spinner->setMaximumWidth(80);
-    m_spinner->setTextVisible(false);
-    m_spinner->hide();
+    m_spinner = makeBusyBar(m_noResults, QStringLiteral("zundBarProgressSpinner"));
     noResultsRow->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_storeButton = new QPushButton(tr("Browse Store"), m_noResults);
     m_storeButton->setObjectName(QStringLiteral("zundBarSearchStoreBtn"));
