@@ -30,10 +30,19 @@ QList<SiteTheme> themeCSSFixture()
                    {"e", "&.dark", "color", "#fff"}};
     SiteTheme night;
     night.id = "night";
-    night.name = "Night";
+    // A name is the user's text: it must not end a comment or start rules.
+    night.name = "x **// body{color:red} /**//";
     night.palette = {themeCSSSwatch("2", "#000000", "rgba(0,0,0,1.0)")};
-    night.rules = {{"a", ".card", "background-color", "var(--swatch-var-2)"}};
-    return {ocean, night};
+    // Only references to the theme's own swatches take its variables; a
+    // longer id, another swatch and text in quotes stay as they are.
+    night.rules = {{"a", ".card", "background-color", "var(--swatch-var-2)"},
+                   {"b", ".card", "border", "1px solid var( --swatch-var-2 )"},
+                   {"c", ".card", "color", "var(--swatch-var-22, var(--swatch-var-3))"},
+                   {"d", ".card::after", "content", "\"var(--swatch-var-2)\""}};
+    SiteTheme bad;
+    bad.id = "bad\"] body{color:red} [x=\"";
+    bad.rules = {{"a", "", "color", "red"}};
+    return {ocean, night, bad};
 }
 
 QString themeCSSGolden(const char *name)
@@ -46,8 +55,9 @@ QString themeCSSGolden(const char *name)
 TEST(ThemeCSS, MatchesTheGoldenFiles)
 {
     const QList<SiteTheme> themes = themeCSSFixture();
-    EXPECT_EQ(generateThemesCSS({"ocean", "missing", "night", "ocean"}, themes, true), themeCSSGolden("export.css"));
-    // The canvas carries every theme, the project's first, with a comment each.
+    EXPECT_EQ(generateThemesCSS({"ocean", "missing", "night", "ocean", themes.last().id}, themes, true),
+              themeCSSGolden("export.css"));
+    // The canvas carries every theme, the project's first, each after a comment with its id.
     EXPECT_EQ(generateAllThemesCSS("night", themes), themeCSSGolden("canvas.css"));
     EXPECT_EQ(generateThemesCSS({}, themes, true), QString());
 }

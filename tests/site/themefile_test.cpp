@@ -128,6 +128,14 @@ TEST(ThemeFile, DropsRulesAndSwatchesThatEscapeTheirBlockAndKeepsTheRest)
         rule("custom property", "h1", "--x", "red"),
         rule("empty value", "h1", "color", ""),
         rule("quoted", "a[title=\"a;b{c}\"]", "content", "\"/* not a comment */\""),
+        // A line break inside quotes ends the CSS string: the rest becomes rules.
+        rule("newline in quotes", "p", "content", "\"a\n} #doc-root h1{color:blue} x{y:\""),
+        rule("return in quotes", "p", "content", "'a\r}'"),
+        rule("form feed in quotes", "p", "content", "\"a\f}\""),
+        rule("escaped newline", "p", "content", "\"a\\\n}\""),
+        rule("newline in a quoted selector", "a[title=\"x\n}\"]", "color", "red"),
+        rule("tab in quotes", "p", "content", "\"a\tb\""),
+        rule("newline outside quotes", "p", "margin", "0\n1px"),
     };
     object["palette"] = QJsonArray{QJsonObject{{"swatchID", "1"}, {"hexValue", "#fff;}"}},
                                    QJsonObject{{"swatchID", "x}"}, {"hexValue", "#ffffff"}},
@@ -141,10 +149,10 @@ TEST(ThemeFile, DropsRulesAndSwatchesThatEscapeTheirBlockAndKeepsTheRest)
     QStringList ids;
     for (const SiteThemeRule &r : theme->rules)
         ids << r.id;
-    EXPECT_EQ(ids, (QStringList{"keep", "quoted"}));
+    EXPECT_EQ(ids, (QStringList{"keep", "quoted", "newline outside quotes"}));
     ASSERT_EQ(theme->palette.size(), 1);
     EXPECT_EQ(theme->palette.first().toMap().value("swatchID").toString(), "2");
-    EXPECT_EQ(notes.dropped.size(), 9 + 2) << notes.dropped.join("\n").toStdString();
+    EXPECT_EQ(notes.dropped.size(), 15 + 2) << notes.dropped.join("\n").toStdString();
 }
 
 TEST(ThemeFile, ReadsStrictJsonWithEscapesAndRefusesWhatIsNot)

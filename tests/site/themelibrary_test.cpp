@@ -117,3 +117,31 @@ TEST_F(ThemeLibraryFixture, InstallAsksBeforeReplacingAndNeverTakesACoreID)
     EXPECT_EQ(installZundsTheme(slip, false, {}, &prompter), ThemeInstallOutcome::Refused);
     EXPECT_FALSE(QFileInfo::exists(user() + "x.zundstheme"));
 }
+
+TEST_F(ThemeLibraryFixture, AReplacedThemeGoesIntoTheFileThatIsRead)
+{
+    // Of two files with one id the one read first wins: an older file under
+    // another name, and a file named after a new id that holds another theme.
+    writeLibraryTheme(user() + "0-older.zundstheme", libraryTheme("fresh", "Old"));
+    writeLibraryTheme(user() + "taken.zundstheme", libraryTheme("other", "Other"));
+    SiteThemeLibrary &library = SiteThemeLibrary::instance();
+    library.loadAllSiteThemes(support.path());
+    ASSERT_EQ(library.themeWithID("fresh")->name, "Old");
+
+    QTemporaryDir outside;
+    ScriptedPrompter prompter;
+    const QString update = outside.filePath("update.zundstheme");
+    writeLibraryTheme(update, libraryTheme("fresh", "New"));
+    prompter.questionAnswers = {true};
+    EXPECT_EQ(installZundsTheme(update, false, {}, &prompter), ThemeInstallOutcome::Replaced);
+    EXPECT_EQ(library.themeWithID("fresh")->name, "New");
+    EXPECT_EQ(library.themeWithID("fresh")->path, user() + "0-older.zundstheme");
+
+    const QString named = outside.filePath("named.zundstheme");
+    writeLibraryTheme(named, libraryTheme("taken", "Taken"));
+    EXPECT_EQ(installZundsTheme(named, false, {}, &prompter), ThemeInstallOutcome::Installed);
+    EXPECT_TRUE(library.hasTheme("taken"));
+    ASSERT_TRUE(library.hasTheme("other"));
+    EXPECT_EQ(library.themeWithID("other")->path, user() + "taken.zundstheme");
+    EXPECT_EQ(library.writableThemePath("brand-new"), user() + "brand-new.zundstheme");
+}

@@ -373,10 +373,12 @@
     };
 
     /* The site's CSS: swatches, button styles, classes of every breakpoint
-     * (each with its media wrapper) and section backgrounds. */
+     * (each with its media wrapper) and section backgrounds. The canvas's
+     * theme zone holds every installed theme: the export adds only the
+     * themes the site uses itself. */
     global.CACS = function () {
         return ['swatch-vars', 'sw-style', 'global-btn-style', 'custom-classes', 'custom-classes-tablet',
-                'custom-classes-mob', 'custom-classes-mob-small', 'custom-backgrounds', 'zunds-themes']
+                'custom-classes-mob', 'custom-classes-mob-small', 'custom-backgrounds']
             .map(function (id) {
                 var e = document.getElementById(id);
                 return e ? rewriteCSSURLs(e.textContent) : '';

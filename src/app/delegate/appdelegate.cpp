@@ -234,12 +234,13 @@ void AppDelegate::termsAgreedContinueStartup()
         (void)QtConcurrent::run(hooks.checkForFeskUpdates);
     setUpCustomClassLibraryArray();
     setUpIconLibrary();
-    if (hooks.loadAllSiteThemes)
-        hooks.loadAllSiteThemes();
     if (!RuntimeLog::startRuntimeLogging(m_supportFolderPath, m_captureStandardError))
         qCWarning(lcStartup) << "The runtime log could not be opened";
     qCInfo(lcStartup).noquote() << "Zunds" << m_appVersion << "started; support folder"
                                 << m_supportFolderPath;
+    // After the log is recreated: the themes refused at start-up are in it.
+    if (hooks.loadAllSiteThemes)
+        hooks.loadAllSiteThemes();
     m_zundLibraryList = m_prefs.arrayValue(QStringLiteral("zundLibraries"));
     if (hooks.registerURLSchemeHandler)
         hooks.registerURLSchemeHandler();

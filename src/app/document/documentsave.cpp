@@ -100,6 +100,7 @@ void ProjectFiles::saveBeforeClose(std::function<void(SaveResult)> done)
 bool ProjectFiles::startSave(bool saveAs)
 {
     qCInfo(lcDocument) << "Start Save";
+    m_document.closeAnyOptionSheets();
     const QString projectID = m_document.activeOpenProjectID();
     QString path = documentPath(projectID);
     if (saveAs || path.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "app/document/zundsdocument.h"
 
+#include "canvas/notificationbus.h"
 #include "canvas/scriptview.h"
 #include "classes/classsystemhooks.h"
 #include "model/text/canvasstate.h"
@@ -170,6 +171,12 @@ void ZundsDocument::receiveScriptMessage(ScriptView *view, const QString &name, 
     m_dispatcher.dispatch(ScriptMessage{name, body, view});
 }
 
+void ZundsDocument::closeAnyOptionSheets()
+{
+    Q_EMIT optionSheetsClosing();
+    NotificationBus::instance().post(QStringLiteral("closePageOptionsSheet"));
+}
+
 void ZundsDocument::loadBackgroundColor()
 {
     const OpenProject *active = project(m_activeOpenProjectID);
@@ -194,6 +201,7 @@ void ZundsDocument::parseZundData(const QString &projectID)
     OpenProject *p = findProject(projectID);
     if (!p)
         return;
+    closeAnyOptionSheets();
     p->contentShown = true;
     ScriptView *view = p->canvas;
     const ProjectStartContent &content = p->content;

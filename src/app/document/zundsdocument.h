@@ -100,6 +100,11 @@ public:
     void setCanvasDarkSiteMode(bool on);
     // Shows a project's content in its canvas (the load road's last step).
     void parseZundData(const QString &projectID);
+    // Ends every option sheet open on the window (project settings, canvas
+    // settings: through optionSheetsClosing; page options: the program's
+    // "closePageOptionsSheet" notification). Runs before a project is shown
+    // or saved and before the new-page sheet opens.
+    void closeAnyOptionSheets();
 
     // --- unsaved state ---
     bool changesSaved() const;
@@ -205,6 +210,8 @@ Q_SIGNALS:
     // A project's content went into its canvas (the page is loaded and primed).
     void projectContentShown(const QString &projectID);
     void canvasDarkSiteModeChanged(const QString &projectID, bool on);
+    // closeAnyOptionSheets(): each sheet of the window ends itself.
+    void optionSheetsClosing();
 
 private:
     OpenProject *findProject(const QString &projectID);

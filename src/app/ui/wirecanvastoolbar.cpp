@@ -139,6 +139,10 @@ void CanvasViewWidgets::setUpToolbar()
         if (self && self->canvasSettingsController)
             self->canvasSettingsController->closeWindow();
     };
+    connect(doc, &ZundsDocument::optionSheetsClosing, this, [self] {
+        if (self && self->canvasSettingsController && self->canvasSettingsController->isVisible())
+            self->canvasSettingsController->closeWindow();
+    });
 
     // The preview tools' feedback, for whoever makes them.
     focusModeResizeHandle::setDefaultFeedback(

@@ -97,8 +97,7 @@ void openNewPageSheet(mainAppWindow &window)
         closeNewPageSheet(window);
         return;
     }
-    if (ui->settings)
-        ui->settings->closeWindow();
+    window.document().closeAnyOptionSheets();
     shellFlags().newPageSheetOpen = true;
     QWidget *host = window.shell();
     ui->sheet->setParent(host);

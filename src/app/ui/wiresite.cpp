@@ -7,6 +7,7 @@
 #include "app/shell/toolwindowopeners.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
+#include "app/tabs/ui/hypeicon.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasviews.h"
 #include "app/ui/wirepages.h"
@@ -410,6 +411,7 @@ void SiteWindows::setUpDocumentEvents()
         m_site->refreshAllZundThemes();
         populateProjectThemeUIValue();
     });
+    connect(doc, &ZundsDocument::optionSheetsClosing, this, &SiteWindows::closeAnyOptionSheets);
 
     doc->dispatcher().setOperation(QStringLiteral("processProjectSettings"),
                                    [self](const QVariant &body, const MessageTarget &) {
@@ -582,6 +584,7 @@ void SiteWindows::openProjectSettingTab(int tab)
         };
         host.chooseAttachmentFiles = [w] { return QFileDialog::getOpenFileNames(w, QObject::tr("Project Attachments")); };
         host.componentNameForPath = componentNameForAttachment;
+        host.attachmentIcon = getHypeIcon;
         host.checkoutAccountChanged = [](const QString &kind) { interactionHooks().toggleCheckoutWarningBtn(kind); };
         host.googleFontsToggled = [] { NotificationBus::instance().post(QStringLiteral("toggleGoogleFonts")); };
         host.typekitChanged = [](const QString &kitID) { fontHooks().refreshTypekitFontDetails(kitID); };

@@ -36,6 +36,7 @@ public:
     void openProjectSettings();
     // Opens the sheet on one tab (1 web address, 6 attachments, 9 shop...).
     void openProjectSettingTab(int tab);
+    // Ends the settings sheet (the document's closeAnyOptionSheets road).
     void closeAnyOptionSheets();
     siteOptions *siteOptionsController() const;
 

@@ -7,18 +7,30 @@ namespace zunds {
 
 namespace {
 
+bool controlCharacter(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7f;
+}
+
 // Whether `text` holds, outside quotes, a character that ends a declaration
-// or a block, starts markup, or opens a comment.
+// or a block, starts markup, or opens a comment. A line break ends a CSS
+// string early, so the rest of it would be read as rules: any control
+// character inside quotes (escaped or not) counts as breaking out too.
 bool breaksOutOfBlock(const QString &text)
 {
     QChar quote;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (!quote.isNull()) {
-            if (c == QLatin1Char('\\'))
+            if (controlCharacter(c))
+                return true;
+            if (c == QLatin1Char('\\')) {
+                if (i + 1 < text.size() && controlCharacter(text.at(i + 1)))
+                    return true;
                 ++i;
-            else if (c == quote)
+            } else if (c == quote) {
                 quote = QChar();
+            }
             continue;
         }
         if (c == QLatin1Char('"') || c == QLatin1Char('\''))

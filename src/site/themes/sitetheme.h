@@ -48,8 +48,9 @@ bool isValidThemeID(const QString &id);
 // Whether a property name is a plain CSS property ("color", "-webkit-mask").
 bool isValidThemeProperty(const QString &property);
 // Why a rule would break out of its block ("" when it is sound): a selector or
-// value holding "{", "}", ";", "<" or a comment outside quotes, or a property
-// that is not a plain property name.
+// value holding "{", "}", ";", "<" or a comment outside quotes, a control
+// character (a line break) inside quotes, or a property that is not a plain
+// property name.
 QString themeRuleProblem(const SiteThemeRule &rule);
 // Why a palette entry cannot become a colour variable ("" when it is sound).
 QString themeSwatchProblem(const QVariantMap &swatch);

@@ -1,6 +1,7 @@
 #include "site/themes/themecss.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace zunds {
 
@@ -51,12 +52,66 @@ const SiteTheme *findCSSTheme(const QList<SiteTheme> &themes, const QString &id)
     return nullptr;
 }
 
+const QString kProjectSwatchVariable = QStringLiteral("--swatch-var-");
+
+bool identCharacter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+           || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('_')
+           || c.unicode() >= 0x80;
+}
+
+// A rule value with its references to the theme's own swatches
+// ("--swatch-var-ID", the form colour wells write) renamed to the theme's
+// variables. References to other swatches still reach the project's.
+QString themeSwatchesInValue(const QString &value, const QSet<QString> &themeSwatches)
+{
+    if (themeSwatches.isEmpty() || !value.contains(kProjectSwatchVariable))
+        return value;
+    QString out;
+    out.reserve(value.size() + 16);
+    QChar quote;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (!quote.isNull()) {
+            out += c;
+            if (c == QLatin1Char('\\') && i + 1 < value.size())
+                out += value.at(++i);
+            else if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('-') && (i == 0 || !identCharacter(value.at(i - 1)))
+                   && QStringView(value).mid(i).startsWith(kProjectSwatchVariable)) {
+            qsizetype end = i + kProjectSwatchVariable.size();
+            while (end < value.size() && identCharacter(value.at(end)))
+                ++end;
+            const QString id = value.mid(i + kProjectSwatchVariable.size(), end - i - kProjectSwatchVariable.size());
+            if (themeSwatches.contains(id)) {
+                out += kThemeSwatchVariable;
+                out += id;
+                i = end - 1;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
 void appendThemeCSS(QString &out, const SiteTheme &theme, bool forExport)
 {
+    // The id goes into selectors (and the canvas comment): only plain ids.
+    if (!isValidThemeID(theme.id))
+        return;
     const QString scope = themeScopeSelector(theme.id);
+    // Names are the user's text: they never go into the CSS.
     if (!forExport)
-        out += QStringLiteral("/* %1 */\n").arg(QString(theme.name).remove(QStringLiteral("*/")));
+        out += QStringLiteral("/* theme ") + theme.id + QStringLiteral(" */\n");
     QString variables;
+    QSet<QString> swatches;
     for (const QVariant &entry : theme.palette) {
         const QVariantMap swatch = entry.toMap();
         const QString id = swatch.value(QStringLiteral("swatchID")).toString();
@@ -65,7 +120,8 @@ void appendThemeCSS(QString &out, const SiteTheme &theme, bool forExport)
         QString colour = swatch.value(QStringLiteral("rgbaValue")).toString();
         if (colour.isEmpty())
             colour = swatch.value(QStringLiteral("hexValue")).toString();
-        variables += QStringLiteral("--swatch-var-") + id + QLatin1Char(':') + colour + QLatin1Char(';');
+        variables += kThemeSwatchVariable + id + QLatin1Char(':') + colour + QLatin1Char(';');
+        swatches.insert(id);
     }
     if (!variables.isEmpty())
         out += scope + QLatin1Char('{') + variables + QStringLiteral("}\n");
@@ -84,7 +140,7 @@ void appendThemeCSS(QString &out, const SiteTheme &theme, bool forExport)
         QString &block = *found;
         block += rule.property;
         block += QLatin1Char(':');
-        block += rule.value;
+        block += themeSwatchesInValue(rule.value, swatches);
         block += QLatin1Char(';');
     }
     for (const QString &selector : std::as_const(order)) {

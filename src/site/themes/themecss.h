@@ -10,6 +10,11 @@ namespace zunds {
 // The marker of the site CSS where the themes' CSS goes.
 inline const QString kThemeCSSMarker = QStringLiteral("[[zundsapp-theme-css]]");
 
+// The prefix of a theme's colour variables ("--zundsapp-theme-swatch-1"):
+// apart from the project's swatch variables, so a theme never changes the
+// project's own colours inside the element it styles.
+inline const QString kThemeSwatchVariable = QStringLiteral("--zundsapp-theme-swatch-");
+
 // The selector every rule of a theme sits under.
 QString themeScopeSelector(const QString &themeID);
 // A rule's selector inside the theme's scope: each selector of a list goes
@@ -18,9 +23,12 @@ QString themeScopeSelector(const QString &themeID);
 QString scopedThemeSelector(const QString &themeID, const QString &selector);
 
 // The CSS of the themes `themeIDs` names, in that order (the project's theme
-// first), found in `themes`: each palette as colour variables of the scope,
-// then its rules grouped by selector. Ids of themes not in the list are
-// skipped. With `forExport` the text carries no comments.
+// first), found in `themes`: each palette as colour variables of the scope
+// (kThemeSwatchVariable), then its rules grouped by selector, their
+// "var(--swatch-var-ID)" references to the theme's own swatches renamed to
+// those variables. Ids of themes not in the list, and ids that are not plain
+// names, are skipped. Without `forExport` each theme starts with a comment
+// naming its id (never its name: that is the user's free text).
 QString generateThemesCSS(const QStringList &themeIDs, const QList<SiteTheme> &themes, bool forExport);
 // The CSS of every theme, the project's theme first (the canvas and code
 // pages: any element may take any theme).

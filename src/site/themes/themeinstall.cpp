@@ -80,7 +80,7 @@ ThemeInstallOutcome installZundsTheme(const QString &path, bool showAlert, const
                                   "replace it?"),
                                installText("Theme Issue"), installText("Replace Theme"), installText("Cancel")))
         return ThemeInstallOutcome::Cancelled;
-    if (!copyIntoPlace(path, library.userThemePath(theme->id), &why))
+    if (!copyIntoPlace(path, library.writableThemePath(theme->id), &why))
         return refuse(prompter, error, why);
     library.loadAllSiteThemes();
     qCInfo(lcSite).noquote() << "Theme installed:" << theme->id << "from" << path;

@@ -134,4 +134,17 @@ QString SiteThemeLibrary::userThemePath(const QString &id) const
     return userFolder() + QLatin1Char('/') + id + QStringLiteral(".zundstheme");
 }
 
+QString SiteThemeLibrary::writableThemePath(const QString &id)
+{
+    const auto holds = [this](const QString &path) {
+        return std::any_of(themes().cbegin(), themes().cend(), [&](const SiteTheme &t) { return t.path == path; });
+    };
+    if (const SiteTheme *installed = themeWithID(id); installed && !installed->core && !installed->path.isEmpty())
+        return installed->path;
+    QString path = userThemePath(id);
+    for (int n = 2; holds(path); ++n)
+        path = userFolder() + QLatin1Char('/') + id + QLatin1Char('-') + QString::number(n) + QStringLiteral(".zundstheme");
+    return path;
+}
+
 } // namespace zunds

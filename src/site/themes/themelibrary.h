@@ -40,6 +40,11 @@ public:
     QString userFolder() const;
     // Where a user theme with this id is kept.
     QString userThemePath(const QString &id) const;
+    // The file a user theme with this id is written to (saved or replaced):
+    // the installed theme's own file, since of two files with one id the one
+    // read first wins; for a new id userThemePath(), or a free name beside it
+    // when that file holds another theme.
+    QString writableThemePath(const QString &id);
 
 Q_SIGNALS:
     // The list changed (menus, grids and the canvases' theme CSS follow).

@@ -126,6 +126,13 @@ TEST_F(ZundsProcessTest, LaterStartRecreatesTheLogAndTakesFilesFromASecondStart)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("line from the last run\n");
     }
+    // A theme file that is refused at start-up: the refusal is in the new log.
+    QDir().mkpath(support() + "/themes");
+    {
+        QFile locked(support() + "/themes/locked.zundstheme");
+        ASSERT_TRUE(locked.open(QIODevice::WriteOnly));
+        locked.write("ZNDSENC1 enciphered");
+    }
 
     start(first);
     ASSERT_TRUE(waitFor(first, "Start window opened")) << m_output.toStdString();
@@ -134,6 +141,7 @@ TEST_F(ZundsProcessTest, LaterStartRecreatesTheLogAndTakesFilesFromASecondStart)
     const QByteArray text = log.readAll();
     EXPECT_FALSE(text.contains("line from the last run"));
     EXPECT_TRUE(text.contains("Zunds 7.0.0 started"));
+    EXPECT_TRUE(text.contains("locked.zundstheme")) << text.toStdString();
 
     for (const char *folder : {"data", "fesks", "fonts", "site-templates-core", "icon-library-core", "themes",
                                "core-zunds", "themes-core", "icons", "zunds", "logs", "code/css", "code/js"})

@@ -1,13 +1,19 @@
 // Window > Project Notes and Project Overview on the real window and page:
 // the notes of each tab, typing into them, the logged sessions and a missing
-// component's name the page reports.
+// component's name the page reports; the project settings' pictures at web
+// addresses and attachment list.
 #include "sitesupport.h"
+#include "../../assets/assettestsupport.h"
 
+#include "app/menu/menucommands.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wiresite.h"
 #include "model/archive/keyedarchive.h"
 #include "site/settings/ui/projectwindows.h"
+#include "site/settings/ui/siteoptions.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -39,6 +45,12 @@ QString writeNotesProject(const QTemporaryDir &dir, const QString &file, const Q
     return writeInspectorProject(dir, file, state);
 }
 
+// What the notes window shows, as typed (no-break spaces kept).
+QString shownNote(noteEditorWindow *notes)
+{
+    return notes->textView()->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
 } // namespace
 
 TEST(ProjectWindows, NotesFollowTheTabAndAnEditWritesBothKeys)
@@ -46,7 +58,9 @@ TEST(ProjectWindows, NotesFollowTheTabAndAnEditWritesBothKeys)
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     mainAppWindow window;
-    ASSERT_NE(openInspectorWindow(window, prompter, writeNotesProject(dir, "a.zund", "NOTESA01", "First ✓")), nullptr);
+    // A no-break space and a line separator stay what they are through an edit.
+    const QString note = QString::fromUtf8("First\u00a0✓\u2028two");
+    ASSERT_NE(openInspectorWindow(window, prompter, writeNotesProject(dir, "a.zund", "NOTESA01", note)), nullptr);
     const QString first = window.document().activeOpenProjectID();
 
     siteCommand("openProjectNotes")->trigger();
@@ -54,7 +68,7 @@ TEST(ProjectWindows, NotesFollowTheTabAndAnEditWritesBothKeys)
     noteEditorWindow *notes = site->notes();
     ASSERT_NE(notes, nullptr);
     ASSERT_TRUE(waitUntil([&] { return notes->isVisible(); }));
-    EXPECT_EQ(notes->textView()->toPlainText(), "First ✓");
+    EXPECT_EQ(shownNote(notes), note);
     // Showing the notes changes nothing.
     EXPECT_TRUE(window.document().changesSaved());
     ProjectState *state = window.projectTabs().projectState(first);
@@ -62,16 +76,16 @@ TEST(ProjectWindows, NotesFollowTheTabAndAnEditWritesBothKeys)
 
     // Another tab shows its own notes.
     ASSERT_TRUE(openAndWait(window, writeNotesProject(dir, "b.zund", "NOTESB01", "Second")));
-    ASSERT_TRUE(waitUntil([&] { return notes->textView()->toPlainText() == "Second"; }));
+    ASSERT_TRUE(waitUntil([&] { return shownNote(notes) == "Second"; }));
     window.projectTabs().selectProjectWithID(first);
-    ASSERT_TRUE(waitUntil([&] { return notes->textView()->toPlainText() == "First ✓"; }));
+    ASSERT_TRUE(waitUntil([&] { return shownNote(notes) == note; }));
 
     notes->textView()->setFocus();
     notes->textView()->moveCursor(QTextCursor::End);
     QTest::keyClicks(notes->textView(), " more");
     state = window.projectTabs().projectState(first);
-    EXPECT_EQ(state->noteData, "First ✓ more");
-    EXPECT_EQ(archive::attributedStringText(state->noteDataNew), "First ✓ more");
+    EXPECT_EQ(state->noteData, note + " more");
+    EXPECT_EQ(archive::attributedStringText(state->noteDataNew), note + " more");
     EXPECT_FALSE(window.document().changesSaved(first));
 }
 
@@ -85,6 +99,15 @@ TEST(ProjectWindows, TheOverviewShowsSessionsAndMissingComponentNames)
     projectOverviewWindow *overview = siteWindows(window)->projectOverview();
     ASSERT_NE(overview, nullptr);
     ASSERT_TRUE(waitUntil([&] { return overview->isVisible(); }));
+    // It opens wide enough for every column and its heading.
+    for (QTableWidget *table : {overview->factTable(), overview->componentTable(), overview->sessionTable()}) {
+        QHeaderView *header = table->horizontalHeader();
+        EXPECT_LE(header->length(), table->viewport()->width()) << table->objectName().toStdString();
+        for (int column = 0; column < header->count(); ++column)
+            EXPECT_GE(header->sectionSize(column),
+                      header->fontMetrics().horizontalAdvance(table->horizontalHeaderItem(column)->text()))
+                << table->objectName().toStdString() << " column " << column;
+    }
     QTableWidget *sessions = overview->sessionTable();
     ASSERT_EQ(sessions->rowCount(), 2);
     EXPECT_EQ(sessions->item(0, 3)->text(), "2 h 00 min");
@@ -100,4 +123,47 @@ TEST(ProjectWindows, TheOverviewShowsSessionsAndMissingComponentNames)
     ASSERT_EQ(components->rowCount(), 1);
     EXPECT_EQ(components->item(0, 1)->text(), "Missing");
     ASSERT_TRUE(waitUntil([&] { return components->item(0, 0)->text() == "Store Map"; }));
+}
+
+TEST(ProjectWindows, TheSettingsShowAWebPictureAndTheAttachmentList)
+{
+    QImage card(64, 32, QImage::Format_RGB32);
+    card.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(card.save(&buffer, "PNG"));
+    LoopbackServer server(png);
+
+    QTemporaryDir dir;
+    ProjectState state;
+    state.projectID = "WEBCARD1";
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"container\"><h1>Card</h1></div></section></div>");
+    state.globalSocialCardData = archive::Value::dictionary(
+        {{QStringLiteral("socialCardImgPath"), archive::Value::string(server.url(QStringLiteral("card.png")))}});
+    state.projectAttachmentArray = archive::Value::array({archive::Value::dictionary(
+        {{QStringLiteral("Path"), archive::Value::string(dir.filePath(QStringLiteral("terms.pdf")))},
+         {QStringLiteral("Name"), archive::Value::string(QStringLiteral("terms.pdf"))},
+         {QStringLiteral("Data"), archive::Value::string(QString())},
+         {QStringLiteral("modDate"), archive::Value::string(QStringLiteral("2024-05-01"))}})});
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writeInspectorProject(dir, "card.zund", state)), nullptr);
+
+    siteCommand(menucommand::openProjectSettings)->trigger();
+    siteOptions *settings = siteWindows(window)->siteOptionsController();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return settings->isVisible(); }));
+    // The social card's picture is fetched from its web address.
+    QLabel *well = settings->findChild<QLabel *>(QStringLiteral("twitterPreviewFrame"));
+    ASSERT_NE(well, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !well->pixmap().isNull(); }, 20000));
+    EXPECT_EQ(settings->findChild<QLabel *>(QStringLiteral("twitterPreviewFrameInfo"))->text(), "card.png\n64 × 32");
+    // Each attachment row carries the list's icon.
+    QTableWidget *attachments = settings->attachmentTable();
+    ASSERT_EQ(attachments->rowCount(), 1);
+    EXPECT_EQ(attachments->item(0, 0)->text(), "terms.pdf");
+    EXPECT_FALSE(attachments->item(0, 0)->icon().isNull());
+    settings->accept();
 }

@@ -1,12 +1,15 @@
 // Shared set-up of the site windows' tests: themes in the test's support
-// folder, a one-page project with a heading, the window opened on it, the
-// canvas's computed colours and the main menu's commands.
+// folder, a one-page project with a heading and a paragraph in the project's
+// own colour, the window opened on it, the canvas's computed styles and the
+// main menu's commands.
 #pragma once
 
 #include "../../canvas/ui/canvastestsupport.h"
 #include "../../inspector/ui/inspectorsite.h"
 
 #include "app/menu/ui/mainmenu.h"
+#include "model/swatchobject.h"
+#include "model/text/jsliteral.h"
 #include "platform/supportpaths.h"
 #include "site/themes/themefile.h"
 #include "site/themes/themelibrary.h"
@@ -15,8 +18,12 @@
 
 namespace zunds::test {
 
+// The background every road theme gives the element it is set on.
+inline const QString kSiteRoadThemeBackground = QStringLiteral("rgb(17, 21, 28)");
+
 // A user theme that colours the themed element's text `colour` through its
-// palette swatch "1"; the library reads the folder again.
+// palette swatch "1" and its background kSiteRoadThemeBackground; the
+// library reads the folder again.
 inline bool writeSiteRoadTheme(const QString &id, const QString &name, const QString &hex)
 {
     SiteTheme theme;
@@ -33,7 +40,8 @@ inline bool writeSiteRoadTheme(const QString &id, const QString &name, const QSt
                                  {QStringLiteral("colorSetID"), QString()},
                                  {QStringLiteral("nameLocked"), 0}}};
     theme.rules = {{QStringLiteral("r1"), QString(), QStringLiteral("color"), QStringLiteral("var(--swatch-var-1)")},
-                   {QStringLiteral("r2"), QStringLiteral("h1"), QStringLiteral("letter-spacing"), QStringLiteral("3px")}};
+                   {QStringLiteral("r2"), QStringLiteral("h1"), QStringLiteral("letter-spacing"), QStringLiteral("3px")},
+                   {QStringLiteral("r3"), QString(), QStringLiteral("background-color"), kSiteRoadThemeBackground}};
     QString error;
     const bool written = writeSiteThemeFile(theme, {}, SiteThemeLibrary::instance().userThemePath(id), &error);
     SiteThemeLibrary::instance().loadAllSiteThemes(supportFolderPath());
@@ -63,9 +71,38 @@ inline QAction *siteCommand(const char *command)
     return menu->actionForCommand(QString::fromLatin1(command));
 }
 
+// The project's own swatch "1", which the paragraph's class uses.
+inline const QString kSiteRoadProjectSwatch = QStringLiteral("rgb(255, 0, 255)");
+
+// A project with a heading and a paragraph coloured by the project's swatch "1".
 inline QString writeSiteRoadProject(const QTemporaryDir &dir, const QString &file, const QString &projectID)
 {
-    return writeInspectorSite(dir, file, projectID, QStringLiteral("<h1>Harbour</h1><p>Fish</p>"));
+    ProjectState state;
+    state.projectID = projectID;
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"container\"><h1>Harbour</h1><p class=\"fish\">Fish</p></div>"
+                                    "</section></div>");
+    auto none = swatchObject::create();
+    none->setSwatchID(QStringLiteral("-1"));
+    none->setHexValue(QStringLiteral("#FFFFFF"));
+    none->setRgbaValue(QStringLiteral("rgba(255,255,255,1.0)"));
+    auto magenta = swatchObject::create();
+    magenta->setSwatchID(QStringLiteral("1"));
+    magenta->setHexValue(QStringLiteral("#FF00FF"));
+    magenta->setRgbaValue(QStringLiteral("rgba(255,0,255,1.0)"));
+    state.swatchThumb = {none, magenta};
+    state.customClassData = QStringLiteral(".fish{color:var(--swatch-var-1);}");
+    return writeInspectorProject(dir, file, state);
+}
+
+// A computed style property of the first element the selector picks on the canvas.
+inline QString canvasStyle(mainAppWindow &window, const QString &selector, const QString &property)
+{
+    return evaluateNow(*window.WKwebCanvas(),
+                       QStringLiteral("(function(){var e=document.querySelector(%1);"
+                                      "return e ? getComputedStyle(e)[%2] : '';})()")
+                           .arg(jsLiteral(selector), jsLiteral(property)))
+        .toString();
 }
 
 } // namespace zunds::test

@@ -74,9 +74,11 @@ TEST(SiteThemeRoad, TheSheetTheSettingsAndTheBridgeColourTheCanvas)
                   id, {{QStringLiteral("projectThemeID"), QJsonValue(QStringLiteral("red"))}}),
               QStringList{QStringLiteral("projectThemeID")});
     ASSERT_TRUE(waitForHeadingColour(window, kRed));
-    EXPECT_EQ(evaluateNow(*window.WKwebCanvas(), "getComputedStyle(document.querySelector('#doc-root h1')).letterSpacing")
-                  .toString(),
-              "3px");
+    EXPECT_EQ(canvasStyle(window, "#doc-root h1", "letterSpacing"), "3px");
+    // The theme's background beats the page's own white, and the project's
+    // own swatch keeps its colour inside the themed page.
+    EXPECT_EQ(canvasStyle(window, "#doc-root", "backgroundColor"), kSiteRoadThemeBackground);
+    EXPECT_EQ(canvasStyle(window, "#doc-root p.fish", "color"), kSiteRoadProjectSwatch);
     EXPECT_FALSE(window.document().changesSaved());
 
     // File > Project Settings: the theme and the output, and back.
@@ -92,13 +94,18 @@ TEST(SiteThemeRoad, TheSheetTheSettingsAndTheBridgeColourTheCanvas)
     EXPECT_EQ(state->projectCMS, "static");
     chooseComboData(settings->themeButton(), "none");
     ASSERT_TRUE(waitForHeadingColour(window, plain));
-    // A theme the program lacks keeps its id, and the settings say so.
+    EXPECT_EQ(canvasStyle(window, "#doc-root", "backgroundColor"), "rgb(255, 255, 255)");
+    // A theme the program lacks keeps its id, and the settings say so (the
+    // id as text, not as markup).
+    const QString gone = QStringLiteral("<b>gone</b>");
     ASSERT_FALSE(window.bridgeHost().updateProjectSettingsForID(
-                                         id, {{QStringLiteral("projectThemeID"), QJsonValue(QStringLiteral("gone"))}})
+                                         id, {{QStringLiteral("projectThemeID"), QJsonValue(gone)}})
                      .isEmpty());
     ASSERT_TRUE(waitUntil([&] { return settings->themeNotice()->isVisible(); }));
-    EXPECT_EQ(settings->themeButton()->currentData().toString(), "gone");
+    EXPECT_EQ(settings->themeButton()->currentData().toString(), gone);
     EXPECT_TRUE(settings->themeNotice()->text().contains("not installed"));
+    EXPECT_TRUE(settings->themeNotice()->text().contains(gone));
+    EXPECT_EQ(settings->themeNotice()->textFormat(), Qt::PlainText);
     settings->accept();
     EXPECT_FALSE(window.document().projSettingsOpen);
 
@@ -126,6 +133,7 @@ TEST(SiteThemeRoad, TheSheetTheSettingsAndTheBridgeColourTheCanvas)
 TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
 {
     ASSERT_TRUE(writeSiteRoadTheme("ocean", "Ocean", "#008000"));
+    ASSERT_TRUE(writeSiteRoadTheme("unused", "Unused", "#123456"));
     QTemporaryDir dir;
     const QString path = writeSiteRoadProject(dir, "saved.zund", "SAVED001");
     {
@@ -146,6 +154,7 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
             if (list->list()->item(row)->data(Qt::UserRole).toString() == "ocean")
                 ocean = list->list()->item(row);
         ASSERT_NE(ocean, nullptr);
+        EXPECT_EQ(list->list()->visualItemRect(ocean).height(), 34);
         Q_EMIT list->list()->itemClicked(ocean);
         ASSERT_TRUE(waitForHeadingColour(window, kGreen));
         EXPECT_EQ(button->text(), "Ocean");
@@ -156,17 +165,20 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         chooseComboData(settings->outputPopUp(), "october");
         settings->field("siteAuthor")->setFocus();
         QTest::keyClicks(settings->field("siteAuthor"), "Ann Lee");
-        settings->accept();
 
-        // Back in the window, on the canvas.
-        QApplication::setActiveWindow(&window);
-        window.WKwebCanvas()->setFocus();
+        // File > Save with the sheet still open ends the sheet first.
         std::optional<bool> saved;
         QObject::connect(&ProjectFiles::of(window.document()), &ProjectFiles::saveFinished,
                          [&](const QString &, bool ok, const QString &) { saved = ok; });
-        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        QAction *save = siteCommand(menucommand::saveDoc);
+        ASSERT_TRUE(save && save->isEnabled());
+        save->trigger();
+        EXPECT_FALSE(settings->isVisible());
+        EXPECT_FALSE(window.document().projSettingsOpen);
         ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }, 20000));
         ASSERT_TRUE(*saved);
+        // The main menu left its sheet mode.
+        EXPECT_TRUE(siteCommand(menucommand::openProjectSettings)->isEnabled());
     }
 
     const QString dump = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump");
@@ -208,8 +220,12 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         ASSERT_TRUE(p.waitForFinished(120000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
         const QString css = QString::fromUtf8(readTestFile(out.filePath("site/style.css")));
-        EXPECT_TRUE(css.contains("[data-zundsapp-theme=\"ocean\"]{--swatch-var-1:rgba(0,128,0,1.0);}")) << css.toStdString();
-        EXPECT_TRUE(css.contains("[data-zundsapp-theme=\"ocean\"] h1{letter-spacing:3px;}"));
+        // The used theme once, no other installed theme, no theme comments.
+        EXPECT_EQ(css.count("[data-zundsapp-theme=\"ocean\"]{--zundsapp-theme-swatch-1:rgba(0,128,0,1.0);}"), 1)
+            << css.toStdString();
+        EXPECT_EQ(css.count("[data-zundsapp-theme=\"ocean\"] h1{letter-spacing:3px;}"), 1);
+        EXPECT_FALSE(css.contains("unused"));
+        EXPECT_FALSE(css.contains("/* theme")) << css.toStdString();
         EXPECT_FALSE(css.contains("zundsapp-theme-css"));
         const QString page = QString::fromUtf8(readTestFile(out.filePath("site/index.html")));
         EXPECT_TRUE(page.contains("data-zundsapp-theme=\"ocean\"")) << page.left(600).toStdString();
@@ -219,6 +235,11 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
 TEST(SiteThemeRoad, APaletteEditRestylesTheCanvasAndTheSavedTheme)
 {
     ASSERT_TRUE(writeSiteRoadTheme("sea", "Sea", "#FF0000"));
+    // An older file of the same theme is read first: the edits must go into it.
+    SiteThemeLibrary &library = SiteThemeLibrary::instance();
+    const QString older = library.userFolder() + "/0-sea.zundstheme";
+    ASSERT_TRUE(QFile::copy(library.userThemePath("sea"), older));
+    library.loadAllSiteThemes();
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     mainAppWindow window;
@@ -251,16 +272,14 @@ TEST(SiteThemeRoad, APaletteEditRestylesTheCanvasAndTheSavedTheme)
     palette[0] = swatch;
     siteSettingsHooks().setThemeColourPalette(palette);
     ASSERT_TRUE(waitForHeadingColour(window, kBlue));
-    const std::optional<SiteTheme> saved =
-        readSiteThemeFile(SiteThemeLibrary::instance().userThemePath("sea"), nullptr);
+    const std::optional<SiteTheme> saved = readSiteThemeFile(older, nullptr);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->palette.first().toMap().value("hexValue").toString(), "#0000FF");
 
     // A rule typed into the editor's table that would end its block is not written.
     editor->ruleTable()->item(0, 2)->setText("red} body{display:none");
     EXPECT_TRUE(editor->errorLabel()->text().contains("Not applied"));
-    EXPECT_EQ(readSiteThemeFile(SiteThemeLibrary::instance().userThemePath("sea"), nullptr)->rules.first().value,
-              "var(--swatch-var-1)");
+    EXPECT_EQ(readSiteThemeFile(older, nullptr)->rules.first().value, "var(--swatch-var-1)");
 }
 
 TEST(SiteThemeRoad, ASectionTakesItsOwnThemeInTheInspector)

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -20,11 +21,21 @@ QTableWidget *makeOverviewTable(QWidget *parent, const QString &name, const QStr
     auto *table = new QTableWidget(0, int(headers.size()), parent);
     table->setObjectName(name);
     table->setHorizontalHeaderLabels(headers);
-    table->horizontalHeader()->setStretchLastSection(true);
+    // The columns share the width: none is cut off at the window's edge.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     return table;
+}
+
+// The note as typed: toPlainText() would turn a no-break space into a space
+// and a line separator into a line feed.
+QString noteViewText(const QPlainTextEdit *view)
+{
+    QString text = view->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
 }
 
 void addOverviewRow(QTableWidget *table, const QStringList &cells)
@@ -50,11 +61,10 @@ noteEditorWindow::noteEditorWindow(Host host, QWidget *parent) : QWidget(parent)
         ProjectState *state = m_filling || !m_host.state ? nullptr : m_host.state();
         if (!state)
             return;
-        setProjectNoteText(*state, m_text->toPlainText());
+        setProjectNoteText(*state, noteViewText(m_text));
         if (m_host.setProjectStateUnsaved)
             m_host.setProjectStateUnsaved();
     });
-    resize(420, 360);
     populateNoteData();
 }
 
@@ -64,7 +74,7 @@ void noteEditorWindow::populateNoteData()
     m_filling = true;
     m_text->setEnabled(state != nullptr);
     const QString text = state ? projectNoteText(*state) : QString();
-    if (m_text->toPlainText() != text)
+    if (noteViewText(m_text) != text)
         m_text->setPlainText(text);
     m_filling = false;
 }
@@ -77,12 +87,12 @@ projectOverviewWindow::projectOverviewWindow(Host host, QWidget *parent) : QWidg
     m_components = makeOverviewTable(this, QStringLiteral("overviewComponentTable"), {tr("Component"), tr("Status")});
     m_sessions = makeOverviewTable(this, QStringLiteral("overviewSessionTable"), {tr("Date"), tr("From"), tr("To"),
                                                                               tr("Time")});
+    m_facts->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     column->addWidget(m_facts, 3);
     column->addWidget(new QLabel(tr("Components"), this));
     column->addWidget(m_components, 1);
     column->addWidget(new QLabel(tr("Editing Sessions"), this));
     column->addWidget(m_sessions, 2);
-    resize(460, 640);
 }
 
 void projectOverviewWindow::populateValues()

@@ -31,6 +31,8 @@ public:
     // Shows the active project's notes (another tab, a reload).
     void populateNoteData();
     QPlainTextEdit *textView() const { return m_text; }
+    // The size its tool window opens at.
+    QSize sizeHint() const override { return {420, 360}; }
 
 private:
     Host m_host;
@@ -61,6 +63,8 @@ public:
     QTableWidget *factTable() const { return m_facts; }
     QTableWidget *componentTable() const { return m_components; }
     QTableWidget *sessionTable() const { return m_sessions; }
+    // The size its tool window opens at: every column readable.
+    QSize sizeHint() const override { return {460, 640}; }
 
 private:
     Host m_host;

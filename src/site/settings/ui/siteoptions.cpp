@@ -1,5 +1,6 @@
 #include "site/settings/ui/siteoptions.h"
 
+#include "assets/assetdownload.h"
 #include "assets/assetnames.h"
 #include "model/project/projectstate.h"
 #include "model/text/escaping.h"
@@ -7,6 +8,7 @@
 #include "site/themes/themelibrary.h"
 #include "site/themes/ui/thememenu.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -28,6 +30,27 @@ namespace {
 bool settingsImageHasSuffix(const QString &path, const QStringList &suffixes)
 {
     return suffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+// A well's picture comes from the project: a file or a web address it names.
+// It is fetched in the background with a cap, and decoded only within a
+// memory limit, so a huge or endless answer can't hold or fill the program.
+constexpr qint64 kWellPictureMaxBytes = 8ll * 1024 * 1024;
+constexpr int kWellPictureTimeoutMs = 20000;
+constexpr int kWellPictureAllocationMB = 64;
+
+// Shows the picture `reader` decodes in `image`, and `name` with its size in `info`.
+void showWellPicture(QLabel *image, QLabel *info, QImageReader &reader, const QString &name)
+{
+    reader.setAllocationLimit(kWellPictureAllocationMB);
+    const QSize size = reader.size();
+    const QImage picture = reader.read();
+    if (!picture.isNull())
+        image->setPixmap(QPixmap::fromImage(
+            picture.scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    info->setText(size.isValid() && !picture.isNull()
+                      ? siteOptions::tr("%1\n%2 × %3").arg(name).arg(size.width()).arg(size.height())
+                      : name);
 }
 
 } // namespace
@@ -178,6 +201,9 @@ QWidget *siteOptions::buildGeneralTab()
     fillThemeMenu(m_theme, QStringLiteral("none"));
     m_themeNotice = new QLabel(page);
     m_themeNotice->setObjectName(QStringLiteral("themeNotInstalledLabel"));
+    // Labels that show the project's own texts (an id, a path, a name) show
+    // them as text, never as markup.
+    m_themeNotice->setTextFormat(Qt::PlainText);
     m_themeNotice->setWordWrap(true);
     m_themeNotice->hide();
     auto *themeColumn = new QVBoxLayout;
@@ -241,6 +267,7 @@ QWidget *siteOptions::imageWell(const QString &well, int slot, const QString &ti
     image->setFrameShape(QFrame::StyledPanel);
     auto *info = new QLabel(box);
     info->setObjectName(well + QStringLiteral("Info"));
+    info->setTextFormat(Qt::PlainText);
     auto *choose = new QPushButton(tr("Choose…"), box);
     choose->setObjectName(well + QStringLiteral("Choose"));
     choose->setToolTip(tr("Choose %1 in the asset manager").arg(title));
@@ -287,20 +314,26 @@ void siteOptions::setThumbnailImage(const QString &well, const QString &path)
     info->clear();
     if (path.isEmpty())
         return;
-    const QFileInfo file(path);
-    if (path.startsWith(QLatin1String("http"))) {
-        // A web address is shown by name; nothing is fetched.
-        info->setText(QUrl(path).fileName());
+    const QUrl address(path);
+    if (isDownloadableAddress(address, false)) {
+        const QString name = address.fileName();
+        info->setText(name);
+        DownloadLimits limits;
+        limits.maxBytes = kWellPictureMaxBytes;
+        limits.timeoutMs = kWellPictureTimeoutMs;
+        downloadAssetData(address, limits, image, [this, well, path, name](DownloadResult result) {
+            // The well may show another picture by now.
+            if (!result.data || m_wellPaths.value(well) != path)
+                return;
+            QBuffer buffer(&*result.data);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer);
+            showWellPicture(m_wells.value(well), m_wellInfo.value(well), reader, name);
+        });
         return;
     }
     QImageReader reader(path);
-    const QSize size = reader.size();
-    QImage picture = reader.read();
-    if (!picture.isNull())
-        image->setPixmap(QPixmap::fromImage(picture.scaled(image->size(), Qt::KeepAspectRatio,
-                                                           Qt::SmoothTransformation)));
-    info->setText(size.isValid() ? tr("%1\n%2 × %3").arg(file.fileName()).arg(size.width()).arg(size.height())
-                                 : file.fileName());
+    showWellPicture(image, info, reader, QFileInfo(path).fileName());
 }
 
 QString siteOptions::thumbnailPath(const QString &well) const

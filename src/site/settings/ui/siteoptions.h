@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QIcon>
 #include <QPointer>
 
 #include <functional>
@@ -47,6 +48,8 @@ struct SiteOptionsHost
     std::function<QStringList()> chooseAttachmentFiles;
     // The component a project attachment belongs to ("" for the user's own).
     std::function<QString(const QString &path)> componentNameForPath;
+    // The icon the attachment list shows on each row.
+    std::function<QIcon()> attachmentIcon;
     // A shop account changed ("stripe", "paddle", "ecwid", "snipcart").
     std::function<void(const QString &kind)> checkoutAccountChanged;
     std::function<void()> googleFontsToggled;
@@ -95,7 +98,8 @@ public:
     void processPreloaderChange(const QString &path);
     void processThemeThumbChange(const QString &path);
     void clearThemeThumb();
-    // An image well shows a file (or a web address) with its name and size.
+    // An image well shows a file (or the picture at a web address, fetched in
+    // the background) with its name and size.
     void setThumbnailImage(const QString &well, const QString &path);
     QString thumbnailPath(const QString &well) const;
 

@@ -88,6 +88,7 @@ QWidget *siteOptions::buildExportTab()
                                     tr("Write .htaccess Under Its Own Name"), &ProjectState::htaccessUseProductionName));
     m_exportPath = new QLabel(page);
     m_exportPath->setObjectName(QStringLiteral("defaultExportPathLabel"));
+    m_exportPath->setTextFormat(Qt::PlainText);
     m_exportPath->setWordWrap(true);
     auto *choose = new QPushButton(tr("Choose…"), page);
     choose->setObjectName(QStringLiteral("selectDefaultExportLocation"));
@@ -194,6 +195,7 @@ void siteOptions::refreshAttachmentTable()
     m_attachments->setRowCount(0);
     if (!s)
         return;
+    const QIcon icon = m_host.attachmentIcon ? m_host.attachmentIcon() : QIcon();
     for (const archive::Value &item : s->projectAttachmentArray.deref().items()) {
         const archive::Value &record = item.deref();
         const QString path = record.value(QStringLiteral("Path")).deref().toString();
@@ -202,7 +204,7 @@ void siteOptions::refreshAttachmentTable()
             name = QFileInfo(path).fileName();
         const int row = m_attachments->rowCount();
         m_attachments->insertRow(row);
-        m_attachments->setItem(row, 0, new QTableWidgetItem(name));
+        m_attachments->setItem(row, 0, new QTableWidgetItem(icon, name));
         m_attachments->setItem(row, 1, new QTableWidgetItem(m_host.componentNameForPath
                                                                  ? m_host.componentNameForPath(path)
                                                                  : QString()));
@@ -274,6 +276,7 @@ QWidget *siteOptions::buildFontsTab()
                  }));
     m_likedFonts = new QLabel(page);
     m_likedFonts->setObjectName(QStringLiteral("likedFontsLabel"));
+    m_likedFonts->setTextFormat(Qt::PlainText);
     m_likedFonts->setWordWrap(true);
     m_fontButton = new QPushButton(tr("Add Font…"), page);
     m_fontButton->setObjectName(QStringLiteral("siteFontMenuButton"));

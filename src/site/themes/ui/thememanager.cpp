@@ -155,6 +155,8 @@ themeManagerEditor::themeManagerEditor(ThemeManagerHost &host, QWidget *parent) 
     connect(m_removeRule, &QPushButton::clicked, this, &themeManagerEditor::removeSelectedRules);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("themeEditorError"));
+    // It quotes what was typed and file names: as text.
+    m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
     ruleButtons->addWidget(m_error, 1);
     ruleButtons->addWidget(m_addRule);
@@ -326,7 +328,7 @@ void themeManagerEditor::updateThemeData()
 bool themeManagerEditor::save()
 {
     SiteThemeLibrary &library = SiteThemeLibrary::instance();
-    const QString path = library.userThemePath(m_theme.id);
+    const QString path = library.writableThemePath(m_theme.id);
     // A rule still being typed (no value yet) stays in the table, not in the file.
     SiteTheme written = m_theme;
     written.rules.removeIf([](const SiteThemeRule &rule) { return !themeRuleProblem(rule).isEmpty(); });

@@ -87,7 +87,9 @@ void themeSelectorPopoverVC::refresh(const QString &currentID)
     auto add = [this, &currentID](const QString &id, const QString &name, const QIcon &icon) {
         auto *item = new QListWidgetItem(icon, name, m_list);
         item->setData(Qt::UserRole, id);
-        item->setSizeHint(QSize(item->sizeHint().width(), 34));
+        // A new item has no size hint (-1 wide, which would void the height);
+        // the row spans the list anyway.
+        item->setSizeHint(QSize(0, 34));
         if (id == currentID)
             m_list->setCurrentItem(item);
         m_entries << QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}};
