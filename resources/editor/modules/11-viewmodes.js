@@ -30,6 +30,27 @@
         Zunds.freehandMode = on === true;
     };
 
+    /* The program's window is no longer the active one: the key-up events
+     * of keys held now go elsewhere, so no modifier counts as held. */
+    global.appLostFocus = function () {
+        global.commandKeyDown = false;
+        global.optionKeyDown = false;
+        global.shiftKeyDown = false;
+        Zunds.freehandMode = false;
+    };
+
+    /* The program is reset: the canvas's own interface goes back to its
+     * start, with no text being edited, no selection and no find marks. */
+    global.RAUI = function () {
+        var active = document.activeElement;
+        if (active && active.isContentEditable)
+            active.blur();
+        if (Zunds.selection)
+            Zunds.selection.clear();
+        if (typeof global.resetMatches === 'function')
+            global.resetMatches();
+    };
+
     /* Before a save reads the page: a typing step held back is taken and a
      * freehand drag in progress ends, so the saved markup is settled. */
     global.SDRTS = function () {
