@@ -1,5 +1,7 @@
 #include "fonts/hostedfonts.h"
 
+#include <QPointer>
+
 #include "fonts/fontfetcher.h"
 #include "fonts/googlefontlinks.h"
 
@@ -89,8 +91,11 @@ void HostedFontSheets::build(const QStringList &installedEntries, const QString 
     auto work = std::make_shared<Work>();
     work->sheets = sheets;
 
-    auto finish = [this, work, generation, done] {
-        if (generation != m_generation)
+    // The fetcher serves the whole program and may answer after these sheets
+    // (and the document window they belong to) are gone: then nobody hears.
+    QPointer<HostedFontSheets> self(this);
+    auto finish = [self, work, generation, done] {
+        if (!self || generation != self->m_generation)
             return;
         Result result;
         result.failures = work->failures;
@@ -117,16 +122,18 @@ void HostedFontSheets::build(const QStringList &installedEntries, const QString 
     };
     work->pending = int(sheets.size());
     for (const QUrl &sheet : sheets) {
-        m_fetcher.get(sheet, FontFetcher::Kind::Text, [this, work, sheet, finish, fileDone](const FontFetcher::Result &r) {
+        m_fetcher.get(sheet, FontFetcher::Kind::Text, [self, work, sheet, finish, fileDone](const FontFetcher::Result &r) {
+            if (!self)
+                return;
             if (r.ok) {
                 QStringDecoder decoder(QStringDecoder::Utf8);
                 const QString text = decoder.decode(r.body);
                 work->texts.insert(sheet, text);
                 for (const QUrl &font : fontSourceURLs(text, sheet)) {
-                    if (!m_fetcher.refusal(font).isEmpty())
+                    if (!self->m_fetcher.refusal(font).isEmpty())
                         continue;
                     ++work->pending;
-                    m_fetcher.get(font, FontFetcher::Kind::FontFile,
+                    self->m_fetcher.get(font, FontFetcher::Kind::FontFile,
                                   [font, fileDone](const FontFetcher::Result &fr) { fileDone(font, fr); });
                 }
             } else {

@@ -16,6 +16,24 @@ void registerLocalUrlScheme(); // platform/ui/localschemehandler.h
 using TestApp = QGuiApplication;
 #endif
 
+namespace {
+
+// Each test suite starts from the starting settings: what an earlier suite
+// of the same program stored (window frames, sidebar widths, options) would
+// otherwise reach it, where a program run test by test never has it. Tests
+// of one suite leave the settings as their suite needs them.
+class FreshSettingsPerSuite : public ::testing::EmptyTestEventListener
+{
+public:
+    explicit FreshSettingsPerSuite(const zunds::test::TestEnvironment &environment) : m_environment(environment) {}
+    void OnTestSuiteStart(const ::testing::TestSuite &) override { m_environment.resetSettings(); }
+
+private:
+    const zunds::test::TestEnvironment &m_environment;
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -41,5 +59,6 @@ int main(int argc, char **argv)
     TestApp app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("pelmora"));
     QCoreApplication::setApplicationName(QStringLiteral("Zunds"));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSettingsPerSuite(environment));
     return RUN_ALL_TESTS();
 }
