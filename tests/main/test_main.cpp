@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #ifdef ZUNDS_GUI_TEST_MAIN
+#include "app/ui/mainappwindow.h"
+#include "canvas/bridge/canvasviewstate.h"
+
 #include <QApplication>
 using TestApp = QApplication;
 namespace zunds {
@@ -27,6 +30,16 @@ class FreshSettingsPerSuite : public ::testing::EmptyTestEventListener
 public:
     explicit FreshSettingsPerSuite(const zunds::test::TestEnvironment &environment) : m_environment(environment) {}
     void OnTestSuiteStart(const ::testing::TestSuite &) override { m_environment.resetSettings(); }
+#ifdef ZUNDS_GUI_TEST_MAIN
+    // A test's windows go without the close road of the program, which resets
+    // the canvas's program-wide view state (breakpoint, zoom latch) once the
+    // last document window has closed; that happens here instead.
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        if (!zunds::mainAppWindow::currentDocumentWindow())
+            zunds::canvasViewState().reset();
+    }
+#endif
 
 private:
     const zunds::test::TestEnvironment &m_environment;

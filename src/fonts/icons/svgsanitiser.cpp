@@ -3,6 +3,7 @@
 #include "model/html/dom.h"
 #include "model/html/parser.h"
 #include "model/html/serializer.h"
+#include "model/text/scriptliteral.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -24,18 +25,6 @@ const QSet<QString> &svgDrawingElements()
         QStringLiteral("pattern"),
     };
     return kept;
-}
-
-int cssHexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
 }
 
 bool isCSSWhiteSpace(QChar c)
@@ -68,7 +57,7 @@ QString decodedCSSValue(const QString &value)
             break;
         char32_t code = 0;
         int digits = 0;
-        for (int d; digits < 6 && i < n && (d = cssHexDigit(value.at(i))) >= 0; ++digits, ++i)
+        for (int d; digits < 6 && i < n && (d = hexDigitValue(value.at(i))) >= 0; ++digits, ++i)
             code = code * 16 + char32_t(d);
         if (digits == 0) {
             // An escaped line break joins two lines; any other character stands for itself.

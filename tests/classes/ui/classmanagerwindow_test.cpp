@@ -4,8 +4,6 @@
 // finds elements, and order mode's drag changes the zone text with undo.
 #include "../../canvas/ui/canvastestsupport.h"
 
-#include "app/document/canvasviews.h"
-#include "canvas/bridge/viewmodes.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/shell/toolwindowopeners.h"
 #include "app/shell/ui/toolwindow.h"
@@ -75,9 +73,6 @@ protected:
         window.resize(1600, 900);
         window.show();
         ASSERT_TRUE(openAndWait(window, path));
-        // The breakpoint is the program's, not the window's: these tests add
-        // and order classes at the first one.
-        canvasViews(window.document()).modes->processSettingViewMode(1);
         ASSERT_TRUE(ToolWindowOpeners::instance().toolWindowAvailable(toolwindow::classManager));
         ASSERT_TRUE(ToolWindowOpeners::instance().openToolWindow(toolwindow::classManager));
         manager = classManagerWindow(window);

@@ -63,6 +63,20 @@ QString writePagesCopyFixture(const QTemporaryDir &dir, const QString &id, bool 
     return writeTestProject(dir.filePath(id + QStringLiteral(".zund")), state);
 }
 
+// A document window with a project open, its alerts answered by a script.
+struct ImportWindow
+{
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    bool open(const QString &path)
+    {
+        window.document().setPrompter(&prompter);
+        window.resize(1400, 900);
+        window.show();
+        return openAndWait(window, path);
+    }
+};
+
 } // namespace
 
 TEST(PagesCopyRoad, aPageCopiedFromOneProjectArrivesInAnotherWithItsClassAndSwatch)
@@ -145,12 +159,10 @@ TEST(PagesImportRoad, anImportedPageLandsAsACodePageWithItsImagesAsAssets)
     server.answers.insert("/shop/style.css", {200, "text/css", ".shop{color:red}"});
     server.answers.insert("/shop/logo.png", {200, "image/png", QByteArray("\x89PNG\r\n\x1a\nfake", 12)});
 
-    ScriptedPrompter prompter;
-    mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    window.resize(1400, 900);
-    window.show();
-    ASSERT_TRUE(openAndWait(window, path));
+    ImportWindow opened;
+    ASSERT_TRUE(opened.open(path));
+    ScriptedPrompter &prompter = opened.prompter;
+    mainAppWindow &window = opened.window;
     PageOperations &pages = documentPageOperations(window.document());
     pages.state()->docAdditionalCSSCode = QStringLiteral(".my-own{color:green}");
     const qsizetype before = pages.pages().size();
@@ -195,12 +207,10 @@ TEST(PagesImportRoad, aLargePageBringsAtMostTheLimitInOneBatchAndCancelChangesNo
     server.answers.insert("/slow.html", {200, "text/html", "<title>Slow</title><img src=\"/stall.png\">"});
     server.answers.insert("/stall.png", {200, "image/png", "", true});
 
-    ScriptedPrompter prompter;
-    mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    window.resize(1400, 900);
-    window.show();
-    ASSERT_TRUE(openAndWait(window, path));
+    ImportWindow opened;
+    ASSERT_TRUE(opened.open(path));
+    ScriptedPrompter &prompter = opened.prompter;
+    mainAppWindow &window = opened.window;
     PageOperations &pages = documentPageOperations(window.document());
     const qsizetype pagesBefore = pages.pages().size();
     auto assetCount = [&] {
