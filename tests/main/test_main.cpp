@@ -10,6 +10,7 @@
 #include "canvas/bridge/canvasviewstate.h"
 
 #include <QApplication>
+#include <QClipboard>
 using TestApp = QApplication;
 namespace zunds {
 void registerLocalUrlScheme(); // platform/ui/localschemehandler.h
@@ -31,6 +32,9 @@ public:
     explicit FreshSettingsPerSuite(const zunds::test::TestEnvironment &environment) : m_environment(environment) {}
     void OnTestSuiteStart(const ::testing::TestSuite &) override { m_environment.resetSettings(); }
 #ifdef ZUNDS_GUI_TEST_MAIN
+    // The clipboard is the desktop's, and a process of its own starts with an
+    // empty one; so does each test here.
+    void OnTestStart(const ::testing::TestInfo &) override { QGuiApplication::clipboard()->clear(); }
     // A test's windows go without the close road of the program, which resets
     // the canvas's program-wide view state (breakpoint, zoom latch) once the
     // last document window has closed; that happens here instead.

@@ -283,6 +283,9 @@ TEST_F(CanvasAtBreakpoints, TheEditMarkerFollowsThePage)
 
 TEST_F(CanvasAtBreakpoints, ScrollButtonsFollowTheStylusSetting)
 {
+    // The steps below are counted in page pixels at 100 %.
+    frames().zoomTo100();
+    ASSERT_TRUE(waitUntil([] { return !frames().zoomAnimationRunning(); }));
     auto *widgets = canvasViewWidgets(*window);
     Preferences prefs;
     prefs.setNumber(QStringLiteral("stylusControls"), 0);
