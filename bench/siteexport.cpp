@@ -49,7 +49,7 @@ struct Site
                             .arg((i + k) % kPages + 1);
             markup << body + QStringLiteral("</section>");
         }
-        data.pageMarkup = markup.join(QStringLiteral("/**/"));
+        data.pageMarkup = markup;
         data.topMarkup = QStringLiteral("<nav><a href=\"index.html\">Home</a></nav>");
         data.siteCSS = QStringLiteral(".container{padding:1rem}");
         pre.siteSearch = true;
@@ -81,7 +81,7 @@ BENCHMARK(BM_ExportSite)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_BareWrite(benchmark::State &state)
 {
     Site site;
-    const QByteArray page = site.data.pageMarkup.section(QStringLiteral("/**/"), 0, 0).toUtf8().repeated(2);
+    const QByteArray page = site.data.pageMarkup.first().toUtf8().repeated(2);
     int run = 0;
     for (auto _ : state) {
         const QString root = site.dir.filePath(QStringLiteral("bare%1").arg(run++));

@@ -30,6 +30,8 @@ packages=(
   php-cli php-cgi libphp-phpmailer
   # Real clicks, keys and drags in the Xvfb end-to-end tests
   xdotool
+  # The HTML checker (npm vnu-jar) that the exported-site test runs
+  default-jre-headless
 )
 
 missing=()
@@ -54,15 +56,19 @@ fi
 
 npm_install() {
   local dir="$1"
+  shift
   [ -f "$dir/package.json" ] || return 0
   # Only reinstall when the lock file changed since the last install.
   local stamp="$dir/node_modules/.zunds-lock-stamp"
   if [ -f "$stamp" ] && cmp -s "$stamp" "$dir/package-lock.json"; then return 0; fi
   echo "[install-deps] npm ci in $dir"
-  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error "$@")
   cp "$dir/package-lock.json" "$stamp"
 }
 
 npm_install "$root/resources"
 npm_install "$root/tests/mcp-server/client"
+# The checker's own install step would fetch a Java runtime from outside when
+# it finds none; Debian's (above) serves, so its install scripts are not run.
+npm_install "$root/tests/export/site-check" --ignore-scripts
 echo "[install-deps] done"

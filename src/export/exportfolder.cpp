@@ -1,5 +1,7 @@
 #include "export/exportfolder.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -206,7 +208,7 @@ bool ExportStaging::create(QString *error)
     return false;
 }
 
-void ExportStaging::carryOver(const QSet<QString> &written)
+void ExportStaging::carryOver(const QSet<QString> &written, const QStringList &renewed)
 {
     if (!QFileInfo(m_target).isDir())
         return;
@@ -218,6 +220,11 @@ void ExportStaging::carryOver(const QSet<QString> &written)
         const QFileInfo info = it.fileInfo();
         const QString relative = root.relativeFilePath(info.filePath());
         if (written.contains(relative) || relative == QLatin1String(kExportMarkerName))
+            continue;
+        if (std::any_of(renewed.begin(), renewed.end(), [&](const QString &entry) {
+                return entry.endsWith(QLatin1Char('/')) ? relative == entry.chopped(1) || relative.startsWith(entry)
+                                                        : relative == entry;
+            }))
             continue;
         const QString to = m_path + QLatin1Char('/') + relative;
         if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())

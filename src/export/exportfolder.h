@@ -40,8 +40,10 @@ public:
     QString path() const { return m_path; }
 
     // Copies the old export's files the new one did not write into staging
-    // ("replace updated files only"). Links are copied as links.
-    void carryOver(const QSet<QString> &written);
+    // ("replace updated files only"), but none of `renewed`: what each run
+    // makes anew, folders ("js/") with all they hold and files ("style.css").
+    // Links are copied as links.
+    void carryOver(const QSet<QString> &written, const QStringList &renewed = {});
 
     // Flushes the written files to disk and puts the staging folder where the
     // target was, in one atomic exchange when the target exists; the old

@@ -7,6 +7,9 @@
 #include "classes/cssvalues.h"
 #include "fonts/fonthooks.h"
 #include "fonts/fontstore.h"
+#include "fonts/icons/iconfontsets.h"
+
+#include <QDir>
 
 namespace zunds {
 
@@ -38,6 +41,20 @@ void addProgramValuesToSnapshot(ExportSnapshot &s, const QVariantList &mailServe
             s.localFontFolders.insert(family, folder);
     }
     s.localFontCSS = fonts.generateLocalFontLiveCSSRule(s.localFontFamilies);
+
+    // Icon-font sets: the support folder's, as the icon font manager lists them.
+    s.iconFontSets.clear();
+    if (!s.supportFolder.isEmpty()) {
+        const QString icons = QDir(s.supportFolder).filePath(QStringLiteral("icons"));
+        for (const icons::IconFontSet &set : icons::listIconFontSets(icons)) {
+            ExportSnapshot::IconFontSet entry;
+            entry.folder = QDir(icons).filePath(set.folderName);
+            entry.stylesheet = set.stylesheet;
+            for (const icons::IconFontItem &item : set.items)
+                entry.iconClasses << item.classes;
+            s.iconFontSets << entry;
+        }
+    }
 
     s.mailServers.clear();
     for (const QVariant &v : mailServers) {

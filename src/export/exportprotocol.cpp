@@ -3,12 +3,17 @@
 #include "export/exportsettings.h"
 #include "model/text/jsliteral.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+#include <functional>
+
 namespace zunds {
 
 namespace {
 
 const QString kBeginSeparator = QStringLiteral("/**EXPORT**/");
-const QString kDataSeparator = QStringLiteral("/**EXPORTDATA**/");
 
 QStringList nonEmpty(const QStringList &list)
 {
@@ -16,6 +21,29 @@ QStringList nonEmpty(const QStringList &list)
     for (const QString &entry : list)
         if (!entry.trimmed().isEmpty())
             out << entry;
+    return out;
+}
+
+QString partText(const QJsonValue &v)
+{
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble());
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return QString();
+}
+
+// A part the page sends as an array (one entry per path or page); a text in
+// its place is read the older way, as a comma-joined list.
+QStringList partList(const QJsonValue &v, const std::function<QStringList(const QString &)> &split)
+{
+    if (!v.isArray())
+        return split(partText(v));
+    QStringList out;
+    for (const QJsonValue &entry : v.toArray())
+        out << partText(entry);
     return out;
 }
 
@@ -58,7 +86,7 @@ QString exportDataExpression(const QString &exportType, const QString &pageIDs, 
                          QStringLiteral("getUsedZundThemeArray()")};
     if (exportType == QLatin1String("wordpress"))
         parts << QStringLiteral("wpWidgetArray.join('/*,*/')");
-    return parts.join(QStringLiteral("+'/**EXPORTDATA**/'+"));
+    return QStringLiteral("JSON.stringify([%1])").arg(parts.join(QLatin1Char(',')));
 }
 
 PreExportValues parsePreExport(const QString &body)
@@ -103,8 +131,15 @@ QStringList splitPathList(const QString &text, const QStringList &starts)
 
 std::optional<ExportData> parseExportData(const QString &body, const QString &exportType, QString *error)
 {
-    const QStringList parts = body.split(kDataSeparator);
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8(), &parseError);
     const int expected = exportType == QLatin1String("wordpress") ? 15 : 14;
+    if (parseError.error != QJsonParseError::NoError || !document.isArray()) {
+        if (error)
+            *error = QStringLiteral("The canvas's export data could not be read (%1).").arg(parseError.errorString());
+        return std::nullopt;
+    }
+    const QJsonArray parts = document.array();
     if (parts.size() != expected) {
         if (error)
             *error = QStringLiteral("The canvas answered with %1 parts of export data where %2 were expected.")
@@ -112,23 +147,29 @@ std::optional<ExportData> parseExportData(const QString &body, const QString &ex
                          .arg(expected);
         return std::nullopt;
     }
+    auto commaList = [](const QString &text) { return text.split(QLatin1Char(',')); };
+    auto paths = [](const QStringList &starts) {
+        return [starts](const QString &text) { return splitPathList(text, starts); };
+    };
     ExportData d;
-    d.topMarkup = parts.at(0);
-    d.pageMarkup = parts.at(1);
-    d.bottomMarkup = parts.at(2);
-    d.siteCSS = parts.at(3);
-    d.trailingCSS = parts.at(4);
-    d.validPageIDs = nonEmpty(parts.at(5).split(QLatin1Char(',')));
-    d.images = nonEmpty(splitPathList(parts.at(6), {QStringLiteral("img")}));
-    d.iconFonts = nonEmpty(parts.at(7).split(QLatin1Char(',')));
-    d.videos = nonEmpty(splitPathList(parts.at(8), {QStringLiteral("vid")}));
-    d.downloads = nonEmpty(splitPathList(parts.at(9), {}));
-    d.audio = nonEmpty(parts.at(10).split(QStringLiteral(",/")));
-    d.disqus = readBooleanText(parts.at(11));
-    d.sitemapAssets = nonEmpty(parts.at(12).split(QStringLiteral("/assetSitemapSplit/")));
-    d.themeIDs = nonEmpty(parts.at(13).split(QLatin1Char(',')));
+    d.topMarkup = partText(parts.at(0));
+    d.pageMarkup = partList(parts.at(1), [](const QString &text) { return QStringList{text}; });
+    d.bottomMarkup = partText(parts.at(2));
+    d.siteCSS = partText(parts.at(3));
+    d.trailingCSS = partText(parts.at(4));
+    d.validPageIDs = nonEmpty(partList(parts.at(5), commaList));
+    d.images = nonEmpty(partList(parts.at(6), paths({QStringLiteral("img")})));
+    d.iconFonts = nonEmpty(partList(parts.at(7), commaList));
+    d.videos = nonEmpty(partList(parts.at(8), paths({QStringLiteral("vid")})));
+    d.downloads = nonEmpty(partList(parts.at(9), paths({})));
+    d.audio = nonEmpty(partList(parts.at(10), [](const QString &text) { return text.split(QStringLiteral(",/")); }));
+    d.disqus = readBooleanText(partText(parts.at(11)));
+    d.sitemapAssets = nonEmpty(partList(parts.at(12), [](const QString &text) {
+        return text.split(QStringLiteral("/assetSitemapSplit/"));
+    }));
+    d.themeIDs = nonEmpty(partList(parts.at(13), commaList));
     if (expected == 15)
-        d.widgetData = parts.at(14);
+        d.widgetData = partText(parts.at(14));
     return d;
 }
 

@@ -3,6 +3,7 @@
 #include "export/exportfolder.h"
 #include "model/text/jsliteral.h"
 
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QUrl>
 #include <QtConcurrent>
@@ -19,12 +20,23 @@ bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre,
         report.errors << ExportProblem{request.folder, error};
         return false;
     }
-    SiteBuilder builder(request.snapshot, pre, data, staging.path());
+    ExportSnapshot snapshot = request.snapshot;
+    if (!request.projectFilePath.isEmpty()) {
+        const QFileInfo project(request.projectFilePath);
+        if (snapshot.projectFolder.isEmpty())
+            snapshot.projectFolder = project.absolutePath();
+        if (snapshot.projectFileName.isEmpty())
+            snapshot.projectFileName = project.fileName();
+    }
+    SiteBuilder builder(std::move(snapshot), pre, data, staging.path());
     if (!builder.build(report, progress))
         return false;
     QSet<QString> written = builder.writtenFiles();
     if (!request.replaceAll) {
-        staging.carryOver(written);
+        // The folders each run fills anew keep nothing of the last one.
+        staging.carryOver(written, {QStringLiteral("js/"), QStringLiteral("css/"), QStringLiteral("img/"),
+                                    QStringLiteral("vid/"), QStringLiteral("audio/"), QStringLiteral("downloads/"),
+                                    QStringLiteral("style.css"), QStringLiteral("all.css")});
     }
     if (!staging.swapIn(&error)) {
         report.errors << ExportProblem{request.folder, error};
@@ -148,14 +160,16 @@ void ExportRun::generateExport(const QString &body)
         }
     }
     if (m_request.resolveAssetPath) {
-        for (const QStringList *list : {&data->images, &data->videos, &data->downloads, &data->audio}) {
-            for (const QString &entry : *list) {
-                const QString path = QUrl::fromPercentEncoding(entry.toUtf8());
-                const QString resolved = m_request.resolveAssetPath(path);
-                if (!resolved.isEmpty() && resolved != path)
-                    m_request.snapshot.workingCopies.insert(path, resolved);
-            }
-        }
+        auto resolve = [this](const QString &path) {
+            const QString resolved = m_request.resolveAssetPath(path);
+            if (!resolved.isEmpty() && resolved != path)
+                m_request.snapshot.workingCopies.insert(path, resolved);
+        };
+        for (const QStringList *list : {&data->images, &data->videos, &data->downloads, &data->audio})
+            for (const QString &entry : *list)
+                resolve(usedFilePath(entry));
+        for (const QString &path : std::as_const(m_request.snapshot.projectAssetPaths))
+            resolve(path);
     }
     writeSite(m_pre, std::move(*data));
 }

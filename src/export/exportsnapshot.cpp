@@ -115,13 +115,20 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
     }
     for (const archive::Value &item : p.projectAssetArray.deref().items()) {
         const archive::Value &a = item.deref();
+        const QString path = a.value(QStringLiteral("path")).deref().toString();
         if (a.value(QStringLiteral("always-export")).deref().toString() == QLatin1String("1"))
-            s.alwaysExportAssets << a.value(QStringLiteral("path")).deref().toString();
+            s.alwaysExportAssets << path;
+        if (path.startsWith(QLatin1Char('/')))
+            s.projectAssetPaths << path;
     }
     s.recaptchaSiteKey = p.googleRecaptureSiteKey;
     s.recaptchaSecretKey = p.googleRecaptureSecretKey;
     s.activeLinkClass = p.activeLinkClass.trimmed();
     s.siteName = p.siteName;
+    s.siteDesc = p.siteDesc;
+    s.siteAuthor = p.siteAuthor;
+    s.siteVersion = p.siteVersion;
+    s.accessibilityEnhancements = p.accessibilityEnhancements;
     s.protectAllImages = p.protectAllImages;
     s.usePreLoader = p.usePreLoader;
     s.preloader = p.preloader;

@@ -59,6 +59,9 @@ struct ExportSnapshot
     qint64 webpExportQuality = 90;
     // Assets marked always-export, already turned into their working copies.
     QStringList alwaysExportAssets;
+    // Every asset of the project on disk (not hosted): the ones the pages'
+    // code names are carried too.
+    QStringList projectAssetPaths;
     // Working-copy lookup for embedded assets (source path → working copy).
     QHash<QString, QString> workingCopies;
     QString resourceRoot; // the program's resource folder
@@ -67,6 +70,13 @@ struct ExportSnapshot
 
     // Finishing touches.
     QString recaptchaSiteKey, recaptchaSecretKey, activeLinkClass, siteName;
+    // The style sheet's header: the project file's name ("" when unsaved) and
+    // what the site settings say about the site.
+    QString projectFileName, siteDesc, siteAuthor, siteVersion;
+    bool accessibilityEnhancements = false;
+    // The folder of the project file ("" when unsaved): with the support
+    // folder's asset places, where the files a site may carry come from.
+    QString projectFolder;
     bool protectAllImages = false, usePreLoader = false;
     QString preloader; // the preloader image ("" for the program's own)
     QList<QPair<QString, QString>> codeWidgets; // snippet id, markup
@@ -79,6 +89,15 @@ struct ExportSnapshot
     QString googleFontLinks, localFontCSS;
     QStringList localFontFamilies;
     QHash<QString, QString> localFontFolders; // family -> folder
+    // The icon-font sets of the program: their folders, style sheet names and
+    // the classes each of their icons carries (a page uses a set when an
+    // element carries every class of one of its icons).
+    struct IconFontSet
+    {
+        QString folder, stylesheet;
+        QStringList iconClasses;
+    };
+    QList<IconFontSet> iconFontSets;
     // The mail servers forms may use.
     QList<ExportMailServer> mailServers;
 

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFuture>
+#include <QImageReader>
+#include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
@@ -14,19 +16,41 @@ namespace zunds {
 
 namespace {
 
+// Text for XML 1.0: escaped, and without the characters XML 1.0 cannot
+// hold at all (control characters but tab and line ends, U+FFFE, U+FFFF,
+// unpaired surrogates).
 QString xmlEscaped(const QString &text)
 {
-    QString out = text.toHtmlEscaped(); // &, <, >, "
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            kept += text.at(i);
+            kept += text.at(++i);
+            continue;
+        }
+        const bool control = c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D;
+        if (control || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c))
+            continue;
+        kept += text.at(i);
+    }
+    QString out = kept.toHtmlEscaped(); // &, <, >, "
     return out.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
+}
+
+const QStringList &imageExtensions()
+{
+    static const QStringList images = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                       QStringLiteral("gif"), QStringLiteral("svg"),  QStringLiteral("webp"),
+                                       QStringLiteral("ico"), QStringLiteral("avif")};
+    return images;
 }
 
 QString folderForExtension(const QString &path)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
-    static const QStringList images = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                       QStringLiteral("gif"), QStringLiteral("svg"),  QStringLiteral("webp"),
-                                       QStringLiteral("ico"), QStringLiteral("avif")};
-    if (images.contains(ext))
+    if (imageExtensions().contains(ext))
         return QStringLiteral("img");
     if (ext == QLatin1String("mp4") || ext == QLatin1String("webm") || ext == QLatin1String("mov"))
         return QStringLiteral("vid");
@@ -40,6 +64,53 @@ QString folderForExtension(const QString &path)
 
 } // namespace
 
+QString usedFilePath(const QString &entry)
+{
+    if (entry.startsWith(QStringLiteral("file://")))
+        return QUrl(entry).toLocalFile();
+    return QUrl::fromPercentEncoding(entry.toUtf8());
+}
+
+std::optional<QString> SiteBuilder::sourceProblem(const QString &path, SourceKind kind) const
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return QStringLiteral("The file %1 is missing.").arg(path);
+    // Kernel and device files look like files but are none of the user's.
+    for (const char *system : {"/proc/", "/sys/", "/dev/", "/run/"})
+        if (canonical.startsWith(QLatin1String(system)))
+            return QStringLiteral("The file %1 is not one the site can carry; it was not exported.").arg(path);
+    if (!QFileInfo(canonical).isFile())
+        return QStringLiteral("%1 is not a regular file; it was not exported.").arg(path);
+    if (kind == SourceKind::Image && QImageReader::imageFormat(canonical).isEmpty())
+        return QStringLiteral("The file %1 is not an image; it was not exported.").arg(path);
+    if (kind != SourceKind::ProjectFile || isProjectPlace(canonical))
+        return std::nullopt;
+    return QStringLiteral("The file %1 is not among the project's files (the project's folder or Zunds's asset "
+                          "storage); it was not exported.")
+        .arg(path);
+}
+
+bool SiteBuilder::isProjectPlace(const QString &canonical) const
+{
+    QStringList places;
+    if (!m_s.projectFolder.isEmpty())
+        places << m_s.projectFolder;
+    if (!m_s.supportFolder.isEmpty())
+        for (const char *place : {"tempAssetStorage", "pastedAssetStorage", "Imports"})
+            places << QDir(m_s.supportFolder).filePath(QLatin1String(place));
+    for (const QString &place : places) {
+        const QString root = QFileInfo(place).canonicalFilePath();
+        if (root.isEmpty() || !canonical.startsWith(root + QLatin1Char('/')))
+            continue;
+        // Hidden files and folders (keys, settings) are never the project's.
+        const QStringList parts = canonical.mid(root.size() + 1).split(QLatin1Char('/'));
+        if (std::none_of(parts.begin(), parts.end(), [](const QString &part) { return part.startsWith(QLatin1Char('.')); }))
+            return true;
+    }
+    return false;
+}
+
 void SiteBuilder::copyAssetList(const QStringList &entries, const QString &folder)
 {
     QList<QFuture<bool>> webp;
@@ -47,9 +118,7 @@ void SiteBuilder::copyAssetList(const QStringList &entries, const QString &folde
         step();
         if (entry.startsWith(QStringLiteral("http:")) || entry.startsWith(QStringLiteral("https:")))
             continue; // hosted: the page links to it where it is
-        QString source = QUrl::fromPercentEncoding(entry.toUtf8());
-        if (source.startsWith(QStringLiteral("file://")))
-            source = QUrl(source).toLocalFile();
+        QString source = usedFilePath(entry);
         QString name = QFileInfo(source).fileName();
         if (name.isEmpty())
             continue;
@@ -65,6 +134,12 @@ void SiteBuilder::copyAssetList(const QStringList &entries, const QString &folde
         }
         source = m_s.workingCopies.value(source, source);
         const QString target = folder + QLatin1Char('/') + name;
+        if (!isConfinedPath(target)) {
+            m_report->warnings << ExportProblem{
+                target, QStringLiteral("The file name of %1 cannot be used on a web server; the file was not exported.")
+                            .arg(source)};
+            continue;
+        }
         if (m_copiedFrom.contains(target)) {
             if (m_copiedFrom.value(target) != source)
                 m_report->warnings << ExportProblem{
@@ -72,8 +147,8 @@ void SiteBuilder::copyAssetList(const QStringList &entries, const QString &folde
                                 .arg(m_copiedFrom.value(target))};
             continue;
         }
-        if (!QFileInfo::exists(source)) {
-            m_report->warnings << ExportProblem{target, QStringLiteral("The file %1 is missing.").arg(source)};
+        if (const auto problem = sourceProblem(source, SourceKind::UsedFile)) {
+            m_report->warnings << ExportProblem{target, *problem};
             continue;
         }
         if (!copyFile(source, target, true))
@@ -87,25 +162,59 @@ void SiteBuilder::copyAssetList(const QStringList &entries, const QString &folde
         f.waitForFinished();
     }
     for (const QString &entry : entries) {
-        const QString name = QFileInfo(QUrl::fromPercentEncoding(entry.toUtf8())).fileName();
+        const QString name = QFileInfo(usedFilePath(entry)).fileName();
         const QString made = webpOutputPath(folder + QLatin1Char('/') + name);
         if (QFileInfo::exists(m_root + QLatin1Char('/') + made))
             m_written.insert(made);
     }
 }
 
+QStringList SiteBuilder::assetsNamedInCode() const
+{
+    QStringList code{m_s.docAdditionalCSSCode, m_s.docAdditionalJSCode, m_s.headerCodeGlobal, m_s.footerCodeGlobal,
+                     m_s.docStartCodeGlobal, m_s.docEndCodeGlobal};
+    for (const ExportPage &page : m_s.pages)
+        code << page.headerCode << page.footerCode << page.docStartCode << page.docEndCode << page.pageCode;
+    for (const auto &widget : m_s.codeWidgets)
+        code << widget.second;
+    code.removeAll(QString());
+    QStringList out;
+    if (code.isEmpty())
+        return out;
+    for (const QString &path : m_s.projectAssetPaths) {
+        const QString name = QFileInfo(path).fileName();
+        const QString folder = folderForExtension(path);
+        if (name.isEmpty() || folder.isEmpty())
+            continue;
+        const QString plain = folder + QLatin1Char('/') + name;
+        const QString encoded = folder + QLatin1Char('/') + QString::fromUtf8(QUrl::toPercentEncoding(name));
+        for (const QString &text : std::as_const(code)) {
+            if (text.contains(plain) || text.contains(encoded)) {
+                out << QString::fromUtf8(QUrl::toPercentEncoding(path, "/"));
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 void SiteBuilder::writeAssets()
 {
     QStringList images = m_data.images, videos = m_data.videos, downloads = m_data.downloads, audio = m_data.audio;
-    for (const QString &path : m_s.alwaysExportAssets) {
-        const QString folder = folderForExtension(path);
+    for (const QString &path : m_s.alwaysExportAssets + assetsNamedInCode()) {
+        const QString plain = usedFilePath(path);
+        const QString folder = folderForExtension(plain);
         QStringList *list = folder == QLatin1String("img")         ? &images
                           : folder == QLatin1String("vid")         ? &videos
                           : folder == QLatin1String("audio")       ? &audio
                           : folder == QLatin1String("downloads")   ? &downloads
                                                                    : nullptr;
-        const QString encoded = QString::fromUtf8(QUrl::toPercentEncoding(path, "/"));
-        if (list && !list->contains(encoded) && !list->contains(path))
+        const QString encoded = QString::fromUtf8(QUrl::toPercentEncoding(plain, "/"));
+        bool known = false;
+        if (list)
+            for (const QString &entry : std::as_const(*list))
+                known = known || usedFilePath(entry) == plain;
+        if (list && !known)
             *list << encoded;
         else
             step();
@@ -119,13 +228,15 @@ void SiteBuilder::writeAssets()
         copyFile(resource(QStringLiteral("img/lazyload-ph.png")), QStringLiteral("img/lazyload-ph.png"), true);
     if (m_s.usePreLoader) {
         QString source = m_s.preloader;
-        if (source.isEmpty() || !QFileInfo::exists(source)) {
-            if (!source.isEmpty())
+        if (!source.isEmpty()) {
+            if (const auto problem = sourceProblem(source, SourceKind::Image)) {
                 m_report->warnings << ExportProblem{QStringLiteral("img/pageload-spinner.gif"),
-                                                    QStringLiteral("The preloader image %1 is missing; the program's own is used.")
-                                                        .arg(source)};
-            source = resource(QStringLiteral("img/circular-preloader.gif"));
+                                                    *problem + QStringLiteral(" The program's own preloader is used.")};
+                source.clear();
+            }
         }
+        if (source.isEmpty())
+            source = resource(QStringLiteral("img/circular-preloader.gif"));
         copyFile(source, QStringLiteral("img/pageload-spinner.gif"), true);
     }
     // Media attachments: images into img/, sound into audio/, the rest into
@@ -147,17 +258,77 @@ void SiteBuilder::writeAssets()
             m_report->warnings << ExportProblem{folder + name, QStringLiteral("The attachment's name would leave the export folder; it was not exported.")};
             continue;
         }
+        if (const auto problem = sourceProblem(a.path, SourceKind::ProjectFile)) {
+            m_report->warnings << ExportProblem{folder + name, *problem};
+            continue;
+        }
         copyFile(a.path, folder + name, true);
     }
     // A project without a favicon gets the program's own.
     const QString favicon = m_s.favicon.isEmpty() ? m_s.resourceRoot + QStringLiteral("/assets/favicon.png") : m_s.favicon;
     const QString ext = QFileInfo(favicon).suffix().toLower();
-    if (QFileInfo(favicon).isFile() && !ext.isEmpty() && isConfinedPath(QStringLiteral("favicon.") + ext)) {
+    const auto problem = sourceProblem(favicon, SourceKind::UsedFile);
+    if (!problem && imageExtensions().contains(ext)) {
         if (copyFile(favicon, QStringLiteral("favicon.") + ext, true))
             m_faviconFile = QStringLiteral("favicon.") + ext;
     } else {
-        m_report->warnings << ExportProblem{QStringLiteral("favicon"),
-                                            QStringLiteral("The favicon %1 is missing.").arg(favicon)};
+        m_report->warnings << ExportProblem{
+            QStringLiteral("favicon"),
+            problem ? *problem : QStringLiteral("The favicon %1 is not a PNG, ICO, GIF, JPEG, SVG, WebP or AVIF image; it was not exported.").arg(favicon)};
+    }
+}
+
+void SiteBuilder::writeIconFonts()
+{
+    if (m_s.iconFontSets.isEmpty())
+        return;
+    // Every class list an element of the site carries.
+    static const QRegularExpression classAttribute(QStringLiteral(R"re(\bclass="([^"]*)")re"));
+    QList<QSet<QString>> elements;
+    QSet<QString> allClasses;
+    const QStringList areas = QStringList{m_data.topMarkup, m_data.bottomMarkup} + m_data.pageMarkup;
+    for (const QString &area : areas) {
+        auto it = classAttribute.globalMatch(area);
+        while (it.hasNext()) {
+            const QStringList tokens = it.next().captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (tokens.isEmpty())
+                continue;
+            QSet<QString> set(tokens.begin(), tokens.end());
+            allClasses.unite(set);
+            elements << set;
+        }
+    }
+    for (const ExportSnapshot::IconFontSet &set : m_s.iconFontSets) {
+        bool used = false;
+        for (const QString &icon : set.iconClasses) {
+            const QStringList tokens = icon.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (tokens.isEmpty() || !allClasses.contains(tokens.last()))
+                continue;
+            const QSet<QString> wanted(tokens.begin(), tokens.end());
+            used = std::any_of(elements.begin(), elements.end(), [&](const QSet<QString> &e) { return e.contains(wanted); });
+            if (used)
+                break;
+        }
+        if (!used)
+            continue;
+        const QString sheet = QStringLiteral("css/") + set.stylesheet + QStringLiteral(".css");
+        if (!isConfinedPath(sheet) || m_iconStyles.contains(sheet))
+            continue;
+        // Files only, links not followed out of the set's folder.
+        for (const QString &sub : {QStringLiteral("fonts"), QStringLiteral("styles")}) {
+            const QDir from(set.folder + QLatin1Char('/') + sub);
+            const QStringList files = from.entryList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+            for (const QString &file : files) {
+                const QString target = (sub == QLatin1String("fonts") ? QStringLiteral("fonts/") : QStringLiteral("css/")) + file;
+                if (isConfinedPath(target) && !m_written.contains(target))
+                    copyFile(from.filePath(file), target, true);
+            }
+        }
+        if (m_written.contains(sheet))
+            m_iconStyles << sheet;
+        else
+            m_report->warnings << ExportProblem{sheet, QStringLiteral("The style sheet of the icon font in %1 is missing; "
+                                                                     "its icons will not show.").arg(set.folder)};
     }
 }
 

@@ -107,6 +107,12 @@ bool SiteBuilder::copyFile(const QString &source, const QString &relative, bool 
     return true;
 }
 
+QString SiteBuilder::siteLink(const QString &relative) const
+{
+    const QString busted = cacheBust(relative);
+    return QString::fromUtf8(QUrl::toPercentEncoding(relative, "/")) + busted.mid(relative.size());
+}
+
 QString SiteBuilder::cacheBust(const QString &relative) const
 {
     if (!m_s.settings.cacheBust && !m_s.previewExport)
@@ -137,12 +143,14 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
     m_total = 6 + int(m_data.validPageIDs.size() + m_data.images.size() + m_data.videos.size()
                       + m_data.downloads.size() + m_data.audio.size() + m_s.alwaysExportAssets.size());
     // jQuery: Bootstrap 4 needs it; with Bootstrap 5 only pages that call it.
-    const QString everything = m_data.topMarkup + m_data.pageMarkup + m_data.bottomMarkup + m_s.docAdditionalJSCode;
+    const QString everything = m_data.topMarkup + m_data.pageMarkup.join(QLatin1Char('\n')) + m_data.bottomMarkup + m_s.docAdditionalJSCode;
     m_needsJquery = !m_s.bootstrap5() || m_pre.formsUsed || m_s.settings.includeJquery
                  || everything.contains(QStringLiteral("$(")) || everything.contains(QStringLiteral("jQuery("));
     for (const ExportPage &page : m_s.pages)
         if (page.headerCode.contains(QStringLiteral("$(")) || page.footerCode.contains(QStringLiteral("$(")))
             m_needsJquery = true;
+    if (!m_needsJquery)
+        m_needsJquery = attachmentScriptsUseJquery();
 
     m_finishing.recaptchaSiteKey = m_s.recaptchaSiteKey;
     m_finishing.protectImages = m_s.protectAllImages;
@@ -158,6 +166,7 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
     writeAttachments();
     writeAssets();
     writeLocalFonts();
+    writeIconFonts();
     writeStyleSheet();
     step();
     combineFiles();
@@ -269,8 +278,23 @@ void SiteBuilder::writeFrameworkFiles()
 void SiteBuilder::writeStyleSheet()
 {
     const QString rule = QStringLiteral("-").repeated(83);
-    const QString title = m_s.siteName.trimmed().isEmpty() ? QStringLiteral("Zunds Website") : m_s.siteName.trimmed();
-    QString css = QStringLiteral("/*%1\n\t%2\n\tBuilt with Zunds\n%1*/\n\n").arg(rule, QString(title).remove(QStringLiteral("*/")));
+    // The site's name, else the project file's, else the folder's.
+    QString title = m_s.siteName.trimmed();
+    if (title.isEmpty())
+        title = QString(m_s.projectFileName).remove(QStringLiteral(".zund")).trimmed();
+    if (title.isEmpty())
+        title = QStringLiteral("Zunds Website");
+    if (m_s.exportType == QLatin1String("static") && !m_s.settings.combineCSS) {
+        const QList<QPair<QString, QString>> lines = {{QStringLiteral("About"), m_s.siteDesc},
+                                                      {QStringLiteral("Author"), m_s.siteAuthor},
+                                                      {QStringLiteral("Version"), m_s.siteVersion}};
+        for (const auto &[label, value] : lines)
+            if (!value.trimmed().isEmpty())
+                title += QStringLiteral("\n\t%1: %2").arg(label, value.trimmed());
+    }
+    // Nothing a setting holds may end the comment, nor start another line of CSS.
+    title.remove(QStringLiteral("*/"));
+    QString css = QStringLiteral("/*%1\n\t%2\n\tBuilt with Zunds\n%1*/\n\n").arg(rule, title);
     if (m_s.usePreLoader)
         css += QStringLiteral("\n/* Preloader */\n\n.page-preloader{position: fixed;top: 0;bottom: 0;width: 100%;z-index:100000;"
                               "background:#FFFFFF url(\"img/pageload-spinner.gif\") no-repeat center center;animation-name: "
@@ -292,6 +316,9 @@ void SiteBuilder::writeStyleSheet()
                               "background: #FFF;border:1px solid rgba(0,0,0,.3);border-radius:3px;z-index:999;}"
                               ".zunds-badge:hover,.zunds-badge:active{color:#000;}.zunds-badge img{margin-right:5px;max-width:16px;}"
                               "\n@media (max-width: 576px) {.zunds-badge{font-size:0;}.zunds-badge img{margin-right:2px;}}\n");
+    if (m_s.accessibilityEnhancements)
+        css += QStringLiteral("\n/* Accesibility Enhancements */\na:focus-visible,button:focus-visible{outline: 4px solid "
+                              "rgba(13, 110, 253, 0.60)!important;outline-offset: 2px;box-shadow:none!important;}\n");
     if (!m_data.trailingCSS.isEmpty())
         css += QLatin1Char('\n') + (webp ? addWebPCSSSupport(m_data.trailingCSS, made) : m_data.trailingCSS);
     if (m_s.settings.stylesheet && !m_s.previewExport)
@@ -302,15 +329,30 @@ void SiteBuilder::writeStyleSheet()
 void SiteBuilder::combineFiles()
 {
     if (m_s.settings.combineCSS) {
+        // Bootstrap, the site's sheet, then the rest in link order. The
+        // combined sheet sits in the root: addresses that climbed out of css/
+        // start from the root now.
         QByteArray all;
         QStringList sheets{m_bootstrapCSS, QStringLiteral("style.css")};
         if (!m_animateCSS.isEmpty())
             sheets << m_animateCSS;
-        for (const QString &name : sheets + m_attachmentStyles) {
-            all += readAll(m_root + QLatin1Char('/') + name);
+        sheets << m_iconStyles << m_attachmentStyles;
+        sheets.removeDuplicates();
+        for (const QString &name : sheets) {
+            QByteArray text = readAll(m_root + QLatin1Char('/') + name);
+            if (name.startsWith(QStringLiteral("css/")))
+                text.replace("url(../", "url(").replace("url(\"../", "url(\"").replace("url('../", "url('");
+            all += text;
             all += '\n';
         }
-        writeBytes(QStringLiteral("all.css"), all);
+        if (writeBytes(QStringLiteral("all.css"), all)) {
+            for (const QString &name : sheets) {
+                QFile::remove(m_root + QLatin1Char('/') + name);
+                m_written.remove(name);
+            }
+            // Only this run's sheets were there: the folder goes with them.
+            QDir(m_root).rmdir(QStringLiteral("css"));
+        }
     }
     if (m_s.settings.combineJS) {
         // jQuery, Bootstrap, the site script, the additional script, then the
@@ -350,10 +392,12 @@ QString SiteBuilder::defaultStyleLinks() const
 {
     const QString link = QStringLiteral("\n\t<link rel=\"stylesheet\" type=\"text/css\" href=\"./%1\">");
     if (m_s.settings.combineCSS)
-        return link.arg(cacheBust(QStringLiteral("all.css")));
-    QString out = link.arg(cacheBust(m_bootstrapCSS)) + link.arg(cacheBust(QStringLiteral("style.css")));
+        return link.arg(siteLink(QStringLiteral("all.css")));
+    QString out = link.arg(siteLink(m_bootstrapCSS)) + link.arg(siteLink(QStringLiteral("style.css")));
     if (!m_animateCSS.isEmpty())
-        out += link.arg(cacheBust(m_animateCSS));
+        out += link.arg(siteLink(m_animateCSS));
+    for (const QString &sheet : m_iconStyles)
+        out += link.arg(siteLink(sheet));
     return out;
 }
 
@@ -361,16 +405,16 @@ QString SiteBuilder::defaultScriptLinks() const
 {
     const QString element = QStringLiteral("\n<script src=\"./%1\"></script>");
     if (m_s.settings.combineJS)
-        return element.arg(cacheBust(QStringLiteral("js/all.js"))) + QLatin1Char('\n');
+        return element.arg(siteLink(QStringLiteral("js/all.js"))) + QLatin1Char('\n');
     QString out;
     if (!m_jqueryName.isEmpty())
-        out += element.arg(cacheBust(m_jqueryName));
-    out += element.arg(cacheBust(m_bootstrapJS));
-    out += element.arg(cacheBust(m_siteScriptName));
+        out += element.arg(siteLink(m_jqueryName));
+    out += element.arg(siteLink(m_bootstrapJS));
+    out += element.arg(siteLink(m_siteScriptName));
     if (!m_s.docAdditionalJSCode.isEmpty())
-        out += element.arg(cacheBust(QStringLiteral("js/zunds-additional.js")));
+        out += element.arg(siteLink(QStringLiteral("js/zunds-additional.js")));
     if (m_s.settings.lazyLoad)
-        out += QStringLiteral("\n<script src=\"./%1\" defer></script>").arg(cacheBust(QStringLiteral("js/lazysizes.min.js")));
+        out += QStringLiteral("\n<script src=\"./%1\" defer></script>").arg(siteLink(QStringLiteral("js/lazysizes.min.js")));
     return out;
 }
 

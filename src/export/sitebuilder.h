@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace zunds {
 
@@ -60,6 +61,25 @@ private:
     bool copyFile(const QString &source, const QString &relative, bool warnIfMissing);
     QString resource(const QString &relative) const;
     QString cacheBust(const QString &relative) const;
+    // A file of the site as a link's address: each part percent-encoded
+    // (so no name can end the attribute or the URL early), cache-busted
+    // when the settings say so.
+    QString siteLink(const QString &relative) const;
+
+    // What a source the project names may be: a file a page uses (any
+    // regular file), an image (its content is one), or a file of the project
+    // (a regular file in the project's folder or the support folder's asset
+    // places). Why a path is refused, or nothing.
+    enum class SourceKind
+    {
+        UsedFile,
+        Image,
+        ProjectFile,
+    };
+    std::optional<QString> sourceProblem(const QString &path, SourceKind kind) const;
+    // Whether a canonical path lies in the project's folder or the support
+    // folder's asset places, in no hidden folder.
+    bool isProjectPlace(const QString &canonical) const;
     void step();
 
     void writeFrameworkFiles();
@@ -71,6 +91,13 @@ private:
     QString pageHTML(const ExportPage &page, const QString &markup) const;
     void writeAssets();
     void copyAssetList(const QStringList &entries, const QString &folder);
+    // Project assets the pages' code names ("img/p.png" in additional CSS,
+    // header or footer code, code widgets) beside those the canvas reported.
+    QStringList assetsNamedInCode() const;
+    // The icon-font sets the pages use: fonts into fonts/, style sheets into
+    // css/ (linked, or combined).
+    void writeIconFonts();
+    bool attachmentScriptsUseJquery() const;
     void writeSitemap();
     void writeSearchData();
     // Fonts, attachments, forms, finishing
@@ -104,6 +131,7 @@ private:
     // Site paths of the site-wide attachments' scripts and style sheets, and
     // of each page's own ("js/a.js", "css/b.css").
     QStringList m_attachmentScripts, m_attachmentStyles;
+    QStringList m_iconStyles; // "css/fork-awesome.css"
     QHash<QString, QStringList> m_pageAttachmentFiles; // page id -> site paths
     QSet<QString> m_formHandlers; // names written into includes/
     QString m_finishedTop, m_finishedBottom; // the areas after the finishing transforms

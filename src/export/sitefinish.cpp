@@ -86,6 +86,12 @@ QString SiteBuilder::writeAttachment(const ExportAttachment &a, const QString &w
         m_report->warnings << ExportProblem{name, QStringLiteral("The %1 would leave the export folder; it was not exported.").arg(what)};
         return QString();
     }
+    if (a.data.isEmpty()) {
+        if (const auto problem = sourceProblem(a.path, SourceKind::ProjectFile)) {
+            m_report->warnings << ExportProblem{target, *problem};
+            return QString();
+        }
+    }
     bool ok = true;
     const QByteArray bytes = a.data.isEmpty() ? siteFinishRead(a.path, &ok) : a.data;
     if (!ok) {
@@ -119,6 +125,13 @@ void SiteBuilder::writeHypeFolder(const QString &sourceFolder)
         m_report->warnings << ExportProblem{name, QStringLiteral("The animation folder %1 is missing.").arg(sourceFolder)};
         return;
     }
+    // The folder is one of the project's when a file in it would be.
+    if (!isProjectPlace(folder)) {
+        m_report->warnings << ExportProblem{name, QStringLiteral("The animation folder %1 is not among the project's files "
+                                                                 "(the project's folder or Zunds's asset storage); it was not exported.")
+                                                      .arg(sourceFolder)};
+        return;
+    }
     for (const HypeFolder &known : m_hypeFolders) {
         if (known.folder == name) {
             m_report->warnings << ExportProblem{name, QStringLiteral("Another animation folder of the same name is already in the site; it was not exported again.")};
@@ -150,12 +163,31 @@ QString SiteBuilder::hypeScriptLinks(const QString &areas) const
         if (!m_written.contains(hype.folder + QLatin1Char('/') + script)
             || !areas.contains(hype.resource + QStringLiteral("_hype_container")))
             continue;
-        const QString file = hype.folder + QLatin1Char('/') + script;
-        const QString query = cacheBust(file).mid(file.size()); // "?1234" or ""
-        out += QStringLiteral("\n<script src=\"./%1/%2%3\"></script>")
-                   .arg(QString::fromUtf8(QUrl::toPercentEncoding(hype.folder)), script, query);
+        out += QStringLiteral("\n<script src=\"./%1\"></script>").arg(siteLink(hype.folder + QLatin1Char('/') + script));
     }
     return out;
+}
+
+// Bootstrap 5 needs no jQuery, but a script the user attached may call it.
+bool SiteBuilder::attachmentScriptsUseJquery() const
+{
+    QList<ExportAttachment> scripts = m_s.attachments;
+    for (const ExportPage &page : m_s.pages)
+        scripts += page.attachments;
+    for (const ExportAttachment &a : std::as_const(scripts)) {
+        if (!a.name.endsWith(QStringLiteral(".js"), Qt::CaseInsensitive))
+            continue;
+        bool ok = true;
+        const QByteArray text = !a.data.isEmpty()                                 ? a.data
+                              : sourceProblem(a.path, SourceKind::ProjectFile) ? QByteArray()
+                                                                                 : siteFinishRead(a.path, &ok);
+        if (text.contains("$(") || text.contains("jQuery(") || text.contains("jQuery."))
+            return true;
+    }
+    for (const auto &widget : m_s.codeWidgets)
+        if (widget.second.contains(QStringLiteral("$(")) || widget.second.contains(QStringLiteral("jQuery(")))
+            return true;
+    return false;
 }
 
 void SiteBuilder::writeAttachments()
@@ -190,13 +222,13 @@ QString SiteBuilder::attachmentLinks(const ExportPage &page, QString *scriptLink
         if (file.startsWith(QStringLiteral("js/")) && file.endsWith(QStringLiteral(".js"))) {
             if (m_s.settings.combineJS && m_attachmentScripts.contains(file))
                 return;
-            const QString link = QStringLiteral("<script src=\"./%1\"></script>").arg(cacheBust(file));
+            const QString link = QStringLiteral("<script src=\"./%1\"></script>").arg(siteLink(file));
             if (!scripts.contains(link))
                 scripts << link;
         } else if (file.startsWith(QStringLiteral("css/"))) {
             if (m_s.settings.combineCSS && m_attachmentStyles.contains(file))
                 return;
-            const QString link = QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"./%1\">").arg(cacheBust(file));
+            const QString link = QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"./%1\">").arg(siteLink(file));
             if (!styles.contains(link))
                 styles << link;
         }
@@ -225,7 +257,7 @@ QStringList SiteBuilder::madeWebPImages() const
 {
     QStringList out;
     for (const QString &entry : m_data.images) {
-        const QString name = QFileInfo(QUrl::fromPercentEncoding(entry.toUtf8())).fileName();
+        const QString name = QFileInfo(usedFilePath(entry)).fileName();
         const QString image = QStringLiteral("img/") + name;
         if (!name.isEmpty() && m_written.contains(webpOutputPath(image)) && webpOutputPath(image) != image)
             out << QString::fromUtf8(QUrl::toPercentEncoding(image, "/"));

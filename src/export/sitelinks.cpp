@@ -6,18 +6,6 @@ namespace zunds {
 
 namespace {
 
-// Names the site's own folders and files use; a page may not take them.
-const QStringList &reservedNames()
-{
-    static const QStringList names = {QStringLiteral("img"),      QStringLiteral("vid"),
-                                      QStringLiteral("audio"),    QStringLiteral("downloads"),
-                                      QStringLiteral("fonts"),    QStringLiteral("css"),
-                                      QStringLiteral("js"),       QStringLiteral("includes"),
-                                      QStringLiteral("sitemap"),  QStringLiteral("style"),
-                                      QStringLiteral("all"),      QStringLiteral("favicon")};
-    return names;
-}
-
 const QStringList &siteFilePrefixes()
 {
     static const QStringList prefixes = {QStringLiteral("img/"),   QStringLiteral("vid/"),
@@ -58,16 +46,9 @@ SiteLinks::SiteLinks(const ExportSnapshot &snapshot, bool cleanURL)
     for (const ExportPage &page : snapshot.pages) {
         const bool home = page.id == snapshot.homePageID;
         const QString suffix = names.suffix(page.id);
-        QString name = names.fileName(page.id);
-        QStringList folders = home ? QStringList() : names.folders(page.id);
-        // A page may not land on the site's own folders ("img/", "js/").
-        const QString first = folders.isEmpty() ? name : folders.first();
-        if (!home && reservedNames().contains(first, Qt::CaseInsensitive)) {
-            if (folders.isEmpty())
-                name += QStringLiteral("-page");
-            else
-                folders.first() += QStringLiteral("-page");
-        }
+        // The site's file names are lower case; the program shows them as named.
+        const QString name = names.fileName(page.id, PageFileNames::Form::Site);
+        const QStringList folders = home ? QStringList() : names.folders(page.id);
         QStringList fileParts = folders;
         QStringList urlParts = folders;
         if (home) {
@@ -87,7 +68,7 @@ SiteLinks::SiteLinks(const ExportSnapshot &snapshot, bool cleanURL)
         m_prefix.insert(page.id, QStringLiteral("../").repeated(int(fileParts.size()) - 1));
 
         // The forms a link to the page takes in the canvas's markup.
-        const QString stored = names.fileName(page.id).toLower();
+        const QString stored = name;
         for (const QString &key : {stored + QLatin1Char('.') + suffix, stored + QStringLiteral(".html"),
                                    QString(page.name).replace(QLatin1Char(' '), QLatin1Char('-')).toLower()
                                        + QLatin1Char('.') + suffix}) {

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QThreadPool>
+#include <QUrl>
 #include <QtConcurrent>
 
 namespace zunds {
@@ -41,13 +42,26 @@ struct SitePageResult
     bool searchable = false;
 };
 
+// A text as the content of a JSON string: quotes, backslashes and every
+// control character escaped (a raw one makes the whole file unreadable).
 QString sitePageSearchJSON(const QString &s)
 {
-    QString out = s;
-    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    out.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-    out.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-    out.replace(QChar(0x2028), QStringLiteral("\\u2028")).replace(QChar(0x2029), QStringLiteral("\\u2029"));
+    QString out;
+    out.reserve(s.size() + 8);
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case '"': out += QStringLiteral("\\\""); break;
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x2028 || c.unicode() == 0x2029)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
     return out;
 }
 
@@ -55,7 +69,7 @@ QString sitePageSearchJSON(const QString &s)
 
 void SiteBuilder::writePages()
 {
-    const QStringList markup = m_data.pageMarkup.split(QStringLiteral("/**/"));
+    const QStringList &markup = m_data.pageMarkup;
     QHash<QString, const ExportPage *> byID;
     for (const ExportPage &page : m_s.pages)
         byID.insert(page.id, &page);
@@ -93,6 +107,18 @@ void SiteBuilder::writePages()
         takenFiles.insert(file.toLower());
         jobs << SitePageJob{i, page, file};
     }
+    // A page the site lacks is said so, never left out in silence.
+    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    for (const ExportPage &page : m_s.pages) {
+        const bool home = page.id == m_s.homePageID;
+        if (ids.contains(page.id) || (page.excluded && !home && !m_s.previewExport))
+            continue;
+        m_report->warnings << ExportProblem{
+            page.name, number.match(page.id).hasMatch()
+                           ? QStringLiteral("The canvas holds no content for the page \u201c%1\u201d; it was not exported.").arg(page.name)
+                           : QStringLiteral("The page \u201c%1\u201d has the id \u201c%2\u201d, which is not a number; it was not exported.")
+                                 .arg(page.name, page.id)};
+    }
 
     // The pages are independent of each other: they are made and written on
     // all cores, a batch at a time, and taken in page order, so the site is
@@ -114,7 +140,7 @@ void SiteBuilder::writePages()
         scripts += hypeScriptLinks(areas);
         if (m_pre.formsUsed && areas.contains(QStringLiteral("</form>"))) {
             if (!m_s.settings.combineJS)
-                scripts += QStringLiteral("\n<script src=\"./%1\"></script>").arg(cacheBust(QStringLiteral("js/formHandler.js")));
+                scripts += QStringLiteral("\n<script src=\"./%1\"></script>").arg(siteLink(QStringLiteral("js/formHandler.js")));
             if (areas.contains(QStringLiteral("g-recaptcha")))
                 scripts += QStringLiteral("\n<script src=\"https://www.google.com/recaptcha/api.js\" async defer></script>");
         }
@@ -122,9 +148,9 @@ void SiteBuilder::writePages()
         if (!m_s.settings.combineJS) {
             static const QRegularExpression parallaxClass(QStringLiteral(R"re(class="(?:[^"]*\s)?parallax[\s"])re"));
             if (m_pre.parallax && areas.contains(parallaxClass))
-                scripts += QStringLiteral("\n<script src=\"./%1\"></script>").arg(cacheBust(QStringLiteral("js/universal-parallax.min.js")));
+                scripts += QStringLiteral("\n<script src=\"./%1\"></script>").arg(siteLink(QStringLiteral("js/universal-parallax.min.js")));
             if (m_pre.scrollFX && (areas.contains(QStringLiteral("scroll-fx-")) || areas.contains(QStringLiteral("data-scroll-lock-distance"))))
-                scripts += QStringLiteral("\n<script src=\"./%1\"></script>\n").arg(cacheBust(QStringLiteral("js/scrollFX.js")));
+                scripts += QStringLiteral("\n<script src=\"./%1\"></script>\n").arg(siteLink(QStringLiteral("js/scrollFX.js")));
         }
         QString html = pageHTML(page, body);
         html.replace(QStringLiteral("%%ZUNDS_STYLE_LINKS%%"), styles);
@@ -185,7 +211,7 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup) con
         const QString faviconExt = QFileInfo(m_faviconFile).suffix();
         favicon = QStringLiteral("<link rel=\"shortcut icon\" type=\"image/%1\" href=\"%2\">")
                       .arg(faviconExt == QLatin1String("ico") ? QStringLiteral("x-icon") : faviconExt,
-                           m_s.previewExport ? cacheBust(m_faviconFile) : m_faviconFile);
+                           m_s.previewExport ? siteLink(m_faviconFile) : QString::fromUtf8(QUrl::toPercentEncoding(m_faviconFile)));
     }
     const QString header = joinCode(m_s.headerCodeGlobal, page.headerCode);
     QString footer = joinCode(m_s.footerCodeGlobal, page.footerCode);

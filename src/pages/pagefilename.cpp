@@ -13,6 +13,16 @@ constexpr int kMaxNameCharacters = 100;
 // File systems limit a name to 255 bytes; the cap leaves room for a
 // "-N" and the suffix even when every character takes four bytes.
 constexpr int kMaxNameBytes = 200;
+// Custom URL folders: ASCII after cleaning, so characters are bytes.
+constexpr int kMaxFolderCharacters = 100;
+constexpr int kMaxFolders = 16;
+
+// Marks that reorder text on screen: a name holding them shows another
+// name than the one it is.
+bool isBidiControl(char32_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
 
 bool isLineOrControl(char32_t c)
 {
@@ -40,7 +50,7 @@ QString boundedName(const QString &name)
     int characters = 0;
     int bytes = 0;
     for (char32_t c : name.toUcs4()) {
-        if (isLineOrControl(c))
+        if (isLineOrControl(c) || isBidiControl(c))
             continue;
         const int size = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
         if (characters == kMaxNameCharacters || bytes + size > kMaxNameBytes)
@@ -63,7 +73,7 @@ QString safeFolderName(const QString &part)
         if (!keep)
             c = QLatin1Char('-');
     }
-    return out;
+    return out.left(kMaxFolderCharacters);
 }
 
 QString baseName(const pageObj &page, const QString &storedName, const QString &homePageID)
@@ -107,6 +117,11 @@ PageFileNames PageFileNames::build(const QList<pageObjPtr> &pages, const QString
         const auto override = nameOverrides.constFind(w.id);
         w.base = baseName(*page, override != nameOverrides.constEnd() ? *override : page->name(), homePageID);
         w.folders = customURLFolders(page->customURL());
+        if (w.id != homePageID) {
+            QString &first = w.folders.isEmpty() ? w.base : w.folders.first();
+            if (isReservedSiteName(first))
+                first += QStringLiteral("-page");
+        }
         w.key = collisionKey(w.folders, w.base);
         wanted.insert(w.key);
         names.m_entries.insert(w.id, Entry{QString(), pageFileSuffix(page->pageSuffix()), w.folders});
@@ -174,6 +189,17 @@ QHash<QString, QString> PageFileNames::names() const
     return out;
 }
 
+bool isReservedSiteName(const QString &name)
+{
+    static const QStringList names = {QStringLiteral("img"),      QStringLiteral("vid"),
+                                      QStringLiteral("audio"),    QStringLiteral("downloads"),
+                                      QStringLiteral("fonts"),    QStringLiteral("css"),
+                                      QStringLiteral("js"),       QStringLiteral("includes"),
+                                      QStringLiteral("sitemap"),  QStringLiteral("style"),
+                                      QStringLiteral("all"),      QStringLiteral("favicon")};
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
 QString pageFileName(const QList<pageObjPtr> &pages, const QString &homePageID, const QString &pageID)
 {
     return PageFileNames::build(pages, homePageID).fileName(pageID);
@@ -195,6 +221,8 @@ QStringList customURLFolders(const QString &customURL)
         if (decoded.isEmpty() || decoded == QLatin1String(".") || decoded == QLatin1String(".."))
             continue;
         folders.append(safeFolderName(decoded));
+        if (folders.size() == kMaxFolders)
+            break;
     }
     return folders;
 }

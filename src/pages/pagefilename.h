@@ -17,18 +17,33 @@ namespace zunds {
 //     files may have skipped it; letters of every script and case stay),
 //     control characters removed, at most 100 characters;
 //   - an empty result, or "index" on another page, becomes "page-<id>";
+//   - a page whose first part (its first custom URL folder, else its name)
+//     is a folder or file of the site's own ("img", "JS", "style") gets
+//     "-page" on that part, before names are told apart;
 //   - names that are equal ignoring case (in the same folder) are told apart
 //     in page order: later pages get "-1", "-2", ... from the page list alone.
+// The name has two forms: as named, which the program shows, and the site's,
+// in lower case, which the export writes; the rule above keeps both unique.
 class PageFileNames
 {
 public:
+    enum class Form
+    {
+        AsNamed,
+        Site, // lower case
+    };
+
     // The names of every page of `pages`. `nameOverrides` (page id -> name)
     // stands in for stored names, e.g. a rename typed but not applied yet.
     static PageFileNames build(const QList<pageObjPtr> &pages, const QString &homePageID,
                                const QHash<QString, QString> &nameOverrides = {});
 
     // The file name without suffix; "" for an id no page has.
-    QString fileName(const QString &pageID) const { return m_entries.value(pageID).name; }
+    QString fileName(const QString &pageID, Form form = Form::AsNamed) const
+    {
+        const QString &name = m_entries.value(pageID).name;
+        return form == Form::Site ? name.toLower() : name;
+    }
     // "html", "htm" or "php" (any other stored suffix gives "html").
     QString suffix(const QString &pageID) const { return m_entries.value(pageID).suffix; }
     // The page's folders from its custom URL, outermost first.
@@ -51,14 +66,18 @@ private:
     QHash<QString, Entry> m_entries;
 };
 
+// Whether a name is one of the site's own folders or files ("img", "js",
+// "style", ...), ignoring case; a page may not take it.
+bool isReservedSiteName(const QString &name);
+
 // The file name of one page (see PageFileNames).
 QString pageFileName(const QList<pageObjPtr> &pages, const QString &homePageID, const QString &pageID);
 
 // A page's suffix as a file may carry it: "html", "htm" or "php", else "html".
 QString pageFileSuffix(const QString &storedSuffix);
 // The custom URL as safe folder names: each "/"-separated part percent-decoded
-// (UTF-8), every character outside A-Z, a-z, 0-9, "-" and "_" turned into "-";
-// empty, "." and ".." parts dropped.
+// (UTF-8), every character outside A-Z, a-z, 0-9, "-" and "_" turned into "-",
+// cut to 100 characters; empty, "." and ".." parts dropped; at most 16 folders.
 QStringList customURLFolders(const QString &customURL);
 // "/a/b/" from those folders; "" when there are none.
 QString customURLPath(const QString &customURL);

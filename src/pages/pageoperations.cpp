@@ -276,7 +276,9 @@ QString PageOperations::pageURL(const QString &pageID, const QString &nameOverri
     site.homePageID = s->homePageID;
     site.siteWebAddress = s->siteWebAddress;
     site.cleanURL = s->exportSettings.value(QStringLiteral("cleanURL")).deref().toBool();
-    return getPagePreviewURL(names.fileName(pageID), names.suffix(pageID), page->customURL(), pageID, site);
+    // The address of the exported page: its site (lower-case) name.
+    return getPagePreviewURL(names.fileName(pageID, PageFileNames::Form::Site), names.suffix(pageID),
+                             page->customURL(), pageID, site);
 }
 
 void PageOperations::copyPageURL(const QString &pageID)

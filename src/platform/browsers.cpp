@@ -112,6 +112,64 @@ QStringList desktopEntryIdsForBrowser(const QString &browserID)
     return table.value(browserID);
 }
 
+std::optional<LinuxProgram> linuxProgramForApp(const QString &appId)
+{
+    static const QHash<QString, LinuxProgram> table = {
+        // Assistants. Codex is a command-line program without a desktop entry.
+        {QStringLiteral("com.openai.codex"), {QStringLiteral("Codex"), {}, {QStringLiteral("codex")}}},
+        {QStringLiteral("com.anthropic.claudefordesktop"),
+         {QStringLiteral("Claude"),
+          {QStringLiteral("claude-desktop.desktop"), QStringLiteral("com.anthropic.claude-desktop.desktop")},
+          {QStringLiteral("claude-desktop")}}},
+        {QStringLiteral("com.todesktop.230313mzl4w4u92"),
+         {QStringLiteral("Cursor"), {QStringLiteral("cursor.desktop")}, {QStringLiteral("cursor")}}},
+        {QStringLiteral("ai.elementlabs.bionic"),
+         {QStringLiteral("Bionic"), {QStringLiteral("bionic.desktop"), QStringLiteral("ai.elementlabs.bionic.desktop")},
+          {QStringLiteral("bionic")}}},
+    };
+    const auto found = table.constFind(appId);
+    if (found == table.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<InstalledApp> findInstalledApp(const QString &appId, const QStringList &applicationDirs,
+                                             const QString &searchPath)
+{
+    const std::optional<LinuxProgram> program = linuxProgramForApp(appId);
+    if (!program)
+        return std::nullopt;
+    for (const QString &entryId : program->desktopEntryIds) {
+        const DesktopEntry entry = findEntry(entryId, applicationDirs);
+        if (entry.usable)
+            return InstalledApp{appId, entry.name, entry.path};
+    }
+    const QStringList folders = searchPath.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (folders.isEmpty())
+        return std::nullopt;
+    for (const QString &command : program->commands) {
+        const QString path = QStandardPaths::findExecutable(command, folders);
+        if (!path.isEmpty())
+            return InstalledApp{appId, program->name, path};
+    }
+    return std::nullopt;
+}
+
+QList<InstalledApp> findInstalledApps(const QStringList &appIds, const QStringList &applicationDirs,
+                                      const QString &searchPath)
+{
+    QList<InstalledApp> found;
+    for (const QString &id : appIds)
+        if (const std::optional<InstalledApp> app = findInstalledApp(id, applicationDirs, searchPath))
+            found << *app;
+    return found;
+}
+
+QString programSearchPath()
+{
+    return qEnvironmentVariable("PATH");
+}
+
 QStringList applicationDirectories()
 {
     QStringList dirs;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace zunds {
 
 // A web browser found installed through its desktop entry.
@@ -20,6 +22,35 @@ struct InstalledBrowser
 // identifier "com.apple.Safari" has no entry of its own: it stands for the
 // desktop's default web browser.
 QStringList desktopEntryIdsForBrowser(const QString &browserID);
+
+// The Linux program that stands for an application identifier (AI
+// assistants; code editors share the table): the desktop-entry ids its
+// packages install and the commands it puts on PATH, most common first, and
+// the name it goes by when only a command is found. Identifiers whose
+// program does not exist on Linux have no row and are never listed.
+struct LinuxProgram
+{
+    QString name;
+    QStringList desktopEntryIds;
+    QStringList commands;
+};
+std::optional<LinuxProgram> linuxProgramForApp(const QString &appId);
+
+// An application of the table found on this machine: by its first usable
+// desktop entry (name from the entry), else by a command on the search path.
+struct InstalledApp
+{
+    QString id;
+    QString name;
+    QString path; // the desktop entry or the program file
+};
+std::optional<InstalledApp> findInstalledApp(const QString &appId, const QStringList &applicationDirs,
+                                             const QString &searchPath);
+// The identifiers of the list that are installed, in list order.
+QList<InstalledApp> findInstalledApps(const QStringList &appIds, const QStringList &applicationDirs,
+                                      const QString &searchPath);
+// $PATH, the search path the lookups above are given in the program.
+QString programSearchPath();
 
 // Folders that hold desktop entries: $XDG_DATA_HOME/applications, then each
 // $XDG_DATA_DIRS entry's applications folder.

@@ -22,11 +22,15 @@ function(zunds_add_e2e_program target test_name)
   set_tests_properties(${test_name} PROPERTIES ENVIRONMENT "${ZUNDS_TEST_ENV}" TIMEOUT 120 COST 40)
 endfunction()
 
-# Projects open, ZundsMCPServer driven by the npm MCP client, and raw
-# requests to the bridge.
+# Projects open, ZundsMCPServer driven by the npm MCP client, raw requests to
+# the bridge, and zund-export on a shared project.
 file(GLOB e2e_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/*_test.cpp")
 zunds_add_e2e_program(e2e_tests e2e_bridge_mcp ${e2e_sources})
 add_dependencies(e2e_tests ZundsMCPServer)
+# zund-export runs a shared project's export end to end.
+if(TARGET zund-export)
+  add_dependencies(e2e_tests zund-export)
+endif()
 
 # Links from outside: the real Zunds takes zundsapp links as arguments, from a
 # second start over its socket and through the desktop's xdg-open.

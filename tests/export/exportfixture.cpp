@@ -51,7 +51,7 @@ ExportFixture::ExportFixture()
         "<section><p>Hidden</p></section>",
         "",
         "<section><p>Private</p><a href=\"./\">Home</a></section>",
-    }.join("/**/");
+    };
     data.bottomMarkup = "<footer><a href=\"Private.html\">Private</a></footer>";
     data.siteCSS = ".hero{background:url(img/c.png) no-repeat}";
     data.validPageIDs = {"1", "2", "3", "4", "5", "6"};
@@ -74,6 +74,8 @@ ExportRequest ExportFixture::request(const QString &folder, const ExportSettings
 {
     ExportRequest r;
     r.folder = path(folder);
+    // The project's folder: the files it names may go with the site.
+    r.projectFilePath = path("Garden.zund");
     ProjectState copy = state;
     copy.exportSettings = settings.toArchive();
     r.snapshot = makeExportSnapshot(copy);

@@ -4,6 +4,9 @@
 #include "model/project/projectstate.h"
 #include "model/text/jsliteral.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -38,36 +41,51 @@ TEST(ExportProtocol, pathListsKeepCommasInsideNames)
         EXPECT_EQ(splitPathList(row.text, row.starts), row.expected) << row.text.toStdString();
 }
 
-TEST(ExportProtocol, exportDataHasFourteenPartsOrFifteenForWordpress)
+TEST(ExportProtocol, exportDataIsOneArrayWhateverThePagesHold)
 {
-    QStringList parts;
+    // Pages whose text holds the old separators, a file name with a comma
+    // and a list sent as text by an older page.
+    QJsonArray parts;
     for (int i = 0; i < 14; ++i)
         parts << QString();
-    parts[1] = "<p>a</p>/**/<p>b</p>";
-    parts[5] = "1,2";
-    parts[6] = "/p/a, b.png,/p/c.png";
-    parts[11] = "0";
-    const QString body = parts.join("/**EXPORTDATA**/");
+    parts[0] = "<nav>/**EXPORTDATA**/</nav>";
+    parts[1] = QJsonArray{"<p>A comment marker: /**/ in text</p>", "<style>.a{color:red}/**/.b{}</style>", "<p>/**EXPORTDATA**/</p>"};
+    parts[5] = QJsonArray{"1", "2", "3"};
+    parts[6] = QJsonArray{"/p/a,img2.png", "/p/c.png"};
+    parts[8] = "vid/a.mp4,vid/b, c.mp4";
+    parts[11] = 0;
+    const QString body = QString::fromUtf8(QJsonDocument(parts).toJson(QJsonDocument::Compact));
     QString error;
     const auto data = parseExportData(body, "static", &error);
-    ASSERT_TRUE(data);
-    EXPECT_EQ(data->validPageIDs, (QStringList{"1", "2"}));
-    EXPECT_EQ(data->images, (QStringList{"/p/a, b.png", "p/c.png"}));
-    EXPECT_TRUE(data->videos.isEmpty());
+    ASSERT_TRUE(data) << error.toStdString();
+    EXPECT_EQ(data->topMarkup, "<nav>/**EXPORTDATA**/</nav>");
+    EXPECT_EQ(data->pageMarkup, (QStringList{"<p>A comment marker: /**/ in text</p>", "<style>.a{color:red}/**/.b{}</style>",
+                                             "<p>/**EXPORTDATA**/</p>"}));
+    EXPECT_EQ(data->validPageIDs, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(data->images, (QStringList{"/p/a,img2.png", "/p/c.png"}));
+    EXPECT_EQ(data->videos, (QStringList{"vid/a.mp4", "vid/b, c.mp4"}));
+    EXPECT_FALSE(data->disqus);
+
+    // The part count follows the export type; a text that is not the array fails.
     EXPECT_FALSE(parseExportData(body, "wordpress", &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_TRUE(parseExportData(body + "/**EXPORTDATA**/widgets", "wordpress", &error));
+    EXPECT_TRUE(error.contains("15")) << error.toStdString();
+    parts << "widgets";
+    EXPECT_TRUE(parseExportData(QString::fromUtf8(QJsonDocument(parts).toJson()), "wordpress", &error));
+    for (const QString &broken : {QStringLiteral("a/**EXPORTDATA**/b"), QStringLiteral("{\"a\":1}"), QString()}) {
+        EXPECT_FALSE(parseExportData(broken, "static", &error)) << broken.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
 }
 
 TEST(ExportProtocol, scriptsCarryValuesAsLiterals)
 {
     EXPECT_TRUE(preExportScript().startsWith("window.webkit.messageHandlers.beginExport.postMessage(CFU()+'/**EXPORT**/'+CAU()"));
     const QString expr = exportDataExpression("static", "1,2'3", "1", true);
-    EXPECT_TRUE(expr.startsWith("getSectionCleanHTML('#pc-nav',"));
+    EXPECT_TRUE(expr.startsWith("JSON.stringify([getSectionCleanHTML('#pc-nav',"));
     EXPECT_TRUE(expr.contains(jsLiteral("1,2'3")));
-    EXPECT_EQ(expr.count("+'/**EXPORTDATA**/'+"), 13);
-    EXPECT_EQ(exportDataExpression("wordpress", "1", "1", false).count("+'/**EXPORTDATA**/'+"), 14);
-
+    EXPECT_EQ(expr.count("getSectionCleanHTML("), 3);
+    EXPECT_FALSE(expr.contains("wpWidgetArray"));
+    EXPECT_TRUE(exportDataExpression("wordpress", "1", "1", false).contains(",wpWidgetArray.join('/*,*/')])"));
     const PreExportValues pre = parsePreExport("true/**EXPORT**/false/**EXPORT**/1/**EXPORT**/0/**EXPORT**/0/**EXPORT**/"
                                                "0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/true/**EXPORT**/0/**EXPORT**/a,b");
     EXPECT_TRUE(pre.formsUsed);

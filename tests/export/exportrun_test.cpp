@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -15,13 +17,11 @@ namespace {
 
 QString exportDataBody(const ExportData &d)
 {
-    QStringList images;
-    for (const QString &i : d.images)
-        images << i;
-    return QStringList{d.topMarkup, d.pageMarkup, d.bottomMarkup, d.siteCSS, d.trailingCSS,
-                       d.validPageIDs.join(','), images.join(','), "", "", "", "", "0",
-                       d.sitemapAssets.join("/assetSitemapSplit/"), ""}
-        .join("/**EXPORTDATA**/");
+    const QJsonArray parts{d.topMarkup, QJsonArray::fromStringList(d.pageMarkup), d.bottomMarkup, d.siteCSS,
+                           d.trailingCSS, QJsonArray::fromStringList(d.validPageIDs), QJsonArray::fromStringList(d.images),
+                           QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray(), 0,
+                           QJsonArray::fromStringList(d.sitemapAssets), QJsonArray()};
+    return QString::fromUtf8(QJsonDocument(parts).toJson(QJsonDocument::Compact));
 }
 
 bool waitFor(QSignalSpy &spy, int ms)
@@ -56,12 +56,12 @@ TEST(ExportRun, scriptsInOrderThenTheSiteOnAWorker)
     ASSERT_EQ(sent.size(), 5);
     EXPECT_TRUE(sent[3].startsWith("SCDFE('1','','', 1)") || sent[3].startsWith("SCDFE(\"1\",\"\",\"\", 1)"))
         << sent[3].toStdString();
-    EXPECT_TRUE(sent[4].startsWith("window.webkit.messageHandlers.exportSite.postMessage(getSectionCleanHTML('#pc-nav',"));
+    EXPECT_TRUE(sent[4].startsWith("window.webkit.messageHandlers.exportSite.postMessage(JSON.stringify([getSectionCleanHTML('#pc-nav',"));
     run.generateExport(exportDataBody(fixture.data));
     EXPECT_TRUE(sent.last().startsWith("RDAE(")) << "the canvas is reset as soon as its data is in";
     ASSERT_TRUE(waitFor(done, 60000));
     EXPECT_TRUE(done.first().at(0).toBool());
-    EXPECT_TRUE(QFileInfo::exists(fixture.path("site/About-Us/index.html")));
+    EXPECT_TRUE(QFileInfo::exists(fixture.path("site/about-us/index.html")));
     EXPECT_FALSE(run.running());
 }
 

@@ -28,11 +28,11 @@ TEST(SiteExport, fixtureTreeLinksAndRepeatability)
         QStringList files;
     };
     const QList<Mode> modes = {
-        {true, false, {"index.html", "About-Us/index.html", "blog/Post/index.html", "Code/index.html",
-                       "Private/index.html", "style.css", "css/bootstrap.min.css", "js/bootstrap.bundle.min.js",
+        {true, false, {"index.html", "about-us/index.html", "blog/post/index.html", "code/index.html",
+                       "private/index.html", "style.css", "css/bootstrap.min.css", "js/bootstrap.bundle.min.js",
                        "js/zunds.min.js", "js/lazysizes.min.js", "img/a, b.png", "img/a, b.webp", "img/c.png",
                        "sitemap.xml", "js/site-search-data.json", ".zunds-export"}},
-        {false, true, {"index.html", "About-Us.html", "blog/Post.html", "Code.html", "Private.html", "all.css",
+        {false, true, {"index.html", "about-us.html", "blog/post.html", "code.html", "private.html", "all.css",
                        "js/all.js", "img/c.png", "sitemap.xml"}},
     };
     ExportFixture fixture;
@@ -64,9 +64,9 @@ TEST(SiteExport, fixtureTreeLinksAndRepeatability)
         const QString home = readExportedText(root + "/index.html");
         EXPECT_TRUE(home.contains("<title>Home &amp; &lt;Garden&gt;</title>"));
         const QString sitemap = readExportedText(root + "/sitemap.xml");
-        EXPECT_FALSE(sitemap.contains("Private")) << "a page kept out of search engines is not in the sitemap";
+        EXPECT_FALSE(sitemap.contains("private")) << "a page kept out of search engines is not in the sitemap";
         EXPECT_TRUE(sitemap.contains("<loc>https://example.org</loc>"));
-        EXPECT_TRUE(sitemap.contains(mode.clean ? "https://example.org/About-Us/" : "https://example.org/About-Us.html"));
+        EXPECT_TRUE(sitemap.contains(mode.clean ? "https://example.org/about-us/" : "https://example.org/about-us.html"));
         EXPECT_TRUE(sitemap.contains("img/a%2C%20b.png"));
         if (!QStandardPaths::findExecutable("xmllint").isEmpty()) {
             QProcess lint;
@@ -87,36 +87,74 @@ TEST(SiteExport, fixtureTreeLinksAndRepeatability)
 
 TEST(SiteExport, pageNamesAndConfinement)
 {
-    ExportFixture fixture;
-    fixture.state.pageData.clear();
-    fixture.addPage("1", "Start")->setExcludePage("1");
-    fixture.addPage("2", "About");
-    fixture.addPage("3", "about");
-    fixture.addPage("4", "js");
-    fixture.addPage("5", "../../evil", "/../../x/");
-    fixture.data.validPageIDs = {"1", "2", "3", "4", "5"};
-    fixture.data.pageMarkup = "<p>s</p>/**/<p>a</p>/**/<p>b</p>/**/<p>j</p>/**/<p>e</p>";
-    fixture.data.topMarkup = fixture.data.bottomMarkup = QString();
-    ExportSettings settings;
-    bool ok = false;
-    const ExportReport report = fixture.exportTo("site", settings, &ok);
-    ASSERT_TRUE(ok) << exportProblemLines(report.errors).join('\n').toStdString();
-    const QString root = fixture.path("site");
-    EXPECT_TRUE(QFileInfo::exists(root + "/index.html")) << "an excluded home page is still written";
-    EXPECT_TRUE(readExportedText(root + "/About/index.html").contains("<p>a</p>"));
-    EXPECT_TRUE(readExportedText(root + "/about-1/index.html").contains("<p>b</p>"));
-    EXPECT_TRUE(QFileInfo(root + "/js").isDir());
-    EXPECT_TRUE(QFileInfo::exists(root + "/js-page/index.html")) << "a page may not take the site's script folder";
-    const QMap<QString, QByteArray> tree = readTree(fixture.dir.path());
-    for (const QString &file : tree.keys())
-        EXPECT_TRUE(file.startsWith("site/") || file.startsWith("pics/")) << file.toStdString();
+    // Page names and custom URLs a shared project may hold: each page gets a
+    // file of its own, in lower case, inside the folder, or is reported.
+    struct Page
+    {
+        QString id, name, customURL, cleanFile, plainFile;
+    };
+    const QString longFolder = QString("a").repeated(300);
+    QString deep;
+    for (int i = 0; i < 1500; ++i)
+        deep += "/d";
+    const QList<Page> pages = {
+        {"1", "Start", "", "index.html", "index.html"},
+        {"2", "About", "", "about/index.html", "about.html"},
+        {"3", "about", "", "about-1/index.html", "about-1.html"},
+        {"4", "ABOUT", "", "about-2/index.html", "about-2.html"},
+        {"5", "js", "", "js-page/index.html", "js-page.html"},
+        {"6", "JS-page", "", "js-page-1/index.html", "js-page-1.html"},
+        {"7", "img", "", "img-page/index.html", "img-page.html"},
+        {"8", "img-page", "", "img-page-1/index.html", "img-page-1.html"},
+        {"9", "../../evil", "/../../x/", "x/evil/index.html", "x/evil.html"},
+        {"10", QString(QChar(0x202E)) + "evil.exe", "", "evilexe/index.html", "evilexe.html"},
+        {"11", "Long", "/" + longFolder + "/", QString("a").repeated(100) + "/long/index.html",
+         QString("a").repeated(100) + "/long.html"},
+        {"12", "Deep", deep + "/", QString("d/").repeated(16) + "deep/index.html", QString("d/").repeated(16) + "deep.html"},
+    };
+    for (const bool clean : {true, false}) {
+        SCOPED_TRACE(clean ? "clean URLs" : "plain URLs");
+        ExportFixture fixture;
+        fixture.state.pageData.clear();
+        fixture.data.validPageIDs.clear();
+        fixture.data.pageMarkup.clear();
+        for (const Page &page : pages) {
+            fixture.addPage(page.id, page.name, page.customURL);
+            fixture.data.validPageIDs << page.id;
+            fixture.data.pageMarkup << "<p>page " + page.id + "</p>";
+        }
+        fixture.state.pageData.first()->setExcludePage("1");
+        // A page whose id is not a number never reaches the canvas's list.
+        fixture.addPage("3\" onload=\"x", "Odd");
+        fixture.data.topMarkup = fixture.data.bottomMarkup = QString();
+        ExportSettings settings;
+        settings.cleanURL = clean;
+        bool ok = false;
+        const ExportReport report = fixture.exportTo("site", settings, &ok);
+        ASSERT_TRUE(ok) << exportProblemLines(report.errors).join('\n').toStdString();
+        const QString root = fixture.path("site");
+        for (const Page &page : pages) {
+            const QString file = clean ? page.cleanFile : page.plainFile;
+            EXPECT_TRUE(readExportedText(root + "/" + file).contains("<p>page " + page.id + "</p>"))
+                << page.name.toStdString() << " -> " << file.toStdString();
+        }
+        const QStringList warnings = exportProblemLines(report.warnings);
+        ASSERT_EQ(warnings.size(), 1) << warnings.join('\n').toStdString();
+        EXPECT_TRUE(warnings.first().contains("Odd") && warnings.first().contains("not a number"))
+            << warnings.first().toStdString();
+        EXPECT_TRUE(QFileInfo(root + "/js").isDir());
+        const QMap<QString, QByteArray> tree = readTree(fixture.dir.path());
+        for (const QString &file : tree.keys())
+            EXPECT_TRUE(file.startsWith("site/") || file.startsWith("pics/")) << file.toStdString();
+        EXPECT_EQ(brokenLinks(root), QStringList());
 
-    // A home page the canvas holds no content for is still the site's index.
-    fixture.data.validPageIDs = {"2"};
-    fixture.data.pageMarkup = "<p>a</p>";
-    ASSERT_TRUE(fixture.exportTo("site", settings).errors.isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(root + "/index.html"));
-    EXPECT_TRUE(readExportedText(root + "/About/index.html").contains("<p>a</p>"));
+        // A home page the canvas holds no content for is still the site's index.
+        fixture.data.validPageIDs = {"2"};
+        fixture.data.pageMarkup = {"<p>a</p>"};
+        ASSERT_TRUE(fixture.exportTo("site", settings).errors.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(root + "/index.html"));
+        EXPECT_TRUE(readExportedText(root + (clean ? "/about/index.html" : "/about.html")).contains("<p>a</p>"));
+    }
 }
 
 TEST(SiteExport, warningsForMissingAndSameNamedImages)

@@ -50,9 +50,8 @@ TEST(SiteExtras, animationStyleSheetOnlyWhenPagesAnimate)
         SCOPED_TRACE(c.name);
         ExportFixture fixture;
         fixture.pre.animationsUsed = c.used;
-        QStringList pages = fixture.data.pageMarkup.split("/**/");
+        QStringList &pages = fixture.data.pageMarkup;
         pages[2] += "<div data-animation=\"fadeInUp\">In</div>";
-        fixture.data.pageMarkup = pages.join("/**/");
         ExportSettings settings;
         settings.animateCSS = c.minify;
         settings.combineCSS = c.combine;
@@ -61,7 +60,7 @@ TEST(SiteExtras, animationStyleSheetOnlyWhenPagesAnimate)
         ASSERT_TRUE(ok) << exportProblemLines(report.errors).join('\n').toStdString();
         const QString root = fixture.path("site");
         EXPECT_EQ(brokenLinks(root), QStringList());
-        const QString post = readExportedText(root + "/blog/Post/index.html");
+        const QString post = readExportedText(root + "/blog/post/index.html");
         if (!c.used) {
             EXPECT_FALSE(QFileInfo::exists(root + "/css/animate.min.css") || QFileInfo::exists(root + "/css/animate.css"));
             EXPECT_FALSE(post.contains("animate"));
@@ -96,10 +95,9 @@ TEST(SiteExtras, animationFoldersCopiedWholeAndLinkedWherePagesShowThem)
     ASSERT_TRUE(QFile::link(fixture.path("anim"), intro + "/up"));
     // A folder without its generated script is copied but never linked.
     writeExtrasFile(fixture.path("anim/Quiet.hyperesources/quiet.png"), "png");
-    QStringList pages = fixture.data.pageMarkup.split("/**/");
+    QStringList &pages = fixture.data.pageMarkup;
     pages[0] += "<div id=\"myintro_hype_container\"></div><div id=\"quiet_hype_container\"></div>";
     pages[2] += "<div id=\"myintro_hype_container\"></div>";
-    fixture.data.pageMarkup = pages.join("/**/");
 
     ExportSettings settings;
     settings.cacheBust = false;
@@ -125,9 +123,9 @@ TEST(SiteExtras, animationFoldersCopiedWholeAndLinkedWherePagesShowThem)
     EXPECT_TRUE(home.contains("<script src=\"My%20Intro.hyperesources/myintro_hype_generated_script.js\"></script>"))
         << home.toStdString();
     EXPECT_FALSE(home.contains("Quiet.hyperesources"));
-    EXPECT_TRUE(readExportedText(root + "/blog/Post/index.html")
+    EXPECT_TRUE(readExportedText(root + "/blog/post/index.html")
                     .contains("<script src=\"../../My%20Intro.hyperesources/myintro_hype_generated_script.js\">"));
-    EXPECT_FALSE(readExportedText(root + "/About-Us/index.html").contains("hyperesources"))
+    EXPECT_FALSE(readExportedText(root + "/about-us/index.html").contains("hyperesources"))
         << "a page without the container does not load the animation";
 }
 
@@ -156,7 +154,7 @@ TEST(SiteExtras, faviconOfTheProjectOrTheProgramsOwn)
         const QString root = fixture.path("site");
         EXPECT_EQ(exportProblemLines(report.warnings).join('\n').contains("favicon"), c.warned);
         const QString home = readExportedText(root + "/index.html");
-        const QString about = readExportedText(root + "/About-Us/index.html");
+        const QString about = readExportedText(root + "/about-us/index.html");
         if (QString(c.file).isEmpty()) {
             EXPECT_FALSE(home.contains("shortcut icon"));
             continue;

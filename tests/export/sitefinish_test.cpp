@@ -38,7 +38,7 @@ struct FinishedSite
         fixture.state.usePreLoader = true;
         fixture.state.siteName = "Garden";
         fixture.pre.formsUsed = true;
-        QStringList pages = fixture.data.pageMarkup.split("/**/");
+        QStringList &pages = fixture.data.pageMarkup;
         pages[1] += "<form data-form-handler=\"contact\"><input name=\"zundsapp_token\" type=\"hidden\" value=\"t\">"
                     "<input name=\"name\" required><input type=\"email\" name=\"email\"><button type=\"submit\">Send"
                     "</button></form>";
@@ -46,7 +46,6 @@ struct FinishedSite
         pages[0] += "<div class=\"scroll-fx-left\">s</div><picture><source type=\"image/webp\" srcset=\"img/a%2C%20b.png.webp\">"
                     "<img src=\"img/a%2C%20b.png\" alt=\"x\"></picture><picture><source type=\"image/webp\" "
                     "srcset=\"img/none.jpg.webp\"><img src=\"https://example.org/none.jpg\" alt=\"y\"></picture>";
-        fixture.data.pageMarkup = pages.join("/**/");
         fixture.pre.parallax = fixture.pre.scrollFX = true;
         fixture.data.formData =
             "{\"name\":\"contact\",\"sendto\":\"owner@example.org\",\"smtp-id\":\"s1\"}/*00*/"
@@ -93,7 +92,7 @@ TEST(SiteFinish, lazyImagesPreloaderActiveLinksFontsAndAttachments)
     EXPECT_TRUE(home.contains("https://fonts.example/css2?family=Roboto"));
 
     // Only links to the page itself are marked, with the class escaped.
-    const QString about = readExportedText(root + "/About-Us/index.html");
+    const QString about = readExportedText(root + "/about-us/index.html");
     EXPECT_EQ(about.count("data-active-page=\"active &quot;x&quot;\""), 1) << about.toStdString();
     EXPECT_FALSE(home.contains("data-active-page=\"active &quot;x&quot;\">About"));
     EXPECT_TRUE(home.contains("data-active-page")) << "the home page's own nav link";
@@ -133,7 +132,7 @@ TEST(SiteFinish, formHandlersKeepTheirSecretPrivate)
     ASSERT_TRUE(writeExportedSite(site.request, site.fixture.pre, site.fixture.data, report))
         << exportProblemLines(report.errors).join('\n').toStdString();
     const QString root = site.fixture.path("site");
-    const QString about = readExportedText(root + "/About-Us/index.html");
+    const QString about = readExportedText(root + "/about-us/index.html");
     EXPECT_TRUE(about.contains("<script src=\"../js/formHandler.js")) << about.toStdString();
     EXPECT_FALSE(readExportedText(root + "/index.html").contains("formHandler.js")) << "only pages with a form load it";
     EXPECT_TRUE(QFileInfo::exists(root + "/js/formHandler.js"));

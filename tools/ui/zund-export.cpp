@@ -8,6 +8,7 @@
 #include "app/ui/wireexport.h"
 #include "export/exportfolder.h"
 #include "platform/prompter.h"
+#include "platform/ui/localschemehandler.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,6 +46,9 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's own scheme is known to the web engine before any view
+    // exists, as in the program itself.
+    LocalSchemeHandler::registerScheme();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("pelmora"));
     QApplication::setApplicationName(QStringLiteral("Zunds"));

@@ -46,10 +46,7 @@
     }
 
     function cssURLs(style, into) {
-        var re = /url\(\s*(['"]?)([^'")]+)\1\s*\)/g;
-        var m;
-        while ((m = re.exec(style)) !== null)
-            unique(into, m[2]);
+        Zunds.cssURLs.list(style).forEach(function (url) { unique(into, url); });
     }
 
     function swatchIDs(style, into) {

@@ -553,7 +553,23 @@
             return;
         interactionEdit('data-interaction-type', tag === 0 || tag === 99 ? '' : String(tag));
     };
-    global.setInteractionPageID = function (id) { interactionEdit('data-interaction-page', id); };
+    /* A link to a page carries the page's file name in the site's root
+     * ("about.html", "index.html"), which the export turns into the page's
+     * address; the page id stays beside it for the inspector. */
+    global.setInteractionPageID = function (id) {
+        var element = selectedElement();
+        if (!element)
+            return;
+        var changed = setOrRemove(element, 'data-interaction-page', id);
+        var page = document.getElementById('pc-' + String(id === undefined || id === null ? '' : id));
+        var name = page ? page.getAttribute('data-pn') : '';
+        if (name && element.tagName.toLowerCase() === 'a' && element.getAttribute('href') !== name + '.html') {
+            element.setAttribute('href', name + '.html');
+            changed = true;
+        }
+        if (changed)
+            edited(element, 'Interaction', true);
+    };
     global.toggleURLTargetAttribute = function (on) {
         interactionEdit('data-interaction-target', Number(on) ? '_blank' : '');
     };

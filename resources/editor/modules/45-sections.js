@@ -206,6 +206,19 @@
         return String(framework || '').indexOf('4') < 0;
     }
 
+    /* An id from the clock that no element of the page has yet: components
+     * added within the same millisecond get ids of their own. */
+    var lastIDs = {};
+    function freshID(prefix) {
+        var id = prefix + Date.now().toString(36);
+        var n = 0;
+        var candidate = id;
+        while (document.getElementById(candidate) || lastIDs[candidate])
+            candidate = id + '-' + (++n);
+        lastIDs[candidate] = true;
+        return candidate;
+    }
+
     function toggleAttr(framework, name) {
         return (bs5(framework) ? 'data-bs-' : 'data-') + name;
     }
@@ -220,7 +233,7 @@
 
     function carousel(framework, kind) {
         var t = toggleAttr(framework, '');
-        var id = 'carousel-' + Date.now().toString(36);
+        var id = freshID('carousel-');
         var items = '';
         for (var i = 0; i < 3; ++i) {
             var body = kind === 'image'
@@ -254,7 +267,7 @@
     }
 
     function accordion(framework) {
-        var id = 'accordion-' + Date.now().toString(36);
+        var id = freshID('accordion-');
         var out = '';
         for (var i = 1; i <= 3; ++i) {
             var panel = id + '-' + i;
@@ -275,7 +288,7 @@
     }
 
     function tabs(framework) {
-        var id = 'nav-' + Date.now().toString(36);
+        var id = freshID('nav-');
         var t = toggleAttr(framework, 'toggle');
         var list = '';
         var panes = '';
@@ -657,13 +670,13 @@
     /* Replaces local asset paths in a text by the section's asset token and
      * notes them. */
     function templatiseCSS(css, assets) {
-        return css.replace(/url\(\s*(['"]?)([^'")]+)\1\s*\)/g, function (match, q, url) {
+        return Zunds.cssURLs.replace(css, function (url) {
             var path = localAssetPath(url);
             if (!path)
-                return match;
+                return null;
             if (assets.indexOf(path) < 0)
                 assets.push(path);
-            return 'url(' + q + TEMPLATE_ASSET + baseName(path) + q + ')';
+            return TEMPLATE_ASSET + baseName(path);
         });
     }
 

@@ -326,6 +326,18 @@
         feeds(text(name)).text(text(value));
     };
 
+    /* The outline of the page shown (headings and paragraphs, one a line) for
+     * the description writer; posted back as "prompt" with the button's type. */
+    global.getTextContentPromptData = function (source, type) {
+        var lines = [];
+        $('#doc-root > .page.active-page').find('h1, h2, h3, p').each(function () {
+            var words = $(this).text().replace(/\s+/g, ' ').trim();
+            if (words)
+                lines.push((this.tagName === 'P' ? 'PARAGRAPH' : this.tagName) + ': ' + words);
+        });
+        Zunds.post('prompt', JSON.stringify({ source: text(source), type: text(type), content: lines.join('\n') }));
+    };
+
     /* The class names used on the page shown, joined by ",". */
     global.getPageClasses = function () {
         var names = {};

@@ -77,13 +77,13 @@
     }
 
     function templatiseTemplateCSS(css, assets) {
-        return css.replace(/url\(\s*(['"]?)([^'")]+)\1\s*\)/g, function (match, q, url) {
+        return Zunds.cssURLs.replace(css, function (url) {
             var path = templateLocalPath(url);
             if (!path)
-                return match;
+                return null;
             if (assets.indexOf(path) < 0)
                 assets.push(path);
-            return 'url(' + q + TEMPLATE_ASSET_TOKEN + templateBaseName(path) + q + ')';
+            return TEMPLATE_ASSET_TOKEN + templateBaseName(path);
         });
     }
 

@@ -2,7 +2,8 @@
  * as the exported site carries it. Markup is cleaned in a document of its
  * own (nothing loads or runs there): editor-only attributes and classes go,
  * kept event handlers (zunds-on…) become on… again, and files on the user's
- * disk become the site's own paths (img/, vid/, audio/, downloads/). */
+ * disk become the site's own paths (img/, vid/, audio/, downloads/). The
+ * export data goes over as one JSON array (see exportDataExpression). */
 (function (global) {
     'use strict';
 
@@ -30,23 +31,29 @@
         return root().find(selector).length > 0;
     }
 
-    /* A local file's path without a query, or '' for anything else. */
+    /* A local file's path as the page names it (a URL path: percent
+     * escapes stay for the export to turn back, in one place), without a
+     * query or fragment, or '' for anything else. A "?" or "#" is taken as
+     * the start of a query or fragment only when what stands before it is a
+     * file name with an extension; otherwise it is part of the name
+     * ("a?b.png"). */
     function localPath(value) {
         var v = text(value).trim();
         if (!v)
             return '';
-        var at = v.indexOf('?');
-        if (at >= 0)
-            v = v.slice(0, at);
-        if (v.indexOf('file://') === 0) {
-            try {
-                v = decodeURI(v.slice(7));
-            } catch (e) {
-                return '';
-            }
-        }
+        if (/^file:\/\//i.test(v))
+            v = v.slice(7);
         if (v.charAt(0) !== '/' || v.charAt(1) === '/')
             return '';
+        var cut = v.search(/[?#]/);
+        while (cut >= 0) {
+            if (/\.[A-Za-z0-9]{1,5}$/.test(v.slice(0, cut))) {
+                v = v.slice(0, cut);
+                break;
+            }
+            var next = v.slice(cut + 1).search(/[?#]/);
+            cut = next < 0 ? -1 : cut + 1 + next;
+        }
         return v;
     }
 
@@ -54,20 +61,65 @@
         return path.slice(path.lastIndexOf('/') + 1);
     }
 
+    /* A name as a URL path segment: valid escapes kept, everything but
+     * letters, digits and "-._~" escaped as UTF-8, so the site's link and the
+     * file the export writes (the name with its escapes turned back) agree. */
+    function urlSegment(raw) {
+        var out = '';
+        for (var i = 0; i < raw.length;) {
+            var c = raw.charAt(i);
+            if (c === '%' && /^[0-9A-Fa-f]{2}$/.test(raw.substr(i + 1, 2))) {
+                out += raw.substr(i, 3);
+                i += 3;
+                continue;
+            }
+            if (/[A-Za-z0-9\-._~]/.test(c)) {
+                out += c;
+                ++i;
+                continue;
+            }
+            var ch = String.fromCodePoint(raw.codePointAt(i));
+            try {
+                out += encodeURIComponent(ch);
+            } catch (e) {
+                out += '%EF%BF%BD';
+            }
+            i += ch.length;
+        }
+        return out;
+    }
+
+    function decoded(path) {
+        try {
+            return decodeURIComponent(path);
+        } catch (e) {
+            return path;
+        }
+    }
+
     function folderFor(path, allowDownload) {
-        if (IMAGE.test(path))
+        var name = decoded(path);
+        if (IMAGE.test(name))
             return 'img';
-        if (VIDEO.test(path))
+        if (VIDEO.test(name))
             return 'vid';
-        if (AUDIO.test(path))
+        if (AUDIO.test(name))
             return 'audio';
-        if (allowDownload && DOWNLOAD.test(path))
+        if (allowDownload && DOWNLOAD.test(name))
             return 'downloads';
         return '';
     }
 
-    /* The site path of a local file, noting it as used. */
+    /* The site path of a local file, noting it as used. A file among the
+     * program's own images ("img/placeholder-image.png") is noted as it
+     * stands; the export copies it from the program. */
     function sitePath(value, allowDownload) {
+        var own = text(value).trim();
+        if (/^img\/[^\/?#]+\.[A-Za-z0-9]+$/.test(own) && IMAGE.test(own)) {
+            if (run.used.img.indexOf(own) < 0)
+                run.used.img.push(own);
+            return null;
+        }
         var path = localPath(value);
         if (!path)
             return null;
@@ -75,16 +127,93 @@
         if (!folder)
             return null;
         var list = run.used[folder];
-        var entry = encodeURI(path);
-        if (list.indexOf(entry) < 0)
-            list.push(entry);
-        return folder + '/' + encodeURIComponent(baseName(path));
+        if (list.indexOf(path) < 0)
+            list.push(path);
+        return folder + '/' + urlSegment(baseName(path));
     }
 
     function rewriteCSSURLs(css) {
-        return text(css).replace(/url\(\s*(['"]?)([^'")]+)\1\s*\)/g, function (all, quote, value) {
-            var site = sitePath(value, false);
-            return site ? 'url(' + quote + site + quote + ')' : all;
+        return Zunds.cssURLs.replace(css, function (value) {
+            return sitePath(value, false);
+        });
+    }
+
+    /* Attributes the editor keeps on elements for itself; the site has no
+     * use for them. */
+    var EDITOR_ATTRIBUTES = ['data-zundsapp-layer-id', 'data-populate-menu-id', 'data-zunds-element-note',
+                             'zunds-custom-data-attributes'];
+
+    /* What the canvas kept inert is the site's own again: scripts and
+     * javascript: addresses as in the saved file, and the on… handlers the
+     * canvas holds as zunds-on…. Every inert form is given back here. */
+    function restoreInert(holder) {
+        var storage = Zunds.storage;
+        if (storage && storage.restoreNeutralised)
+            storage.restoreNeutralised(holder);
+        holder.querySelectorAll('*').forEach(function (e) {
+            Array.prototype.slice.call(e.attributes).forEach(function (a) {
+                if (/^zunds-on/i.test(a.name)) {
+                    e.setAttribute(a.name.slice(6), a.value);
+                    e.removeAttribute(a.name);
+                }
+            });
+        });
+    }
+
+    /* The root file name of a page ("about.html", "index.html" for the home
+     * page); the export turns it into the page's address from each page. */
+    function pageLink(pageID) {
+        var id = text(pageID).trim();
+        if (!id)
+            return '';
+        var page = document.getElementById('pc-' + id);
+        var name = page ? page.getAttribute('data-pn') : '';
+        return name ? name + '.html' : '';
+    }
+
+    /* Menu items and "Navigate to Page" / "Navigate to URL" interactions
+     * carry their target in data attributes; on the site the link itself
+     * goes there. */
+    function linkTargets(copy) {
+        copy.querySelectorAll('a[data-page], a[data-url], [data-interaction-type]').forEach(function (e) {
+            var href = null;
+            var type = e.getAttribute('data-interaction-type');
+            if (e.hasAttribute('data-page'))
+                href = pageLink(e.getAttribute('data-page'));
+            else if (e.hasAttribute('data-url'))
+                href = text(e.getAttribute('data-url')).trim();
+            else if (type === '1')
+                href = pageLink(e.getAttribute('data-interaction-page'));
+            else if (type === '2')
+                href = text(e.getAttribute('data-interaction-url')).trim();
+            if (!href)
+                return;
+            if (e.tagName.toLowerCase() !== 'a' && e.tagName.toLowerCase() !== 'area')
+                return;
+            e.setAttribute('href', href);
+            var target = e.getAttribute('data-target') || e.getAttribute('data-interaction-target');
+            if (target === '_blank') {
+                e.setAttribute('target', '_blank');
+                e.setAttribute('rel', e.getAttribute('data-interaction-rel') === 'nofollow' ? 'noopener nofollow' : 'noopener');
+            }
+        });
+    }
+
+    /* Elements only the editor knows become the HTML element that shows the
+     * same (an icon keeps its name as a class for the site's CSS). */
+    var EDITOR_ELEMENTS = { zundscontainer: ['div', ''], zundsicon: ['span', 'zundsicon'] };
+
+    function renameEditorElements(copy) {
+        Object.keys(EDITOR_ELEMENTS).forEach(function (tag) {
+            copy.querySelectorAll(tag).forEach(function (old) {
+                var next = old.ownerDocument.createElement(EDITOR_ELEMENTS[tag][0]);
+                Array.prototype.forEach.call(old.attributes, function (a) { next.setAttribute(a.name, a.value); });
+                if (EDITOR_ELEMENTS[tag][1])
+                    next.classList.add(EDITOR_ELEMENTS[tag][1]);
+                while (old.firstChild)
+                    next.appendChild(old.firstChild);
+                old.parentNode.replaceChild(next, old);
+            });
         });
     }
 
@@ -100,36 +229,35 @@
             }
         }
         copy.querySelectorAll('.zunds-ui, [data-zunds-editor-only]').forEach(function (e) { e.remove(); });
+        var holder = inert.createElement('div');
+        holder.appendChild(copy);
+        restoreInert(holder);
         var storage = Zunds.storage;
-        if (storage && storage.restoreNeutralised) {
-            // Scripts and javascript: addresses the canvas kept inert are the
-            // site's own again (as in the saved file).
-            var holder = inert.createElement('div');
-            holder.appendChild(copy);
-            storage.restoreNeutralised(holder);
-        }
+        var editorOnly = EDITOR_ATTRIBUTES.concat(storage ? storage.runtimeAttributes() : []);
+        editorOnly.forEach(function (name) {
+            if (copy.hasAttribute && copy.hasAttribute(name))
+                copy.removeAttribute(name);
+            copy.querySelectorAll('[' + CSS.escape(name) + ']').forEach(function (e) { e.removeAttribute(name); });
+        });
         if (storage) {
-            storage.runtimeAttributes().forEach(function (name) {
-                copy.querySelectorAll('[' + name + ']').forEach(function (e) { e.removeAttribute(name); });
-            });
             storage.runtimeClasses().forEach(function (name) {
                 copy.querySelectorAll('.' + CSS.escape(name)).forEach(function (e) {
                     e.classList.remove(name);
                 });
             });
         }
+        linkTargets(copy);
+        renameEditorElements(copy);
+        // A media source never chosen names no file.
+        copy.querySelectorAll('source[src=""]').forEach(function (e) { e.remove(); });
+        // A label tied to no control says so by having no "for".
+        copy.querySelectorAll('label[for=""]').forEach(function (e) { e.removeAttribute('for'); });
         var all = copy.querySelectorAll('*');
         for (var i = 0; i < all.length; ++i) {
             var e = all[i];
             e.removeAttribute('contenteditable');
             if (e.classList && !e.classList.length)
                 e.removeAttribute('class');
-            Array.prototype.slice.call(e.attributes).forEach(function (a) {
-                if (/^zunds-on/i.test(a.name)) {
-                    e.setAttribute(a.name.slice(6), a.value);
-                    e.removeAttribute(a.name);
-                }
-            });
             ['src', 'poster', 'data-src', 'data-lightbox'].forEach(function (name) {
                 if (!e.hasAttribute(name))
                     return;
@@ -138,7 +266,7 @@
                     e.setAttribute(name, site);
                     if (name === 'src' && e.tagName === 'IMG' && pageID)
                         run.used.sitemap.push(JSON.stringify({
-                            path: decodeURIComponent(site), title: text(e.getAttribute('alt')), type: 'image', pageID: pageID
+                            path: decoded(site), title: text(e.getAttribute('alt')), type: 'image', pageID: pageID
                         }));
                 }
             });
@@ -158,6 +286,8 @@
             }
             if (e.hasAttribute('style'))
                 e.setAttribute('style', rewriteCSSURLs(e.getAttribute('style')));
+            if (e.tagName === 'STYLE')
+                e.textContent = rewriteCSSURLs(e.textContent);
         }
         if (run.webp)
             offerWebP(copy);
@@ -232,14 +362,14 @@
         if (selector === '.page[data-pn]') {
             return pageContainers(pageIDs).map(function (page) {
                 return cleanCopy(page, page.id.slice(3));
-            }).join('/**/');
+            });
         }
         var area = document.querySelector(String(selector));
         return area ? cleanCopy(area, '') : '';
     };
 
     global.getValidPageIDArray = function (pageIDs) {
-        return pageContainers(pageIDs).map(function (page) { return page.id.slice(3); }).join(',');
+        return pageContainers(pageIDs).map(function (page) { return page.id.slice(3); });
     };
 
     /* The site's CSS: swatches, button styles, classes of every breakpoint
@@ -254,12 +384,13 @@
     };
     global.GCBPC = function () { return ''; };
 
-    global.GUIMGA = function () { return run.used.img.join(','); };
-    global.GUIWF = function () { return ''; };
-    global.GUVIDA = function () { return run.used.vid.join(','); };
-    global.GUDFA = function () { return run.used.downloads.join(','); };
-    global.getAudioFileArray = function () { return run.used.audio.join(','); };
-    global.getSiteMapAssetData = function () { return run.used.sitemap.join('/assetSitemapSplit/'); };
+    /* The used files as lists: a name may hold a comma. */
+    global.GUIMGA = function () { return run.used.img.slice(); };
+    global.GUIWF = function () { return []; };
+    global.GUVIDA = function () { return run.used.vid.slice(); };
+    global.GUDFA = function () { return run.used.downloads.slice(); };
+    global.getAudioFileArray = function () { return run.used.audio.slice(); };
+    global.getSiteMapAssetData = function () { return run.used.sitemap.slice(); };
     global.getUsedZundThemeArray = function () {
         var themes = [];
         root().find('[data-zundsapp-theme]').each(function () {
@@ -301,6 +432,12 @@
         return names;
     }
 
+    /* A record as JSON in which no "/" appears (it is written "\/"), so no
+     * value can make the separators between records. */
+    function record(value) {
+        return JSON.stringify(value).replace(/\//g, '\\/');
+    }
+
     function fieldType(field) {
         var tag = field.tagName.toLowerCase();
         if (field.getAttribute('name') === 'zundsapp_token')
@@ -318,7 +455,7 @@
         var fields = [];
         run.formNames.forEach(function (name, form) {
             var server = text(form.getAttribute('data-post-type'));
-            forms.push(JSON.stringify({
+            forms.push(record({
                 name: name,
                 sendto: text(form.getAttribute('data-send-to')),
                 from: text(form.getAttribute('data-from')),
@@ -333,7 +470,7 @@
                 var type = fieldType(field);
                 if (!id || type === 'submit' || type === 'button' || type === 'reset')
                     return;
-                list.push(JSON.stringify({ type: type, id: id, required: field.hasAttribute('required') }));
+                list.push(record({ type: type, id: id, required: field.hasAttribute('required') }));
             });
             fields.push(list.join('/*0*/'));
         });

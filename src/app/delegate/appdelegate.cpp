@@ -11,7 +11,9 @@
 #include "app/delegate/runtimelog.h"
 #include "app/delegate/shippedsets.h"
 #include "app/delegate/supportfolder.h"
+#include "ai/generators/imageplayground.h"
 #include "platform/appearance.h"
+#include "platform/imagegenerationsheet.h"
 #include "platform/supportpaths.h"
 
 #include <QCoreApplication>
@@ -59,6 +61,11 @@ void AppDelegate::setSystemAppearance(SystemAppearance *appearance)
     m_appearance = appearance;
 }
 
+bool AppDelegate::imageGenerationAvailable() const
+{
+    return zunds::imageGenerationAvailable();
+}
+
 void AppDelegate::setBrowserLookup(QStringList applicationDirs, QString defaultEntryId)
 {
     m_applicationDirs = std::move(applicationDirs);
@@ -97,6 +104,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_browserBundleIDs = fixedBrowserBundleIDs();
     m_codeEditorBundleIDs = fixedCodeEditorBundleIDs();
     m_aiAssistantBundleIDs = fixedAIAssistantBundleIDs();
+    setImageGenerationAvailable(PlaygroundAvailability::isAvailable());
 
     checkTermsAndConditions();
 

@@ -39,6 +39,7 @@ public:
     // Services; any left unset is skipped.
     void setWindows(DelegateWindows *windows) { m_windows = windows; }
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
+    Prompter *prompter() const { return m_prompter; }
     void setPasteboard(Pasteboard *pasteboard) { m_pasteboard = pasteboard; }
     void setInternetCheck(InternetCheck *check) { m_internet = check; }
     void setNotifier(SystemNotifier *notifier) { m_notifier = notifier; }
@@ -181,7 +182,8 @@ public:
     double screenScaleFactor() const { return m_screenScaleFactor; }
     bool darkInterface() const { return m_darkInterface; }
     bool reduceMotion() const { return m_reduceMotion; }
-    bool imageGenerationAvailable() const { return false; }
+    // Whether the system's image generator can be used, read once at start.
+    bool imageGenerationAvailable() const;
     QList<QObject *> &toolWindowList() { return m_toolWindowList; }
     QStringList browserBundleIDs() const { return m_browserBundleIDs; }
     QStringList codeEditorBundleIDs() const { return m_codeEditorBundleIDs; }

@@ -19,6 +19,7 @@
 #include "inspector/ui/sidebar.h"
 #include "model/filewatcher/filewatcher.h"
 #include "model/text/escaping.h"
+#include "platform/languagemodel.h"
 #include "platform/localfileroots.h"
 #include "platform/supportpaths.h"
 
@@ -126,6 +127,7 @@ void wireMediaPanels(mainAppWindow &window, sidebar &bar)
     env.project = [&document, &tabs] {
         MediaProjectValues values;
         values.resourceRoot = resourceRootPath();
+        values.aiFeaturesAvailable = onDeviceAIAvailable();
         const QString id = document.activeOpenProjectID();
         const ProjectState *state = id.isEmpty() ? nullptr : tabs.projectState(id);
         if (!state)

@@ -5,6 +5,8 @@
 #include "app/delegate/appdelegate.h"
 #include "app/document/canvasactions.h"
 #include "app/document/wirepages.h"
+#include "app/document/zundsdocument.h"
+#include "canvas/scriptmessagedispatcher.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/shell/shellflags.h"
 #include "app/shell/ui/documentshell.h"
@@ -286,6 +288,13 @@ void setUpPagesUI(mainAppWindow &window)
         delete ui->bulk.data();
     });
     ui->sheet->closeSheet = [w = &window] { closeNewPageSheet(*w); };
+    // The canvas answers a generate button of the page settings with the page's text.
+    window.document().dispatcher().setOperation(
+        QStringLiteral("processGenerateContentWithAI"),
+        [ui = QPointer<PagesUI>(ui)](const QVariant &data, const MessageTarget &) {
+            if (ui && ui->settings)
+                ui->settings->processGenerateContentWithAI(data.toMap());
+        });
     // Escape in the window closes the sheet too.
     window.shell()->closeNewPageSheet = [w = &window] { closeNewPageSheet(*w); };
 }

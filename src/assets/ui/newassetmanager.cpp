@@ -12,6 +12,7 @@
 #include "controls/ui/appsettableview.h"
 #include "model/text/escaping.h"
 #include "model/text/jsliteral.h"
+#include "platform/imagegenerationsheet.h"
 #include "platform/preferences.h"
 #include "platform/workspace.h"
 
@@ -566,6 +567,7 @@ void newAssetManager::showTileMenu(int row, const QPoint &globalPosition)
     facts.lightBackground = assetText(record, QStringLiteral("bgcolor")) == QLatin1String("light");
     facts.darkInterface = m_dark;
     facts.canEditImages = true; // the program's own image editor
+    facts.imageGeneratorAvailable = imageGenerationAvailable();
     facts.selectedCount = int(m_model.selection().size());
     auto *menu = new QMenu(tr("Context Menu"), this);
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -309,6 +309,8 @@ QWidget *pageOptions::buildSEOTab()
     auto *descriptionRow = new QHBoxLayout;
     descriptionRow->addWidget(m_description, 1);
     descriptionRow->addWidget(m_descriptionCounter);
+    m_generateDescription = addGenerateButton(tab, QStringLiteral("description"));
+    descriptionRow->addWidget(m_generateDescription);
     form->addRow(tr("Description:"), descriptionRow);
     layout->addLayout(form);
     layout->addWidget(groupLabel(tr("Robots:"), tab));

@@ -64,6 +64,10 @@ public:
     void moveAttachmentRow(int from, int row);
     void removeAttachmentRows(const QList<int> &rows);
     QVariantList attachmentList() const { return m_attachments; }
+    // The page text the canvas collected for a generate button ({type,
+    // content}): the on-device writer fills the description ("description",
+    // at most 155 characters) or the social-card description ("social", 200).
+    void processGenerateContentWithAI(const QVariantMap &data);
 
     // Controls, for the keyboard and tests.
     QLineEdit *nameField() const { return m_name; }
@@ -87,6 +91,8 @@ public:
     QLineEdit *socialDescriptionField() const { return m_socialDescription; }
     socialImageWell *twitterWell() const { return m_twitterWell; }
     socialImageWell *facebookWell() const { return m_facebookWell; }
+    QPushButton *generateDescriptionButton() const { return m_generateDescription; }
+    QPushButton *generateSocialButton() const { return m_generateSocial; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -119,6 +125,9 @@ private:
     void addAttachment();
     void editAttachmentFile();
     void showInFinder();
+    QPushButton *addGenerateButton(QWidget *parent, const QString &type);
+    void generateDescription(const QString &type);
+    void setGenerateState(QPushButton *button, bool busy, bool failed = false);
 
     PageOperations &m_pages;
     pageObjPtr m_page;
@@ -152,6 +161,7 @@ private:
     QPlainTextEdit *m_code = nullptr;
     QTableWidget *m_table = nullptr;
     QPushButton *m_done = nullptr, *m_deletePage = nullptr;
+    QPushButton *m_generateDescription = nullptr, *m_generateSocial = nullptr;
     bool m_descriptionTyped = false, m_socialTyped = false;
 };
 

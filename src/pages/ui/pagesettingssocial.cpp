@@ -140,6 +140,8 @@ QWidget *pageOptions::buildSocialTab()
     auto *descriptionRow = new QHBoxLayout;
     descriptionRow->addWidget(m_socialDescription, 1);
     descriptionRow->addWidget(m_socialCounter);
+    m_generateSocial = addGenerateButton(tab, QStringLiteral("social"));
+    descriptionRow->addWidget(m_generateSocial);
     form->addRow(tr("Description:"), descriptionRow);
     m_cardChooser = new QComboBox(tab);
     m_cardChooser->setToolTip(tr("The social network card type."));

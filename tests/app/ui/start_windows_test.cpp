@@ -121,8 +121,9 @@ TEST_F(StartWindowsTest, ClosingTheSetupWindowLeavesItForTheNextStart)
     prefs.setBool("termsConditionsAgreeV8", true);
     prefs.setBool("useMCPServer", false);
     // An installed assistant goes by its application's name, not by a piece of its id.
-    const QString assistantId = fixedAIAssistantBundleIDs().first();
-    const QString entry = applicationDirectories().first() + "/" + assistantId + ".desktop";
+    const QString assistantId = fixedAIAssistantBundleIDs().at(1);
+    const QString entry =
+        applicationDirectories().first() + "/" + linuxProgramForApp(assistantId)->desktopEntryIds.first();
     QDir().mkpath(QFileInfo(entry).path());
     {
         QFile file(entry);

@@ -1,7 +1,7 @@
 // The export road with the real engine and the real editor page: a new
 // project with two pages exported through File ▸ Export, asked again on a
 // second export, and one exported page loaded back in the engine.
-#include "canvas/ui/canvastestsupport.h"
+#include "exportwindow.h"
 
 #include "app/document/wirepages.h"
 #include "app/help/ui/workingsheet.h"
@@ -18,49 +18,6 @@
 
 using namespace zunds;
 using namespace zunds::test;
-
-namespace {
-
-struct ExportWindow
-{
-    mainAppWindow window;
-    ScriptedPrompter prompter;
-    ExportWindow()
-    {
-        window.document().setPrompter(&prompter);
-        window.resize(1200, 800);
-        window.show();
-    }
-    PageOperations &pages() { return documentPageOperations(window.document()); }
-    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
-    bool newProject()
-    {
-        bool shown = false;
-        auto c = QObject::connect(&window.document(), &ZundsDocument::projectContentShown,
-                                  [&](const QString &) { shown = true; });
-        ProjectFiles::of(window.document()).createNewZundsProject();
-        const bool ok = waitUntil([&] { return shown; }, 30000);
-        QObject::disconnect(c);
-        return ok && pages().state();
-    }
-};
-
-// A page that records what the site's scripts say on the console.
-class ConsolePage : public QWebEnginePage
-{
-public:
-    QStringList errors;
-
-protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
-                                  const QString &source) override
-    {
-        if (level == ErrorMessageLevel)
-            errors << QStringLiteral("%1:%2 %3").arg(source).arg(line).arg(message);
-    }
-};
-
-} // namespace
 
 TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
 {

@@ -12,6 +12,8 @@
 #include "pages/ui/pagesettingssheet.h"
 #include "pages/ui/pagetreeitemmodel.h"
 #include "pages/ui/removepagebulkwindow.h"
+#include "support/scriptedondevice.h"
+#include "support/uitesthelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -211,6 +213,56 @@ TEST(SettingsSheet, ownUndoRestoresFieldsAndBoxes)
     for (int i = 0; i < 30; ++i)
         QTest::keyClick(sheet.keywordsField(), Qt::Key_A);
     EXPECT_EQ(sheet.undoStack()->count(), 20);
+}
+
+TEST(SettingsSheet, generateButtonsOnlyWithTheOnDeviceWriter)
+{
+    PagesFixture f;
+    {
+        // This system has no on-device writer: no button to press.
+        pageOptions sheet(f.ops());
+        EXPECT_TRUE(sheet.generateDescriptionButton()->isHidden());
+        EXPECT_TRUE(sheet.generateSocialButton()->isHidden());
+    }
+    auto model = std::make_shared<ScriptedLanguageModel>();
+    LanguageModel::install(model);
+    f.state.siteName = QStringLiteral("Acme");
+    pageOptions sheet(f.ops());
+    const pageObjPtr page = sheet.editedPage();
+    ASSERT_FALSE(sheet.generateDescriptionButton()->isHidden());
+    ASSERT_FALSE(sheet.generateSocialButton()->isHidden());
+
+    // The button asks the canvas for the page's text; the writer fills the field
+    // as if typed.
+    sheet.generateDescriptionButton()->click();
+    EXPECT_EQ(f.lastCall(QStringLiteral("getTextContentPromptData")),
+              (QVariantList{QStringLiteral("page"), QStringLiteral("description")}));
+    EXPECT_FALSE(sheet.generateDescriptionButton()->isEnabled());
+    model->answers = {QStringLiteral("\u201CCats, all about cats\u201D")};
+    sheet.processGenerateContentWithAI({{"type", "description"}, {"content", "H1: Cats"}});
+    ASSERT_TRUE(waitUntil([&] { return sheet.generateDescriptionButton()->isEnabled(); }, 10000));
+    EXPECT_EQ(sheet.descriptionField()->text(), QStringLiteral("Cats, all about cats."));
+    EXPECT_EQ(page->pageDescription(), QStringLiteral("Cats, all about cats."));
+    EXPECT_TRUE(model->asked.last().instructions.contains(QStringLiteral("Maximum of 155 characters")));
+    EXPECT_TRUE(model->asked.last().instructions.endsWith(QStringLiteral("Prefer to include the brand: Acme.")));
+    sheet.undoStack()->undo();
+    EXPECT_EQ(page->pageDescription(), QString());
+
+    model->answers = {QStringLiteral("Come and see")};
+    sheet.processGenerateContentWithAI({{"type", "social"}, {"content", "H1: Cats"}});
+    ASSERT_TRUE(waitUntil([&] { return page->socialCardDesc() == QStringLiteral("Come and see."); }, 10000));
+    EXPECT_TRUE(model->asked.last().instructions.contains(QStringLiteral("Maximum of 200 characters")));
+
+    // No page text, or no answer: the field stays as it was.
+    const qsizetype asked = model->asked.size();
+    sheet.processGenerateContentWithAI({{"type", "social"}, {"content", ""}});
+    EXPECT_EQ(model->asked.size(), asked);
+    model->answers = {std::nullopt};
+    sheet.processGenerateContentWithAI({{"type", "description"}, {"content", "H1: Cats"}});
+    settle(50);
+    EXPECT_EQ(page->pageDescription(), QString());
+    EXPECT_TRUE(sheet.generateDescriptionButton()->isEnabled());
+    LanguageModel::install(nullptr);
 }
 
 TEST(SettingsSheet, attachmentsMoveWithUndoAndMarkTheProject)

@@ -12,6 +12,7 @@
 #include "pages/pageoperations.h"
 #include "pages/ui/newpagesheet.h"
 #include "pages/ui/pagesettingssheet.h"
+#include "support/scriptedondevice.h"
 #include "support/scriptedprompter.h"
 
 #include <QJsonArray>
@@ -213,6 +214,30 @@ TEST(PagesRoad, notificationsReachTheActivePage)
     // The canvas hides the top area of the page it shows.
     EXPECT_TRUE(waitUntil(
         [&] { return w.page(QStringLiteral("$('#doc-root').hasClass('zunds-hide-top-area')")).toBool(); }));
+}
+
+TEST(PagesRoad, generateButtonWritesTheDescriptionFromThePagesText)
+{
+    auto model = std::make_shared<ScriptedLanguageModel>();
+    model->answers = {QStringLiteral("Fresh bread, baked daily")};
+    LanguageModel::install(model);
+    PagesWindow w;
+    ASSERT_TRUE(w.newProject());
+    w.page(QStringLiteral("$('#doc-root > .page.active-page').append('<h1>Fresh  bread</h1><p>Baked daily.</p>'), 1"));
+    w.pages().openPageOptions();
+    auto *settings = w.window.findChild<pageOptions *>();
+    ASSERT_TRUE(settings);
+    settings->changeTabProgramically(pageOptions::SEO, false);
+    QTest::mouseClick(settings->generateDescriptionButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !settings->descriptionField()->text().isEmpty(); }, 15000));
+    EXPECT_EQ(settings->descriptionField()->text(), QStringLiteral("Fresh bread, baked daily."));
+    EXPECT_EQ(w.state().pageData.first()->pageDescription(), QStringLiteral("Fresh bread, baked daily."));
+    ASSERT_FALSE(model->asked.isEmpty());
+    EXPECT_TRUE(model->asked.last().prompt.startsWith(
+        QStringLiteral("Page outline (H1/H2/H3/PARAGRAPHS):\nH1: Fresh bread\nPARAGRAPH: Baked daily.Task:")))
+        << model->asked.last().prompt.toStdString();
+    settings->closeWindow();
+    LanguageModel::install(nullptr);
 }
 
 TEST(PagesRoad, olderProjectsGetTheirPagesBack)

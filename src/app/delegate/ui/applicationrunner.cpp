@@ -1,5 +1,7 @@
 #include "app/delegate/ui/applicationrunner.h"
 
+#include "ai/generators/ondeviceimageservices.h"
+#include "app/delegate/aiassistantconfig.h"
 #include "app/delegate/appdelegate.h"
 #include "app/delegate/deeplinkrouter.h"
 #include "app/delegate/deeplinks.h"
@@ -138,6 +140,8 @@ int runZunds(QApplication &app)
         feed.checkForPushNotifications(delegate.connectedToInternet());
     };
     delegate.setCaptureStandardError(true);
+    wireAIAssistantMCPConfig(delegate);
+    installOnDeviceImageServices();
 
 #ifdef ZUNDS_HAVE_BRIDGE_SERVER
     std::unique_ptr<BridgeServer> bridge;

@@ -190,9 +190,9 @@ void SetupWindow::buildSlides()
     assistant->setObjectName(QStringLiteral("aiAssistantAppSelectionDropdown"));
     assistant->addItem(tr("None"), QStringLiteral("none"));
     // Only assistants installed here are offered.
-    for (const QString &id :
-         installedApplicationIds(m_delegate.aiAssistantBundleIDs(), applicationDirectories()))
-        assistant->addItem(installedApplicationName(id, applicationDirectories()), id);
+    for (const InstalledApp &app :
+         findInstalledApps(m_delegate.aiAssistantBundleIDs(), applicationDirectories(), programSearchPath()))
+        assistant->addItem(app.name, app.id);
     assistant->setCurrentIndex(
         qMax(0, assistant->findData(m_delegate.prefs().stringValue(QStringLiteral("aiAssistantApp")))));
     connect(assistant, &QComboBox::activated, this, [this, assistant](int index) {

@@ -95,9 +95,9 @@ QWidget *PrefsWindow::buildAITab()
     form->addRow(QString(), addSwitch(tab, QStringLiteral("useMCPServer"), tr("Run the MCP bridge server")));
     auto *assistant = addChoice(QStringLiteral("aiAssistantAppSelectionDropdown"));
     assistant->addItem(tr("None"), QStringLiteral("none"));
-    for (const QString &id :
-         installedApplicationIds(m_delegate.aiAssistantBundleIDs(), applicationDirectories()))
-        assistant->addItem(titleForApp(id), id);
+    for (const InstalledApp &app :
+         findInstalledApps(m_delegate.aiAssistantBundleIDs(), applicationDirectories(), programSearchPath()))
+        assistant->addItem(app.name, app.id);
     assistant->setCurrentIndex(
         qMax(0, assistant->findData(m_prefs.stringValue(QStringLiteral("aiAssistantApp")))));
     connect(assistant, &QComboBox::activated, this, [this, assistant](int index) {

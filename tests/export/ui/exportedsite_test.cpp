@@ -1,0 +1,395 @@
+// A whole site as a visitor gets it: a project with every kind of element
+// the component bar makes, an icon font, an image named only in the
+// additional CSS, page links and an attached script that calls jQuery on
+// Bootstrap 5, its files in a support folder whose path has a blank, "#",
+// "%" and letters beyond ASCII. It is exported through File ▸ Export, served
+// from 127.0.0.1, every page loaded in the engine and reached by clicking a
+// link, and every page checked by the Nu HTML checker.
+#include "exportwindow.h"
+
+#include "app/document/wirepages.h"
+#include "app/ui/wireexport.h"
+#include "assets/assetrecords.h"
+#include "model/text/jsliteral.h"
+#include "pages/navmenus.h"
+#include "pages/pageoperations.h"
+#include "platform/supportpaths.h"
+#include "sections/componentlibrary.h"
+#include "support/scriptedprompter.h"
+#include "support/testenvironment.h"
+
+#include <QDirIterator>
+#include <QImage>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+// Serves a folder over HTTP on 127.0.0.1 as a web server would, and notes
+// every request that found no file.
+class SiteServer
+{
+public:
+    explicit SiteServer(const QString &root)
+        : m_root(QDir(root).canonicalPath())
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString address(const QString &path = {}) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server.serverPort()).arg(path);
+    }
+    QStringList failed;
+    QStringList served;
+
+private:
+    void answer(QTcpSocket *socket)
+    {
+        QByteArray &request = m_pending[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        const QList<QByteArray> line = request.left(request.indexOf("\r\n")).split(' ');
+        m_pending.remove(socket);
+        QString path = line.size() > 1 ? QString::fromLatin1(line.at(1)) : QString();
+        path = QUrl::fromPercentEncoding(path.section('?', 0, 0).section('#', 0, 0).toUtf8());
+        QString file = QDir::cleanPath(m_root + path);
+        if (QFileInfo(file).isDir())
+            file += QStringLiteral("/index.html");
+        const QString canonical = QFileInfo(file).canonicalFilePath();
+        QByteArray status = "200 OK", body;
+        if (canonical.isEmpty() || !canonical.startsWith(m_root + '/') || !QFileInfo(canonical).isFile()) {
+            status = "404 Not Found";
+            failed << path;
+        } else {
+            QFile f(canonical);
+            f.open(QIODevice::ReadOnly);
+            body = f.readAll();
+            served << path;
+        }
+        static const QHash<QString, QByteArray> types = {
+            {"html", "text/html; charset=utf-8"}, {"css", "text/css"},     {"js", "text/javascript"},
+            {"json", "application/json"},         {"png", "image/png"},    {"gif", "image/gif"},
+            {"svg", "image/svg+xml"},             {"woff2", "font/woff2"}, {"woff", "font/woff"},
+            {"ttf", "font/ttf"},                  {"mp4", "video/mp4"},    {"mp3", "audio/mpeg"}};
+        const QByteArray type = types.value(QFileInfo(canonical).suffix().toLower(), "application/octet-stream");
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: "
+                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QString m_root;
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+};
+
+QVariant runInPage(QWebEnginePage &page, const QString &script)
+{
+    QVariant result;
+    bool answered = false;
+    page.runJavaScript(script, [&](const QVariant &v) {
+        result = v;
+        answered = true;
+    });
+    waitUntil([&] { return answered; }, 10000);
+    return result;
+}
+
+void writeSiteImage(const QString &path, const QColor &colour, int width = 16)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(width, 16, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path, "PNG"));
+}
+
+// A path as the canvas names a file in markup: percent-escaped.
+QString canvasPath(const QString &path)
+{
+    return QString::fromUtf8(QUrl::toPercentEncoding(path, "/"));
+}
+
+// Clicks an element of the page where it shows, with the mouse.
+bool clickElement(QWebEngineView &view, const QString &selector)
+{
+    const QVariantList at = runInPage(*view.page(),
+                                      QStringLiteral("(function(){var e=document.querySelector(%1);if(!e)return [];"
+                                                     "e.scrollIntoView({block:'center'});var r=e.getBoundingClientRect();"
+                                                     "return [r.left+r.width/2,r.top+r.height/2];})()")
+                                          .arg(jsLiteral(selector)))
+                                .toList();
+    if (at.size() != 2)
+        return false;
+    const QPoint point(qRound(at[0].toDouble()), qRound(at[1].toDouble()));
+    QWidget *target = view.focusProxy() ? view.focusProxy() : &view;
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, point, target->mapToGlobal(point), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+    return true;
+}
+
+// Every address the page names on its own site (links, sources, style
+// sheets, the background images it shows) asked for; the ones that fail.
+QStringList unreachableAddresses(QWebEnginePage &page)
+{
+    runInPage(page, QStringLiteral(R"js(
+        (function(){
+            window.zundsCheck = null;
+            var urls = [];
+            function add(u){ if (u) { try { var a = new URL(u, location.href);
+                if (a.origin === location.origin && urls.indexOf(a.href.split('#')[0]) < 0) urls.push(a.href.split('#')[0]); } catch (e) {} } }
+            document.querySelectorAll('[src],[data-src],[href],[poster]').forEach(function(e){
+                ['src','data-src','href','poster'].forEach(function(n){ var v = e.getAttribute(n); if (v && v.charAt(0) !== '#' && !/^(mailto|tel|javascript):/.test(v)) add(v); });
+            });
+            document.querySelectorAll('[srcset],[data-srcset]').forEach(function(e){
+                (e.getAttribute('srcset') || e.getAttribute('data-srcset')).split(',').forEach(function(p){ add(p.trim().split(/\s+/)[0]); });
+            });
+            document.querySelectorAll('*').forEach(function(e){
+                var bg = getComputedStyle(e).backgroundImage; var m = /url\("([^"]+)"\)/.exec(bg); if (m) add(m[1]);
+            });
+            Promise.all(urls.map(function(u){ return fetch(u).then(function(r){ return r.ok ? '' : r.status + ' ' + u; },
+                                                                  function(){ return 'failed ' + u; }); }))
+                .then(function(all){ window.zundsCheck = all.filter(Boolean); });
+        })(); true)js"));
+    QVariant answer;
+    waitUntil([&] {
+        answer = runInPage(page, QStringLiteral("window.zundsCheck"));
+        return answer.isValid() && !answer.isNull();
+    }, 30000);
+    return answer.toStringList();
+}
+
+// Restores an environment variable when the test ends.
+struct EnvironmentValue
+{
+    QByteArray name, saved;
+    EnvironmentValue(const char *n, const QString &value)
+        : name(n)
+        , saved(qgetenv(n))
+    {
+        qputenv(n, value.toUtf8());
+    }
+    ~EnvironmentValue() { qputenv(name.constData(), saved); }
+};
+
+} // namespace
+
+TEST(ExportedSite, everyElementKindServedLoadedClickedAndValid)
+{
+    const QString java = QStandardPaths::findExecutable(QStringLiteral("java"));
+    const QString checker = QStringLiteral(ZUNDS_TEST_FIXTURES) + "/../export/site-check/node_modules/vnu-jar/build/dist/vnu.jar";
+    ASSERT_FALSE(java.isEmpty()) << "java is missing: run scripts/install-deps.sh";
+    ASSERT_TRUE(QFileInfo::exists(checker)) << "the HTML checker is missing: run scripts/install-deps.sh";
+
+    QTemporaryDir base;
+    const QString support = base.filePath(QStringLiteral("Zunds 7"));
+    EnvironmentValue supportDir("ZUNDS_SUPPORT_DIR", support);
+    // The shipped icon-font set, as the program installs it.
+    const QString icons = resourceRootPath() + QStringLiteral("/icons");
+    QDirIterator shipped(icons, QDir::Files, QDirIterator::Subdirectories);
+    while (shipped.hasNext()) {
+        const QString file = shipped.next();
+        const QString target = support + "/icons/" + QDir(icons).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+    ASSERT_TRUE(QFileInfo::exists(support + "/icons/fork-awesome/iconSetData"));
+    // Files pasted into the project, kept in the support folder, with the
+    // names users give them.
+    const QString embedded = support + QStringLiteral("/pastedAssetStorage/AbCd1234/");
+    const QString photo = embedded + QString::fromUtf8("crois sant #1 100% \u00e9t\u00e9.png");
+    writeSiteImage(photo, Qt::darkYellow);
+    writeSiteImage(embedded + "bg only.png", Qt::darkGreen);
+    // Names the CSS grammar keeps inside one url(): blanks, parentheses,
+    // quotes, a comma, a question mark, angle brackets.
+    const QStringList cssNames = {"photo (1).png", "it's.png", "q\"uote.png", "a,img2.png", "a?b.png", "<svg onload=x>.png"};
+    for (const QString &name : cssNames)
+        writeSiteImage(embedded + name, Qt::darkCyan);
+    ASSERT_TRUE(writeTestFile(embedded + "clip.mp4", QByteArray(64, '\0')));
+    ASSERT_TRUE(writeTestFile(embedded + "sound.mp3", QByteArray(64, '\0')));
+
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    ProjectState &state = *w.pages().state();
+    const QString home = state.homePageID;
+    const QString about = w.addPage(QStringLiteral("About"));
+    const QString post = w.addPage(QStringLiteral("Post"));
+    ASSERT_FALSE(about.isEmpty() || post.isEmpty());
+    w.pages().setPageField(post, QStringLiteral("customURL"), QStringLiteral("/blog/"));
+    ASSERT_EQ(state.frameworkVersion, QStringLiteral("bootstrap5"));
+    // An attached script that calls jQuery, an image named only in CSS.
+    w.pages().setPageField(home, QStringLiteral("pageAttachments"),
+                           QVariantList{QVariantMap{{"Name", "att.js"},
+                                                    {"Path", ""},
+                                                    {"Data", QByteArray("$(function(){ $('.hero').attr('data-ready', '1'); });")}}});
+    state.docAdditionalCSSCode = QStringLiteral(".hero{background-image:url(\"img/bg only.png\");min-height:40px}");
+    state.projectAssetArray.append(makeAssetRecord(embedded + "bg only.png", QStringLiteral("project-assets"), {}, "a1"));
+
+    // The menu as the canvas shows it, on every page.
+    const QVariantList items = {QVariantMap{{"Title", "Home"}, {"Type", "0"}, {"Data", home}, {"openTarget", "0"}},
+                                QVariantMap{{"Title", "About"}, {"Type", "0"}, {"Data", about}, {"openTarget", "0"}},
+                                QVariantMap{{"Title", "Post"}, {"Type", "0"}, {"Data", post}, {"openTarget", "0"}}};
+    const QString nav = QStringLiteral("<nav class=\"navbar navbar-expand navbar-light\"><ul class=\"navbar-nav\" "
+                                       "data-populate-menu-id=\"m1\">%1</ul></nav>")
+                            .arg(generateListDataHTML(items, true, {}, QStringLiteral("bootstrap5")));
+    w.append(home, nav + "<section class=\"container\"><div class=\"hero\">Hero</div>"
+                         "<a class=\"btn btn-primary\" id=\"go\" href=\"#\">Get Started</a><img src=\"" + canvasPath(photo)
+                         + "\" alt=\"Croissant\">"
+                         "<div class=\"zund\" id=\"kinds\"></div></section>");
+    // "Get Started" made to navigate to About, as the inspector's
+    // Interactions section sets it: the link itself now names the page.
+    EXPECT_EQ(evaluateNow(w.canvas(), QStringLiteral("Zunds.selection.select(document.getElementById('go'));"
+                                                     "setInteractionType(1); setInteractionPageID(%1);"
+                                                     "document.getElementById('go').getAttribute('href')")
+                                          .arg(jsLiteral(about))),
+              QVariant("About.html"));
+    // Every component the component bar adds, added as it adds them; the
+    // media the user then chose for the video and the audio player.
+    QStringList actions;
+    for (const CoreFesk &row : coreFeskTable())
+        if (!actions.contains(row.action))
+            actions << row.action;
+    for (const QString &action : std::as_const(actions))
+        evaluateNow(w.canvas(), QStringLiteral("addFeskToPage('core', %1, '', 2, 1, $('#kinds')); true").arg(jsLiteral(action)));
+    EXPECT_GT(evaluateNow(w.canvas(), "$('#kinds').children().length").toInt(), 40);
+    // What the user writes around them: headings that lead down to the
+    // cards' and the modal's titles.
+    evaluateNow(w.canvas(), QStringLiteral("$('#kinds > .card, #kinds > .modal').each(function(){"
+                                           "$(this).before('<h3>Part</h3><h4>Detail</h4>');}); true"));
+    evaluateNow(w.canvas(), QStringLiteral("$('#kinds form').attr('data-send-to', 'owner@example.org');"
+                                           "$('#kinds video source').attr('src', %1); $('#kinds audio source').attr('src', %2); true")
+                                .arg(jsLiteral(canvasPath(embedded + "clip.mp4")), jsLiteral(canvasPath(embedded + "sound.mp3"))));
+    w.append(about, nav + "<section class=\"container\"><h1>About <i class=\"fa fa-heart\" aria-hidden=\"true\"></i></h1>"
+                          "<div class=\"hero\">Hero</div></section>");
+    // Backgrounds as a hand-written project holds them: the paths as they
+    // stand, in the style attribute and in a class rule.
+    QString backgrounds;
+    for (qsizetype i = 1; i < cssNames.size(); ++i) {
+        QString css = "url(\"" + embedded + cssNames[i] + "\")";
+        css.replace("q\"uote", "q\\\"uote");
+        backgrounds += "<div class=\"bg\" style=\"" + QString("background-image:%1;min-height:4px").arg(css).toHtmlEscaped() + "\"></div>";
+    }
+    w.append(about, "<section class=\"container\"><div class=\"bgx\">x</div>" + backgrounds
+                        + "<img src=\"" + embedded + "a?b.png\" alt=\"A question\"></section>");
+    evaluateNow(w.canvas(), QStringLiteral("setStyleZoneText('custom-classes', %1); true")
+                                .arg(jsLiteral(".bgx{background-image:url(\"" + embedded + "photo (1).png\");min-height:4px}")));
+    w.append(post, nav + "<section class=\"container\"><h1>Post</h1><p><a href=\"index.html\">Back home</a></p></section>");
+
+    ExportController *exporter = ExportController::of(w.window);
+    ASSERT_TRUE(exporter);
+    const QString folder = base.filePath(QStringLiteral("site"));
+    exporter->setSheetRunner([](const ExportSettings &current) { return std::optional<ExportSettings>(current); });
+    QSignalSpy finished(exporter, &ExportController::exportFinished);
+    for (const QString &into : {folder, base.filePath(QStringLiteral("again"))}) {
+        exporter->setLocationChooser([into](const QString &) { return std::optional<QString>(into); });
+        const qsizetype before = finished.size();
+        exporter->exportProject();
+        ASSERT_TRUE(waitUntil([&] { return finished.size() > before; }, 60000));
+        ASSERT_TRUE(finished.last().at(0).toBool());
+        for (const auto &shown : std::as_const(w.prompter.shown))
+            ADD_FAILURE() << shown.title.toStdString() << ": " << shown.message.toStdString();
+        w.prompter.shown.clear();
+    }
+    if (qEnvironmentVariableIsSet("ZUNDS_KEEP_SITE"))
+        QProcess::execute("cp", {"-r", folder, qEnvironmentVariable("ZUNDS_KEEP_SITE")});
+    // The same project gives the same site, byte for byte.
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        QFile a(file), b(base.filePath("again/" + QDir(folder).relativeFilePath(file)));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << file.toStdString();
+        EXPECT_EQ(a.readAll(), b.readAll()) << file.toStdString();
+    }
+    const QStringList pageFiles = {folder + "/index.html", folder + "/about/index.html", folder + "/blog/post/index.html"};
+    for (const QString &file : pageFiles)
+        ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    // Every file reached the site; no page or sheet names the user's folders
+    // or carries the editor's own marks.
+    for (const QString &name : cssNames + QStringList{QString::fromUtf8("crois sant #1 100% \u00e9t\u00e9.png"), "bg only.png"})
+        EXPECT_TRUE(QFileInfo::exists(folder + "/img/" + name)) << name.toStdString();
+    for (QDirIterator it(folder, {"*.html", "*.css"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        EXPECT_FALSE(text.contains(base.path().toUtf8()) || text.contains(QUrl::toPercentEncoding(base.path(), "/")))
+            << f.fileName().toStdString();
+        EXPECT_FALSE(text.contains("data-zundsapp-layer-id")) << f.fileName().toStdString();
+    }
+
+    SiteServer server(folder);
+    ConsolePage page;
+    QWebEngineView view;
+    view.setPage(&page);
+    view.resize(1200, 900);
+    view.show();
+    int loads = 0;
+    bool lastOK = false;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool ok) {
+        ++loads;
+        lastOK = ok;
+    });
+    auto checkShownPage = [&](const QString &path) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(lastOK);
+        EXPECT_EQ(page.url().path(), path);
+        EXPECT_TRUE(waitUntil([&] { return runInPage(page, "document.fonts.status === 'loaded'").toBool(); }, 20000));
+        // A visitor clicks once the page's preloader has faded.
+        EXPECT_TRUE(waitUntil([&] {
+            return runInPage(page, "(function(){var p=document.querySelector('.page-preloader');"
+                                   "return !p || getComputedStyle(p).visibility === 'hidden';})()").toBool();
+        }, 20000));
+        EXPECT_EQ(unreachableAddresses(page), QStringList());
+    };
+    page.load(QUrl(server.address()));
+    ASSERT_TRUE(waitUntil([&] { return loads == 1; }, 30000));
+    checkShownPage("/");
+    // The attached script ran with jQuery; the image named only in CSS shows.
+    EXPECT_TRUE(waitUntil([&] { return runInPage(page, "document.querySelector('.hero').getAttribute('data-ready')") == "1"; }));
+    EXPECT_TRUE(runInPage(page, "getComputedStyle(document.querySelector('.hero')).backgroundImage").toString().contains("bg%20only.png"));
+    EXPECT_EQ(runInPage(page, "(function(){var i=document.querySelector('img[alt=\"Croissant\"]');"
+                              "return i.complete && i.naturalWidth > 0 || !!i.getAttribute('data-src');})()"),
+              QVariant(true));
+
+    // "Get Started" leads to About; there the icon font draws; the menu leads on.
+    ASSERT_TRUE(clickElement(view, "#go"));
+    ASSERT_TRUE(waitUntil([&] { return loads == 2; }, 30000));
+    checkShownPage("/about/");
+    EXPECT_TRUE(waitUntil([&] {
+        return runInPage(page, "Array.from(document.fonts).some(function(f){return /ForkAwesome/.test(f.family) && f.status === 'loaded';})")
+            .toBool();
+    }, 20000));
+    EXPECT_TRUE(server.served.join('\n').contains("fonts/forkawesome-webfont.woff2")) << server.served.join('\n').toStdString();
+    ASSERT_TRUE(clickElement(view, ".navbar-nav li:nth-child(3) a"));
+    ASSERT_TRUE(waitUntil([&] { return loads == 3; }, 30000));
+    checkShownPage("/blog/post/");
+    ASSERT_TRUE(clickElement(view, ".navbar-nav li:nth-child(1) a"));
+    ASSERT_TRUE(waitUntil([&] { return loads == 4; }, 30000));
+    checkShownPage("/");
+
+    EXPECT_TRUE(server.failed.isEmpty()) << server.failed.join('\n').toStdString();
+    EXPECT_TRUE(page.errors.isEmpty()) << page.errors.join('\n').toStdString();
+    view.setPage(nullptr);
+
+    // The Nu HTML checker, once over every page.
+    QProcess nu;
+    nu.start(java, QStringList{"-jar", checker, "--errors-only", "--format", "gnu"} + pageFiles);
+    ASSERT_TRUE(nu.waitForFinished(180000));
+    EXPECT_EQ(nu.exitCode(), 0) << nu.readAllStandardError().toStdString() << nu.readAllStandardOutput().toStdString();
+}
