@@ -22,19 +22,23 @@ using TestApp = QGuiApplication;
 
 namespace {
 
-// Each test suite starts from the starting settings: what an earlier suite
-// of the same program stored (window frames, sidebar widths, options) would
-// otherwise reach it, where a program run test by test never has it. Tests
-// of one suite leave the settings as their suite needs them.
-class FreshSettingsPerSuite : public ::testing::EmptyTestEventListener
+// Each test starts from the starting settings, as it does in a process of
+// its own: what an earlier test of the same program stored (window frames,
+// sidebar widths, options) would otherwise reach it.
+class FreshStatePerTest : public ::testing::EmptyTestEventListener
 {
 public:
-    explicit FreshSettingsPerSuite(const zunds::test::TestEnvironment &environment) : m_environment(environment) {}
-    void OnTestSuiteStart(const ::testing::TestSuite &) override { m_environment.resetSettings(); }
+    explicit FreshStatePerTest(const zunds::test::TestEnvironment &environment) : m_environment(environment) {}
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        m_environment.resetSettings();
 #ifdef ZUNDS_GUI_TEST_MAIN
-    // The clipboard is the desktop's, and a process of its own starts with an
-    // empty one; so does each test here.
-    void OnTestStart(const ::testing::TestInfo &) override { QGuiApplication::clipboard()->clear(); }
+        // The clipboard is the desktop's; a process of its own starts with an
+        // empty one.
+        QGuiApplication::clipboard()->clear();
+#endif
+    }
+#ifdef ZUNDS_GUI_TEST_MAIN
     // A test's windows go without the close road of the program, which resets
     // the canvas's program-wide view state (breakpoint, zoom latch) once the
     // last document window has closed; that happens here instead.
@@ -76,6 +80,6 @@ int main(int argc, char **argv)
     TestApp app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("pelmora"));
     QCoreApplication::setApplicationName(QStringLiteral("Zunds"));
-    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSettingsPerSuite(environment));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStatePerTest(environment));
     return RUN_ALL_TESTS();
 }
