@@ -25,6 +25,8 @@ packages=(
   libfontconfig-dev woff2 fonts-dejavu-core openssl
   # The shipped icon-font set is made from it at build time
   fonts-fork-awesome
+  # The interface font of the program's own style (falls back to the system font)
+  fonts-inter
   xdg-utils desktop-file-utils
   # Exported form handlers (php -l and php-cgi in the tests, PHPMailer copied into sites)
   php-cli php-cgi libphp-phpmailer

@@ -1,18 +1,34 @@
 // Makes the program's built-in images at build time, so no picture is
 // committed: the placeholder shown for a removed image, the default logo,
 // favicon and the animated circular preloader (a GIF, written here since Qt
-// has no GIF writer).
+// has no GIF writer); and the tile pictures of the shipped sections, each
+// section drawn once by the real web engine, offscreen, with Bootstrap and
+// its own class rules.
 //
 //   make-default-images <output folder>
+//   make-default-images --sections <sections folder> <bootstrap.css> <output folder>
 #include <QByteArray>
+#ifdef ZUNDS_SECTION_PICTURES
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <QWebEngineView>
+#include <unistd.h>
+#endif
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -157,10 +173,141 @@ QByteArray preloaderGif(int size, int frames)
     return gif;
 }
 
+#ifdef ZUNDS_SECTION_PICTURES
+// The rendered page's share that stands for a section in a tile: its top,
+// as wide as the page, in the tiles' proportion; a section shorter than that
+// sits in the middle of the tile on the page's white.
+QImage tileCrop(const QImage &shot, int contentHeight, double ratio)
+{
+    const int height = std::min(shot.height(), std::max(1, int(shot.width() / ratio)));
+    if (contentHeight <= 0 || contentHeight >= height)
+        return shot.copy(0, 0, shot.width(), height);
+    QImage tile(shot.width(), height, QImage::Format_RGB32);
+    tile.fill(Qt::white);
+    QPainter p(&tile);
+    p.drawImage(QPoint(0, (height - contentHeight) / 2), shot, QRect(0, 0, shot.width(), contentHeight));
+    return tile;
+}
+
+bool saveJpeg(const QImage &image, const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    return image.save(path, "JPEG", 85);
+}
+
+// Renders every <folder>/section.html of `source` at 1000 pixels wide and
+// writes <out>/<folder>/thumb.jpg (360 x 220) and preview.jpg (750 x 450).
+// A section the engine cannot draw gets no pictures (make-shipped-data then
+// draws a sketch); the stamp file is written in every case, so a machine
+// without a working engine still builds.
+int renderSections(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The engine refuses its sandbox as root (build machines often are).
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && ::getuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                "--disable-gpu --disable-background-networking --disable-component-update");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    const QString source = QString::fromLocal8Bit(argv[2]);
+    QFile cssFile(QString::fromLocal8Bit(argv[3]));
+    const QString out = QString::fromLocal8Bit(argv[4]);
+    const QString css = cssFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(cssFile.readAll()) : QString();
+    QWebEngineView view;
+    view.resize(1000, 640);
+    view.show();
+    int drawn = 0;
+    const QStringList folders = QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &folder : folders) {
+        QFile html(source + QLatin1Char('/') + folder + QStringLiteral("/section.html"));
+        QFile meta(source + QLatin1Char('/') + folder + QStringLiteral("/section.json"));
+        if (!html.open(QIODevice::ReadOnly) || !meta.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject m = QJsonDocument::fromJson(meta.readAll()).object();
+        QString rules = m.value(QStringLiteral("classes")).toArray().at(0).toString();
+        rules += m.value(QStringLiteral("classesBG")).toString();
+        const QString page = QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><style>") +
+                             css + QStringLiteral("</style><style>body{margin:0;background:#fff}") + rules +
+                             QStringLiteral("</style></head><body>") + QString::fromUtf8(html.readAll()) +
+                             QStringLiteral("</body></html>");
+        // A flat page of a marker colour first, so the picture taken below
+        // is never a frame of the section before.
+        const QColor marker(0x12, 0x34, 0x56);
+        auto load = [&view](const QString &markup) {
+            bool ok = false;
+            QEventLoop loop;
+            auto connection = QObject::connect(&view, &QWebEngineView::loadFinished, &loop, [&](bool done) {
+                ok = done;
+                loop.quit();
+            });
+            QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+            view.setHtml(markup, QUrl(QStringLiteral("about:blank")));
+            loop.exec();
+            QObject::disconnect(connection);
+            return ok;
+        };
+        auto grabWhen = [&view](const std::function<bool(const QImage &)> &wanted) {
+            QImage shot;
+            const QDeadlineTimer until(8000);
+            while (!until.hasExpired()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                if (wanted(shot))
+                    return shot;
+            }
+            return QImage();
+        };
+        if (!load(QStringLiteral("<html><body style=\"margin:0;background:%1\"></body></html>")
+                      .arg(marker.name())))
+            continue;
+        grabWhen([&](const QImage &shot) { return shot.pixelColor(10, 10) == marker; });
+        if (!load(page))
+            continue;
+        int contentHeight = 0;
+        QEventLoop measured;
+        view.page()->runJavaScript(QStringLiteral("document.body.scrollHeight"), [&](const QVariant &value) {
+            contentHeight = value.toInt();
+            measured.quit();
+        });
+        QTimer::singleShot(5000, &measured, &QEventLoop::quit);
+        measured.exec();
+        // The section is drawn once no marker colour is left at the corner
+        // and two pictures in a row agree.
+        QImage previous;
+        const QImage shot = grabWhen([&](const QImage &current) {
+            const bool settled = current.pixelColor(10, 10) != marker && current == previous;
+            previous = current;
+            return settled;
+        });
+        if (shot.isNull())
+            continue;
+        const QString target = out + QLatin1Char('/') + folder;
+        const bool ok = saveJpeg(tileCrop(shot, contentHeight, 360.0 / 220.0)
+                                     .scaled(360, 220, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                                 target + QStringLiteral("/thumb.jpg")) &&
+                        saveJpeg(tileCrop(shot, contentHeight, 750.0 / 450.0)
+                                     .scaled(750, 450, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                                 target + QStringLiteral("/preview.jpg"));
+        drawn += ok ? 1 : 0;
+    }
+    std::printf("make-default-images: drew %d of %d sections\n", drawn, int(folders.size()));
+    QFile stamp(out + QStringLiteral("/sections.stamp"));
+    QDir().mkpath(out);
+    return stamp.open(QIODevice::WriteOnly) ? 0 : 1;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+#ifdef ZUNDS_SECTION_PICTURES
+    if (argc == 5 && QByteArray(argv[1]) == "--sections")
+        return renderSections(argc, argv);
+#endif
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-default-images <output folder>\n");
         return 2;

@@ -5,6 +5,7 @@
 #include "model/archive/keyedarchive.h"
 #include "model/html/storagetidy.h"
 #include "sections/sectionfile.h"
+#include "site/themes/themefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,18 +28,22 @@ using namespace zunds;
 
 namespace {
 
-const char *usage = "usage: make-shipped-data FONTS_JSON ICON_SETS_JSON ICON_FOLDER OUT_FOLDER [CATALOGUE_JSON "
-                    "[SECTIONS_FOLDER]]\n"
-                    "\n"
-                    "Writes OUT_FOLDER/fonts.dat (the font names of FONTS_JSON, a JSON array of\n"
-                    "strings, sorted case-insensitively), OUT_FOLDER/icons/icon-sets.dat (the sets\n"
-                    "of ICON_SETS_JSON, a JSON array of {\"id\", \"name\"}) and\n"
-                    "OUT_FOLDER/icons/icon-library.dat (one core icon for each .svg file of\n"
-                    "ICON_FOLDER), each a keyed archive of an array; with CATALOGUE_JSON (an array\n"
-                    "of {\"name\", \"variants\"}), also OUT_FOLDER/googleFontFamily.data, the Google\n"
-                    "font catalogue the missing font manager installs from; with SECTIONS_FOLDER (one\n"
-                    "folder per core section holding section.html and section.json), also\n"
-                    "OUT_FOLDER/zunds/<name>/data.znd, the core sections.\n";
+const char *usage =
+    "usage: make-shipped-data FONTS_JSON ICON_SETS_JSON ICON_FOLDER OUT_FOLDER [CATALOGUE_JSON "
+    "[SECTIONS_FOLDER [THEMES_FOLDER [PICTURES_FOLDER]]]]\n"
+    "\n"
+    "Writes OUT_FOLDER/fonts.dat (the font names of FONTS_JSON, a JSON array of\n"
+    "strings, sorted case-insensitively), OUT_FOLDER/icons/icon-sets.dat (the sets\n"
+    "of ICON_SETS_JSON, a JSON array of {\"id\", \"name\"}) and\n"
+    "OUT_FOLDER/icons/icon-library.dat (one core icon for each .svg file of\n"
+    "ICON_FOLDER), each a keyed archive of an array; with CATALOGUE_JSON (an array\n"
+    "of {\"name\", \"variants\"}), also OUT_FOLDER/googleFontFamily.data, the Google\n"
+    "font catalogue the missing font manager installs from; with SECTIONS_FOLDER (one\n"
+    "folder per core section holding section.html and section.json), also\n"
+    "OUT_FOLDER/zunds/<name>/data.znd, the core sections, whose tile pictures are\n"
+    "PICTURES_FOLDER/<name>/thumb.jpg and preview.jpg where those exist; with\n"
+    "THEMES_FOLDER (one folder per core theme holding theme.json), also\n"
+    "OUT_FOLDER/themes/<id>.zundstheme, each with a thumbnail drawn from its palette.\n";
 
 void fail(const QString &message)
 {
@@ -231,7 +236,17 @@ QByteArray jpeg(const QImage &image)
 
 // Each folder of `source` (section.html + section.json) becomes
 // out/zunds/<folder>/data.znd in the form the program saves custom sections.
-bool coreSections(const QString &source, const QString &out)
+// The section's picture drawn by the web engine at build time (make-default-images
+// --sections), or empty when there is none.
+QByteArray renderedPicture(const QString &pictures, const QString &folder, const char *name)
+{
+    if (pictures.isEmpty())
+        return {};
+    QFile file(pictures + QLatin1Char('/') + folder + QLatin1Char('/') + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool coreSections(const QString &source, const QString &out, const QString &pictures)
 {
     const QStringList folders = QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     if (folders.isEmpty()) {
@@ -257,8 +272,14 @@ bool coreSections(const QString &source, const QString &out)
         r.author = QStringLiteral("Zunds");
         const QColor tint(m.value(QStringLiteral("tint")).toString(QStringLiteral("#ffffff")));
         const QString layout = m.value(QStringLiteral("layout")).toString();
-        r.thumb = jpeg(sectionPicture(layout, tint, 360, 220));
-        r.previewImg = jpeg(sectionPicture(layout, tint, 750, 450));
+        // The engine's picture of the section where the build could draw
+        // one; a sketch of its layout otherwise.
+        r.thumb = renderedPicture(pictures, folder, "thumb.jpg");
+        if (r.thumb.isEmpty())
+            r.thumb = jpeg(sectionPicture(layout, tint, 360, 220));
+        r.previewImg = renderedPicture(pictures, folder, "preview.jpg");
+        if (r.previewImg.isEmpty())
+            r.previewImg = jpeg(sectionPicture(layout, tint, 750, 450));
         r.zundHTML = tidyHTMLForTemplateStorage(QString::fromUtf8(html.readAll()).trimmed());
         const QJsonArray classes = m.value(QStringLiteral("classes")).toArray();
         r.classes = classes.at(0).toString();
@@ -287,11 +308,71 @@ bool coreSections(const QString &source, const QString &out)
 
 } // namespace
 
+// The thumbnail of a shipped theme: its colours as bands, the first one as
+// the page and the others below it.
+QByteArray themeThumbnail(const SiteTheme &theme)
+{
+    QList<QColor> colours;
+    for (const QVariant &entry : theme.palette) {
+        const QVariantMap swatch = entry.toMap();
+        if (swatch.value(QStringLiteral("swatchID")).toString() != QLatin1String("-1"))
+            colours << QColor(swatch.value(QStringLiteral("hexValue")).toString());
+    }
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(colours.isEmpty() ? QColor(Qt::white) : colours.first());
+    QPainter painter(&image);
+    const int bands = int(colours.size()) - 1;
+    for (int i = 0; i < bands; ++i) {
+        const int width = 320 / bands;
+        painter.fillRect(QRect(i * width, 150, i == bands - 1 ? 320 - i * width : width, 50), colours.at(i + 1));
+    }
+    if (colours.size() > 2) {
+        painter.fillRect(QRect(24, 30, 180, 16), colours.at(1));
+        painter.fillRect(QRect(24, 62, 120, 10), colours.at(2));
+        painter.fillRect(QRect(24, 82, 150, 10), colours.at(1));
+    }
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+// Packs each folder's theme.json (with a drawn thumbnail) into
+// OUT/themes/<id>.zundstheme. A theme that would lose rules fails the build.
+bool coreThemes(const QString &folder, const QString &out)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names) {
+        QFile file(folder + QLatin1Char('/') + name + QStringLiteral("/theme.json"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            fail(QStringLiteral("cannot read %1").arg(file.fileName()));
+            return false;
+        }
+        QString error;
+        ThemeReadNotes notes;
+        const std::optional<SiteTheme> theme = parseSiteThemeJson(file.readAll(), &error, &notes);
+        if (!theme || !notes.dropped.isEmpty() || theme->id != name) {
+            fail(QStringLiteral("%1: %2").arg(file.fileName(), theme ? notes.dropped.join(QStringLiteral("; "))
+                                                                              + QStringLiteral(" (id must be the folder name)")
+                                                                        : error));
+            return false;
+        }
+        if (!writeSiteThemeFile(*theme, themeThumbnail(*theme),
+                                out + QStringLiteral("/themes/") + theme->id + QStringLiteral(".zundstheme"), &error)) {
+            fail(error);
+            return false;
+        }
+    }
+    return true;
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() < 4 || args.size() > 6) {
+    if (args.size() < 4 || args.size() > 8) {
         std::fputs(usage, stderr);
         return 2;
     }
@@ -322,7 +403,9 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    if (args.size() == 6 && !coreSections(args.at(5), out))
+    if (args.size() >= 6 && !coreSections(args.at(5), out, args.value(7)))
+        return 1;
+    if (args.size() >= 7 && !args.at(6).isEmpty() && !coreThemes(args.at(6), out))
         return 1;
     return 0;
 }

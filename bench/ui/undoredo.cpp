@@ -6,12 +6,12 @@
 #include "canvas/undo/canvasundo.h"
 #include "canvas/undo/undopayloads.h"
 #include "platform/ui/webcanvasview.h"
+#include "webbench.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 using namespace zunds;
 
@@ -70,11 +70,7 @@ void BM_SameScriptsDirectly(benchmark::State &state, const QStringList &undoScri
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && ::getuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    bench::prepareWebEngineProcess();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 

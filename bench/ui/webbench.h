@@ -3,6 +3,7 @@
 // application exists, loading the editor page, and timing calls that end
 // when an event loop is told to quit.
 
+#include "platform/ui/localschemehandler.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QCoreApplication>
@@ -18,9 +19,11 @@
 
 namespace zunds::bench {
 
-// Offscreen unless a platform is chosen; no sandbox when run as root.
+// Offscreen unless a platform is chosen; no sandbox when run as root; the
+// program's scheme (the editor page's) registered.
 inline void prepareWebEngineProcess()
 {
+    LocalSchemeHandler::registerScheme();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") && ::getuid() == 0)

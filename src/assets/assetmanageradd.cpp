@@ -4,6 +4,7 @@
 #include "assets/assetdownload.h"
 #include "assets/assetrecords.h"
 #include "assets/codecs/imagedecoder.h"
+#include "assets/ondevicenaming.h"
 #include "model/cache/projectsnapshot.h"
 #include "model/project/projectstate.h"
 #include "model/text/displaytexts.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -170,9 +172,12 @@ bool AssetManagerModel::processAddingNewAsset(const QString &path, bool refresh)
         Value list = assets;
         const QString groups = m_activeGroup == kAllAssetGroup ? QString(QLatin1String("")) : m_activeGroup;
         const QString id = newAssetID(list);
-        insertListItem(list, 0, makeAssetRecord(path, groups, fileTags(path), id));
+        const QString keywords = fileTags(path);
+        insertListItem(list, 0, makeAssetRecord(path, groups, keywords, id));
         setProjectAssets(list);
         Q_EMIT m_doc.mediaAssetsChanged(path);
+        if (keywords.isEmpty())
+            tagNewImage(path, id);
         const QString structured = checkPathStructure(path);
         if (embeds) {
             if (!m_doc.convertAssetToData(structured, compressLarge) && host.errorAlert)
@@ -260,6 +265,41 @@ void AssetManagerModel::addNewAssetsInBatch(const QStringList &paths, std::funct
         }
         return prepared;
     }));
+}
+
+void AssetManagerModel::tagNewImage(const QString &path, const QString &id)
+{
+    static const QStringList taggable = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                         QStringLiteral("webp"), QStringLiteral("gif")};
+    // Without a classifier nothing would come back: the file is not even read.
+    if (!OnDeviceImageServices::instance().taggingAvailable())
+        return;
+    const QFileInfo info(path);
+    if (!taggable.contains(info.suffix().toLower()) || !info.isFile())
+        return;
+    // The classifier looks at a small picture; a large photo is not decoded whole.
+    const std::optional<QImage> image = decodeImageThumbnail(path, 1024);
+    if (!image || image->isNull())
+        return;
+    const QString projectID = m_doc.activeProjectID();
+    const QPointer<AssetManagerModel> self(this);
+    imageTags(*image, false, [self, projectID, id](std::optional<QString> tags) {
+        // The answer belongs to the project that asked, and never replaces
+        // keywords the user typed in the meantime.
+        if (!self || !tags || self->m_doc.activeProjectID() != projectID)
+            return;
+        for (const Value &record : self->projectAssets().items()) {
+            if (assetText(record, QStringLiteral("id")) != id)
+                continue;
+            if (!assetText(record, QStringLiteral("keywords")).isEmpty())
+                return;
+            self->replaceRecord(record, withAssetField(record, QStringLiteral("keywords"), *tags));
+            self->unsaved();
+            if (self->selectedRecord() && assetText(*self->selectedRecord(), QStringLiteral("id")) == id)
+                Q_EMIT self->detailsChanged();
+            return;
+        }
+    });
 }
 
 void AssetManagerModel::AddNewAssetFromImageEditor(const QString &path)

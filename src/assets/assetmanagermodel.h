@@ -136,6 +136,9 @@ public:
                              std::function<void(const AssetBatchOutcome &)> done);
     // A file the image editor saved.
     void AddNewAssetFromImageEditor(const QString &path);
+    // Asks the on-device classifier for keywords of an image just added
+    // without any; they reach the record with that id when they come.
+    void tagNewImage(const QString &path, const QString &id);
     void processAddingAssetDir(const QString &folder);
     bool processAddHostedAsset(const QString &address, bool refresh);
     void processImportMultipleHostedAssets(const QStringList &addresses);

@@ -61,28 +61,46 @@ QString generatedAssetName(const QString &text, const std::function<bool(const Q
     return QString();
 }
 
-void generateImageName(const QImage &image, const std::function<bool(const QString &)> &nameFree,
-                       std::function<void(std::optional<QString>)> done)
+void imageTags(const QImage &image, bool strictMode, std::function<void(std::optional<QString>)> done)
 {
-    OnDeviceImageServices &services = OnDeviceImageServices::instance();
-    services.rawTags(image, 10, true, 0.35, true, [&services, nameFree, done](std::optional<QString> tags) {
-        if (!tags || tags->isEmpty()) {
+    OnDeviceImageServices::instance().rawTags(image, 10, strictMode, 0.35, true,
+                                              [done](std::optional<QString> tags) {
+                                                  if (tags && tags->isEmpty())
+                                                      tags.reset();
+                                                  done(tags);
+                                              });
+}
+
+void describeImage(const QImage &image, int maxWords, bool refuseApologies,
+                   std::function<void(std::optional<QString>)> done)
+{
+    imageTags(image, true, [maxWords, refuseApologies, done](std::optional<QString> tags) {
+        if (!tags) {
             done(std::nullopt);
             return;
         }
-        services.generateFromTags(*tags, 10, [nameFree, done](std::optional<QString> text, const QString &error) {
-            if (!text) {
-                qCWarning(lcAssets) << "Error:" << error;
-                done(std::nullopt);
-                return;
-            }
-            if (!checkFoundationRequestFailResponse(*text)) {
-                done(std::nullopt);
-                return;
-            }
-            const QString name = generatedAssetName(*text, nameFree);
-            done(name.isEmpty() ? std::nullopt : std::optional<QString>(name));
-        });
+        OnDeviceImageServices::instance().generateFromTags(
+            *tags, maxWords, [refuseApologies, done](std::optional<QString> text, const QString &error) {
+                if (!text) {
+                    qCWarning(lcAssets).noquote() << "Error:" << error;
+                    done(std::nullopt);
+                    return;
+                }
+                if (refuseApologies && !checkFoundationRequestFailResponse(*text)) {
+                    done(std::nullopt);
+                    return;
+                }
+                done(text);
+            });
+    });
+}
+
+void generateImageName(const QImage &image, const std::function<bool(const QString &)> &nameFree,
+                       std::function<void(std::optional<QString>)> done)
+{
+    describeImage(image, 10, true, [nameFree, done](std::optional<QString> text) {
+        const QString name = text ? generatedAssetName(*text, nameFree) : QString();
+        done(name.isEmpty() ? std::nullopt : std::optional<QString>(name));
     });
 }
 

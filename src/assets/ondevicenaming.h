@@ -18,7 +18,10 @@ class OnDeviceImageServices
 {
 public:
     virtual ~OnDeviceImageServices() = default;
+    // Both services: names and descriptions can be written.
     virtual bool available() const { return false; }
+    // The classifier alone: tags can be found.
+    virtual bool taggingAvailable() const { return available(); }
     // Labels joined by ","; nothing when there are none or no classifier.
     virtual void rawTags(const QImage &image, int maxLabels, bool strictMode, double minConfidence,
                          bool includePeopleCount, std::function<void(std::optional<QString>)> completion)
@@ -47,6 +50,16 @@ bool checkFoundationRequestFailResponse(const QString &text);
 // "<name>-copy-1" ... "-copy-998" that `nameFree` accepts when the name
 // itself is taken; "" when none is free.
 QString generatedAssetName(const QString &text, const std::function<bool(const QString &)> &nameFree);
+
+// The tags of an image as every caller asks for them (at most 10 labels, a
+// confidence of at least 0.35, people counted); nothing when there are none.
+void imageTags(const QImage &image, bool strictMode, std::function<void(std::optional<QString>)> done);
+
+// A short text about an image: strict tags, then a text of at most
+// `maxWords` words. `done` gets the text, or nothing when a step failed;
+// with `refuseApologies`, an answer that apologises counts as a failure.
+void describeImage(const QImage &image, int maxWords, bool refuseApologies,
+                   std::function<void(std::optional<QString>)> done);
 
 // Proposes a name for an image: tags (strict), then a text of ten words;
 // `done` gets the free name, or nothing when any step failed.

@@ -32,6 +32,13 @@ public:
     virtual QVariantList wordpressMenuItems() const { return {}; }
     // The live site dictionary (name, description, url, ...). Stand-in: empty.
     virtual QVariantMap wordpressLiveSiteData() const { return {}; }
+
+    // --- The project's output became WordPress ---
+    // Offers to load the live site's data (the project has a web address).
+    // Stand-in: nothing is offered (there is no loader yet).
+    virtual void loadWordpressDataAlert() {}
+    // Offers to make the pages a WordPress theme needs. Stand-in: nothing.
+    virtual void generateRequiredWordpressThemePages() {}
 };
 
 inline CmsHooks &cmsHooks()

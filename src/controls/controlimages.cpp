@@ -1,9 +1,17 @@
 #include "controls/controlimages.h"
 
+#include "controls/appicons.h"
+#include "controls/controltheme.h"
 #include "platform/supportpaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+#include <QRegularExpression>
 
 namespace zunds {
 
@@ -30,7 +38,206 @@ QImage controlImage(const QString &name)
         if (QFileInfo::exists(path))
             return QImage(path);
     }
+    // Images the program draws from its icon font: black (a template the
+    // controls invert or tint) in the light theme, white in the dark one.
+    QString glyph = iconGlyphForImageName(name);
+    if (glyph.isEmpty() && name.endsWith(QLatin1String("-hvr")))
+        glyph = iconGlyphForImageName(name.chopped(4)); // the highlighted variant draws the same glyph
+    if (!glyph.isEmpty())
+        return appIconImage(glyph, 64, appDarkMode() ? QColor(255, 255, 255, 225) : QColor(0, 0, 0, 210));
     return {};
+}
+
+// --- the icon font (appicons.h) ---
+
+namespace {
+
+struct IconFont
+{
+    QString family;
+    QHash<QString, char32_t> glyphs;
+};
+
+// The glyph table comes from the set's own style sheet, whose rules read
+// `.fa-lock:before { content: "\f023"; }` (aliases share one rule), so the
+// names always match the font that ships beside it.
+const IconFont &iconFont()
+{
+    static const IconFont font = [] {
+        IconFont f;
+        const QString root = resourceRootPath() + QStringLiteral("/icons/fork-awesome");
+        const int id =
+            QFontDatabase::addApplicationFont(root + QStringLiteral("/fonts/forkawesome-webfont.ttf"));
+        if (id >= 0)
+            f.family = QFontDatabase::applicationFontFamilies(id).value(0);
+        QFile css(root + QStringLiteral("/styles/fork-awesome.css"));
+        if (f.family.isEmpty() || !css.open(QIODevice::ReadOnly))
+            return f;
+        static const QRegularExpression rule(QStringLiteral(
+            "((?:\\.fa-[a-z0-9-]+:before\\s*,?\\s*)+)\\{\\s*content:\\s*\"\\\\([0-9a-fA-F]+)\""));
+        static const QRegularExpression name(QStringLiteral("\\.fa-([a-z0-9-]+):before"));
+        const QString text = QString::fromUtf8(css.readAll());
+        for (auto it = rule.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            const char32_t code = char32_t(m.captured(2).toUInt(nullptr, 16));
+            for (auto n = name.globalMatch(m.captured(1)); n.hasNext();)
+                f.glyphs.insert(n.next().captured(1), code);
+        }
+        return f;
+    }();
+    return font;
+}
+
+QColor themedIconColour(QIcon::Mode mode)
+{
+    const bool dark = appDarkMode();
+    switch (mode) {
+    case QIcon::Disabled:
+        return dark ? QColor(255, 255, 255, 80) : QColor(0, 0, 0, 70);
+    case QIcon::Selected:
+        return QColor(Qt::white);
+    case QIcon::Active:
+    case QIcon::Normal:
+        break;
+    }
+    return dark ? QColor(255, 255, 255, 215) : QColor(0x35, 0x35, 0x35);
+}
+
+void paintGlyph(QPainter &p, const QRectF &rect, const QString &glyph, const QColor &colour)
+{
+    QFont font(iconFont().family);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    // The font's em box holds the glyph with some air; 0.86 of the square
+    // keeps the widest glyphs inside it.
+    font.setPixelSize(std::max(1, int(std::min(rect.width(), rect.height()) * 0.86)));
+    p.save();
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(rect, Qt::AlignCenter, glyph);
+    p.restore();
+}
+
+// Draws the glyph afresh for every size and state, so icons stay sharp on
+// dense screens and follow a theme change without being made again.
+class GlyphIconEngine : public QIconEngine
+{
+public:
+    GlyphIconEngine(QString glyph, QColor tint) : m_glyph(std::move(glyph)), m_tint(std::move(tint)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        QColor colour = m_tint.isValid() ? m_tint : themedIconColour(mode);
+        if (m_tint.isValid() && mode == QIcon::Disabled)
+            colour.setAlphaF(colour.alphaF() * 0.35);
+        paintGlyph(*painter, rect, m_glyph, colour);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pixmap(size * scale);
+        pixmap.fill(Qt::transparent);
+        pixmap.setDevicePixelRatio(scale);
+        QPainter p(&pixmap);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QIconEngine *clone() const override { return new GlyphIconEngine(m_glyph, m_tint); }
+    QString key() const override { return QStringLiteral("zunds-glyph"); }
+
+private:
+    QString m_glyph;
+    QColor m_tint;
+};
+
+} // namespace
+
+QString appIconFontFamily()
+{
+    return iconFont().family;
+}
+
+QString appIconGlyph(const QString &name)
+{
+    const auto it = iconFont().glyphs.constFind(name);
+    if (it == iconFont().glyphs.constEnd())
+        return QString();
+    const char32_t code = *it;
+    return QString::fromUcs4(&code, 1);
+}
+
+bool hasAppIcon(const QString &name)
+{
+    return !appIconGlyph(name).isEmpty();
+}
+
+QIcon appIcon(const QString &name, const QColor &tint)
+{
+    const QString glyph = appIconGlyph(name);
+    if (glyph.isEmpty())
+        return QIcon();
+    return QIcon(new GlyphIconEngine(glyph, tint));
+}
+
+QImage appIconImage(const QString &name, int size, const QColor &colour)
+{
+    const QString glyph = appIconGlyph(name);
+    if (glyph.isEmpty() || size <= 0)
+        return QImage();
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    paintGlyph(p, QRectF(0, 0, size, size), glyph, colour);
+    return image;
+}
+
+QString iconGlyphForImageName(const QString &imageName)
+{
+    // The interface images the controls and windows name, and the system
+    // symbol names some menus carry, each with the glyph that stands for it.
+    static const QHash<QString, QString> table = {
+        {QStringLiteral("panel-close-x"), QStringLiteral("times")},
+        {QStringLiteral("panel-close-x-hvr"), QStringLiteral("times-circle")},
+        {QStringLiteral("panel-close-x-light"), QStringLiteral("times")},
+        {QStringLiteral("panel-close-x-light-hvr"), QStringLiteral("times-circle")},
+        {QStringLiteral("slider-dots"), QStringLiteral("ellipsis-h")},
+        {QStringLiteral("slider-dots-dark"), QStringLiteral("ellipsis-h")},
+        {QStringLiteral("font-dropdown-icon"), QStringLiteral("chevron-down")},
+        {QStringLiteral("img-well-plus"), QStringLiteral("plus-circle")},
+        {QStringLiteral("img-well-drop"), QStringLiteral("download")},
+        {QStringLiteral("cloud-mini-icon"), QStringLiteral("cloud")},
+        {QStringLiteral("heart"), QStringLiteral("heart-o")},
+        {QStringLiteral("heart_fill"), QStringLiteral("heart")},
+        {QStringLiteral("text.magnifyingglass"), QStringLiteral("search")},
+        {QStringLiteral("magnifyingglass"), QStringLiteral("search")},
+        {QStringLiteral("square.and.arrow.up.fill"), QStringLiteral("share-square-o")},
+        {QStringLiteral("minus.square.fill"), QStringLiteral("minus-square")},
+        {QStringLiteral("chevron.up.chevron.down"), QStringLiteral("sort")},
+        {QStringLiteral("clear.fill"), QStringLiteral("times-circle")},
+        {QStringLiteral("arrow.forward.to.line"), QStringLiteral("step-forward")},
+        {QStringLiteral("arrow.backward.to.line"), QStringLiteral("step-backward")},
+        {QStringLiteral("inset.filled.trailingthird.rectangle"), QStringLiteral("columns")},
+        {QStringLiteral("inset.filled.leadingthird.rectangle"), QStringLiteral("columns")},
+        {QStringLiteral("gearshape"), QStringLiteral("cog")},
+        {QStringLiteral("plus"), QStringLiteral("plus")},
+        {QStringLiteral("trash"), QStringLiteral("trash-o")},
+        {QStringLiteral("lock.fill"), QStringLiteral("lock")},
+        {QStringLiteral("lock.open.fill"), QStringLiteral("unlock")},
+        {QStringLiteral("info.circle"), QStringLiteral("info-circle")},
+        {QStringLiteral("books.vertical"), QStringLiteral("book")},
+        {QStringLiteral("pencil"), QStringLiteral("pencil")},
+        {QStringLiteral("eye"), QStringLiteral("eye")},
+        {QStringLiteral("eye.slash"), QStringLiteral("eye-slash")},
+        {QStringLiteral("doc"), QStringLiteral("file-o")},
+        {QStringLiteral("folder"), QStringLiteral("folder-o")},
+    };
+    return table.value(imageName);
 }
 
 } // namespace zunds

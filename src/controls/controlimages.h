@@ -8,7 +8,8 @@ namespace zunds {
 
 // The program's named interface images (segment icons, close buttons, slider
 // dots): "<resources>/images/<name>.png" (or .svg). A null image when there
-// is none. Tests may install their own provider.
+// is none; names the program draws from its icon font (appicons.h) come
+// from there. Tests may install their own provider.
 QImage controlImage(const QString &name);
 void setControlImageProvider(std::function<QImage(const QString &name)> provider);
 

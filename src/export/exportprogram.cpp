@@ -8,13 +8,13 @@
 #include "fonts/fonthooks.h"
 #include "fonts/fontstore.h"
 #include "fonts/icons/iconfontsets.h"
+#include "site/themes/themelibrary.h"
 
 #include <QDir>
 
 namespace zunds {
 
-void addProgramValuesToSnapshot(ExportSnapshot &s, const QVariantList &mailServers,
-                                const std::function<QString(const QString &, const QString &)> &password)
+void addSnapshotFonts(ExportSnapshot &s, const ClassRecordList &extraRecords)
 {
     QList<ClassRecord> records;
     for (const QVariant &v : classSystemHooks().classCoreDataArray()) {
@@ -25,6 +25,7 @@ void addProgramValuesToSnapshot(ExportSnapshot &s, const QVariantList &mailServe
         r.breakpoint = m.value(QStringLiteral("breakpoint"), QStringLiteral("1")).toString();
         records << r;
     }
+    records << extraRecords;
     FontHooks &fonts = fontHooks();
     const QVariantMap used = collectUsedWebFonts(records, fonts.localWebFonts(), fonts.installedGoogleFonts());
     const QStringList links = fonts.buildGoogleFontLinks(used.value(QStringLiteral("googleFonts")).toList(), true);
@@ -41,6 +42,14 @@ void addProgramValuesToSnapshot(ExportSnapshot &s, const QVariantList &mailServe
             s.localFontFolders.insert(family, folder);
     }
     s.localFontCSS = fonts.generateLocalFontLiveCSSRule(s.localFontFamilies);
+}
+
+void addProgramValuesToSnapshot(ExportSnapshot &s, const QVariantList &mailServers,
+                                const std::function<QString(const QString &, const QString &)> &password)
+{
+    addSnapshotFonts(s, {});
+    // The site themes, copied: the export picks the ones its pages use.
+    s.siteThemes = SiteThemeLibrary::instance().themes();
 
     // Icon-font sets: the support folder's, as the icon font manager lists them.
     s.iconFontSets.clear();

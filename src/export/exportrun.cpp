@@ -1,6 +1,7 @@
 #include "export/exportrun.h"
 
 #include "export/exportfolder.h"
+#include "export/exportthemes.h"
 #include "model/text/jsliteral.h"
 
 #include <QFileInfo>
@@ -151,6 +152,7 @@ void ExportRun::generateExport(const QString &body)
         return;
     }
     data->formData = m_formData;
+    addUsedThemesToSnapshot(m_request.snapshot, data->themeIDs);
     // The list split takes the "/" of absolute paths; put it back.
     for (QStringList *list : {&data->images, &data->videos, &data->downloads, &data->audio}) {
         for (QString &entry : *list) {

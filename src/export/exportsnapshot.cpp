@@ -1,5 +1,6 @@
 #include "export/exportsnapshot.h"
 
+#include "classes/cssvalueops.h"
 #include "model/project/projectstate.h"
 #include "pages/pagefilename.h"
 
@@ -71,7 +72,8 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
     s.footerCodeGlobal = p.footerExtraCodeGlobal;
     s.docStartCodeGlobal = p.docStartExtraCodeGlobal;
     s.docEndCodeGlobal = p.docEndExtraCodeGlobal;
-    s.bodyTagClasses = p.bodyTagClasses;
+    // Animations switched off on phones travel as a body class.
+    s.bodyTagClasses = getBodyTagClasses(p.bodyTagClasses, p.disableAnimOnMobile);
     s.projectThemeID = p.projectThemeID.isEmpty() ? QStringLiteral("none") : p.projectThemeID;
     s.webpExportQuality = p.webpExportQuality;
     for (const pageObjPtr &record : p.pageData) {

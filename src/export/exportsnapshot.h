@@ -2,7 +2,9 @@
 
 #include "export/exportprotocol.h"
 #include "export/exportsettings.h"
+#include "classes/classrecord.h"
 #include "model/pageobj.h"
+#include "site/themes/sitetheme.h"
 
 #include <QDate>
 #include <QHash>
@@ -100,6 +102,10 @@ struct ExportSnapshot
     QList<IconFontSet> iconFontSets;
     // The mail servers forms may use.
     QList<ExportMailServer> mailServers;
+    // The installed site themes, and the ids the site uses (the project's
+    // theme first), known once the canvas has sent the export data.
+    QList<SiteTheme> siteThemes;
+    QStringList usedThemeIDs;
 
     bool bootstrap5() const { return !frameworkVersion.contains(QLatin1Char('4')); }
 };
@@ -112,5 +118,9 @@ ExportSnapshot makeExportSnapshot(const ProjectState &project);
 // asked per server; it may be empty). Main thread.
 void addProgramValuesToSnapshot(ExportSnapshot &snapshot, const QVariantList &mailServers,
                                 const std::function<QString(const QString &host, const QString &user)> &password);
+
+// The fonts the site uses: those of the class rules and of `extraRecords`
+// (the used themes' font rules), through the font hooks. Main thread.
+void addSnapshotFonts(ExportSnapshot &snapshot, const ClassRecordList &extraRecords);
 
 } // namespace zunds

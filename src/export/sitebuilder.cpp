@@ -1,6 +1,7 @@
 #include "export/sitebuilder.h"
 
 #include "export/exportfolder.h"
+#include "export/exportthemes.h"
 #include "export/minify.h"
 
 #include <QCryptographicHash>
@@ -304,7 +305,15 @@ void SiteBuilder::writeStyleSheet()
     css += m_s.localFontCSS;
     const bool webp = m_s.settings.generateWebP && !m_s.previewExport;
     const QStringList made = webp ? madeWebPImages() : QStringList();
-    css += webp ? addWebPCSSSupport(m_data.siteCSS, made) : m_data.siteCSS;
+    // The site themes' CSS goes into the site CSS.
+    QStringList missingThemes;
+    const QString siteCSS = applySiteThemesToCSS(m_data.siteCSS, m_s, &missingThemes);
+    for (const QString &id : std::as_const(missingThemes))
+        m_report->warnings << ExportProblem{QStringLiteral("style.css"),
+                                            QStringLiteral("The site theme \"%1\" is not installed, so its styles are "
+                                                           "left out. Install it and export again.")
+                                                .arg(id)};
+    css += webp ? addWebPCSSSupport(siteCSS, made) : siteCSS;
     if (!m_s.docAdditionalCSSCode.isEmpty())
         css += QStringLiteral("\n/* = Additional CSS\n%1 */\n%2\n")
                    .arg(QStringLiteral("-").repeated(62), m_s.docAdditionalCSSCode);

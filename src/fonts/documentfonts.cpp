@@ -6,6 +6,7 @@
 #include "fonts/googlefontlinks.h"
 #include "fonts/missingfonts.h"
 #include "model/text/jsliteral.h"
+#include "platform/localfileroots.h"
 
 #include <QFutureWatcher>
 #include <QLoggingCategory>
@@ -56,16 +57,14 @@ QString DocumentFonts::hostedFontsCSS(const QString &cacheBaseURL) const
     return hostedCSSForBase(m_hostedCSS, cacheBaseURL);
 }
 
-QString DocumentFonts::fileCacheBaseURL() const
+QString DocumentFonts::canvasCacheBaseURL() const
 {
-    return QUrl::fromLocalFile(m_fetcher.cacheFolder() + QLatin1Char('/')).toString(QUrl::FullyEncoded)
-        .replace(QLatin1Char('\''), QStringLiteral("%27"));
+    return LocalFileRoots::pathURL(m_fetcher.cacheFolder() + QLatin1Char('/'));
 }
 
-QString DocumentFonts::fileFontsFolderURL() const
+QString DocumentFonts::canvasFontsFolderURL() const
 {
-    return QUrl::fromLocalFile(m_store.localFontsFolder()).toString(QUrl::FullyEncoded)
-        .replace(QLatin1Char('\''), QStringLiteral("%27"));
+    return LocalFileRoots::pathURL(m_store.localFontsFolder());
 }
 
 void DocumentFonts::setUpWebFonts()
@@ -75,7 +74,7 @@ void DocumentFonts::setUpWebFonts()
         buildInstalledGoogleFontsStylesheetURL(m_installedFontsText, m_fetcher.services().css2Endpoint());
     m_localFonts = m_store.readLocalFonts();
     m_localFontsCSS.clear();
-    const QString folder = fileFontsFolderURL();
+    const QString folder = canvasFontsFolderURL();
     for (const QVariantMap &record : std::as_const(m_localFonts))
         m_localFontsCSS += generateLocalFontCSSRule(record, folder);
     buildHostedFonts([this] {
@@ -99,7 +98,7 @@ void DocumentFonts::sendHostedFonts()
         return;
     m_host.executeJS(QStringLiteral("loadHostedFonts(%1,%2,%3);")
                          .arg(jsLiteral(m_installedFontsText), jsLiteral(m_kitID),
-                              jsLiteral(hostedFontsCSS(fileCacheBaseURL()))));
+                              jsLiteral(hostedFontsCSS(canvasCacheBaseURL()))));
 }
 
 void DocumentFonts::sendLocalFonts()
@@ -107,7 +106,7 @@ void DocumentFonts::sendLocalFonts()
     if (!m_host.executeJS)
         return;
     m_host.executeJS(QStringLiteral("$('#zunds-local-web-fonts').empty();"));
-    const QString folder = fileFontsFolderURL();
+    const QString folder = canvasFontsFolderURL();
     // Each rule goes in as a text node: nothing of it is read as markup.
     for (const QVariantMap &record : std::as_const(m_localFonts))
         m_host.executeJS(QStringLiteral("$('#zunds-local-web-fonts').append(document.createTextNode(%1));")

@@ -60,10 +60,10 @@ public:
     // The hosted fonts' rewritten style sheet for a page that reads our cache
     // from `cacheBaseURL`; "" until the first build finished.
     QString hostedFontsCSS(const QString &cacheBaseURL) const;
-    // The cache folder as a file address (for the canvas, a local page).
-    QString fileCacheBaseURL() const;
-    // The local fonts folder as a file address ("file:///…/fonts/").
-    QString fileFontsFolderURL() const;
+    // The cache folder and the local fonts folder ("…/fonts/") as addresses
+    // of the program's scheme, for the canvas.
+    QString canvasCacheBaseURL() const;
+    QString canvasFontsFolderURL() const;
     const FontStore &store() const { return m_store; }
     FontFetcher &fetcher() const { return m_fetcher; }
 

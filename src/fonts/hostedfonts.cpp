@@ -5,6 +5,7 @@
 #include "fonts/fontfetcher.h"
 #include "fonts/googlefontlinks.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -91,11 +92,11 @@ void HostedFontSheets::build(const QStringList &installedEntries, const QString 
     auto work = std::make_shared<Work>();
     work->sheets = sheets;
 
-    // The fetcher serves the whole program and may answer after these sheets
-    // (and the document window they belong to) are gone: then nobody hears.
-    QPointer<HostedFontSheets> self(this);
-    auto finish = [self, work, generation, done] {
-        if (!self || generation != self->m_generation)
+    // The fetcher may answer after these sheets (and whoever waits for them)
+    // are gone: then nobody is told.
+    const QPointer<HostedFontSheets> alive(this);
+    auto finish = [this, alive, work, generation, done] {
+        if (!alive || generation != m_generation)
             return;
         Result result;
         result.failures = work->failures;
@@ -122,8 +123,8 @@ void HostedFontSheets::build(const QStringList &installedEntries, const QString 
     };
     work->pending = int(sheets.size());
     for (const QUrl &sheet : sheets) {
-        m_fetcher.get(sheet, FontFetcher::Kind::Text, [self, work, sheet, finish, fileDone](const FontFetcher::Result &r) {
-            if (!self)
+        m_fetcher.get(sheet, FontFetcher::Kind::Text, [this, alive, work, sheet, finish, fileDone](const FontFetcher::Result &r) {
+            if (!alive)
                 return;
             if (r.ok) {
                 QStringDecoder decoder(QStringDecoder::Utf8);

@@ -209,6 +209,9 @@ const QHash<QString, Function> &table()
         {QStringLiteral("setListStyle"), {1, ""}},
         {QStringLiteral("setListLayout"), {1, ""}},
         {QStringLiteral("setNavBarTheme"), {1, ""}},
+        // Site themes.
+        {QStringLiteral("setObjSiteTheme"), {1, ""}},
+        {QStringLiteral("setObjFrameworkTheme"), {1, ""}},
         {QStringLiteral("toggleNavBarComponents"), {2, ""}},
         {QStringLiteral("toggleOpenMenuOnHover"), {0, ""}},
         {QStringLiteral("STMBP"), {1, ""}},

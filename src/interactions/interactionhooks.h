@@ -56,6 +56,10 @@ public:
     virtual void insertPastedCustomInteractions(const QVariantList &records) { Q_UNUSED(records); }
     // A dropped or pasted .zundsinteraction file (the user agreed). Stand-in: nothing.
     virtual void addInteractionToProjectFromFile(const QString &path) { Q_UNUSED(path); }
+    // A shop account of the project settings changed ("stripe", "paddle",
+    // "ecwid", "snipcart"): the e-commerce panel's checkout warning follows.
+    // Stand-in: nothing (there is no e-commerce panel yet).
+    virtual void toggleCheckoutWarningBtn(const QString &kind) { Q_UNUSED(kind); }
 };
 
 inline InteractionHooks &interactionHooks() { return NeighbourHook<InteractionHooks>::get(); }

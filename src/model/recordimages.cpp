@@ -37,6 +37,14 @@ QByteArray encodeImage(const QImage &image, const char *format, int quality = -1
 
 } // namespace
 
+bool applicationImageExists(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return false;
+    const QString base = resourceRootPath() + QStringLiteral("/images/") + name;
+    return QFileInfo(base).isFile() || QFileInfo(base + QStringLiteral(".png")).isFile();
+}
+
 QImage applicationImage(const QString &name)
 {
     static QMutex mutex;

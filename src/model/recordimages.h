@@ -11,6 +11,9 @@ namespace zunds {
 // or without a ".png" suffix. When the file is missing a neutral placeholder is
 // drawn instead, so records always get a usable picture. Cached per name.
 QImage applicationImage(const QString &name);
+// True when the program ships a picture of that name (applicationImage then
+// draws no stand-in).
+bool applicationImageExists(const QString &name);
 
 // TIFF file data of the "empty-page-template" image: the thumbnail of a new
 // page. Computed once.

@@ -23,8 +23,9 @@ struct InstalledBrowser
 // desktop's default web browser.
 QStringList desktopEntryIdsForBrowser(const QString &browserID);
 
-// The Linux program that stands for an application identifier (AI
-// assistants; code editors share the table): the desktop-entry ids its
+// The Linux program that stands for an application identifier (the AI
+// assistants; code editors are still found by `installedApplicationIds`,
+// and their rows would go here): the desktop-entry ids its
 // packages install and the commands it puts on PATH, most common first, and
 // the name it goes by when only a command is found. Identifiers whose
 // program does not exist on Linux have no row and are never listed.

@@ -10,10 +10,16 @@ namespace zunds {
 // The folders our own URL scheme ("zunds://local/<root>/<path>") may serve to
 // the program's web views, by root name: the program's resources and the
 // support folder's fonts/, the font cache and icons/, and whatever a
-// subsystem adds (the active project's assets). Nothing else of the disk is
-// reachable: a path is decoded segment by segment, "." and ".." segments are
-// refused, and the file's canonical path must lie inside its root's
-// canonical folder, so no link leads out.
+// subsystem adds (the active project's assets). A path is decoded segment by
+// segment, "." and ".." segments are refused, and the file's canonical path
+// must lie inside its root's canonical folder, so no link leads out.
+//
+// The program's set also answers absolute paths ("zunds://local/home/u/a.png"
+// for "/home/u/a.png"), the way the canvas's markup names a project's files
+// and the editor page resolves them: outside the roots only pictures, videos,
+// sounds, fonts and style sheets, judged by the name the canonical path
+// ends in, so no other file of the disk (keys, settings, the bridge's token)
+// is reachable.
 class LocalFileRoots
 {
 public:
@@ -27,6 +33,9 @@ public:
     void setRoot(const QString &name, std::function<QString()> folder);
     void removeRoot(const QString &name);
     bool hasRoot(const QString &name) const { return m_roots.contains(name); }
+    // Absolute paths outside the roots: media files only (off by default).
+    void setServesMediaByPath(bool on) { m_mediaByPath = on; }
+    static bool isMediaFileName(const QString &fileName);
 
     struct Resolution
     {
@@ -40,9 +49,14 @@ public:
     // segment of `relativePath` percent-encoded).
     static QString folderURL(const QString &root);
     static QUrl fileURL(const QString &root, const QString &relativePath);
+    // The address of an absolute path (a folder's ends in "/").
+    static QString pathURL(const QString &absolutePath);
 
 private:
+    Resolution resolveByPath(const QStringList &segments) const;
+
     QHash<QString, std::function<QString()>> m_roots;
+    bool m_mediaByPath = false;
 };
 
 // Root names the program sets up.

@@ -65,6 +65,9 @@ public:
     virtual void loadCurrentPreviewPage() {}
     // Every page thumbnail of the active project is drawn again. Stand-in: nothing.
     virtual void refreshAllThumbs() {}
+    // The page snapshot view takes the project's site theme ("none" for
+    // none). Stand-in: nothing (there is no snapshot view yet).
+    virtual void setSnapshotViewTheme(const QString &themeID) { Q_UNUSED(themeID); }
 
     // The SMTP server manager (forms' delivery menu). Opens it and answers
     // whether it exists. Stand-in: not available, answers false.

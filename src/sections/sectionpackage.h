@@ -106,6 +106,11 @@ std::optional<QList<PackageEntryInfo>> listPackageEntries(const QString &package
 bool unpackPackageEntries(const QString &packagePath, const QString &targetFolder,
                           const std::function<bool(const QString &name)> &keep, QString *error,
                           const PackageLimits &limits = {});
+// Reads one file of a checked package into memory: nothing, with the
+// reason, when the package is refused as a whole, the file is missing or it
+// is larger than `maxBytes`.
+std::optional<QByteArray> readPackageFile(const QString &packagePath, const QString &name, qint64 maxBytes,
+                                          QString *error, const PackageLimits &limits = {});
 // Component packages.
 // Unpacks every plain file of an outside package into `targetFolder` (an
 // empty private folder), keeping the archive's folders. The same entry checks

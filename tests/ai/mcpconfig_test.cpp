@@ -378,6 +378,41 @@ TEST_F(MCPConfigTest, refusedUpdatesLeaveEveryByteAndNoTemporaryFile)
     }
 }
 
+TEST_F(MCPConfigTest, aFolderWithoutWritePermissionIsReportedAndLeftAlone)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into any folder whatever its permission bits say, so nothing is denied";
+    const QByteArray json = R"({"mcpServers": {"files": {"command": "/usr/bin/f"}}})";
+    const QByteArray toml = "model = \"o\"\n";
+    const QByteArray servers = R"({"servers": [{"id": "x", "name": "Files"}]})";
+    const std::pair<QString, QByteArray> rows[] = {{kCursor, json}, {kCodex, toml}, {kBionic, servers}};
+    for (const auto &[app, content] : rows) {
+        SCOPED_TRACE(app.toStdString());
+        const QString path = pathOf(app);
+        const QString folder = QFileInfo(path).path();
+        writeFile(path, content);
+        const QStringList before = filesIn(folder);
+        setPermissionBits(folder, 0500);
+        const MCPConfigUpdateResult result = mcpConfigUpdate(app, config);
+        setPermissionBits(folder, 0700);
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.changed);
+        EXPECT_TRUE(result.message.contains("ermission")) << result.message.toStdString();
+        EXPECT_EQ(readTestFile(path), content);
+        EXPECT_EQ(filesIn(folder), before) << "no backup or temporary file";
+    }
+
+    // A configuration folder that may not be made: the reason names the folder.
+    QDir(home() + "/.cursor").removeRecursively();
+    setPermissionBits(home(), 0500);
+    const MCPConfigUpdateResult result = mcpConfigUpdate(kCursor, config);
+    setPermissionBits(home(), 0700);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(".cursor")) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains("ermission")) << result.message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home() + "/.cursor"));
+}
+
 TEST_F(MCPConfigTest, aLinkedConfigurationIsWrittenThroughTheLink)
 {
     const QString real = env.root() + QStringLiteral("/dotfiles/mcp.json");

@@ -19,6 +19,10 @@ using namespace zunds::test;
 
 TEST(ExportTool, aSharedProjectKeepsItsPagesWholeAndPublishesNoPrivateFile)
 {
+    // The sanitizer tree builds no web engine, so it has no export tool.
+    const QString exporter = QStringLiteral(ZUNDS_BINARY_DIR) + "/tools/zund-export";
+    if (!QFile::exists(exporter))
+        GTEST_SKIP() << "no export tool in this build: " << exporter.toStdString();
     QTemporaryDir dir;
     const QString key = dir.filePath("home/.ssh/id_key");
     ASSERT_TRUE(writeTestFile(key, "PRIVATE-KEY-MATERIAL"));
@@ -58,7 +62,7 @@ TEST(ExportTool, aSharedProjectKeepsItsPagesWholeAndPublishesNoPrivateFile)
     const QString out = dir.filePath("out");
     QProcess tool;
     tool.setProcessChannelMode(QProcess::SeparateChannels);
-    tool.start(QStringLiteral(ZUNDS_BINARY_DIR) + "/tools/zund-export", {project, out});
+    tool.start(exporter, {project, out});
     ASSERT_TRUE(tool.waitForFinished(90000));
     const QString said = QString::fromUtf8(tool.readAllStandardError());
     ASSERT_EQ(tool.exitCode(), 0) << said.toStdString();

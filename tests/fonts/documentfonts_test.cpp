@@ -74,7 +74,9 @@ TEST_F(DocumentFontsTest, TheCanvasGetsCachedSheetsAndLocalRulesAsInertText)
     ASSERT_TRUE(spinUntil([&] { return !sent("loadHostedFonts(").isEmpty(); }));
     const QString load = sent("loadHostedFonts(").first();
     EXPECT_TRUE(load.startsWith("loadHostedFonts(\"Inter:700/,/Lato\",\"\","));
-    EXPECT_TRUE(load.contains("file://"));
+    // The cache as the program's scheme serves it to the canvas.
+    EXPECT_TRUE(load.contains("zunds://local/"));
+    EXPECT_FALSE(load.contains("file:"));
     EXPECT_FALSE(load.contains(server.origin())); // every source points into the cache
     const QStringList local = sent("$('#zunds-local-web-fonts').append(document.createTextNode(");
     ASSERT_EQ(local.size(), 1);

@@ -1,6 +1,7 @@
 // The one fetcher of outside font data, against a loopback HTTPS server.
 #include "fontfetchtestsupport.h"
 
+#include "fonts/hostedfonts.h"
 #include "fonts/typekit.h"
 
 #include <QFile>
@@ -113,4 +114,18 @@ TEST_F(FontFetch, TypekitKitsListTheirFacesAndReportErrors)
     const auto quoted = run("abc');alert(1);//");
     EXPECT_EQ(quoted.second->code, 1003);
     EXPECT_EQ(server.hits("/abc123.css"), 1);
+}
+
+TEST_F(FontFetch, HostedSheetsGoneBeforeTheAnswerTellNobody)
+{
+    server.route("/css2", LoopbackHttps::Response{200, "@font-face{font-family:x;src:url(/f.woff2)}", "text/css"});
+    bool told = false;
+    auto sheets = std::make_unique<HostedFontSheets>(*fetcher);
+    sheets->build({QStringLiteral("Lato")}, QString(), [&](const HostedFontSheets::Result &) { told = true; });
+    sheets.reset();
+    ASSERT_TRUE(spinUntil([&] { return server.hits("/css2") == 1; }));
+    // Later answers of the same fetcher come after the first one's.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(fetchNow(*fetcher, server.origin() + QStringLiteral("/css2?family=Other%1").arg(i)).ok);
+    EXPECT_FALSE(told);
 }

@@ -74,3 +74,40 @@ TEST(LocalFileRoots, RootsAreAskedAtEveryRequestAndCanBeAdded)
     EXPECT_TRUE(roots.resolve(url).path.isEmpty());
     EXPECT_TRUE(LocalFileRoots::instance().hasRoot(schemeroot::fonts));
 }
+
+TEST(LocalFileRoots, AbsolutePathsReachOnlyMediaOutsideTheRoots)
+{
+    QTemporaryDir dir;
+    touch(dir.filePath("project/photo (1).png"));
+    touch(dir.filePath("project/clip.webm"));
+    touch(dir.filePath("project/Font.WOFF2"));
+    touch(dir.filePath("project/site.css"));
+    touch(dir.filePath("project/page.html"));
+    touch(dir.filePath("project/script.js"));
+    touch(dir.filePath("home/.ssh/id_rsa"));
+    touch(dir.filePath("home/.config/Zunds/AI/connection.json"));
+    touch(dir.filePath("program/editor/index.html"));
+    ASSERT_TRUE(QFile::link(dir.filePath("home/.ssh/id_rsa"), dir.filePath("project/key.png")));
+    LocalFileRoots roots;
+    roots.setRoot("resources", [&] { return dir.filePath("program"); });
+    const auto resolved = [&](const QString &path) { return roots.resolve(QUrl(LocalFileRoots::pathURL(path))).path; };
+
+    // Off unless asked for: a root set serves its roots only.
+    EXPECT_TRUE(resolved(dir.filePath("project/photo (1).png")).isEmpty());
+    roots.setServesMediaByPath(true);
+
+    for (const char *name : {"project/photo (1).png", "project/clip.webm", "project/Font.WOFF2", "project/site.css",
+                             "program/editor/index.html"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_EQ(resolved(path), QFileInfo(path).canonicalFilePath()) << name;
+    }
+    // A picture's name is no way to a key: the name the link leads to counts.
+    for (const char *name : {"project/page.html", "project/script.js", "home/.ssh/id_rsa",
+                             "home/.config/Zunds/AI/connection.json", "project/key.png", "project/missing.png"})
+        EXPECT_TRUE(resolved(dir.filePath(QString::fromLatin1(name))).isEmpty()) << name;
+    EXPECT_TRUE(roots.resolve(QUrl("zunds://local/etc/passwd")).path.isEmpty());
+
+    // The address keeps every character of the path apart from the URL's own.
+    EXPECT_EQ(LocalFileRoots::pathURL("/a b/it's #1?.png"), "zunds://local/a%20b/it%27s%20%231%3F.png");
+    EXPECT_EQ(LocalFileRoots::pathURL("/cache/webfonts/"), "zunds://local/cache/webfonts/");
+}

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ai/generators/ondeviceimageservices.h"
+#include "assets/ondevicenaming.h"
 #include "platform/imageanalysis.h"
 #include "platform/imagegenerationsheet.h"
 #include "platform/languagemodel.h"
 
 #include <QList>
 #include <QMutex>
+#include <QSemaphore>
 #include <QStringList>
 
 #include <memory>
@@ -45,10 +48,15 @@ public:
     bool available = true;
     std::optional<ImageObservations> findings;
     QString failure = QStringLiteral("The analysis failed.");
+    // When set, each analysis waits for one release of it (tests decide
+    // what happens before an answer comes).
+    std::shared_ptr<QSemaphore> gate;
 
     bool isAvailable() const override { return available; }
     std::optional<ImageObservations> analyse(const QImage &picture, QString *error) override
     {
+        if (const std::shared_ptr<QSemaphore> held = gate)
+            held->acquire();
         QMutexLocker lock(&m_mutex);
         ++m_runs;
         m_lastSize = picture.size();
@@ -115,6 +123,34 @@ public:
         sheets << sheet->record;
         return sheet;
     }
+};
+
+// Every on-device service scripted for the life of the object, with the
+// asset services built on them installed and the image generator's flag
+// set, as a system that has them starts up.
+struct ScriptedOnDevice
+{
+    std::shared_ptr<ScriptedLanguageModel> model = std::make_shared<ScriptedLanguageModel>();
+    std::shared_ptr<ScriptedImageAnalysis> analysis = std::make_shared<ScriptedImageAnalysis>();
+    std::shared_ptr<ScriptedImageGeneration> generation = std::make_shared<ScriptedImageGeneration>();
+    ScriptedOnDevice()
+    {
+        LanguageModel::install(model);
+        ImageAnalysis::install(analysis);
+        ImageGenerationService::install(generation);
+        installOnDeviceImageServices();
+        setImageGenerationAvailable(true);
+    }
+    ~ScriptedOnDevice()
+    {
+        setImageGenerationAvailable(false);
+        OnDeviceImageServices::install(nullptr);
+        ImageGenerationService::install(nullptr);
+        ImageAnalysis::install(nullptr);
+        LanguageModel::install(nullptr);
+    }
+    ScriptedOnDevice(const ScriptedOnDevice &) = delete;
+    ScriptedOnDevice &operator=(const ScriptedOnDevice &) = delete;
 };
 
 } // namespace zunds::test

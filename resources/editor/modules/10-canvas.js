@@ -53,12 +53,18 @@
         page.append(loose);
     }
 
-    /* Shows one page of the canvas and hides the others. */
+    /* Shows one page of the canvas and hides the others. The page starts
+     * clean: nothing of the last page stays selected or marked, the native
+     * side hears that nothing is selected, and the page's own controls (an
+     * empty page's "Add a Zund") show at once. */
     Zunds.showPage = function (pageID) {
         var id = String(pageID);
         Zunds.activePageID = id;
         $('#doc-root .page.active-page').removeClass('active-page');
         $('#pc-' + $.escapeSelector(id)).addClass('active-page');
+        if (Zunds.multiSelection)
+            Zunds.multiSelection.clear();
+        $('#hover-object').remove();
         Zunds.selection.clear();
     };
 
@@ -72,6 +78,8 @@
         Zunds.layers.assignLayerIDs();
         Zunds.showPage(id);
         global.setCanvasZoneSizes();
+        if (Zunds.sections)
+            Zunds.sections.refreshControls();
     };
 
     global.duplicatedProjectStartState = global.setProjectStartState;
@@ -111,6 +119,6 @@
 
     /* The project is no longer the one being edited. */
     global.resignProjectFocus = function () {
-        Zunds.selection.clear();
+        Zunds.selection.clear(true);
     };
 })(window);

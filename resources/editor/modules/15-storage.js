@@ -47,61 +47,33 @@
     };
 
     /* The one way markup enters the canvas. The markup is parsed in a
-     * document of its own (nothing loads, nothing runs), then made inert
-     * before it is moved into the page:
-     *   on... handler attributes are kept as zunds-on... (the export gives
-     *   them back), so they never run next to the native message handlers;
-     *   <script> elements get a type no browser runs, their own type kept in
-     *   data-zunds-script;
-     *   javascript: addresses move into zunds-jsurl-<attribute>.
-     * The stored form (storedCopy) gives scripts and addresses back.
+     * document of its own (nothing loads, nothing runs), then made inert by
+     * the shared sanitiser (inertmarkup.js: handlers as zunds-on..., scripts
+     * with a type no browser runs, frames, objects, srcdoc, script addresses
+     * and the like under zunds-inert-...) before it is moved into the page.
+     * The stored form (storedCopy) gives all but the handlers back.
      * `where`: "replace" (the target's content), "append", "prepend",
      * "before" or "after" the target. Answers the inserted nodes. */
-    var SCRIPT_URL = /^[\s\u0000-\u001f]*javascript:/i;
-    var URL_ATTRIBUTES = ['href', 'src', 'action', 'formaction', 'xlink:href', 'data', 'poster', 'background'];
-    var INERT_SCRIPT_TYPE = 'text/zunds-inert';
-
     function neutralise(holder) {
-        holder.querySelectorAll('*').forEach(function (element) {
-            Array.prototype.slice.call(element.attributes).forEach(function (attribute) {
-                var name = attribute.name.toLowerCase();
-                if (name.length > 2 && name.indexOf('on') === 0) {
-                    if (!element.hasAttribute('zunds-' + name))
-                        element.setAttribute('zunds-' + name, attribute.value);
-                    element.removeAttribute(attribute.name);
-                } else if (URL_ATTRIBUTES.indexOf(name) >= 0 && SCRIPT_URL.test(attribute.value)) {
-                    element.setAttribute('zunds-jsurl-' + name.replace(':', '-'), attribute.value);
-                    element.removeAttribute(attribute.name);
-                }
-            });
-            if (element.tagName.toLowerCase() === 'script' && !element.hasAttribute('data-zunds-script')) {
-                element.setAttribute('data-zunds-script', element.getAttribute('type') || '');
-                element.setAttribute('type', INERT_SCRIPT_TYPE);
-            }
-        });
+        global.ZundsInert.neutralise(holder);
     }
 
     function restoreNeutralised(holder) {
-        holder.querySelectorAll('script[data-zunds-script]').forEach(function (script) {
-            var type = script.getAttribute('data-zunds-script');
-            if (type)
-                script.setAttribute('type', type);
-            else
-                script.removeAttribute('type');
-            script.removeAttribute('data-zunds-script');
-        });
-        holder.querySelectorAll('*').forEach(function (element) {
-            Array.prototype.slice.call(element.attributes).forEach(function (attribute) {
-                if (attribute.name.indexOf('zunds-jsurl-') !== 0)
-                    return;
-                var name = attribute.name.slice('zunds-jsurl-'.length);
-                if (name === 'xlink-href')
-                    name = 'xlink:href';
-                element.setAttribute(name, attribute.value);
-                element.removeAttribute(attribute.name);
-            });
-        });
+        global.ZundsInert.restore(holder);
     }
+
+    /* An attribute set by name (inspector fields, custom attributes, the
+     * assistant) takes the same form inserted markup would: answers the
+     * name it is kept under. Removing takes both forms away. */
+    Zunds.setInertAttribute = function (element, name, value) {
+        return global.ZundsInert.setAttribute(element, name, value);
+    };
+    Zunds.removeInertAttribute = function (element, name) {
+        global.ZundsInert.removeAttribute(element, name);
+    };
+    Zunds.inertAttributeValue = function (element, name) {
+        return global.ZundsInert.getAttribute(element, name);
+    };
 
     Zunds.insertInert = function (markup, target, where) {
         var inert = document.implementation.createHTMLDocument('');

@@ -212,6 +212,54 @@
 
     var lastEdited = new WeakMap();
 
+    /* Whoever shows something of the selection hears of every report: the
+     * element the native side was told about, or null for none. */
+    var reportListeners = [];
+    function reported(element) {
+        reportListeners.forEach(function (listen) {
+            try {
+                listen(element);
+            } catch (error) {
+                Zunds.debug('selection report: ' + error);
+            }
+        });
+    }
+
+    function inDocument(element) {
+        return !!element && document.body.contains(element) && $(element).closest('#doc-root').length > 0;
+    }
+
+    /* After every change the page reports, the native side hears the
+     * selection again, so each panel shows the element as it now is (or
+     * nothing once it is gone). While text is typed, after a pause. */
+    var refreshTimer = null;
+    function refreshSoon() {
+        var active = document.activeElement;
+        var typing = !!(active && active.isContentEditable);
+        if (refreshTimer !== null && !typing)
+            return;
+        clearTimeout(refreshTimer);
+        refreshTimer = setTimeout(function () {
+            refreshTimer = null;
+            Zunds.selection.refresh();
+        }, typing ? 400 : 0);
+    }
+    function cancelRefresh() {
+        clearTimeout(refreshTimer);
+        refreshTimer = null;
+    }
+
+    /* What the native side last heard: a refresh that would tell it the
+     * same again stays quiet (a refill that changes nothing ends there). */
+    var lastReport = null;
+    var NOTHING = JSON.stringify({ type: 'No Selection' });
+    function postDescription(element, described) {
+        var text = described || (element ? JSON.stringify(describe(element)) : NOTHING);
+        lastReport = text;
+        Zunds.post('objectData', text);
+        reported(element);
+    }
+
     Zunds.selection = {
         element: function () { return selected; },
         kindOf: function (element) { return kindOf(element); },
@@ -239,17 +287,60 @@
                 height: r.height + 'px'
             }).removeAttr('hidden');
         },
-        clear: function () {
+        /* Nothing selected; the native side hears it unless `quiet` (a
+         * project that is no longer the one shown). */
+        clear: function (quiet) {
+            cancelRefresh();
             selected = null;
             Zunds.setSelectionGlobals(null);
             $('#zunds-selection-box').attr('hidden', true);
+            if (quiet) {
+                lastReport = null;
+                return;
+            }
+            // Told once; the controls that follow the selection still hear it.
+            if (lastReport === NOTHING)
+                reported(null);
+            else
+                postDescription(null);
         },
         select: function (element) {
+            cancelRefresh();
             selected = element;
             Zunds.setSelectionGlobals(element);
             Zunds.selection.refreshBox();
-            Zunds.post('objectData', JSON.stringify(describe(element)));
+            postDescription(element);
+        },
+        /* Reports the selected element as it is now, or that it is gone. */
+        refresh: function () {
+            cancelRefresh();
+            if (!selected)
+                return;
+            if (!inDocument(selected)) {
+                Zunds.selection.clear();
+                return;
+            }
+            Zunds.selection.refreshBox();
+            var text = JSON.stringify(describe(selected));
+            if (text !== lastReport)
+                postDescription(selected, text);
+        },
+        onReport: function (fn) {
+            if (typeof fn === 'function')
+                reportListeners.push(fn);
+        },
+        /* A change the inspector made itself and already shows (a value
+         * typed into a field, a component control): no refill for it, so
+         * the control the user works in stays as it is. */
+        shown: function () {
+            cancelRefresh();
         }
+    };
+
+    var reportChange = Zunds.changed;
+    Zunds.changed = function () {
+        reportChange.apply(this, arguments);
+        refreshSoon();
     };
 
     $(document).on('click', '#doc-root', function (event) {
@@ -288,7 +379,8 @@
     global.processConvertSelectionToList = function (itemsHTML) {
         if (!selected || !$(selected).closest('#doc-root').length)
             return;
-        var list = $('<ul></ul>').html(String(itemsHTML));
+        var list = $('<ul></ul>');
+        Zunds.insertInert(String(itemsHTML), list[0], 'append');
         $(selected).replaceWith(list);
         Zunds.layers.assignLayerIDs();
         Zunds.selection.select(list[0]);

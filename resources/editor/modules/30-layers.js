@@ -455,10 +455,26 @@
             element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
     };
 
+    /* Shift on an element or its row: the element joins the multiple
+     * selection, or leaves it when it is in. The last one left is the
+     * selection the inspector shows, and the tree adds or takes out just
+     * that row. */
     global.setObjSelection = function (target) {
-        var element = target && target[0];
-        if (element && $(element).closest('#doc-root').length)
+        var element = target && target.jquery ? target[0] : target;
+        if (!element || element.nodeType !== 1 || !$(element).closest('#doc-root').length)
+            return;
+        if (!Zunds.multiSelection) {
             Zunds.selection.select(element);
+            return;
+        }
+        var change = Zunds.multiSelection.toggle(element);
+        if (change.last)
+            select(change.last);
+        else
+            Zunds.selection.clear();
+        var locator = locatorOf(element);
+        if (locator)
+            Zunds.post('adaptLayerSelection', JSON.stringify({ treeIndex: [locator], addSelection: change.added }));
     };
 
     /* The hover highlight of the element held in HTO. */

@@ -247,6 +247,22 @@
         clear: function () {
             multi = [];
             drawMultiBoxes();
+        },
+        /* Adds the element (the current selection first joining it), or
+         * takes it out when it is in: {added, last} with the element that
+         * stays selected, null when none is left. */
+        toggle: function (element) {
+            var current = selectedElement();
+            if (multi.length === 0 && current)
+                multi = [current];
+            var at = multi.indexOf(element);
+            var added = at < 0 && !isStructural(element);
+            if (at >= 0)
+                multi.splice(at, 1);
+            else if (added)
+                multi.push(element);
+            drawMultiBoxes();
+            return { added: added, last: multi.length ? multi[multi.length - 1] : null };
         }
     };
 
@@ -258,17 +274,7 @@
             return;
         event.preventDefault();
         event.stopPropagation();
-        var current = selectedElement();
-        if (multi.length === 0 && current)
-            multi = [current];
-        var at = multi.indexOf(target);
-        if (at >= 0)
-            multi.splice(at, 1);
-        else
-            multi.push(target);
-        if (multi.length)
-            Zunds.selection.select(multi[multi.length - 1]);
-        drawMultiBoxes();
+        global.setObjSelection(target);
     }, true);
 
     // A plain click starts a single selection again.

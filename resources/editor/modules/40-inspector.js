@@ -40,7 +40,9 @@
         edited: function (element, title, reselect) {
             Zunds.changed();
             global.AEOM(title);
-            if (reselect !== false && element && document.body.contains(element))
+            if (reselect === false)
+                Zunds.selection.shown();
+            else if (element && document.body.contains(element))
                 Zunds.selection.select(element);
             if (Zunds.layers)
                 Zunds.layers.post();
@@ -67,15 +69,16 @@
         /* Sets an attribute, or removes it for an empty value; whether it changed. */
         setOrRemove: function (element, name, value) {
             var v = panel.text(value);
+            var before = Zunds.inertAttributeValue(element, name);
             if (v === '') {
-                if (!element.hasAttribute(name))
+                if (before === null)
                     return false;
-                element.removeAttribute(name);
+                Zunds.removeInertAttribute(element, name);
                 return true;
             }
-            if (element.getAttribute(name) === v)
+            if (before === v)
                 return false;
-            element.setAttribute(name, v);
+            Zunds.setInertAttribute(element, name, v);
             return true;
         }
     };
@@ -119,8 +122,8 @@
     }
 
     /* A plain field of the inspector: the attribute (or the id) of the
-     * selected element takes the value; an empty value removes it. Event
-     * handler attributes are kept inert under a "zunds-" name. */
+     * selected element takes the value; an empty value removes it. What
+     * would act on the canvas (handlers, frames' addresses) is kept inert. */
     global.sidebarFieldDataChanged = function (attr, value) {
         var element = selectedElement();
         var name = String(attr);
@@ -139,17 +142,8 @@
                 edited(element, true);
             return;
         }
-        if (/^on/i.test(name))
-            name = 'zunds-' + name.toLowerCase();
-        if (text === '') {
-            if (!element.hasAttribute(name))
-                return;
-            element.removeAttribute(name);
-        } else {
-            if (element.getAttribute(name) === text)
-                return;
-            element.setAttribute(name, text);
-        }
+        if (!panel.setOrRemove(element, name, text))
+            return;
         edited(element, false);
     };
 

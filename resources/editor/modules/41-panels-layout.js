@@ -717,16 +717,22 @@
         return attributeName.test(n) ? n : '';
     }
 
+    /* Custom attributes take the form inserted markup would: what would act
+     * on the canvas is kept inert and given back in the stored form. */
+    function hasCustom(element, name) {
+        return Zunds.inertAttributeValue(element, name) !== null;
+    }
+
     global.ACDA = function (name, value) {
         var element = selectedElement();
         var n = cleanName(name);
         if (!element || !n)
             return;
-        if (element.hasAttribute(n)) {
+        if (hasCustom(element, n)) {
             Zunds.alert('blockCustomAttribute');
             return;
         }
-        element.setAttribute(n, text(value));
+        Zunds.setInertAttribute(element, n, text(value));
         edited(element, 'Custom Attribute');
     };
 
@@ -734,25 +740,25 @@
         var element = selectedElement();
         var from = cleanName(oldName);
         var to = cleanName(name);
-        if (!element || !from || !to || !element.hasAttribute(from))
+        if (!element || !from || !to || !hasCustom(element, from))
             return;
-        if (from === to && element.getAttribute(to) === text(value))
+        if (from === to && Zunds.inertAttributeValue(element, to) === text(value))
             return;
-        if (from !== to && element.hasAttribute(to)) {
+        if (from !== to && hasCustom(element, to)) {
             Zunds.alert('blockCustomAttribute');
             return;
         }
-        element.removeAttribute(from);
-        element.setAttribute(to, text(value));
+        Zunds.removeInertAttribute(element, from);
+        Zunds.setInertAttribute(element, to, text(value));
         edited(element, 'Custom Attribute');
     };
 
     global.RCDA = function (name) {
         var element = selectedElement();
         var n = cleanName(name);
-        if (!element || !n || !element.hasAttribute(n))
+        if (!element || !n || !hasCustom(element, n))
             return;
-        element.removeAttribute(n);
+        Zunds.removeInertAttribute(element, n);
         edited(element, 'Custom Attribute');
     };
 

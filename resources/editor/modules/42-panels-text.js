@@ -47,12 +47,17 @@
         return found;
     }
 
+    /* The element's own value as written; else what the page works out,
+     * in pixels to two decimals (a measure, not the engine's last float). */
     function measure(element, property, computed) {
         var own = element.style.getPropertyValue(property);
         if (own)
             return own;
         var value = computed.getPropertyValue(property);
-        return value === 'normal' ? '' : value;
+        if (value === 'normal')
+            return '';
+        var pixels = /^(-?\d*\.?\d+)px$/.exec(value);
+        return pixels ? String(Math.round(parseFloat(pixels[1]) * 100) / 100) + 'px' : value;
     }
 
     Zunds.selection.addDescriber(function (element, data) {

@@ -591,7 +591,12 @@
     });
     $(global).on('resize scroll', function () { Zunds.sections.refreshControls(); });
     Zunds.onAfterEdit(function () { Zunds.sections.refreshControls(); });
-    Zunds.selectionDescribers.push(function () { setTimeout(Zunds.sections.refreshControls, 0); });
+    // Every selection the native side hears of (none included) places them.
+    Zunds.selection.onReport(function () {
+        if (hoveredSection && !$(hoveredSection).closest('.page.active-page').length)
+            hoveredSection = null;
+        Zunds.sections.refreshControls();
+    });
 
     /* --- saving a section as a custom section ----------------------------- */
 

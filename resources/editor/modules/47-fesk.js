@@ -55,6 +55,7 @@
             instance.setAttribute('custom-attr-items', items.join(','));
         }
         Zunds.changed();
+        Zunds.selection.shown();
         global.AEOM('Custom Fesk');
     };
 

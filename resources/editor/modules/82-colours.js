@@ -69,6 +69,13 @@
         });
     }
 
+    /* What the native side last heard of the selection's swatch. */
+    var told = { element: undefined, swatch: null };
+    function tellSwatch(element, swatch) {
+        told = { element: element, swatch: swatch };
+        Zunds.post('colour', swatch);
+    }
+
     /* Applies the first swatch id to the target element. Ids are numbers. */
     global.applyObjColor = function (ids, target) {
         var element = elementOf(target);
@@ -88,7 +95,7 @@
         removeSwatchClasses(element, prefix);
         element.classList.add(prefix + id);
         element.setAttribute('data-current-global-swatch-id', id);
-        Zunds.post('colour', id);
+        tellSwatch(element, id);
         Zunds.changed();
     };
 
@@ -100,7 +107,7 @@
         removeSwatchClasses(element, prefixFor(element));
         element.removeAttribute('data-current-global-swatch-id');
         if (report)
-            Zunds.post('colour', '');
+            tellSwatch(element, '');
         Zunds.changed();
     };
 
@@ -109,6 +116,26 @@
             global.clearObjColor(global.TIO, true);
         };
     }
+
+    /* The swatch an element wears: the one applied last, else the swatch
+     * class of its kind; "" for none. */
+    function swatchOf(element) {
+        var own = element.getAttribute('data-current-global-swatch-id');
+        if (own && idPattern.test(own))
+            return own;
+        var prefix = prefixFor(element);
+        var found = swatchClassesOf(element).filter(function (entry) { return entry.prefix === prefix; });
+        return found.length ? found[0].id : '';
+    }
+
+    // Each selection the native side hears of names its own swatch (or
+    // none), so the colour well never shows the last element's; a report
+    // of the same element with the same swatch tells it nothing new.
+    Zunds.selection.onReport(function (element) {
+        var swatch = element ? swatchOf(element) : '';
+        if (element !== told.element || swatch !== told.swatch)
+            tellSwatch(element, swatch);
+    });
 
     /* A deleted swatch leaves every element of every page. */
     global.removeDeletedGlobalSwatchFromElement = function (swatchID) {

@@ -262,7 +262,7 @@
             if (/^on/i.test(key))
                 return 'Protected or invalid attribute: ' + key;
             if (edit.type === 'remove-attribute') {
-                element.removeAttribute(key);
+                Zunds.removeInertAttribute(element, key);
                 return '';
             }
             // Read the scheme as a URL parser does: leading blanks and control
@@ -270,7 +270,7 @@
             if (/^(href|src|action|formaction|xlink:href)$/i.test(key) &&
                 /^[\u0000-\u0020]*(javascript|vbscript|data):/i.test(value.replace(/[\t\n\r]/g, '')))
                 return 'Unsafe attribute value';
-            element.setAttribute(key, value);
+            Zunds.setInertAttribute(element, key, value);
             return '';
         case 'set-text-alignment':
             return setTextAlignment(element, value, edit.breakpoint);

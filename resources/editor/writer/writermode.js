@@ -4,7 +4,6 @@
 (function (global) {
     'use strict';
 
-    var HANDLER_PREFIX = 'data-zunds-writer-';
     var content = document.getElementById('writer-content');
     var tagLabel = document.getElementById('writer-tag');
 
@@ -14,40 +13,21 @@
             handlers[name].postMessage(body);
     }
 
-    /* Event-handler attributes of the element's markup are kept under another
-     * name while it is edited here, so nothing of it runs in this page. */
-    function eachElement(root, fn) {
-        var walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT);
-        for (var node = walker.nextNode(); node; node = walker.nextNode())
-            fn(node);
-    }
-
-    function renameAttributes(root, from, to) {
-        eachElement(root, function (element) {
-            Array.prototype.slice.call(element.attributes).forEach(function (attribute) {
-                var name = attribute.name;
-                if (name.indexOf(from) !== 0)
-                    return;
-                if (from === 'on' && name.indexOf(HANDLER_PREFIX) === 0)
-                    return;
-                element.removeAttribute(name);
-                element.setAttribute(to + name.slice(from.length), attribute.value);
-            });
-        });
-    }
-
+    /* The element's markup is made inert here as on the canvas (handlers,
+     * scripts, frames and the like, inertmarkup.js), so nothing of it runs
+     * in this page; what goes back is the markup as the element stores it. */
     function storedMarkup() {
         var copy = document.createElement('template');
         copy.content.appendChild(content.cloneNode(true));
         var root = copy.content.firstChild;
-        renameAttributes(root, HANDLER_PREFIX + 'on', 'on');
+        global.ZundsInert.restore(root);
         return root.innerHTML;
     }
 
     global.setContent = function (html, tagName) {
         var template = document.createElement('template');
         template.innerHTML = String(html === undefined || html === null ? '' : html);
-        renameAttributes(template.content, 'on', HANDLER_PREFIX + 'on');
+        global.ZundsInert.neutralise(template.content);
         content.replaceChildren(template.content);
         var tag = String(tagName || '').toLowerCase();
         tagLabel.textContent = tag;

@@ -18,8 +18,9 @@ class TaggerImageServices : public OnDeviceImageServices
 public:
     bool available() const override
     {
-        return onDeviceAIAvailable() && ImageAnalysis::installed()->isAvailable();
+        return onDeviceAIAvailable() && taggingAvailable();
     }
+    bool taggingAvailable() const override { return ImageAnalysis::installed()->isAvailable(); }
 
     // The tagger answers from a worker; the asset manager hears back on the
     // main thread, where it may ask the generator next.

@@ -3,6 +3,7 @@
 #include "ai/bridge/bridgehelpers.h"
 #include "app/delegate/archivedlists.h"
 #include "fonts/fonthooks.h"
+#include "site/themes/themelibrary.h"
 #include "fonts/fontstore.h"
 #include "app/delegate/deeplinkrouter.h"
 #include "app/delegate/delegatewindows.h"
@@ -42,6 +43,7 @@ AppDelegate::AppDelegate(Preferences &prefs, QObject *parent)
 {
     hooks.readArchivedArray = readArchivedArray;
     hooks.writeArchivedArray = writeArchivedArray;
+    hooks.loadAllSiteThemes = [this] { SiteThemeLibrary::instance().loadAllSiteThemes(m_supportFolderPath); };
     setUpDeepLinkHost();
 }
 

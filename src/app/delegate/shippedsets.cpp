@@ -17,7 +17,7 @@ const ShippedSet &coreSectionSet()
 const ShippedSet &coreThemeSet()
 {
     static const ShippedSet set{QStringLiteral("themes"), QStringLiteral("themes-core"),
-                                QStringLiteral("appCoreThemeVersion"), 1.0};
+                                QStringLiteral("appCoreThemeVersion"), 1.1};
     return set;
 }
 

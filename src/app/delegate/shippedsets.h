@@ -18,7 +18,7 @@ struct ShippedSet
 };
 
 const ShippedSet &coreSectionSet(); // zunds -> core-zunds, 3.4
-const ShippedSet &coreThemeSet();   // themes -> themes-core, 1.0
+const ShippedSet &coreThemeSet();   // themes -> themes-core, 1.1 (packed .zundstheme files)
 const ShippedSet &iconSetSet();     // icons -> icons, 2.2
 
 // Versions are compared after cutting both to two decimals, so a version kept

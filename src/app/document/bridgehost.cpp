@@ -163,6 +163,8 @@ QStringList DocumentBridgeHost::updateProjectSettingsForID(const QString &projec
         m_tabs.cache().logCachedProjectBackgroundChange(*snapshot, QStringLiteral("update-project-theme"));
     else if (!applied.isEmpty() && active && plan.themeTouched && m_hooks.projectThemeChanged)
         m_hooks.projectThemeChanged(projectID);
+    if (!applied.isEmpty() && active && m_hooks.projectSettingsApplied)
+        m_hooks.projectSettingsApplied(projectID);
     return applied;
 }
 

@@ -27,6 +27,8 @@ public:
         // Code zones changed by the bridge go to any open outside editor.
         std::function<void(const QString &projectID, const QString &setting)> codeZoneChanged;
         std::function<void(const QString &projectID)> projectThemeChanged;
+        // Settings of the active project were written (an open settings sheet refills).
+        std::function<void(const QString &projectID)> projectSettingsApplied;
         // A project the bridge changed: the document marks it unsaved (its
         // title, its tab and the save that follows all see the change).
         std::function<void(const QString &projectID)> projectEdited;
@@ -43,6 +45,9 @@ public:
           m_library(std::make_unique<DocumentBridgeLibrary>(tabs, m_hooks.activeCanvas))
     {
     }
+
+    // Later owners fill in their follow-ups (site settings: the theme and the sheet).
+    Hooks &hooks() { return m_hooks; }
 
     bool projectWindowOpen() const override;
     QString activeOpenProjectID() const override;

@@ -263,18 +263,29 @@ bool ProjectFiles::hasUnsavedChanges() const
     return !m_document.changesSaved();
 }
 
-QString ProjectFiles::windowTitle() const
+QString ProjectFiles::displayName(const QString &projectID) const
 {
-    QString name = projectName(m_document.activeOpenProjectID());
-    if (name.isEmpty())
-        return QStringLiteral("Zunds");
+    QString name = projectName(projectID);
     if (name.endsWith(QLatin1String(".zund"), Qt::CaseInsensitive))
         name.chop(5);
-    else if (documentPath(m_document.activeOpenProjectID()).isEmpty())
+    else if (documentPath(projectID).isEmpty())
         name.remove(QLatin1String(".zund"), Qt::CaseInsensitive); // "Site.zund Copy" shows as "Site Copy"
-    if (!m_document.changesSaved())
+    return name.isEmpty() ? QStringLiteral("New Project") : name;
+}
+
+QString ProjectFiles::windowTitle(const QString &projectID) const
+{
+    if (projectID.isEmpty() || !m_document.project(projectID))
+        return QStringLiteral("Zunds");
+    const QString name = displayName(projectID);
+    if (!m_document.changesSaved(projectID))
         return QStringLiteral("%1 - Edited").arg(name);
     return name;
+}
+
+QString ProjectFiles::windowTitle() const
+{
+    return windowTitle(m_document.activeOpenProjectID());
 }
 
 } // namespace zunds

@@ -140,7 +140,8 @@ void ZundsDocument::primeCanvas(ScriptView *view)
     if (canvasWireframeMode)
         view->executeJS(QStringLiteral("$('#doc-root').addClass(\"wireframe-mode\")"));
     skipped("setCanvasTabBarSpace");
-    skipped("refreshZundThemes");
+    if (m_refreshZundThemes)
+        m_refreshZundThemes(view);
     // The fade-in shows whichever canvas is active by then.
     QTimer::singleShot(50, this, [this] {
         if (m_activeCanvas)

@@ -148,8 +148,13 @@ public:
     const Record *record(const QString &projectID) const;
     QString documentPath(const QString &projectID) const;
     QString projectName(const QString &projectID) const;
-    // The active project's name without ".zund", with " - Edited" while it
-    // has unsaved changes; "Zunds" for a project without a file.
+    // A project's name as windows and tabs show it: without ".zund", and
+    // "New Project" while it has no file and no name.
+    QString displayName(const QString &projectID) const;
+    // That name with " - Edited" while the project has unsaved changes;
+    // "Zunds" when no such project is open. Without an identifier: the
+    // active project's.
+    QString windowTitle(const QString &projectID) const;
     QString windowTitle() const;
     QStringList recentDocuments() const;
 

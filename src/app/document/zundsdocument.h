@@ -144,6 +144,8 @@ public:
     }
     void playSound(const QString &name);
     void triggerHapticFeedback();
+    // Puts the site themes' CSS into a canvas that is being primed.
+    void setThemeRefresher(std::function<void(ScriptView *view)> refresh) { m_refreshZundThemes = std::move(refresh); }
 
     // --- alerts ---
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
@@ -228,6 +230,7 @@ private:
     std::function<void(const QString &)> m_playSound;
     std::function<bool()> m_hapticEnabled;
     std::function<void()> m_performHaptic;
+    std::function<void(ScriptView *)> m_refreshZundThemes;
 };
 
 } // namespace zunds

@@ -98,6 +98,7 @@ inline const QString iconManager = QStringLiteral("iconManager");
 inline const QString interactionBuilder = QStringLiteral("interactionBuilder");
 inline const QString codeEditor = QStringLiteral("codeEditor");
 inline const QString projectOverview = QStringLiteral("projectOverview");
+inline const QString themeManager = QStringLiteral("themeManager");
 } // namespace toolwindow
 
 } // namespace zunds

@@ -5,6 +5,7 @@
 #include "app/document/zundsdocument.h"
 #include "app/ui/mainappwindow.h"
 #include "canvas/scriptview.h"
+#include "controls/ui/aibutton.h"
 #include "platform/networkmonitor.h"
 #include "platform/pasteboard.h"
 #include "platform/preferences.h"
@@ -40,10 +41,12 @@ void connectDocumentAppEvents(mainAppWindow &window)
     ZundsDocument &document = window.document();
     ZundsDocument *doc = &document;
 
-    document.setSoundPlayer([](const QString &name) {
+    auto playSound = [](const QString &name) {
         if (AppDelegate *delegate = AppDelegate::instance())
             delegate->playSoundFile(name, 1.0);
-    });
+    };
+    document.setSoundPlayer(playSound);
+    aiButton::setDefaultSoundPlayer(playSound);
     // No haptic engine on this platform: the throttle still runs so callers
     // see the same pacing, and nothing is performed.
     document.setHapticFeedback(

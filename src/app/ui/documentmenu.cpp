@@ -9,7 +9,9 @@
 #include "app/menu/ui/mainmenu.h"
 #include "app/menu/ui/sheetmodeguard.h"
 #include "app/shell/toolwindowopeners.h"
+#include "app/shell/ui/appsplitview.h"
 #include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/sidebarpanel.h"
 #include "app/tabs/multiview.h"
 #include "app/tabs/projecttabs.h"
 #include "app/tabs/purge.h"
@@ -30,6 +32,7 @@
 #include "app/ui/wiretemplates.h"
 #include "app/ui/wirecanvasactions.h"
 #include "app/ui/wiresections.h"
+#include "app/ui/wiresite.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -59,6 +62,8 @@ const QList<std::pair<const char *, QString>> &toolWindowCommands()
         {mc::findAndReplace, toolwindow::findAndReplace},
         {"openFontManager", QStringLiteral("fontManager")},
         {"openIconManager", toolwindow::iconManager},
+        {"openProjectOverview", toolwindow::projectOverview},
+        {"openThemeManager", toolwindow::themeManager},
     };
     return commands;
 }
@@ -211,6 +216,8 @@ void mainAppWindow::setUpMenus()
     addCanvasActionMenuHandlers(*this, handlers);
     // Canvas clipboard: Paste and Replace Content, Copy and Paste Classes.
     addCanvasClipboardMenuHandlers(*this, handlers);
+    // File > Project Settings.
+    addSiteMenuHandlers(*this, handlers);
     MainMenu *menu = installMainMenu(*this, std::move(handlers));
 
     // The Interface menu names what its items will do next.
@@ -226,6 +233,24 @@ void mainAppWindow::setUpMenus()
     const InterfaceMenuTitles titles = m_shell->interfaceMenuTitles();
     retitleInterface(titles.layerTree, titles.inspector, titles.interface);
     connect(m_shell, &DocumentShell::interfaceMenuTitlesChanged, menu, retitleInterface);
+
+    // View > Layer Tree and Page Navigator are checked while their pane shows.
+    SidebarPanel *left = m_shell->leftSidebar();
+    QAction *layerTreeItem = menu->actionForCommand(QString::fromLatin1(mc::toggleLayerTree));
+    QAction *navigatorItem = menu->actionForCommand(QString::fromLatin1(mc::togglePageNavigator));
+    auto markShownPane = [this, left, layerTreeItem, navigatorItem] {
+        const bool shown = m_shell->splitView()->showLeftPane();
+        if (layerTreeItem)
+            layerTreeItem->setChecked(shown && left->selectedPane() == QLatin1String("layers"));
+        if (navigatorItem)
+            navigatorItem->setChecked(shown && left->selectedPane() == QLatin1String("pages"));
+    };
+    markShownPane();
+    connect(left, &SidebarPanel::paneSelected, menu, markShownPane);
+    connect(m_shell, &DocumentShell::interfaceMenuTitlesChanged, menu, markShownPane);
+    for (QAction *item : {layerTreeItem, navigatorItem})
+        if (item)
+            connect(item, &QAction::triggered, menu, markShownPane);
 
     // The multi-view item appears once there are canvases to show side by side.
     if (QAction *item = menu->actionForCommand(QStringLiteral("toggleMultiViewMode")))

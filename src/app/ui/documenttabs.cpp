@@ -17,7 +17,9 @@
 #include "pages/pageoperations.h"
 #include "platform/ui/webcanvasview.h"
 
+#include <QAction>
 #include <QChildEvent>
+#include <QMenuBar>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -28,18 +30,6 @@
 #include <QTimer>
 
 namespace zunds {
-
-namespace {
-
-QString tabTitleOf(ProjectFiles &files, const QString &projectID)
-{
-    QString name = files.projectName(projectID);
-    if (name.endsWith(QLatin1String(".zund"), Qt::CaseInsensitive))
-        name.chop(5);
-    return name.isEmpty() ? QStringLiteral("New Project") : name;
-}
-
-} // namespace
 
 void mainAppWindow::setUpProjectTabs()
 {
@@ -65,8 +55,15 @@ void mainAppWindow::setUpProjectTabs()
     };
     host.showProjectInWindow = [this](const QString &projectID, ScriptView *view, const QString &name) {
         const AppDelegate *delegate = AppDelegate::instance();
-        openProjectWindow(*m_tabs, projectID, name, dynamic_cast<WebCanvasView *>(view), nullptr, this,
-                          delegate && delegate->darkInterface());
+        appProjectWindow *window =
+            openProjectWindow(*m_tabs, projectID, name, dynamic_cast<WebCanvasView *>(view), nullptr, this,
+                              delegate && delegate->darkInterface());
+        // Linux has no menu bar shared by all windows: the main menu's keys
+        // work in the project window too, on the project it shows.
+        for (QAction *menu : menuBar()->actions())
+            window->addAction(menu);
+        // Both titles follow once the tab has left the tab bar.
+        QMetaObject::invokeMethod(this, &mainAppWindow::updateTitle, Qt::QueuedConnection);
     };
     host.raiseProjectWindow = [](const QString &projectID) {
         if (appProjectWindow *window = findProjectWindow(projectID)) {
@@ -130,8 +127,8 @@ void mainAppWindow::setUpProjectTabs()
     host.reportError = [this](const QString &message) { m_document->fileErrorAlert(message); };
     host.promptSaveBeforeClose = [this](const QString &projectID) { return askSaveBeforeClose(projectID); };
     askSaveBeforeClose = [this, &files](const QString &projectID) {
-        const QString message =
-            promptSaveBeforeCloseMessage(tabTitleOf(files, projectID), !files.documentPath(projectID).isEmpty());
+        const QString message = promptSaveBeforeCloseMessage(files.displayName(projectID),
+                                                             !files.documentPath(projectID).isEmpty());
         return runSaveProjectAlertQuit(message, this);
     };
     // The chain selects the tab before it asks, so the project saved is the active one.
@@ -280,7 +277,7 @@ void mainAppWindow::syncActiveProjectToTabs(const QString &projectID)
     session.projectName = files.projectName(projectID);
     session.saveLocation = files.documentPath(projectID);
     session.changesSaved = project->changesSaved;
-    m_tabs->addOpenedProject(projectID, tabTitleOf(files, projectID));
+    m_tabs->addOpenedProject(projectID, files.displayName(projectID));
     m_restoringTab = false;
 }
 
@@ -288,7 +285,7 @@ void mainAppWindow::syncTabTitles()
 {
     ProjectFiles &files = ProjectFiles::of(*m_document);
     for (const QString &projectID : m_tabs->tabBar().tabIDs()) {
-        m_tabs->tabBar().updateTabTitle(tabTitleOf(files, projectID), projectID);
+        m_tabs->tabBar().updateTabTitle(files.displayName(projectID), projectID);
         const QString name = files.projectName(projectID);
         const QString path = files.documentPath(projectID);
         m_tabs->cache().applyToProject(projectID, [name, path](ProjectState &, SessionContainers &session) {

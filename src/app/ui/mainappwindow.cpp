@@ -6,6 +6,7 @@
 #include "app/document/projectfiles.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/tabs/projecttabs.h"
+#include "app/tabs/ui/appprojectwindow.h"
 #include "app/tabs/purge.h"
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/canvassplitview.h"
@@ -34,6 +35,7 @@
 #include "app/ui/wirelayers.h"
 #include "app/ui/wireclassmanager.h"
 #include "app/ui/wiremailservers.h"
+#include "app/ui/wiresite.h"
 #include "app/ui/wirewordpressdata.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
@@ -135,6 +137,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     // The navigator's pages clipboard
     wirePagesClipboard(*this);
     wireWebPageImport(*this);
+    // Project settings, site themes, overview and notes
+    wireSite(*this);
     // The WordPress data button and popover
     wireWordpressData(*this);
 
@@ -240,7 +244,25 @@ void mainAppWindow::toggleWebInspector()
 
 void mainAppWindow::updateTitle()
 {
-    setWindowTitle(ProjectFiles::of(*m_document).windowTitle());
+    // Each window shows the name and state of the project it shows: a
+    // project moved into a window of its own there, and this window the
+    // project of its selected tab, even while the other one is active.
+    ProjectFiles &files = ProjectFiles::of(*m_document);
+    QString shown = m_document->activeOpenProjectID();
+    if (findProjectWindow(shown))
+        shown = m_tabs->tabBar().selectedTabID();
+    setWindowTitle(files.windowTitle(shown));
+    for (const QString &projectID : m_tabs->openProjectWindows())
+        if (appProjectWindow *window = findProjectWindow(projectID))
+            window->setWindowTitle(files.windowTitle(projectID));
+}
+
+bool mainAppWindow::event(QEvent *event)
+{
+    // Back in this window, its keys and menus act on the project it shows.
+    if (event->type() == QEvent::WindowActivate && m_tabs)
+        m_tabs->makeMainWindowProjectActive();
+    return QMainWindow::event(event);
 }
 
 std::optional<QString> mainAppWindow::selectSaveLocation(const QVariantMap &options)

@@ -108,6 +108,7 @@ public:
     std::function<void()> relaunchApplication;
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     // Connects each project tab item of the tab bar as it appears.
     bool eventFilter(QObject *watched, QEvent *event) override;

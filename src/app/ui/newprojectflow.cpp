@@ -4,7 +4,13 @@
 #include "app/tabs/projecttabs.h"
 #include "app/tabs/ui/newprojectsheet.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wirecanvasviews.h"
 #include "app/ui/wirepages.h"
+#include "app/ui/wiresite.h"
+#include "app/shell/toolwindowopeners.h"
+#include "cms/cmshooks.h"
+#include "model/project/projectstate.h"
+#include "site/sitedocument.h"
 #include "model/pageobj.h"
 #include "platform/preferences.h"
 
@@ -52,11 +58,39 @@ void mainAppWindow::showNewDocStartWindow()
                                     const QString &second) {
             return document->callBackAlert(message, title, first, second);
         };
+        // The theme goes onto the canvas of the sheet's project and marks it unsaved.
+        hooks.applyProjectThemeID = [this, boundID] {
+            if (SiteWindows *site = siteWindows(*this))
+                site->document()->applyProjectThemeID(boundID(), true);
+        };
+        hooks.outputChanged = [this] {
+            toggleWordpressPageOptions(*this);
+            Q_EMIT CmsEvents::instance().projectCmsChanged();
+            if (CanvasViewWidgets *widgets = canvasViewWidgets(*this))
+                widgets->setZoomControlPosition();
+        };
+        // However the sheet closes: the WordPress follow-ups, then the tool
+        // windows the user keeps open.
+        hooks.windowWillClose = [this, tabs, boundID] {
+            const ProjectState *state = tabs->projectState(boundID());
+            const bool wordpress = state && state->projectCMS == QLatin1String("wordpress");
+            if (wordpress && !state->siteWebAddress.trimmed().isEmpty())
+                cmsHooks().loadWordpressDataAlert();
+            Q_EMIT CmsEvents::instance().projectCmsChanged();
+            if (CanvasViewWidgets *widgets = canvasViewWidgets(*this))
+                widgets->setZoomControlPosition();
+            if (wordpress)
+                cmsHooks().generateRequiredWordpressThemePages();
+            Preferences prefs;
+            ToolWindowOpeners::instance().restoreAdditionalWindowState(prefs);
+        };
         m_newProjectSheet = new newProjectStartWindow(std::move(hooks), false, this);
         // While it is up, the window under it (and its tabs) takes no input.
         m_newProjectSheet->setWindowModality(Qt::WindowModal);
     }
     m_newProjectSheet->setProjectID(m_document->activeOpenProjectID());
+    if (SiteWindows *site = siteWindows(*this))
+        m_newProjectSheet->setDulmInstalled(site->dulmCoreInstalled());
     m_newProjectSheet->resetFields(Preferences().boolValue(QStringLiteral("embedAssetsByDefault")));
     m_newProjectSheet->show();
     centerWindowOverWindow(this, m_newProjectSheet);

@@ -14,9 +14,9 @@
 #include "classes/ui/unusedclasseswindow.h"
 #include "platform/preferences.h"
 
-#include <QLabel>
 #include <QMessageBox>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace zunds {
 
@@ -47,8 +47,8 @@ public:
         if (!view || !pane)
             return;
         if (view->parentWidget() != pane) {
-            if (auto *box = qobject_cast<QVBoxLayout *>(pane->layout()))
-                box->insertWidget(0, view, 1);
+            if (SidebarPanel *s = sidebar())
+                s->setPaneContent(QStringLiteral("classEditor"), view);
             view->show();
             if (editorWindow)
                 editorWindow->hide();
@@ -136,14 +136,10 @@ void installClassSystem(mainAppWindow &window)
     QWidget *pane = sidebar->pane(QStringLiteral("classEditor"));
     if (!pane || !pane->layout())
         return;
-    if (auto *caption = pane->findChild<QLabel *>(QStringLiteral("classEditorCaption")))
-        caption->hide();
-    pane->layout()->setContentsMargins(0, 0, 0, 0);
     holder->pane = pane;
     auto *editor = new ClassEditorView(*model, pane);
     holder->view = editor;
-    if (auto *box = qobject_cast<QVBoxLayout *>(pane->layout()))
-        box->insertWidget(0, editor, 1);
+    sidebar->setPaneContent(QStringLiteral("classEditor"), editor);
 
     // The editor's breakpoint chooser switches the canvas like Mode ▸ Large…
     // Extra Small; the canvas then tells the editor what it shows.
@@ -179,15 +175,25 @@ void installClassSystem(mainAppWindow &window)
         keep->unusedWindow->showCentredOver(&window);
     });
     // The editor follows the canvas selection: the class that fits the
-    // selected element, or the field for a new class.
-    auto follow = [model, editor, keep, &document](const QString &projectID) {
+    // selected element, or the field for a new class. The page reports the
+    // selected element again after every change; while the element still
+    // wears the class the editor shows, the editor keeps its place (state,
+    // search, history).
+    auto followed = std::make_shared<QString>();
+    auto follow = [model, editor, keep, followed, &document](const QString &projectID) {
         if (projectID != document.activeOpenProjectID())
             return;
         const ZundsDocument::OpenProject *p = document.project(projectID);
         const QVariantMap selection = p ? p->selection : QVariantMap();
         const QStringList classes =
             selection.value(QStringLiteral("classes")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString elementID = selection.value(QStringLiteral("elementID")).toString();
+        const QString element = elementID.isEmpty() ? QString() : projectID + QLatin1Char('/') + elementID;
+        const bool sameElement = !element.isEmpty() && element == *followed;
+        *followed = element;
         editor->setSelectionClasses(classes);
+        if (sameElement && model->hasClass() && classes.contains(model->activeClassName()))
+            return;
         model->populateWithElementsFirstClass(classes, selection.value(QStringLiteral("lastEditedClass")).toString(),
                                               selection.value(QStringLiteral("styleAutoClass")).toString());
         // A user who keeps the editor in its window gets it with the first

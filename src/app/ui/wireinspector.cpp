@@ -32,9 +32,7 @@
 #include "platform/supportpaths.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace zunds {
 
@@ -107,12 +105,8 @@ void wireInspector(mainAppWindow &window)
     QWidget *pane = right ? right->pane(QStringLiteral("inspector")) : nullptr;
     if (!pane || !pane->layout())
         return;
-    if (auto *caption = pane->findChild<QLabel *>(QStringLiteral("inspectorCaption")))
-        caption->hide();
-    pane->layout()->setContentsMargins(0, 0, 0, 0);
     auto *bar = new sidebar(pane);
-    if (auto *box = qobject_cast<QVBoxLayout *>(pane->layout()))
-        box->insertWidget(0, bar, 1);
+    right->setPaneContent(QStringLiteral("inspector"), bar);
 
     ZundsDocument &document = window.document();
     ProjectTabs &tabs = window.projectTabs();

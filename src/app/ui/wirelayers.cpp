@@ -25,8 +25,6 @@
 #include "sections/sectiondocument.h"
 #include "sections/sectionsave.h"
 
-#include <QBoxLayout>
-#include <QLabel>
 #include <QPointer>
 
 namespace zunds {
@@ -68,14 +66,8 @@ void setUpLayersUI(mainAppWindow &window)
         }
     };
 
-    if (auto *caption = paneHost->findChild<QLabel *>(QStringLiteral("layersCaption")))
-        caption->hide();
     auto *pane = new layerTreePane(tree, layerPreferences(), std::move(source), paneHost);
-    if (QLayout *layout = paneHost->layout()) {
-        layout->setContentsMargins(0, 0, 0, 0);
-        if (auto *box = qobject_cast<QBoxLayout *>(layout))
-            box->insertWidget(0, pane, 1);
-    }
+    window.shell()->leftSidebar()->setPaneContent(QStringLiteral("layers"), pane);
     QPointer<layerTreePane> guarded(pane);
     auto refresh = [guarded] {
         if (guarded)

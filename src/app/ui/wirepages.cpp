@@ -40,7 +40,6 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
-#include <QLabel>
 #include <QLayout>
 #include <QPointer>
 #include <QTimer>
@@ -257,6 +256,12 @@ void exportSiteTemplate(mainAppWindow &window, bool library)
 
 } // namespace
 
+void toggleWordpressPageOptions(mainAppWindow &window)
+{
+    if (PagesUI *ui = pagesUI(window); ui && ui->sheet)
+        ui->sheet->toggleWordpressPageOptions();
+}
+
 void setUpPagesUI(mainAppWindow &window)
 {
     PageOperations &pages = documentPageOperations(window.document());
@@ -267,15 +272,9 @@ void setUpPagesUI(mainAppWindow &window)
 
     // The navigator fills the left sidebar's "pages" pane.
     if (QWidget *pane = window.shell()->leftSidebar()->pane(QStringLiteral("pages"))) {
-        if (auto *caption = pane->findChild<QLabel *>(QStringLiteral("pagesCaption")))
-            caption->hide();
         ui->navigator = new pageNavigator(pages, pane);
         ui->navigator->newPageSheetOpen = [] { return shellFlags().newPageSheetOpen; };
-        if (QLayout *layout = pane->layout()) {
-            layout->setContentsMargins(0, 0, 0, 0);
-            if (auto *box = qobject_cast<QBoxLayout *>(layout))
-                box->insertWidget(0, ui->navigator, 1);
-        }
+        window.shell()->leftSidebar()->setPaneContent(QStringLiteral("pages"), ui->navigator);
     }
     ui->sheet = new newPageSheet(pages, window.shell());
     ui->sheet->hide();

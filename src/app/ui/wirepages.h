@@ -13,6 +13,8 @@ void setUpPagesUI(mainAppWindow &window);
 // A new project the user asked for: the template chooser for its first page,
 // or the new-project start window when no templates are installed.
 void startNewProjectPages(mainAppWindow &window);
+// The new-page sheet shows its WordPress options only for a WordPress project.
+void toggleWordpressPageOptions(mainAppWindow &window);
 // The Page menu's commands (New, Select, Move, Settings, Duplicate, Delete,
 // Multi Delete).
 void addPageMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers);

@@ -5,8 +5,10 @@
 #include "assets/assetdownload.h"
 #include "assets/assetrecords.h"
 #include "assets/codecs/imagedecoder.h"
+#include "assets/ondevicenaming.h"
 #include "assets/ui/assetgrid.h"
 #include "assets/ui/assetpreviewview.h"
+#include "controls/ui/aibutton.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "platform/preferences.h"
 #include "model/text/escaping.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,16 +50,33 @@ void newAssetManager::buildSidebar()
     m_name = new QLineEdit(m_editControls);
     m_name->setObjectName(QStringLiteral("nameField"));
     m_keywords = new QLineEdit(m_editControls);
+    m_keywords->setObjectName(QStringLiteral("keywordsField"));
     m_keywords->setPlaceholderText(tr("Separate with comma"));
     m_description = new QLineEdit(m_editControls);
+    m_description->setObjectName(QStringLiteral("descriptionField"));
     m_description->setPlaceholderText(tr("Global Alt Description"));
     m_alwaysExport = new QCheckBox(tr("Always Export"), m_editControls);
     m_action = new QPushButton(m_editControls);
     m_action->setObjectName(QStringLiteral("assetActionBtn"));
+    // Each field's on-device generator sits at its end.
+    auto withGenerator = [this](QLineEdit *field, aiButton *&button, const char *name) {
+        button = new aiButton(m_editControls);
+        button->setObjectName(QLatin1String(name));
+        button->hide();
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        row->addWidget(field, 1);
+        row->addWidget(button);
+        return row;
+    };
     auto *fields = new QFormLayout;
-    fields->addRow(tr("Name"), m_name);
-    fields->addRow(tr("Keywords"), m_keywords);
-    fields->addRow(tr("Description"), m_description);
+    fields->addRow(tr("Name"), withGenerator(m_name, m_generateName, "generateNameBtn"));
+    fields->addRow(tr("Keywords"), withGenerator(m_keywords, m_generateTags, "generateTagsBtn"));
+    fields->addRow(tr("Description"), withGenerator(m_description, m_generateDescription, "generateDescriptionBtn"));
+    connect(m_generateName, &QToolButton::clicked, this, &newAssetManager::generateImageName);
+    connect(m_generateDescription, &QToolButton::clicked, this, &newAssetManager::generateImageDescription);
+    connect(m_generateTags, &QToolButton::clicked, this, &newAssetManager::generateImageTags);
     form->addLayout(fields);
     form->addWidget(m_alwaysExport);
     form->addWidget(m_action);
@@ -79,15 +99,7 @@ void newAssetManager::buildSidebar()
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_name->setStyleSheet(m_model.assetNameFree(text) ? QString() : QStringLiteral("color: red;"));
     });
-    connect(m_name, &QLineEdit::editingFinished, this, [this] {
-        if (m_filling || m_name->text() == m_nameBeforeEditing)
-            return;
-        if (m_model.processRenameAsset(m_name->text()))
-            m_nameBeforeEditing = m_name->text();
-        else
-            m_name->setText(m_nameBeforeEditing);
-        m_name->setStyleSheet(QString());
-    });
+    connect(m_name, &QLineEdit::editingFinished, this, &newAssetManager::nameEditingFinished);
     connect(m_keywords, &QLineEdit::textEdited, this, [this](QString text) {
         text.replace(QStringLiteral(", "), QStringLiteral(","));
         text.replace(QStringLiteral(" ,"), QStringLiteral(","));
@@ -136,6 +148,17 @@ void newAssetManager::buildSidebar()
     showSidebarFor();
 }
 
+void newAssetManager::nameEditingFinished()
+{
+    if (m_filling || m_name->text() == m_nameBeforeEditing)
+        return;
+    if (m_model.processRenameAsset(m_name->text()))
+        m_nameBeforeEditing = m_name->text();
+    else
+        m_name->setText(m_nameBeforeEditing);
+    m_name->setStyleSheet(QString());
+}
+
 void newAssetManager::showSidebarFor()
 {
     m_filling = true;
@@ -174,6 +197,15 @@ void newAssetManager::showSidebarFor()
     m_description->setText(record ? assetText(*record, QStringLiteral("description")) : QString());
     m_description->setEnabled(n == 1);
     m_alwaysExport->setChecked(record && assetAlwaysExport(*record));
+    // The generators offer themselves only for pictures they can read, and
+    // only while this system has the services they need.
+    static const QStringList generatorImages = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                                QStringLiteral("webp"), QStringLiteral("gif")};
+    const bool generatorImage = record && generatorImages.contains(ext);
+    const OnDeviceImageServices &services = OnDeviceImageServices::instance();
+    m_generateName->setVisible(generatorImage && embedded && services.available());
+    m_generateDescription->setVisible(generatorImage && services.available());
+    m_generateTags->setVisible(generatorImage && services.taggingAvailable());
     const bool editable = ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") || ext == QLatin1String("png");
     const bool media = ext == QLatin1String("mp3") || ext == QLatin1String("mp4") || ext == QLatin1String("pdf");
     m_action->setVisible(record && (editable || media));

@@ -5,6 +5,7 @@
 #include "assets/codecs/imagedecoder.h"
 #include "assets/hostedassets.h"
 #include "canvas/notificationbus.h"
+#include "controls/appicons.h"
 #include "model/text/displaytexts.h"
 
 #include <QFormLayout>
@@ -84,8 +85,10 @@ void assetHostedSheet::setPreviewImage(const QString &address)
 {
     const QString symbol = hostedPreviewSymbol(address);
     if (!symbol.isEmpty()) {
-        previewImg->setText(symbol == QLatin1String("film") ? QStringLiteral("🎞") :
-                            symbol == QLatin1String("music.note") ? QStringLiteral("♫") : QStringLiteral("🗎"));
+        const QString glyph = symbol == QLatin1String("film")         ? QStringLiteral("film")
+                              : symbol == QLatin1String("music.note") ? QStringLiteral("music")
+                                                                      : QStringLiteral("file-o");
+        previewImg->setPixmap(appIcon(glyph).pixmap(48, 48));
         return;
     }
     // Fetched in the background with a size cap and a time-out; an answer

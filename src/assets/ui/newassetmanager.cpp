@@ -1,6 +1,7 @@
 // The asset manager window's body: groups, toolbar and grid.
 #include "assets/ui/newassetmanager.h"
 
+#include "ai/generators/imageplayground.h"
 #include "assets/assetrecords.h"
 #include "assets/assettile.h"
 #include "assets/batch/ui/batchsheet.h"
@@ -29,6 +30,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -219,6 +221,7 @@ void newAssetManager::buildToolbar(QWidget *pane)
     layout->setContentsMargins(4, 8, 4, 8);
     auto *bar = new QHBoxLayout;
     m_add = new QToolButton(pane);
+    m_add->setObjectName(QStringLiteral("addAssetsBtn"));
     m_add->setText(QStringLiteral("+"));
     m_add->setToolTip(tr("Add Assets"));
     m_add->setPopupMode(QToolButton::InstantPopup);
@@ -226,6 +229,10 @@ void newAssetManager::buildToolbar(QWidget *pane)
     addMenu->addAction(tr("Import Assets…"), this, &newAssetManager::importAssets);
     addMenu->addAction(tr("Add Hosted Asset…"), this, [this] { openAddHostedAssetSheet(); });
     addMenu->addAction(tr("Add Multiple Hosted Assets…"), this, [this] { openAddMultipleHostedAssetSheet(); });
+    QAction *generate = addMenu->addAction(tr("Generate Image…"), this, &newAssetManager::addImageFromPlayground);
+    generate->setObjectName(QStringLiteral("addImageFromPlayground"));
+    connect(addMenu, &QMenu::aboutToShow, generate, [generate] { generate->setVisible(imageGenerationAvailable()); });
+    generate->setVisible(imageGenerationAvailable());
     m_add->setMenu(addMenu);
     m_remove = new QToolButton(pane);
     m_remove->setText(QStringLiteral("−"));
@@ -630,6 +637,9 @@ void newAssetManager::runTileAction(int row, const QString &action, const QStrin
         if (m_model.selection().size() < 2)
             selectThis();
         m_model.deleteSelectedAssets();
+    } else if (action == QLatin1String("adaptImageWithAI")) {
+        const QImage thumbnail = m_gridModel->index(row).data(AssetGridModel::ThumbnailRole).value<QImage>();
+        generatePlaygroundImage(thumbnail.isNull() ? std::nullopt : std::optional<QImage>(thumbnail));
     } else if (action == QLatin1String("deleteAllUnusedAssets")) {
         Q_EMIT unusedAssetsRequested();
     } else if (action == QLatin1String("setBackgroundColour")) {

@@ -2,10 +2,15 @@
 
 #include "assets/assetmanagermodel.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -15,6 +20,7 @@ class QSlider;
 class QSplitter;
 class QStandardItemModel;
 class QTableWidget;
+class QTemporaryDir;
 class QToolButton;
 class QPushButton;
 
@@ -28,6 +34,9 @@ class assetManagerPreviewView;
 class assetBulkHostedSheet;
 class assetHostedSheet;
 class batchAssetProcessingSheet;
+class aiButton;
+class imagePlaygroundObj;
+class ImageGenerationViewControllerDelegate;
 
 // The manager's "Select" button: applies the selected asset; while Ctrl is
 // held over it, it offers "Select All" (every shown tile).
@@ -77,6 +86,18 @@ public:
     // Picks are handed to the document this long after a selection (ms).
     int selectionDelayMs = 100;
 
+    // The system's image generation sheet, started from an image or from
+    // nothing; does nothing where this system has none.
+    void generatePlaygroundImage(const std::optional<QImage> &source);
+    void addImageFromPlayground() { generatePlaygroundImage(std::nullopt); }
+    // The sheet's image: saved as a JPEG, then added (through a save panel
+    // when the project links its assets).
+    void imagePlaygroundDidCreateImage(const QImage &image);
+    // The on-device generators of the edit sidebar, for the selected image.
+    void generateImageName();
+    void generateImageDescription();
+    void generateImageTags();
+
 public Q_SLOTS:
     // Edit ▸ Copy and Paste while the focus is in the window: the selected
     // assets go to the clipboard; assets copied in another open project,
@@ -107,6 +128,24 @@ private:
     bool isProjectAsset(const QUrl &url) const;
     void holdToReorder(int row);
     void showOverlay(const QString &text, bool autoHide);
+    void nameEditingFinished();
+    // The preview's picture of the selected asset.
+    QImage selectedImage() const;
+    // What a generator's answer is for: it applies only while the same asset
+    // is still selected.
+    struct GeneratorTarget
+    {
+        QList<int> selection;
+        QString path;
+    };
+    GeneratorTarget generatorTarget() const;
+    bool stillSelected(const GeneratorTarget &target) const;
+    // A generator's completion for its button: the answer is applied while
+    // the asset that asked is still selected; nothing is a failure.
+    std::function<void(std::optional<QString>)> generatorAnswer(aiButton *button,
+                                                                std::function<void(const QString &)> apply);
+    void markProjectEdited();
+    void placeGeneratedImage(const QString &file);
 
     AssetManagerModel &m_model;
     QSplitter *m_split = nullptr;
@@ -140,6 +179,9 @@ private:
     QLineEdit *m_name = nullptr;
     QLineEdit *m_keywords = nullptr;
     QLineEdit *m_description = nullptr;
+    aiButton *m_generateName = nullptr;
+    aiButton *m_generateDescription = nullptr;
+    aiButton *m_generateTags = nullptr;
     QCheckBox *m_alwaysExport = nullptr;
     QPushButton *m_action = nullptr;
     QTableWidget *m_details = nullptr;
@@ -147,6 +189,11 @@ private:
     QString m_nameBeforeEditing;
     bool m_filling = false;
     bool m_dark = false;
+    // The image generation sheet's bridge and the receiver of its images,
+    // made on first use; generated images are kept in a private folder.
+    imagePlaygroundObj *m_playgroundBridge = nullptr;
+    QPointer<ImageGenerationViewControllerDelegate> m_playgroundDelegate;
+    std::unique_ptr<QTemporaryDir> m_playgroundFolder;
 };
 
 } // namespace zunds

@@ -644,6 +644,10 @@ void LayerTreeController::deselectLayer(const LayerPath &path)
     const layerTreeLayerPtr layer = layerAtPath(layers(), path);
     if (!layer)
         return;
+    if (m_host.isActivePageCodePage && m_host.isActivePageCodePage()) {
+        selectLayerMouseDown(path);
+        return;
+    }
     run(QStringLiteral("setObjSelection(%1);").arg(elementExpression(layer->elementID())));
 }
 

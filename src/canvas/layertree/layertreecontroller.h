@@ -85,6 +85,8 @@ public:
     void selectLayer();
     // The pressed row is clicked on the canvas (the first selected without one).
     void selectLayerMouseDown(const LayerPath &pressed = {});
+    // Shift on a row: the canvas changes its selection by the row's element
+    // (adds it, or takes it out when it is in); a code page selects the rows.
     void deselectLayer(const LayerPath &path);
     // The row under the pointer, or none when it left the rows.
     void mouseOverLayerTree(const std::optional<LayerPath> &path);

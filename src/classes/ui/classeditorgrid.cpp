@@ -56,6 +56,34 @@ bool sharesARow(const QString &property)
 
 } // namespace
 
+void ClassEditorView::refreshItem(const QString &property)
+{
+    const CSSPropertyRow *row = m_model.row(property);
+    CSSPropertyItem *old = item(property);
+    if (!row || !old)
+        return;
+    QWidget *focus = old->window()->focusWidget();
+    QLayout *layout = old->parentWidget() ? old->parentWidget()->layout() : nullptr;
+    if (old->showRowInPlace(*row) || (focus && old->isAncestorOf(focus)) || !layout) {
+        old->refreshMarkers(*row);
+        return;
+    }
+    CSSPropertyItem *fresh = makeCSSPropertyItem(*row, m_model, old->parentWidget());
+    fresh->setOrderMode(m_uiMode == OrderMode);
+    QLayoutItem *replaced = layout->replaceWidget(old, fresh);
+    if (!replaced) {
+        delete fresh;
+        old->refreshMarkers(*row);
+        return;
+    }
+    delete replaced;
+    m_items.insert(property, fresh);
+    fresh->show();
+    // The old item may be the sender of this very change.
+    old->hide();
+    old->deleteLater();
+}
+
 void ClassEditorView::rebuildRows()
 {
     if (codeMode()) {

@@ -1,4 +1,5 @@
 #include "classes/ui/classeditorview.h"
+#include "controls/ui/appstyle.h"
 
 #include "classes/classnames.h"
 #include "classes/csscatalogue.h"
@@ -88,13 +89,13 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     m_elementClasses = new QToolButton(editor);
     m_elementClasses->setObjectName(QStringLiteral("elementClassSelectBtn"));
     m_elementClasses->setPopupMode(QToolButton::InstantPopup);
-    m_elementClasses->setText(QStringLiteral("\u2630"));
+    setAppIcon(m_elementClasses, QStringLiteral("list-ul"), QStringLiteral("\u2630"));
     m_elementClasses->setToolTip(tr("Classes of the selected element"));
     m_elementClasses->setMenu(new QMenu(m_elementClasses));
     m_settings = new QToolButton(editor);
     m_settings->setObjectName(QStringLiteral("settingsBtn"));
     m_settings->setPopupMode(QToolButton::InstantPopup);
-    m_settings->setText(QStringLiteral("\u2699"));
+    setAppIcon(m_settings, QStringLiteral("cog"), QStringLiteral("\u2699"));
     m_settings->setAccessibleName(tr("Settings"));
     m_settings->setMenu(new QMenu(m_settings));
     connect(m_settings->menu(), &QMenu::aboutToShow, this, &ClassEditorView::fillSettingsMenu);
@@ -113,10 +114,12 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     m_mode = new QComboBox(editor);
     m_mode->setObjectName(QStringLiteral("uiModeSeg"));
     m_mode->addItems({tr("Properties"), tr("Order"), tr("CSS")});
+    // The breakpoint chooser has a row of its own: beside the state and
+    // mode pop-ups its title would not fit a sidebar.
     choices->addWidget(m_state, 1);
-    choices->addWidget(m_breakpoint, 1);
-    choices->addWidget(m_mode);
+    choices->addWidget(m_mode, 1);
     layout->addLayout(choices);
+    layout->addWidget(m_breakpoint);
 
     m_warning = new QLabel(tr("This class is not on the selected element."), editor);
     m_warning->setObjectName(QStringLiteral("warningAlert"));
@@ -257,9 +260,7 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     });
     connect(&m_model, &ClassEditorModel::rowChanged, this, [this](const QString &property) {
         refreshHeader();
-        if (const CSSPropertyRow *row = m_model.row(property))
-            if (CSSPropertyItem *it = item(property))
-                it->refreshMarkers(*row);
+        refreshItem(property);
         if (m_uiMode == OrderMode)
             rebuildOrderList();
         if (codeMode() && !m_code->hasFocus()) {

@@ -75,6 +75,9 @@ protected:
 
 private:
     void rebuildRows();
+    // Shows a changed row's value: the item is made again from the row,
+    // unless the user is typing in it.
+    void refreshItem(const QString &property);
     void rebuildOrderList();
     void refreshHeader();
     void refreshElementClassMenu();

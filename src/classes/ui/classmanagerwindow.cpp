@@ -7,6 +7,7 @@
 #include "classes/classnames.h"
 #include "classes/classstore.h"
 #include "classes/ui/addclasssheet.h"
+#include "controls/ui/appstyle.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -32,10 +33,15 @@ namespace zunds {
 
 namespace {
 
-QToolButton *smallButton(const QString &text, const QString &tip, QWidget *parent)
+// A borderless button showing an icon-font glyph; `text` stands in where
+// the font is missing and names the button for screen readers.
+QToolButton *smallButton(const QString &glyph, const QString &text, const QString &tip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    button->setText(text);
+    if (glyph.isEmpty())
+        button->setText(text);
+    else
+        setAppIcon(button, glyph, text);
     button->setToolTip(tip);
     button->setAutoRaise(true);
     return button;
@@ -69,12 +75,12 @@ ClassManagerRow::ClassManagerRow(ClassManager &manager, const QString &bareName,
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
     m_label = new QLabel(checkIfClassNeedsDot(bareName));
-    m_description = smallButton(QStringLiteral("ⓘ"), QString(), this);
-    m_count = smallButton(QString(), tr("Find elements with this class"), this);
+    m_description = smallButton(QStringLiteral("info-circle"), tr("Description"), QString(), this);
+    m_count = smallButton(QString(), QString(), tr("Find elements with this class"), this);
     m_count->setObjectName(QStringLiteral("clickCountBtn"));
-    m_lock = smallButton(QString(), tr("lock class"), this);
+    m_lock = smallButton(QStringLiteral("unlock"), tr("lock class"), tr("lock class"), this);
     m_lock->setObjectName(QStringLiteral("lockBtn"));
-    m_edit = smallButton(QStringLiteral("✎"), tr("Edit class"), this);
+    m_edit = smallButton(QStringLiteral("pencil"), tr("Edit"), tr("Edit class"), this);
     m_edit->setObjectName(QStringLiteral("editBtn"));
     layout->addWidget(m_description);
     layout->addWidget(m_label, 1);
@@ -89,7 +95,8 @@ ClassManagerRow::ClassManagerRow(ClassManager &manager, const QString &bareName,
 void ClassManagerRow::refresh()
 {
     const bool locked = m_manager.isLocked(m_name);
-    m_lock->setText(locked ? QStringLiteral("🔒") : QStringLiteral("🔓"));
+    setAppIcon(m_lock, locked ? QStringLiteral("lock") : QStringLiteral("unlock"),
+               locked ? tr("Locked") : tr("Unlocked"));
     m_lock->setVisible(locked || underMouse());
     m_count->setText(m_manager.usageText(m_name));
     m_count->setVisible(!m_count->text().isEmpty());
@@ -133,9 +140,11 @@ ClassManagerWindow::ClassManagerWindow(ClassManager &manager, QWidget *parent) :
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setClearButtonEnabled(true);
-    m_addButton = smallButton(QStringLiteral("+"), tr("Add a new class (Ctrl+N)"), this);
+    m_addButton =
+        smallButton(QStringLiteral("plus"), QStringLiteral("+"), tr("Add a new class (Ctrl+N)"), this);
     m_addButton->setObjectName(QStringLiteral("addClassBtn"));
-    m_removeButton = smallButton(QStringLiteral("−"), tr("Remove class options."), this);
+    m_removeButton =
+        smallButton(QStringLiteral("minus"), QStringLiteral("\u2212"), tr("Remove class options."), this);
     m_removeButton->setObjectName(QStringLiteral("removeClassOptionBtn"));
     m_removeButton->setPopupMode(QToolButton::InstantPopup);
     auto *removeMenu = new QMenu(m_removeButton);
@@ -146,9 +155,10 @@ ClassManagerWindow::ClassManagerWindow(ClassManager &manager, QWidget *parent) :
             m_unused();
     });
     m_removeButton->setMenu(removeMenu);
-    m_libraryButton = smallButton(QStringLiteral("📚"), tr("Open Class Library Manager."), this);
+    m_libraryButton =
+        smallButton(QStringLiteral("book"), tr("Class Library"), tr("Open Class Library Manager."), this);
     m_libraryButton->setObjectName(QStringLiteral("openClassLibraryManagerBtn"));
-    m_editOrder = smallButton(QStringLiteral("⇅"), tr("Edit order of classes."), this);
+    m_editOrder = smallButton(QStringLiteral("sort"), tr("Order"), tr("Edit order of classes."), this);
     m_editOrder->setObjectName(QStringLiteral("editOrderBtn"));
     m_editOrder->setCheckable(true);
     top->addWidget(m_addButton);

@@ -5,6 +5,7 @@
 #include "classes/cssdeclarations.h"
 #include "classes/ui/cssitemfactories.h"
 #include "classes/ui/cssunitfield.h"
+#include "controls/ui/appstyle.h"
 
 #include <QGridLayout>
 #include <QSettings>
@@ -30,10 +31,12 @@ public:
         box->setObjectName(QStringLiteral("edgeControl"));
         auto *grid = new QGridLayout(box);
         grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(4);
         m_link = new QToolButton(box);
         m_link->setObjectName(QStringLiteral("linkBtn"));
         m_link->setCheckable(true);
-        m_link->setText(tr("Link"));
+        setAppIcon(m_link, QStringLiteral("link"), tr("Link"));
+        m_link->setAutoRaise(true);
         m_link->setToolTip(tr("Link the four values"));
         const QVariant stored = QSettings().value(linkKey(m_property));
         if (stored.isValid())
@@ -55,6 +58,9 @@ public:
             field->setUnits(units);
             field->setStringValue(sides.value(key, QStringLiteral("px")));
             field->setEnabled(!locked());
+            // Three to a row must fit a sidebar: a field gives up width
+            // before the row pushes past the editor's edge (its text scrolls).
+            field->setMinimumWidth(48);
             connect(field, &CSSUnitField::valueEdited, this, [this, field] { fieldChanged(field); });
             m_fields << field;
         }

@@ -7,9 +7,10 @@
 #include "classes/ui/cssitemfactories.h"
 #include "classes/ui/cssunitfield.h"
 #include "colours/colourhooks.h"
+#include "colours/swatchcss.h"
+#include "colours/ui/colorpickerwell.h"
 
 #include <QButtonGroup>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDial>
 #include <QFormLayout>
@@ -34,6 +35,8 @@ namespace {
 class ListItem : public CSSPropertyItem
 {
 public:
+    // The list shows its own edits and keeps its chosen entry.
+    bool showRowInPlace(const CSSPropertyRow &) override { return true; }
     ListItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent, const QString &emptyText,
              int rowHeight)
         : CSSPropertyItem(row, model, parent), m_rowHeight(rowHeight)
@@ -435,8 +438,17 @@ private:
         auto [distance, distanceRow] = number(QStringLiteral("distanceField"), 200, shadow.distance, false);
         auto [angle, angleRow] = number(QStringLiteral("angleField"), 359, shadow.angle, true);
         auto [blur, blurRow] = number(QStringLiteral("blurField"), 200, CSSShadowListEditor::blurNumber(shadow.blur), false);
-        auto *colour = new QPushButton(tr("Colour\u2026"), popup);
+        // The program's colour well opens the shared picker over the popup.
+        auto *colour = new colorPickerWell(popup);
         colour->setObjectName(QStringLiteral("colorWell"));
+        colour->undoActionTitle = tr("Shadow Colour");
+        colour->awakeFromNib();
+        {
+            const QString value = m_editor->items.value(r).color;
+            const QColor shown = colourHooks().colourFromCSSValue(canonicalCSSColour(value));
+            colour->globalSwatchID = getGlobalSwatchID(value);
+            colour->setColor(shown.isValid() ? Colour::fromQColor(shown) : Colour::clear());
+        }
         form->addRow(tr("Position"), position);
         form->addRow(tr("Distance"), distanceRow);
         form->addRow(tr("Angle"), angleRow);
@@ -458,14 +470,9 @@ private:
             m_editor->setBlur(r, v);
             changed(r);
         });
-        connect(colour, &QPushButton::clicked, this, [this, r, popup] {
-            const QColor start = colourHooks().colourFromCSSValue(canonicalCSSColour(m_editor->items.value(r).color));
-            const QColor chosen = QColorDialog::getColor(start.isValid() ? start : QColor(Qt::black), popup,
-                                                         tr("Shadow Colour"), QColorDialog::ShowAlphaChannel);
-            if (chosen.isValid()) {
-                m_editor->setColor(r, colourHooks().convertColorToCSSValue(chosen));
-                changed(r);
-            }
+        connect(colour, &colorPickerWell::action, this, [this, r](colorPickerWell *well) {
+            m_editor->setColor(r, well->cssValue());
+            changed(r);
         });
         popup->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
         popup->show();

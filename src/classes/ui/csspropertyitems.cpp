@@ -7,10 +7,12 @@
 #include "classes/ui/cssitemfactories.h"
 #include "classes/ui/cssunitfield.h"
 #include "colours/colourhooks.h"
+#include "colours/swatchcss.h"
+#include "colours/ui/colorpickerwell.h"
+#include "controls/ui/appstyle.h"
 #include "fonts/fonthooks.h"
 
 #include <QButtonGroup>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -213,21 +215,6 @@ public:
     }
 };
 
-// A small square showing a colour over a check pattern.
-QIcon colourIcon(const QColor &colour)
-{
-    QPixmap pixmap(18, 18);
-    pixmap.fill(Qt::white);
-    QPainter p(&pixmap);
-    p.fillRect(0, 0, 9, 9, Qt::lightGray);
-    p.fillRect(9, 9, 9, 9, Qt::lightGray);
-    if (colour.isValid())
-        p.fillRect(pixmap.rect(), colour);
-    p.setPen(QColor(0, 0, 0, 60));
-    p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
-    return QIcon(pixmap);
-}
-
 class ColourItem : public CSSPropertyItem
 {
 public:
@@ -236,46 +223,52 @@ public:
         auto *box = new QWidget(this);
         auto *layout = new QHBoxLayout(box);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *well = new QToolButton(box);
+        // The program's own colour well: a click opens the shared picker with
+        // its RGBA, swatch, palette and HSB tabs.
+        auto *well = new colorPickerWell(box);
+        m_well = well;
         well->setObjectName(QStringLiteral("colorWell"));
-        well->setPopupMode(QToolButton::InstantPopup);
-        well->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        well->setIcon(colourIcon(colourHooks().colourFromCSSValue(canonicalCSSColour(row.value))));
-        well->setText(row.value.isEmpty() ? tr("None") : row.value);
+        well->undoActionTitle = tr("Colour");
+        well->awakeFromNib();
         well->setEnabled(!locked());
-        auto *menu = new QMenu(well);
-        menu->addAction(tr("Choose Colour\u2026"), this, [this, row] {
-            const QColor start = colourHooks().colourFromCSSValue(canonicalCSSColour(row.value));
-            const QColor chosen = QColorDialog::getColor(start.isValid() ? start : QColor(Qt::black), this, tr("Colour"),
-                                                         QColorDialog::ShowAlphaChannel);
-            if (chosen.isValid())
-                editor().editValue(m_property, colourHooks().convertColorToCSSValue(chosen));
-        });
-        const QVariantList swatches = colourHooks().globalSwatchChoices();
-        if (!swatches.isEmpty()) {
-            QMenu *swatchMenu = menu->addMenu(tr("Global Swatches"));
-            for (const QVariant &v : swatches) {
-                const QVariantMap swatch = v.toMap();
-                const QString id = swatch.value(QStringLiteral("id")).toString();
-                QAction *a = swatchMenu->addAction(
-                    colourIcon(colourHooks().colourFromCSSValue(swatch.value(QStringLiteral("value")).toString())),
-                    swatch.value(QStringLiteral("title")).toString());
-                connect(a, &QAction::triggered, this,
-                        [this, id] { editor().editValue(m_property, QStringLiteral("var(--swatch-var-%1)").arg(id)); });
-            }
-        }
-        auto *clear = new QToolButton(box);
-        clear->setObjectName(QStringLiteral("clearColour"));
-        clear->setText(QStringLiteral("\u00d7"));
-        clear->setToolTip(tr("Clear Colour"));
-        clear->setVisible(!row.value.isEmpty());
-        clear->setEnabled(!locked());
-        connect(clear, &QToolButton::clicked, this, [this] { editor().editValue(m_property, QString()); });
-        well->setMenu(menu);
-        layout->addWidget(well, 1);
-        layout->addWidget(clear);
+        connect(well, &colorPickerWell::action, this,
+                [this](colorPickerWell *w) { editor().editValue(m_property, w->cssValue()); });
+        m_value = new QLabel(box);
+        m_value->setObjectName(QStringLiteral("colourValue"));
+        m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_clear = new QToolButton(box);
+        m_clear->setObjectName(QStringLiteral("clearColour"));
+        setAppIcon(m_clear, QStringLiteral("times-circle"), tr("Clear Colour"));
+        m_clear->setAutoRaise(true);
+        m_clear->setToolTip(tr("Clear Colour"));
+        m_clear->setEnabled(!locked());
+        connect(m_clear, &QToolButton::clicked, this, [this] { editor().editValue(m_property, QString()); });
+        layout->addWidget(well);
+        layout->addWidget(m_value, 1);
+        layout->addWidget(m_clear);
         setControl(box);
+        showRowInPlace(row);
     }
+
+    bool showRowInPlace(const CSSPropertyRow &row) override
+    {
+        const QString text = row.value.isEmpty() ? tr("None") : row.value;
+        m_value->setText(text);
+        m_clear->setVisible(!row.value.isEmpty());
+        m_well->setToolTip(text);
+        // While its picker is open, the well shows what the picker sends.
+        if (!m_well->popover() || !m_well->popover()->isVisible()) {
+            const QColor shown = colourHooks().colourFromCSSValue(canonicalCSSColour(row.value));
+            m_well->globalSwatchID = getGlobalSwatchID(row.value);
+            m_well->setColor(shown.isValid() ? Colour::fromQColor(shown) : Colour::clear());
+        }
+        return true;
+    }
+
+private:
+    colorPickerWell *m_well = nullptr;
+    QLabel *m_value = nullptr;
+    QToolButton *m_clear = nullptr;
 };
 
 class FontItem : public CSSPropertyItem
@@ -355,6 +348,8 @@ private:
 class BackgroundItem : public CSSPropertyItem
 {
 public:
+    // Its editor shows its own edits and keeps its place.
+    bool showRowInPlace(const CSSPropertyRow &) override { return true; }
     BackgroundItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent) : CSSPropertyItem(row, model, parent)
     {
         auto *box = new QWidget(this);

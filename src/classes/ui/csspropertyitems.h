@@ -29,6 +29,15 @@ public:
     void refreshMarkers(const CSSPropertyRow &row);
     // Whether the row counts as set for this kind of item.
     virtual bool rowHasValue(const CSSPropertyRow &row) const;
+    // Shows a changed row without being made again; false when the item
+    // cannot (it is then made again from the row). Items that hold working
+    // state of their own (a list's chosen entry, the background's editor, a
+    // colour well the picker is editing) do.
+    virtual bool showRowInPlace(const CSSPropertyRow &row)
+    {
+        Q_UNUSED(row);
+        return false;
+    }
     // Fills the property menu (also used by tests).
     void fillPropertyMenu(QMenu *menu, bool orderMode);
     void setOrderMode(bool order) { m_orderMode = order; }

@@ -3,6 +3,7 @@
 #include "controls/managerrules.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/checkboxes.h"
 #include "controls/ui/viewanimations.h"
 #include "platform/preferences.h"
@@ -23,10 +24,12 @@ namespace {
 constexpr int kMinimumTileSize = 40;
 constexpr int kMaximumTileSize = 200;
 
-QToolButton *toolButton(QWidget *parent, const QString &text, const QString &tip)
+// A borderless toolbar button showing an icon-font glyph (`text` where the
+// font is missing).
+QToolButton *toolButton(QWidget *parent, const QString &glyph, const QString &text, const QString &tip)
 {
     auto *button = new QToolButton(parent);
-    button->setText(text);
+    setAppIcon(button, glyph, text);
     button->setToolTip(tip);
     button->setAutoRaise(true);
     return button;
@@ -56,7 +59,7 @@ appManagerFrame::appManagerFrame(QWidget *parent) : QWidget(parent)
     setsLayout->addWidget(m_setSearch);
     m_setTable = new appSetTableView(sets);
     setsLayout->addWidget(m_setTable, 1);
-    m_addSet = toolButton(sets, QStringLiteral("+"), tr("Add Set"));
+    m_addSet = toolButton(sets, QStringLiteral("plus"), QStringLiteral("+"), tr("Add Set"));
     setsLayout->addWidget(m_addSet, 0, Qt::AlignLeft);
 
     // The grid and its toolbar.
@@ -66,22 +69,26 @@ appManagerFrame::appManagerFrame(QWidget *parent) : QWidget(parent)
     m_toolbar = new QWidget(middle);
     auto *bar = new QHBoxLayout(m_toolbar);
     bar->setContentsMargins(0, 0, 0, 0);
-    auto *leftToggle = toolButton(m_toolbar, QStringLiteral("◧"), tr("Show or Hide the Sets"));
-    m_add = toolButton(m_toolbar, QStringLiteral("+"), tr("Add"));
+    auto *leftToggle = toolButton(m_toolbar, QStringLiteral("columns"), QStringLiteral("\u25e7"),
+                                  tr("Show or Hide the Sets"));
+    m_add = toolButton(m_toolbar, QStringLiteral("plus"), QStringLiteral("+"), tr("Add"));
     m_add->setPopupMode(QToolButton::InstantPopup);
-    m_remove = toolButton(m_toolbar, QStringLiteral("−"), tr("Remove"));
+    m_remove = toolButton(m_toolbar, QStringLiteral("minus"), QStringLiteral("\u2212"), tr("Remove"));
     m_remove->setPopupMode(QToolButton::InstantPopup);
     m_search = new QLineEdit(m_toolbar);
     m_search->setClearButtonEnabled(true);
     m_manage = new appSwitch(m_toolbar);
     m_manage->setToolTip(tr("Manage Mode"));
     auto *manageLabel = new QLabel(tr("Manage"), m_toolbar);
-    auto *smaller = toolButton(m_toolbar, QStringLiteral("▫"), tr("Smaller Tiles"));
+    auto *smaller =
+        toolButton(m_toolbar, QStringLiteral("th"), QStringLiteral("\u25ab"), tr("Smaller Tiles"));
     m_sizeSlider = new QSlider(Qt::Horizontal, m_toolbar);
     m_sizeSlider->setRange(kMinimumTileSize, kMaximumTileSize);
     m_sizeSlider->setFixedWidth(90);
-    auto *larger = toolButton(m_toolbar, QStringLiteral("◻"), tr("Larger Tiles"));
-    auto *editToggle = toolButton(m_toolbar, QStringLiteral("◨"), tr("Show or Hide the Edit Pane"));
+    auto *larger =
+        toolButton(m_toolbar, QStringLiteral("th-large"), QStringLiteral("\u25fb"), tr("Larger Tiles"));
+    auto *editToggle = toolButton(m_toolbar, QStringLiteral("sliders"), QStringLiteral("\u25e8"),
+                                  tr("Show or Hide the Edit Pane"));
     bar->addWidget(leftToggle);
     bar->addWidget(m_add);
     bar->addWidget(m_remove);
@@ -103,6 +110,8 @@ appManagerFrame::appManagerFrame(QWidget *parent) : QWidget(parent)
     middleLayout->addWidget(m_gridContainer, 1);
     m_noItems = new QLabel(m_gridContainer);
     m_noItems->setAlignment(Qt::AlignCenter);
+    m_noItems->setWordWrap(true);
+    m_gridContainer->installEventFilter(this);
     m_noItems->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_noItems->hide();
     m_overlay = new QLabel(m_gridContainer);
@@ -329,6 +338,14 @@ void appManagerFrame::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_noItems->setGeometry(m_gridContainer->rect());
+}
+
+bool appManagerFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // The grid's container is laid out after the frame: the notice follows it.
+    if (watched == m_gridContainer && event->type() == QEvent::Resize)
+        m_noItems->setGeometry(m_gridContainer->rect());
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace zunds

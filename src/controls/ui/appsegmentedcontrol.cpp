@@ -16,6 +16,11 @@ namespace zunds {
 
 namespace {
 
+// Room left and right of a segment's title, and what a segment asks for
+// beyond its title.
+constexpr int kSegmentTextPadding = 2;
+constexpr int kSegmentComfort = 12;
+
 // Undo and redo reselect a segment and resend the action. The click itself
 // already selected, so the first redo (on push) does nothing.
 class SegmentSelectCommand : public QUndoCommand
@@ -132,6 +137,8 @@ QImage appSegmentedControl::segmentImage(int segment) const
         return {};
     const bool selected = segment == m_selected;
     QImage image = controlImage(segmentIconName(name, selected));
+    if (image.isNull() && selected)
+        image = controlImage(name); // no highlighted variant: the plain one
     if (m_invertSelected && selected && !appDarkMode() && !image.isNull())
         image = invertImage(image, true, image.size());
     return image;
@@ -261,7 +268,39 @@ void appSegmentedControl::wheelEvent(QWheelEvent *event)
 
 QSize appSegmentedControl::sizeHint() const
 {
-    return QSize(std::max(1, segmentCount()) * 36 + 2, 24);
+    // Each segment as wide as the widest title needs (icons take 36), so
+    // no title is cut; the control may still be stretched wider.
+    int widest = 36;
+    const QFontMetrics metrics(font());
+    for (const Segment &segment : m_segments)
+        widest = std::max(widest, metrics.horizontalAdvance(segment.label) + kSegmentComfort);
+    return QSize(std::max(1, segmentCount()) * (widest + 1) + 3, std::max(24, metrics.height() + 8));
+}
+
+QSize appSegmentedControl::minimumSizeHint() const
+{
+    // Every title just fits its segment.
+    int widest = 16;
+    const QFontMetrics metrics(font());
+    for (const Segment &segment : m_segments)
+        widest = std::max(widest, metrics.horizontalAdvance(segment.label) + 2 * kSegmentTextPadding);
+    return QSize(std::max(1, segmentCount()) * (widest + 1) + 3, sizeHint().height());
+}
+
+QRect appSegmentedControl::segmentRect(int segment) const
+{
+    const int w = segmentWidth();
+    return QRect(1 + segment * (w + 1), 1, w, height() - 2);
+}
+
+QRect appSegmentedControl::segmentTextRect(int segment) const
+{
+    return segmentRect(segment).adjusted(kSegmentTextPadding, 0, -kSegmentTextPadding, 0);
+}
+
+QString appSegmentedControl::label(int segment) const
+{
+    return segment >= 0 && segment < m_segments.size() ? m_segments[segment].label : QString();
 }
 
 void appSegmentedControl::paintEvent(QPaintEvent *)
@@ -269,31 +308,52 @@ void appSegmentedControl::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool dark = appDarkMode();
-    const QColor frame = dark ? QColor(255, 255, 255, 38) : QColor(0, 0, 0, 38);
+    // A rounded track with the chosen segment raised in the accent, its
+    // title or icon in white.
+    const QColor frame = dark ? QColor(255, 255, 255, 30) : QColor(0, 0, 0, 30);
     p.setPen(QPen(frame, 1));
-    p.setBrush(dark ? QColor(255, 255, 255, 15) : QColor(0, 0, 0, 10));
+    p.setBrush(dark ? QColor(255, 255, 255, 18) : QColor(0, 0, 0, 12));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-    const int w = segmentWidth();
+    const QColor accent =
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Highlight);
     for (int i = 0; i < segmentCount(); ++i) {
-        const QRect r(1 + i * (w + 1), 1, w, height() - 2);
-        if (i == m_selected) {
+        const QRect r = segmentRect(i);
+        const bool selected = i == m_selected;
+        if (selected) {
             p.setPen(Qt::NoPen);
-            p.setBrush(dark ? QColor(255, 255, 255, 60) : QColor(Qt::white));
+            p.setBrush(accent);
             p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 4, 4);
+        } else if (i > 0 && i - 1 != m_selected) {
+            // A hairline between two resting segments.
+            p.setPen(QPen(frame, 1));
+            p.drawLine(QPointF(r.left() - 0.5, r.top() + 5), QPointF(r.left() - 0.5, r.bottom() - 4));
         }
-        const QImage image = segmentImage(i);
+        QImage image = segmentImage(i);
+        if (!image.isNull() && selected) {
+            // White on the accent, whatever colour the picture was drawn in.
+            image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QPainter tint(&image);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(image.rect(), palette().color(QPalette::HighlightedText));
+        }
         if (!image.isNull()) {
             QSize size = image.size();
-            size.scale(r.size() - QSize(6, 6), Qt::KeepAspectRatio);
+            size.scale(r.size() - QSize(8, 8), Qt::KeepAspectRatio);
+            size = size.boundedTo(QSize(18, 18));
             QRect target(QPoint(0, 0), size);
             target.moveCenter(r.center());
             p.setOpacity(m_segments[i].enabled ? 1.0 : 0.4);
             p.drawImage(target, image);
             p.setOpacity(1.0);
         } else if (!m_segments[i].label.isEmpty()) {
-            p.setPen(palette().color(m_segments[i].enabled ? QPalette::Active : QPalette::Disabled,
-                                     QPalette::ButtonText));
-            p.drawText(r, Qt::AlignCenter, m_segments[i].label);
+            QColor text = palette().color(m_segments[i].enabled ? QPalette::Active : QPalette::Disabled,
+                                          QPalette::ButtonText);
+            if (selected)
+                text = palette().color(QPalette::HighlightedText);
+            p.setPen(text);
+            const QRect textRect = segmentTextRect(i);
+            p.drawText(textRect, Qt::AlignCenter,
+                       fontMetrics().elidedText(m_segments[i].label, Qt::ElideRight, textRect.width()));
         }
     }
 }

@@ -83,6 +83,11 @@ public:
     void undoSegSelect(int index);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // Where segment `segment` is drawn, and the part of it its title may use.
+    QRect segmentRect(int segment) const;
+    QRect segmentTextRect(int segment) const;
+    QString label(int segment) const;
 
 Q_SIGNALS:
     void activated(int segment);

@@ -75,6 +75,28 @@ public:
     explicit startLabel(const QString &text = QString(), QWidget *parent = nullptr);
 };
 
+// A label that shows as much of its text as fits, cut in the middle (file
+// names keep their extension) or at the end, with the whole text in its
+// tool tip. It never asks for more width than it has.
+class ElidingLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ElidingLabel(QWidget *parent = nullptr, Qt::TextElideMode mode = Qt::ElideMiddle);
+    void setFullText(const QString &text);
+    QString fullText() const { return m_full; }
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void elide();
+    QString m_full;
+    Qt::TextElideMode m_mode;
+};
+
 // A side-bar section title: optional left padding and, while the section
 // holds values, a small blue dot at its corner.
 class sidebarTitleCell : public QLabel

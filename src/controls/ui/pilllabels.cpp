@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QUrl>
 
+#include <cmath>
+
 namespace zunds {
 
 static std::function<void(const QUrl &)> &urlOpener()
@@ -75,6 +77,18 @@ void pillLabel::clickAction()
 {
     if (m_actionName.startsWith(QLatin1String("https")))
         urlOpener()(QUrl(m_actionName));
+}
+
+QSize pillLabel::sizeHint() const
+{
+    if (text().isEmpty())
+        return QLabel::sizeHint();
+    const QSizeF t = textSize(this);
+    // The pill's own padding (20 round-ended, 10 otherwise) and its extra
+    // height, plus a point for the hover zoom on each side.
+    const int w = int(std::ceil(t.width())) + (fullRadius ? 20 : 10) + 2;
+    const int h = int(std::ceil(t.height() + 2.5)) + 2;
+    return QSize(w, std::max(h, QLabel::sizeHint().height()));
 }
 
 void pillLabel::paintEvent(QPaintEvent *)

@@ -30,6 +30,10 @@ public:
     // What opens addresses (tests record instead of opening).
     static void setUrlOpener(std::function<void(const QUrl &)> opener);
 
+    // Room for the whole pill, which is wider than the text it holds.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;

@@ -19,13 +19,17 @@ exportPrefsWindow::exportPrefsWindow(const ExportSettings &current, const Projec
     setWindowTitle(tr("Export Settings"));
     setModal(true);
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 16);
+    layout->setSpacing(12);
     auto *heading = new QLabel(tr("Export Settings"), this);
     QFont bold = heading->font();
-    bold.setBold(true);
+    bold.setWeight(QFont::DemiBold);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
     heading->setFont(bold);
     layout->addWidget(heading);
 
     auto *columns = new QHBoxLayout;
+    columns->setSpacing(12);
     auto group = [&](const QString &title, const QList<QPair<QString, QString>> &rows) {
         auto *box = new QGroupBox(title, this);
         auto *v = new QVBoxLayout(box);

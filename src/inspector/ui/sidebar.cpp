@@ -17,21 +17,28 @@
 #include "inspector/ui/sidebarpreviewview.h"
 #include "inspector/ui/sidebarviews.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace zunds {
 
 namespace {
+
+// How long a section takes to open or close.
+constexpr int kSectionMotionMs = 180;
 
 QString escaped(const QString &text)
 {
@@ -246,10 +253,22 @@ void sidebar::observeNotifications()
 
 void sidebar::setSidebarData(const QVariantMap &selection)
 {
+    // The page reports the selection again after every change: a refill of
+    // the same element keeps the user's place, the keyboard where it was and
+    // the sidebar scrolled where it was.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused && !isAncestorOf(focused))
+        focused.clear();
+    const int scrolled = m_scroll->verticalScrollBar()->value();
     m_filling = true;
     m_model.setSidebarData(selection);
     apply();
     m_filling = false;
+    if (m_model.noSelection() || m_model.tabChanged())
+        return;
+    if (focused && QApplication::focusWidget() != focused && focused->isVisible() && focused->isEnabled())
+        focused->setFocus(Qt::OtherFocusReason);
+    m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 
 void sidebar::setSidebarData()
@@ -348,16 +367,36 @@ void sidebar::applyTopControls()
 
 void sidebar::layOut()
 {
+    // A movement starting inside a layout reports its first value at once.
+    if (m_layingOut)
+        return;
+    const QScopedValueRollback<bool> layingOut(m_layingOut, true);
     const int width = m_scroll->viewport()->width();
     const QString tabID = m_model.tab().isEmpty() ? QStringLiteral("0") : m_model.tab();
     sideBarOptionTabs *tab = m_tabItems.value(tabID);
+    // A panel whose rows grew since it was placed (a larger font, a preview
+    // that came in) gets the room; a tab never shrinks below its set height.
+    if (tab) {
+        if (auto *panel = tab->findChild<InspectorPanel *>(QString(), Qt::FindDirectChildrenOnly)) {
+            const TabHeights now = panel->heights();
+            tab->heights.tabHeight = std::max(tab->heights.tabHeight, now.tabHeight);
+            tab->heights.full = std::max(tab->heights.full, now.full);
+            tab->heights.b = std::max(tab->heights.b, now.b);
+            tab->heights.fullB = std::max(tab->heights.fullB, now.fullB);
+            tab->heights.fullC = std::max(tab->heights.fullC, now.fullC);
+        }
+    }
     TabHeights heights = tab ? tab->heights : TabHeights{};
     heights.custom = m_model.tabHeightCustom(tabID);
     const int tabHeight = upperOptionHeight(heights, m_model.tabHeightVariant());
     QList<SectionBox> boxes;
     for (const SectionRow &row : sidebarSections()) {
         const bool visible = !m_model.noSelection() && !m_model.isHidden(row.section);
-        boxes << SectionBox{row.section, visible, m_model.currentSectionHeight(row.section)};
+        collapseSectionView *view = m_sections.value(row.section);
+        int height = m_model.currentSectionHeight(row.section);
+        if (height > kCollapsedSectionHeight)
+            height = view->expandedHeight();
+        boxes << SectionBox{row.section, visible, visible ? shownSectionHeight(view, height) : height};
     }
     const SidebarLayout layout = layOutSidebar(tabHeight, !m_model.noSelection(), boxes);
     m_tabs->setGeometry(0, layout.tabTop, width, tabHeight);
@@ -369,6 +408,42 @@ void sidebar::layOut()
             view->setGeometry(0, layout.sectionTop.value(box.section), width, box.height);
     }
     m_content->resize(width, layout.contentHeight);
+}
+
+int sidebar::shownSectionHeight(collapseSectionView *view, int target)
+{
+    const SidebarSection section = view->section();
+    QVariantAnimation *motion = m_sectionMotion.value(section);
+    if (motion && motion->state() == QAbstractAnimation::Running) {
+        if (motion->endValue().toInt() != target)
+            motion->setEndValue(target);
+        return motion->currentValue().toInt();
+    }
+    if (!m_toggledSections.remove(section) || view->height() == target || !view->isVisible())
+        return target;
+    motion = new QVariantAnimation(view);
+    motion->setDuration(kSectionMotionMs);
+    motion->setEasingCurve(QEasingCurve::OutCubic);
+    motion->setStartValue(view->height());
+    motion->setEndValue(target);
+    m_sectionMotion.insert(section, motion);
+    connect(motion, &QVariantAnimation::valueChanged, this, [this] { layOut(); });
+    connect(motion, &QVariantAnimation::finished, this, [this, motion, section] {
+        m_sectionMotion.remove(section);
+        motion->setParent(nullptr);
+        motion->deleteLater();
+        layOut();
+    });
+    motion->start();
+    return view->height();
+}
+
+void sidebar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Rows take the new font first; lay out once they have.
+    if (event->type() == QEvent::FontChange)
+        QTimer::singleShot(0, this, &sidebar::layOut);
 }
 
 void sidebar::setTabHeight()
@@ -410,8 +485,9 @@ void sidebar::send(const QString &script)
 void sidebar::toggleSectionCollapse(sidebarCollapseBtn *sender)
 {
     // The button stores the flipped flag itself and then asks for a refill,
-    // which lays the sections out again with the new height.
-    Q_UNUSED(sender);
+    // which lays the sections out again and moves this one to its new height.
+    if (auto *view = sender ? qobject_cast<collapseSectionView *>(sender->parentView.data()) : nullptr)
+        m_toggledSections.insert(view->section());
 }
 
 void sidebar::setSidebarTheme()

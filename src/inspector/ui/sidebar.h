@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +17,7 @@ class QMenu;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
+class QVariantAnimation;
 
 namespace zunds {
 
@@ -107,6 +109,7 @@ public:
     int scrollPosition() const;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -122,6 +125,9 @@ private:
     void applyTopControls();
     void applyTokens();
     void layOut();
+    // The height a section shows now: its title bar when collapsed, else as
+    // tall as its rows; a section the user just opened or closed moves there.
+    int shownSectionHeight(collapseSectionView *view, int target);
     void send(const QString &script);
 
     // Top controls (sidebartopcontrols.cpp).
@@ -144,6 +150,7 @@ private:
     SidebarModel m_model;
     bool m_idEdited = false;
     bool m_filling = false;
+    bool m_layingOut = false;
 
     QLabel *m_title = nullptr;
     QToolButton *m_related = nullptr;
@@ -168,6 +175,8 @@ private:
     QStackedWidget *m_tabs = nullptr;
     QHash<QString, sideBarOptionTabs *> m_tabItems;
     QHash<SidebarSection, collapseSectionView *> m_sections;
+    QSet<SidebarSection> m_toggledSections;
+    QHash<SidebarSection, QPointer<QVariantAnimation>> m_sectionMotion;
     appSegmentedControl *m_alignSeg = nullptr;
     QPointer<QWidget> m_colourWell;
     QMenu *m_deviceMenu = nullptr;

@@ -82,6 +82,23 @@ void collapseSectionView::setPanel(QWidget *panel)
     m_hasPanel = true;
 }
 
+int collapseSectionView::expandedHeight() const
+{
+    // Asked right after a fill showed or hid rows: the panel's layout counts
+    // them again now rather than when its next layout pass comes.
+    QLayout *body = m_body->layout();
+    QWidget *panel = body && body->count() == 1 ? body->itemAt(0)->widget() : nullptr;
+    QLayout *layout = panel && panel->layout() ? panel->layout() : body;
+    if (!layout)
+        return kTitleHeight;
+    layout->invalidate();
+    const QMargins around = layout == body ? QMargins() : body->contentsMargins();
+    const int width = std::max(0, this->width() - around.left() - around.right());
+    const int rows = layout->hasHeightForWidth() && width > 0 ? layout->totalHeightForWidth(width)
+                                                              : layout->totalSizeHint().height();
+    return kTitleHeight + around.top() + std::max(0, rows) + around.bottom();
+}
+
 void collapseSectionView::setHasValues(bool hasValues)
 {
     m_title->setHasValues(hasValues);
@@ -94,7 +111,10 @@ void collapseSectionView::resizeEvent(QResizeEvent *event)
     m_title->setGeometry(12, 8, std::max(0, width() - 24 - button), kTitleHeight - 12);
     if (m_minimize)
         m_minimize->setGeometry(width() - 12 - button, 7, button, button);
-    m_body->setGeometry(0, kTitleHeight, width(), std::max(0, height() - kTitleHeight));
+    // While the section opens or closes, its rows keep their own height and
+    // slide under the sections below instead of being squeezed together.
+    const int rows = std::max(height() - kTitleHeight, expandedHeight() - kTitleHeight);
+    m_body->setGeometry(0, kTitleHeight, width(), std::max(0, rows));
 }
 
 void collapseSectionView::paintEvent(QPaintEvent *)

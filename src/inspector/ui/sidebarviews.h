@@ -39,6 +39,8 @@ public:
     sidebarCollapseBtn *minimizeBtn() const { return m_minimize; }
     sidebarTitleCell *sectionTitle() const { return m_title; }
     QWidget *body() const { return m_body; }
+    // The title bar and the rows of the section's controls at the current width.
+    int expandedHeight() const;
     // Replaces the body's content by a panel.
     void setPanel(QWidget *panel);
     bool hasPanel() const { return m_hasPanel; }

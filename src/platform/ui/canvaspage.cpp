@@ -1,28 +1,47 @@
 #include "platform/ui/canvaspage.h"
 
+#include "platform/localfileroots.h"
+#include "platform/ui/canvasrequestfilter.h"
+#include "platform/ui/localschemehandler.h"
+
 #include <QLoggingCategory>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 Q_LOGGING_CATEGORY(lcCanvasPage, "zunds.canvas.page", QtInfoMsg)
 
 namespace zunds {
 
-CanvasPage::CanvasPage(QObject *parent) : QWebEnginePage(parent)
+CanvasPage::CanvasPage(QObject *parent) : QWebEnginePage(parent), m_requests(new CanvasRequestFilter(this))
+{
+    LocalSchemeHandler::installOn(profile());
+    QWebEngineSettings *s = settings();
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    setUrlRequestInterceptor(m_requests);
+}
+
+CanvasPage::CanvasPage(QObject *parent, OwnReach) : QWebEnginePage(parent)
 {
 }
 
-bool CanvasPage::allowsNavigation(const QUrl &url, bool isMainFrame)
+bool CanvasPage::allowsNavigation(const QUrl &url, NavigationType type, bool isMainFrame, const QUrl &current)
 {
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        return true;
-    return !isMainFrame;
+    if (!isMainFrame)
+        return false;
+    if (type == NavigationTypeTyped || type == NavigationTypeReload) {
+        const QString scheme = url.scheme().toLower();
+        return scheme == LocalFileRoots::kScheme || scheme == QLatin1String("data") || url == QUrl(QStringLiteral("about:blank"));
+    }
+    return current.isValid() && url.adjusted(QUrl::RemoveFragment) == current.adjusted(QUrl::RemoveFragment);
 }
 
-bool CanvasPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
+bool CanvasPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    if (allowsNavigation(url, isMainFrame))
+    if (allowsNavigation(url, type, isMainFrame, this->url()))
         return true;
-    qCDebug(lcCanvasPage) << "Cancelled navigation of the canvas to" << url.toDisplayString();
+    qCInfo(lcCanvasPage).noquote() << "Cancelled navigation of the canvas to"
+                                   << url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
     return false;
 }
 

@@ -4,20 +4,32 @@
 
 namespace zunds {
 
-// The page of every canvas web view: keeps the editor on its own page and
-// keeps the page's script dialogs from ever reaching the user. Messages to the
-// user go through script messages instead.
+class CanvasRequestFilter;
+
+// The page of every canvas web view (the canvas, writer mode, the font
+// pages): keeps the view on the page the program loaded, keeps the page's
+// script dialogs from ever reaching the user (messages to the user go
+// through script messages instead), and lets the page reach nothing but its
+// files under the program's scheme: no file: access, no web, no frames.
 class CanvasPage : public QWebEnginePage
 {
     Q_OBJECT
 public:
     explicit CanvasPage(QObject *parent = nullptr);
 
-    // Main-frame http(s) navigation leaves the editor: refused. Embedded frames
-    // (video, maps) and local pages are allowed.
-    static bool allowsNavigation(const QUrl &url, bool isMainFrame);
+    // The program's own loads (its page, a reload) of pages under its scheme
+    // or inline ones go through. What the page's content starts (links,
+    // forms, scripts, meta refreshes) may only reload the page it is on.
+    // Embedded frames never load a document.
+    static bool allowsNavigation(const QUrl &url, NavigationType type, bool isMainFrame, const QUrl &current);
 
 protected:
+    // A page with the canvas's silent dialogs whose reach its own navigation
+    // policy decides (the component page runs an installed component's
+    // files where they lie).
+    enum class OwnReach { Yes };
+    CanvasPage(QObject *parent, OwnReach);
+
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
@@ -25,6 +37,9 @@ protected:
                           QString *result) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
                                   const QString &sourceID) override;
+
+private:
+    CanvasRequestFilter *m_requests = nullptr;
 };
 
 } // namespace zunds

@@ -3,6 +3,7 @@
 #include "canvas/undo/undopayloads.h"
 #include "code/ui/codepageviewhooks.h"
 #include "model/text/jsliteral.h"
+#include "platform/localfileroots.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/canvascompanion.h"
 #include "platform/ui/canvasframe.h"
@@ -53,6 +54,12 @@ WebCanvasView::WebCanvasView(QWidget *parent)
     connect(
         m_bridge, &ScriptMessageBridge::messagePosted, this,
         [this, undoSteps](const QString &name, const QVariant &body) {
+            // Only the program's own page is heard; the shim lives in the
+            // main frame alone, so a frame inside the page has no channel.
+            if (!hearsMessagesFrom(url())) {
+                qCInfo(lcWebCanvas).noquote() << "Message from a page not of the program ignored:" << name;
+                return;
+            }
             // The page sends "UndoState" as changes to what it sent before (a
             // dictionary); everything past the view gets the whole seven-part text.
             if (name == QLatin1String("UndoState") && body.metaType().id() == QMetaType::QVariantMap) {
@@ -91,16 +98,21 @@ WebCanvasView::~WebCanvasView()
 
 QUrl WebCanvasView::editorPageUrl()
 {
-    return QUrl::fromLocalFile(resourceRootPath() + QStringLiteral("/editor/index.html"));
+    return LocalFileRoots::fileURL(schemeroot::resources, QStringLiteral("editor/index.html"));
 }
 
 void WebCanvasView::loadEditorPage()
 {
-    const QUrl url = editorPageUrl();
-    if (!QFileInfo::exists(url.toLocalFile()))
-        qCWarning(lcWebCanvas) << "The editor page is missing:" << url.toLocalFile();
+    const QString file = resourceRootPath() + QStringLiteral("/editor/index.html");
+    if (!QFileInfo::exists(file))
+        qCWarning(lcWebCanvas) << "The editor page is missing:" << file;
     m_loading = true;
-    load(url);
+    load(editorPageUrl());
+}
+
+bool WebCanvasView::hearsMessagesFrom(const QUrl &page)
+{
+    return page.scheme() == LocalFileRoots::kScheme && page.host() == LocalFileRoots::kHost;
 }
 
 void WebCanvasView::executeJS(const QString &script)

@@ -54,9 +54,13 @@ public:
     void executeJS(const QString &script, const QVariantMap &values) override;
     void evaluate(const QString &script, std::function<void(const QVariant &)> callback) override;
 
-    // The editor page of the canvas: index.html of the resource folder's editor.
+    // The editor page of the canvas: index.html of the resource folder's
+    // editor, under the program's own scheme.
     static QUrl editorPageUrl();
     void loadEditorPage();
+    // Script messages count only while the view shows a page of the
+    // program's scheme.
+    static bool hearsMessagesFrom(const QUrl &page);
     bool isLoading() const { return m_loading; }
 
     // Builds the script that runs `script` as an async function body with the

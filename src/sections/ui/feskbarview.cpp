@@ -157,6 +157,66 @@ int FeskBarView::numberOfItems(int section) const
     return m_sections.components().numberOfItemsInSection(section);
 }
 
+namespace {
+
+// The icon of a built-in component, by the words of its picture's name.
+QString componentGlyph(const QString &thumbName)
+{
+    static const std::pair<const char *, const char *> kinds[] = {
+        {"accordion", "bars"},
+        {"alert", "exclamation-triangle"},
+        {"audio", "music"},
+        {"backqoute", "quote-left"},
+        {"quote", "quote-left"},
+        {"button", "hand-pointer-o"},
+        {"carousel", "film"},
+        {"checkbox", "check-square-o"},
+        {"container", "square-o"},
+        {"device-phone", "mobile"},
+        {"device-tablet", "tablet"},
+        {"device-watch", "clock-o"},
+        {"device", "laptop"},
+        {"disqus", "comments-o"},
+        {"divider", "minus"},
+        {"dropdown", "caret-square-o-down"},
+        {"file-select", "upload"},
+        {"textarea", "align-left"},
+        {"form", "wpforms"},
+        {"field", "i-cursor"},
+        {"label", "tag"},
+        {"grid", "th-large"},
+        {"icon-h", "header"},
+        {"icon-text", "star-o"},
+        {"icon", "star"},
+        {"iframe", "code"},
+        {"image-round", "user-circle-o"},
+        {"image", "picture-o"},
+        {"link", "link"},
+        {"list-structure", "list-alt"},
+        {"list", "list-ul"},
+        {"masonry", "th"},
+        {"modal", "window-maximize"},
+        {"nav", "navicon"},
+        {"option-select", "caret-square-o-down"},
+        {"panel", "columns"},
+        {"paragraph", "paragraph"},
+        {"radio", "dot-circle-o"},
+        {"tabbed", "folder-o"},
+        {"text-zund", "font"},
+        {"twitter", "twitter"},
+        {"video", "play-circle-o"},
+        {"h", "header"},
+    };
+    for (const auto &[word, glyph] : kinds) {
+        if (thumbName.startsWith(QLatin1String(word)) ||
+            thumbName.contains(QLatin1Char('-') + QLatin1String(word)))
+            return QString::fromLatin1(glyph);
+    }
+    return QStringLiteral("puzzle-piece");
+}
+
+} // namespace
+
 LibraryTile FeskBarView::tile(int section, int item) const
 {
     const ComponentLibrary &library = m_sections.components();
@@ -169,9 +229,14 @@ LibraryTile FeskBarView::tile(int section, int item) const
     t.title = fesk->title();
     t.tooltip = fesk->description();
     const QString thumb = fesk->thumbName();
-    t.thumb = [thumb] {
-        return thumb.startsWith(QLatin1Char('/')) ? QImage(thumb) : applicationImage(thumb);
-    };
+    if (!thumb.startsWith(QLatin1Char('/')) && !applicationImageExists(thumb)) {
+        // The built-in components carry no pictures: each shows its icon.
+        t.glyph = componentGlyph(thumb);
+    } else {
+        t.thumb = [thumb] {
+            return thumb.startsWith(QLatin1Char('/')) ? QImage(thumb) : applicationImage(thumb);
+        };
+    }
     t.favourite = library.feskFavArray.contains(ComponentLibrary::favouriteKey(fesk));
     t.product = fesk->type() == QLatin1String("product");
     t.canFavourite = !t.product;

@@ -1,5 +1,7 @@
 #include "sections/ui/librarygrid.h"
 
+#include "controls/appicons.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/collections.h"
 #include "controls/ui/linkbuttons.h"
 
@@ -36,11 +38,12 @@ LibraryGridItem::LibraryGridItem(LibraryGrid *grid, int section, int item, Libra
     setAcceptDrops(true);
     setToolTip(m_tile.tooltip.isEmpty() ? m_tile.title : m_tile.tooltip);
     m_like->setAutoRaise(true);
-    m_like->setText(m_tile.favourite ? QStringLiteral("\u2665") : QStringLiteral("\u2661"));
+    setAppIcon(m_like, m_tile.favourite ? QStringLiteral("heart") : QStringLiteral("heart-o"),
+               m_tile.favourite ? QStringLiteral("\u2665") : QStringLiteral("\u2661"));
     m_like->setToolTip(tr("Favourite"));
     m_like->setEnabled(m_tile.canFavourite && !m_tile.product);
     m_preview->setAutoRaise(true);
-    m_preview->setText(QStringLiteral("\u2922"));
+    setAppIcon(m_preview, QStringLiteral("expand"), QStringLiteral("\u2922"));
     m_preview->setToolTip(tr("Preview"));
     m_preview->setEnabled(m_tile.hasPreview);
     updateButtons(false);
@@ -103,9 +106,13 @@ void LibraryGridItem::paintEvent(QPaintEvent *)
         const QPointF at(frame.x() + (frame.width() - scaled.width()) / 2, frame.y());
         p.drawImage(at, scaled);
         p.restore();
+    } else if (!m_tile.glyph.isEmpty() && hasAppIcon(m_tile.glyph)) {
+        // A component without a picture: its icon, large and quiet.
+        const double side = std::min(frame.width(), frame.height()) * 0.46;
+        const QRectF box(frame.center().x() - side / 2, frame.center().y() - side / 2, side, side);
+        appIcon(m_tile.glyph, palette().color(QPalette::PlaceholderText)).paint(&p, box.toAlignedRect());
     } else {
-        p.setPen(palette().color(QPalette::PlaceholderText));
-        p.drawText(frame, Qt::AlignCenter, m_tile.title.left(1).toUpper());
+        paintPlaceholder(p, frame);
     }
     if (m_tile.product) {
         p.setPen(Qt::NoPen);
@@ -126,6 +133,24 @@ void LibraryGridItem::paintEvent(QPaintEvent *)
     const QRectF label(2, height() - kLabelHeight - 2, width() - 4, kLabelHeight);
     p.drawText(label, Qt::AlignHCenter | Qt::AlignVCenter,
                fontMetrics().elidedText(m_tile.title, Qt::ElideRight, int(label.width())));
+}
+
+// While a section has no picture yet: a sketch of a section (a heading, two
+// lines of text and a button); the tile's caption names it.
+void LibraryGridItem::paintPlaceholder(QPainter &p, const QRectF &frame) const
+{
+    p.save();
+    QColor faint = palette().color(QPalette::PlaceholderText);
+    faint.setAlphaF(faint.alphaF() * 0.35);
+    p.setPen(Qt::NoPen);
+    p.setBrush(faint);
+    const double w = frame.width(), h = frame.height();
+    const double cx = frame.center().x();
+    p.drawRoundedRect(QRectF(cx - w * 0.3, frame.top() + h * 0.22, w * 0.6, h * 0.11), 3, 3);
+    p.drawRoundedRect(QRectF(cx - w * 0.38, frame.top() + h * 0.42, w * 0.76, h * 0.055), 2, 2);
+    p.drawRoundedRect(QRectF(cx - w * 0.3, frame.top() + h * 0.53, w * 0.6, h * 0.055), 2, 2);
+    p.drawRoundedRect(QRectF(cx - w * 0.12, frame.top() + h * 0.68, w * 0.24, h * 0.12), 4, 4);
+    p.restore();
 }
 
 void LibraryGridItem::mousePressEvent(QMouseEvent *event)

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QPainter;
 class QToolButton;
 
 namespace zunds {
@@ -25,6 +26,8 @@ struct LibraryTile
     QString title;
     std::function<QImage()> thumb; // decoded when the tile first draws
     std::function<QImage()> preview;
+    // An icon-font glyph drawn on the tile when it has no picture of its own.
+    QString glyph;
     bool favourite = false;
     bool product = false;
     bool canFavourite = true;
@@ -81,6 +84,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void paintPlaceholder(QPainter &p, const QRectF &frame) const;
     void updateButtons(bool hovered);
     LibraryGrid *m_grid;
     int m_section;

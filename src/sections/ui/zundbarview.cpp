@@ -1,6 +1,7 @@
 #include "sections/ui/zundbarview.h"
 
 #include "canvas/notificationbus.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/searchfields.h"
 #include "platform/preferences.h"
 #include "sections/sectiondocument.h"
@@ -177,7 +178,8 @@ void ZundBarView::buildTopRow()
     m_libraryButton = new QToolButton(m_defaultControls);
     m_libraryButton->setObjectName(QStringLiteral("zundLibraryMenuButton"));
     m_libraryButton->setPopupMode(QToolButton::InstantPopup);
-    m_libraryButton->setText(tr("Libraries"));
+    setAppIcon(m_libraryButton, QStringLiteral("book"), tr("Libraries"));
+    m_libraryButton->setToolTip(tr("Libraries"));
     m_libraryMenu = new QMenu(m_libraryButton);
     m_libraryMenu->setObjectName(QStringLiteral("zundLibraryMenu"));
     m_libraryButton->setMenu(m_libraryMenu);
@@ -185,6 +187,8 @@ void ZundBarView::buildTopRow()
     m_search->setObjectName(QStringLiteral("searchFieldZundLibrary"));
     m_search->setRecentsAutosaveName(QStringLiteral("zundBarRecentSearches"));
     m_search->installEventFilter(new ZundSearchKeys(this));
+    // The search keeps room to read what is typed; the buttons beside it are icons.
+    m_search->setMinimumWidth(150);
     connect(m_search, &QLineEdit::textChanged, this, &ZundBarView::processSearch);
     m_count = new QLabel(m_defaultControls);
     m_count->setObjectName(QStringLiteral("zundSearchCountLabel"));
@@ -193,7 +197,8 @@ void ZundBarView::buildTopRow()
     // A short press organises; holding the button a second also turns it on.
     m_organiseButton = new QToolButton(m_defaultControls);
     m_organiseButton->setObjectName(QStringLiteral("zundOrganiseButton"));
-    m_organiseButton->setText(tr("Organise"));
+    setAppIcon(m_organiseButton, QStringLiteral("th-list"), tr("Organise"));
+    m_organiseButton->setToolTip(tr("Organise"));
     m_organiseButton->setCheckable(false);
     m_holdTimer.setSingleShot(true);
     m_holdTimer.setInterval(1000);
@@ -214,7 +219,7 @@ void ZundBarView::buildTopRow()
     });
 
     auto *smaller = new QToolButton(m_defaultControls);
-    smaller->setText(QStringLiteral("\u2212"));
+    setAppIcon(smaller, QStringLiteral("minus"), QStringLiteral("\u2212"));
     smaller->setToolTip(tr("Smaller tiles"));
     connect(smaller, &QToolButton::clicked, this, [this] { nudgeTileSize(0); });
     m_slider = new QSlider(Qt::Horizontal, m_defaultControls);
@@ -223,13 +228,14 @@ void ZundBarView::buildTopRow()
     m_slider->setFixedWidth(90);
     connect(m_slider, &QSlider::valueChanged, this, &ZundBarView::processZundBarTileSize);
     auto *larger = new QToolButton(m_defaultControls);
-    larger->setText(QStringLiteral("+"));
+    setAppIcon(larger, QStringLiteral("plus"), QStringLiteral("+"));
     larger->setToolTip(tr("Larger tiles"));
     connect(larger, &QToolButton::clicked, this, [this] { nudgeTileSize(1); });
 
     m_heightButton = new QToolButton(m_defaultControls);
     m_heightButton->setObjectName(QStringLiteral("zundPopoverHeightButton"));
-    m_heightButton->setText(tr("Rows"));
+    setAppIcon(m_heightButton, QStringLiteral("bars"), tr("Rows"));
+    m_heightButton->setToolTip(tr("Rows"));
     m_heightButton->setPopupMode(QToolButton::InstantPopup);
     auto *heights = new QMenu(m_heightButton);
     heights->setObjectName(QStringLiteral("zundPopoverHeightOptMenu"));

@@ -44,7 +44,7 @@ TEST(ShippedSets, VersionComparisonsAndActions)
     }
     EXPECT_FLOAT_EQ(twoDecimalVersion(3.4f), 3.4f);
     EXPECT_EQ(coreSectionSet().version, 3.4);
-    EXPECT_EQ(coreThemeSet().version, 1.0);
+    EXPECT_EQ(coreThemeSet().version, 1.1);
     EXPECT_EQ(iconSetSet().version, 2.2);
 }
 

@@ -56,7 +56,7 @@ TEST_F(SupportFolderTest, FreshAccountGetsTheWholeTree)
     EXPECT_FALSE(QFile::exists(support("data/fonts.dat")));
 
     EXPECT_EQ(prefs.doubleValue("appCoreZundsVersion"), 3.4);
-    EXPECT_EQ(prefs.doubleValue("appCoreThemeVersion"), 1.0);
+    EXPECT_EQ(prefs.doubleValue("appCoreThemeVersion"), 1.1);
     EXPECT_EQ(prefs.doubleValue("appIconSetVersion"), 2.2);
     for (const char *key : {"appCoreFeskSetVersion", "appCoreProFeskSetVersion",
                             "appCoreSiteTemplateSetVersion", "appIconVersion"})

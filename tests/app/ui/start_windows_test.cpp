@@ -85,6 +85,10 @@ TEST_F(StartWindowsTest, FirstStartShowsTermsThenSetupSlidesThenStartWindow)
         waitUntil([&] { return run.windows.setupWindow() && run.windows.setupWindow()->isVisible(); }));
     SetupWindow *setup = run.windows.setupWindow();
     EXPECT_EQ(setup->windowTitle(), "Welcome");
+    // The welcome page shows the program icon, 128 points.
+    ASSERT_NE(setup->appIconView(), nullptr);
+    EXPECT_TRUE(setup->appIconView()->isVisible());
+    EXPECT_EQ(setup->appIconView()->pixmap().deviceIndependentSize().toSize(), QSize(128, 128));
 
     // No earlier version here: the theme slide comes first, Back stays hidden.
     EXPECT_EQ(setup->slideNames(),

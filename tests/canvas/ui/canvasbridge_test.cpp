@@ -5,6 +5,7 @@
 #include "app/ui/mainappwindow.h"
 #include "model/text/canvasstate.h"
 #include "model/text/jsliteral.h"
+#include "platform/localfileroots.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/canvaspage.h"
 
@@ -242,11 +243,33 @@ TEST_F(CanvasBridge, RemotePagesNeverReplaceTheEditor)
     EXPECT_EQ(view().url(), editor);
     EXPECT_EQ(evaluateNow(view(), QStringLiteral("$('#doc-root .zund').length")).toInt(), 5);
 
-    EXPECT_FALSE(CanvasPage::allowsNavigation(QUrl(QStringLiteral("https://example.com/")), true));
-    EXPECT_FALSE(CanvasPage::allowsNavigation(QUrl(QStringLiteral("HTTP://example.com/")), true));
-    EXPECT_TRUE(CanvasPage::allowsNavigation(QUrl(QStringLiteral("https://www.youtube.com/embed/x")), false));
-    EXPECT_TRUE(CanvasPage::allowsNavigation(QUrl(QStringLiteral("file:///tmp/x.html")), true));
-    EXPECT_TRUE(CanvasPage::allowsNavigation(QUrl(QStringLiteral("about:blank")), true));
+    // The program's own loads go through; what the page starts only
+    // reloads the page it is on; frames load nothing.
+    using Nav = QWebEnginePage;
+    struct Row
+    {
+        const char *url;
+        Nav::NavigationType type;
+        bool mainFrame;
+        bool allowed;
+    };
+    const Row rows[] = {
+        {"zunds://local/resources/editor/index.html", Nav::NavigationTypeTyped, true, true},
+        {"zunds://local/resources/editor/index.html#top", Nav::NavigationTypeLinkClicked, true, true},
+        {"zunds://local/resources/editor/index.html", Nav::NavigationTypeReload, true, true},
+        {"zunds://local/resources/fonts/font-sample.html", Nav::NavigationTypeLinkClicked, true, false},
+        {"zunds://local/resources/fonts/font-sample.html", Nav::NavigationTypeRedirect, true, false},
+        {"https://example.com/", Nav::NavigationTypeTyped, true, false},
+        {"HTTP://example.com/", Nav::NavigationTypeLinkClicked, true, false},
+        {"file:///tmp/x.html", Nav::NavigationTypeTyped, true, false},
+        {"https://www.youtube.com/embed/x", Nav::NavigationTypeOther, false, false},
+        {"zunds://local/resources/editor/index.html", Nav::NavigationTypeOther, false, false},
+        {"about:blank", Nav::NavigationTypeTyped, true, true},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(CanvasPage::allowsNavigation(QUrl(QString::fromLatin1(row.url)), row.type, row.mainFrame, editor),
+                  row.allowed)
+            << row.url << " " << row.type << " " << row.mainFrame;
 }
 
 TEST_F(CanvasBridge, ScriptDialogsStaySilent)
@@ -270,11 +293,13 @@ TEST(CanvasBridgeQueue, PostsBeforeTheChannelIsUpArriveInOrder)
         "</script></body></html>");
     page.close();
 
+    // Served like the program's own pages: only those are heard.
+    LocalFileRoots::instance().setRoot(QStringLiteral("bridge-queue-test"), [&dir] { return dir.path(); });
     WebCanvasView view;
     QList<QVariant> bodies;
     QObject::connect(&view, &WebCanvasView::scriptMessageReceived,
                      [&](const QString &, const QVariant &body) { bodies.append(body); });
-    view.load(QUrl::fromLocalFile(page.fileName()));
+    view.load(LocalFileRoots::fileURL(QStringLiteral("bridge-queue-test"), QStringLiteral("early.html")));
     ASSERT_TRUE(waitUntil([&] { return bodies.size() >= 21; }, 30000)) << bodies.size();
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(bodies[i].toString(), QStringLiteral("early %1").arg(i));
@@ -282,6 +307,7 @@ TEST(CanvasBridgeQueue, PostsBeforeTheChannelIsUpArriveInOrder)
     EXPECT_EQ(last.value("n"), QVariant(1.5));
     EXPECT_EQ(last.value("ok"), QVariant(true));
     EXPECT_TRUE(last.contains("none"));
+    LocalFileRoots::instance().removeRoot(QStringLiteral("bridge-queue-test"));
 }
 
 TEST(CanvasBridgeValues, NamedValuesMustBeIdentifiers)

@@ -202,6 +202,18 @@ TEST_F(ClassCanvas, ClassEditorPaneFollowsTheSelectionAndEditsPerStateAndBreakpo
                   .toString(),
               QStringLiteral(".box{color:red;}"));
     EXPECT_TRUE(evaluateNow(canvas, QStringLiteral("$('#app-cvs').hasClass('device-2')")).toBool());
+
+    // The page reports the element again after a change on the canvas; the
+    // editor keeps its class, state and history while the element keeps the class.
+    canvas.executeJS(QStringLiteral("document.getElementById('target').setAttribute('title', 'Tip'); Zunds.changed();"));
+    ASSERT_TRUE(waitUntil([&] {
+        const ZundsDocument::OpenProject *p = window.document().project(window.document().activeOpenProjectID());
+        return p && p->selection.value(QStringLiteral("customAttr")).toMap().value(QStringLiteral("title")) ==
+                        QLatin1String("Tip");
+    }));
+    EXPECT_EQ(view->model().activeClassName(), QStringLiteral("box"));
+    EXPECT_EQ(view->model().activeState(), QStringLiteral("hover"));
+    EXPECT_TRUE(view->model().canUndo());
 }
 
 TEST_F(ClassCanvas, ClassEditorMovesBetweenSidebarAndItsWindow)

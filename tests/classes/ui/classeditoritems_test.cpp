@@ -10,14 +10,20 @@
 #include "classes/ui/csspropertyitems.h"
 #include "classes/ui/cssunitfield.h"
 #include "classes/ui/unusedclasseswindow.h"
+#include "colours/ui/colorpicker.h"
+#include "colours/ui/colorpickerwell.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDial>
 #include <QLabel>
 #include <QListWidget>
+#include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -195,6 +201,51 @@ TEST_F(ClassEditorItems, DropdownSegmentsBackgroundAndPropertyMenu)
     EXPECT_EQ(again.actions().at(1)->text(), QStringLiteral("Remove Value"));
     again.actions().at(1)->trigger();
     EXPECT_FALSE(rules().contains(QLatin1String("width")));
+}
+
+// A colour set while the list is searched shows in its row at once.
+TEST_F(ClassEditorItems, AColourChosenWhileSearchingShowsInItsRow)
+{
+    view.setSearchText(QStringLiteral("color"));
+    auto *value = child<QLabel>("color", "colourValue");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text(), QStringLiteral("None"));
+    auto *well = child<colorPickerWell>("color", "colorWell");
+    ASSERT_NE(well, nullptr);
+    well->setColor(Colour::rgb(139 / 255.0, 69 / 255.0, 19 / 255.0));
+    well->sendAction();
+    ASSERT_TRUE(QRegularExpression(QStringLiteral("(^|;)color:")).match(rules()).hasMatch()) << rules().toStdString();
+    value = child<QLabel>("color", "colourValue");
+    ASSERT_NE(value, nullptr);
+    EXPECT_NE(value->text(), QStringLiteral("None"));
+    EXPECT_TRUE(rules().contains(QStringLiteral("color:") + value->text() + QLatin1Char(';'))) << rules().toStdString();
+    EXPECT_TRUE(child<QToolButton>("color", "clearColour")->isVisibleTo(value->parentWidget()));
+
+    // Cleared, it says so again.
+    child<QToolButton>("color", "clearColour")->click();
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("(^|;)color:")).match(rules()).hasMatch());
+    EXPECT_EQ(child<QLabel>("color", "colourValue")->text(), QStringLiteral("None"));
+}
+
+// A colour row is the program's colour well: a click shows the program's
+// own picker (never Qt's colour dialog), and a colour chosen there is the
+// property's value.
+TEST_F(ClassEditorItems, ColourRowsOpenTheProgramsPicker)
+{
+    auto *well = child<colorPickerWell>("color", "colorWell");
+    ASSERT_NE(well, nullptr);
+    view.show();
+    QTest::mouseClick(well, Qt::LeftButton);
+    ASSERT_NE(well->popover(), nullptr);
+    EXPECT_TRUE(well->popover()->isVisible());
+    EXPECT_EQ(colorPicker::shared().colorWell(), well);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<QColorDialog *>(window), nullptr);
+    well->popover()->close();
+    well->setColor(Colour::rgb(1, 0, 0));
+    well->sendAction();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|;)color:")).match(rules()).hasMatch())
+        << rules().toStdString();
 }
 
 TEST_F(ClassEditorItems, ListItemsWriteTheWholeList)

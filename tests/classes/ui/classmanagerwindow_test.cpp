@@ -111,6 +111,14 @@ TEST_F(ClassManagerWindowTest, ListsSearchesAndCountsAsThePageDoes)
     EXPECT_EQ(manager->rowWidget(0)->countButton()->text(), QStringLiteral("2"));
     EXPECT_TRUE(manager->rowWidget(3)->lockButton()->isVisibleTo(manager)) << "a locked class shows its lock";
     EXPECT_FALSE(manager->rowWidget(4)->lockButton()->isVisibleTo(manager));
+    // The row's and the toolbar's buttons are icons drawn from the icon font,
+    // not emoji (which show as empty boxes without an emoji font).
+    for (QToolButton *button :
+         {manager->rowWidget(3)->lockButton(), manager->rowWidget(0)->descriptionButton(),
+          manager->rowWidget(0)->editButton(), manager->editOrderButton()}) {
+        EXPECT_TRUE(button->text().isEmpty()) << button->text().toStdString();
+        EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
+    }
 
     QTest::keyClicks(manager->searchField(), QStringLiteral("CARD"));
     EXPECT_EQ(rows(), (QStringList{"card", "card-title", "my-card"}));

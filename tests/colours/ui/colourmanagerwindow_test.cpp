@@ -100,6 +100,12 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     // The canvas reports the element's swatch back: its tile is the selection.
     EXPECT_TRUE(waitUntil([&] { return model.selection() == QList<int>{model.gridIndexOf(id)}; }));
     EXPECT_EQ(manager->grid()->selectedRows(), QList<int>{model.gridIndexOf(id)});
+    // The window has taken in the element as it now is (its swatch class
+    // included) before the timed steps below.
+    ASSERT_TRUE(waitUntil([&] {
+        const ZundsDocument::OpenProject *p = window.document().project(window.document().activeOpenProjectID());
+        return p && p->selection.value(QStringLiteral("classes")).toString().contains(QStringLiteral("tc-") + id);
+    }));
 
     // The edit pane's hex field recolours the swatch; the element follows, and
     // the page's swatch CSS keeps one entry for it.

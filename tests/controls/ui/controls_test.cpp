@@ -1,5 +1,6 @@
 #include "controls/controlcolours.h"
 #include "controls/controltheme.h"
+#include "controls/ui/aibutton.h"
 #include "controls/ui/backgrounds.h"
 #include "controls/ui/checkboxes.h"
 #include "controls/ui/hoverbuttons.h"
@@ -340,6 +341,34 @@ TEST(PopoverButtonsUi, FontButtonTitlesAndCollapseToggle)
     pop.setTitle(QStringLiteral("12px"));
     EXPECT_EQ(label.textColour(), activatedLabelColour(false));
     EXPECT_EQ(themeSelectorBtn::titleWidth(200), 166);
+}
+
+TEST(AIButtonUi, PressTurnsBusyFailureWarnsAndDisabledPressesDoNothing)
+{
+    QStringList played;
+    aiButton::setDefaultSoundPlayer([&](const QString &name) { played << name; });
+    aiButton button;
+    button.show();
+    int actions = 0;
+    QObject::connect(&button, &QToolButton::clicked, [&] {
+        EXPECT_TRUE(button.busy()) << "busy before the action runs";
+        ++actions;
+    });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(actions, 1);
+    button.setTaskState(false);
+    EXPECT_FALSE(button.busy());
+
+    const QString idle = button.text();
+    button.taskFailed();
+    EXPECT_FALSE(button.busy());
+    EXPECT_FALSE(button.isEnabled());
+    EXPECT_NE(button.text(), idle);
+    EXPECT_EQ(played, QStringList{"Basso"});
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_FALSE(button.busy());
+    EXPECT_EQ(actions, 1);
+    aiButton::setDefaultSoundPlayer({});
 }
 
 TEST(AnimationsUi, PulseEndsUnscaledAndFadeOutHideRestoresOpacity)

@@ -271,7 +271,12 @@ TEST_F(FeskRoad, AMissingComponentShowsTheStoresAnswer)
     for (QLabel *label : panel->customFeskView()->findChildren<QLabel *>())
         titled = titled || label->text() == QLatin1String("Grid Gallery (Not Installed)");
     EXPECT_TRUE(titled);
-    EXPECT_EQ(panel->tabHeight(), 116);
+    // Every label is as tall as its wrapped text, and the panel holds them and the button.
+    for (QLabel *label : panel->customFeskView()->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(panel) && label->wordWrap())
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
+    }
+    EXPECT_GE(panel->tabHeight(), button->geometry().bottom());
 
     // Installing asks first, naming the component and its host; refused, nothing happens.
     button->click();

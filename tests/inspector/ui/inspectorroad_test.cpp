@@ -8,6 +8,10 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wirecolours.h"
+#include "colours/colourdocument.h"
+#include "colours/colourtext.h"
+#include "colours/ui/colorpickerwell.h"
 #include "controls/ui/popoverbuttons.h"
 #include "canvas/notificationbus.h"
 #include "inspector/ui/classtokenfield.h"
@@ -29,6 +33,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantAnimation>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -93,6 +99,43 @@ QList<collapseSectionView *> shownSections(const sidebar &bar)
 
 // Run once more under a real X server (inspector_ui_screenshot_xvfb).
 using InspectorSidebarScreenshot = InspectorRoad;
+
+// Where a section's rows overlap one another, are squeezed below what they
+// need, or reach out of the section; empty when every row has its room.
+QStringList crampedRows(collapseSectionView &section)
+{
+    QStringList faults;
+    if (section.height() <= kCollapsedSectionHeight)
+        return faults;
+    auto shownChildren = [](QWidget *parent) {
+        QList<QWidget *> shown;
+        for (QWidget *child : parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isVisibleTo(parent) && !child->isWindow())
+                shown << child;
+        return shown;
+    };
+    // A section's rows are its panel's, or the controls it holds itself.
+    QList<QWidget *> rows = shownChildren(section.body());
+    if (rows.size() == 1 && rows.first()->layout())
+        rows = shownChildren(rows.first());
+    const QString name = section.objectName();
+    for (int i = 0; i < rows.size(); ++i) {
+        QWidget *row = rows.at(i);
+        const QString what = name + QLatin1Char('/') + row->objectName() + QLatin1Char('/') +
+                             QString::fromLatin1(row->metaObject()->className());
+        // A control held to a fixed height takes that as what it needs.
+        const int need = std::min(row->sizeHint().height(), row->maximumHeight());
+        if (row->sizeHint().isValid() && row->height() < need)
+            faults << what + QStringLiteral(" is %1 high of %2").arg(row->height()).arg(need);
+        const QRect inSection(row->mapTo(&section, QPoint(0, 0)), row->size());
+        if (!section.rect().contains(inSection))
+            faults << what + QStringLiteral(" reaches out of its section");
+        for (int j = i + 1; j < rows.size(); ++j)
+            if (row->geometry().intersects(rows.at(j)->geometry()))
+                faults << what + QStringLiteral(" overlaps ") + rows.at(j)->objectName();
+    }
+    return faults;
+}
 
 } // namespace
 
@@ -243,6 +286,33 @@ TEST_F(InspectorSidebarScreenshot, ASelectedHeadingShowsItsSectionsWithoutGaps)
         top = view->geometry().bottom() + 1;
     }
 
+    // Expanded, Spacing and Size give each of their rows its room, and the
+    // sections below still follow without gaps.
+    // The sections collapse again for whatever runs next in this program.
+    const std::unique_ptr<void, void (*)(void *)> collapseAgain(this, [](void *) {
+        for (SidebarSection kind : {SidebarSection::Margin, SidebarSection::Size})
+            Preferences().setValue(sectionRow(kind).collapseKey, false);
+    });
+    for (SidebarSection kind : {SidebarSection::Margin, SidebarSection::Size}) {
+        collapseSectionView *view = bar->sectionView(kind);
+        ASSERT_TRUE(view && view->isVisible() && view->minimizeBtn());
+        QTest::mouseClick(view->minimizeBtn(), Qt::LeftButton);
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        for (SidebarSection kind : {SidebarSection::Margin, SidebarSection::Size})
+            if (bar->sectionView(kind)->height() <= kCollapsedSectionHeight ||
+                bar->sectionView(kind)->findChild<QVariantAnimation *>())
+                return false;
+        return true;
+    }));
+    top = tab->isVisible() ? tab->geometry().bottom() + 1 : tab->geometry().top();
+    for (collapseSectionView *view : shownSections(*bar)) {
+        EXPECT_EQ(view->geometry().top(), top) << view->objectName().toStdString();
+        top = view->geometry().bottom() + 1;
+        const QStringList faults = crampedRows(*view);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+    }
+
     // The picture holds the title, the fields and the section titles, not
     // one flat colour.
     QImage picture;
@@ -277,7 +347,16 @@ TEST_F(InspectorRoad, ACollapsedSectionStaysSoInTheNextWindow)
     ASSERT_TRUE(margin && margin->isVisible() && margin->minimizeBtn());
     EXPECT_EQ(margin->height(), 38); // collapsed at first launch
     QTest::mouseClick(margin->minimizeBtn(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return margin->height() == row.expandedHeight; }));
+    // It opens as a movement from its title bar to its full height.
+    auto *opening = margin->findChild<QVariantAnimation *>();
+    ASSERT_NE(opening, nullptr);
+    const int expanded = opening->endValue().toInt();
+    EXPECT_GT(expanded, 38 + 8 * 24) << "ten rows of controls";
+    opening->setCurrentTime(opening->duration() / 2);
+    EXPECT_GT(margin->height(), 38);
+    EXPECT_LT(margin->height(), expanded);
+    ASSERT_TRUE(
+        waitUntil([&] { return margin->height() == expanded && !margin->findChild<QVariantAnimation *>(); }));
     EXPECT_TRUE(Preferences().boolValue(row.collapseKey));
     // The sections below moved down with it.
     const QList<collapseSectionView *> shown = shownSections(*bar);
@@ -295,12 +374,46 @@ TEST_F(InspectorRoad, ACollapsedSectionStaysSoInTheNextWindow)
     ASSERT_NE(nextBar, nullptr);
     next.WKwebCanvas()->executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('hero'));"));
     ASSERT_TRUE(waitUntil([&] { return nextBar->titleLabel()->text() == QLatin1String("Header 2"); }));
-    EXPECT_EQ(nextBar->sectionView(row.section)->height(), row.expandedHeight);
+    EXPECT_EQ(nextBar->sectionView(row.section)->height(), expanded);
 
-    // Collapsing stores the flag off again.
+    // Collapsing moves back to the title bar and stores the flag off again.
     QTest::mouseClick(nextBar->sectionView(row.section)->minimizeBtn(), Qt::LeftButton);
+    auto *closing = nextBar->sectionView(row.section)->findChild<QVariantAnimation *>();
+    ASSERT_NE(closing, nullptr);
+    EXPECT_EQ(closing->endValue().toInt(), 38);
     ASSERT_TRUE(waitUntil([&] { return nextBar->sectionView(row.section)->height() == 38; }));
     EXPECT_FALSE(Preferences().boolValue(row.collapseKey));
+}
+
+TEST_F(InspectorRoad, TheInspectorShowsWhatThePageHoldsAfterEveryChange)
+{
+    auto *well = bar->findChild<globalColorWellView *>(QStringLiteral("globalColorWell"));
+    ASSERT_NE(well, nullptr);
+    ColourDocument *colours = documentColours(window);
+    ASSERT_NE(colours, nullptr);
+    ASSERT_TRUE(clickElement(QStringLiteral("intro")));
+    ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Paragraph"); }));
+    const auto swatch = colours->applyColourToSelection(hexToNSColor(QStringLiteral("#76443B")));
+    ASSERT_TRUE(swatch);
+    ASSERT_TRUE(waitUntil([&] { return well->activeSwatchID() == *swatch; }));
+
+    // Each element shows its own swatch, or none.
+    ASSERT_TRUE(clickElement(QStringLiteral("hero")));
+    ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Header 2"); }));
+    ASSERT_TRUE(waitUntil([&] { return well->activeSwatchID().isEmpty(); }))
+        << well->labelText().toStdString();
+    EXPECT_EQ(well->labelText(), QStringLiteral("No Colour Set"));
+    ASSERT_TRUE(clickElement(QStringLiteral("intro")));
+    ASSERT_TRUE(waitUntil([&] { return well->activeSwatchID() == *swatch; }));
+
+    // A deleted element leaves the inspector empty.
+    ASSERT_TRUE(clickElement(QStringLiteral("pic")));
+    ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Image"); }));
+    auto *remove = bar->findChild<QToolButton *>(QStringLiteral("deleteBtn"));
+    ASSERT_TRUE(remove && remove->isVisible());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return pageCount("document.querySelectorAll('#pic').length") == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return bar->noSelectionView()->isVisible(); }));
 }
 
 TEST_F(InspectorRoad, ThePagesOtherEditsMarkTheProjectOnceAndRefusalsChangeNothing)

@@ -11,6 +11,7 @@
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasactions.h"
 #include "canvas/undo/canvasundo.h"
+#include "controls/ui/aibutton.h"
 #include "controls/ui/appsegmentedcontrol.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/mediavalues.h"
@@ -25,6 +26,7 @@
 #include "model/project/projectwriter.h"
 #include "model/text/escaping.h"
 #include "model/text/scriptliteral.h"
+#include "support/scriptedondevice.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
@@ -206,6 +208,56 @@ TEST_F(MediaRoad, AnImagesAltTextIsShownChangedSavedAndUndone)
     ASSERT_TRUE(waitUntil([&] { return actions->editCommandsUseHistory(); }, 5000));
     actions->undo();
     ASSERT_TRUE(waitUntil([&] { return attr("pic", "alt") == QLatin1String("Old text"); }));
+}
+
+TEST_F(MediaRoad, TheAltTextButtonDescribesTheShownImageWhereTheServicesExist)
+{
+    // Here there are none: no button.
+    ASSERT_TRUE(select("pic", "Image"));
+    auto *button = shown<ImagePanel>()->findChild<aiButton *>(QStringLiteral("generateImgAltBtn"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isVisibleTo(bar));
+
+    ScriptedOnDevice services;
+    services.analysis->findings = ImageObservations();
+    services.analysis->findings->classifications = {{"adults", 0.9}, {"Front_Door", 0.7}};
+    ASSERT_TRUE(select("clip", "Video"));
+    ASSERT_TRUE(select("pic", "Image"));
+    ASSERT_TRUE(waitUntil([&] { return button->isVisibleTo(bar); }));
+    ASSERT_TRUE(waitUntil([&] { return shown<ImagePanel>()->findChild<QLabel *>(QStringLiteral("imageInfoLabel"))->text() != "0x0px"; }));
+
+    // Strict tags, six words, and the page gets the text as if typed.
+    services.model->answers = {QString("\"People at a red front door.\"")};
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return attr("pic", "alt") == QLatin1String("People at a red front door"); }))
+        << attr("pic", "alt").toStdString();
+    EXPECT_EQ(services.model->asked.last().prompt,
+              "Words: people, front, door\nWrite the description now. Max 6 words. Plain text only.");
+    EXPECT_EQ(shown<ImagePanel>()->findChild<QLineEdit *>(QStringLiteral("imageAltField"))->text(),
+              "People at a red front door");
+    EXPECT_FALSE(button->busy());
+    EXPECT_EQ(pageCount("window.__changes"), 1);
+
+    // Another image selected before the answer: neither alt text changes.
+    services.model->answers = {QString("A door.")};
+    services.analysis->gate = std::make_shared<QSemaphore>();
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto *altField = shown<ImagePanel>()->findChild<QLineEdit *>(QStringLiteral("imageAltField"));
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('screen')); ''"));
+    ASSERT_TRUE(waitUntil([&] { return altField->text().isEmpty(); }));
+    services.analysis->gate->release();
+    ASSERT_TRUE(waitUntil([&] { return !button->busy(); }));
+    EXPECT_EQ(attr("screen", "alt"), QString());
+    EXPECT_EQ(attr("pic", "alt"), QLatin1String("People at a red front door"));
+    services.analysis->gate.reset();
+
+    // No tags: the button fails and the text stays.
+    ASSERT_TRUE(select("pic", "Image"));
+    ASSERT_TRUE(waitUntil([&] { return altField->text() == QLatin1String("People at a red front door"); }));
+    services.analysis->findings = ImageObservations();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return button->failed(); }));
+    EXPECT_EQ(attr("pic", "alt"), QLatin1String("People at a red front door"));
 }
 
 TEST_F(MediaRoad, ImageVariantsReachThePageOneStepEach)

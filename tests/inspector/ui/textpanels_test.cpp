@@ -32,6 +32,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -129,9 +131,9 @@ TEST_F(TextPanels, AParagraphShowsItsSizeAndTheSettersChangeItOnceEachUndoableAn
     undoOnce();
     ASSERT_TRUE(waitUntil([&] { return js("document.getElementById('intro').tagName").toString() == "P"; }));
 
-    // A text without a style preset leaves the pop-up's title as it was.
+    // A text without a style preset shows none, not the last element's.
     select(QStringLiteral("hero"), QStringLiteral("Header 2"));
-    EXPECT_EQ(style->currentText(), QStringLiteral("Glow"));
+    EXPECT_EQ(style->currentText(), QStringLiteral("None"));
 
     // Saved, the file holds the size and the style.
     ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
@@ -141,6 +143,36 @@ TEST_F(TextPanels, AParagraphShowsItsSizeAndTheSettersChangeItOnceEachUndoableAn
     EXPECT_TRUE(markup.contains(QStringLiteral("font-size: 20px"))) << markup.toStdString();
     EXPECT_TRUE(markup.contains(QStringLiteral("glow-t")));
     EXPECT_TRUE(markup.contains(QStringLiteral("<p id=\"intro\"")));
+}
+
+TEST_F(TextPanels, TheFieldsShowTheElementsValuesAsTheyAreWritten)
+{
+    // Plain text carries no text style.
+    select(QStringLiteral("hero"), QStringLiteral("Header 2"));
+    auto *style = child<QComboBox>("textStyleBtn");
+    ASSERT_TRUE(waitUntil([&] { return style->isVisible(); }));
+    EXPECT_EQ(style->currentText(), QStringLiteral("None"));
+
+    // A size the page works out is shown to two decimals, with its unit.
+    js(QStringLiteral(
+        "$('#doc-root .container').append('<div style=\"font-size:13.3333333px\"><p id=\"odd\">x</p></div>');"
+        " 1"));
+    select(QStringLiteral("odd"), QStringLiteral("Paragraph"));
+    auto *size = child<QLineEdit>("textSize");
+    auto *unit = child<QComboBox>("textSizeVal");
+    ASSERT_TRUE(waitUntil([&] { return size->text() == QLatin1String("13.33"); }))
+        << size->text().toStdString();
+    EXPECT_EQ(unit->currentText(), QStringLiteral("px"));
+    EXPECT_EQ(style->currentText(), QStringLiteral("None"));
+
+    // A typed number takes the unit the menu shows.
+    choose(unit, QStringLiteral("rem"));
+    size->setFocus();
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("2"));
+    ASSERT_TRUE(waitUntil([&] {
+        return js("document.getElementById('odd').style.fontSize").toString() == "2rem";
+    })) << js("document.getElementById('odd').style.fontSize").toString().toStdString();
 }
 
 TEST_F(TextPanels, AnImageTakesAnInteractionThroughTheSection)
@@ -157,6 +189,32 @@ TEST_F(TextPanels, AnImageTakesAnInteractionThroughTheSection)
     bar->setSidebarData();
 
     auto *type = child<QComboBox>("interactionTypeBtn");
+    // A page link names no page until one is chosen.
+    choose(type, QStringLiteral("Navigate to Page"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return attribute(QStringLiteral("pic"), QStringLiteral("data-interaction-type")) == "1"; }));
+    ASSERT_TRUE(waitUntil([&] { return panel->subView(InteractionView::Page)->isVisible(); }));
+    auto *pages = child<QComboBox>("interactionPagePopBtn");
+    EXPECT_EQ(pages->currentIndex(), -1) << pages->currentText().toStdString();
+    EXPECT_EQ(attribute(QStringLiteral("pic"), QStringLiteral("data-interaction-page")),
+              QStringLiteral("null"));
+    ASSERT_GE(pages->count(), 1);
+    // Choosing refills the sidebar; the user keeps their place in it.
+    QScrollBar *scroll = bar->sidebarScrollView()->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    const int scrolled = scroll->value();
+    pages->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return pages->hasFocus(); }));
+    pages->setCurrentIndex(0);
+    Q_EMIT pages->activated(0);
+    const QString pageID = pages->itemData(0).toString();
+    ASSERT_TRUE(waitUntil(
+        [&] { return attribute(QStringLiteral("pic"), QStringLiteral("data-interaction-page")) == pageID; }));
+    ASSERT_TRUE(waitUntil([&] { return pages->currentIndex() == 0; }));
+    EXPECT_TRUE(pages->hasFocus()) << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName())
+                                                                  : "nothing");
+    EXPECT_EQ(scroll->value(), scrolled);
+
     choose(type, QStringLiteral("Navigate to URL "));
     ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("pic"), QStringLiteral("data-interaction-type")) == "2"; }));
     ASSERT_TRUE(waitUntil([&] { return panel->subView(InteractionView::URL)->isVisible(); }));

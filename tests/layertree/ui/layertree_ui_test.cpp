@@ -170,6 +170,52 @@ TEST(LayerTreeUI, SelectionFollowsOnBothSides)
     EXPECT_FALSE(w.view()->hasFocus());
 }
 
+TEST(LayerTreeUI, ShiftClickAddsARowAndTakesASelectedOneOut)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    const QString h3 = w.layerIDOf("'#zund-rows h3'");
+    const QString para = w.layerIDOf("'#zund-cards .card-text'");
+    auto click = [&](const QString &layerID, Qt::KeyboardModifiers modifiers) {
+        const QModelIndex index = w.tree().model().indexForPath(w.pathOf(layerID));
+        w.view()->scrollTo(index);
+        QTest::mouseClick(w.view()->viewport(), Qt::LeftButton, modifiers,
+                          w.view()->visualRect(index).center());
+    };
+    auto canvasSelection = [&] {
+        return w.eval(
+            QStringLiteral("(Zunds.multiSelection.elements().length ? Zunds.multiSelection.elements()"
+                           " : [Zunds.selection.element()]).map(function (e) {"
+                           " return e ? e.getAttribute('data-zundsapp-layer-id') : ''; }).sort().join(' ')"));
+    };
+    const QList<LayerPath> both{w.pathOf(h3), w.pathOf(para)};
+    auto sorted = [](QList<LayerPath> paths) {
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    };
+    QStringList bothIDs{h3, para};
+    bothIDs.sort();
+
+    click(h3, Qt::NoModifier);
+    ASSERT_TRUE(waitUntil([&] { return w.tree().selection() == QList<LayerPath>{w.pathOf(h3)}; }));
+    ASSERT_TRUE(waitUntil([&] { return canvasSelection() == h3; }));
+
+    // Shift adds the row on both sides, and the canvas's answer keeps both.
+    click(para, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return canvasSelection() == bothIDs.join(u' '); }))
+        << canvasSelection().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return sorted(w.tree().selection()) == sorted(both); }));
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(sorted(w.tree().selection()), sorted(both));
+    EXPECT_EQ(w.view()->selectionModel()->selectedRows().size(), 2);
+
+    // Shift on a selected row takes it out again.
+    click(para, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return canvasSelection() == h3; })) << canvasSelection().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return w.tree().selection() == QList<LayerPath>{w.pathOf(h3)}; }));
+    EXPECT_EQ(w.view()->selectionModel()->selectedRows().size(), 1);
+}
+
 TEST(LayerTreeUI, RenameHideAndTagReachThePage)
 {
     LayersWindow w;

@@ -5,6 +5,7 @@
 
 #include "app/document/wirepages.h"
 #include "canvas/notificationbus.h"
+#include "inspector/ui/sidebar.h"
 #include "pages/pagegroups.h"
 #include "pages/pagehooks.h"
 #include "pages/pagenames.h"
@@ -180,6 +181,51 @@ TEST(PagesRoad, sheetBatchRenameFolderDeleteSaveAndReopen)
     ASSERT_TRUE(waitUntil([&] { return again.pages().navigator().roots().size() > 0; }));
     EXPECT_EQ(shape(again.pages().navigator().roots(), {}), before);
     EXPECT_EQ(before, QStringLiteral("Home, Contact-Us, [Docs: About, Blog], About-1"));
+}
+
+// Shown, a page starts clean: nothing selected, no controls of the page
+// left, and an empty page offers its "Add a Zund" button at once.
+TEST(PagesRoad, aShownPageStartsWithoutTheLastPagesSelectionAndControls)
+{
+    PagesWindow w;
+    ASSERT_TRUE(w.newProject());
+    auto shown = [&](const char *selector) {
+        return w
+            .page(QStringLiteral("$('%1').length === 1 && !$('%1').is('[hidden]')")
+                      .arg(QLatin1String(selector)))
+            .toBool();
+    };
+    auto *bar = w.window.findChild<sidebar *>(QStringLiteral("sidebar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return shown(".zunds-empty-page"); })) << "a new project's empty page";
+
+    // Home gets a section, and a paragraph in it is selected.
+    const QString home = w.state().pageData.first()->pageId();
+    w.page(QStringLiteral("$('#pc-%1').append('<section class=\"zund\"><div class=\"container\">"
+                          "<p id=\"x\">Text</p></div></section>'); Zunds.layers.assignLayerIDs();"
+                          "Zunds.selection.select(document.getElementById('x')); 1")
+               .arg(home));
+    ASSERT_TRUE(waitUntil([&] { return bar->titleLabel()->text() == QLatin1String("Paragraph"); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(".zunds-add-fesk") && !shown(".zunds-empty-page"); }));
+
+    auto *sheet = w.window.findChild<newPageSheet *>();
+    ASSERT_TRUE(sheet);
+    w.pages().host().openNewPageSheet();
+    sheet->pageNameField()->setText(QStringLiteral("About"));
+    sheet->createButton()->click();
+    ASSERT_TRUE(w.waitForPages(2));
+    ASSERT_TRUE(waitUntil([&] { return w.pages().currentActivePage() == w.idOf(QStringLiteral("About")); }));
+    EXPECT_TRUE(waitUntil([&] { return shown(".zunds-empty-page"); }));
+    EXPECT_FALSE(shown(".zunds-add-fesk"));
+    EXPECT_FALSE(shown(".zunds-add-zund"));
+    EXPECT_FALSE(shown("#zunds-selection-box"));
+    EXPECT_TRUE(waitUntil([&] { return bar->noSelectionView()->isVisible(); }));
+
+    // Back on Home: its section is there, nothing selected, no placeholder.
+    w.pages().setActiveProjPage(home);
+    ASSERT_TRUE(waitUntil([&] { return !shown(".zunds-empty-page"); }));
+    EXPECT_FALSE(shown(".zunds-add-fesk"));
+    EXPECT_TRUE(bar->noSelectionView()->isVisible());
 }
 
 TEST(PagesRoad, titlesReachThePageUnchanged)

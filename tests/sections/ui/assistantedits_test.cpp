@@ -17,13 +17,12 @@
 #include "platform/supportpaths.h"
 #include "sections/sectiondocument.h"
 #include "sections/sectionpaths.h"
+#include "support/bridgeroutetest.h"
 #include "support/scriptedprompter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <atomic>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace zunds;
 using namespace zunds::test;
@@ -43,26 +42,6 @@ QString writeAssistantProject(const QString &path, const QString &sections)
         return {};
     file.write(writeProjectArchive(state, parts));
     return path;
-}
-
-// Runs a route as the bridge does, off the main thread, while the main
-// thread keeps serving the document work it hands over.
-QJsonObject assistantRoute(const std::function<QJsonObject(const BridgeRequest &)> &route, const QByteArray &body,
-                           const QMap<QString, QString> &query = {})
-{
-    BridgeRequest request;
-    request.method = QStringLiteral("POST");
-    request.body = QString::fromUtf8(body);
-    request.query = query;
-    QJsonObject reply;
-    std::atomic_bool finished{false};
-    std::thread worker([&] {
-        reply = route(request);
-        finished = true;
-    });
-    waitUntil([&] { return finished.load(); }, 20000);
-    worker.join();
-    return reply;
 }
 
 QString assistantJson(const QJsonObject &o)
@@ -90,7 +69,7 @@ TEST(AssistantEdits, AnElementUpdateAndASectionReachTheCanvasAndTheSavedFile)
     BridgeDocumentHost *host = &window.bridgeHost();
 
     // The edit map lists the heading with what it takes.
-    const QJsonObject map = assistantRoute([host](const BridgeRequest &r) { return handlePageEditMapRoute(host, r); },
+    const QJsonObject map = runBridgeRoute([host](const BridgeRequest &r) { return handlePageEditMapRoute(host, r); },
                                            R"({"tag":"h2"})");
     const QJsonArray elements = map.value("elements").toArray();
     ASSERT_EQ(elements.size(), 1) << assistantJson(map).toStdString();
@@ -110,7 +89,7 @@ TEST(AssistantEdits, AnElementUpdateAndASectionReachTheCanvasAndTheSavedFile)
                            {"addClasses", QJsonArray{".display-4"}},
                            {"setImagePath", "img/none.png"}};
     const QJsonObject updated =
-        assistantRoute([host](const BridgeRequest &r) { return handleTargetElementUpdateRoute(host, r); },
+        runBridgeRoute([host](const BridgeRequest &r) { return handleTargetElementUpdateRoute(host, r); },
                        QJsonDocument(edit).toJson(QJsonDocument::Compact));
     EXPECT_TRUE(updated.value("ok").toBool()) << assistantJson(updated).toStdString();
     const QJsonArray results = updated.value("results").toArray();
@@ -141,13 +120,13 @@ TEST(AssistantEdits, AnElementUpdateAndASectionReachTheCanvasAndTheSavedFile)
 
     // A hostile target changes nothing and reaches no page.
     const QJsonObject hostile =
-        assistantRoute([host](const BridgeRequest &r) { return handleTargetElementUpdateRoute(host, r); },
+        runBridgeRoute([host](const BridgeRequest &r) { return handleTargetElementUpdateRoute(host, r); },
                        R"({"targetIDs":["x'],h2"],"text":"pwned"})");
     EXPECT_EQ(hostile.value("error").toString(), "Invalid targetID");
 
     // A library section above the existing one, into the page area.
     documentSections(window)->refreshZundLibrary();
-    const QJsonObject listing = assistantRoute(
+    const QJsonObject listing = runBridgeRoute(
         [host](const BridgeRequest &r) { return handleSectionListRoute(host, r); }, {}, {{"search", "hero"}});
     ASSERT_GT(listing.value("total").toInt(), 0) << assistantJson(listing).toStdString();
     const QString heroPath = listing.value("zunds").toArray().first().toObject().value("path").toString();
@@ -156,7 +135,7 @@ TEST(AssistantEdits, AnElementUpdateAndASectionReachTheCanvasAndTheSavedFile)
                                                               {"insertPosition", 0},
                                                               {"insertLocation", 1}}}}};
     const QJsonObject inserted =
-        assistantRoute([host](const BridgeRequest &r) { return handleSectionInsertRoute(host, r); },
+        runBridgeRoute([host](const BridgeRequest &r) { return handleSectionInsertRoute(host, r); },
                        QJsonDocument(insert).toJson(QJsonDocument::Compact));
     EXPECT_EQ(assistantJson(inserted), R"({"insertedZunds":1,"ok":true})");
     ASSERT_TRUE(waitUntil([&] {

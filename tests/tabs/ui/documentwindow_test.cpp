@@ -12,6 +12,7 @@
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/newprojectsheet.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/projectselectbutton.h"
 #include "model/project/projectload.h"
 #include "platform/preferences.h"
 #include "support/scriptedprompter.h"
@@ -28,6 +29,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -283,6 +285,8 @@ TEST_F(TwoProjects, DuplicateOpensAnIndependentCopyInANewTab)
               QString::fromUtf8("Café ☕ 🎉 שלום l'ami"));
     EXPECT_EQ(window.tabBar()->tabItems().size(), 3);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Alpha Copy"));
+    // The tab names the copy as the title does, without the file extension.
+    EXPECT_EQ(tabs().tabBar().tabItems().last().title, QStringLiteral("Alpha Copy"));
     EXPECT_TRUE(files().documentPath(copyID).isEmpty());
 
     // Independent: its own records, and a change to it leaves A alone.
@@ -362,6 +366,46 @@ TEST_F(TwoProjects, QuitSavesTheEditedProjectOfAProjectWindow)
     EXPECT_EQ(readBack(pathB).siteName, QStringLiteral("Kept in its window"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(projectWindow.isNull());
+}
+
+// Each window shows the name and state of the project it shows, and the main
+// menu's keys act in a project window on that window's project.
+TEST_F(TwoProjects, AProjectWindowShowsItsOwnProjectAndTakesTheMenusKeys)
+{
+    ASSERT_TRUE(tabs().moveProjectIntoWindow(idB));
+    QPointer<appProjectWindow> projectWindow = findProjectWindow(idB);
+    ASSERT_FALSE(projectWindow.isNull());
+    QApplication::setActiveWindow(projectWindow);
+    ASSERT_TRUE(waitUntil([&] { return window.document().activeOpenProjectID() == idB; }));
+    ASSERT_TRUE(waitUntil([&] { return projectWindow->windowTitle() == QLatin1String("Beta"); }))
+        << projectWindow->windowTitle().toStdString();
+    // The document window keeps showing the project of its own tab.
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Alpha"));
+    EXPECT_EQ(window.projectSelectButton()->text(), QStringLiteral("Alpha"));
+
+    // An edit in the project window marks that window only.
+    auto *canvasB = dynamic_cast<WebCanvasView *>(window.document().project(idB)->canvas);
+    ASSERT_NE(canvasB, nullptr);
+    canvasB->executeJS(
+        QStringLiteral("$('#doc-root .page.active-page').first().append($('<p>').text('Edited here'));"
+                       "Zunds.changed();"));
+    ASSERT_TRUE(waitUntil([&] { return !window.document().changesSaved(idB); }));
+    ASSERT_TRUE(waitUntil([&] { return projectWindow->windowTitle() == QLatin1String("Beta - Edited"); }))
+        << projectWindow->windowTitle().toStdString();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Alpha"));
+    EXPECT_EQ(window.projectSelectButton()->text(), QStringLiteral("Alpha"));
+
+    // Ctrl+S in the project window saves its project.
+    QTest::keyClick(projectWindow, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.document().changesSaved(idB); }, 20000));
+    EXPECT_EQ(projectWindow->windowTitle(), QStringLiteral("Beta"));
+    EXPECT_TRUE(readBack(pathB).zundData.contains(QStringLiteral("Edited here")));
+    EXPECT_TRUE(window.document().changesSaved(idA));
+
+    // Back in the document window, its own project is the one the keys reach.
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(waitUntil([&] { return window.document().activeOpenProjectID() == idA; }));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Alpha"));
 }
 
 TEST_F(TwoProjects, ClosingTheWindowTakesItsProjectWindowsAlong)

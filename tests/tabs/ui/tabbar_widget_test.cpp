@@ -2,6 +2,7 @@
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/apptabbaritem.h"
 #include "app/tabs/ui/newprojectsheet.h"
+#include "controls/controltheme.h"
 #include "support/recordingscriptview.h"
 #include "support/testenvironment.h"
 
@@ -165,8 +166,9 @@ TEST_F(TabBarWidgetFixture, DulmAnswerYesSwitchesSuffixAndCleanURLs)
     hooks.updateExportSetting = [&](const QString &k, const QVariant &v) { calls << k + "=" + v.toString(); };
     hooks.projectState = [&] { return &state; };
     newProjectStartWindow sheet(hooks, true);
+    // None, Wordpress, October CMS, then Dulm.
     const int dulm = sheet.cmsPopUpButton->findData("dulm");
-    ASSERT_EQ(dulm, 2);
+    ASSERT_EQ(dulm, 3);
     sheet.cmsPopUpButton->setCurrentIndex(dulm);
     Q_EMIT sheet.cmsPopUpButton->activated(dulm);
     EXPECT_EQ(calls, (QStringList{"ask Dulm CMS", "pageSuffix=php", "cleanURL=true"}));
@@ -196,3 +198,19 @@ TEST_F(TabBarWidgetFixture, AClosedTabIsHiddenAtOnce)
 }
 
 } // namespace
+
+// The selected tab is a light card in the light theme and a dark one in the
+// dark theme, so its title (in the theme's text colour) always reads.
+TEST(TabBarItemTheme, TheSelectedTabFollowsTheProgramTheme)
+{
+    appTabBarItem item(QStringLiteral("Site"));
+    item.resize(200, 28);
+    item.setSelected(true);
+    ControlTheme::instance().setAppDarkMode(false);
+    const QColor light = item.grab().toImage().pixelColor(100, 4);
+    ControlTheme::instance().setAppDarkMode(true);
+    const QColor dark = item.grab().toImage().pixelColor(100, 4);
+    ControlTheme::instance().setAppDarkMode(false);
+    EXPECT_GT(light.lightness(), 200) << light.name().toStdString();
+    EXPECT_LT(dark.lightness(), light.lightness() - 60) << dark.name().toStdString();
+}

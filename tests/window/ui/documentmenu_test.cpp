@@ -20,10 +20,12 @@
 #include "canvas/zoom/ui/canvasbg.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
+#include "controls/ui/hoverbuttons.h"
 #include "app/tabs/ui/newprojectsheet.h"
 #include "app/document/bridgehost.h"
 #include <QLineEdit>
 #include "app/ui/mainappwindow.h"
+#include "app/ui/projectselectbutton.h"
 #include "model/objecthelpers.h"
 #include "platform/preferences.h"
 #include "support/recordingscriptview.h"
@@ -191,14 +193,18 @@ TEST(DocumentMenu, ItemsFollowTheProjectTheStartWindowAndTheToolWindows)
     EXPECT_TRUE(commandEnabled("openClassManager")) << "the class manager is built";
     EXPECT_TRUE(commandEnabled("openClassLibraryManager"));
     EXPECT_TRUE(commandEnabled("openMenuManager")) << "the menu manager is built";
-    EXPECT_FALSE(commandEnabled("openProjectNotes"));
+    EXPECT_TRUE(commandEnabled("openProjectNotes")) << "the notes window is built";
+    EXPECT_TRUE(commandEnabled("openProjectOverview"));
+    EXPECT_TRUE(commandEnabled("openThemeManager"));
+    EXPECT_TRUE(commandEnabled(menucommand::openProjectSettings));
+    EXPECT_FALSE(commandEnabled("openExtractor"));
     int opened = 0;
-    tools.registerOpener(toolwindow::notes, {[&] { ++opened; }, [] {}, [] { return false; }});
-    EXPECT_TRUE(commandAction("openProjectNotes")->isEnabled());
-    commandAction("openProjectNotes")->trigger();
+    tools.registerOpener(toolwindow::extractor, {[&] { ++opened; }, [] {}, [] { return false; }});
+    EXPECT_TRUE(commandAction("openExtractor")->isEnabled());
+    commandAction("openExtractor")->trigger();
     EXPECT_EQ(opened, 1);
-    tools.unregisterOpener(toolwindow::notes);
-    EXPECT_FALSE(commandAction("openProjectNotes")->isEnabled());
+    tools.unregisterOpener(toolwindow::extractor);
+    EXPECT_FALSE(commandAction("openExtractor")->isEnabled());
 }
 
 TEST(DocumentMenu, TheInterfaceItemsNameWhatTheyWillDoNext)
@@ -398,10 +404,15 @@ TEST(DocumentMenu, NewProjectOpensATabAndTheSheetThatNamesIt)
     ASSERT_TRUE(waitUntil([&] { return window.newProjectSheet() && window.newProjectSheet()->isVisible(); }));
     EXPECT_EQ(int(tabs.tabBar().tabIDs().size()), tabsBefore + 1);
 
+    // A project without a file is named as its tab names it, and says when it
+    // has changes.
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("New Project"));
     newProjectStartWindow &sheet = *window.newProjectSheet();
     QTest::keyClicks(sheet.siteNameField, QStringLiteral("Bakery"));
     EXPECT_EQ(tabs.live().state.siteName, QStringLiteral("Bakery"));
     EXPECT_FALSE(window.document().changesSaved());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("New Project - Edited"));
+    EXPECT_EQ(window.projectSelectButton()->text(), QStringLiteral("New Project - Edited"));
     sheet.closeWindow();
     EXPECT_FALSE(sheet.isVisible());
 
@@ -412,17 +423,36 @@ TEST(DocumentMenu, NewProjectOpensATabAndTheSheetThatNamesIt)
     EXPECT_FALSE(sheet.isVisible());
 }
 
-TEST(DocumentMenu, LayerTreeAndPageNavigatorSelectTheirLeftPane)
+TEST(DocumentMenu, LayerTreeAndPageNavigatorSelectTheirLeftPaneAndShowWhichShows)
 {
     mainAppWindow window;
     window.show();
     SidebarPanel *left = window.shell()->leftSidebar();
     ASSERT_NE(left, nullptr);
+    QAction *layers = commandAction(menucommand::toggleLayerTree);
+    QAction *pages = commandAction(menucommand::togglePageNavigator);
+    auto marks = [&] { return std::make_pair(layers->isChecked(), pages->isChecked()); };
     MainMenu::current()->validateMenuItems();
-    commandAction(menucommand::togglePageNavigator)->trigger();
-    EXPECT_EQ(left->selectedPane(), QStringLiteral("pages"));
-    commandAction(menucommand::toggleLayerTree)->trigger();
     EXPECT_EQ(left->selectedPane(), QStringLiteral("layers"));
+    EXPECT_EQ(marks(), std::make_pair(true, false));
+
+    pages->trigger();
+    EXPECT_EQ(left->selectedPane(), QStringLiteral("pages"));
+    EXPECT_EQ(marks(), std::make_pair(false, true));
+    // Choosing the pane that shows keeps its mark.
+    pages->trigger();
+    EXPECT_EQ(marks(), std::make_pair(false, true));
+    layers->trigger();
+    EXPECT_EQ(left->selectedPane(), QStringLiteral("layers"));
+    EXPECT_EQ(marks(), std::make_pair(true, false));
+
+    // The sidebar's own tab buttons and hiding the sidebar move the marks too.
+    QTest::mouseClick(left->tabButton(QStringLiteral("pages")), Qt::LeftButton);
+    EXPECT_EQ(marks(), std::make_pair(false, true));
+    window.shell()->hideSideBar(0);
+    EXPECT_EQ(marks(), std::make_pair(false, false));
+    window.shell()->hideSideBar(0);
+    EXPECT_EQ(marks(), std::make_pair(false, true));
 }
 
 TEST(DocumentMenu, OpenRecentListsProjectsByNameAndAGoneFileSaysSo)

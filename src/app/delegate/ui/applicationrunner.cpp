@@ -14,6 +14,7 @@
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wiredeeplinks.h"
 #include "controls/controltheme.h"
+#include "controls/ui/appstyle.h"
 #include "platform/appearance.h"
 #include "platform/pasteboard.h"
 #include "platform/preferences.h"
@@ -174,6 +175,7 @@ int runZunds(QApplication &app)
     };
     connectDelegateToDocumentWindow(delegate);
     followProgramTheme(delegate);
+    installAppStyle(app);
     QObject::connect(&instance, &SingleInstance::activateRequested, &delegate, [&delegate] {
         const QWindowList windows = QGuiApplication::topLevelWindows();
         delegate.applicationShouldHandleReopen(

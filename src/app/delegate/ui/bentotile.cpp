@@ -1,6 +1,8 @@
 #include "app/delegate/ui/bentotile.h"
 
 #include "app/delegate/tilesheen.h"
+#include "controls/appicons.h"
+#include "platform/supportpaths.h"
 
 #include <QDesktopServices>
 #include <QEnterEvent>
@@ -23,6 +25,19 @@ std::function<void(const QUrl &)> &urlOpener()
     return opener;
 }
 } // namespace
+
+void showProgramIcon(QLabel *label, int points)
+{
+    const QPixmap logo(resourceRootPath() + QStringLiteral("/img/logo.png"));
+    if (!logo.isNull()) {
+        const qreal ratio = label->devicePixelRatioF();
+        QPixmap scaled =
+            logo.scaled(QSize(points, points) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        label->setPixmap(scaled);
+    }
+    label->setVisible(!logo.isNull());
+}
 
 BentoTile::BentoTile(QWidget *parent) : QFrame(parent)
 {
@@ -54,11 +69,18 @@ void BentoTile::setTheme(bool dark)
 {
     m_dark = dark;
     m_background = backgroundFor(dark, m_altTone, m_brandTone);
+    const QColor ink = m_hovered && m_hoverMode ? QColor(Qt::white)
+                       : dark                   ? QColor(0xC8, 0xC8, 0xC8)
+                                                : QColor(0x50, 0x50, 0x50);
     if (m_caption)
-        m_caption->setStyleSheet(QStringLiteral("color: %1;")
-                                     .arg(m_hovered && m_hoverMode ? QStringLiteral("white")
-                                                                   : (dark ? QStringLiteral("#c8c8c8")
-                                                                           : QStringLiteral("#505050"))));
+        m_caption->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
+    // A glyph icon takes the caption's colour, white under the pointer.
+    if (m_icon && !m_iconGlyph.isEmpty()) {
+        const qreal ratio = devicePixelRatioF();
+        QImage image = appIconImage(m_iconGlyph, int(30 * ratio), ink);
+        image.setDevicePixelRatio(ratio);
+        m_icon->setPixmap(QPixmap::fromImage(image));
+    }
     update();
 }
 
@@ -83,10 +105,14 @@ void BentoTile::setContent(const QString &iconPath, const QString &caption)
         layout->addWidget(m_caption);
         layout->addStretch();
     }
+    // A picture file, or the name of an icon-font glyph.
+    m_iconGlyph.clear();
     QPixmap pixmap(iconPath);
     if (!pixmap.isNull())
         m_icon->setPixmap(pixmap.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    m_icon->setVisible(!pixmap.isNull());
+    else if (hasAppIcon(iconPath))
+        m_iconGlyph = iconPath;
+    m_icon->setVisible(!pixmap.isNull() || !m_iconGlyph.isEmpty());
     m_caption->setText(caption);
     setTheme(m_dark);
 }

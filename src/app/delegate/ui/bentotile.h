@@ -12,6 +12,10 @@ class QVariantAnimation;
 
 namespace zunds {
 
+// Shows the program icon (the shipped logo) in `label` at `points` square,
+// sharp on dense screens; hides the label when the picture is missing.
+void showProgramIcon(QLabel *label, int points);
+
 // The start window's rounded tile. It can link to a web page or a window,
 // turn brand-coloured and zoom slightly under the pointer, and carries the
 // recent-projects pane, the notice card and the link tiles.
@@ -43,7 +47,7 @@ public:
     }
     bool isHovered() const { return m_hovered; }
 
-    // Icon and caption of a link tile.
+    // Icon (a picture file or an icon-font glyph name) and caption of a link tile.
     void setContent(const QString &iconPath, const QString &caption);
 
     void setTheme(bool dark);
@@ -91,6 +95,7 @@ private:
     bool m_hoverMode = false, m_altTone = false, m_brandTone = false, m_dark = true, m_hovered = false;
     QColor m_background;
     QLabel *m_icon = nullptr;
+    QString m_iconGlyph;
     QLabel *m_caption = nullptr;
 };
 

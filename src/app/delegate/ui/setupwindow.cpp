@@ -1,6 +1,7 @@
 #include "app/delegate/ui/setupwindow.h"
 
 #include "app/delegate/appdelegate.h"
+#include "app/delegate/ui/bentotile.h"
 #include "app/prefs/prefskeys.h"
 #include "app/support/previousversion.h"
 #include "app/support/previousversionmigration.h"
@@ -40,12 +41,19 @@ SetupWindow::SetupWindow(AppDelegate &delegate, QWidget *parent) : QWidget(paren
     setObjectName(QStringLiteral("setupWindow"));
     setWindowTitle(tr("Welcome"));
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(32, 24, 32, 24);
     m_pages = new QStackedWidget(this);
     layout->addWidget(m_pages, 1);
 
     m_welcome = new QWidget(m_pages);
     auto *welcome = new QVBoxLayout(m_welcome);
+    welcome->setSpacing(14);
     welcome->addStretch();
+    // The program icon, 128 points, over the greeting.
+    m_appIcon = new QLabel(m_welcome);
+    m_appIcon->setObjectName(QStringLiteral("appIcon"));
+    showProgramIcon(m_appIcon, 128);
+    welcome->addWidget(m_appIcon, 0, Qt::AlignLeft);
     welcome->addWidget(wrapped(tr("Welcome to Zunds"), m_welcome, 1.8, true));
     welcome->addWidget(
         wrapped(tr("Before you start creating amazing websites, let's get Zunds set up to best "
@@ -54,6 +62,7 @@ SetupWindow::SetupWindow(AppDelegate &delegate, QWidget *parent) : QWidget(paren
     m_begin = new QPushButton(tr("Begin Setup"), m_welcome);
     m_begin->setObjectName(QStringLiteral("startBtn"));
     m_begin->setDefault(true);
+    m_begin->setMinimumHeight(32);
     welcome->addWidget(m_begin, 0, Qt::AlignLeft);
     welcome->addStretch();
     m_pages->addWidget(m_welcome);

@@ -38,6 +38,8 @@ public:
     int currentIndex() const { return m_index; }
     QStringList slideNames() const;
     bool migrateChecked() const;
+    // The program icon on the welcome page.
+    QLabel *appIconView() const { return m_appIcon; }
     QPushButton *beginButton() const { return m_begin; }
     QPushButton *nextButton() const { return m_next; }
     QPushButton *backButton() const { return m_back; }
@@ -67,6 +69,7 @@ private:
     QStackedWidget *m_pages = nullptr;
     QStackedWidget *m_slideStack = nullptr;
     QWidget *m_welcome = nullptr;
+    QLabel *m_appIcon = nullptr;
     QWidget *m_slidesPage = nullptr;
     QWidget *m_complete = nullptr;
     QList<QWidget *> m_slides;

@@ -4,6 +4,8 @@
 #include "app/delegate/fixedlists.h"
 #include "app/delegate/notificationfeed.h"
 #include "app/delegate/ui/bentotile.h"
+#include "controls/appicons.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/pilllabels.h"
 #include "controls/ui/viewanimations.h"
 
@@ -35,12 +37,14 @@ struct LinkTile
 {
     const char *caption;
     const char *path;
+    const char *glyph; // icon-font glyph of the tile's icon
+    const char *outlet;
 };
 constexpr LinkTile kLinkTiles[] = {
-    {"Documentation", "docs/"},
-    {"Academy", "window:academy"},
-    {"Community", "community/"},
-    {"Store", "store/"},
+    {"Documentation", "docs/", "book", "docsIcon"},
+    {"Academy", "window:academy", "graduation-cap", "academyIcon"},
+    {"Community", "community/", "users", "communityIcon"},
+    {"Store", "store/", "shopping-bag", "storeIcon"},
 };
 
 QString helpSiteBase(Preferences &prefs)
@@ -61,18 +65,20 @@ StartWindow::StartWindow(AppDelegate &delegate, QWidget *parent)
     setObjectName(QStringLiteral("startupWindow"));
     setWindowTitle(QStringLiteral("Zunds"));
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(16);
+    layout->setContentsMargins(spacing::xl, spacing::xl, spacing::xl, spacing::xl);
+    layout->setSpacing(spacing::xl);
 
     auto *left = new QVBoxLayout;
+    left->setSpacing(spacing::l);
     left->addWidget(buildHeader());
     left->addWidget(buildLinkTiles(), 1);
     layout->addLayout(left, 1);
     auto *right = new QVBoxLayout;
+    right->setSpacing(spacing::m);
     right->addWidget(buildNoticeCard());
     right->addWidget(buildRecentPane(), 1);
     layout->addLayout(right, 1);
-    resize(860, 520);
+    resize(880, 540);
 
     connect(m_newProject, &QPushButton::clicked, &delegate, &AppDelegate::newProject);
     connect(m_openProject, &QPushButton::clicked, &delegate, &AppDelegate::openDoc);
@@ -88,33 +94,49 @@ QWidget *StartWindow::buildHeader()
     auto *header = new QWidget(this);
     auto *layout = new QVBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing::l);
     auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(spacing::m);
+    // The program icon (the shipped logo) beside the title.
+    m_icon = new QLabel(header);
+    m_icon->setObjectName(QStringLiteral("mainIcon"));
+    showProgramIcon(m_icon, 56);
     m_title = new QLabel(QStringLiteral("Zunds"), header);
     m_title->setObjectName(QStringLiteral("mainAppTitle"));
     QFont big = m_title->font();
-    big.setPointSizeF(big.pointSizeF() * 2.2);
-    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 2.4);
+    big.setWeight(QFont::Bold);
     m_title->setFont(big);
     m_version = new pillLabel(m_delegate.appVersion(), header);
     m_version->setObjectName(QStringLiteral("versionNumber"));
+    m_version->fullRadius = true;
+    titleRow->addWidget(m_icon);
     titleRow->addWidget(m_title);
     titleRow->addWidget(m_version, 0, Qt::AlignVCenter);
     titleRow->addStretch();
     layout->addLayout(titleRow);
 
     auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(spacing::s);
     m_newProject = new QPushButton(tr("New"), header);
     m_newProject->setObjectName(QStringLiteral("newDocButton"));
     m_newProject->setToolTip(tr("New Project (Ctrl+N)"));
+    m_newProject->setIcon(appIcon(QStringLiteral("plus"), Qt::white));
+    m_newProject->setProperty("primaryAction", true);
     m_openProject = new QPushButton(tr("Open"), header);
     m_openProject->setObjectName(QStringLiteral("openDocButton"));
     m_openProject->setToolTip(tr("Open Project (Ctrl+O)"));
+    m_openProject->setIcon(appIcon(QStringLiteral("folder-open-o")));
     m_prefs = new QPushButton(tr("Settings"), header);
     m_prefs->setObjectName(QStringLiteral("prefsButton"));
+    m_prefs->setIcon(appIcon(QStringLiteral("cog")));
     m_quit = new QPushButton(tr("Quit Zunds"), header);
     m_quit->setObjectName(QStringLiteral("closeApp"));
-    for (QPushButton *button : {m_newProject, m_openProject, m_prefs})
+    m_quit->setFlat(true);
+    for (QPushButton *button : {m_newProject, m_openProject, m_prefs}) {
+        button->setMinimumHeight(32);
         buttons->addWidget(button);
+    }
     buttons->addStretch();
     buttons->addWidget(m_quit);
     layout->addLayout(buttons);
@@ -134,7 +156,8 @@ QWidget *StartWindow::buildLinkTiles()
         const QString path = QString::fromLatin1(link.path);
         tile->setUrl(path.startsWith(QLatin1String("window")) ? path : base + path);
         tile->setHoverMode(true);
-        tile->setContent(QString(), tr(link.caption));
+        tile->setObjectName(QString::fromLatin1(link.outlet));
+        tile->setContent(QString::fromLatin1(link.glyph), tr(link.caption));
         tile->setMinimumSize(120, 90);
         connect(tile, &BentoTile::academyRequested, this, &StartWindow::academyRequested);
         grid->addWidget(tile, index / 2, index % 2);
@@ -250,7 +273,8 @@ QWidget *StartWindow::buildRecentPane()
     layout->setContentsMargins(14, 14, 14, 14);
     auto *heading = new QLabel(tr("Recent Projects"), m_recentPane);
     QFont bold = heading->font();
-    bold.setBold(true);
+    bold.setWeight(QFont::DemiBold);
+    bold.setPointSizeF(bold.pointSizeF() * 1.1);
     heading->setFont(bold);
     layout->addWidget(heading);
 
@@ -258,9 +282,16 @@ QWidget *StartWindow::buildRecentPane()
     m_recentTable = new QListWidget(m_recentStack);
     m_recentTable->setObjectName(QStringLiteral("recentFileTable"));
     m_recentTable->setFrameShape(QFrame::NoFrame);
-    m_recentTable->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+    // The list shows the tile behind it; a style sheet here would freeze its
+    // text colours at the theme it was made in.
+    QPalette clear = m_recentTable->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_recentTable->setPalette(clear);
+    m_recentTable->viewport()->setAutoFillBackground(false);
     m_recentTable->setContextMenuPolicy(Qt::CustomContextMenu);
     m_recentTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_recentTable->setIconSize(QSize(22, 22));
+    m_recentTable->setSpacing(2);
     m_noRecentsLabel = new QLabel(tr("No Recent Files"), m_recentStack);
     m_noRecentsLabel->setObjectName(QStringLiteral("noRecentFilesLabel"));
     m_noRecentsLabel->setAlignment(Qt::AlignCenter);
@@ -276,10 +307,7 @@ QWidget *StartWindow::buildRecentPane()
 void StartWindow::setWindowThemeColor()
 {
     const bool dark = m_delegate.darkInterface();
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-    pal.setColor(QPalette::Text, dark ? Qt::white : Qt::black);
-    setPalette(pal);
+    // Text takes the program's palette, which follows the same theme.
     m_recentPane->setTheme(dark);
     m_noticeCard->setTheme(dark);
     for (BentoTile *tile : m_linkTiles)
@@ -303,6 +331,7 @@ void StartWindow::refreshRecentFilesList()
         auto *item =
             new QListWidgetItem(entry.name + QLatin1Char('\n') + QFileInfo(entry.path).path(), m_recentTable);
         item->setData(Qt::UserRole, entry.path);
+        item->setIcon(appIcon(QStringLiteral("file-text-o")));
         item->setToolTip(entry.date.isEmpty() ? entry.path : entry.path + QLatin1Char('\n') + entry.date);
     }
     m_recentStack->setCurrentWidget(m_recentTable->count() > 0 ? static_cast<QWidget *>(m_recentTable)
@@ -436,6 +465,8 @@ void StartWindow::startAnimations()
         return;
     // The title appears after a short pause, as the window settles.
     ViewAnimations &animations = ViewAnimations::sharedAnimationController();
+    animations.fadeOut(m_icon, 0);
+    animations.fadeIn(m_icon, 1.2f);
     animations.fadeOut(m_title, 0);
     QTimer::singleShot(500, m_title,
                        [this] { ViewAnimations::sharedAnimationController().fadeIn(m_title, 1.2f); });

@@ -81,6 +81,7 @@ private:
 
     AppDelegate &m_delegate;
     RecentProjects m_recents;
+    QLabel *m_icon = nullptr;
     QLabel *m_title = nullptr;
     pillLabel *m_version = nullptr;
     BentoTile *m_recentPane = nullptr;

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zunds {
@@ -67,8 +68,22 @@ shortcutsWindow::shortcutsWindow(const MainMenu &menu, QWidget *parent) : QWidge
 
 void shortcutsWindow::setViewWidth(int width)
 {
+    m_languageWidth = width;
+    // The language's width, or wider where the texts need more (a larger font).
+    if (layout()) {
+        layout()->invalidate();
+        width = std::max(width, layout()->minimumSize().width());
+    }
     setFixedWidth(width);
     setGeometry(x(), y(), width, height());
+}
+
+void shortcutsWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The labels take the new font first; measure them after.
+    if (event->type() == QEvent::FontChange)
+        QTimer::singleShot(0, this, [this] { setViewWidth(m_languageWidth); });
 }
 
 QLabel *shortcutsWindow::addSectionTitle(QGridLayout *grid, int column, int &row, const QString &text)

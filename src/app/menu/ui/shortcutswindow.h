@@ -41,8 +41,10 @@ Q_SIGNALS:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    int m_languageWidth = 0;
     QLabel *addSectionTitle(QGridLayout *grid, int column, int &row, const QString &text);
     void addRow(QGridLayout *grid, int column, int &row, const QString &name, const QString &text,
                 const QKeySequence &keys);

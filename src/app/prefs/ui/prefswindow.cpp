@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -78,7 +80,26 @@ void PrefsWindow::setPrefTab(int tab)
     if (m_tabs->currentIndex() != tab)
         m_tabs->setCurrentIndex(tab); // comes back here through currentChanged
     // Resizing keeps the window's top-left corner, so the top edge stays.
-    resize(500, prefsWindowHeightForTab(tab));
+    // Each tab has its height, grown where its controls need more (a larger
+    // font or a longer translation); the width fits the widest tab.
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * m_tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_tabs) + 8;
+    int width = 500;
+    for (int i = 0; i < m_tabs->count(); ++i)
+        width = std::max(width, m_tabs->widget(i)->minimumSizeHint().width() + margins.left() +
+                                    margins.right() + frame);
+    int height = prefsWindowHeightForTab(tab);
+    if (QWidget *page = m_tabs->widget(tab))
+        height = std::max(height, page->minimumSizeHint().height() + m_tabs->tabBar()->sizeHint().height() +
+                                      margins.top() + margins.bottom() + frame);
+    resize(width, height);
+}
+
+void PrefsWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        setPrefTab(currentTab());
 }
 
 QString PrefsWindow::helpUrl() const

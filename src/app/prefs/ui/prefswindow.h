@@ -47,6 +47,9 @@ Q_SIGNALS:
     void autoBackupChanged(bool on);
     void codeEditorFontChanged();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QWidget *buildGeneralTab();
     QWidget *buildInterfaceTab();

@@ -358,6 +358,8 @@ void DocumentShell::removeWindowDimming()
 
 bool DocumentShell::eventFilter(QObject *watched, QEvent *event)
 {
+    if (handleOverlayKey(watched, event))
+        return true;
     if (watched == m_window) {
         if (handleWindowKey(event))
             return true;

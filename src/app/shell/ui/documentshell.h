@@ -144,6 +144,7 @@ private:
     void emitMenuTitles();
     void setUpControls();
     bool handleWindowKey(QEvent *event);
+    bool handleOverlayKey(QObject *watched, QEvent *event);
 
     ZundsDocument *m_document = nullptr;
     appSplitView *m_split = nullptr;

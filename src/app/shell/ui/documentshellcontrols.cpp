@@ -10,6 +10,7 @@
 #include "canvas/scriptmessagedispatcher.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
@@ -76,6 +77,16 @@ bool DocumentShell::handleWindowKey(QEvent *event)
     return true;
 }
 
+bool DocumentShell::handleOverlayKey(QObject *watched, QEvent *event)
+{
+    // While the shortcuts overlay shows, Escape anywhere in the window is the
+    // window's Escape, before the focused control sees it.
+    if (event->type() != QEvent::KeyPress || !shortcutsOverlayVisible() || !watched->isWidgetType() ||
+        !m_window || static_cast<QWidget *>(watched)->window() != m_window)
+        return false;
+    return handleWindowKey(event);
+}
+
 void DocumentShell::cancelOperation()
 {
     EscapeFacts facts;
@@ -124,10 +135,14 @@ void DocumentShell::showKeyboardShortcutsWindow()
     overlay->show();
     overlay->raise();
     setMainAppUIAlpha(shortcutsOverlayUIAlpha);
+    // Escape must reach the overlay wherever the keyboard is, the canvas
+    // (which keeps every key it is given) included.
+    qApp->installEventFilter(this);
 }
 
 void DocumentShell::hideKeyboardShortcutsView()
 {
+    qApp->removeEventFilter(this);
     if (!shortcutsOverlayVisible())
         return;
     m_shortcutsOverlay->hide();

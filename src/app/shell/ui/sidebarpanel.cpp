@@ -22,8 +22,9 @@ QWidget *placeholderPane(const QString &name, const QString &caption)
     auto *label = new QLabel(caption, pane);
     label->setObjectName(name + QStringLiteral("Caption"));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    layout->addWidget(label);
-    layout->addStretch(1);
+    // The caption holds the room itself (no spacer): once it hides for the
+    // pane's real view, that view gets every pixel of the pane.
+    layout->addWidget(label, 1);
     auto recolour = [label] {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText,
@@ -82,6 +83,21 @@ sidebarTabBtn *SidebarPanel::addPane(const QString &name, const QString &title)
 QWidget *SidebarPanel::pane(const QString &name) const
 {
     return m_panes.value(name);
+}
+
+bool SidebarPanel::setPaneContent(const QString &name, QWidget *content)
+{
+    QWidget *host = pane(name);
+    auto *box = host ? qobject_cast<QBoxLayout *>(host->layout()) : nullptr;
+    if (!box || !content)
+        return false;
+    if (auto *caption = host->findChild<QLabel *>(name + QStringLiteral("Caption")))
+        caption->hide();
+    box->setContentsMargins(0, 0, 0, 0);
+    if (content->parentWidget() != host || box->indexOf(content) < 0)
+        box->insertWidget(0, content, 1);
+    content->show();
+    return true;
 }
 
 sidebarTabBtn *SidebarPanel::tabButton(const QString &name) const

@@ -25,6 +25,9 @@ public:
     // Adds a pane and its tab; the first pane added is selected.
     sidebarTabBtn *addPane(const QString &name, const QString &title);
     QWidget *pane(const QString &name) const;
+    // Puts a subsystem's view into a pane in place of its caption; the view
+    // takes the pane's whole height. False when there is no such pane.
+    bool setPaneContent(const QString &name, QWidget *content);
     sidebarTabBtn *tabButton(const QString &name) const;
     QStringList paneNames() const { return m_order; }
     QString selectedPane() const { return m_selected; }

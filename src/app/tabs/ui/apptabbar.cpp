@@ -41,7 +41,6 @@ appTabBarItem *appTabBar::makeItem(const QString &title, const QString &tabID)
     item->recentProjects = [this] {
         return recentProjects ? recentProjects() : QList<QPair<QString, QString>>{};
     };
-    item->darkTheme = darkTheme;
     TabBarModel &model = m_tabs.tabBar();
     connect(item, &appTabBarItem::selectRequested, this,
             [this](appTabBarItem *it) { m_tabs.tabBar().selectTabAtIndex(indexOf(it)); });

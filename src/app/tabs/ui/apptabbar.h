@@ -27,7 +27,6 @@ public:
     std::function<QList<QPair<QString, QString>>()> recentProjects;
     std::function<void(const QString &tabID)> toggleMultiView;
     std::function<bool()> multiViewMode;
-    bool darkTheme = false;
 
     void layoutTabs();
 

@@ -1,5 +1,8 @@
 #include "app/tabs/ui/apptabbaritem.h"
 
+#include "controls/controltheme.h"
+#include "controls/ui/appstyle.h"
+
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -13,10 +16,11 @@ namespace zunds {
 
 namespace {
 
-QToolButton *makeButton(QWidget *parent, const QString &text, const QString &tip)
+QToolButton *makeButton(QWidget *parent, const QString &glyph, const QString &text, const QString &tip)
 {
     auto *button = new QToolButton(parent);
-    button->setText(text);
+    setAppIcon(button, glyph, text);
+    button->setIconSize(QSize(11, 11));
     button->setToolTip(tip);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -50,10 +54,11 @@ appTabBarItem::appTabBarItem(const QString &title, QWidget *parent) : QWidget(pa
     font.setWeight(QFont::Medium);
     m_titleLabel->setFont(font);
     m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_closeButton = makeButton(this, QStringLiteral("✕"), tr("close"));
-    m_multiViewButton = makeButton(this, QStringLiteral("◫"), tr("Multi View"));
+    m_closeButton = makeButton(this, QStringLiteral("times"), QStringLiteral("\u2715"), tr("close"));
+    m_multiViewButton =
+        makeButton(this, QStringLiteral("columns"), QStringLiteral("\u25eb"), tr("Multi View"));
     m_multiViewButton->hide();
-    m_insertButton = makeButton(this, QStringLiteral("+"), tr("New Project"));
+    m_insertButton = makeButton(this, QStringLiteral("plus"), QStringLiteral("+"), tr("New Project"));
     connect(m_closeButton, &QToolButton::clicked, this, [this] { Q_EMIT closeRequested(this); });
     connect(m_multiViewButton, &QToolButton::clicked, this,
             [this] { Q_EMIT multiViewToggleRequested(this); });
@@ -140,7 +145,7 @@ void appTabBarItem::paintEvent(QPaintEvent *)
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 1, -0.5, -1), 6, 6);
     QColor fill(0, 0, 0, 51);
     if (m_selected)
-        fill = darkTheme ? QColor(0, 0, 0, 128) : QColor(Qt::white);
+        fill = appDarkMode() ? QColor(0, 0, 0, 128) : QColor(Qt::white);
     else if (m_hovering)
         fill = QColor(0, 0, 0, 77);
     painter.fillPath(path, fill);

@@ -26,7 +26,6 @@ public:
     // Number of open project canvases and multi-view state, for the multi-view control.
     std::function<int()> projectViewCount;
     std::function<bool()> multiViewMode;
-    bool darkTheme = false;
 
     QToolButton *closeButton() const { return m_closeButton; }
     QToolButton *insertButton() const { return m_insertButton; }

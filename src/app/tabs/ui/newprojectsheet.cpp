@@ -3,6 +3,8 @@
 #include "pages/pagelanguages.h"
 #include "model/project/projectstate.h"
 #include "model/text/jsliteral.h"
+#include "site/settings/projectoutput.h"
+#include "site/themes/ui/thememenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +18,7 @@
 namespace zunds {
 
 newProjectStartWindow::newProjectStartWindow(Hooks hooks, bool dulmInstalled, QWidget *parent)
-    : QDialog(parent), m_hooks(std::move(hooks))
+    : QDialog(parent), m_hooks(std::move(hooks)), m_dulmInstalled(dulmInstalled)
 {
     setWindowTitle(tr("New Project"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -28,12 +30,7 @@ newProjectStartWindow::newProjectStartWindow(Hooks hooks, bool dulmInstalled, QW
     frameworkButton->addItem(QStringLiteral("Bootstrap 5"), QStringLiteral("bootstrap5"));
     frameworkButton->addItem(QStringLiteral("Bootstrap 4"), QStringLiteral("bootstrap4"));
     cmsPopUpButton = new QComboBox(this);
-    cmsPopUpButton->addItem(tr("None"), QStringLiteral("static"));
-    cmsPopUpButton->addItem(QStringLiteral("Cushy"), QStringLiteral("cushy"));
-    cmsPopUpButton->addItem(QStringLiteral("Surreal"), QStringLiteral("surreal"));
-    cmsPopUpButton->insertItem(1, QStringLiteral("Wordpress"), QStringLiteral("wordpress"));
-    if (dulmInstalled)
-        cmsPopUpButton->insertItem(2, QStringLiteral("Dulm"), QStringLiteral("dulm"));
+    populateOutputMenu(QStringLiteral("static"));
     pageLangButton = new QComboBox(this);
     pageLangButton->addItem(tr("Default"), QStringLiteral("Default"));
     for (const PageLanguage &language : pageLanguages())
@@ -41,7 +38,7 @@ newProjectStartWindow::newProjectStartWindow(Hooks hooks, bool dulmInstalled, QW
     pageExtDropdown = new QComboBox(this);
     pageExtDropdown->addItems({QStringLiteral("HTML"), QStringLiteral("PHP")});
     themeBtn = new QComboBox(this);
-    populateThemeMenu({});
+    populateThemeMenu();
     embedAssetCheck = new QCheckBox(tr("Embed Assets in Project File"), this);
 
     form->addRow(tr("Site Name"), siteNameField);
@@ -107,12 +104,24 @@ int newProjectStartWindow::widthForLanguage(const QString &code)
     return 426;
 }
 
-void newProjectStartWindow::populateThemeMenu(const QList<QPair<QString, QString>> &themes)
+void newProjectStartWindow::populateThemeMenu()
 {
-    themeBtn->clear();
-    themeBtn->addItem(tr("No Theme"), QStringLiteral("none"));
-    for (const auto &theme : themes)
-        themeBtn->addItem(theme.second, theme.first);
+    fillThemeMenu(themeBtn, QStringLiteral("none"));
+}
+
+void newProjectStartWindow::setDulmInstalled(bool installed)
+{
+    m_dulmInstalled = installed;
+    populateOutputMenu(cmsPopUpButton->currentData().toString());
+}
+
+void newProjectStartWindow::populateOutputMenu(const QString &current)
+{
+    cmsPopUpButton->clear();
+    for (const auto &[value, title] : projectOutputMenuItems(current.isEmpty() ? QStringLiteral("static") : current,
+                                                            m_dulmInstalled))
+        cmsPopUpButton->addItem(title, value);
+    cmsPopUpButton->setCurrentIndex(qMax(0, cmsPopUpButton->findData(current)));
 }
 
 void newProjectStartWindow::resetFields(bool embedAssetsByDefault)
@@ -124,8 +133,8 @@ void newProjectStartWindow::resetFields(bool embedAssetsByDefault)
     pageExtDropdown->setCurrentIndex(0);
     embedAssetCheck->setChecked(embedAssetsByDefault);
     frameworkButton->setCurrentIndex(0);
-    themeBtn->setCurrentIndex(0);
-    cmsPopUpButton->setCurrentIndex(cmsPopUpButton->findData(QStringLiteral("static")));
+    populateThemeMenu();
+    populateOutputMenu(QStringLiteral("static"));
     pageLangButton->setCurrentIndex(0);
     m_resetting = false;
 }
@@ -142,28 +151,15 @@ void newProjectStartWindow::setProjectFramework()
 
 void newProjectStartWindow::setProjectCMS()
 {
-    ProjectState *s = state();
-    if (!s)
-        return;
-    s->projectCMS = cmsPopUpButton->currentData().toString();
-    if (m_hooks.setProjectStateUnsaved)
-        m_hooks.setProjectStateUnsaved();
-    if (s->projectCMS != QLatin1String("dulm") || !m_hooks.question)
-        return;
-    const bool yes = m_hooks.question(tr("Dulm CMS requires that all pages have the PHP suffix and the clean "
-                                         "URL export option enabled. Would "
-                                         "you like to enable these settings?"),
-                                      QStringLiteral("Dulm CMS"), tr("Yes"), tr("Cancel"));
-    // The question is modal: look the project up again after it.
-    s = state();
-    if (!yes || !s)
-        return;
-    pageExtDropdown->setCurrentIndex(pageExtDropdown->findText(QStringLiteral("PHP")));
-    s->defaultPageExt = QStringLiteral("php");
-    if (m_hooks.updateValueForAllPages)
-        m_hooks.updateValueForAllPages(QStringLiteral("pageSuffix"), QStringLiteral("php"));
-    if (m_hooks.updateExportSetting)
-        m_hooks.updateExportSetting(QStringLiteral("cleanURL"), true);
+    ProjectOutputHost host;
+    host.state = m_hooks.projectState;
+    host.setProjectStateUnsaved = m_hooks.setProjectStateUnsaved;
+    host.outputChanged = m_hooks.outputChanged;
+    host.question = m_hooks.question;
+    host.updateValueForAllPages = m_hooks.updateValueForAllPages;
+    host.updateExportSetting = m_hooks.updateExportSetting;
+    if (applyProjectOutput(host, cmsPopUpButton->currentData().toString()).dulmSettings)
+        pageExtDropdown->setCurrentIndex(pageExtDropdown->findText(QStringLiteral("PHP")));
 }
 
 void newProjectStartWindow::changeLanguage()

@@ -14,7 +14,8 @@ struct ProjectState;
 
 // The small window shown over a new project: site name and address,
 // framework, output type, page language, page suffix, embedded assets and
-// site theme. Every control writes straight into the project it was opened
+// site theme. The output pop-up offers every output the project can have
+// (Dulm only while its add-on is installed). Every control writes straight into the project it was opened
 // for (found through `projectState` each time, so switching projects meanwhile
 // never redirects it); closing with "Done" applies the framework to that
 // project's canvas.
@@ -37,11 +38,17 @@ public:
                            const QString &second)>
             question;
         std::function<void()> applyProjectThemeID;
+        // The window follows a new output (new-page sheet, WordPress data
+        // button, zoom control).
+        std::function<void()> outputChanged;
         // Runs after the window closed in any way (WordPress follow-ups and so on).
         std::function<void()> windowWillClose;
     };
 
     explicit newProjectStartWindow(Hooks hooks, bool dulmInstalled = false, QWidget *parent = nullptr);
+
+    // Whether the Dulm add-on is installed (the output pop-up offers Dulm then).
+    void setDulmInstalled(bool installed);
 
     // The project the sheet edits (set by whoever opens it).
     QString projectID() const { return m_projectID; }
@@ -49,8 +56,8 @@ public:
 
     // Empties the fields and shows the titles a new project starts with.
     void resetFields(bool embedAssetsByDefault);
-    // Themes offered besides "No Theme": {identifier, title}.
-    void populateThemeMenu(const QList<QPair<QString, QString>> &themes);
+    // "No Theme" and the installed site themes.
+    void populateThemeMenu();
     // The width for the system language ("es", "fr", ...).
     static int widthForLanguage(const QString &languageCode);
 
@@ -74,6 +81,7 @@ private:
     void setProjectCMS();
     void changeLanguage();
     void setNewPageExt();
+    void populateOutputMenu(const QString &current);
 
     ProjectState *state() const { return m_hooks.projectState ? m_hooks.projectState() : nullptr; }
 
@@ -81,6 +89,7 @@ private:
     QString m_projectID;
     bool m_resetting = false;
     bool m_closed = false;
+    bool m_dulmInstalled = false;
 };
 
 } // namespace zunds

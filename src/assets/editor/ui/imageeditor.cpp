@@ -4,6 +4,7 @@
 #include "assets/editor/imageeditormodel.h"
 #include "assets/editor/ui/adjustmenttable.h"
 #include "assets/editor/ui/editorcanvas.h"
+#include "controls/appicons.h"
 #include "controls/ui/labels.h"
 
 #include <QAction>
@@ -223,7 +224,9 @@ QWidget *imageEditor::buildControls()
     m_ratio->addItem(tr("Original Ratio"), QStringList{QStringLiteral("1"), QString()});
     for (const char *ratio : {"1:1", "4:3", "3:2", "16:9", "2:1", "3:4", "2:3", "9:16"})
         m_ratio->addItem(QLatin1String(ratio), QStringList{QStringLiteral("2"), QLatin1String(ratio)});
-    m_cropLock = new QLabel(QStringLiteral("🔒"), m_cropControls);
+    m_cropLock = new QLabel(m_cropControls);
+    m_cropLock->setPixmap(appIcon(QStringLiteral("lock")).pixmap(14, 14));
+    m_cropLock->setAccessibleName(tr("Locked ratio"));
     m_cropLock->hide();
     crop->addWidget(new QLabel(tr("Mode:"), m_cropControls), 1, 0);
     crop->addWidget(m_ratio, 1, 1, 1, 2);

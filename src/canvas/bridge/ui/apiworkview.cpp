@@ -19,7 +19,7 @@ namespace {
 class APIWorkPage : public CanvasPage
 {
 public:
-    using CanvasPage::CanvasPage;
+    explicit APIWorkPage(QObject *parent) : CanvasPage(parent, OwnReach::Yes) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override

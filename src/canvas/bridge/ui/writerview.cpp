@@ -2,7 +2,7 @@
 
 #include "controls/controltheme.h"
 #include "model/text/jsliteral.h"
-#include "platform/supportpaths.h"
+#include "platform/localfileroots.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QGraphicsOpacityEffect>
@@ -59,7 +59,7 @@ writerView::writerView(QWidget *parent)
 
 QUrl writerView::writerPageUrl()
 {
-    return QUrl::fromLocalFile(resourceRootPath() + QStringLiteral("/editor/writerMode.html"));
+    return LocalFileRoots::fileURL(schemeroot::resources, QStringLiteral("editor/writerMode.html"));
 }
 
 void writerView::executeJS(const QString &script)

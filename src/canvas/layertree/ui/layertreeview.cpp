@@ -284,21 +284,28 @@ void layerTreeOutlineView::layerTreeSoloMode()
 
 void layerTreeOutlineView::pressRow(const QModelIndex &index, Qt::KeyboardModifiers modifiers)
 {
-    QItemSelectionModel *selection = selectionModel();
-    if (modifiers & Qt::ShiftModifier) {
-        selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    } else if (modifiers & Qt::ControlModifier) {
-        selection->select(index, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
-        selectionToController();
-        // A row taken out of the selection tells the canvas to change its own.
-        m_controller.deselectLayer(m_controller.model().pathForIndex(index));
+    if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        toggleRow(index);
         return;
-    } else {
-        selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
+    QItemSelectionModel *selection = selectionModel();
+    selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     selectionToController();
     m_controller.selectLayerMouseDown(m_controller.model().pathForIndex(index));
+}
+
+void layerTreeOutlineView::toggleRow(const QModelIndex &index)
+{
+    // Shift (or Ctrl) adds one row to the selection, or takes a selected one
+    // out; the canvas changes its own selection the same way and answers
+    // with the row it added or removed.
+    const bool selected = selectionModel()->isSelected(index);
+    selectionModel()->select(index, (selected ? QItemSelectionModel::Deselect : QItemSelectionModel::Select) |
+                                        QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    selectionToController();
+    m_controller.deselectLayer(m_controller.model().pathForIndex(index));
 }
 
 void layerTreeOutlineView::mousePressEvent(QMouseEvent *event)
@@ -321,15 +328,15 @@ void layerTreeOutlineView::mousePressEvent(QMouseEvent *event)
     }
     if (event->button() == Qt::RightButton)
         return; // the context menu event selects the row and opens the menu
+    // Shift (or Ctrl) changes the selection by one row and starts no drag.
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        toggleRow(index);
+        return;
+    }
     // The platform's press keeps what a drag needs; the canvas follows.
-    const bool wasSelected = selectionModel()->isSelected(index);
     QTreeView::mousePressEvent(event);
     selectionToController();
-    const LayerPath path = m_controller.model().pathForIndex(index);
-    if ((event->modifiers() & Qt::ControlModifier) && wasSelected)
-        m_controller.deselectLayer(path);
-    else
-        m_controller.selectLayerMouseDown(path);
+    m_controller.selectLayerMouseDown(m_controller.model().pathForIndex(index));
 }
 
 void layerTreeOutlineView::mouseReleaseEvent(QMouseEvent *event)

@@ -83,6 +83,7 @@ protected:
 private:
     void selectionFromController();
     void selectionToController();
+    void toggleRow(const QModelIndex &index);
     void pressRow(const QModelIndex &index, Qt::KeyboardModifiers modifiers);
     void expandRecursively(const QModelIndex &index, bool expand);
 

@@ -996,22 +996,30 @@ void FeskPanel::handleMissingFeskResults(const QVariantMap &answer)
     const FeskMissingTexts texts =
         feskMissingTexts(answer, feskEnvironment().storeHome ? feskEnvironment().storeHome() : QString());
     m_storeTitle = answer.value(QStringLiteral("title")).toString();
-    auto addLabel = [this](FeskPiece piece, const QString &text, QRect frame) {
+    // Each label as tall as its text wraps to at the panel's width, so a
+    // long name or a larger font never cuts it.
+    auto addLabel = [this, W](FeskPiece piece, const QString &text, int gapAfter) {
         FeskPieceSpec spec;
         spec.piece = piece;
         spec.text = text;
-        spec.frame = frame;
+        spec.frame = QRect(15, m_cursor, W - 29, 18);
         spec.tag = piece == FeskPiece::TitleLabel ? 600 : 200;
-        makePiece(spec)->show();
+        QWidget *made = makePiece(spec);
+        if (auto *label = qobject_cast<QLabel *>(made)) {
+            label->setWordWrap(true);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            const int height = std::max(18, label->heightForWidth(W - 29));
+            label->setGeometry(15, m_cursor, W - 29, height);
+            m_cursor += height + gapAfter;
+        }
+        made->show();
     };
-    addLabel(FeskPiece::TitleLabel, texts.title, QRect(15, m_cursor, W - 29, 18));
-    m_cursor += 32;
-    addLabel(FeskPiece::MultiLineLabel, inspectorText(texts.message), QRect(15, m_cursor, W - 29, 34));
-    m_cursor += 48;
+    addLabel(FeskPiece::TitleLabel, texts.title, 14);
+    addLabel(FeskPiece::MultiLineLabel, inspectorText(texts.message), 14);
     auto *button = new QPushButton(inspectorText(texts.button), m_view);
     button->setObjectName(QStringLiteral("missingCustomFeskButton"));
     button->setProperty("feskAttr", texts.address);
-    button->setGeometry(10, m_cursor, W - 24, 22);
+    button->setGeometry(10, m_cursor, W - 24, std::max(24, button->sizeHint().height()));
     button->show();
     const bool install = texts.install;
     connect(button, &QPushButton::clicked, this, [this, button, install] {
@@ -1023,7 +1031,7 @@ void FeskPanel::handleMissingFeskResults(const QVariantMap &answer)
         else
             qCWarning(lcInspector).noquote() << "Not a web address:" << address.toString();
     });
-    m_cursor += 36;
+    m_cursor += button->height() + 14;
     setTabHeight(m_cursor);
 }
 

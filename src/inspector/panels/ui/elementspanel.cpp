@@ -50,6 +50,9 @@ ElementsPanel::ElementsPanel(QWidget *parent) : InspectorPanel(parent)
     m_form->setHorizontalSpacing(8);
     m_form->setVerticalSpacing(6);
     m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // A field too wide to stand beside its label goes under it, so the
+    // sidebar never squeezes a title or a segment's text.
+    m_form->setRowWrapPolicy(QFormLayout::WrapLongRows);
 }
 
 TabHeights ElementsPanel::heights() const
@@ -66,7 +69,11 @@ QVariantMap ElementsPanel::additionalOf(const QVariantMap &selection)
 QWidget *ElementsPanel::row(const QString &label, QWidget *widget)
 {
     widget->setParent(this);
-    m_form->addRow(label.isEmpty() ? QString() : inspectorText(label), widget);
+    // A row without a title (a check box, a button) takes the full width.
+    if (label.isEmpty())
+        m_form->addRow(widget);
+    else
+        m_form->addRow(inspectorText(label), widget);
     return widget;
 }
 

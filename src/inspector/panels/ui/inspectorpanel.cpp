@@ -11,6 +11,8 @@
 #include "inspector/panels/ui/mediapanels.h"
 // Sections, rows, columns, layout and attributes.
 #include "inspector/panels/ui/layoutpanels.h"
+// Site and framework themes.
+#include "site/themes/ui/themepanels.h"
 
 namespace zunds {
 
@@ -66,6 +68,9 @@ const PanelRegistry &inspectorPanelRegistrations()
         // ---
         // Custom component controls.
         registerFeskPanels(r);
+        // ---
+        // Site and framework themes.
+        registerSiteThemePanels(r);
         // ---
         return r;
     }();

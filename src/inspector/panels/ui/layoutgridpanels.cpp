@@ -4,6 +4,7 @@
 
 #include "colours/ui/colorpickerwell.h"
 #include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/appstyle.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/elementsvalues.h"
 #include "inspector/selection.h"
@@ -278,7 +279,7 @@ MarginPanel::MarginPanel(QWidget *parent) : ElementsPanel(parent)
     for (int group = 0; group < 2; ++group) {
         QToolButton *lock = new QToolButton(this);
         lock->setCheckable(true);
-        lock->setText(QStringLiteral("🔗"));
+        setAppIcon(lock, QStringLiteral("link"), inspectorText(QStringLiteral("Link Sides")));
         lock->setToolTip(inspectorText(QStringLiteral("Link Sides")));
         lock->setObjectName(group == 0 ? QStringLiteral("marginLockBtn") : QStringLiteral("paddingLockBtn"));
         lock->setChecked(group == 0 ? marginSidesLinked() : paddingSidesLinked());

@@ -2,15 +2,16 @@
 // global-ID sections.
 #include "inspector/panels/ui/layoutpanels.h"
 
-#include "colours/ui/colorpickerwell.h"
-#include "controls/ui/appsegmentedcontrol.h"
 #include "assets/assethooks.h"
 #include "assets/ui/imagewell.h"
 #include "canvas/notificationbus.h"
+#include "colours/ui/colorpickerwell.h"
+#include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/appstyle.h"
 #include "inspector/editorcall.h"
+#include "inspector/panels/elementsvalues.h"
 #include "inspector/panels/mediavalues.h"
 #include "inspector/panels/ui/mediapanels.h"
-#include "inspector/panels/elementsvalues.h"
 #include "inspector/presetmenus.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarhelpers.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -154,16 +156,25 @@ SectionPanel::SectionPanel(QWidget *parent) : ElementsPanel(parent)
     m_image->setMinimumHeight(22);
     m_imageWell->nameLabel = m_image;
     imageLayout->addWidget(m_imageWell);
-    auto *choose = new QPushButton(inspectorText(QStringLiteral("Choose")), imageRow);
+    // Icon buttons beside the well: titled ones crowd it off the row.
+    auto *choose = new QToolButton(imageRow);
     choose->setObjectName(QStringLiteral("zundImageBGBtn"));
-    auto *clear = new QPushButton(QStringLiteral("×"), imageRow);
+    setAppIcon(choose, QStringLiteral("folder-open-o"), inspectorText(QStringLiteral("Choose")));
+    choose->setToolTip(inspectorText(QStringLiteral("Choose")));
+    choose->setAutoRaise(true);
+    auto *clear = new QToolButton(imageRow);
     clear->setObjectName(QStringLiteral("zundImageClearBtn"));
+    setAppIcon(clear, QStringLiteral("times-circle"), QStringLiteral("\u00d7"));
+    clear->setToolTip(inspectorText(QStringLiteral("Clear")));
+    clear->setAutoRaise(true);
     imageLayout->addWidget(m_image, 1);
     imageLayout->addWidget(choose);
     imageLayout->addWidget(clear);
     row(QStringLiteral("Image"), imageRow);
-    connect(choose, &QPushButton::clicked, this, [this] { send(EditorCall(QStringLiteral("chooseZundImage"))); });
-    connect(clear, &QPushButton::clicked, this, [this] { send(EditorCall(QStringLiteral("clearZundImage"))); });
+    connect(choose, &QToolButton::clicked, this,
+            [this] { send(EditorCall(QStringLiteral("chooseZundImage"))); });
+    connect(clear, &QToolButton::clicked, this,
+            [this] { send(EditorCall(QStringLiteral("clearZundImage"))); });
 
     m_style = presetPopup(QStringLiteral("zundBgStyleBtn"));
     m_style->setObjectName(QStringLiteral("zundBgStyleBtn"));

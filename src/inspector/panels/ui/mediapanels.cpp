@@ -4,16 +4,20 @@
 #include "assets/assethooks.h"
 #include "assets/assetnames.h"
 #include "assets/codecs/imagedecoder.h"
+#include "assets/ondevicenaming.h"
 #include "assets/ui/imagewell.h"
 #include "canvas/notificationbus.h"
+#include "controls/ui/aibutton.h"
 #include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/labels.h"
 #include "inspector/editorcall.h"
 #include "inspector/fieldediting.h"
 #include "inspector/presetmenus.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarlabels.h"
-#include "model/text/valuechecks.h"
 #include "inspector/ui/sidebarpreviewview.h"
+#include "inspector/ui/sidebarviews.h"
+#include "model/text/valuechecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -138,12 +142,15 @@ void setSidebarImage(WellImageLoader &loader, appImageWell *well, const QString 
 
 // --- wells ---
 
-void WellImageLoader::show(QLabel *well, const QString &path, std::function<void(const QString &)> sized)
+void WellImageLoader::show(QLabel *well, const QString &path, std::function<void(const QString &)> sized,
+                           std::function<void(const QImage &)> loaded)
 {
     QPointer<QLabel> target(well);
-    load(path, [target, sized](const QImage &image) {
+    load(path, [target, sized, loaded](const QImage &image) {
         if (!target)
             return;
+        if (loaded)
+            loaded(image);
         if (auto *app = qobject_cast<appImageWell *>(target.data()))
             app->setImage(image);
         else if (image.isNull())
@@ -205,9 +212,10 @@ ImagePanel::ImagePanel(QWidget *parent) : ElementsPanel(parent)
     auto *labels = new QVBoxLayout;
     m_thumbLabel = new QLabel(QStringLiteral("@1x"), wellRow);
     m_thumbLabel->setObjectName(QStringLiteral("imageThumbLabel"));
-    m_nameLabel = new QLabel(wellRow);
+    m_nameLabel = new ElidingLabel(wellRow);
     m_nameLabel->setObjectName(QStringLiteral("imageNameLabel"));
-    m_infoLabel = new QLabel(QStringLiteral("0x0px"), wellRow);
+    m_infoLabel = new ElidingLabel(wellRow, Qt::ElideRight);
+    m_infoLabel->setFullText(QStringLiteral("0x0px"));
     m_infoLabel->setObjectName(QStringLiteral("imageInfoLabel"));
     m_resInfo = new QLabel(wellRow);
     m_resInfo->setObjectName(QStringLiteral("resInfoMarker"));
@@ -254,7 +262,18 @@ ImagePanel::ImagePanel(QWidget *parent) : ElementsPanel(parent)
     m_alt->setObjectName(QStringLiteral("imageAltField"));
     row(QStringLiteral("Width"), m_width);
     row(QStringLiteral("Height"), m_height);
-    row(QStringLiteral("Alt Text"), m_alt);
+    auto *altRow = new QWidget(this);
+    auto *altLayout = new QHBoxLayout(altRow);
+    altLayout->setContentsMargins(0, 0, 0, 0);
+    altLayout->setSpacing(4);
+    m_alt->setParent(altRow);
+    altLayout->addWidget(m_alt, 1);
+    m_generateAlt = new aiButton(altRow);
+    m_generateAlt->setObjectName(QStringLiteral("generateImgAltBtn"));
+    m_generateAlt->hide();
+    altLayout->addWidget(m_generateAlt);
+    row(QStringLiteral("Alt Text"), altRow);
+    connect(m_generateAlt, &QToolButton::clicked, this, &ImagePanel::generateAltText);
     bindMediaField(this, m_width, [] { return QStringLiteral("width"); }, FieldRole::Plain, sender);
     bindMediaField(this, m_height, [] { return QStringLiteral("height"); }, FieldRole::Plain, sender);
     bindMediaField(this, m_alt, [] { return QStringLiteral("alt"); }, FieldRole::AltText, sender);
@@ -366,6 +385,9 @@ void ImagePanel::fill(const QVariantMap &selection)
     setFieldText(m_height, s.height);
     setFieldText(m_width, s.width);
     setFieldText(m_alt, s.alt);
+    m_shownElement = selectionText(selection, "pageID") + QLatin1Char('/') + selectionText(selection, "elementID");
+    if (project.aiFeaturesAvailable)
+        m_generateAlt->setVisible(s.altButtonShown);
     selectPresetTag(m_style, QStringLiteral("imageStyleBtn"), s.styleTag);
     {
         const QSignalBlocker blocker(m_scale);
@@ -389,16 +411,19 @@ void ImagePanel::fill(const QVariantMap &selection)
 
 void ImagePanel::showSlotPath(const QString &path)
 {
-    m_nameLabel->setText(getFullImgFileName(path));
-    m_nameLabel->setToolTip(m_nameLabel->text());
+    m_nameLabel->setFullText(getFullImgFileName(path));
     m_cloud->setVisible(path.contains(QLatin1String("http")));
     QPointer<QLabel> info(m_infoLabel);
     const MediaEnvironment &env = mediaEnvironment();
     const QString resolved = env.tempPath && !path.isEmpty() ? env.tempPath(path) : path;
-    m_loader.show(m_thumb, resolved, [info](const QString &size) {
-        if (info)
-            info->setText(size);
-    });
+    m_thumbImage = QImage();
+    m_loader.show(
+        m_thumb, resolved,
+        [info](const QString &size) {
+            if (info)
+                info->setText(size);
+        },
+        [this](const QImage &image) { m_thumbImage = image; });
     // The asset manager highlights the image shown.
     assetHooks().selectActiveObjAsset(assetPathToHighlight(path, resolved));
 }
@@ -434,12 +459,37 @@ void ImagePanel::imageThumbChanged(const QString &rawPath)
     m_clear->setVisible(!path.isEmpty());
 }
 
+void ImagePanel::generateAltText()
+{
+    const QString element = m_shownElement;
+    const QString image = m_thumb->imagePath1;
+    const QPointer<ImagePanel> self(this);
+    describeImage(m_thumbImage, 6, false, [self, element, image](std::optional<QString> text) {
+        if (!self)
+            return;
+        // Another element or picture is shown now: its alt text stays its own.
+        if (!self->isVisible() || self->m_shownElement != element || self->m_thumb->imagePath1 != image) {
+            self->m_generateAlt->setTaskState(false);
+            return;
+        }
+        if (!text) {
+            self->m_generateAlt->taskFailed();
+            return;
+        }
+        self->m_alt->setText(*text);
+        self->m_generateAlt->setTaskState(false);
+        // The same road as typing it: the page gets the text.
+        Q_EMIT self->m_alt->textEdited(*text);
+    });
+}
+
 void ImagePanel::clearImageThumbNail()
 {
+    m_thumbImage = QImage();
     m_loader.show(m_thumb, QString(), {});
-    m_nameLabel->setText(inspectorText(QStringLiteral("No Image")));
+    m_nameLabel->setFullText(inspectorText(QStringLiteral("No Image")));
     m_nameLabel->setToolTip(QString());
-    m_infoLabel->setText(QStringLiteral("0x0px"));
+    m_infoLabel->setFullText(QStringLiteral("0x0px"));
     m_clear->hide();
     slotPath(m_slot).clear();
     if (m_thumb->dataSource == QLatin1String("1"))
@@ -782,9 +832,17 @@ void VideoPanel::placePreview()
     if (!m_preview)
         return;
     m_preview->setParent(m_previewHolder);
-    m_preview->setFixedSize(220, 124);
+    // 220 x 124 where the panel has the room, smaller rather than cut where it has not.
+    m_preview->setMinimumSize(0, 0);
+    m_preview->setMaximumSize(220, 124);
+    m_preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_previewHolder->layout()->addWidget(m_preview);
     m_preview->show();
+    // The tab was sized before the preview came in: it grows to hold it.
+    if (auto *tab = qobject_cast<sideBarOptionTabs *>(parentWidget())) {
+        tab->heights = heights();
+        tab->updateGeometry();
+    }
 }
 
 void VideoPanel::runPreview(int kind, const QString &value)

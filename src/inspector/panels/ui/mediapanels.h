@@ -13,7 +13,9 @@ class QToolButton;
 
 namespace zunds {
 
+class ElidingLabel;
 class SidebarPreviewView;
+class aiButton;
 class appImageWell;
 class sidebarImgFeskWell;
 
@@ -29,7 +31,9 @@ class WellImageLoader : public QObject
     Q_OBJECT
 public:
     using QObject::QObject;
-    void show(QLabel *well, const QString &path, std::function<void(const QString &size)> sized);
+    // `loaded`, when given, gets the image the well shows (null when none).
+    void show(QLabel *well, const QString &path, std::function<void(const QString &size)> sized,
+              std::function<void(const QImage &image)> loaded = {});
     // The image of a path for any well: `done` gets it (a null image when
     // nothing loads). A web image first gets a null image (the well clears
     // while it loads), then the image, unless a newer call came meanwhile.
@@ -57,6 +61,8 @@ public:
     void selectTargetImageRes(int slot);
     void imageThumbChanged(const QString &path);
     void clearImageThumbNail();
+    // Has the on-device generators describe the shown image into the alt text.
+    void generateAltText();
 
 private:
     void showSlotPath(const QString &path);
@@ -65,15 +71,19 @@ private:
 
     sidebarImgFeskWell *m_thumb = nullptr;
     appSegmentedControl *m_resSeg = nullptr;
-    QLabel *m_thumbLabel = nullptr, *m_nameLabel = nullptr, *m_infoLabel = nullptr, *m_resInfo = nullptr;
+    QLabel *m_thumbLabel = nullptr, *m_resInfo = nullptr;
+    ElidingLabel *m_nameLabel = nullptr, *m_infoLabel = nullptr;
     QToolButton *m_clear = nullptr;
     QLabel *m_cloud = nullptr;
     QComboBox *m_source = nullptr;
     QLineEdit *m_url = nullptr;
     QLineEdit *m_width = nullptr, *m_height = nullptr, *m_alt = nullptr;
+    aiButton *m_generateAlt = nullptr;
     QComboBox *m_style = nullptr, *m_scale = nullptr;
     QCheckBox *m_protect = nullptr, *m_lazy = nullptr;
     WellImageLoader m_loader;
+    QImage m_thumbImage; // what the well shows, at full size
+    QString m_shownElement; // the page and layer id of the image filled in
     int m_slot = 1;
     int m_basicHeight = 205;
 };

@@ -48,15 +48,11 @@ void fillMenu(QComboBox *box, const QList<InteractionMenuItem> &items, bool tran
         box->addItem(translate ? inspectorText(item.title) : item.title, item.value);
 }
 
-void selectValue(QComboBox *box, const QString &value, bool firstWhenMissing)
+// Shows the item carrying `value`, or none when no item does.
+void selectValue(QComboBox *box, const QString &value)
 {
-    int index = box->findData(value);
-    if (index < 0 && firstWhenMissing)
-        index = 0;
-    if (index < 0)
-        return;
     const QSignalBlocker blocker(box);
-    box->setCurrentIndex(index);
+    box->setCurrentIndex(box->findData(value));
 }
 
 } // namespace
@@ -89,6 +85,7 @@ TextInteractionPanel::TextInteractionPanel(QWidget *parent) : InspectorPanel(par
     QFormLayout *page = formView(V::Page, "interactionPageView");
     m_page = new QComboBox(this);
     m_page->setObjectName(QStringLiteral("interactionPagePopBtn"));
+    m_page->setPlaceholderText(inspectorText(QStringLiteral("Choose a Page")));
     connect(m_page, &QComboBox::activated, this, [this] { send(interactionPageCall(m_page->currentData().toString())); });
     page->addRow(inspectorText(QStringLiteral("Page")), m_page);
     NotificationBus::instance().addObserver(QStringLiteral("populateInteractionPageMenu"), this,
@@ -244,7 +241,7 @@ void TextInteractionPanel::populatePageMenu()
 {
     const QString kept = m_page->currentData().toString();
     fillMenu(m_page, interactionPageMenu(pageHooks().pageTree()), false);
-    selectValue(m_page, kept, true);
+    selectValue(m_page, kept);
 }
 
 void TextInteractionPanel::showHiddenTags(const QSet<int> &hidden)
@@ -265,10 +262,13 @@ void TextInteractionPanel::fill(const QVariantMap &selection)
     const QVariantMap interaction = selection.value(QStringLiteral("interaction")).toMap();
     m_fill = interactionFill(interaction, state.expanded);
     markSectionValues(this, m_fill.hasValues);
-    for (QWidget *view : std::as_const(m_views))
-        view->hide();
-    m_target->hide();
-    m_noFollow->hide();
+    // Each view is shown or hidden once: hiding the view that holds the
+    // keyboard would hand it to the next field of the sidebar.
+    const bool detailed = !m_fill.mixed && !m_fill.none && state.expanded;
+    for (auto it = m_views.cbegin(); it != m_views.cend(); ++it)
+        it.value()->setVisible(detailed && m_fill.views.contains(it.key()));
+    m_target->setVisible(detailed && m_fill.checksShown);
+    m_noFollow->setVisible(detailed && m_fill.checksShown);
 
     // "Mixed" is an item of its own, shown only for a mixed selection.
     const PresetMenu *menu = presetMenu(QStringLiteral("interactionTypeBtn"));
@@ -282,14 +282,8 @@ void TextInteractionPanel::fill(const QVariantMap &selection)
     showHiddenTags(state.hiddenTags);
     if (menu && m_fill.typeTag >= 0)
         showPresetIndex(m_type, presetIndexForTag(*menu, m_fill.typeTag));
-    if (m_fill.mixed || m_fill.none || !state.expanded)
+    if (!detailed)
         return;
-
-    for (InteractionView view : std::as_const(m_fill.views))
-        if (QWidget *host = m_views.value(view))
-            host->show();
-    m_target->setVisible(m_fill.checksShown);
-    m_noFollow->setVisible(m_fill.checksShown);
     {
         const QSignalBlocker a(m_target), b(m_noFollow), c(m_autoplay);
         m_target->setChecked(m_fill.targetChecked);
@@ -298,7 +292,8 @@ void TextInteractionPanel::fill(const QVariantMap &selection)
     }
     if (m_fill.views.contains(V::Page)) {
         fillMenu(m_page, interactionPageMenu(pageHooks().pageTree()), false);
-        selectValue(m_page, m_fill.pageID, true);
+        // A link without a stored page names none.
+        selectValue(m_page, m_fill.pageID);
     }
     showFieldText(m_url, m_fill.url);
     if (m_fill.views.contains(V::ScrollTo)) {

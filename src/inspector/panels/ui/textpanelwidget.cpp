@@ -4,6 +4,7 @@
 #include "canvas/notificationbus.h"
 #include "classes/classsystemhooks.h"
 #include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/appstyle.h"
 #include "fonts/ui/webfontmenu.h"
 #include "inspector/panels/textpanel.h"
 #include "inspector/panels/ui/textrows.h"
@@ -25,7 +26,8 @@ namespace {
 struct TextAction
 {
     const char *name;  // the button's object name
-    const char *title; // translation key
+    const char *glyph; // its icon-font glyph
+    const char *title; // translation key, shown as the tool tip
     std::function<EditorCall()> call;
 };
 
@@ -91,29 +93,42 @@ TextPanelWidget::TextPanelWidget(QWidget *parent) : InspectorPanel(parent)
     form->addRow(inspectorText(QStringLiteral("Spacing")), m_spacing);
 
     const QList<TextAction> actions = {
-        {"boldBtn", "Bold", [] { return textTraitCall(2); }},
-        {"italicBtn", "Italic", [] { return textTraitCall(1); }},
-        {"underlineBtn", "Underline", [] { return textTraitCall(0); }},
-        {"strikeBtn", "Strikethrough", [] { return textTraitCall(3); }},
-        {"wrapSpanBtn", "Wrap in span", [] { return wrapTextCall(1); }},
-        {"wrapLinkBtn", "Wrap in link", [] { return wrapTextCall(0); }},
-        {"splitTextBtn", "Split at selection", [] { return plainTextCall(QStringLiteral("splitTextFesk")); }},
-        {"editTextBtn", "Edit Text", [] { return plainTextCall(QStringLiteral("activateTextForEditing")); }},
-        {"toListBtn", "Convert to List", [] { return plainTextCall(QStringLiteral("convertSelectionToList")); }},
-        {"loremBtn", "Lorem Ipsum", [] { return plainTextCall(QStringLiteral("generateLoremIpsum")); }},
-        {"clearFormattingBtn", "Clear Formatting", [] { return plainTextCall(QStringLiteral("clearAllTextFormatting")); }},
-        {"clearInlineStyleBtn", "Clear Inline Style", [] { return plainTextCall(QStringLiteral("clearInlineTextStyle")); }},
+        {"boldBtn", "bold", "Bold", [] { return textTraitCall(2); }},
+        {"italicBtn", "italic", "Italic", [] { return textTraitCall(1); }},
+        {"underlineBtn", "underline", "Underline", [] { return textTraitCall(0); }},
+        {"strikeBtn", "strikethrough", "Strikethrough", [] { return textTraitCall(3); }},
+        {"wrapSpanBtn", "code", "Wrap in span", [] { return wrapTextCall(1); }},
+        {"wrapLinkBtn", "link", "Wrap in link", [] { return wrapTextCall(0); }},
+        {"splitTextBtn", "scissors", "Split at selection",
+         [] { return plainTextCall(QStringLiteral("splitTextFesk")); }},
+        {"editTextBtn", "pencil", "Edit Text",
+         [] { return plainTextCall(QStringLiteral("activateTextForEditing")); }},
+        {"toListBtn", "list-ul", "Convert to List",
+         [] { return plainTextCall(QStringLiteral("convertSelectionToList")); }},
+        {"loremBtn", "paragraph", "Lorem Ipsum",
+         [] { return plainTextCall(QStringLiteral("generateLoremIpsum")); }},
+        {"clearFormattingBtn", "eraser", "Clear Formatting",
+         [] { return plainTextCall(QStringLiteral("clearAllTextFormatting")); }},
+        {"clearInlineStyleBtn", "ban", "Clear Inline Style",
+         [] { return plainTextCall(QStringLiteral("clearInlineTextStyle")); }},
     };
     auto *grid = new QGridLayout;
     grid->setContentsMargins(0, 4, 0, 0);
+    grid->setSpacing(4);
     for (int i = 0; i < actions.size(); ++i) {
         auto *button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(actions.at(i).name));
-        button->setText(inspectorText(QString::fromLatin1(actions.at(i).title)));
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        // Icons, titled by their tool tips: twelve titles do not fit four
+        // to a row in the sidebar.
+        const QString title = inspectorText(QString::fromLatin1(actions.at(i).title));
+        setAppIcon(button, QString::fromLatin1(actions.at(i).glyph), title);
+        button->setToolTip(title);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setIconSize(QSize(15, 15));
+        button->setMinimumHeight(26);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(button, &QToolButton::clicked, this, [this, call = actions.at(i).call] { send(call()); });
-        grid->addWidget(button, i / 4, i % 4);
+        grid->addWidget(button, i / 6, i % 6);
     }
     layout->addLayout(grid);
     layout->addStretch(1);
@@ -133,8 +148,10 @@ void TextPanelWidget::fill(const QVariantMap &selection)
         textPanelValues(selection, classSystemHooks().classCoreDataArray(), canvasViewState().activeBreakpoint);
     if (const PresetMenu *menu = presetMenu(QStringLiteral("textObjTypeBtn")))
         showPresetIndex(m_tagLevel, presetIndexForTag(*menu, values.tagLevel));
+    // Text without a style shows the item that sets none.
     if (const PresetMenu *menu = presetMenu(QStringLiteral("textStyleBtn")))
-        showPresetIndex(m_style, values.styleTag < 0 ? -1 : presetIndexForTag(*menu, values.styleTag));
+        showPresetIndex(m_style, values.styleTag < 0 ? presetIndexForValue(*menu, QString())
+                                                     : presetIndexForTag(*menu, values.styleTag));
     {
         const QSignalBlocker blocker(m_align);
         m_align->selectSegmentWithTag(values.alignmentTag);

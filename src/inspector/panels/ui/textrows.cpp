@@ -36,11 +36,10 @@ QComboBox *presetComboBox(const QString &outlet, QWidget *parent)
 
 void showPresetIndex(QComboBox *box, int index)
 {
-    const int row = box->findData(index);
-    if (row < 0)
-        return;
+    // A value the menu has no item for shows as none chosen, never as the
+    // last element's choice.
     const QSignalBlocker blocker(box);
-    box->setCurrentIndex(row);
+    box->setCurrentIndex(box->findData(index));
 }
 
 int chosenPresetIndex(const QComboBox *box)
@@ -99,6 +98,9 @@ TextMeasureField::TextMeasureField(const QString &objectName, const QString &att
 
 void TextMeasureField::show(const QString &number, const QString &unit)
 {
+    // While the user types a number, it keeps the unit it will be sent with.
+    if (m_field->hasFocus() && m_field->isModified())
+        return;
     showFieldText(m_field, number);
     const QSignalBlocker blocker(m_unit);
     int index = m_unit->findText(unit);

@@ -17,7 +17,7 @@ struct PresetMenu;
 // the menu; hidden items are left out.
 QComboBox *presetComboBox(const QString &outlet, QWidget *parent);
 // Shows the item at `index` of the preset menu; an index the pop-up does not
-// have leaves what it shows.
+// have shows no item chosen.
 void showPresetIndex(QComboBox *box, int index);
 // The preset menu position of the chosen item, or -1.
 int chosenPresetIndex(const QComboBox *box);

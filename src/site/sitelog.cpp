@@ -1,0 +1,7 @@
+#include "site/sitelog.h"
+
+namespace zunds {
+
+Q_LOGGING_CATEGORY(lcSite, "zunds.site", QtInfoMsg)
+
+} // namespace zunds

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "site/themes/sitetheme.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+
+namespace zunds {
+
+class Prompter;
+class colorPickerWell;
+
+// What the theme manager reaches outside itself.
+struct ThemeManagerHost
+{
+    Prompter *prompter = nullptr;
+    // A dropped theme file (installZundsTheme with the alert, no package).
+    std::function<void(const QString &path)> installTheme;
+    // An image file for the thumbnail, or nothing.
+    std::function<std::optional<QString>()> chooseThumbnailFile;
+};
+
+// The theme editor: a user theme's fields, thumbnail, colour palette and
+// rules. Every change is written to the theme's file at once (one rename, so
+// a failed write keeps the old file) and the program's list is read again;
+// a shipped theme is shown read-only.
+class themeManagerEditor : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit themeManagerEditor(ThemeManagerHost &host, QWidget *parent = nullptr);
+
+    void editTheme(const SiteTheme &theme);
+    const SiteTheme &theme() const { return m_theme; }
+    bool readOnly() const { return m_theme.core; }
+
+    // The edited theme's palette: swatch records, the default swatch "-1"
+    // first. The colour picker reads and changes it in theme palette mode.
+    QVariantList themeColourPalette() const { return m_theme.palette; }
+    void setThemeColourPalette(const QVariantList &palette);
+    // Collects the fields into the theme and writes it.
+    void updateThemeData();
+
+    void addRule();
+    void removeSelectedRules();
+    void chooseThumbnail();
+
+    QLineEdit *nameField() const { return m_name; }
+    QTableWidget *ruleTable() const { return m_rules; }
+    colorPickerWell *paletteWell() const { return m_paletteWell; }
+    QLabel *errorLabel() const { return m_error; }
+
+Q_SIGNALS:
+    // The theme was written (its id).
+    void themeSaved(const QString &themeID);
+
+private:
+    void populate();
+    void fillRuleTable();
+    void fillPalette();
+    void ruleEdited(int row, int column);
+    bool save();
+
+    ThemeManagerHost &m_host;
+    SiteTheme m_theme;
+    QByteArray m_thumbnail;
+    bool m_filling = false;
+    QLineEdit *m_name = nullptr, *m_author = nullptr, *m_description = nullptr, *m_style = nullptr;
+    QLabel *m_id = nullptr, *m_thumb = nullptr, *m_palette = nullptr, *m_error = nullptr;
+    QTableWidget *m_rules = nullptr;
+    colorPickerWell *m_paletteWell = nullptr;
+    QPushButton *m_addRule = nullptr, *m_removeRule = nullptr, *m_thumbButton = nullptr;
+};
+
+// The theme manager window's content: the installed themes as a grid (the
+// add-theme tile last), theme files dropped on it installed, and the editor.
+class themeManager : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit themeManager(ThemeManagerHost host, QWidget *parent = nullptr);
+
+    void refreshGrid();
+    themeManagerEditor *themeEditorVC() const { return m_editor; }
+    QListWidget *grid() const { return m_grid; }
+
+    // The grid's actions on the selected theme.
+    void editSelectedTheme();
+    void duplicateSelectedTheme();
+    void deleteSelectedTheme();
+    // A new user theme, opened in the editor.
+    void addNewTheme();
+    void showGrid();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    QString selectedThemeID() const;
+    QString freeThemeID(const QString &base) const;
+
+    ThemeManagerHost m_host;
+    QStackedWidget *m_stack = nullptr;
+    QListWidget *m_grid = nullptr;
+    themeManagerEditor *m_editor = nullptr;
+    QPushButton *m_edit = nullptr, *m_duplicate = nullptr, *m_delete = nullptr;
+};
+
+} // namespace zunds

@@ -1,0 +1,176 @@
+// Reading theme files: every refusal a hostile or damaged file can cause, the
+// rules that are left out while the rest loads, and the writer's round trip.
+#include "site/themes/themefile.h"
+
+#include "support/testfiles.h"
+#include "support/testzip.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using zunds::test::writeTestFile;
+
+namespace {
+
+QByteArray themeJson(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject goodTheme()
+{
+    return QJsonObject{
+        {"id", "ocean"},
+        {"name", "Ocean"},
+        {"author", "Ann"},
+        {"description", "Blue"},
+        {"style", "Light"},
+        {"palette", QJsonArray{QJsonObject{{"swatchID", "1"}, {"hexValue", "#0055AA"},
+                                           {"rgbaValue", "rgba(0,85,170,1.0)"}, {"swatchName", "Sea"}}}},
+        {"rules", QJsonArray{QJsonObject{{"id", "a"}, {"selector", "h1"}, {"property", "color"},
+                                         {"value", "var(--swatch-var-1)"}},
+                             QJsonObject{{"id", "b"}, {"selector", "p"}, {"property", "font-family"},
+                                         {"value", "\"A;B\", serif"}}}},
+        {"thumbnail", "thumb.png"},
+    };
+}
+
+} // namespace
+
+TEST(ThemeFile, ReadsAGoodThemeAndWritesItBackUnchanged)
+{
+    QTemporaryDir dir;
+    const QString path = writeTestZip(dir.filePath("ocean.zundstheme"),
+                                      {{"theme.json", themeJson(goodTheme())}, {"thumb.png", "PNG"}});
+    QString error;
+    ThemeReadNotes notes;
+    const std::optional<SiteTheme> theme = readSiteThemeFile(path, &error, &notes);
+    ASSERT_TRUE(theme) << error.toStdString();
+    EXPECT_TRUE(notes.dropped.isEmpty()) << notes.dropped.join("; ").toStdString();
+    EXPECT_EQ(theme->id, "ocean");
+    EXPECT_EQ(theme->name, "Ocean");
+    EXPECT_EQ(theme->palette.size(), 1);
+    ASSERT_EQ(theme->rules.size(), 2);
+    // A semicolon inside quotes belongs to the value.
+    EXPECT_EQ(theme->rules.at(1).value, "\"A;B\", serif");
+    EXPECT_EQ(readSiteThemeThumbnail(*theme).value_or(QByteArray()), QByteArray("PNG"));
+
+    const QString copy = dir.filePath("copy.zundstheme");
+    ASSERT_TRUE(writeSiteThemeFile(*theme, "PNG", copy, &error)) << error.toStdString();
+    const std::optional<SiteTheme> again = readSiteThemeFile(copy, &error);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->toJsonMap(), theme->toJsonMap());
+    EXPECT_EQ(readSiteThemeThumbnail(*again).value_or(QByteArray()), QByteArray("PNG"));
+    // Nothing is left beside the file by the write.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST(ThemeFile, RefusesWholeFilesThatAreNotSoundThemes)
+{
+    QTemporaryDir dir;
+    QJsonObject noID = goodTheme();
+    noID.remove("id");
+    struct Case
+    {
+        const char *name;
+        QList<TestZipEntry> entries;
+        const char *why;
+    };
+    const QList<Case> cases = {
+        {"no id", {{"theme.json", themeJson(noID)}}, "names no theme id"},
+        {"path id", {{"theme.json", themeJson(QJsonObject{{"id", "../../etc"}})}}, "not a plain name"},
+        {"markup id", {{"theme.json", themeJson(QJsonObject{{"id", "a\"><script>"}})}}, "not a plain name"},
+        {"spaced id", {{"theme.json", themeJson(QJsonObject{{"id", "my theme"}})}}, "not a plain name"},
+        {"not json", {{"theme.json", "{id:"}}, "not a JSON object"},
+        {"no theme.json", {{"other.json", "{}"}}, "holds no theme.json"},
+        {"theme.json in a folder", {{"x/theme.json", themeJson(goodTheme())}}, "holds no theme.json"},
+        {"zip slip", {{"theme.json", themeJson(goodTheme())}, {"../evil.css", "x"}}, "outside its folder"},
+        {"absolute entry", {{"theme.json", themeJson(goodTheme())}, {"/tmp/evil", "x"}}, "outside its folder"},
+        {"link entry", {{"theme.json", themeJson(goodTheme())}, {"thumb.png", "/etc/passwd", true}}, "link"},
+        {"oversize", {{"theme.json", QByteArray(kMaxThemeJsonBytes + 1, ' ')}}, "larger than"},
+    };
+    for (const Case &c : cases) {
+        const QString path = writeTestZip(dir.filePath(QString::fromLatin1(c.name) + ".zundstheme"), c.entries);
+        ASSERT_FALSE(path.isEmpty()) << c.name;
+        QString error;
+        EXPECT_FALSE(readSiteThemeFile(path, &error)) << c.name;
+        EXPECT_TRUE(error.contains(QLatin1String(c.why))) << c.name << ": " << error.toStdString();
+    }
+
+    // An enciphered theme is locked, not damaged.
+    const QString locked = dir.filePath("locked.zundstheme");
+    ASSERT_TRUE(writeTestFile(locked, QByteArray(kLockedThemeMagic) + QByteArray(64, '\x7f')));
+    QString error;
+    EXPECT_FALSE(readSiteThemeFile(locked, &error));
+    EXPECT_TRUE(error.contains("locked")) << error.toStdString();
+    EXPECT_FALSE(readSiteThemeFile(dir.filePath("missing.zundstheme"), &error));
+}
+
+TEST(ThemeFile, DropsRulesAndSwatchesThatEscapeTheirBlockAndKeepsTheRest)
+{
+    QJsonObject object = goodTheme();
+    object.remove("name");
+    const auto rule = [](const char *id, const char *selector, const char *property, const char *value) {
+        return QJsonObject{{"id", id}, {"selector", selector}, {"property", property}, {"value", value}};
+    };
+    object["rules"] = QJsonArray{
+        rule("keep", "h1, h2", "color", "red"),
+        rule("closes", "h1", "color", "red} body{display:none"),
+        rule("semicolon", "h1", "color", "red; background:url(x)"),
+        rule("comment", "h1", "color", "red /* x */"),
+        rule("markup", "h1", "color", "</style><script>alert(1)</script>"),
+        rule("open quote", "h1", "content", "\"abc"),
+        rule("selector block", "h1{}body", "color", "red"),
+        rule("property", "h1", "color:red;x", "red"),
+        rule("custom property", "h1", "--x", "red"),
+        rule("empty value", "h1", "color", ""),
+        rule("quoted", "a[title=\"a;b{c}\"]", "content", "\"/* not a comment */\""),
+    };
+    object["palette"] = QJsonArray{QJsonObject{{"swatchID", "1"}, {"hexValue", "#fff;}"}},
+                                   QJsonObject{{"swatchID", "x}"}, {"hexValue", "#ffffff"}},
+                                   QJsonObject{{"swatchID", "2"}, {"rgbaValue", "rgba(1,2,3,0.5)"}}};
+    QString error;
+    ThemeReadNotes notes;
+    const std::optional<SiteTheme> theme = parseSiteThemeJson(themeJson(object), &error, &notes);
+    ASSERT_TRUE(theme) << error.toStdString();
+    // A missing name falls back to the id.
+    EXPECT_EQ(theme->name, "ocean");
+    QStringList ids;
+    for (const SiteThemeRule &r : theme->rules)
+        ids << r.id;
+    EXPECT_EQ(ids, (QStringList{"keep", "quoted"}));
+    ASSERT_EQ(theme->palette.size(), 1);
+    EXPECT_EQ(theme->palette.first().toMap().value("swatchID").toString(), "2");
+    EXPECT_EQ(notes.dropped.size(), 9 + 2) << notes.dropped.join("\n").toStdString();
+}
+
+TEST(ThemeFile, ReadsStrictJsonWithEscapesAndRefusesWhatIsNot)
+{
+    QString error;
+    // Escapes, a surrogate pair, numbers and members the format does not know.
+    const std::optional<SiteTheme> theme = parseSiteThemeJson(
+        R"({"extra":{"a":[1,2,{"b":null}],"c":true},"id":"esc\u0061ped","name":"Caf\u00e9 \ud83c\udf0a \"Sea\"",)"
+        R"("rules":[{"selector":"a\/b","property":"width","value":"10px","more":[1]},7],"palette":[{"swatchID":3,)"
+        R"("hexValue":"#ABCDEF","nameLocked":true}]})",
+        &error);
+    ASSERT_TRUE(theme) << error.toStdString();
+    EXPECT_EQ(theme->id, "escaped");
+    EXPECT_EQ(theme->name, QString::fromUtf8("Café 🌊 \"Sea\""));
+    ASSERT_EQ(theme->rules.size(), 1);
+    EXPECT_EQ(theme->rules.first().selector, "a/b");
+    EXPECT_EQ(theme->palette.first().toMap().value("swatchID").toString(), "3");
+    EXPECT_EQ(theme->palette.first().toMap().value("nameLocked").toInt(), 1);
+
+    const char *refused[] = {
+        R"({"id":"a"} trailing)", R"({"id":"a",})", R"({"id":"a" "name":"b"})", R"({"id":"a\x"})",
+        "{\"id\":\"a\nb\"}", R"({"id":"a)", R"(["id"])", R"({"id":tru})", R"({"id":1e})", "",
+    };
+    for (const char *text : refused)
+        EXPECT_FALSE(parseSiteThemeJson(text, &error)) << text;
+    // Nesting far past any theme is refused, not walked.
+    EXPECT_FALSE(parseSiteThemeJson("{\"x\":" + QByteArray(5000, '[') + QByteArray(5000, ']') + "}", &error));
+    EXPECT_TRUE(error.contains("nested")) << error.toStdString();
+}

@@ -1,0 +1,295 @@
+// Site themes and project settings on the real window, engine and editor
+// page: a theme chosen in the new-project sheet, the project settings, the
+// toolbar or over the bridge colours the canvas; the settings survive a save
+// and a reopen; the saved project exports the theme's scoped rules; a
+// palette edit restyles the canvas and the saved theme.
+#include "sitesupport.h"
+
+#include "app/document/bridgehost.h"
+#include "app/menu/menucommands.h"
+#include "app/tabs/projecttabs.h"
+#include "app/tabs/ui/newprojectsheet.h"
+#include "app/ui/wiresite.h"
+#include "controls/ui/popoverbuttons.h"
+#include "site/settings/ui/siteoptions.h"
+#include "site/sitedocument.h"
+#include "site/sitesettingshooks.h"
+#include "support/testfiles.h"
+#include "site/themes/ui/thememanager.h"
+#include "site/themes/ui/thememenu.h"
+#include "site/themes/ui/themepanels.h"
+
+#include <QComboBox>
+#include <QJsonValue>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+const QString kRed = QStringLiteral("rgb(255, 0, 0)");
+const QString kBlue = QStringLiteral("rgb(0, 0, 255)");
+const QString kGreen = QStringLiteral("rgb(0, 128, 0)");
+
+void chooseComboData(QComboBox *box, const QString &data)
+{
+    const int index = box->findData(data);
+    ASSERT_GE(index, 0) << data.toStdString();
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+}
+
+siteOptions *openSettingsFromMenu(mainAppWindow &window)
+{
+    QAction *action = siteCommand(menucommand::openProjectSettings);
+    if (!action || !action->isEnabled())
+        return nullptr;
+    action->trigger();
+    SiteWindows *site = siteWindows(window);
+    siteOptions *settings = site ? site->siteOptionsController() : nullptr;
+    return settings && waitUntil([&] { return settings->isVisible(); }) ? settings : nullptr;
+}
+
+} // namespace
+
+TEST(SiteThemeRoad, TheSheetTheSettingsAndTheBridgeColourTheCanvas)
+{
+    ASSERT_TRUE(writeSiteRoadTheme("red", "Red", "#FF0000"));
+    ASSERT_TRUE(writeSiteRoadTheme("blue", "Blue", "#0000FF"));
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writeSiteRoadProject(dir, "road.zund", "ROAD0001")), nullptr);
+    const QString id = window.document().activeOpenProjectID();
+    const QString plain = headingColour(window);
+
+    // The bridge (and the page's own settings message) write the key; the canvas follows.
+    ASSERT_EQ(window.bridgeHost().updateProjectSettingsForID(
+                  id, {{QStringLiteral("projectThemeID"), QJsonValue(QStringLiteral("red"))}}),
+              QStringList{QStringLiteral("projectThemeID")});
+    ASSERT_TRUE(waitForHeadingColour(window, kRed));
+    EXPECT_EQ(evaluateNow(*window.WKwebCanvas(), "getComputedStyle(document.querySelector('#doc-root h1')).letterSpacing")
+                  .toString(),
+              "3px");
+    EXPECT_FALSE(window.document().changesSaved());
+
+    // File > Project Settings: the theme and the output, and back.
+    siteOptions *settings = openSettingsFromMenu(window);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->themeButton()->currentData().toString(), "red");
+    chooseComboData(settings->themeButton(), "blue");
+    ASSERT_TRUE(waitForHeadingColour(window, kBlue));
+    chooseComboData(settings->outputPopUp(), "october");
+    ProjectState *state = window.projectTabs().projectState(id);
+    EXPECT_EQ(state->projectCMS, "october");
+    chooseComboData(settings->outputPopUp(), "static");
+    EXPECT_EQ(state->projectCMS, "static");
+    chooseComboData(settings->themeButton(), "none");
+    ASSERT_TRUE(waitForHeadingColour(window, plain));
+    // A theme the program lacks keeps its id, and the settings say so.
+    ASSERT_FALSE(window.bridgeHost().updateProjectSettingsForID(
+                                         id, {{QStringLiteral("projectThemeID"), QJsonValue(QStringLiteral("gone"))}})
+                     .isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return settings->themeNotice()->isVisible(); }));
+    EXPECT_EQ(settings->themeButton()->currentData().toString(), "gone");
+    EXPECT_TRUE(settings->themeNotice()->text().contains("not installed"));
+    settings->accept();
+    EXPECT_FALSE(window.document().projSettingsOpen);
+
+    // File > New: the sheet lists October CMS and its theme goes onto the new canvas.
+    siteCommand(menucommand::newProject)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return window.newProjectSheet() && window.newProjectSheet()->isVisible(); }));
+    newProjectStartWindow *sheet = window.newProjectSheet();
+    EXPECT_EQ(sheet->cmsPopUpButton->itemText(sheet->cmsPopUpButton->findData("october")), "October CMS");
+    EXPECT_EQ(sheet->cmsPopUpButton->findData("october"), 2);
+    const QString fresh = window.document().activeOpenProjectID();
+    ASSERT_NE(fresh, id);
+    chooseComboData(sheet->themeBtn, "red");
+    chooseComboData(sheet->cmsPopUpButton, "october");
+    sheet->closeWindow();
+    ASSERT_TRUE(waitUntil([&] { return window.document().project(fresh)->contentShown; }, 30000));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(*window.WKwebCanvas(), "getComputedStyle(document.getElementById('doc-root')).color")
+                   .toString()
+               == kRed;
+    }));
+    EXPECT_EQ(window.projectTabs().projectState(fresh)->projectCMS, "october");
+    EXPECT_EQ(window.projectTabs().projectState(fresh)->projectThemeID, "red");
+}
+
+TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
+{
+    ASSERT_TRUE(writeSiteRoadTheme("ocean", "Ocean", "#008000"));
+    QTemporaryDir dir;
+    const QString path = writeSiteRoadProject(dir, "saved.zund", "SAVED001");
+    {
+        ScriptedPrompter prompter;
+        mainAppWindow window;
+        ASSERT_NE(openInspectorWindow(window, prompter, path), nullptr);
+        // The toolbar's theme selector.
+        SiteWindows *site = siteWindows(window);
+        ASSERT_NE(site, nullptr);
+        themeSelectorBtn *button = site->themeSelectorButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), "No Theme");
+        button->click();
+        themeSelectorPopoverVC *list = site->themeSelectVC();
+        ASSERT_NE(list, nullptr);
+        QListWidgetItem *ocean = nullptr;
+        for (int row = 0; row < list->list()->count(); ++row)
+            if (list->list()->item(row)->data(Qt::UserRole).toString() == "ocean")
+                ocean = list->list()->item(row);
+        ASSERT_NE(ocean, nullptr);
+        Q_EMIT list->list()->itemClicked(ocean);
+        ASSERT_TRUE(waitForHeadingColour(window, kGreen));
+        EXPECT_EQ(button->text(), "Ocean");
+        EXPECT_FALSE(button->themeSelectorPopover()->isVisible());
+
+        siteOptions *settings = openSettingsFromMenu(window);
+        ASSERT_NE(settings, nullptr);
+        chooseComboData(settings->outputPopUp(), "october");
+        settings->field("siteAuthor")->setFocus();
+        QTest::keyClicks(settings->field("siteAuthor"), "Ann Lee");
+        settings->accept();
+
+        // Back in the window, on the canvas.
+        QApplication::setActiveWindow(&window);
+        window.WKwebCanvas()->setFocus();
+        std::optional<bool> saved;
+        QObject::connect(&ProjectFiles::of(window.document()), &ProjectFiles::saveFinished,
+                         [&](const QString &, bool ok, const QString &) { saved = ok; });
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }, 20000));
+        ASSERT_TRUE(*saved);
+    }
+
+    const QString dump = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump");
+    if (QFile::exists(dump)) {
+        QProcess p;
+        p.start(dump, {path});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QByteArray out = p.readAllStandardOutput();
+        EXPECT_TRUE(out.contains("\"projectThemeID\": \"ocean\"")) << out.left(400).constData();
+        EXPECT_TRUE(out.contains("\"projectCMS\": \"october\""));
+        EXPECT_TRUE(out.contains("\"siteAuthor\": \"Ann Lee\""));
+    }
+
+    {
+        ScriptedPrompter prompter;
+        mainAppWindow window;
+        ASSERT_NE(openInspectorWindow(window, prompter, path), nullptr);
+        ASSERT_TRUE(waitForHeadingColour(window, kGreen));
+        // Shown from the file: nothing is edited by opening it.
+        EXPECT_TRUE(window.document().changesSaved());
+        siteOptions *settings = openSettingsFromMenu(window);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->outputPopUp()->currentText(), "October CMS");
+        EXPECT_EQ(settings->field("siteAuthor")->text(), "Ann Lee");
+        EXPECT_EQ(settings->themeButton()->currentText(), "Ocean");
+        settings->accept();
+    }
+
+    // The export tool writes the theme's rules scoped to the body's theme, no marker.
+    const QString exporter = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export");
+    if (QFile::exists(exporter)) {
+        QTemporaryDir out;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("GTEST_TOTAL_SHARDS");
+        env.remove("GTEST_SHARD_INDEX");
+        p.setProcessEnvironment(env);
+        p.start(exporter, {path, out.filePath("site")});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        const QString css = QString::fromUtf8(readTestFile(out.filePath("site/style.css")));
+        EXPECT_TRUE(css.contains("[data-zundsapp-theme=\"ocean\"]{--swatch-var-1:rgba(0,128,0,1.0);}")) << css.toStdString();
+        EXPECT_TRUE(css.contains("[data-zundsapp-theme=\"ocean\"] h1{letter-spacing:3px;}"));
+        EXPECT_FALSE(css.contains("zundsapp-theme-css"));
+        const QString page = QString::fromUtf8(readTestFile(out.filePath("site/index.html")));
+        EXPECT_TRUE(page.contains("data-zundsapp-theme=\"ocean\"")) << page.left(600).toStdString();
+    }
+}
+
+TEST(SiteThemeRoad, APaletteEditRestylesTheCanvasAndTheSavedTheme)
+{
+    ASSERT_TRUE(writeSiteRoadTheme("sea", "Sea", "#FF0000"));
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writeSiteRoadProject(dir, "sea.zund", "SEAPAL01")), nullptr);
+    SiteWindows *site = siteWindows(window);
+    ASSERT_NE(site, nullptr);
+    site->document()->setProjectTheme(window.document().activeOpenProjectID(), "sea");
+    ASSERT_TRUE(waitForHeadingColour(window, kRed));
+
+    // Window > Theme Manager, the theme opened in the editor.
+    siteCommand("openThemeManager")->trigger();
+    themeManager *manager = site->themeManagerWindowController();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return manager->isVisible(); }));
+    QListWidget *grid = manager->grid();
+    ASSERT_EQ(grid->item(grid->count() - 1)->text(), "Add Theme");
+    for (int row = 0; row < grid->count(); ++row)
+        if (grid->item(row)->data(Qt::UserRole).toString() == "sea")
+            grid->setCurrentRow(row);
+    manager->editSelectedTheme();
+    themeManagerEditor *editor = manager->themeEditorVC();
+    ASSERT_EQ(editor->theme().id, "sea");
+
+    // The colour picker in theme palette mode changes the swatch through the hooks.
+    QVariantList palette = siteSettingsHooks().themeColourPalette();
+    ASSERT_EQ(palette.size(), 1);
+    QVariantMap swatch = palette.first().toMap();
+    swatch["hexValue"] = "#0000FF";
+    swatch["rgbaValue"] = "rgba(0,0,255,1.0)";
+    palette[0] = swatch;
+    siteSettingsHooks().setThemeColourPalette(palette);
+    ASSERT_TRUE(waitForHeadingColour(window, kBlue));
+    const std::optional<SiteTheme> saved =
+        readSiteThemeFile(SiteThemeLibrary::instance().userThemePath("sea"), nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->palette.first().toMap().value("hexValue").toString(), "#0000FF");
+
+    // A rule typed into the editor's table that would end its block is not written.
+    editor->ruleTable()->item(0, 2)->setText("red} body{display:none");
+    EXPECT_TRUE(editor->errorLabel()->text().contains("Not applied"));
+    EXPECT_EQ(readSiteThemeFile(SiteThemeLibrary::instance().userThemePath("sea"), nullptr)->rules.first().value,
+              "var(--swatch-var-1)");
+}
+
+TEST(SiteThemeRoad, ASectionTakesItsOwnThemeInTheInspector)
+{
+    ASSERT_TRUE(writeSiteRoadTheme("red", "Red", "#FF0000"));
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writeSiteRoadProject(dir, "section.zund", "SECTHM01")), nullptr);
+    evaluateNow(*window.WKwebCanvas(), "Zunds.selection.select(document.querySelector('#doc-root section.zund')); ''");
+    auto *site = window.findChild<zundsThemeControlsViewController *>("themeControlsViewController");
+    ASSERT_NE(site, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return site->isVisible(); }));
+    EXPECT_EQ(site->themeButton()->currentData().toString(), "none");
+    chooseComboData(site->themeButton(), "red");
+    ASSERT_TRUE(waitForHeadingColour(window, kRed));
+    EXPECT_EQ(evaluateNow(*window.WKwebCanvas(),
+                          "document.querySelector('#doc-root section.zund').getAttribute('data-zundsapp-theme')")
+                  .toString(),
+              "red");
+    EXPECT_FALSE(window.document().changesSaved());
+
+    auto *framework = window.findChild<bsThemeControlsViewController *>("bootstrapThemeControlsViewController");
+    ASSERT_NE(framework, nullptr);
+    chooseComboData(framework->themeButton(), "dark");
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(*window.WKwebCanvas(),
+                           "document.querySelector('#doc-root section.zund').getAttribute('data-bs-theme')")
+                   .toString()
+               == "dark";
+    }));
+}
