@@ -131,10 +131,10 @@ void HostedFontSheets::build(const QStringList &installedEntries, const QString 
                 const QString text = decoder.decode(r.body);
                 work->texts.insert(sheet, text);
                 for (const QUrl &font : fontSourceURLs(text, sheet)) {
-                    if (!self->m_fetcher.refusal(font).isEmpty())
+                    if (!m_fetcher.refusal(font).isEmpty())
                         continue;
                     ++work->pending;
-                    self->m_fetcher.get(font, FontFetcher::Kind::FontFile,
+                    m_fetcher.get(font, FontFetcher::Kind::FontFile,
                                   [font, fileDone](const FontFetcher::Result &fr) { fileDone(font, fr); });
                 }
             } else {

@@ -374,44 +374,25 @@ bool unpackPackageEntries(const QString &packagePath, const QString &targetFolde
 std::optional<QByteArray> readPackageFile(const QString &packagePath, const QString &name, qint64 maxBytes,
                                           QString *error, const PackageLimits &limits)
 {
-    QList<Entry> entries;
-    zip_t *archive = openCheckedPackage(packagePath, limits, &entries, error);
-    if (!archive)
+    const std::unique_ptr<CheckedPackage> package = CheckedPackage::open(packagePath, limits, error);
+    if (!package)
         return std::nullopt;
     const QString file = QFileInfo(packagePath).fileName();
-    auto closeAndFail = [&](const QString &why) -> std::optional<QByteArray> {
-        zip_discard(archive);
-        fail(error, why);
-        return std::nullopt;
-    };
+    const QList<PackageEntryInfo> &entries = package->entries();
     const auto found = std::find_if(entries.cbegin(), entries.cend(),
-                                    [&](const Entry &e) { return !e.isDir && e.name == name; });
-    if (found == entries.cend())
-        return closeAndFail(QStringLiteral("%1 holds no %2.").arg(file, name));
-    if (qint64(found->size) > maxBytes)
-        return closeAndFail(QStringLiteral("%2 in %1 is larger than %3 bytes.").arg(file, name).arg(maxBytes));
-    zip_file_t *in = zip_fopen_index(archive, found->index, 0);
-    if (!in)
-        return closeAndFail(QStringLiteral("%1 can't be read: %2").arg(name, zipErrorText(archive)));
-    QByteArray bytes(qsizetype(found->size), Qt::Uninitialized);
-    qsizetype filled = 0;
-    // One byte more than the header promises: a lying header shows as damage.
-    char extra = 0;
-    for (;;) {
-        char *at = filled < bytes.size() ? bytes.data() + filled : &extra;
-        const zip_uint64_t room = filled < bytes.size() ? zip_uint64_t(bytes.size() - filled) : 1;
-        const zip_int64_t n = zip_fread(in, at, room);
-        if (n < 0 || (n > 0 && filled >= bytes.size())) {
-            zip_fclose(in);
-            return closeAndFail(QStringLiteral("%1 in %2 is damaged.").arg(name, file));
-        }
-        if (n == 0)
-            break;
-        filled += qsizetype(n);
+                                    [&](const PackageEntryInfo &e) { return !e.isDir && e.name == name; });
+    if (found == entries.cend()) {
+        fail(error, QStringLiteral("%1 holds no %2.").arg(file, name));
+        return std::nullopt;
     }
-    zip_fclose(in);
-    zip_discard(archive);
-    if (filled != bytes.size()) {
+    if (found->size > maxBytes) {
+        fail(error, QStringLiteral("%2 in %1 is larger than %3 bytes.").arg(file, name).arg(maxBytes));
+        return std::nullopt;
+    }
+    // The reader refuses an entry longer than its header says; a shorter one
+    // shows here.
+    std::optional<QByteArray> bytes = package->read(*found, maxBytes);
+    if (!bytes || bytes->size() != found->size) {
         fail(error, QStringLiteral("%1 in %2 is damaged.").arg(name, file));
         return std::nullopt;
     }

@@ -24,12 +24,23 @@ namespace {
 
 // Each test starts from the starting settings, as it does in a process of
 // its own: what an earlier test of the same program stored (window frames,
-// sidebar widths, options) would otherwise reach it.
+// sidebar widths, options) would otherwise reach it. A suite that makes its
+// window once for all its tests makes it before its first test starts, so
+// the settings are set back when a suite starts as well.
 class FreshStatePerTest : public ::testing::EmptyTestEventListener
 {
 public:
     explicit FreshStatePerTest(const zunds::test::TestEnvironment &environment) : m_environment(environment) {}
-    void OnTestStart(const ::testing::TestInfo &) override
+    void OnTestSuiteStart(const ::testing::TestSuite &) override
+    {
+        startFresh();
+        viewStateAfterLastWindow();
+    }
+    void OnTestStart(const ::testing::TestInfo &) override { startFresh(); }
+    void OnTestEnd(const ::testing::TestInfo &) override { viewStateAfterLastWindow(); }
+
+private:
+    void startFresh()
     {
         m_environment.resetSettings();
 #ifdef ZUNDS_GUI_TEST_MAIN
@@ -38,18 +49,19 @@ public:
         QGuiApplication::clipboard()->clear();
 #endif
     }
-#ifdef ZUNDS_GUI_TEST_MAIN
-    // A test's windows go without the close road of the program, which resets
-    // the canvas's program-wide view state (breakpoint, zoom latch) once the
-    // last document window has closed; that happens here instead.
-    void OnTestEnd(const ::testing::TestInfo &) override
-    {
-        if (!zunds::mainAppWindow::currentDocumentWindow())
-            zunds::canvasViewState().reset();
-    }
-#endif
 
-private:
+    // Once a test's windows are gone, the canvas's program-wide view state
+    // (breakpoint, zoom latch, what the engine's scroll bars take) is the one
+    // a process of its own starts with; a suite's own window goes after its
+    // last test has ended.
+    static void viewStateAfterLastWindow()
+    {
+#ifdef ZUNDS_GUI_TEST_MAIN
+        if (!zunds::mainAppWindow::currentDocumentWindow())
+            zunds::canvasViewState() = zunds::CanvasViewState();
+#endif
+    }
+
     const zunds::test::TestEnvironment &m_environment;
 };
 

@@ -5,6 +5,7 @@
 
 #include "app/popovers/ui/updateinfopopoverview.h"
 #include "assets/ui/assetdropview.h"
+#include "canvas/bridge/ui/writerview.h"
 #include "fonts/ui/fontpageview.h"
 #include "inspector/editorcall.h"
 #include "inspector/ui/sidebarpreviewview.h"
@@ -342,7 +343,7 @@ std::map<QString, QSet<QString>> pageGlobals()
     }));
     QWebEngineView writer;
     keep(kWriter, globalsWhenLoaded(writer, [&] {
-        writer.load(QUrl::fromLocalFile(resourceRootPath() + QStringLiteral("/editor/writerMode.html")));
+        writer.load(writerView::writerPageUrl());
     }));
     assetManagerWKWebView drop;
     keep(kAssetDrop, globalsWhenLoaded(drop, [] {}));

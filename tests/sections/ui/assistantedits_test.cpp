@@ -104,7 +104,7 @@ TEST(AssistantEdits, AnElementUpdateAndASectionReachTheCanvasAndTheSavedFile)
                                    QStringLiteral("\x01 javascript:alert(1)"), QStringLiteral("JaVa\r\nScRiPt:alert(1)")}) {
         const QJsonObject unsafe{{"targetIDs", QJsonArray{headingID}}, {"setAttributes", QJsonObject{{"href", address}}}};
         const QJsonObject refused =
-            assistantRoute([host](const BridgeRequest &r) { return handleTargetElementUpdateRoute(host, r); },
+            runBridgeRoute([host](const BridgeRequest &r) { return handleTargetElementUpdateRoute(host, r); },
                            QJsonDocument(unsafe).toJson(QJsonDocument::Compact));
         EXPECT_FALSE(refused.value("ok").toBool()) << assistantJson(refused).toStdString();
         EXPECT_FALSE(evaluateNow(canvas, "document.querySelector('.assistant-title').hasAttribute('href')").toBool())
@@ -112,7 +112,7 @@ TEST(AssistantEdits, AnElementUpdateAndASectionReachTheCanvasAndTheSavedFile)
     }
     const QJsonObject safe{{"targetIDs", QJsonArray{headingID}},
                            {"setAttributes", QJsonObject{{"href", "https://example.test/java\tscript"}}}};
-    EXPECT_TRUE(assistantRoute([host](const BridgeRequest &r) { return handleTargetElementUpdateRoute(host, r); },
+    EXPECT_TRUE(runBridgeRoute([host](const BridgeRequest &r) { return handleTargetElementUpdateRoute(host, r); },
                                QJsonDocument(safe).toJson(QJsonDocument::Compact))
                     .value("ok")
                     .toBool());

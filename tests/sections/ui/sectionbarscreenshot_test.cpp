@@ -13,7 +13,6 @@
 #include "sections/ui/zundbarview.h"
 
 #include <gtest/gtest.h>
-#include <iostream>
 
 using namespace zunds;
 using namespace zunds::test;
@@ -46,7 +45,6 @@ TEST(SectionBarScreenshot, TheOpenBarIsDrawn)
     ASSERT_FALSE(windows->zundBar()->grid()->tiles().isEmpty());
     // The tiles have drawn their pictures once they show.
     const QImage shot = windows->zundPanel()->grab().toImage();
-    std::cerr << "DBG shot " << shot.width() << "x" << shot.height() << " panel " << windows->zundPanel()->width() << "x" << windows->zundPanel()->height() << " win " << windows->zundPanel()->window()->metaObject()->className() << " vis " << windows->zundPanel()->window()->isVisible() << " grid " << windows->zundBar()->grid()->width() << "x" << windows->zundBar()->grid()->height() << " tile " << windows->zundBar()->grid()->tiles().first()->isVisible() << " " << windows->zundBar()->grid()->tiles().first()->width() << std::endl;
     EXPECT_GT(distinctColours(shot), 20);
     EXPECT_TRUE(windows->zundBar()->grid()->tiles().first()->thumbDecoded());
     const QImage whole = window.grab().toImage();
