@@ -103,10 +103,20 @@ void AssetDocument::takeInAsset(const QString &path, bool reconnected)
         checkIfNewAssetIsOnExternalDrive(p);
     bool embed = false;
     withActive([&](ProjectState &state, SessionContainers &, WorkingCopies &) { embed = state.embedAssetsByDefault; });
+    if (!reconnected) {
+        assetsTakenIn(embed);
+        return;
+    }
     if (!embed && m_host.addNewNotification)
         m_host.addNewNotification(tr(kLinkedAssetsNotice), QStringLiteral("addedNewAsset"));
-    if (!reconnected)
-        Q_EMIT assetsChanged();
+    unsaved();
+}
+
+void AssetDocument::assetsTakenIn(bool embedded)
+{
+    if (!embedded && m_host.addNewNotification)
+        m_host.addNewNotification(tr(kLinkedAssetsNotice), QStringLiteral("addedNewAsset"));
+    Q_EMIT assetsChanged();
     unsaved();
 }
 

@@ -63,6 +63,10 @@ struct ChosenImage
     bool pattern = false;
 };
 
+// A local file's bytes as an embedded asset stores them: recompressed when
+// `compress` and the user's settings allow; empty when the file cannot be
+// read. Touches nothing but the file: safe on any thread.
+QByteArray readAssetBytes(const QString &path, bool compress);
 // An embedded-asset record {data, name, path, modDate} for a local file, its
 // bytes recompressed when `compress` and the user's settings allow; nothing
 // when the file cannot be read. Touches nothing but the file: safe on any thread.
@@ -169,6 +173,9 @@ public:
 
     // --- adding and deleting (assetadddelete.cpp) ---
     void addedNewAsset(const QString &path);
+    // New assets are in the active project's list (and embedded when it
+    // embeds): the notice for linked files, the manager told, the project unsaved.
+    void assetsTakenIn(bool embedded);
     void addReconnectedAsset(const QString &path);
     // Makes a record and stores it (end of the list, or first).
     QString addItemToProjAsset(const QString &path, const QString &groups, bool append);

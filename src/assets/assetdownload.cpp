@@ -37,9 +37,25 @@ void start(bool head, const QUrl &url, const DownloadLimits &limits, QObject *co
         return;
     }
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         limits.allowRedirect ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                              : QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(limits.timeoutMs);
     QNetworkReply *reply = head ? manager().head(request) : manager().get(request);
+    if (context)
+        QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
+    auto refusedRedirect = std::make_shared<bool>(false);
+    if (limits.allowRedirect) {
+        QObject::connect(reply, &QNetworkReply::redirected, reply,
+                         [reply, allow = limits.allowRedirect, refusedRedirect](const QUrl &to) {
+                             if (allow(to)) {
+                                 Q_EMIT reply->redirectAllowed();
+                                 return;
+                             }
+                             *refusedRedirect = true;
+                             reply->abort();
+                         });
+    }
     auto tooLarge = std::make_shared<bool>(false);
     const qint64 cap = limits.maxBytes;
     if (!head) {
@@ -50,12 +66,14 @@ void start(bool head, const QUrl &url, const DownloadLimits &limits, QObject *co
             }
         });
     }
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, head, tooLarge, finish] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, head, tooLarge, refusedRedirect, finish] {
         DownloadResult result;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
         if (*tooLarge) {
             result.error = QStringLiteral("The download is larger than allowed.");
+        } else if (*refusedRedirect) {
+            result.error = QStringLiteral("The server sent the download to another site.");
         } else if (reply->error() == QNetworkReply::OperationCanceledError) {
             // The transfer time-out aborts the reply
             result.error = QStringLiteral("The server did not answer in time.");

@@ -17,6 +17,9 @@ struct DownloadLimits
     qint64 maxBytes = 200ll * 1024 * 1024;
     int timeoutMs = 30000;
     bool httpsOnly = false; // refuse plain http (programs and archives)
+    // When set, a redirect is followed only to an address it accepts; others
+    // end the download. Unset: redirects that keep https are followed.
+    std::function<bool(const QUrl &)> allowRedirect;
 };
 
 struct DownloadResult
@@ -27,7 +30,8 @@ struct DownloadResult
     QString contentType;            // the answer's Content-Type header (the page importer checks it)
 };
 
-// GET `url`; `done` runs on `context`'s thread once (not when the context is gone).
+// GET `url`; `done` runs on `context`'s thread once (not when the context is
+// gone: deleting the context ends the download).
 void downloadAssetData(const QUrl &url, const DownloadLimits &limits, QObject *context,
                        std::function<void(DownloadResult)> done);
 // HEAD `url`: `done` gets contentLength (or an error).

@@ -40,7 +40,8 @@ Value attachmentWithData(const Value &entry, const QString &path)
     return copy;
 }
 
-// The file's bytes, recompressed when asked and the user's settings allow.
+} // namespace
+
 QByteArray readAssetBytes(const QString &path, bool compress)
 {
     QByteArray bytes;
@@ -58,8 +59,6 @@ QByteArray readAssetBytes(const QString &path, bool compress)
     }
     return bytes;
 }
-
-} // namespace
 
 std::optional<Value> makeEmbeddedRecord(const QString &path, bool compress)
 {

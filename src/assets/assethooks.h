@@ -10,6 +10,14 @@
 
 namespace zunds {
 
+// What taking in a batch of files as assets gave.
+struct AssetBatchOutcome
+{
+    QStringList added;    // the files now assets of the active project
+    QStringList notAdded; // "name: why" for each file left out
+    bool cancelled = false;
+};
+
 // What other subsystems ask of asset management. Each call's default body is the
 // stand-in, used until asset management installs its implementation; a
 // stand-in's comment says what it does meanwhile.
@@ -90,6 +98,18 @@ public:
     virtual bool processAddingNewAsset(const QString &path, bool refresh)
     {
         Q_UNUSED(path) Q_UNUSED(refresh) return false;
+    }
+    // Takes in many local files as new assets in one go (a web import): the
+    // files are read off the main thread, then the project gets every record
+    // at once. `progress` (files read, files in all) answering false stops
+    // the batch before anything is added; `done` runs once. A file whose name
+    // an asset already has is left out, never asked about one by one.
+    // Stand-in: nothing added.
+    virtual void addNewAssetsInBatch(const QStringList &paths, std::function<bool(int done, int total)> progress,
+                                     std::function<void(const AssetBatchOutcome &)> done)
+    {
+        Q_UNUSED(paths) Q_UNUSED(progress)
+        done(AssetBatchOutcome{});
     }
     // The open project whose assets were last dragged out of the asset
     // manager, and clearing it once a drop took them across. Stand-in: none.

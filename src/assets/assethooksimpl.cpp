@@ -100,6 +100,15 @@ bool AssetHooksImpl::processAddingNewAsset(const QString &path, bool refresh)
     return m_manager && m_manager->processAddingNewAsset(path, refresh);
 }
 
+void AssetHooksImpl::addNewAssetsInBatch(const QStringList &paths, std::function<bool(int done, int total)> progress,
+                                         std::function<void(const AssetBatchOutcome &)> done)
+{
+    if (m_manager)
+        m_manager->addNewAssetsInBatch(paths, std::move(progress), std::move(done));
+    else
+        AssetHooks::addNewAssetsInBatch(paths, std::move(progress), std::move(done));
+}
+
 QString AssetHooksImpl::assetSourceProjectID()
 {
     return m_manager ? m_manager->assetSourceProjectID() : QString();

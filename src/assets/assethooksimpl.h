@@ -39,6 +39,8 @@ public:
     void largeImageEditInAppPrompt(const QString &path) override;
     QVariantList getProjectAssetData(const QString &projectID, const QStringList &assetIDs) override;
     bool processAddingNewAsset(const QString &path, bool refresh) override;
+    void addNewAssetsInBatch(const QStringList &paths, std::function<bool(int done, int total)> progress,
+                             std::function<void(const AssetBatchOutcome &)> done) override;
     QString assetSourceProjectID() override;
     void setAssetSourceProjectID(const QString &projectID) override;
 

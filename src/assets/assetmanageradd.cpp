@@ -12,8 +12,13 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
 
 #include <sys/xattr.h>
 
@@ -47,6 +52,49 @@ const QStringList &largeImageExtensions()
     static const QStringList list = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
                                      QStringLiteral("webp"), QStringLiteral("ico")};
     return list;
+}
+
+// One file of a batch, read off the main thread: why it is left out, or
+// what its record and (in an embedding project) its stored bytes take.
+struct PreparedAsset
+{
+    QString path;
+    QString problem;
+    QString tags;
+    QByteArray bytes;
+};
+
+PreparedAsset prepareBatchAsset(const QString &path, bool embeds)
+{
+    PreparedAsset asset{path, {}, {}, {}};
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QString ext = info.suffix().toLower();
+    if (!info.isFile()) {
+        asset.problem = AssetManagerModel::tr("%1: the file is missing.").arg(name);
+        return asset;
+    }
+    static const QStringList raster = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                       QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("ico")};
+    if (raster.contains(ext)) {
+        const auto size = announcedImageFileSize(path);
+        if (size && qint64(size->width()) * size->height() > ImageDecodeLimits{}.maxPixels) {
+            asset.problem = imageTooLargeMessage(name);
+            return asset;
+        }
+    }
+    const bool large = AssetManagerModel::isLargeImage(ext, info.size(), embeds);
+    if (large && !embeds) {
+        asset.problem = AssetManagerModel::tr("%1: the image is larger than 3 MB.").arg(name);
+        return asset;
+    }
+    asset.tags = fileTags(path);
+    if (embeds) {
+        asset.bytes = readAssetBytes(path, large);
+        if (asset.bytes.isEmpty())
+            asset.problem = AssetManagerModel::tr("%1: the file could not be read.").arg(name);
+    }
+    return asset;
 }
 
 bool hiddenBelow(const QString &path, const QString &root)
@@ -144,6 +192,79 @@ bool AssetManagerModel::processAddingNewAsset(const QString &path, bool refresh)
         unsaved();
     }
     return added;
+}
+
+void AssetManagerModel::addNewAssetsInBatch(const QStringList &paths, std::function<bool(int done, int total)> progress,
+                                            std::function<void(const AssetBatchOutcome &)> done)
+{
+    const bool embeds = embedAssetsByDefault();
+    const QString projectID = m_doc.activeProjectID();
+    auto stopped = std::make_shared<std::atomic_bool>(false);
+    auto *watcher = new QFutureWatcher<QList<PreparedAsset>>(this);
+    const int total = int(paths.size());
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, stopped, embeds, projectID, progress, total, done] {
+        const QList<PreparedAsset> prepared = watcher->result();
+        watcher->deleteLater();
+        AssetBatchOutcome outcome;
+        // Nothing is added once the user stopped (asked once more here, as the
+        // last file may be read already), or to a project no longer shown.
+        if (stopped->load() || (progress && !progress(total, total)) || m_doc.activeProjectID() != projectID) {
+            outcome.cancelled = true;
+            done(outcome);
+            return;
+        }
+        Value list = projectAssets();
+        QSet<QString> names;
+        for (const Value &record : list.items()) {
+            const QString existing = assetPath(record);
+            if (!isHostedPath(existing))
+                names.insert(existing.section(QLatin1Char('/'), -1).toLower());
+        }
+        const QString groups = m_activeGroup == kAllAssetGroup ? QString(QLatin1String("")) : m_activeGroup;
+        QList<const PreparedAsset *> taken;
+        for (const PreparedAsset &asset : prepared) {
+            const QString name = QFileInfo(asset.path).fileName();
+            if (!asset.problem.isEmpty()) {
+                outcome.notAdded << asset.problem;
+            } else if (names.contains(name.toLower())) {
+                outcome.notAdded << tr("%1: the project has an asset of that name.").arg(name);
+            } else {
+                names.insert(name.toLower());
+                insertListItem(list, 0, makeAssetRecord(asset.path, groups, asset.tags, newAssetID(list)));
+                taken << &asset;
+                outcome.added << asset.path;
+            }
+        }
+        if (!taken.isEmpty()) {
+            setProjectAssets(list);
+            for (const PreparedAsset *asset : std::as_const(taken)) {
+                const QString structured = checkPathStructure(asset->path);
+                if (embeds)
+                    m_doc.embedBytes(structured, asset->bytes);
+                else
+                    m_doc.checkIfNewAssetIsOnExternalDrive(structured);
+            }
+            Q_EMIT m_doc.mediaAssetsChanged(QString());
+            m_doc.assetsTakenIn(embeds);
+            filterAssetGroup(m_activeGroup);
+        }
+        done(outcome);
+    });
+    watcher->setFuture(QtConcurrent::run([paths, embeds, stopped, watcher, progress, total] {
+        QList<PreparedAsset> prepared;
+        for (int i = 0; i < total && !stopped->load(); ++i) {
+            prepared << prepareBatchAsset(paths.at(i), embeds);
+            if (progress)
+                QMetaObject::invokeMethod(
+                    watcher,
+                    [progress, stopped, i, total] {
+                        if (!stopped->load() && !progress(i + 1, total))
+                            stopped->store(true);
+                    },
+                    Qt::QueuedConnection);
+        }
+        return prepared;
+    }));
 }
 
 void AssetManagerModel::tagNewImage(const QString &path, const QString &id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assets/assetdocument.h"
+#include "assets/assethooks.h"
 #include "model/archive/archivevalue.h"
 #include "platform/datapasteboard.h"
 
@@ -130,6 +131,9 @@ public:
     bool addNewAssets(const QStringList &paths);
     // One local file; false when nothing was added.
     bool processAddingNewAsset(const QString &path, bool refresh);
+    // Many local files in one go, read off the main thread (AssetHooks).
+    void addNewAssetsInBatch(const QStringList &paths, std::function<bool(int done, int total)> progress,
+                             std::function<void(const AssetBatchOutcome &)> done);
     // A file the image editor saved.
     void AddNewAssetFromImageEditor(const QString &path);
     // Asks the on-device classifier for keywords of an image just added

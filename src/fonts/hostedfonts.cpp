@@ -1,5 +1,7 @@
 #include "fonts/hostedfonts.h"
 
+#include <QPointer>
+
 #include "fonts/fontfetcher.h"
 #include "fonts/googlefontlinks.h"
 

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUuid>
 
 Q_LOGGING_CATEGORY(lcWebImport, "zunds.pages.import")
@@ -50,39 +51,89 @@ QUrl importResolve(const QUrl &pageURL, const QString &value)
     return pageURL.resolved(QUrl(value.trimmed()));
 }
 
-void importAppendOnce(QList<QUrl> &list, const QUrl &url)
+// What one parse takes from the page: the files, in order, up to the count
+// limit, and their local names.
+struct ImportCollector
 {
-    if (!list.contains(url))
+    QUrl pageURL;
+    int maxFiles;
+    QList<QUrl> resources;
+    QList<QUrl> assets;
+    ImportLocalNames names;
+    int leftOut = 0;
+
+    bool listed(const QUrl &url) const { return resources.contains(url) || assets.contains(url); }
+    // Takes a same-site file into `list` once; false when the limit is reached.
+    bool take(QList<QUrl> &list, const QUrl &url)
+    {
+        if (listed(url))
+            return true;
+        if (resources.size() + assets.size() >= maxFiles) {
+            ++leftOut;
+            return false;
+        }
         list.append(url);
-}
+        names.nameFor(url);
+        return true;
+    }
+};
 
 // The media reference rule for one attribute value: a same-site media file
-// becomes its local path (and joins `assets`); anything else is unchanged.
-std::optional<QString> importMediaPath(const QString &value, const QUrl &pageURL, const QString &host,
-                                       QList<QUrl> &assets, ImportLocalNames &names)
+// becomes its local path (and joins the assets); over the limit it keeps its
+// full address; anything else is unchanged.
+std::optional<QString> importMediaPath(const QString &value, ImportCollector &files)
 {
-    const QUrl absolute = importResolve(pageURL, value);
-    if (!isImportSameSite(absolute, host))
+    const QUrl absolute = importResolve(files.pageURL, value);
+    if (!isImportSameSite(absolute, files.pageURL))
         return std::nullopt;
     const QUrl stripped = urlWithoutQueryAndFragment(absolute);
     if (!importMediaExtensions().contains(importExtension(stripped)))
         return std::nullopt;
-    importAppendOnce(assets, stripped);
-    return QStringLiteral("./img/%1").arg(names.nameFor(stripped));
+    if (!files.take(files.assets, stripped))
+        return absolute.toString(QUrl::FullyEncoded);
+    return QStringLiteral("./img/%1").arg(files.names.nameFor(stripped));
 }
 
-// The last path segment, decoded, as one safe file name component.
+// A srcset value with same-site media candidates pointing at their local names.
+QString rewriteImportSrcset(const QString &value, ImportCollector &files)
+{
+    if (value.isEmpty())
+        return QString();
+    QStringList out;
+    for (const QString &part : value.split(QLatin1Char(','))) {
+        const QString candidate = part.trimmed();
+        if (candidate.isEmpty())
+            continue;
+        QStringList pieces = candidate.split(QRegularExpression(QStringLiteral("[ \\t]")));
+        const QString descriptor = pieces.size() >= 2 ? pieces.last() : QString();
+        const std::optional<QString> local = importMediaPath(pieces.first(), files);
+        if (!local)
+            out << candidate;
+        else
+            out << (descriptor.isEmpty() ? *local : QStringLiteral("%1 %2").arg(*local, descriptor));
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+// The last path segment, decoded, as one safe file name component: no
+// folder separators, control characters or double quotes, no leading dots
+// or blanks (never hidden), at most 120 characters with its extension kept.
 QString importSafeBaseName(const QUrl &url)
 {
     const QString encoded = url.path(QUrl::FullyEncoded);
     QString name = QUrl::fromPercentEncoding(encoded.mid(encoded.lastIndexOf(QLatin1Char('/')) + 1).toUtf8());
     for (QChar &c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c == QChar(0x7f))
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('"') || c.unicode() < 0x20 ||
+            c == QChar(0x7f))
             c = QLatin1Char('-');
-    while (name.startsWith(QLatin1Char('.')))
-        name.remove(0, 1);
-    name = name.trimmed().left(120);
-    return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = dot >= 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
+    QString stem = name.left(name.size() - suffix.size());
+    while (!stem.isEmpty() && (stem.front().isSpace() || stem.front() == QLatin1Char('.')))
+        stem.remove(0, 1);
+    stem = stem.trimmed().left(120 - suffix.size());
+    // A name that was all dots keeps its extension behind a name of its own.
+    return stem.isEmpty() ? (suffix.size() > 1 ? QStringLiteral("file") + suffix : QString()) : stem + suffix;
 }
 
 } // namespace
@@ -110,13 +161,18 @@ const QStringList &importMediaExtensions()
     return ext;
 }
 
-bool isImportSameSite(const QUrl &url, const QString &pageHost)
+bool isImportSameSite(const QUrl &url, const QUrl &pageURL)
 {
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return false;
+    if (scheme != pageURL.scheme().toLower())
+        return false;
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    if (url.port(defaultPort) != pageURL.port(defaultPort))
+        return false;
     const QString host = url.host().toLower();
-    const QString page = pageHost.toLower();
+    const QString page = pageURL.host().toLower();
     return !page.isEmpty() && (host == page || host.endsWith(QLatin1Char('.') + page));
 }
 
@@ -147,28 +203,7 @@ QString ImportLocalNames::nameFor(const QUrl &url)
     return name;
 }
 
-QString rewriteImportSrcset(const QString &value, const QUrl &pageURL, const QString &pageHost,
-                            QList<QUrl> &assets, ImportLocalNames &names)
-{
-    if (value.isEmpty())
-        return QString();
-    QStringList out;
-    for (const QString &part : value.split(QLatin1Char(','))) {
-        const QString candidate = part.trimmed();
-        if (candidate.isEmpty())
-            continue;
-        QStringList pieces = candidate.split(QRegularExpression(QStringLiteral("[ \\t]")));
-        const QString descriptor = pieces.size() >= 2 ? pieces.last() : QString();
-        const std::optional<QString> local = importMediaPath(pieces.first(), pageURL, pageHost, assets, names);
-        if (!local)
-            out << candidate;
-        else
-            out << (descriptor.isEmpty() ? *local : QStringLiteral("%1 %2").arg(*local, descriptor));
-    }
-    return out.join(QStringLiteral(", "));
-}
-
-ImportedWebPage parseImportedWebPage(const QByteArray &data, const QUrl &pageURL)
+ImportedWebPage parseImportedWebPage(const QByteArray &data, const QUrl &pageURL, int maxFiles)
 {
     ImportedWebPage result;
     for (const QString &key : importValueKeys())
@@ -182,8 +217,7 @@ ImportedWebPage parseImportedWebPage(const QByteArray &data, const QUrl &pageURL
     const std::unique_ptr<html::Document> document = html::parseDocument(text);
     if (!document)
         return result;
-    const QString host = pageURL.host().toLower();
-    ImportLocalNames names;
+    ImportCollector files{pageURL, maxFiles, {}, {}, {}, 0};
 
     for (const ImportPlaceholder &row : kImportPlaceholders) {
         const QString key = QString::fromLatin1(row.key);
@@ -216,12 +250,13 @@ ImportedWebPage parseImportedWebPage(const QByteArray &data, const QUrl &pageURL
             if (value.isEmpty() || !accept(*element))
                 continue;
             const QUrl absolute = importResolve(pageURL, value);
-            if (!isImportSameSite(absolute, host))
+            if (!isImportSameSite(absolute, pageURL))
                 continue;
-            const QUrl stripped = urlWithoutQueryAndFragment(absolute);
-            importAppendOnce(result.resources, stripped);
-            names.nameFor(stripped);
-            element->detach();
+            // Over the limit the element stays, loading the file from the site.
+            if (files.take(files.resources, urlWithoutQueryAndFragment(absolute)))
+                element->detach();
+            else
+                element->setAttribute(QString::fromLatin1(attribute), absolute.toString(QUrl::FullyEncoded));
         }
     };
     takeResources(QStringLiteral("link"), "href", [](const html::Element &e) {
@@ -258,10 +293,10 @@ ImportedWebPage parseImportedWebPage(const QByteArray &data, const QUrl &pageURL
             if (value.isEmpty())
                 continue;
             if (attribute == QLatin1String("srcset")) {
-                element->setAttribute(attribute, rewriteImportSrcset(value, pageURL, host, result.assets, names));
+                element->setAttribute(attribute, rewriteImportSrcset(value, files));
                 continue;
             }
-            if (const std::optional<QString> local = importMediaPath(value, pageURL, host, result.assets, names))
+            if (const std::optional<QString> local = importMediaPath(value, files))
                 element->setAttribute(attribute, *local);
         }
     }
@@ -271,7 +306,10 @@ ImportedWebPage parseImportedWebPage(const QByteArray &data, const QUrl &pageURL
     if (html::Element *body = document->body())
         body->appendChild(std::make_unique<html::Text>(QStringLiteral("\n{zunds-base-js}\n{zunds-js-attachments}\n")));
     result.html = html::outerHTML(*document);
-    result.names = names.all();
+    result.resources = files.resources;
+    result.assets = files.assets;
+    result.names = files.names.all();
+    result.leftOut = files.leftOut;
     return result;
 }
 
@@ -281,12 +319,16 @@ struct WebPageImporter::Run
 {
     QUrl pageURL;
     std::function<void(const WebPageImportOutcome &)> done;
+    std::function<void(int done, int total)> progress;
     WebPageImportOutcome outcome;
+    // Owns the run's downloads and deadline: deleting it ends them all.
+    std::unique_ptr<QObject> context = std::make_unique<QObject>();
     QList<QUrl> queue;        // files still to fetch
-    QHash<QUrl, bool> isMedia;
     QHash<QUrl, QString> written; // address -> local file
     int running = 0;
+    int fetched = 0;
     qint64 total = 0;
+    bool over = false;
 };
 
 WebPageImporter::WebPageImporter(QString downloadRoot, WebPageImportLimits limits, QObject *parent)
@@ -294,43 +336,52 @@ WebPageImporter::WebPageImporter(QString downloadRoot, WebPageImportLimits limit
 {
 }
 
-void WebPageImporter::importWebPageFromURL(const QUrl &url, std::function<void(const WebPageImportOutcome &)> done)
+void WebPageImporter::importWebPageFromURL(const QUrl &url, std::function<void(const WebPageImportOutcome &)> done,
+                                           std::function<void(int done, int total)> progress)
 {
     auto run = std::make_shared<Run>();
     run->pageURL = url;
     run->done = std::move(done);
-    auto fail = [run](const QString &error) {
-        qCWarning(lcWebImport).noquote() << "❌ Download Failed:" << error;
-        run->outcome.error = error;
-        if (run->done)
-            run->done(run->outcome);
-    };
+    run->progress = std::move(progress);
+    m_runs << run;
     if (!isDownloadableAddress(url, false)) {
-        QMetaObject::invokeMethod(this, [fail] { fail(tr("Only web addresses starting with http:// or https:// can be imported.")); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            run->context.get(),
+            [this, run] { stop(run, false, tr("Only web addresses starting with http:// or https:// can be imported.")); },
+            Qt::QueuedConnection);
         return;
     }
+    // However slowly a server answers, the import ends by its deadline.
+    QTimer::singleShot(m_limits.deadlineMs, run->context.get(), [this, run] {
+        stop(run, false,
+             tr("The import was stopped: the site answered too slowly (an import may take at most %1 minutes).")
+                 .arg(std::max(1, m_limits.deadlineMs / 60000)));
+    });
     DownloadLimits limits;
     limits.maxBytes = m_limits.pageBytes;
     limits.timeoutMs = m_limits.timeoutMs;
-    downloadAssetData(url, limits, this, [this, run, fail](DownloadResult result) {
+    downloadAssetData(url, limits, run->context.get(), [this, run](DownloadResult result) {
+        if (run->over)
+            return;
         if (!result.data) {
-            fail(result.error);
+            stop(run, false, result.error);
             return;
         }
         if (!result.contentType.trimmed().toLower().startsWith(QLatin1String("text/html"))) {
-            fail(tr("The address did not answer with a web page."));
+            stop(run, false, tr("The address did not answer with a web page."));
             return;
         }
-        run->outcome.page = parseImportedWebPage(*result.data, run->pageURL);
+        run->outcome.page = parseImportedWebPage(*result.data, run->pageURL, m_limits.maxFiles);
         if (run->outcome.page.html.isEmpty()) {
-            fail(tr("The page could not be read as text."));
+            stop(run, false, tr("The page could not be read as text."));
             return;
         }
         run->outcome.ok = true;
         run->queue = run->outcome.page.resources + run->outcome.page.assets;
-        for (const QUrl &u : run->outcome.page.assets)
-            run->isMedia.insert(u, true);
+        if (run->outcome.page.leftOut > 0)
+            run->outcome.errors << tr("%1 files over the limit of %2 per import: left at their addresses on the site.")
+                                       .arg(run->outcome.page.leftOut)
+                                       .arg(m_limits.maxFiles);
         if (!run->queue.isEmpty()) {
             const QString folder = QDir(m_root).filePath(
                 QStringLiteral("zunds-site-download-%1").arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
@@ -342,20 +393,39 @@ void WebPageImporter::importWebPageFromURL(const QUrl &url, std::function<void(c
                 run->outcome.folder = folder;
             }
         }
+        report(run);
         startNext(run);
     });
+    report(run);
+}
+
+void WebPageImporter::cancel()
+{
+    for (const std::shared_ptr<Run> &run : QList<std::shared_ptr<Run>>(m_runs))
+        stop(run, true, tr("The import was cancelled."));
+}
+
+void WebPageImporter::report(const std::shared_ptr<Run> &run)
+{
+    if (run->progress && !run->over)
+        run->progress(run->fetched, int(run->outcome.page.resources.size() + run->outcome.page.assets.size()));
 }
 
 void WebPageImporter::startNext(const std::shared_ptr<Run> &run)
 {
+    const QUrl pageURL = run->pageURL;
     while (run->running < m_limits.parallel && !run->queue.isEmpty()) {
         const QUrl url = run->queue.takeFirst();
         ++run->running;
         DownloadLimits limits;
         limits.maxBytes = std::min(m_limits.fileBytes, std::max<qint64>(0, m_limits.totalBytes - run->total));
         limits.timeoutMs = m_limits.timeoutMs;
-        downloadAssetData(url, limits, this, [this, run, url](DownloadResult result) {
+        limits.allowRedirect = [pageURL](const QUrl &to) { return isImportSameSite(to, pageURL); };
+        downloadAssetData(url, limits, run->context.get(), [this, run, url](DownloadResult result) {
+            if (run->over)
+                return;
             --run->running;
+            ++run->fetched;
             if (!result.data) {
                 run->outcome.errors << QStringLiteral("%1: %2").arg(url.toDisplayString(), result.error);
             } else if (!result.data->isEmpty()) {
@@ -367,6 +437,7 @@ void WebPageImporter::startNext(const std::shared_ptr<Run> &run)
                 else
                     run->outcome.errors << QStringLiteral("%1: %2").arg(url.toDisplayString(), file.errorString());
             }
+            report(run);
             startNext(run);
         });
     }
@@ -374,8 +445,33 @@ void WebPageImporter::startNext(const std::shared_ptr<Run> &run)
         finish(run);
 }
 
+// Ends a run before its files are in: nothing of it is kept.
+void WebPageImporter::stop(const std::shared_ptr<Run> &run, bool cancelled, const QString &error)
+{
+    if (run->over)
+        return;
+    run->over = true;
+    m_runs.removeOne(run);
+    if (!cancelled)
+        qCWarning(lcWebImport).noquote() << "❌ Download Failed:" << error;
+    if (!run->outcome.folder.isEmpty())
+        QDir(run->outcome.folder).removeRecursively();
+    WebPageImportOutcome outcome;
+    outcome.cancelled = cancelled;
+    outcome.error = error;
+    // The downloads end with their owner (after this call: it may be one of theirs).
+    run->context.release()->deleteLater();
+    if (run->done)
+        run->done(outcome);
+}
+
 void WebPageImporter::finish(const std::shared_ptr<Run> &run)
 {
+    if (run->over)
+        return;
+    run->over = true;
+    m_runs.removeOne(run);
+    run->context.release()->deleteLater();
     WebPageImportOutcome &o = run->outcome;
     for (const QUrl &url : o.page.resources) {
         const QString path = run->written.value(url);

@@ -146,14 +146,6 @@ const QStringList &sectionAssetSuffixes()
 
 namespace {
 
-struct Entry
-{
-    zip_uint64_t index;
-    QString name;
-    zip_uint64_t size;
-    bool isDir;
-};
-
 bool hasListedSuffix(const QString &name)
 {
     for (const QString &suffix : sectionAssetSuffixes())
@@ -163,7 +155,7 @@ bool hasListedSuffix(const QString &name)
 }
 
 
-bool extractEntry(zip_t *archive, const Entry &entry, const QString &destination, QString *error)
+bool extractEntry(zip_t *archive, const PackageEntryInfo &entry, const QString &destination, QString *error)
 {
     if (!QDir().mkpath(QFileInfo(destination).absolutePath()))
         return fail(error, QStringLiteral("%1 can't be created.").arg(destination));
@@ -187,7 +179,7 @@ bool extractEntry(zip_t *archive, const Entry &entry, const QString &destination
             break;
         total += zip_uint64_t(n);
         // The stored size is checked before; this guards against a lying header.
-        if (total > entry.size || out.write(buffer, n) != n) {
+        if (total > zip_uint64_t(entry.size) || out.write(buffer, n) != n) {
             zip_fclose(in);
             return fail(error, QStringLiteral("%1 is larger than it says.").arg(entry.name));
         }
@@ -198,13 +190,21 @@ bool extractEntry(zip_t *archive, const Entry &entry, const QString &destination
 
 } // namespace
 
-namespace {
+bool isPackageLinkOrSpecialFile(quint32 unixMode)
+{
+    // Many zip writers store the permission bits alone: no type is a plain file.
+    const mode_t type = mode_t(unixMode) & S_IFMT;
+    return type != 0 && type != S_IFREG && type != S_IFDIR;
+}
 
-// Opens an outside package and checks every entry before anything is
-// written: names, links and special files, counts and sizes. The archive
-// stays open for the caller (nullptr, with the reason, when refused).
-zip_t *openCheckedPackage(const QString &packagePath, const PackageLimits &limits, QList<Entry> *entries,
-                          QString *error)
+CheckedPackage::~CheckedPackage()
+{
+    if (m_archive)
+        zip_discard(static_cast<zip_t *>(m_archive));
+}
+
+std::unique_ptr<CheckedPackage> CheckedPackage::open(const QString &packagePath, const PackageLimits &limits,
+                                                     QString *error)
 {
     const QFileInfo info(packagePath);
     if (!info.isFile()) {
@@ -221,95 +221,117 @@ zip_t *openCheckedPackage(const QString &packagePath, const PackageLimits &limit
         fail(error, QStringLiteral("%1 is not a readable package.").arg(info.fileName()));
         return nullptr;
     }
-    auto closeAndFail = [&](const QString &why) -> zip_t * {
-        zip_discard(archive);
+    std::unique_ptr<CheckedPackage> package(new CheckedPackage);
+    package->m_archive = archive;
+    auto refuse = [&](const QString &why) -> std::unique_ptr<CheckedPackage> {
         fail(error, why);
         return nullptr;
     };
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0 || count > limits.maxEntries)
-        return closeAndFail(QStringLiteral("%1 holds too many entries.").arg(info.fileName()));
+        return refuse(QStringLiteral("%1 holds too many entries.").arg(info.fileName()));
     zip_uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) < 0 || !(st.valid & ZIP_STAT_NAME))
-            return closeAndFail(QStringLiteral("%1 is damaged.").arg(info.fileName()));
+            return refuse(QStringLiteral("%1 is damaged.").arg(info.fileName()));
         const QString name = QString::fromUtf8(st.name);
         if (!isSafePackageEntryName(name))
-            return closeAndFail(QStringLiteral("%1 holds an entry that would land outside its folder (%2).")
-                                    .arg(info.fileName(), name));
+            return refuse(QStringLiteral("%1 holds an entry that would land outside its folder (%2).")
+                              .arg(info.fileName(), name));
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
         if (zip_file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes) == 0
-            && system == ZIP_OPSYS_UNIX) {
-            const mode_t mode = mode_t(attributes >> 16);
-            if (S_ISLNK(mode) || (mode != 0 && !S_ISREG(mode) && !S_ISDIR(mode)))
-                return closeAndFail(
-                    QStringLiteral("%1 holds a link or special file (%2).").arg(info.fileName(), name));
-        }
+            && system == ZIP_OPSYS_UNIX && isPackageLinkOrSpecialFile(attributes >> 16))
+            return refuse(QStringLiteral("%1 holds a link or special file (%2).").arg(info.fileName(), name));
         const zip_uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
         if (qint64(size) > limits.maxEntrySize)
-            return closeAndFail(QStringLiteral("%1 holds a file that is too large (%2).").arg(info.fileName(), name));
+            return refuse(QStringLiteral("%1 holds a file that is too large (%2).").arg(info.fileName(), name));
         total += size;
         if (qint64(total) > limits.maxTotalSize)
-            return closeAndFail(QStringLiteral("%1 unpacks to more than is allowed.").arg(info.fileName()));
-        entries->append({zip_uint64_t(i), name, size, name.endsWith(QLatin1Char('/'))});
+            return refuse(QStringLiteral("%1 unpacks to more than is allowed.").arg(info.fileName()));
+        package->m_entries.append({name, qint64(size), name.endsWith(QLatin1Char('/')), quint64(i)});
     }
-    return archive;
+    return package;
 }
 
-} // namespace
+std::optional<QByteArray> CheckedPackage::read(const PackageEntryInfo &entry, qint64 cap) const
+{
+    if (entry.isDir || entry.size > cap)
+        return std::nullopt;
+    zip_file_t *in = zip_fopen_index(static_cast<zip_t *>(m_archive), entry.index, 0);
+    if (!in)
+        return std::nullopt;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(entry.size));
+    char buffer[65536];
+    for (;;) {
+        const zip_int64_t n = zip_fread(in, buffer, sizeof buffer);
+        // A damaged entry, or one longer than its header says, is refused.
+        if (n < 0 || qint64(bytes.size()) + n > entry.size) {
+            zip_fclose(in);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, qsizetype(n));
+    }
+    zip_fclose(in);
+    return bytes;
+}
+
+bool CheckedPackage::extract(const PackageEntryInfo &entry, const QString &destination, QString *error) const
+{
+    return extractEntry(static_cast<zip_t *>(m_archive), entry, destination, error);
+}
 
 QString unpackSectionPackage(const QString &packagePath, const QString &targetFolder, QString *error,
                              const PackageLimits &limits)
 {
     const QFileInfo info(packagePath);
-    QList<Entry> entries;
-    zip_t *archive = openCheckedPackage(packagePath, limits, &entries, error);
-    if (!archive)
+    const std::unique_ptr<CheckedPackage> package = CheckedPackage::open(packagePath, limits, error);
+    if (!package)
         return {};
-    auto closeAndFail = [&](const QString &why) {
-        zip_discard(archive);
-        fail(error, why);
-        return QString();
-    };
+    const QList<PackageEntryInfo> &entries = package->entries();
     // The section may sit at the top of the archive or inside one top folder.
     QString prefix;
     bool found = false;
-    for (const Entry &e : std::as_const(entries))
+    for (const PackageEntryInfo &e : entries)
         if (e.name == QLatin1String("data.znd"))
             found = true;
     if (!found) {
-        for (const Entry &e : std::as_const(entries)) {
+        for (const PackageEntryInfo &e : entries) {
             const QStringList parts = e.name.split(QLatin1Char('/'));
             if (parts.size() == 2 && parts.at(1) == QLatin1String("data.znd")) {
-                if (found)
-                    return closeAndFail(QStringLiteral("%1 holds more than one section.").arg(info.fileName()));
+                if (found) {
+                    fail(error, QStringLiteral("%1 holds more than one section.").arg(info.fileName()));
+                    return {};
+                }
                 prefix = parts.at(0) + QLatin1Char('/');
                 found = true;
             }
         }
     }
-    if (!found)
-        return closeAndFail(QStringLiteral("%1 holds no section (data.znd).").arg(info.fileName()));
+    if (!found) {
+        fail(error, QStringLiteral("%1 holds no section (data.znd).").arg(info.fileName()));
+        return {};
+    }
     const QString sectionFolder = QDir(targetFolder).filePath(QStringLiteral("section"));
-    if (!QDir().mkpath(sectionFolder))
-        return closeAndFail(QStringLiteral("%1 can't be created.").arg(sectionFolder));
-    for (const Entry &e : std::as_const(entries)) {
+    if (!QDir().mkpath(sectionFolder)) {
+        fail(error, QStringLiteral("%1 can't be created.").arg(sectionFolder));
+        return {};
+    }
+    for (const PackageEntryInfo &e : entries) {
         if (e.isDir || !e.name.startsWith(prefix))
             continue;
         const QString relative = e.name.mid(prefix.size());
         const bool dataFile = relative == QLatin1String("data.znd");
         const bool asset = relative.startsWith(QLatin1String("assets/")) && relative.count(QLatin1Char('/')) == 1
                            && hasListedSuffix(relative);
-        if (!dataFile && !asset)
-            continue;
-        QString why;
-        if (!extractEntry(archive, e, sectionFolder + QLatin1Char('/') + relative, &why))
-            return closeAndFail(why);
+        if ((dataFile || asset) && !package->extract(e, sectionFolder + QLatin1Char('/') + relative, error))
+            return {};
     }
-    zip_discard(archive);
     QString why;
     if (!readSectionFile(sectionFolder + QStringLiteral("/data.znd"), &why)) {
         fail(error, QStringLiteral("The section in %1 can't be read: %2").arg(info.fileName(), why));
@@ -322,86 +344,55 @@ QString unpackSectionPackage(const QString &packagePath, const QString &targetFo
 std::optional<QList<PackageEntryInfo>> listPackageEntries(const QString &packagePath, QString *error,
                                                           const PackageLimits &limits)
 {
-    QList<Entry> entries;
-    zip_t *archive = openCheckedPackage(packagePath, limits, &entries, error);
-    if (!archive)
+    const std::unique_ptr<CheckedPackage> package = CheckedPackage::open(packagePath, limits, error);
+    if (!package)
         return std::nullopt;
-    zip_discard(archive);
-    QList<PackageEntryInfo> out;
-    for (const Entry &e : std::as_const(entries))
-        out.append({e.name, qint64(e.size), e.isDir});
-    return out;
+    return package->entries();
 }
 
 bool unpackPackageEntries(const QString &packagePath, const QString &targetFolder,
                           const std::function<bool(const QString &name)> &keep, QString *error,
                           const PackageLimits &limits)
 {
-    QList<Entry> entries;
-    zip_t *archive = openCheckedPackage(packagePath, limits, &entries, error);
-    if (!archive)
+    const std::unique_ptr<CheckedPackage> package = CheckedPackage::open(packagePath, limits, error);
+    if (!package)
         return false;
-    for (const Entry &e : std::as_const(entries)) {
+    for (const PackageEntryInfo &e : package->entries()) {
         if (keep && !keep(e.name))
             continue;
         if (e.isDir) {
-            if (!QDir().mkpath(targetFolder + QLatin1Char('/') + e.name)) {
-                zip_discard(archive);
+            if (!QDir().mkpath(targetFolder + QLatin1Char('/') + e.name))
                 return fail(error, QStringLiteral("%1 can't be created.").arg(e.name));
-            }
             continue;
         }
-        QString why;
-        if (!extractEntry(archive, e, targetFolder + QLatin1Char('/') + e.name, &why)) {
-            zip_discard(archive);
-            return fail(error, why);
-        }
+        if (!package->extract(e, targetFolder + QLatin1Char('/') + e.name, error))
+            return false;
     }
-    zip_discard(archive);
     return true;
 }
 
 std::optional<QByteArray> readPackageFile(const QString &packagePath, const QString &name, qint64 maxBytes,
                                           QString *error, const PackageLimits &limits)
 {
-    QList<Entry> entries;
-    zip_t *archive = openCheckedPackage(packagePath, limits, &entries, error);
-    if (!archive)
+    const std::unique_ptr<CheckedPackage> package = CheckedPackage::open(packagePath, limits, error);
+    if (!package)
         return std::nullopt;
     const QString file = QFileInfo(packagePath).fileName();
-    auto closeAndFail = [&](const QString &why) -> std::optional<QByteArray> {
-        zip_discard(archive);
-        fail(error, why);
-        return std::nullopt;
-    };
+    const QList<PackageEntryInfo> &entries = package->entries();
     const auto found = std::find_if(entries.cbegin(), entries.cend(),
-                                    [&](const Entry &e) { return !e.isDir && e.name == name; });
-    if (found == entries.cend())
-        return closeAndFail(QStringLiteral("%1 holds no %2.").arg(file, name));
-    if (qint64(found->size) > maxBytes)
-        return closeAndFail(QStringLiteral("%2 in %1 is larger than %3 bytes.").arg(file, name).arg(maxBytes));
-    zip_file_t *in = zip_fopen_index(archive, found->index, 0);
-    if (!in)
-        return closeAndFail(QStringLiteral("%1 can't be read: %2").arg(name, zipErrorText(archive)));
-    QByteArray bytes(qsizetype(found->size), Qt::Uninitialized);
-    qsizetype filled = 0;
-    // One byte more than the header promises: a lying header shows as damage.
-    char extra = 0;
-    for (;;) {
-        char *at = filled < bytes.size() ? bytes.data() + filled : &extra;
-        const zip_uint64_t room = filled < bytes.size() ? zip_uint64_t(bytes.size() - filled) : 1;
-        const zip_int64_t n = zip_fread(in, at, room);
-        if (n < 0 || (n > 0 && filled >= bytes.size())) {
-            zip_fclose(in);
-            return closeAndFail(QStringLiteral("%1 in %2 is damaged.").arg(name, file));
-        }
-        if (n == 0)
-            break;
-        filled += qsizetype(n);
+                                    [&](const PackageEntryInfo &e) { return !e.isDir && e.name == name; });
+    if (found == entries.cend()) {
+        fail(error, QStringLiteral("%1 holds no %2.").arg(file, name));
+        return std::nullopt;
     }
-    zip_fclose(in);
-    zip_discard(archive);
-    if (filled != bytes.size()) {
+    if (found->size > maxBytes) {
+        fail(error, QStringLiteral("%2 in %1 is larger than %3 bytes.").arg(file, name).arg(maxBytes));
+        return std::nullopt;
+    }
+    // The reader refuses an entry longer than its header says; a shorter one
+    // shows here.
+    std::optional<QByteArray> bytes = package->read(*found, maxBytes);
+    if (!bytes || bytes->size() != found->size) {
         fail(error, QStringLiteral("%1 in %2 is damaged.").arg(name, file));
         return std::nullopt;
     }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QList>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace zunds {
@@ -49,14 +51,49 @@ const QStringList &sectionAssetSuffixes();
 QString unpackSectionPackage(const QString &packagePath, const QString &targetFolder, QString *error,
                              const PackageLimits &limits = {});
 
-// Outside packages of other kinds
 // One entry of an outside package, as the archive names it.
 struct PackageEntryInfo
 {
     QString name; // relative; folders end in "/"
     qint64 size = 0;
     bool isDir = false;
+    quint64 index = 0; // its place in the archive
 };
+
+// Whether a zip entry's Unix mode marks a link, device, pipe or socket. A
+// mode with no file-type bits (many zip writers store the permissions alone)
+// is a plain file.
+bool isPackageLinkOrSpecialFile(quint32 unixMode);
+
+// An outside package (zip), opened and checked as a whole before anything in
+// it is read: every entry name stays inside the folder it would unpack to,
+// no links or special files, and the counts and sizes within the limits.
+// The one checker of every kind of package (sections, templates, components,
+// icon sets).
+class CheckedPackage
+{
+public:
+    // Nothing, with the reason, when the package is refused as a whole.
+    static std::unique_ptr<CheckedPackage> open(const QString &packagePath, const PackageLimits &limits,
+                                                QString *error);
+    ~CheckedPackage();
+    CheckedPackage(const CheckedPackage &) = delete;
+    CheckedPackage &operator=(const CheckedPackage &) = delete;
+
+    const QList<PackageEntryInfo> &entries() const { return m_entries; }
+    // The bytes of one file entry, at most `cap`; nothing when it is larger,
+    // damaged or longer than its header says.
+    std::optional<QByteArray> read(const PackageEntryInfo &entry, qint64 cap) const;
+    // Writes one file entry as a new file at `destination` (its folders made).
+    bool extract(const PackageEntryInfo &entry, const QString &destination, QString *error) const;
+
+private:
+    CheckedPackage() = default;
+    void *m_archive = nullptr; // zip_t
+    QList<PackageEntryInfo> m_entries;
+};
+
+// Outside packages of other kinds
 // The entries of an outside package after the checks unpackSectionPackage
 // makes (names, links, special files, counts, sizes); nothing, with the
 // reason, when the package is refused as a whole.

@@ -2,7 +2,6 @@
 #include "ai/bridge/bridgereply.h"
 
 #include <QJsonArray>
-#include <QSettings>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -103,21 +102,4 @@ TEST(BridgeHelpers, JsonBodyPrelude)
     request.body = QStringLiteral(R"({"action":"info"})");
     EXPECT_FALSE(readBridgeJsonBody(request, false, body).has_value());
     EXPECT_EQ(body.value(QStringLiteral("action")).toString(), QStringLiteral("info"));
-}
-
-TEST(BridgeHelpers, PortOutsideTheRangeFallsBackAndIsWrittenBack)
-{
-    QSettings settings(QStringLiteral("pelmora"), QStringLiteral("Zunds"));
-    for (int stored : {80, 50000, 0}) {
-        settings.setValue(QStringLiteral("MCPBridgeServerPort"), stored);
-        EXPECT_EQ(bridgeServerPort(), 40055);
-        settings.sync();
-        EXPECT_EQ(settings.value(QStringLiteral("MCPBridgeServerPort")).toInt(), 40055);
-    }
-    for (int stored : {1024, 49151}) {
-        settings.setValue(QStringLiteral("MCPBridgeServerPort"), stored);
-        EXPECT_EQ(bridgeServerPort(), stored);
-    }
-    settings.remove(QStringLiteral("MCPBridgeServerPort"));
-    EXPECT_EQ(bridgeServerPort(), 40055);
 }

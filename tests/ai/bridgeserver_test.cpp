@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -343,31 +342,5 @@ TEST_F(BridgeServerTest, TakenPortLeavesTheBridgeOffAndTheFileAlone)
     QFile::remove(bridgeConnectionFilePath());
     EXPECT_FALSE(start());
     EXPECT_FALSE(server->isRunning());
-    EXPECT_FALSE(QFile::exists(bridgeConnectionFilePath()));
-}
-
-TEST(BridgeController, FollowsTheUseMCPServerSetting)
-{
-    const quint16 port = freeLoopbackPort();
-    QSettings settings(QStringLiteral("pelmora"), QStringLiteral("Zunds"));
-    settings.setValue(QStringLiteral("MCPBridgeServerPort"), port);
-    settings.setValue(QStringLiteral("useMCPServer"), false);
-    FakeDocumentHost host;
-    LocalAIServerController controller(&host);
-    controller.launchMCPServer();
-    EXPECT_EQ(controller.localAIServer(), nullptr);
-    EXPECT_FALSE(exchange(port, "GET /app-info HTTP/1.1\r\n\r\n", 1000).connected);
-
-    settings.setValue(QStringLiteral("useMCPServer"), true);
-    controller.launchMCPServer();
-    ASSERT_NE(controller.localAIServer(), nullptr);
-    EXPECT_TRUE(controller.localAIServer()->isRunning());
-    EXPECT_EQ(readConnectionFile().value("port").toInt(), port);
-    const QByteArray token = controller.localAIServer()->token();
-    EXPECT_EQ(exchange(port, bridgeRequestBytes("GET", "/app-info", port, token)).status, 200);
-
-    settings.setValue(QStringLiteral("useMCPServer"), false);
-    controller.launchMCPServer();
-    EXPECT_EQ(controller.localAIServer(), nullptr);
     EXPECT_FALSE(QFile::exists(bridgeConnectionFilePath()));
 }

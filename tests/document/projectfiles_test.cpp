@@ -39,11 +39,16 @@ TEST_F(DocumentFixture, OpenEditSaveReopenKeepsTheProject)
     EXPECT_EQ(files.windowTitle(), QStringLiteral("My Site - Edited"));
     answerSave([](CanvasSaveParts &p) { p.zundData = QStringLiteral("<section><p>Changed</p></section>"); });
     SaveOutcomes finished(files);
+    const qsizetype sentBefore = scripts.size();
     files.saveDoc();
     ASSERT_EQ(finished.results.size(), 1);
     EXPECT_TRUE(finished.results.first());
     EXPECT_TRUE(document.changesSaved());
     EXPECT_EQ(files.windowTitle(), QStringLiteral("My Site"));
+    // The canvas settles its edits in progress before it is asked for the save.
+    const QStringList sent = scripts.mid(sentBefore);
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.first(), QStringLiteral("SDRTS();")) << sent.join('\n').left(500).toStdString();
     EXPECT_TRUE(alerts().isEmpty()) << alerts().join('\n').toStdString();
 
     const ProjectState saved = loadState(path);

@@ -121,3 +121,14 @@ TEST_F(DocumentFontsTest, AKitAddsItsFacesToTheHostedNamesAndTheCodePageFollows)
     EXPECT_TRUE(fonts->typekitFontDetails().isEmpty());
     EXPECT_TRUE(codePage.contains("adobe-fonts="));
 }
+
+TEST_F(DocumentFontsTest, AWindowClosedWhileItsSheetsAreFetchedIsNotReachedAfterwards)
+{
+    // The program's fetcher outlives a document window: its answers come
+    // after the window's fonts are gone.
+    fonts->refreshHostedFonts();
+    fonts.reset();
+    ASSERT_TRUE(spinUntil([this] { return server.hits("/css2") >= 2; }));
+    // A fetch started later ends after the build's answers have come and gone.
+    EXPECT_TRUE(fetchNow(*fetcher, server.origin() + "/css2?family=Later").ok);
+}

@@ -5,6 +5,8 @@
 #include "fonts/icons/iconlibrary.h"
 #include "fonts/icons/svgsanitiser.h"
 #include "model/archive/keyedarchive.h"
+#include "model/html/dom.h"
+#include "model/html/parser.h"
 
 #include <QDir>
 #include <QFile>
@@ -261,6 +263,14 @@ TEST(SvgSanitiser, KeepsDrawingAndDropsScriptsHandlersAndOutsideReferences)
         {"<svg><style>@import url(https://evil.example/s.css);</style></svg>", "evil"},
         {"<svg><image href=\"data:image/png;base64,AAAA\"/></svg>", "image"},
         {"<svg><!-- note --><path d=\"M0 0\"/></svg>", "note"},
+        // CSS escapes and image functions reach outside the file as surely as url().
+        {"<svg style=\"background-image:\\75 rl(http://127.0.0.1:9/beacon)\"><path d=\"M0 0\"/></svg>", "127.0.0.1"},
+        {"<svg><path style=\"mask:\\000075\\72 l(http://127.0.0.1:9/m)\" d=\"M0 0\"/></svg>", "127.0.0.1"},
+        {"<svg><path style=\"fill:u\\rl(http://127.0.0.1:9/r)\" d=\"M0 0\"/></svg>", "127.0.0.1"},
+        {"<svg><path fill=\"\\75 rl('http://127.0.0.1:9/f')\" d=\"M0 0\"/></svg>", "127.0.0.1"},
+        {"<svg style=\"background:-webkit-image-set(&quot;http://127.0.0.1:9/s&quot; 1x)\"><path d=\"M0 0\"/></svg>",
+         "127.0.0.1"},
+        {"<svg style=\"background:image-set('//127.0.0.1:9/s' 1x)\"><path d=\"M0 0\"/></svg>", "127.0.0.1"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.svg);
@@ -274,7 +284,32 @@ TEST(SvgSanitiser, KeepsDrawingAndDropsScriptsHandlersAndOutsideReferences)
     EXPECT_TRUE(kept.contains("viewBox=\"0 0 2 2\"")) << kept.toStdString();
     EXPECT_TRUE(kept.contains("<linearGradient id=\"g\">"));
     EXPECT_TRUE(kept.contains("fill=\"url(#g)\""));
+    EXPECT_TRUE(sanitiseSVG("<svg><rect style=\"fill:\\75 rl(#g)\"/></svg>").contains("\\75 rl(#g)"));
     EXPECT_TRUE(sanitiseSVG("no svg here <b>at all</b>").isEmpty());
+}
+
+TEST(SvgSanitiser, TheLibraryTidyingNeverMakesNewElements)
+{
+    // Text in a title that reads like an attribute, then an attribute value
+    // that reads like a tag: a cut across the markup text would join them.
+    const QString hostile = "<svg xmlns=\"http://www.w3.org/2000/svg\"><title>filter=\"</title>"
+                            "<g class=\"<img src=x onerror=alert(1)>\"></g><path d=\"M0 0\"/></svg>";
+    const QString stored = cleanSVGText(sanitiseSVG(hostile));
+    const auto reread = html::parseFragment(stored, QStringLiteral("body"));
+    ASSERT_TRUE(reread);
+    QStringList tags;
+    for (const html::Element *element : html::descendantElements(*reread)) {
+        tags << element->tagName();
+        for (const html::Attribute &attribute : element->attributes())
+            EXPECT_FALSE(attribute.name.startsWith("on")) << stored.toStdString();
+    }
+    EXPECT_EQ(tags, (QStringList{"svg", "title", "g", "path"})) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("<title>filter=\"</title>")) << stored.toStdString();
+
+    // What the tidying is for: filters, currentColor fills and line breaks go.
+    EXPECT_EQ(cleanSVGText("<svg xmlns=\"http://www.w3.org/2000/svg\" filter=\"url(#f)\">\n\t<path fill=\"currentColor\" "
+                           "d=\"M0 0\r\nL1 1\"/><path fill=\"red\" d=\"M1 1\"/></svg>"),
+              "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0L1 1\"></path><path fill=\"red\" d=\"M1 1\"></path></svg>");
 }
 
 TEST(IconSearch, ExactNamesComeFirstThenNamesThenKeywordOnlyMatches)

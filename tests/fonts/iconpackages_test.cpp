@@ -220,6 +220,10 @@ TEST_F(IconPackageTest, HostilePackagesAreRefusedOrCleaned)
         {"record naming a path", {{"icon-set.data", data({record("../evil.svg")})}, {"evil.svg", kPackageTestSVG}}, {}, true, 0},
         {"not an SVG", {{"icon-set.data", data({record("x.svg")})}, {"x.svg", "\x89PNG\r\n\x1a\n...."}}, {}, true, 0},
         {"script inside SVG", {{"icon-set.data", data({record("x.svg")})}, {"x.svg", scripted}}, {}, true, 1},
+        {"named pipe entry", {{"icon-set.data", data({record("x.svg")})}, {"x.svg", kPackageTestSVG, false, S_IFIFO | 0644}}, {}, false, 0},
+        // Permission bits alone, as many zip writers store them, mark plain files.
+        {"modes without a file type",
+         {{"icon-set.data", data({record("x.svg")}), false, 0600}, {"x.svg", kPackageTestSVG, false, 0600}}, {}, true, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #ifdef ZUNDS_GUI_TEST_MAIN
+#include "app/ui/mainappwindow.h"
+#include "canvas/bridge/canvasviewstate.h"
+
 #include <QApplication>
+#include <QClipboard>
 using TestApp = QApplication;
 namespace zunds {
 void registerLocalUrlScheme(); // platform/ui/localschemehandler.h
@@ -15,6 +19,53 @@ void registerLocalUrlScheme(); // platform/ui/localschemehandler.h
 #include <QGuiApplication>
 using TestApp = QGuiApplication;
 #endif
+
+namespace {
+
+// Each test starts from the starting settings, as it does in a process of
+// its own: what an earlier test of the same program stored (window frames,
+// sidebar widths, options) would otherwise reach it. A suite that makes its
+// window once for all its tests makes it before its first test starts, so
+// the settings are set back when a suite starts as well.
+class FreshStatePerTest : public ::testing::EmptyTestEventListener
+{
+public:
+    explicit FreshStatePerTest(const zunds::test::TestEnvironment &environment) : m_environment(environment) {}
+    void OnTestSuiteStart(const ::testing::TestSuite &) override
+    {
+        startFresh();
+        viewStateAfterLastWindow();
+    }
+    void OnTestStart(const ::testing::TestInfo &) override { startFresh(); }
+    void OnTestEnd(const ::testing::TestInfo &) override { viewStateAfterLastWindow(); }
+
+private:
+    void startFresh()
+    {
+        m_environment.resetSettings();
+#ifdef ZUNDS_GUI_TEST_MAIN
+        // The clipboard is the desktop's; a process of its own starts with an
+        // empty one.
+        QGuiApplication::clipboard()->clear();
+#endif
+    }
+
+    // Once a test's windows are gone, the canvas's program-wide view state
+    // (breakpoint, zoom latch, what the engine's scroll bars take) is the one
+    // a process of its own starts with; a suite's own window goes after its
+    // last test has ended.
+    static void viewStateAfterLastWindow()
+    {
+#ifdef ZUNDS_GUI_TEST_MAIN
+        if (!zunds::mainAppWindow::currentDocumentWindow())
+            zunds::canvasViewState() = zunds::CanvasViewState();
+#endif
+    }
+
+    const zunds::test::TestEnvironment &m_environment;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -41,5 +92,6 @@ int main(int argc, char **argv)
     TestApp app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("pelmora"));
     QCoreApplication::setApplicationName(QStringLiteral("Zunds"));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStatePerTest(environment));
     return RUN_ALL_TESTS();
 }

@@ -25,18 +25,70 @@ ImportedWebPage importParse(const QString &html)
 
 } // namespace
 
-TEST(WebPageImport, sameSiteIsTheHostOrASubDomain)
+TEST(WebPageImport, sameSiteIsTheSchemeThePortAndTheHostOrASubDomain)
 {
     const struct
     {
-        const char *url;
+        const char *page, *url;
         bool same;
-    } cases[] = {{"https://example.test/a.png", true},     {"http://EXAMPLE.test/a.png", true},
-                 {"https://cdn.example.test/a.png", true}, {"https://evilexample.test/a.png", false},
-                 {"https://test/a.png", false},            {"ftp://example.test/a.png", false},
-                 {"file:///example.test/a.png", false}};
+    } cases[] = {{"https://example.test/d/p.html", "https://example.test/a.png", true},
+                 {"https://example.test/d/p.html", "https://EXAMPLE.test:443/a.png", true},
+                 {"https://example.test/d/p.html", "https://cdn.example.test/a.png", true},
+                 {"https://example.test/d/p.html", "http://example.test/a.png", false},
+                 {"https://example.test/d/p.html", "https://example.test:8443/a.png", false},
+                 {"https://example.test/d/p.html", "https://evilexample.test/a.png", false},
+                 {"https://example.test/d/p.html", "https://test/a.png", false},
+                 {"https://example.test/d/p.html", "ftp://example.test/a.png", false},
+                 {"https://example.test/d/p.html", "file:///example.test/a.png", false},
+                 {"http://127.0.0.1:18766/p.html", "http://127.0.0.1:18766/a.js", true},
+                 {"http://127.0.0.1:18766/p.html", "http://127.0.0.1:18765/a.js", false},
+                 {"http://127.0.0.1:18766/p.html", "http://127.0.0.1/a.js", false},
+                 {"http://127.0.0.1/p.html", "http://127.0.0.1:80/a.js", true}};
     for (const auto &c : cases)
-        EXPECT_EQ(isImportSameSite(QUrl(QString::fromLatin1(c.url)), QStringLiteral("example.test")), c.same) << c.url;
+        EXPECT_EQ(isImportSameSite(QUrl(QString::fromLatin1(c.url)), QUrl(QString::fromLatin1(c.page))), c.same)
+            << c.page << " " << c.url;
+}
+
+TEST(WebPageImport, localNamesAreNeverHiddenHoldNoQuoteAndKeepTheirExtension)
+{
+    const struct
+    {
+        const char *url, *name;
+    } cases[] = {{"https://example.test/js/%20.hidden.js", "hidden.js"},
+                 {"https://example.test/js/q%22%20onerror%3D%22alert(1).js", "q- onerror=-alert(1).js"},
+                 {"https://example.test/a/%2e%2e.png", "file.png"},
+                 {"https://example.test/a/..%2F..%2Fx.css", "-..-x.css"},
+                 {"https://example.test/a/%09tab.gif", "-tab.gif"}};
+    for (const auto &c : cases) {
+        ImportLocalNames names;
+        EXPECT_EQ(names.nameFor(QUrl(QString::fromLatin1(c.url))), QString::fromUtf8(c.name)) << c.url;
+    }
+    ImportLocalNames names;
+    const QString longName = names.nameFor(QUrl("https://example.test/" + QString(300, 'a') + ".js"));
+    EXPECT_EQ(longName.size(), 120);
+    EXPECT_TRUE(longName.endsWith(".js")) << longName.toStdString();
+    const QString dots = names.nameFor(QUrl("https://example.test/.../"));
+    EXPECT_FALSE(dots.isEmpty());
+    EXPECT_FALSE(dots.startsWith('.')) << dots.toStdString();
+}
+
+TEST(WebPageImport, aPageTakesAtMostTheFileLimitAndTheRestStayOnTheSite)
+{
+    const ImportedWebPage p = parseImportedWebPage(
+        QByteArray("<html><head><script src=\"a.js\"></script><script src=\"b.js\"></script></head><body>"
+                   "<img src=\"0.png\"><img src=\"1.png\"><img src=\"0.png\"><img srcset=\"2.png 2x\"></body></html>"),
+        kImportPage, 3);
+    EXPECT_EQ(p.resources.size(), 2);
+    ASSERT_EQ(p.assets.size(), 1);
+    EXPECT_EQ(p.leftOut, 2);
+    EXPECT_EQ(p.html.count("src=\"./img/0.png\""), 2);
+    EXPECT_TRUE(p.html.contains("src=\"https://example.test/dir/1.png\"")) << p.html.toStdString();
+    EXPECT_TRUE(p.html.contains("srcset=\"https://example.test/dir/2.png 2x\"")) << p.html.toStdString();
+    // A script over the limit stays in the page with its full address.
+    const ImportedWebPage scripts = parseImportedWebPage(
+        QByteArray("<script src=\"a.js\"></script><script src=\"b.js\"></script>"), kImportPage, 1);
+    EXPECT_EQ(scripts.resources.size(), 1);
+    EXPECT_TRUE(scripts.html.contains("<script src=\"https://example.test/dir/b.js\">")) << scripts.html.toStdString();
 }
 
 TEST(WebPageImport, parsingFillsValuesAndPlaceholders)
@@ -160,4 +212,57 @@ TEST(WebPageImport, importFetchesThePageAndItsFilesWithinTheLimits)
         EXPECT_TRUE(failed.page.html.isEmpty());
     }
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+TEST(WebPageImport, anImportStaysOnItsSiteAndEndsByItsDeadlineOrWhenCancelled)
+{
+    ImportTestServer site, other;
+    const QByteArray otherBase = other.base();
+    site.answers.insert("/page.html", {200, "text/html",
+                                       "<html><head><script src=\"" + otherBase + "/other.js\"></script></head><body>"
+                                       "<img src=\"moved.png\"><img src=\"slow.png\"></body></html>"});
+    site.answers.insert("/moved.png", {302, "text/plain", ""});
+    site.redirects.insert("/moved.png", otherBase + "/img.png");
+    site.answers.insert("/slow.png", {200, "image/png", "", true});
+    site.answers.insert("/drip.html", {200, "text/html", QByteArray(2000, 'x')});
+    site.drips.insert("/drip.html", 100);
+    other.answers.insert("/other.js", {200, "text/javascript", "1"});
+    other.answers.insert("/img.png", {200, "image/png", "png"});
+
+    QTemporaryDir root;
+    WebPageImportLimits limits;
+    limits.deadlineMs = 1500;
+    WebPageImporter importer(root.path(), limits);
+    std::optional<WebPageImportOutcome> outcome;
+    QList<int> progress;
+    auto start = [&](const QByteArray &path) {
+        outcome.reset();
+        progress.clear();
+        importer.importWebPageFromURL(QUrl(QString::fromLatin1(site.base() + path)),
+                                      [&](const WebPageImportOutcome &o) { outcome = o; },
+                                      [&](int done, int) { progress << done; });
+    };
+
+    // A server that drips its page never holds the import past its deadline.
+    start("/drip.html");
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }, 20000));
+    EXPECT_FALSE(outcome->ok);
+    EXPECT_TRUE(outcome->error.contains("stopped")) << outcome->error.toStdString();
+
+    // Cancel while a file stalls: nothing comes back and the downloads end.
+    limits.deadlineMs = 60000;
+    WebPageImporter patient(root.path(), limits);
+    outcome.reset();
+    patient.importWebPageFromURL(QUrl(QString::fromLatin1(site.base() + "/page.html")),
+                                 [&](const WebPageImportOutcome &o) { outcome = o; },
+                                 [&](int done, int) { progress << done; });
+    ASSERT_TRUE(waitUntil([&] { return site.requested.contains("/slow.png") && site.requested.contains("/moved.png"); }));
+    // Neither the script of another port nor a file redirected there was fetched.
+    ASSERT_TRUE(waitUntil([&] { return progress.contains(1); }));
+    EXPECT_TRUE(other.requested.isEmpty()) << other.requested.join(' ').constData();
+    patient.cancel();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(outcome->cancelled);
+    EXPECT_FALSE(outcome->ok);
+    EXPECT_TRUE(QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }

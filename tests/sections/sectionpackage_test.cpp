@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace zunds;
 using namespace zunds::test;
 
@@ -110,6 +112,39 @@ TEST_F(PackageFixture, HostilePackagesChangeNothing)
             EXPECT_EQ(prompter.shown.last().kind, QStringLiteral("alert")) << c.label;
         }
         EXPECT_TRUE(libraryEntries().isEmpty()) << c.label;
+    }
+}
+
+TEST_F(PackageFixture, EntryModesWithoutAFileTypeAreFilesAndSpecialFilesAreRefused)
+{
+    // Many zip writers (Python's zipfile.writestr among them) store the
+    // permission bits alone.
+    const struct
+    {
+        const char *label;
+        quint32 mode;
+        bool accepted;
+    } modes[] = {
+        {"permissions only", 0600, true},        {"regular file", S_IFREG | 0644, true},
+        {"symbolic link", S_IFLNK | 0777, false}, {"named pipe", S_IFIFO | 0644, false},
+        {"device", S_IFCHR | 0644, false},        {"socket", S_IFSOCK | 0644, false},
+    };
+    for (const auto &m : modes) {
+        SCOPED_TRACE(m.label);
+        EXPECT_EQ(isPackageLinkOrSpecialFile(m.mode), !m.accepted);
+        const QString zex = writeTestZip(dir.filePath(QStringLiteral("modes.zex")),
+                                         {{QStringLiteral("data.znd"), sectionBytes(QStringLiteral("Modes")), false, m.mode},
+                                          {QStringLiteral("assets/a.png"), QByteArray("png"), false, m.mode}});
+        QTemporaryDir target;
+        QString error;
+        const QString unpacked = unpackSectionPackage(zex, target.path(), &error);
+        EXPECT_EQ(!unpacked.isEmpty(), m.accepted) << error.toStdString();
+        if (m.accepted)
+            EXPECT_TRUE(QFile::exists(unpacked + QStringLiteral("/assets/a.png")));
+        else
+            EXPECT_TRUE(error.contains(QStringLiteral("link or special file"))) << error.toStdString();
+        // Templates and components read through the same checker.
+        EXPECT_EQ(listPackageEntries(zex, &error).has_value(), m.accepted);
     }
 }
 

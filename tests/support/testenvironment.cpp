@@ -27,16 +27,7 @@ TestEnvironment::TestEnvironment()
     }
     QFile::setPermissions(folders[4], QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    QSettings settings(settingsFile(), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("useMCPServer"), false);
-    // Nothing a test starts may reach the network: the feed goes to a closed port.
-    settings.setValue(QStringLiteral("pushNotificationHost"), QStringLiteral("https://127.0.0.1:9"));
-    settings.setValue(QStringLiteral("componentUpdateFeedURL"), QStringLiteral("http://127.0.0.1:9/updates"));
-    settings.setValue(QStringLiteral("storeSearchHost"), QStringLiteral("https://127.0.0.1:9"));
-    for (const char *fontService : {"googleFontsCSSService", "googleFontsFileHosts", "typekitKitService",
-                                    "googleFontsDeveloperAPI"})
-        settings.setValue(QLatin1String(fontService), QStringLiteral("https://127.0.0.1:9"));
-    settings.sync();
+    resetSettings();
 }
 
 TestEnvironment::~TestEnvironment()
@@ -53,6 +44,21 @@ QString TestEnvironment::home() const { return m_dir.path() + "/home"; }
 QString TestEnvironment::supportFolder() const { return m_dir.path() + "/support"; }
 QString TestEnvironment::configFolder() const { return m_dir.path() + "/home/.config"; }
 QString TestEnvironment::settingsFile() const { return configFolder() + "/pelmora/Zunds.conf"; }
+
+void TestEnvironment::resetSettings() const
+{
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    settings.clear();
+    settings.setValue(QStringLiteral("useMCPServer"), false);
+    // Nothing a test starts may reach the network: the feed goes to a closed port.
+    settings.setValue(QStringLiteral("pushNotificationHost"), QStringLiteral("https://127.0.0.1:9"));
+    settings.setValue(QStringLiteral("componentUpdateFeedURL"), QStringLiteral("http://127.0.0.1:9/updates"));
+    settings.setValue(QStringLiteral("storeSearchHost"), QStringLiteral("https://127.0.0.1:9"));
+    for (const char *fontService : {"googleFontsCSSService", "googleFontsFileHosts", "typekitKitService",
+                                    "googleFontsDeveloperAPI"})
+        settings.setValue(QLatin1String(fontService), QStringLiteral("https://127.0.0.1:9"));
+    settings.sync();
+}
 
 QString fixturePath(const QString &relative)
 {

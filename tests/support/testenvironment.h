@@ -20,6 +20,9 @@ public:
     QString configFolder() const;
     // The INI file QSettings("pelmora", "Zunds") reads and writes.
     QString settingsFile() const;
+    // Puts the settings back to the ones every test starts from: whatever a
+    // test stored (window frames, sidebar widths, chosen options) is gone.
+    void resetSettings() const;
 
 private:
     QTemporaryDir m_dir;

@@ -10,12 +10,14 @@
 namespace zunds {
 
 // One entry of a zip written by a test: the name goes in exactly as given
-// (so a test can write "../x" or "/abs"), `link` marks it a Unix symbolic link.
+// (so a test can write "../x" or "/abs"), `link` marks it a Unix symbolic link,
+// `unixMode` (when not 0) is stored as the entry's Unix mode as it stands.
 struct TestZipEntry
 {
     QString name;
     QByteArray bytes;
     bool link = false;
+    quint32 unixMode = 0;
 };
 
 // Writes a zip holding exactly these entries, replacing any file at `path`.
@@ -37,6 +39,8 @@ inline QString writeTestZip(const QString &path, const QList<TestZipEntry> &entr
         }
         if (e.link)
             zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
+        else if (e.unixMode != 0)
+            zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, e.unixMode << 16);
     }
     return zip_close(z) == 0 ? path : QString();
 }

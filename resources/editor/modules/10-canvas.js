@@ -84,6 +84,18 @@
 
     global.duplicatedProjectStartState = global.setProjectStartState;
 
+    /* A file of an older structure: sections kept outside a page container
+     * go into the shown page's (the start state has done so already; a
+     * second call changes nothing). */
+    global.migrateFileStructure = function () {
+        wrapLoosePages(String(Zunds.activePageID || '1'));
+        Zunds.layers.assignLayerIDs();
+    };
+
+    /* A new project's first page is made with the chosen framework's
+     * sections already: nothing on it needs converting. */
+    global.migrateFirstProjectpage = function () {};
+
     /* The global button style. */
     global.GGBS = function () {
         return $('#global-btn-style').html().toString();

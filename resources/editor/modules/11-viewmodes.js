@@ -4,7 +4,8 @@
  * CB    the identifier of the current section; sections answer to
  *       "#zund-" + CB.
  * AEOM  the after-edit hook: every edit made on the canvas ends with
- *       AEOM(); modules join it with Zunds.onAfterEdit(fn). */
+ *       AEOM(); modules join it with Zunds.onAfterEdit(fn).
+ * SDRTS the page settles before a save reads it. */
 (function (global) {
     'use strict';
 
@@ -14,6 +15,50 @@
 
     global.TIO = $();
     global.CB = '';
+
+    /* The modifier keys as the program reports them on every change
+     * ("commandKeyDown = true;" ...; Command is Ctrl on this system). */
+    global.commandKeyDown = false;
+    global.optionKeyDown = false;
+    global.shiftKeyDown = false;
+
+    /* Freehand mode: on while Shift is held with the canvas in focus. The
+     * program switches it with every modifier change; modules read
+     * Zunds.freehandMode. */
+    Zunds.freehandMode = false;
+    global.toggleFreehandMode = function (on) {
+        Zunds.freehandMode = on === true;
+    };
+
+    /* The program's window is no longer the active one: the key-up events
+     * of keys held now go elsewhere, so no modifier counts as held. */
+    global.appLostFocus = function () {
+        global.commandKeyDown = false;
+        global.optionKeyDown = false;
+        global.shiftKeyDown = false;
+        Zunds.freehandMode = false;
+    };
+
+    /* The program is reset: the canvas's own interface goes back to its
+     * start, with no text being edited, no selection and no find marks. */
+    global.RAUI = function () {
+        var active = document.activeElement;
+        if (active && active.isContentEditable)
+            active.blur();
+        if (Zunds.selection)
+            Zunds.selection.clear();
+        if (typeof global.resetMatches === 'function')
+            global.resetMatches();
+    };
+
+    /* Before a save reads the page: a typing step held back is taken and a
+     * freehand drag in progress ends, so the saved markup is settled. */
+    global.SDRTS = function () {
+        if (typeof global.flushUndoState === 'function')
+            global.flushUndoState();
+        if (typeof global.endFreehandDrag === 'function')
+            global.endFreehandDrag();
+    };
 
     /* Runs `fn` after every edit (undo snapshots, the layer tree). */
     Zunds.onAfterEdit = function (fn) {

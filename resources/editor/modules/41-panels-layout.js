@@ -205,7 +205,7 @@
         return true;
     });
 
-    global.clearZundImage = zundSetter('Zund Image', function (zund) {
+    function removeZundImage(zund) {
         if (!zund.hasAttribute('data-zund-bg') && !zund.style.backgroundImage)
             return false;
         zund.removeAttribute('data-zund-bg');
@@ -213,7 +213,20 @@
         if (zund.getAttribute('style') === '')
             zund.removeAttribute('style');
         return true;
-    });
+    }
+
+    global.clearZundImage = zundSetter('Zund Image', removeZundImage);
+
+    /* Every section of every page and of the global areas loses its
+     * background image, as one step. */
+    global.removeAllZundBackgroundImages = function () {
+        var changed = false;
+        $('#doc-root .zund, #pc-nav .zund, #pc-footer .zund').each(function () {
+            changed = removeZundImage(this) || changed;
+        });
+        if (changed)
+            edited(selectedElement(), 'Purge Zund Background Images');
+    };
 
     /* The extra top or bottom content area of a full-screen section. */
     global.toggleAdditionalZundContentArea = zundSetter('Zund Content Area', function (zund, state, where) {

@@ -934,4 +934,11 @@
             global.TIO.removeAttr('data-layer-name');
         changed();
     };
+
+    /* The current section's markup as a project file stores it (a custom
+     * section's picture is taken of it alone). */
+    global.getZundHTML = function () {
+        var section = currentSection();
+        return section.length ? Zunds.storage.storedCopy(section[0]).outerHTML : '';
+    };
 })(window);

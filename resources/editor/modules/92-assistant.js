@@ -265,7 +265,10 @@
                 Zunds.removeInertAttribute(element, key);
                 return '';
             }
-            if (/^\s*(javascript|vbscript|data):/i.test(value) && /^(href|src|action|formaction|xlink:href)$/i.test(key))
+            // Read the scheme as a URL parser does: leading blanks and control
+            // characters dropped, tabs and line breaks anywhere ignored.
+            if (/^(href|src|action|formaction|xlink:href)$/i.test(key) &&
+                /^[\u0000-\u0020]*(javascript|vbscript|data):/i.test(value.replace(/[\t\n\r]/g, '')))
                 return 'Unsafe attribute value';
             Zunds.setInertAttribute(element, key, value);
             return '';

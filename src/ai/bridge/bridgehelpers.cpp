@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLocale>
-#include <QSettings>
 
 #include <cmath>
 
@@ -18,11 +17,6 @@ namespace zunds {
 namespace {
 
 constexpr int kDefaultBridgePort = 40055;
-
-QSettings bridgeSettings()
-{
-    return QSettings(QStringLiteral("pelmora"), QStringLiteral("Zunds"));
-}
 
 QString numberText(double number)
 {
@@ -59,19 +53,9 @@ QString bridgeStringValue(const QJsonObject &object, const QString &key)
     return QString();
 }
 
-bool bridgeServerEnabled()
+quint16 bridgePortFromSetting(qint64 stored)
 {
-    return bridgeSettings().value(QStringLiteral("useMCPServer"), false).toBool();
-}
-
-quint16 bridgeServerPort()
-{
-    QSettings settings = bridgeSettings();
-    const int port = settings.value(QStringLiteral("MCPBridgeServerPort"), 0).toInt();
-    if (port >= 1024 && port <= 49151)
-        return quint16(port);
-    settings.setValue(QStringLiteral("MCPBridgeServerPort"), kDefaultBridgePort);
-    return quint16(kDefaultBridgePort);
+    return stored >= 1024 && stored <= 49151 ? quint16(stored) : quint16(kDefaultBridgePort);
 }
 
 QString bridgeAIFolderPath()

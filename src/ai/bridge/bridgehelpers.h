@@ -17,11 +17,9 @@ bool bridgeBoolValue(const QJsonValue &value);
 // A string as it is; a number by its text (true and false as "1" and "0"); else "".
 QString bridgeStringValue(const QJsonObject &object, const QString &key);
 
-// User defaults of the bridge (QSettings "pelmora"/"Zunds").
-// Whether the bridge runs (`useMCPServer`, off when missing).
-bool bridgeServerEnabled();
-// `MCPBridgeServerPort` when it lies in 1024..49151; otherwise 40055, written back.
-quint16 bridgeServerPort();
+// The port the bridge listens on for a stored `MCPBridgeServerPort`: the
+// value when it lies in 1024..49151, otherwise 40055 (the caller writes that back).
+quint16 bridgePortFromSetting(qint64 stored);
 
 // The folder AI in the support folder, and connection.json inside it.
 QString bridgeAIFolderPath();

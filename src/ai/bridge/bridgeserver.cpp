@@ -170,27 +170,4 @@ void BridgeServer::stop()
     qCInfo(lcBridge) << "ZundsLocalAIServer stopped.";
 }
 
-LocalAIServerController::~LocalAIServerController()
-{
-    stopServer();
-}
-
-void LocalAIServerController::launchMCPServer()
-{
-    if (bridgeServerEnabled()) {
-        if (!m_server)
-            m_server = std::make_unique<BridgeServer>(bridgeServerPort(), m_host);
-        m_server->start();
-        return;
-    }
-    // Let the server go even when it never got its port, so a port changed
-    // in the meantime is used the next time the bridge is switched on.
-    stopServer();
-}
-
-void LocalAIServerController::stopServer()
-{
-    m_server.reset(); // stops it
-}
-
 } // namespace zunds

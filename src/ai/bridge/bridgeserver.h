@@ -77,25 +77,4 @@ private:
 // The /app-info reply: the application, its version and the system it runs on.
 QJsonObject bridgeAppInfo();
 
-// The application's one bridge server, started and stopped with the user
-// default `useMCPServer`.
-class LocalAIServerController
-{
-public:
-    explicit LocalAIServerController(BridgeDocumentHost *host) : m_host(host) {}
-    ~LocalAIServerController();
-
-    // useMCPServer on: creates the server (port from bridgeServerPort) when
-    // there is none and starts it. Off: stops the server and lets it go.
-    // Called once launching has finished and whenever the preference changes.
-    void launchMCPServer();
-    // At quit.
-    void stopServer();
-    BridgeServer *localAIServer() const { return m_server.get(); }
-
-private:
-    BridgeDocumentHost *m_host;
-    std::unique_ptr<BridgeServer> m_server;
-};
-
 } // namespace zunds

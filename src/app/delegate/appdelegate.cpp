@@ -1,5 +1,6 @@
 #include "app/delegate/appdelegate.h"
 
+#include "ai/bridge/bridgehelpers.h"
 #include "app/delegate/archivedlists.h"
 #include "fonts/fonthooks.h"
 #include "site/themes/themelibrary.h"
@@ -35,7 +36,6 @@ Q_LOGGING_CATEGORY(lcStartup, "zunds.startup")
 
 namespace {
 AppDelegate *s_instance = nullptr;
-constexpr quint16 kDefaultBridgePort = 40055;
 } // namespace
 
 AppDelegate::AppDelegate(Preferences &prefs, QObject *parent)
@@ -119,11 +119,19 @@ void AppDelegate::applicationDidFinishLaunching()
                              : ownEditor;
     m_useOutsideCodeEditor = m_chosenCodeEditor != ownEditor;
 
-    launchMCPServer();
-
     m_chosenAIAssistantApp = m_prefs.contains(QStringLiteral("aiAssistantApp"))
                                  ? m_prefs.stringValue(QStringLiteral("aiAssistantApp"))
                                  : QStringLiteral("none");
+    m_launchFinished = true;
+    // Before the agreement `useMCPServer` has no value yet: the first run
+    // starts the bridge when the user agrees.
+    if (m_secondHalfDone)
+        startAssistantServices();
+}
+
+void AppDelegate::startAssistantServices()
+{
+    launchMCPServer();
     if (m_prefs.boolValue(QStringLiteral("useMCPServer"))) {
         if (hooks.checkAIAssistantMCPConfig)
             hooks.checkAIAssistantMCPConfig(m_chosenAIAssistantApp);
@@ -198,7 +206,10 @@ void AppDelegate::agreeToTerms()
 {
     m_prefs.setBool(QStringLiteral("termsConditionsAgreeV8"), true);
     m_prefs.sync();
+    const bool waiting = !m_secondHalfDone;
     termsAgreedContinueStartup();
+    if (waiting && m_launchFinished)
+        startAssistantServices();
     if (m_prefs.boolValue(QStringLiteral("ZundsAlreadyBeenLaunched")))
         processAppStartup();
 }
@@ -304,13 +315,18 @@ void AppDelegate::checkForAppFirstLaunch()
 
 void AppDelegate::launchMCPServer()
 {
+    if (!m_secondHalfDone)
+        return;
     if (m_prefs.boolValue(QStringLiteral("useMCPServer"))) {
         if (m_bridgeRunning || !hooks.startBridgeServer)
             return;
-        qlonglong port = m_prefs.integerValue(QStringLiteral("MCPBridgeServerPort"));
-        if (port <= 0 || port > 65535)
-            port = kDefaultBridgePort;
-        m_bridgeRunning = hooks.startBridgeServer(quint16(port));
+        const qlonglong stored = m_prefs.integerValue(QStringLiteral("MCPBridgeServerPort"));
+        const quint16 port = bridgePortFromSetting(stored);
+        if (port != stored || !m_prefs.contains(QStringLiteral("MCPBridgeServerPort"))) {
+            m_prefs.setNumber(QStringLiteral("MCPBridgeServerPort"), port);
+            m_prefs.sync();
+        }
+        m_bridgeRunning = hooks.startBridgeServer(port);
         if (!m_bridgeRunning)
             qCWarning(lcStartup) << "The bridge server did not start on port" << port
                                  << "; going on without it";

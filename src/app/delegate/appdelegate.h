@@ -102,6 +102,11 @@ public:
     bool checkForCaseSensativeFileSystem();
     void setUpCustomClassLibraryArray();
     void setUpIconLibrary();
+    // Starts the bridge server when `useMCPServer` is on (on the port of
+    // `MCPBridgeServerPort` when it lies in 1024..49151, else on 40055, which
+    // is written back), stops it when off. Nothing runs before the terms are
+    // agreed. The one start path: at launch, after the agreement, and when
+    // the preferences switch changes.
     void launchMCPServer();
     // The preferences switched automatic backups on or off; the document
     // window, when one is open, starts or stops them at once.
@@ -232,6 +237,9 @@ Q_SIGNALS:
 
 private:
     void cacheSharedPaths();
+    // The bridge and the assistant check of launching: they need the terms
+    // agreed and, on a first run, the first-launch defaults written.
+    void startAssistantServices();
     void getOSVersion();
     void getScreenRes();
     void createTimeZoneArray();
@@ -274,6 +282,7 @@ private:
     bool m_documentWindowLoaded = false;
     bool m_relaunchOnExit = false;
     bool m_secondHalfDone = false;
+    bool m_launchFinished = false;
     QStringList m_waitingFiles;
     std::unique_ptr<DeepLinkRouter> m_deepLinks;
 };

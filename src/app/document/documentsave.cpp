@@ -102,6 +102,9 @@ bool ProjectFiles::startSave(bool saveAs)
     qCInfo(lcDocument) << "Start Save";
     m_document.closeAnyOptionSheets();
     const QString projectID = m_document.activeOpenProjectID();
+    // The canvas settles what is in progress (a typing step, a drag) first.
+    if (const ZundsDocument::OpenProject *project = m_document.project(projectID); project && project->canvas)
+        project->canvas->executeJS(QStringLiteral("SDRTS();"));
     QString path = documentPath(projectID);
     if (saveAs || path.isEmpty()) {
         qCInfo(lcDocument) << "Process Save As";

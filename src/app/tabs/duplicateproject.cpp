@@ -234,6 +234,8 @@ void ProjectTabs::primeDuplicate(const QString &sourceID, ScriptView *copyCanvas
         if (self->m_host.setMainWindowTitle)
             self->m_host.setMainWindowTitle(copyName);
         self->m_tabBar.addTabWithTitle(copyName, *newID, true);
+        if (self->m_host.reselectActivePage)
+            self->m_host.reselectActivePage();
         if (*reply)
             (*reply)(duplicateReply(true, sourceID, *newID));
     });

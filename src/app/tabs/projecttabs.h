@@ -47,6 +47,9 @@ public:
         std::function<void(ScriptView *canvas, std::function<void(bool)> ready)> whenCanvasReady;
         // The copy is complete and shown under its name.
         std::function<void(const QString &projectID, const QString &name)> duplicateFinished;
+        // The active project's page is selected again: the page shows and its
+        // layers reach the tree (the copy's canvas got its content last).
+        std::function<void()> reselectActivePage;
         // Shows a project's canvas in a window of its own, titled with its name.
         std::function<void(const QString &projectID, ScriptView *canvas, const QString &name)>
             showProjectInWindow;

@@ -2,6 +2,7 @@
 #include "app/document/bridgehost.h"
 #include "app/document/projectcontentwait.h"
 #include "app/document/projectfiles.h"
+#include "app/document/wirepages.h"
 #include "app/shell/ui/documenteventrouter.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/tabs/projecttabs.h"
@@ -13,6 +14,7 @@
 #include "app/ui/mainappwindow.h"
 #include "app/ui/savequestion.h"
 #include "canvas/scriptview.h"
+#include "pages/pageoperations.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -100,6 +102,11 @@ void mainAppWindow::setUpProjectTabs()
     };
     host.duplicateFinished = [&files](const QString &projectID, const QString &name) {
         files.setUntitledName(projectID, name);
+    };
+    host.reselectActivePage = [this] {
+        PageOperations &pages = documentPageOperations(*m_document);
+        if (const ProjectState *state = pages.state())
+            pages.setActiveProjPage(state->currentActivePage);
     };
     // The document shows the restored project's own canvas; nothing reloads.
     host.projectRestored = [this](const QString &projectID) {

@@ -99,11 +99,15 @@ void wireFontWindows(mainAppWindow &window)
     menus.hostedFontsCSS = [fonts = QPointer<DocumentFonts>(fonts)](const QString &base) {
         return fonts ? fonts->hostedFontsCSS(base) : QString();
     };
-    menus.likedFonts = [doc] {
-        const ProjectState *state = ProjectFiles::of(*doc).activeProjectState();
+    // The menus are the program's and may outlive this window: they reach
+    // its document only while it is there.
+    menus.likedFonts = [doc = QPointer<ZundsDocument>(doc)] {
+        const ProjectState *state = doc ? ProjectFiles::of(*doc).activeProjectState() : nullptr;
         return state ? textList(state->likedFonts) : QStringList();
     };
-    menus.setLikedFonts = [doc](const QStringList &liked) {
+    menus.setLikedFonts = [doc = QPointer<ZundsDocument>(doc)](const QStringList &liked) {
+        if (!doc)
+            return;
         if (ProjectState *state = ProjectFiles::of(*doc).activeProjectState()) {
             QVariantList list;
             for (const QString &name : liked)
@@ -112,8 +116,8 @@ void wireFontWindows(mainAppWindow &window)
         }
         doc->setProjectStateUnsaved();
     };
-    menus.useGoogleFonts = [doc] {
-        const ProjectState *state = ProjectFiles::of(*doc).activeProjectState();
+    menus.useGoogleFonts = [doc = QPointer<ZundsDocument>(doc)] {
+        const ProjectState *state = doc ? ProjectFiles::of(*doc).activeProjectState() : nullptr;
         return !state || state->useGoogleFonts;
     };
     menus.online = [online] { return *online; };

@@ -151,7 +151,11 @@ void wireInspector(mainAppWindow &window)
     host.classDescriptions = [] { return classSystemHooks().classDescriptions(); };
     bar->setHost(std::move(host));
     auto hooks = std::make_shared<SidebarInspectorHooks>(bar);
-    hooks->allTextDataFeed = [&window] { setAllTextDataFeed(window); };
+    // The hooks are the program's and stay installed after this window has gone.
+    hooks->allTextDataFeed = [w = QPointer<mainAppWindow>(&window)] {
+        if (w)
+            setAllTextDataFeed(*w);
+    };
     NeighbourHook<InspectorHooks>::install(hooks);
 
     // The sidebar shows the active project's selection; a selection from any

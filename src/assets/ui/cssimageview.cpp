@@ -116,7 +116,7 @@ void cssImageView::setImagePath(const QString &path)
     if (plain.startsWith(QLatin1String("http")) && !plain.endsWith(QLatin1String(".mp4"))) {
         // The picture arrives from the network; the labels show the value meanwhile.
         QPointer<cssImageView> self(this);
-        downloadAssetData(QUrl(plain), DownloadLimits{10ll * 1024 * 1024, 15000, false}, this,
+        downloadAssetData(QUrl(plain), DownloadLimits{10ll * 1024 * 1024, 15000, false, {}}, this,
                           [self](DownloadResult r) {
                               if (!self || !r.data)
                                   return;
@@ -223,7 +223,7 @@ void cssImageView::replaceImageWithURL(const QUrl &url)
     }
     QPointer<cssImageView> self(this);
     const QString address = url.toString();
-    downloadAssetData(url, DownloadLimits{10ll * 1024 * 1024, 15000, false}, this, [self, address](DownloadResult r) {
+    downloadAssetData(url, DownloadLimits{10ll * 1024 * 1024, 15000, false, {}}, this, [self, address](DownloadResult r) {
         if (!self)
             return;
         if (!r.data || r.data->isEmpty()) {

@@ -18,8 +18,6 @@
 
 #include <memory>
 
-#include <sys/stat.h>
-#include <zip.h>
 #include <zlib.h>
 
 namespace zunds::icons {
@@ -35,42 +33,6 @@ bool iconPackageFlag(const QVariant &value)
     if (value.metaType().id() == QMetaType::QString)
         return value.toString() == QLatin1String("1") || value.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     return value.toBool();
-}
-
-struct IconZipEntry
-{
-    zip_uint64_t index;
-    zip_uint64_t size;
-};
-
-// The bytes of one entry, at most `cap`; nothing when it is damaged or larger
-// than it says.
-std::optional<QByteArray> readIconZipEntry(zip_t *archive, const IconZipEntry &entry, qint64 cap)
-{
-    if (qint64(entry.size) > cap)
-        return std::nullopt;
-    zip_file_t *in = zip_fopen_index(archive, entry.index, 0);
-    if (!in)
-        return std::nullopt;
-    QByteArray bytes;
-    bytes.reserve(qsizetype(entry.size));
-    char buffer[65536];
-    for (;;) {
-        const zip_int64_t n = zip_fread(in, buffer, sizeof buffer);
-        if (n < 0) {
-            zip_fclose(in);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        if (qint64(bytes.size()) + n > qint64(entry.size)) {
-            zip_fclose(in);
-            return std::nullopt;
-        }
-        bytes.append(buffer, qsizetype(n));
-    }
-    zip_fclose(in);
-    return bytes;
 }
 
 QString iconPackageText(const QVariantMap &record, const char *key)
@@ -317,67 +279,29 @@ void IconImporter::importZundsIconSet(const QString &packageFile, IconImportRepo
         report.errors << QStringLiteral("%1: %2").arg(packageName, why);
         ++report.packagesFailed;
     };
-    if (!info.isFile()) {
-        refuse(tr("the package cannot be read."));
-        return;
-    }
-    if (info.size() > m_limits.maxArchiveSize) {
-        refuse(tr("the package is too large."));
-        return;
-    }
-    int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(info.absoluteFilePath()).constData(), ZIP_RDONLY, &code);
-    if (!archive) {
-        refuse(tr("this is not an icon set package."));
-        return;
-    }
-    const std::unique_ptr<zip_t, void (*)(zip_t *)> closer(archive, [](zip_t *a) { zip_discard(a); });
-
     // The whole listing is checked before anything is read.
-    const zip_int64_t entryCount = zip_get_num_entries(archive, 0);
-    if (entryCount < 0 || entryCount > m_limits.maxIcons + 1) {
-        refuse(tr("the package holds too many files."));
+    PackageLimits limits;
+    limits.maxEntries = m_limits.maxIcons + 1;
+    limits.maxEntrySize = m_limits.maxTotalSize;
+    limits.maxTotalSize = m_limits.maxTotalSize;
+    limits.maxArchiveSize = m_limits.maxArchiveSize;
+    QString refusal;
+    const std::unique_ptr<CheckedPackage> package = CheckedPackage::open(info.absoluteFilePath(), limits, &refusal);
+    if (!package) {
+        report.errors << refusal;
+        ++report.packagesFailed;
         return;
     }
-    QHash<QString, IconZipEntry> entries;
-    qint64 total = 0;
-    for (zip_int64_t i = 0; i < entryCount; ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) < 0 || !(st.valid & ZIP_STAT_NAME)) {
-            refuse(tr("the package is damaged."));
-            return;
-        }
-        const QString name = QString::fromUtf8(st.name);
-        if (!isSafePackageEntryName(name)) {
-            refuse(tr("the package holds an entry that would land outside its folder (%1).").arg(name));
-            return;
-        }
-        zip_uint8_t system = 0;
-        zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes) == 0 &&
-            system == ZIP_OPSYS_UNIX) {
-            const mode_t mode = mode_t(attributes >> 16);
-            if (S_ISLNK(mode) || (mode != 0 && !S_ISREG(mode) && !S_ISDIR(mode))) {
-                refuse(tr("the package holds a link or special file (%1).").arg(name));
-                return;
-            }
-        }
-        const zip_uint64_t size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-        total += qint64(size);
-        if (total > m_limits.maxTotalSize) {
-            refuse(tr("the package unpacks to more than is allowed."));
-            return;
-        }
-        // Only files at the top are read; folders (and what is in them) are passed over.
-        if (!name.contains(QLatin1Char('/')))
-            entries.insert(name, {zip_uint64_t(i), size});
-    }
+    // Only files at the top are read; folders (and what is in them) are passed over.
+    QHash<QString, PackageEntryInfo> entries;
+    for (const PackageEntryInfo &entry : package->entries())
+        if (!entry.name.contains(QLatin1Char('/')))
+            entries.insert(entry.name, entry);
 
     const auto dataEntry = entries.constFind(kIconSetDataEntry);
     std::optional<archive::Value> root;
     if (dataEntry != entries.cend()) {
-        if (const auto bytes = readIconZipEntry(archive, *dataEntry, m_limits.maxCatalogueSize)) {
+        if (const auto bytes = package->read(*dataEntry, m_limits.maxCatalogueSize)) {
             archive::ClassPolicy policy;
             policy.strings = true;
             policy.numbers = true;
@@ -420,7 +344,7 @@ void IconImporter::importZundsIconSet(const QString &packageFile, IconImportRepo
             const auto file = entries.constFind(fileName);
             // A record names its file by one plain name; anything else, or a missing file, is skipped.
             if (isPlainIconFileName(fileName) && fileName != kIconSetDataEntry && file != entries.cend()) {
-                const auto bytes = readIconZipEntry(archive, *file, kMaxIconFileSize);
+                const auto bytes = package->read(*file, kMaxIconFileSize);
                 const auto result = bytes ? m_library.addIconFromSVGData(*bytes, fileName, record, setID)
                                           : IconLibrary::ImportResult{QString(), tr("the file is damaged or too large.")};
                 if (result.iconID.isEmpty()) {

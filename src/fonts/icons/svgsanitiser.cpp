@@ -3,6 +3,7 @@
 #include "model/html/dom.h"
 #include "model/html/parser.h"
 #include "model/html/serializer.h"
+#include "model/text/scriptliteral.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -26,8 +27,59 @@ const QSet<QString> &svgDrawingElements()
     return kept;
 }
 
-// A value that would reach outside the file or run script.
-bool svgValueIsUnsafe(const QString &name, const QString &value)
+bool isCSSWhiteSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+           c == QLatin1Char('\f');
+}
+
+// A value as CSS reads it: escapes decoded ("\75 rl(" is "url(") and
+// comments taken out, so a check sees what the style engine will see.
+QString decodedCSSValue(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    const qsizetype n = value.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('/') && i + 1 < n && value.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = value.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+            continue;
+        }
+        ++i;
+        if (c != QLatin1Char('\\')) {
+            out.append(c);
+            continue;
+        }
+        if (i >= n)
+            break;
+        char32_t code = 0;
+        int digits = 0;
+        for (int d; digits < 6 && i < n && (d = hexDigitValue(value.at(i))) >= 0; ++digits, ++i)
+            code = code * 16 + char32_t(d);
+        if (digits == 0) {
+            // An escaped line break joins two lines; any other character stands for itself.
+            if (!isCSSWhiteSpace(value.at(i)) || value.at(i) == QLatin1Char(' ') || value.at(i) == QLatin1Char('\t'))
+                out.append(value.at(i));
+            ++i;
+            continue;
+        }
+        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            code = 0xFFFD;
+        out.append(QString::fromUcs4(&code, 1));
+        // One white space after a hex escape ends it and belongs to it.
+        if (i + 1 < n && value.at(i) == QLatin1Char('\r') && value.at(i + 1) == QLatin1Char('\n'))
+            i += 2;
+        else if (i < n && isCSSWhiteSpace(value.at(i)))
+            ++i;
+    }
+    return out;
+}
+
+// Whether one form of a value would reach outside the file or run script.
+bool svgValueFormIsUnsafe(const QString &lowerName, const QString &value)
 {
     QString compact = value;
     compact.remove(QRegularExpression(QStringLiteral("[\\s\\x00-\\x1f]")));
@@ -36,9 +88,13 @@ bool svgValueIsUnsafe(const QString &name, const QString &value)
         compact.contains(QLatin1String("data:")) || compact.contains(QLatin1String("@import")) ||
         compact.contains(QLatin1String("expression(")))
         return true;
-    const QString lowerName = name.toLower();
     if (lowerName == QLatin1String("href") || lowerName.endsWith(QLatin1String(":href")))
         return !compact.startsWith(QLatin1Char('#'));
+    // CSS functions that load an image by address (also with a vendor prefix,
+    // as -webkit-image-set) name nothing inside this file.
+    static const QRegularExpression loader(QStringLiteral("(image-set|image|cross-fade|src)\\("));
+    if (loader.match(compact).hasMatch())
+        return true;
     // Every url() must name a fragment of this file.
     static const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
     auto it = url.globalMatch(compact);
@@ -49,6 +105,14 @@ bool svgValueIsUnsafe(const QString &name, const QString &value)
             return true;
     }
     return false;
+}
+
+// A value that would reach outside the file or run script, as written or as
+// the style engine decodes it.
+bool svgValueIsUnsafe(const QString &name, const QString &value)
+{
+    const QString lowerName = name.toLower();
+    return svgValueFormIsUnsafe(lowerName, value) || svgValueFormIsUnsafe(lowerName, decodedCSSValue(value));
 }
 
 bool svgAttributeIsKept(const html::Attribute &attribute)
@@ -90,20 +154,26 @@ void sanitiseSVGTree(html::Element &root)
     }
 }
 
+// The one <svg> root of a text, parsed; null when there is none.
+html::Element *svgRootOf(html::Node &fragment)
+{
+    for (html::Element *element : html::descendantElements(fragment))
+        if (element->elementNamespace() == html::Namespace::Svg && element->tagName() == QLatin1String("svg"))
+            return element;
+    return nullptr;
+}
+
+QString withoutLineBreaks(QString text)
+{
+    return text.remove(QLatin1Char('\n')).remove(QLatin1Char('\t')).remove(QLatin1Char('\r'));
+}
+
 } // namespace
 
 QString sanitiseSVG(const QString &svg)
 {
     auto fragment = html::parseFragment(svg, QStringLiteral("body"));
-    if (!fragment)
-        return {};
-    html::Element *root = nullptr;
-    for (html::Element *element : html::descendantElements(*fragment)) {
-        if (element->elementNamespace() == html::Namespace::Svg && element->tagName() == QLatin1String("svg")) {
-            root = element;
-            break;
-        }
-    }
+    html::Element *root = fragment ? svgRootOf(*fragment) : nullptr;
     if (!root)
         return {};
     sanitiseSVGTree(*root);
@@ -114,12 +184,40 @@ QString sanitiseSVG(const QString &svg)
 
 QString cleanSVGText(const QString &svg)
 {
-    static const QRegularExpression filter(QStringLiteral("filter=\"[^\"]*\""));
-    QString text = svg;
-    text.remove(filter);
-    text.remove(QLatin1Char('\n')).remove(QLatin1Char('\t')).remove(QLatin1Char('\r'));
-    text.remove(QStringLiteral("fill=\"currentColor\""));
-    return text;
+    // The tidying works on the parsed tree, never on the markup text: a cut
+    // in the text could join a title's words and an attribute's value into
+    // new elements. The tree is sanitised again on the way.
+    auto fragment = html::parseFragment(svg, QStringLiteral("body"));
+    html::Element *root = fragment ? svgRootOf(*fragment) : nullptr;
+    if (!root)
+        return {};
+    sanitiseSVGTree(*root);
+    std::vector<html::Node *> pending{root};
+    while (!pending.empty()) {
+        html::Node *node = pending.back();
+        pending.pop_back();
+        if (html::Text *text = node->asText()) {
+            text->setData(withoutLineBreaks(text->data()));
+            continue;
+        }
+        html::Element *element = node->asElement();
+        if (!element)
+            continue;
+        element->removeAttributesIf([element](const QString &name) {
+            return name.compare(QLatin1String("filter"), Qt::CaseInsensitive) == 0 ||
+                   (name.compare(QLatin1String("fill"), Qt::CaseInsensitive) == 0 &&
+                    element->attribute(u"fill") == QLatin1String("currentColor"));
+        });
+        for (const html::Attribute &attribute : std::vector<html::Attribute>(element->attributes()))
+            if (attribute.value.contains(QLatin1Char('\n')) || attribute.value.contains(QLatin1Char('\t')) ||
+                attribute.value.contains(QLatin1Char('\r')))
+                element->setAttribute(attribute.name, withoutLineBreaks(attribute.value));
+        for (html::Node *child : element->childNodes())
+            pending.push_back(child);
+    }
+    if (!root->hasAttribute(u"xmlns"))
+        root->setAttribute(QStringLiteral("xmlns"), QStringLiteral("http://www.w3.org/2000/svg"));
+    return html::outerHTML(*root);
 }
 
 } // namespace zunds::icons

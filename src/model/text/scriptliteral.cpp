@@ -2,9 +2,7 @@
 
 namespace zunds {
 
-namespace {
-
-int hexValue(QChar c)
+int hexDigitValue(QChar c)
 {
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9')
@@ -15,6 +13,8 @@ int hexValue(QChar c)
         return u - u'A' + 10;
     return -1;
 }
+
+namespace {
 
 bool isOctal(const QString &text, qsizetype i)
 {
@@ -28,7 +28,7 @@ int fixedHex(const QString &text, qsizetype from, int count)
         return -1;
     int value = 0;
     for (int k = 0; k < count; ++k) {
-        const int digit = hexValue(text.at(from + k));
+        const int digit = hexDigitValue(text.at(from + k));
         if (digit < 0)
             return -1;
         value = value * 16 + digit;
@@ -106,7 +106,7 @@ QString unescapeScriptLiteral(const QString &body)
                 char32_t code = 0;
                 bool ok = close > at + 2;
                 for (qsizetype k = at + 2; ok && k < close; ++k) {
-                    const int digit = hexValue(body.at(k));
+                    const int digit = hexDigitValue(body.at(k));
                     ok = digit >= 0 && (code = code * 16 + char32_t(digit)) <= 0x10FFFF;
                 }
                 if (ok) {

@@ -19,4 +19,7 @@ namespace zunds {
 // kept, so no stored text is ever lost.
 QString unescapeScriptLiteral(const QString &body);
 
+// The value of one hexadecimal digit (either case); -1 for any other character.
+int hexDigitValue(QChar c);
+
 } // namespace zunds

@@ -136,8 +136,11 @@ TEST_F(AppDelegateTest, LaterStartGoesStraightToTheStartWindow)
     EXPECT_EQ(delegate->previewPort(), 8080);
 }
 
-TEST_F(AppDelegateTest, BridgeFollowsUseMCPServer)
+TEST_F(AppDelegateTest, BridgeFollowsUseMCPServerOnThePortRule)
 {
+    writeFirstLaunchDefaults(prefs);
+    prefs.setBool("termsConditionsAgreeV8", true);
+    prefs.setBool("ZundsAlreadyBeenLaunched", true);
     prefs.setBool("useMCPServer", true);
     prefs.setNumber("MCPBridgeServerPort", 41234);
     auto delegate = makeDelegate();
@@ -155,8 +158,53 @@ TEST_F(AppDelegateTest, BridgeFollowsUseMCPServer)
     delegate->launchMCPServer();
     EXPECT_EQ(stopped, 1);
     EXPECT_FALSE(delegate->bridgeRunning());
+
+    // A port outside 1024..49151 (or none) starts the bridge on 40055, written back.
+    prefs.setBool("useMCPServer", true);
+    for (qlonglong stored : {80ll, 50000ll, 0ll, -1ll, 1023ll, 1024ll, 49151ll}) {
+        prefs.setNumber("MCPBridgeServerPort", stored);
+        started.clear();
+        delegate->launchMCPServer();
+        const quint16 expected = stored >= 1024 && stored <= 49151 ? quint16(stored) : 40055;
+        EXPECT_EQ(started, QList<quint16>{expected}) << stored;
+        EXPECT_EQ(prefs.integerValue("MCPBridgeServerPort"), expected) << stored;
+        prefs.setBool("useMCPServer", false);
+        delegate->launchMCPServer();
+        prefs.setBool("useMCPServer", true);
+    }
+    prefs.remove("MCPBridgeServerPort");
+    started.clear();
+    delegate->launchMCPServer();
+    EXPECT_EQ(started, QList<quint16>{40055});
+    EXPECT_EQ(prefs.integerValue("MCPBridgeServerPort"), 40055);
     delegate->applicationWillTerminate();
-    EXPECT_EQ(stopped, 1);
+}
+
+TEST_F(AppDelegateTest, TheFirstRunStartsTheBridgeOnceTheTermsAreAgreed)
+{
+    auto delegate = makeDelegate();
+    QList<quint16> started;
+    QStringList checked;
+    delegate->hooks.startBridgeServer = [&](quint16 port) {
+        started << port;
+        return true;
+    };
+    delegate->hooks.checkAIAssistantMCPConfig = [&](const QString &app) { checked << app; };
+    delegate->applicationDidFinishLaunching();
+    // Nothing listens while the terms window is up.
+    EXPECT_EQ(windows.calls, QStringList{"terms"});
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(prefs.filePath()));
+
+    delegate->agreeToTerms();
+    EXPECT_EQ(started, QList<quint16>{40055});
+    EXPECT_TRUE(delegate->bridgeRunning());
+    EXPECT_EQ(checked, QStringList{"none"});
+    EXPECT_EQ(prefs.integerValue("MCPBridgeServerPort"), 40055);
+    // The set-up window and the start window change nothing of it.
+    delegate->setupWindowFinished();
+    EXPECT_EQ(started.size(), 1);
+    delegate->applicationWillTerminate();
 }
 
 TEST_F(AppDelegateTest, ThemeFollowsTheSystemOnlyWhenAsked)

@@ -56,8 +56,11 @@ protected:
     void SetUp() override
     {
         prompter.shown.clear();
-        frames().zoomTo100();
+        // The desktop breakpoint first: switching to it fits the canvas to
+        // the workspace (an earlier test may have left another one), then
+        // every test starts at 100 %.
         setBreakpoint(1);
+        frames().zoomTo100();
     }
 
     static WebCanvasView &view() { return *window->WKwebCanvas(); }
@@ -283,6 +286,9 @@ TEST_F(CanvasAtBreakpoints, TheEditMarkerFollowsThePage)
 
 TEST_F(CanvasAtBreakpoints, ScrollButtonsFollowTheStylusSetting)
 {
+    // The steps below are counted in page pixels at 100 %.
+    frames().zoomTo100();
+    ASSERT_TRUE(waitUntil([] { return !frames().zoomAnimationRunning(); }));
     auto *widgets = canvasViewWidgets(*window);
     Preferences prefs;
     prefs.setNumber(QStringLiteral("stylusControls"), 0);

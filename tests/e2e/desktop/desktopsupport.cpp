@@ -214,6 +214,10 @@ void DesktopBuilderTest::SetUp()
 
 void DesktopBuilderTest::TearDown()
 {
+    if (IsSkipped())
+        return;
+    // A call to a function the page lacks shows as "Script error." in the log.
+    EXPECT_EQ(runtimeLogCount(QStringLiteral("Script error.")), 0) << "the builder's pages reported script errors";
     if (!HasFailure())
         return;
     std::cout << builder.diagnostics().toStdString() << std::endl;

@@ -63,7 +63,8 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000);
 void prepareDesktopPreferences();
 
 // A test that starts the builder on the real display. It is skipped without
-// an X display, xdotool or the program; when it fails it prints the
+// an X display, xdotool or the program. It fails when the builder's log
+// reports a script error on one of its pages. When it fails it prints the
 // builder's diagnostics and, when ZUNDS_E2E_SHOT names a file, saves a
 // picture of the screen there and the runtime log beside it.
 class DesktopBuilderTest : public ::testing::Test

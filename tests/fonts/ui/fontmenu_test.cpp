@@ -149,3 +149,18 @@ TEST_F(FontMenu, LikesToggleAndTheSearchDropsOneLeadingSpace)
     menu.resizeWindow(3);
     EXPECT_EQ(menu.targetHeight(), 156);
 }
+
+TEST_F(FontMenu, AMenuThatOutlivesItsDocumentWindowStillLoads)
+{
+    // A document window hands the program's font menus its project's
+    // choices, then closes: a menu loaded afterwards reaches nothing of it.
+    std::make_unique<mainAppWindow>().reset();
+    QWidget host;
+    webFontMenu menu(&host);
+    FontPageView *page = menu.findChild<FontPageView *>();
+    ASSERT_NE(page, nullptr);
+    QPushButton button(QStringLiteral("Lato"), &host);
+    menu.showFontMenu(&button, FontMenuTarget::Sidebar);
+    ASSERT_TRUE(waitUntil([&] { return page->pageLoaded(); }));
+    EXPECT_EQ(evaluateNow(*page, QStringLiteral("typeof hideGoogleFonts")).toString(), "function");
+}

@@ -17,6 +17,7 @@
 #include "inspector/ui/sidebar.h"
 #include "model/archive/keyedarchive.h"
 #include "platform/preferences.h"
+#include "support/libraryguard.h"
 #include "support/scriptedprompter.h"
 #include "inspectorsite.h"
 
@@ -60,6 +61,8 @@ public:
     void SetUp() override
     {
         componentstore::setAllowLoopbackHttpForTests(true);
+        if (Preferences().contains(QStringLiteral("storeSearchHost")))
+            hostBefore = Preferences().stringValue(QStringLiteral("storeSearchHost"));
         Preferences().setText(QStringLiteral("storeSearchHost"), store.origin());
         store.replies.insert(QStringLiteral("/wp-json/wp/v2/product"),
                              {200, componentStoreProduct(QStringLiteral("grid-gallery"), QStringLiteral("Grid Gallery"),
@@ -74,7 +77,14 @@ public:
         panel = bar->findChild<FeskPanel *>();
         ASSERT_NE(panel, nullptr);
     }
-    void TearDown() override { componentstore::setAllowLoopbackHttpForTests(false); }
+    void TearDown() override
+    {
+        componentstore::setAllowLoopbackHttpForTests(false);
+        if (hostBefore)
+            Preferences().setText(QStringLiteral("storeSearchHost"), *hostBefore);
+        else
+            Preferences().remove(QStringLiteral("storeSearchHost"));
+    }
     QString js(const QString &script) { return evaluateNow(*window.WKwebCanvas(), script).toString(); }
     template <typename T>
     T *control(const char *attr)
@@ -85,7 +95,10 @@ public:
         return nullptr;
     }
 
+    // A component the first test installs is gone before the next one (last to go).
+    LibraryGuard library{{getFeskRootPath()}};
     ComponentStoreServer store;
+    std::optional<QString> hostBefore;
     QTemporaryDir dir;
     QString path;
     ScriptedPrompter prompter;

@@ -2,6 +2,9 @@
 #include "../../canvas/ui/canvastestsupport.h"
 
 #include "app/document/wirelayers.h"
+#include "app/document/wirepages.h"
+#include "app/document/bridgehost.h"
+#include "pages/pageoperations.h"
 #include "canvas/find/findandreplace.h"
 #include "canvas/layertree/layertreecontroller.h"
 #include "canvas/layertree/layertext.h"
@@ -27,6 +30,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -600,4 +604,77 @@ TEST(LayerTreeUI, NewElementsGetIdentifiersWhereTheyBelong)
         return out.join(' ');
     })())JS"));
     EXPECT_EQ(result, QStringLiteral("l901 false l903 l902"));
+}
+
+namespace {
+
+// A project file with two pages whose second page was shown when it was saved.
+QString writeTwoPageLayerProject(const QString &path)
+{
+    ProjectState state;
+    for (const char *id : {"1", "2"}) {
+        pageObjPtr page = pageObj::create();
+        page->setPageId(QString::fromLatin1(id));
+        page->setName(QStringLiteral("Page") + QString::fromLatin1(id));
+        state.pageData.append(page);
+    }
+    state.currentActivePage = QStringLiteral("2");
+    state.zundData = QStringLiteral(
+        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><div class=\"zund\" id=\"zund-home\"><h1>Home</h1></div></div>"
+        "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><div class=\"zund\" id=\"zund-about\"><h2>About</h2></div>"
+        "<div class=\"zund\" id=\"zund-more\"><p>More</p></div></div>");
+    return writeTestProject(path, state);
+}
+
+} // namespace
+
+TEST(LayerTreeUI, AnOpenedOrDuplicatedProjectListsTheShownPagesSections)
+{
+    ScriptedPrompter prompter;
+    QTemporaryDir dir;
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.resize(1300, 800);
+    // Opened as the program opens files it is handed: before the window shows.
+    int fills = 0;
+    QObject::connect(&window.document(), &ZundsDocument::layerTreeReceived,
+                     [&](const QString &, const QString &) { ++fills; });
+    ProjectFiles::of(window.document()).openFiles({writeTwoPageLayerProject(dir.filePath(QStringLiteral("Two.zund")))});
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return fills > 0; }));
+    LayerTreeController &tree = documentLayerTree(window.document());
+    layerTreePane *pane = window.findChild<layerTreePane *>();
+    ASSERT_NE(pane, nullptr);
+    // The ids of the sections the tree lists, asked of the page that shows.
+    auto sectionsShown = [&] {
+        QStringList ids;
+        // A copy: the page may refill the tree while it is asked.
+        const layerTreeLayerList layers = tree.layers();
+        for (const auto &layer : layers)
+            ids << evaluateNow(*window.WKwebCanvas(),
+                               QStringLiteral("$('[data-zundsapp-layer-id=\"%1\"]').attr('id') || ''")
+                                   .arg(layer->elementID()))
+                       .toString();
+        return ids;
+    };
+    const QStringList page1{QStringLiteral("zund-home")};
+    const QStringList page2{QStringLiteral("zund-about"), QStringLiteral("zund-more")};
+    ASSERT_TRUE(waitUntil([&] { return sectionsShown() == page2; })) << sectionsShown().join(',').toStdString();
+    EXPECT_FALSE(pane->noLayerView()->isVisible());
+
+    // Another page shown: its sections.
+    documentPageOperations(window.document()).setActiveProjPage(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([&] { return sectionsShown() == page1; })) << sectionsShown().join(',').toStdString();
+
+    // The duplicate shows the page the source showed, and its tree lists it.
+    std::optional<QJsonObject> reply;
+    window.bridgeHost().processDuplicateProject(window.document().activeOpenProjectID(),
+                                                [&](const QJsonObject &r) { reply = r; });
+    ASSERT_TRUE(waitUntil([&] { return reply.has_value(); }));
+    ASSERT_TRUE(reply->value(QStringLiteral("success")).toBool());
+    EXPECT_EQ(window.document().activeOpenProjectID(), reply->value(QStringLiteral("newProjectID")).toString());
+    EXPECT_EQ(evaluateNow(*window.WKwebCanvas(), QStringLiteral("$('#doc-root .page.active-page').attr('id')")),
+              QStringLiteral("pc-1"));
+    ASSERT_TRUE(waitUntil([&] { return sectionsShown() == page1; })) << sectionsShown().join(',').toStdString();
+    EXPECT_FALSE(pane->noLayerView()->isVisible());
 }

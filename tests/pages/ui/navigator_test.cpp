@@ -1,6 +1,7 @@
 // The page navigator, the bulk removal window and the settings sheet as
 // widgets, on page operations with a recording canvas.
 #include "pages/pagetestsupport.h"
+#include "app/ui/mainappwindow.h"
 
 #include "pages/pagegroups.h"
 #include "pages/pagenames.h"
@@ -427,3 +428,13 @@ TEST(PagePicker, searchAndSelection)
 }
 
 } // namespace
+
+TEST(NewPageSheet, APageMadeAfterTheDocumentWindowClosedReachesNothingOfIt)
+{
+    // The window answers the inspector's program-wide requests while it is
+    // there; a page made after it has gone asks them too.
+    std::make_unique<mainAppWindow>().reset();
+    PagesFixture f;
+    f.addPage(QStringLiteral("Later"));
+    EXPECT_EQ(f.ops().pages().size(), 2);
+}

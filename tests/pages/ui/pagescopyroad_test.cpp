@@ -6,6 +6,7 @@
 
 #include "app/document/wirepages.h"
 #include "app/ui/wirepagesclipboard.h"
+#include "app/document/documentassets.h"
 #include "app/ui/wirewebimport.h"
 #include "assets/assetrecords.h"
 #include "pages/webpageimport.h"
@@ -19,6 +20,11 @@
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
+#include <QAbstractButton>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -56,6 +62,20 @@ QString writePagesCopyFixture(const QTemporaryDir &dir, const QString &id, bool 
     state.zundData = markup;
     return writeTestProject(dir.filePath(id + QStringLiteral(".zund")), state);
 }
+
+// A document window with a project open, its alerts answered by a script.
+struct ImportWindow
+{
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    bool open(const QString &path)
+    {
+        window.document().setPrompter(&prompter);
+        window.resize(1400, 900);
+        window.show();
+        return openAndWait(window, path);
+    }
+};
 
 } // namespace
 
@@ -132,18 +152,19 @@ TEST(PagesImportRoad, anImportedPageLandsAsACodePageWithItsImagesAsAssets)
     server.answers.insert("/shop/index.html",
                           {200, "text/html",
                            "<!DOCTYPE html><html><head><title>Our Shop</title>"
-                           "<meta name=\"description\" content=\"Fine things\"><script src=\"app.js\"></script></head>"
+                           "<meta name=\"description\" content=\"Fine things\"><script src=\"app.js\"></script>"
+                           "<link rel=\"stylesheet\" href=\"style.css\"></head>"
                            "<body><img src=\"logo.png\"><script>window.importRan = 1;</script></body></html>"});
     server.answers.insert("/shop/app.js", {200, "text/javascript", "window.importRan = 2;"});
+    server.answers.insert("/shop/style.css", {200, "text/css", ".shop{color:red}"});
     server.answers.insert("/shop/logo.png", {200, "image/png", QByteArray("\x89PNG\r\n\x1a\nfake", 12)});
 
-    ScriptedPrompter prompter;
-    mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    window.resize(1400, 900);
-    window.show();
-    ASSERT_TRUE(openAndWait(window, path));
+    ImportWindow opened;
+    ASSERT_TRUE(opened.open(path));
+    ScriptedPrompter &prompter = opened.prompter;
+    mainAppWindow &window = opened.window;
     PageOperations &pages = documentPageOperations(window.document());
+    pages.state()->docAdditionalCSSCode = QStringLiteral(".my-own{color:green}");
     const qsizetype before = pages.pages().size();
     prompter.textAnswers = {QString::fromLatin1(server.base() + "/shop/index.html")};
     showWebPageImportSheet(window);
@@ -166,4 +187,65 @@ TEST(PagesImportRoad, anImportedPageLandsAsACodePageWithItsImagesAsAssets)
         return false;
     }));
     EXPECT_FALSE(evaluateNow(*window.WKwebCanvas(), QStringLiteral("window.importRan === undefined ? 0 : 1")).toBool());
+    // The site's style sheet joins the project's own CSS, which stays.
+    EXPECT_EQ(pages.state()->docAdditionalCSSCode, QStringLiteral(".my-own{color:green}\n.shop{color:red}"));
+}
+
+TEST(PagesImportRoad, aLargePageBringsAtMostTheLimitInOneBatchAndCancelChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = writePagesCopyFixture(dir, QStringLiteral("IMPORTBB"), false);
+    ImportTestServer server;
+    const QByteArray png("\x89PNG\r\n\x1a\nfake", 12);
+    QByteArray many = "<html><head><title>Many</title></head><body>";
+    for (int i = 0; i < 520; ++i) {
+        const QByteArray file = "/img/" + QByteArray::number(i) + ".png";
+        many += "<img src=\"" + file + "\">";
+        server.answers.insert(file, {200, "image/png", png + QByteArray::number(i)});
+    }
+    server.answers.insert("/many.html", {200, "text/html", many + "</body></html>"});
+    server.answers.insert("/slow.html", {200, "text/html", "<title>Slow</title><img src=\"/stall.png\">"});
+    server.answers.insert("/stall.png", {200, "image/png", "", true});
+
+    ImportWindow opened;
+    ASSERT_TRUE(opened.open(path));
+    ScriptedPrompter &prompter = opened.prompter;
+    mainAppWindow &window = opened.window;
+    PageOperations &pages = documentPageOperations(window.document());
+    const qsizetype pagesBefore = pages.pages().size();
+    auto assetCount = [&] {
+        return assetPaths(pages.state()->projectAssetArray).size();
+    };
+    const qsizetype assetsBefore = assetCount();
+
+    // Cancel on the progress sheet while a file stalls: nothing changes, nothing is said.
+    prompter.textAnswers = {QString::fromLatin1(server.base() + "/slow.html")};
+    showWebPageImportSheet(window);
+    QPointer<QDialog> sheet = window.findChild<QDialog *>(QStringLiteral("webImportProgress"));
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return server.requested.contains("/stall.png"); }));
+    QAbstractButton *cancel = sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sheet.isNull() || !sheet->isVisible(); }));
+    EXPECT_EQ(pages.pages().size(), pagesBefore);
+    EXPECT_EQ(assetCount(), assetsBefore);
+    EXPECT_EQ(prompter.shown.size(), 1); // the address prompt only
+
+    // 520 images: the first 500 become assets in one batch, the rest stay on the site.
+    int batches = 0;
+    QObject::connect(&DocumentAssets::of(&window)->assets(), &AssetDocument::assetsChanged, &window, [&] { ++batches; });
+    prompter.textAnswers = {QString::fromLatin1(server.base() + "/many.html")};
+    showWebPageImportSheet(window);
+    ASSERT_TRUE(waitUntil([&] { return pages.pages().size() == pagesBefore + 1; }, 120000));
+    EXPECT_EQ(assetCount(), assetsBefore + 500);
+    EXPECT_EQ(batches, 1);
+    const QString code = pages.pages().last()->pageCode();
+    EXPECT_TRUE(code.contains(QStringLiteral("src=\"./img/499.png\""))) << code.left(300).toStdString();
+    EXPECT_TRUE(code.contains(QStringLiteral("src=\"%1/img/519.png\"").arg(QString::fromLatin1(server.base()))));
+    EXPECT_FALSE(server.requested.contains("/img/519.png"));
+    ASSERT_TRUE(waitUntil([&] { return prompter.shown.size() == 3; }));
+    EXPECT_EQ(prompter.shown.last().kind, QStringLiteral("alert"));
+    EXPECT_TRUE(prompter.shown.last().message.contains(QStringLiteral("20 files over the limit of 500")))
+        << prompter.shown.last().message.toStdString();
 }

@@ -18,6 +18,7 @@
 #include "pages/ui/sitetemplatepreview.h"
 #include "platform/supportpaths.h"
 #include "sections/sectionpackage.h"
+#include "support/libraryguard.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
@@ -85,6 +86,8 @@ void hoverTemplateTile(newPageSheet &sheet, int row)
 
 TEST(SiteTemplatesRoad, anExportedSiteTemplateIsPreviewedThenStartsANewProjectWithItsPagesClassesAndSwatches)
 {
+    const LibraryGuard installs({supportFolderPath() + QStringLiteral("/templates"),
+                                supportFolderPath() + QStringLiteral("/site-templates")});
     QTemporaryDir dir;
     const QString project = writeSiteTemplateFixture(dir, QStringLiteral("Studio"));
     ScriptedPrompter prompter;
@@ -204,6 +207,8 @@ TEST(SiteTemplatesRoad, anExportedSiteTemplateIsPreviewedThenStartsANewProjectWi
 
 TEST(SiteTemplatesRoad, aPageTemplatePackageOpenedFromFileInstallsAfterAskingAndMakesAPage)
 {
+    const LibraryGuard installs({supportFolderPath() + QStringLiteral("/templates"),
+                                supportFolderPath() + QStringLiteral("/site-templates")});
     QTemporaryDir dir;
     const QString project = writeSiteTemplateFixture(dir, QStringLiteral("Packed"));
     ScriptedPrompter prompter;

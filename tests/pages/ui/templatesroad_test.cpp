@@ -15,6 +15,7 @@
 #include "pages/pagetemplatesource.h"
 #include "pages/ui/newpagesheet.h"
 #include "pages/ui/pagetemplatesheet.h"
+#include "support/libraryguard.h"
 #include "support/scriptedprompter.h"
 
 #include <QDir>
@@ -83,6 +84,7 @@ struct TemplatesWindow
 
 TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
 {
+    const LibraryGuard installs({supportFolderPath() + "/templates", supportFolderPath() + "/site-templates"});
     TemplatesWindow w;
     ASSERT_TRUE(w.newProject());
     ASSERT_TRUE(waitUntil([&] { return w.primaryTitles() == QStringList{"Home"}; }));

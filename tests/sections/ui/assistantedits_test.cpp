@@ -98,6 +98,26 @@ TEST(AssistantEdits, AnElementUpdateAndASectionReachTheCanvasAndTheSavedFile)
     EXPECT_EQ(evaluateNow(canvas, "document.querySelector('.assistant-title').textContent").toString(), newText);
     EXPECT_TRUE(evaluateNow(canvas, "document.querySelector('.assistant-title').classList.contains('display-4')").toBool());
 
+    // A script address stays out however its scheme is broken up: URL
+    // parsers drop tabs and line breaks and leading control characters.
+    for (const QString &address : {QStringLiteral("java\tscript:alert(1)"), QStringLiteral("java\nscript:alert(1)"),
+                                   QStringLiteral("\x01 javascript:alert(1)"), QStringLiteral("JaVa\r\nScRiPt:alert(1)")}) {
+        const QJsonObject unsafe{{"targetIDs", QJsonArray{headingID}}, {"setAttributes", QJsonObject{{"href", address}}}};
+        const QJsonObject refused =
+            runBridgeRoute([host](const BridgeRequest &r) { return handleTargetElementUpdateRoute(host, r); },
+                           QJsonDocument(unsafe).toJson(QJsonDocument::Compact));
+        EXPECT_FALSE(refused.value("ok").toBool()) << assistantJson(refused).toStdString();
+        EXPECT_FALSE(evaluateNow(canvas, "document.querySelector('.assistant-title').hasAttribute('href')").toBool())
+            << address.toStdString();
+    }
+    const QJsonObject safe{{"targetIDs", QJsonArray{headingID}},
+                           {"setAttributes", QJsonObject{{"href", "https://example.test/java\tscript"}}}};
+    EXPECT_TRUE(runBridgeRoute([host](const BridgeRequest &r) { return handleTargetElementUpdateRoute(host, r); },
+                               QJsonDocument(safe).toJson(QJsonDocument::Compact))
+                    .value("ok")
+                    .toBool());
+    evaluateNow(canvas, "document.querySelector('.assistant-title').removeAttribute('href')");
+
     // A hostile target changes nothing and reaches no page.
     const QJsonObject hostile =
         runBridgeRoute([host](const BridgeRequest &r) { return handleTargetElementUpdateRoute(host, r); },
@@ -117,7 +137,7 @@ TEST(AssistantEdits, AnElementUpdateAndASectionReachTheCanvasAndTheSavedFile)
     const QJsonObject inserted =
         runBridgeRoute([host](const BridgeRequest &r) { return handleSectionInsertRoute(host, r); },
                        QJsonDocument(insert).toJson(QJsonDocument::Compact));
-    EXPECT_EQ(assistantJson(inserted), R"({"insertedZunds":1,"ok":1})");
+    EXPECT_EQ(assistantJson(inserted), R"({"insertedZunds":1,"ok":true})");
     ASSERT_TRUE(waitUntil([&] {
         return evaluateNow(canvas, "$('#doc-root .page.active-page > .zund').length").toInt() == 2;
     }));
