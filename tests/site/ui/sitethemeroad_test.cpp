@@ -181,17 +181,6 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         EXPECT_TRUE(siteCommand(menucommand::openProjectSettings)->isEnabled());
     }
 
-    const QString dump = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump");
-    if (QFile::exists(dump)) {
-        QProcess p;
-        p.start(dump, {path});
-        ASSERT_TRUE(p.waitForFinished(30000));
-        const QByteArray out = p.readAllStandardOutput();
-        EXPECT_TRUE(out.contains("\"projectThemeID\": \"ocean\"")) << out.left(400).constData();
-        EXPECT_TRUE(out.contains("\"projectCMS\": \"october\""));
-        EXPECT_TRUE(out.contains("\"siteAuthor\": \"Ann Lee\""));
-    }
-
     {
         ScriptedPrompter prompter;
         mainAppWindow window;
@@ -207,9 +196,26 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         settings->accept();
     }
 
+    // A build without one of the tools runs the other and reports the test skipped.
+    QStringList missingTools;
+    const QString dump = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump");
+    if (!QFile::exists(dump)) {
+        missingTools << dump;
+    } else {
+        QProcess p;
+        p.start(dump, {path});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QByteArray out = p.readAllStandardOutput();
+        EXPECT_TRUE(out.contains("\"projectThemeID\": \"ocean\"")) << out.left(400).constData();
+        EXPECT_TRUE(out.contains("\"projectCMS\": \"october\""));
+        EXPECT_TRUE(out.contains("\"siteAuthor\": \"Ann Lee\""));
+    }
+
     // The export tool writes the theme's rules scoped to the body's theme, no marker.
     const QString exporter = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export");
-    if (QFile::exists(exporter)) {
+    if (!QFile::exists(exporter)) {
+        missingTools << exporter;
+    } else {
         QTemporaryDir out;
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -230,6 +236,8 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         const QString page = QString::fromUtf8(readTestFile(out.filePath("site/index.html")));
         EXPECT_TRUE(page.contains("data-zundsapp-theme=\"ocean\"")) << page.left(600).toStdString();
     }
+    if (!missingTools.isEmpty())
+        GTEST_SKIP() << "not built here, so not checked: " << missingTools.join(", ").toStdString();
 }
 
 TEST(SiteThemeRoad, APaletteEditRestylesTheCanvasAndTheSavedTheme)
