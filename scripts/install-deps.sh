@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
 # Installs everything Zunds needs to build, run and test on Debian 12.
 # Idempotent and non-interactive: safe to run before every build.
+#   --bench   also what the benchmarks compare against (Debian's hugo for
+#             bench/export-vs-hugo.sh); CI does not need it.
 set -euo pipefail
+
+bench=0
+for arg in "$@"; do
+  case "$arg" in
+    --bench) bench=1 ;;
+    *) echo "usage: install-deps.sh [--bench]" >&2; exit 2 ;;
+  esac
+done
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
@@ -35,6 +45,10 @@ packages=(
   # The HTML checker (npm vnu-jar) that the exported-site test runs
   default-jre-headless
 )
+if [ "$bench" = 1 ]; then
+  # The static site generator the export is measured beside
+  packages+=(hugo)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

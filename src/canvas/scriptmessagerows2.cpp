@@ -50,8 +50,6 @@ void ScriptMessageDispatcher::buildPageAndExportRows()
     addRow(QStringLiteral("package"), S,
            passSplit(QStringLiteral("processGenerateProjectPackage"), QStringLiteral("**asset-seperator**")));
     addRow(QStringLiteral("beginExport"), S, pass(QStringLiteral("processExportBegin")));
-    addRow(QStringLiteral("exportSite"), S, pass(QStringLiteral("generateExport")));
-    addRow(QStringLiteral("formExport"), S, pass(QStringLiteral("createFormServerFiles")));
     addRow(QStringLiteral("searchExternalUrls"), S, pass(QStringLiteral("generateExternalSearchData")));
     addRow(QStringLiteral("generateCMSContentBlocks"), S,
            passInt(QStringLiteral("generateCMSContentBlocks")));

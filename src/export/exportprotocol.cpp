@@ -3,9 +3,7 @@
 #include "export/exportsettings.h"
 #include "model/text/jsliteral.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonValue>
+#include <QVariant>
 
 #include <functional>
 
@@ -24,25 +22,32 @@ QStringList nonEmpty(const QStringList &list)
     return out;
 }
 
-QString partText(const QJsonValue &v)
+QString partText(const QVariant &v)
 {
-    if (v.isString())
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
         return v.toString();
-    if (v.isDouble())
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
         return QString::number(v.toDouble());
-    if (v.isBool())
+    case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return QString();
+    default:
+        return QString();
+    }
 }
 
 // A part the page sends as an array (one entry per path or page); a text in
 // its place is read the older way, as a comma-joined list.
-QStringList partList(const QJsonValue &v, const std::function<QStringList(const QString &)> &split)
+QStringList partList(const QVariant &v, const std::function<QStringList(const QString &)> &split)
 {
-    if (!v.isArray())
+    if (v.metaType().id() != QMetaType::QVariantList)
         return split(partText(v));
     QStringList out;
-    for (const QJsonValue &entry : v.toArray())
+    for (const QVariant &entry : v.toList())
         out << partText(entry);
     return out;
 }
@@ -63,7 +68,7 @@ QString preExportScript()
 }
 
 QString exportDataExpression(const QString &exportType, const QString &pageIDs, const QString &homePageID,
-                             bool webp)
+                             bool webp, bool forms)
 {
     const QString t = jsLiteral(exportType), p = jsLiteral(pageIDs);
     const QString w = webp ? QStringLiteral("1") : QStringLiteral("0");
@@ -86,7 +91,14 @@ QString exportDataExpression(const QString &exportType, const QString &pageIDs, 
                          QStringLiteral("getUsedZundThemeArray()")};
     if (exportType == QLatin1String("wordpress"))
         parts << QStringLiteral("wpWidgetArray.join('/*,*/')");
-    return QStringLiteral("JSON.stringify([%1])").arg(parts.join(QLatin1Char(',')));
+    // The forms are named first: the clean copies carry their handler names.
+    const QString formData = forms ? QStringLiteral("CUFDA(%1)").arg(jsLiteral(homePageID)) : QStringLiteral("''");
+    return QStringLiteral("exportSiteData(%1,[%2])").arg(formData, parts.join(QLatin1Char(',')));
+}
+
+QString exportPageBatchScript()
+{
+    return QStringLiteral("exportPageBatch()");
 }
 
 PreExportValues parsePreExport(const QString &body)
@@ -129,17 +141,18 @@ QStringList splitPathList(const QString &text, const QStringList &starts)
     return marked.split(QStringLiteral(",/"));
 }
 
-std::optional<ExportData> parseExportData(const QString &body, const QString &exportType, QString *error)
+std::optional<ExportData> parseExportData(const QVariant &answer, const QString &exportType, qsizetype *pageCount,
+                                          QString *error)
 {
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8(), &parseError);
     const int expected = exportType == QLatin1String("wordpress") ? 15 : 14;
-    if (parseError.error != QJsonParseError::NoError || !document.isArray()) {
+    const QVariantMap map = answer.toMap();
+    const QVariant partsValue = map.value(QStringLiteral("parts"));
+    if (answer.metaType().id() != QMetaType::QVariantMap || partsValue.metaType().id() != QMetaType::QVariantList) {
         if (error)
-            *error = QStringLiteral("The canvas's export data could not be read (%1).").arg(parseError.errorString());
+            *error = QStringLiteral("The canvas's export data could not be read.");
         return std::nullopt;
     }
-    const QJsonArray parts = document.array();
+    const QVariantList parts = partsValue.toList();
     if (parts.size() != expected) {
         if (error)
             *error = QStringLiteral("The canvas answered with %1 parts of export data where %2 were expected.")
@@ -147,13 +160,24 @@ std::optional<ExportData> parseExportData(const QString &body, const QString &ex
                          .arg(expected);
         return std::nullopt;
     }
+    const QVariant pages = parts.at(1);
+    const int pagesType = pages.metaType().id();
+    const bool number = pagesType == QMetaType::Double || pagesType == QMetaType::Int || pagesType == QMetaType::LongLong
+                     || pagesType == QMetaType::UInt || pagesType == QMetaType::ULongLong;
+    if (!number || pages.toDouble() < 0 || pages.toDouble() != double(qint64(pages.toDouble()))) {
+        if (error)
+            *error = QStringLiteral("The canvas's export data does not say how many pages it holds.");
+        return std::nullopt;
+    }
+    if (pageCount)
+        *pageCount = qsizetype(pages.toDouble());
     auto commaList = [](const QString &text) { return text.split(QLatin1Char(',')); };
     auto paths = [](const QStringList &starts) {
         return [starts](const QString &text) { return splitPathList(text, starts); };
     };
     ExportData d;
+    d.formData = partText(map.value(QStringLiteral("forms")));
     d.topMarkup = partText(parts.at(0));
-    d.pageMarkup = partList(parts.at(1), [](const QString &text) { return QStringList{text}; });
     d.bottomMarkup = partText(parts.at(2));
     d.siteCSS = partText(parts.at(3));
     d.trailingCSS = partText(parts.at(4));
@@ -171,6 +195,19 @@ std::optional<ExportData> parseExportData(const QString &body, const QString &ex
     if (expected == 15)
         d.widgetData = partText(parts.at(14));
     return d;
+}
+
+bool takePageBatch(const QVariant &answer, QStringList &pages, QString *error)
+{
+    const QVariantList batch = answer.toList();
+    if (answer.metaType().id() != QMetaType::QVariantList || batch.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The canvas's export data could not be read.");
+        return false;
+    }
+    for (const QVariant &page : batch)
+        pages << partText(page);
+    return true;
 }
 
 } // namespace zunds

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -27,9 +28,10 @@ struct PreExportValues
     QStringList componentIDs;
 };
 
-// The export data: fourteen parts, fifteen for "wordpress". The page posts
-// them as one JSON array, so no text a page holds can move content from one
-// part, or one page, into another.
+// The export data: fourteen parts, fifteen for "wordpress". The page answers
+// with them as one array whose areas and lists are arrays of their own, so
+// no text a page holds can move content from one part, or one page, into
+// another.
 struct ExportData
 {
     QString topMarkup, bottomMarkup;
@@ -41,23 +43,33 @@ struct ExportData
     QStringList sitemapAssets; // JSON objects, one per entry
     QStringList themeIDs;
     QString widgetData; // "wordpress" only
-    // The forms and their fields as the page posted them with `formExport`
-    // before the export data (empty when the site has no form).
+    // The forms and their fields as the page's CUFDA gives them (empty when
+    // the site has no form).
     QString formData;
 };
 
 // The script that makes the page post `beginExport`.
 QString preExportScript();
-// The expression whose value the page posts as `exportSite`: the JSON text
-// of an array of the fourteen (fifteen) parts; the page areas and the used
-// file lists are arrays of their own.
+// The expression the page answers with the export data: an object with the
+// forms' text (`forms`, when `forms` is set) and the fourteen (fifteen)
+// `parts`. The pages' part holds only the number of pages: their markup
+// stays with the page and is asked for with exportPageBatchScript, a few
+// megabytes at a time, so no one answer holds the whole site.
 QString exportDataExpression(const QString &exportType, const QString &pageIDs, const QString &homePageID,
-                             bool webp);
+                             bool webp, bool forms);
+// The script whose value is the next pages' markup (a list; empty after the
+// last page).
+QString exportPageBatchScript();
 
 PreExportValues parsePreExport(const QString &body);
-// nullopt with `error` set when the answer is not such an array or does not
-// have the parts the export type needs.
-std::optional<ExportData> parseExportData(const QString &body, const QString &exportType, QString *error);
+// The export data without the pages' markup, and in `pageCount` how many
+// pages the page holds for batches. nullopt with `error` set when the answer
+// is not such an object or does not have the parts the export type needs.
+std::optional<ExportData> parseExportData(const QVariant &answer, const QString &exportType, qsizetype *pageCount,
+                                          QString *error);
+// Adds a batch of pages' markup to `pages`; false with `error` when the
+// answer is not a list of texts with at least one page.
+bool takePageBatch(const QVariant &answer, QStringList &pages, QString *error);
 
 // The file a used-file entry of the export data names. The page sends each
 // path as it names it (a URL path); this is the one place its escapes are

@@ -46,14 +46,15 @@ bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre,
     return true;
 }
 
-ExportRun::ExportRun(ScriptSender send, QObject *parent)
+ExportRun::ExportRun(ScriptSender send, ScriptAsker ask, QObject *parent)
     : QObject(parent)
     , m_send(std::move(send))
+    , m_ask(std::move(ask))
 {
     qRegisterMetaType<zunds::ExportReport>();
     m_timeout.setSingleShot(true);
     connect(&m_timeout, &QTimer::timeout, this, [this] {
-        if (m_state == State::WaitingForBegin || m_state == State::WaitingForData)
+        if (m_state == State::WaitingForBegin || m_state == State::WaitingForData || m_state == State::WaitingForPages)
             fail(QString(), QStringLiteral("The canvas did not answer within %1 seconds. Nothing was exported; "
                                            "the previous export is unchanged.")
                                 .arg(m_timeoutMs / 1000));
@@ -83,6 +84,7 @@ bool ExportRun::start(ExportRequest request, QString *error)
         return false;
     }
     m_request = std::move(request);
+    ++m_runNumber;
     emit labelChanged(QStringLiteral("Begin Export"));
     emit progressChanged(0, 0);
     waitForAnswer(State::WaitingForBegin);
@@ -100,8 +102,9 @@ void ExportRun::waitForAnswer(State next)
 void ExportRun::fail(const QString &file, const QString &reason)
 {
     m_timeout.stop();
-    const bool wasAsking = m_state == State::WaitingForData;
+    const bool wasAsking = m_state == State::WaitingForData || m_state == State::WaitingForPages;
     m_state = State::Idle;
+    m_data = ExportData();
     if (wasAsking)
         m_send(QStringLiteral("RDAE(%1)").arg(jsLiteral(m_request.snapshot.settings.lazyLoad ? QStringLiteral("1")
                                                                                            : QStringLiteral("0"))));
@@ -125,36 +128,72 @@ void ExportRun::processExportBegin(const QString &body)
     m_send(QStringLiteral("SCDFE(%1,%2,%3, %4)")
                .arg(jsLiteral(s.settings.lazyLoad ? QStringLiteral("1") : QStringLiteral("0")), jsLiteral(QString()),
                     jsLiteral(QString()), QString::number(s.homePageID.toLongLong())));
-    // The page posts the form data synchronously, so it arrives before the
-    // export data it precedes.
-    m_formData.clear();
-    if (m_pre.formsUsed)
-        m_send(QStringLiteral("CUFDA(%1);").arg(jsLiteral(s.homePageID)));
-    m_send(QStringLiteral("window.webkit.messageHandlers.exportSite.postMessage(%1);")
-               .arg(exportDataExpression(s.exportType, ids.join(QLatin1Char(',')), s.homePageID,
-                                         s.settings.generateWebP && !s.previewExport)));
+    ask(exportDataExpression(s.exportType, ids.join(QLatin1Char(',')), s.homePageID,
+                             s.settings.generateWebP && !s.previewExport, m_pre.formsUsed),
+        &ExportRun::takeExportData);
 }
 
-void ExportRun::generateExport(const QString &body)
+void ExportRun::ask(const QString &script, void (ExportRun::*take)(const QVariant &))
+{
+    QPointer<ExportRun> self(this);
+    const quint64 run = m_runNumber;
+    m_ask(script, [self, run, take](const QVariant &answer) {
+        if (self && self->m_runNumber == run)
+            (self.data()->*take)(answer);
+    });
+}
+
+void ExportRun::takeExportData(const QVariant &answer)
 {
     if (m_state != State::WaitingForData)
         return;
+    QString error;
+    std::optional<ExportData> data = parseExportData(answer, m_request.snapshot.exportType, &m_pageCount, &error);
+    if (!data) {
+        fail(QString(), error);
+        return;
+    }
+    m_data = std::move(*data);
+    if (m_pageCount == 0) {
+        dataComplete();
+        return;
+    }
+    waitForAnswer(State::WaitingForPages);
+    askForPages();
+}
+
+void ExportRun::askForPages()
+{
+    ask(exportPageBatchScript(), &ExportRun::takePages);
+}
+
+void ExportRun::takePages(const QVariant &answer)
+{
+    if (m_state != State::WaitingForPages)
+        return;
+    QString error;
+    if (!takePageBatch(answer, m_data.pageMarkup, &error) || m_data.pageMarkup.size() > m_pageCount) {
+        fail(QString(), error.isEmpty() ? QStringLiteral("The canvas's export data could not be read.") : error);
+        return;
+    }
+    if (m_data.pageMarkup.size() < m_pageCount) {
+        waitForAnswer(State::WaitingForPages);
+        askForPages();
+        return;
+    }
+    dataComplete();
+}
+
+void ExportRun::dataComplete()
+{
     m_timeout.stop();
     m_send(QStringLiteral("RDAE(%1)").arg(jsLiteral(m_request.snapshot.settings.lazyLoad ? QStringLiteral("1")
                                                                                        : QStringLiteral("0"))));
-    QString error;
-    std::optional<ExportData> data = parseExportData(body, m_request.snapshot.exportType, &error);
-    if (!data) {
-        m_state = State::Idle;
-        ExportReport report;
-        report.errors << ExportProblem{QString(), error};
-        emit finished(false, report, m_request.folder);
-        return;
-    }
-    data->formData = m_formData;
-    addUsedThemesToSnapshot(m_request.snapshot, data->themeIDs);
+    ExportData data = std::move(m_data);
+    m_data = ExportData();
+    addUsedThemesToSnapshot(m_request.snapshot, data.themeIDs);
     // The list split takes the "/" of absolute paths; put it back.
-    for (QStringList *list : {&data->images, &data->videos, &data->downloads, &data->audio}) {
+    for (QStringList *list : {&data.images, &data.videos, &data.downloads, &data.audio}) {
         for (QString &entry : *list) {
             if (!entry.startsWith(QLatin1Char('/')) && !entry.startsWith(QStringLiteral("http"))
                 && !entry.startsWith(QStringLiteral("img/")) && !entry.startsWith(QStringLiteral("vid/")))
@@ -167,19 +206,13 @@ void ExportRun::generateExport(const QString &body)
             if (!resolved.isEmpty() && resolved != path)
                 m_request.snapshot.workingCopies.insert(path, resolved);
         };
-        for (const QStringList *list : {&data->images, &data->videos, &data->downloads, &data->audio})
+        for (const QStringList *list : {&data.images, &data.videos, &data.downloads, &data.audio})
             for (const QString &entry : *list)
                 resolve(usedFilePath(entry));
         for (const QString &path : std::as_const(m_request.snapshot.projectAssetPaths))
             resolve(path);
     }
-    writeSite(m_pre, std::move(*data));
-}
-
-void ExportRun::createFormServerFiles(const QString &body)
-{
-    if (m_state == State::WaitingForData)
-        m_formData = body;
+    writeSite(m_pre, std::move(data));
 }
 
 void ExportRun::writeSite(PreExportValues pre, ExportData data)

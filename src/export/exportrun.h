@@ -26,9 +26,11 @@ struct ExportRequest
     std::function<QString(const QString &path)> resolveAssetPath;
 };
 
-// One export at a time: the two exchanges with the canvas on the main
-// thread, then the site written on a worker from copies, in a staging folder
-// swapped in when complete.
+// One export at a time: the exchanges with the canvas on the main thread
+// (what the site uses, then the export data, the pages' markup a batch per
+// answer), then the site written on a worker from copies, in a staging
+// folder swapped in when complete. The main thread only ever takes one
+// batch at a time, so the window stays responsive.
 class ExportRun : public QObject
 {
     Q_OBJECT
@@ -38,11 +40,16 @@ public:
         Idle,
         WaitingForBegin,
         WaitingForData,
+        WaitingForPages,
         Writing,
     };
     using ScriptSender = std::function<void(const QString &script)>;
+    // Runs a script on the canvas and hands its value to `answer` (an
+    // invalid value when the script threw); `answer` may never be called
+    // when the canvas is gone.
+    using ScriptAsker = std::function<void(const QString &script, std::function<void(const QVariant &)> answer)>;
 
-    explicit ExportRun(ScriptSender send, QObject *parent = nullptr);
+    ExportRun(ScriptSender send, ScriptAsker ask, QObject *parent = nullptr);
     ~ExportRun() override;
 
     // Starts a run; false with `error` when one is running or the folder is
@@ -51,11 +58,8 @@ public:
     State state() const { return m_state; }
     bool running() const { return m_state != State::Idle; }
 
-    // The canvas's answers (dispatcher operations).
+    // The canvas's answer to the pre-export script (a dispatcher operation).
     void processExportBegin(const QString &body);
-    void generateExport(const QString &body);
-    // The page's form data, posted just before the export data.
-    void createFormServerFiles(const QString &body);
 
     // How long each canvas answer may take.
     void setAnswerTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
@@ -69,13 +73,22 @@ signals:
 private:
     void fail(const QString &file, const QString &reason);
     void waitForAnswer(State next);
+    // Asks the canvas; the answer reaches `take` only while this run waits.
+    void ask(const QString &script, void (ExportRun::*take)(const QVariant &));
+    void takeExportData(const QVariant &answer);
+    void askForPages();
+    void takePages(const QVariant &answer);
+    void dataComplete();
     void writeSite(PreExportValues pre, ExportData data);
 
     ScriptSender m_send;
+    ScriptAsker m_ask;
     State m_state = State::Idle;
+    quint64 m_runNumber = 0; // answers of an earlier run are not this one's
     ExportRequest m_request;
     PreExportValues m_pre;
-    QString m_formData;
+    ExportData m_data;
+    qsizetype m_pageCount = 0;
     QTimer m_timeout;
     int m_timeoutMs = 60000;
 };

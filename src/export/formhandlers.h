@@ -9,9 +9,9 @@
 namespace zunds {
 
 // The PHP handlers of a site's forms, built from the form data the page
-// posts (`formExport`). Every value the page or the project supplies reaches
-// the PHP text as an escaped literal; the recipient is fixed here and never
-// taken from a request.
+// gives with the export data (its CUFDA). Every value the page or the
+// project supplies reaches the PHP text as an escaped literal; the recipient
+// is fixed here and never taken from a request.
 
 struct FormField
 {
@@ -26,7 +26,7 @@ struct FormRecord
     QList<FormField> fields;
 };
 
-// Forms of a `formExport` body, in order; a form whose JSON does not read
+// Forms of that form data, in order; a form whose JSON does not read
 // or that has no name is left out.
 QList<FormRecord> parseFormExport(const QString &body);
 

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace zunds {
 
 namespace {
@@ -144,9 +146,15 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
     m_total = 6 + int(m_data.validPageIDs.size() + m_data.images.size() + m_data.videos.size()
                       + m_data.downloads.size() + m_data.audio.size() + m_s.alwaysExportAssets.size());
     // jQuery: Bootstrap 4 needs it; with Bootstrap 5 only pages that call it.
-    const QString everything = m_data.topMarkup + m_data.pageMarkup.join(QLatin1Char('\n')) + m_data.bottomMarkup + m_s.docAdditionalJSCode;
+    // Each text is looked at on its own: joined, a large site's pages would
+    // be copied once more only to be searched.
+    auto callsJquery = [](const QString &text) {
+        return text.contains(QStringLiteral("$(")) || text.contains(QStringLiteral("jQuery("));
+    };
     m_needsJquery = !m_s.bootstrap5() || m_pre.formsUsed || m_s.settings.includeJquery
-                 || everything.contains(QStringLiteral("$(")) || everything.contains(QStringLiteral("jQuery("));
+                 || callsJquery(m_data.topMarkup) || callsJquery(m_data.bottomMarkup)
+                 || callsJquery(m_s.docAdditionalJSCode)
+                 || std::any_of(m_data.pageMarkup.cbegin(), m_data.pageMarkup.cend(), callsJquery);
     for (const ExportPage &page : m_s.pages)
         if (page.headerCode.contains(QStringLiteral("$(")) || page.footerCode.contains(QStringLiteral("$(")))
             m_needsJquery = true;

@@ -68,9 +68,9 @@ TEST(ScriptMessageTable, EveryRegisteredNameHasExactlyOneFate)
     ScriptMessageDispatcher dispatcher;
     const QStringList &canvas = canvasMessageNames();
     const QStringList &api = apiMessageNames();
-    EXPECT_EQ(canvas.size(), 135);
+    EXPECT_EQ(canvas.size(), 133);
     EXPECT_EQ(api.size(), 20);
-    EXPECT_EQ(QSet<QString>(canvas.cbegin(), canvas.cend()).size(), 135);
+    EXPECT_EQ(QSet<QString>(canvas.cbegin(), canvas.cend()).size(), 133);
 
     for (const QString &name : canvas) {
         const bool withoutRow = ScriptMessageDispatcher::namesWithoutRow().contains(name);

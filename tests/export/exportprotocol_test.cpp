@@ -4,9 +4,6 @@
 #include "model/project/projectstate.h"
 #include "model/text/jsliteral.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -45,34 +42,48 @@ TEST(ExportProtocol, exportDataIsOneArrayWhateverThePagesHold)
 {
     // Pages whose text holds the old separators, a file name with a comma
     // and a list sent as text by an older page.
-    QJsonArray parts;
+    QVariantList parts;
     for (int i = 0; i < 14; ++i)
         parts << QString();
     parts[0] = "<nav>/**EXPORTDATA**/</nav>";
-    parts[1] = QJsonArray{"<p>A comment marker: /**/ in text</p>", "<style>.a{color:red}/**/.b{}</style>", "<p>/**EXPORTDATA**/</p>"};
-    parts[5] = QJsonArray{"1", "2", "3"};
-    parts[6] = QJsonArray{"/p/a,img2.png", "/p/c.png"};
+    parts[1] = 3.0;
+    parts[5] = QVariantList{"1", "2", "3"};
+    parts[6] = QVariantList{"/p/a,img2.png", "/p/c.png"};
     parts[8] = "vid/a.mp4,vid/b, c.mp4";
-    parts[11] = 0;
-    const QString body = QString::fromUtf8(QJsonDocument(parts).toJson(QJsonDocument::Compact));
+    parts[11] = 0.0;
+    const QVariantMap answer{{"forms", "f"}, {"parts", parts}};
     QString error;
-    const auto data = parseExportData(body, "static", &error);
+    qsizetype pages = -1;
+    auto data = parseExportData(answer, "static", &pages, &error);
     ASSERT_TRUE(data) << error.toStdString();
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(data->formData, "f");
     EXPECT_EQ(data->topMarkup, "<nav>/**EXPORTDATA**/</nav>");
-    EXPECT_EQ(data->pageMarkup, (QStringList{"<p>A comment marker: /**/ in text</p>", "<style>.a{color:red}/**/.b{}</style>",
-                                             "<p>/**EXPORTDATA**/</p>"}));
     EXPECT_EQ(data->validPageIDs, (QStringList{"1", "2", "3"}));
     EXPECT_EQ(data->images, (QStringList{"/p/a,img2.png", "/p/c.png"}));
     EXPECT_EQ(data->videos, (QStringList{"vid/a.mp4", "vid/b, c.mp4"}));
     EXPECT_FALSE(data->disqus);
+    // The pages' markup comes in batches, each page whole.
+    ASSERT_TRUE(takePageBatch(QVariantList{"<p>A comment marker: /**/ in text</p>", "<style>.a{color:red}/**/.b{}</style>"},
+                              data->pageMarkup, &error));
+    ASSERT_TRUE(takePageBatch(QVariantList{"<p>/**EXPORTDATA**/</p>"}, data->pageMarkup, &error));
+    EXPECT_EQ(data->pageMarkup, (QStringList{"<p>A comment marker: /**/ in text</p>", "<style>.a{color:red}/**/.b{}</style>",
+                                             "<p>/**EXPORTDATA**/</p>"}));
+    for (const QVariant &batch : {QVariant(QVariantList()), QVariant(QStringLiteral("<p>a</p>")), QVariant()})
+        EXPECT_FALSE(takePageBatch(batch, data->pageMarkup, &error));
 
-    // The part count follows the export type; a text that is not the array fails.
-    EXPECT_FALSE(parseExportData(body, "wordpress", &error));
+    // The part count follows the export type; an answer that is not the
+    // parts, or no page count, fails.
+    EXPECT_FALSE(parseExportData(answer, "wordpress", &pages, &error));
     EXPECT_TRUE(error.contains("15")) << error.toStdString();
     parts << "widgets";
-    EXPECT_TRUE(parseExportData(QString::fromUtf8(QJsonDocument(parts).toJson()), "wordpress", &error));
-    for (const QString &broken : {QStringLiteral("a/**EXPORTDATA**/b"), QStringLiteral("{\"a\":1}"), QString()}) {
-        EXPECT_FALSE(parseExportData(broken, "static", &error)) << broken.toStdString();
+    EXPECT_TRUE(parseExportData(QVariantMap{{"parts", parts}}, "wordpress", &pages, &error));
+    QVariantList noCount = parts.mid(0, 14);
+    noCount[1] = QVariantList{"<p>page</p>"};
+    for (const QVariant &broken : {QVariant(QStringLiteral("a/**EXPORTDATA**/b")), QVariant(QVariantMap{{"a", 1}}),
+                                   QVariant(), QVariant(parts.mid(0, 14)), QVariant(QVariantMap{{"parts", noCount}})}) {
+        error.clear();
+        EXPECT_FALSE(parseExportData(broken, "static", &pages, &error));
         EXPECT_FALSE(error.isEmpty());
     }
 }
@@ -80,12 +91,12 @@ TEST(ExportProtocol, exportDataIsOneArrayWhateverThePagesHold)
 TEST(ExportProtocol, scriptsCarryValuesAsLiterals)
 {
     EXPECT_TRUE(preExportScript().startsWith("window.webkit.messageHandlers.beginExport.postMessage(CFU()+'/**EXPORT**/'+CAU()"));
-    const QString expr = exportDataExpression("static", "1,2'3", "1", true);
-    EXPECT_TRUE(expr.startsWith("JSON.stringify([getSectionCleanHTML('#pc-nav',"));
+    const QString expr = exportDataExpression("static", "1,2'3", "1", true, false);
+    EXPECT_TRUE(expr.startsWith("exportSiteData('',[getSectionCleanHTML('#pc-nav',"));
     EXPECT_TRUE(expr.contains(jsLiteral("1,2'3")));
     EXPECT_EQ(expr.count("getSectionCleanHTML("), 3);
     EXPECT_FALSE(expr.contains("wpWidgetArray"));
-    EXPECT_TRUE(exportDataExpression("wordpress", "1", "1", false).contains(",wpWidgetArray.join('/*,*/')])"));
+    EXPECT_TRUE(exportDataExpression("wordpress", "1", "1", false, false).contains(",wpWidgetArray.join('/*,*/')])"));
     const PreExportValues pre = parsePreExport("true/**EXPORT**/false/**EXPORT**/1/**EXPORT**/0/**EXPORT**/0/**EXPORT**/"
                                                "0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/true/**EXPORT**/0/**EXPORT**/a,b");
     EXPECT_TRUE(pre.formsUsed);

@@ -1,11 +1,9 @@
-// The run's exchanges with the canvas, against a canvas that answers from a
-// script, and one that stays silent.
+// The run's exchanges with the canvas, against a canvas the test answers,
+// and one that stays silent.
 #include "exportfixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -15,14 +13,48 @@ using namespace zunds::test;
 
 namespace {
 
-QString exportDataBody(const ExportData &d)
+// A canvas that records what it is sent and keeps what it is asked, for the
+// test to answer.
+struct FakeCanvas
 {
-    const QJsonArray parts{d.topMarkup, QJsonArray::fromStringList(d.pageMarkup), d.bottomMarkup, d.siteCSS,
-                           d.trailingCSS, QJsonArray::fromStringList(d.validPageIDs), QJsonArray::fromStringList(d.images),
-                           QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray(), 0,
-                           QJsonArray::fromStringList(d.sitemapAssets), QJsonArray()};
-    return QString::fromUtf8(QJsonDocument(parts).toJson(QJsonDocument::Compact));
+    QStringList sent;
+    QStringList asked;
+    QList<std::function<void(const QVariant &)>> answers;
+
+    ExportRun::ScriptSender sender()
+    {
+        return [this](const QString &script) { sent << script; };
+    }
+    ExportRun::ScriptAsker asker()
+    {
+        return [this](const QString &script, std::function<void(const QVariant &)> answer) {
+            asked << script;
+            answers << std::move(answer);
+        };
+    }
+    void answerLast(const QVariant &value) { answers.last()(value); }
+};
+
+QVariantList textList(const QStringList &list)
+{
+    QVariantList out;
+    for (const QString &entry : list)
+        out << entry;
+    return out;
 }
+
+// The page's answer to the export data script: the parts, the pages' part
+// holding their number.
+QVariant exportAnswer(const ExportData &d, const QString &forms = {})
+{
+    const QVariantList parts{d.topMarkup, double(d.pageMarkup.size()), d.bottomMarkup, d.siteCSS, d.trailingCSS,
+                             textList(d.validPageIDs), textList(d.images), QVariantList(), QVariantList(),
+                             QVariantList(), QVariantList(), 0.0, textList(d.sitemapAssets), QVariantList()};
+    return QVariantMap{{"forms", forms}, {"parts", parts}};
+}
+
+const char kNoFeatures[] = "0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/"
+                           "0/**EXPORT**/1/**EXPORT**/0/**EXPORT**/";
 
 bool waitFor(QSignalSpy &spy, int ms)
 {
@@ -35,30 +67,40 @@ bool waitFor(QSignalSpy &spy, int ms)
 
 } // namespace
 
-TEST(ExportRun, scriptsInOrderThenTheSiteOnAWorker)
+TEST(ExportRun, scriptsInOrderPagesInBatchesThenTheSiteOnAWorker)
 {
     ExportFixture fixture;
-    QStringList sent;
-    ExportRun run([&](const QString &script) { sent << script; });
+    FakeCanvas canvas;
+    ExportRun run(canvas.sender(), canvas.asker());
     QSignalSpy done(&run, &ExportRun::finished);
     QString error;
     ASSERT_TRUE(run.start(fixture.request("site", ExportSettings()), &error)) << error.toStdString();
-    ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent[0], "$('#doc-root').removeClass('wireframe-mode outline-mode');");
-    EXPECT_TRUE(sent[1].startsWith("window.webkit.messageHandlers.beginExport.postMessage("));
+    ASSERT_EQ(canvas.sent.size(), 2);
+    EXPECT_EQ(canvas.sent[0], "$('#doc-root').removeClass('wireframe-mode outline-mode');");
+    EXPECT_TRUE(canvas.sent[1].startsWith("window.webkit.messageHandlers.beginExport.postMessage("));
     QString again;
     EXPECT_FALSE(run.start(fixture.request("other", ExportSettings()), &again));
     EXPECT_EQ(again, "An export is already running.");
 
-    run.generateExport("early answers are ignored");
-    run.processExportBegin("0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/"
-                           "0/**EXPORT**/1/**EXPORT**/0/**EXPORT**/");
-    ASSERT_EQ(sent.size(), 5);
-    EXPECT_TRUE(sent[3].startsWith("SCDFE('1','','', 1)") || sent[3].startsWith("SCDFE(\"1\",\"\",\"\", 1)"))
-        << sent[3].toStdString();
-    EXPECT_TRUE(sent[4].startsWith("window.webkit.messageHandlers.exportSite.postMessage(JSON.stringify([getSectionCleanHTML('#pc-nav',"));
-    run.generateExport(exportDataBody(fixture.data));
-    EXPECT_TRUE(sent.last().startsWith("RDAE(")) << "the canvas is reset as soon as its data is in";
+    run.processExportBegin(kNoFeatures);
+    ASSERT_EQ(canvas.sent.size(), 4);
+    EXPECT_TRUE(canvas.sent[3].startsWith("SCDFE('1','','', 1)") || canvas.sent[3].startsWith("SCDFE(\"1\",\"\",\"\", 1)"))
+        << canvas.sent[3].toStdString();
+    ASSERT_EQ(canvas.asked.size(), 1);
+    EXPECT_TRUE(canvas.asked[0].startsWith("exportSiteData('',[getSectionCleanHTML('#pc-nav',")) << canvas.asked[0].toStdString();
+    canvas.answerLast(exportAnswer(fixture.data));
+
+    // The pages come a batch per answer, until all are in.
+    const QStringList pages = fixture.data.pageMarkup;
+    ASSERT_GE(pages.size(), 3);
+    ASSERT_EQ(canvas.asked.size(), 2);
+    EXPECT_EQ(canvas.asked[1], exportPageBatchScript());
+    canvas.answerLast(textList(pages.mid(0, 2)));
+    ASSERT_EQ(canvas.asked.size(), 3);
+    EXPECT_FALSE(canvas.sent.last().startsWith("RDAE("));
+    canvas.answerLast(textList(pages.mid(2)));
+    EXPECT_EQ(canvas.asked.size(), 3);
+    EXPECT_TRUE(canvas.sent.last().startsWith("RDAE(")) << "the canvas is reset as soon as its data is in";
     ASSERT_TRUE(waitFor(done, 60000));
     EXPECT_TRUE(done.first().at(0).toBool());
     EXPECT_TRUE(QFileInfo::exists(fixture.path("site/about-us/index.html")));
@@ -68,7 +110,8 @@ TEST(ExportRun, scriptsInOrderThenTheSiteOnAWorker)
 TEST(ExportRun, silentCanvasOrBadAnswerFailsWithAClearMessage)
 {
     ExportFixture fixture;
-    ExportRun run([](const QString &) {});
+    FakeCanvas canvas;
+    ExportRun run(canvas.sender(), canvas.asker());
     run.setAnswerTimeout(50);
     QSignalSpy done(&run, &ExportRun::finished);
     QString error;
@@ -80,46 +123,69 @@ TEST(ExportRun, silentCanvasOrBadAnswerFailsWithAClearMessage)
     EXPECT_TRUE(report.errors.first().reason.startsWith("The canvas did not answer"));
     EXPECT_FALSE(QFileInfo::exists(fixture.path("site")));
 
-    // A broken export-data answer.
+    // Broken answers: the export data, a batch without pages, more pages
+    // than the page said. Each fails at once and resets the canvas.
     run.setAnswerTimeout(60000);
+    const QList<std::function<void()>> broken = {
+        [&] { canvas.answerLast(QStringLiteral("only/**EXPORTDATA**/three/**EXPORTDATA**/parts")); },
+        [&] {
+            canvas.answerLast(exportAnswer(fixture.data));
+            canvas.answerLast(QVariantList());
+        },
+        [&] {
+            canvas.answerLast(exportAnswer(fixture.data));
+            canvas.answerLast(textList(fixture.data.pageMarkup + fixture.data.pageMarkup));
+        },
+    };
+    for (const auto &answer : broken) {
+        const qsizetype before = done.size();
+        ASSERT_TRUE(run.start(fixture.request("site", ExportSettings()), &error));
+        run.processExportBegin("");
+        answer();
+        ASSERT_EQ(done.size(), before + 1);
+        EXPECT_FALSE(done.last().at(0).toBool());
+        EXPECT_TRUE(canvas.sent.last().startsWith("RDAE("));
+        EXPECT_FALSE(QFileInfo::exists(fixture.path("site")));
+    }
+
+    // An answer of a run that already ended is not the next run's.
     ASSERT_TRUE(run.start(fixture.request("site", ExportSettings()), &error));
     run.processExportBegin("");
-    run.generateExport("only/**EXPORTDATA**/three/**EXPORTDATA**/parts");
-    ASSERT_EQ(done.size(), 2);
-    EXPECT_FALSE(done.last().at(0).toBool());
-    EXPECT_FALSE(QFileInfo::exists(fixture.path("site")));
+    const auto late = canvas.answers.at(canvas.answers.size() - 2);
+    const qsizetype asks = canvas.asked.size();
+    late(exportAnswer(fixture.data));
+    EXPECT_EQ(canvas.asked.size(), asks);
+    EXPECT_EQ(run.state(), ExportRun::State::WaitingForData);
 
     // A folder with someone's own files is not replaced.
+    ExportRun idle(canvas.sender(), canvas.asker());
     QDir().mkpath(fixture.path("mine"));
     QFile own(fixture.path("mine/letter.txt"));
     own.open(QIODevice::WriteOnly);
     own.write("x");
     own.close();
-    EXPECT_FALSE(run.start(fixture.request("mine", ExportSettings()), &error));
+    EXPECT_FALSE(idle.start(fixture.request("mine", ExportSettings()), &error));
     EXPECT_TRUE(error.contains("did not export")) << error.toStdString();
 }
 
-TEST(ExportRun, formDataIsAskedForBeforeTheExportData)
+TEST(ExportRun, formDataComesWithTheExportData)
 {
     ExportFixture fixture;
-    QStringList sent;
-    ExportRun run([&](const QString &script) { sent << script; });
+    FakeCanvas canvas;
+    ExportRun run(canvas.sender(), canvas.asker());
     QSignalSpy done(&run, &ExportRun::finished);
     QString error;
     ASSERT_TRUE(run.start(fixture.request("site", ExportSettings()), &error)) << error.toStdString();
-    run.createFormServerFiles("{\"name\":\"early\",\"sendto\":\"a@b.c\"}/**EXPORT*FORM**/");
-    // Forms used (the first value).
+    // Forms used (the first value): the forms are named before any page is cleaned.
     run.processExportBegin("1/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/"
                            "0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/");
-    ASSERT_GE(sent.size(), 2);
-    EXPECT_TRUE(sent[sent.size() - 2] == "CUFDA(\"1\");" || sent[sent.size() - 2] == "CUFDA('1');")
-        << sent[sent.size() - 2].toStdString();
-    EXPECT_TRUE(sent.last().startsWith("window.webkit.messageHandlers.exportSite.postMessage("));
-    run.createFormServerFiles("{\"name\":\"contact\",\"sendto\":\"owner@example.org\"}/**EXPORT*FORM**/"
-                              "{\"type\":\"text\",\"id\":\"name\",\"required\":true}");
-    run.generateExport(exportDataBody(fixture.data));
+    ASSERT_EQ(canvas.asked.size(), 1);
+    EXPECT_TRUE(canvas.asked[0].startsWith("exportSiteData(CUFDA(\"1\"),[") || canvas.asked[0].startsWith("exportSiteData(CUFDA('1'),["))
+        << canvas.asked[0].toStdString();
+    canvas.answerLast(exportAnswer(fixture.data, "{\"name\":\"contact\",\"sendto\":\"owner@example.org\"}/**EXPORT*FORM**/"
+                                                 "{\"type\":\"text\",\"id\":\"name\",\"required\":true}"));
+    canvas.answerLast(textList(fixture.data.pageMarkup));
     ASSERT_TRUE(waitFor(done, 60000));
     EXPECT_TRUE(done.first().at(0).toBool());
     EXPECT_TRUE(QFileInfo::exists(fixture.path("site/includes/contact.php")));
-    EXPECT_FALSE(QFileInfo::exists(fixture.path("site/includes/early.php"))) << "form data outside a run is ignored";
 }

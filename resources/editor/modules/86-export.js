@@ -3,7 +3,8 @@
  * own (nothing loads or runs there): editor-only attributes and classes go,
  * kept event handlers (zunds-on…) become on… again, and files on the user's
  * disk become the site's own paths (img/, vid/, audio/, downloads/). The
- * export data goes over as one JSON array (see exportDataExpression). */
+ * export data is the value of the native side's question (see
+ * exportDataExpression); the pages' markup follows in batches. */
 (function (global) {
     'use strict';
 
@@ -24,11 +25,15 @@
     }
     resetUsed();
 
-    function root() {
-        return $('#doc-root');
+    /* The canvas's elements matching a CSS selector, in document order
+     * (plain DOM calls: a site's every element may be looked at). */
+    function find(selector) {
+        var root = document.getElementById('doc-root');
+        return root ? Array.prototype.slice.call(root.querySelectorAll(selector)) : [];
     }
     function has(selector) {
-        return root().find(selector).length > 0;
+        var root = document.getElementById('doc-root');
+        return !!root && root.querySelector(selector) !== null;
     }
 
     /* A local file's path as the page names it (a URL path: percent
@@ -143,21 +148,26 @@
     var EDITOR_ATTRIBUTES = ['data-zundsapp-layer-id', 'data-populate-menu-id', 'data-zunds-element-note',
                              'zunds-custom-data-attributes'];
 
-    /* What the canvas kept inert is the site's own again: scripts and
-     * javascript: addresses as in the saved file, and the on… handlers the
-     * canvas holds as zunds-on…. Every inert form is given back here. */
+    /* What the canvas kept inert is the site's own again: scripts,
+     * addresses and the other inert forms as in the saved file, and the on…
+     * handlers the canvas holds as zunds-on…. Every inert form is given back
+     * here. */
     function restoreInert(holder) {
         var storage = Zunds.storage;
         if (storage && storage.restoreNeutralised)
             storage.restoreNeutralised(holder);
-        holder.querySelectorAll('*').forEach(function (e) {
+        var all = holder.querySelectorAll('*');
+        for (var i = 0; i < all.length; ++i) {
+            var e = all[i];
+            if (!e.getAttributeNames().some(function (name) { return /^zunds-on/i.test(name); }))
+                continue;
             Array.prototype.slice.call(e.attributes).forEach(function (a) {
                 if (/^zunds-on/i.test(a.name)) {
                     e.setAttribute(a.name.slice(6), a.value);
                     e.removeAttribute(a.name);
                 }
             });
-        });
+        }
     }
 
     /* The root file name of a page ("about.html", "index.html" for the home
@@ -174,51 +184,113 @@
     /* Menu items and "Navigate to Page" / "Navigate to URL" interactions
      * carry their target in data attributes; on the site the link itself
      * goes there. */
-    function linkTargets(copy) {
-        copy.querySelectorAll('a[data-page], a[data-url], [data-interaction-type]').forEach(function (e) {
-            var href = null;
-            var type = e.getAttribute('data-interaction-type');
-            if (e.hasAttribute('data-page'))
-                href = pageLink(e.getAttribute('data-page'));
-            else if (e.hasAttribute('data-url'))
-                href = text(e.getAttribute('data-url')).trim();
-            else if (type === '1')
-                href = pageLink(e.getAttribute('data-interaction-page'));
-            else if (type === '2')
-                href = text(e.getAttribute('data-interaction-url')).trim();
-            if (!href)
-                return;
-            if (e.tagName.toLowerCase() !== 'a' && e.tagName.toLowerCase() !== 'area')
-                return;
-            e.setAttribute('href', href);
-            var target = e.getAttribute('data-target') || e.getAttribute('data-interaction-target');
-            if (target === '_blank') {
-                e.setAttribute('target', '_blank');
-                e.setAttribute('rel', e.getAttribute('data-interaction-rel') === 'nofollow' ? 'noopener nofollow' : 'noopener');
-            }
-        });
+    function linkTarget(e) {
+        var href = null;
+        var type = e.getAttribute('data-interaction-type');
+        if (e.hasAttribute('data-page'))
+            href = pageLink(e.getAttribute('data-page'));
+        else if (e.hasAttribute('data-url'))
+            href = text(e.getAttribute('data-url')).trim();
+        else if (type === '1')
+            href = pageLink(e.getAttribute('data-interaction-page'));
+        else if (type === '2')
+            href = text(e.getAttribute('data-interaction-url')).trim();
+        if (!href)
+            return;
+        if (e.localName !== 'a' && e.localName !== 'area')
+            return;
+        e.setAttribute('href', href);
+        var target = e.getAttribute('data-target') || e.getAttribute('data-interaction-target');
+        if (target === '_blank') {
+            e.setAttribute('target', '_blank');
+            e.setAttribute('rel', e.getAttribute('data-interaction-rel') === 'nofollow' ? 'noopener nofollow' : 'noopener');
+        }
     }
 
     /* Elements only the editor knows become the HTML element that shows the
      * same (an icon keeps its name as a class for the site's CSS). */
     var EDITOR_ELEMENTS = { zundscontainer: ['div', ''], zundsicon: ['span', 'zundsicon'] };
 
-    function renameEditorElements(copy) {
-        Object.keys(EDITOR_ELEMENTS).forEach(function (tag) {
-            copy.querySelectorAll(tag).forEach(function (old) {
-                var next = old.ownerDocument.createElement(EDITOR_ELEMENTS[tag][0]);
-                Array.prototype.forEach.call(old.attributes, function (a) { next.setAttribute(a.name, a.value); });
-                if (EDITOR_ELEMENTS[tag][1])
-                    next.classList.add(EDITOR_ELEMENTS[tag][1]);
-                while (old.firstChild)
-                    next.appendChild(old.firstChild);
-                old.parentNode.replaceChild(next, old);
-            });
-        });
+    function renameEditorElement(old) {
+        var tag = old.localName;
+        var next = old.ownerDocument.createElement(EDITOR_ELEMENTS[tag][0]);
+        Array.prototype.forEach.call(old.attributes, function (a) { next.setAttribute(a.name, a.value); });
+        if (EDITOR_ELEMENTS[tag][1])
+            next.classList.add(EDITOR_ELEMENTS[tag][1]);
+        while (old.firstChild)
+            next.appendChild(old.firstChild);
+        old.parentNode.replaceChild(next, old);
+        return next;
     }
 
+    /* Whether an element may hold an inert form: the canvas names each with
+     * "zunds-" (zunds-on…, zunds-inert-…) or keeps a script's type in
+     * data-zunds-script; a template's content is looked into by the
+     * restore alone. */
+    function holdsInertForm(element, names) {
+        if (element.localName === 'template')
+            return true;
+        for (var i = 0; i < names.length; ++i)
+            if (/^zunds-|^data-zunds-script$/i.test(names[i]))
+                return true;
+        return false;
+    }
+
+    /* No class at all: the attribute holds no token (HTML's whitespace). */
+    function noClass(value) {
+        return !/[^\t\n\f\r ]/.test(value || '');
+    }
+
+    /* The copies of one run are made in one inert document. */
+    function inertDocument() {
+        if (!run.inert)
+            run.inert = document.implementation.createHTMLDocument('');
+        return run.inert;
+    }
+
+    /* Local files named in an element's attributes become the site's own
+     * paths (noting each as used); an image's is noted for the site map. */
+    function rewriteFileAttributes(e, names, pageID) {
+        var has = function (name) { return names.indexOf(name) >= 0 && e.hasAttribute(name); };
+        for (var n = 0; n < FILE_ATTRIBUTES.length; ++n) {
+            var name = FILE_ATTRIBUTES[n];
+            if (!has(name))
+                continue;
+            var site = sitePath(e.getAttribute(name), false);
+            if (site) {
+                e.setAttribute(name, site);
+                if (name === 'src' && e.tagName === 'IMG' && pageID)
+                    run.used.sitemap.push(JSON.stringify({
+                        path: decoded(site), title: text(e.getAttribute('alt')), type: 'image', pageID: pageID
+                    }));
+            }
+        }
+        if (has('srcset')) {
+            e.setAttribute('srcset', e.getAttribute('srcset').split(',').map(function (part) {
+                var bits = part.trim().split(/\s+/);
+                var site = sitePath(bits[0], false);
+                if (site)
+                    bits[0] = site;
+                return bits.join(' ');
+            }).join(', '));
+        }
+        if (has('href')) {
+            var download = sitePath(e.getAttribute('href'), true);
+            if (download)
+                e.setAttribute('href', download);
+        }
+        if (has('style'))
+            e.setAttribute('style', rewriteCSSURLs(e.getAttribute('style')));
+        if (e.tagName === 'STYLE')
+            e.textContent = rewriteCSSURLs(e.textContent);
+    }
+    var FILE_ATTRIBUTES = ['src', 'poster', 'data-src', 'data-lightbox'];
+
+    /* An area's markup as the site carries it. Everything below the area is
+     * looked at once, in document order (the used files are listed in that
+     * order), each element taken through every step. */
     function cleanCopy(element, pageID) {
-        var inert = document.implementation.createHTMLDocument('');
+        var inert = inertDocument();
         var copy = inert.importNode(element, true);
         if (run.formNames && run.formNames.size) {
             var originals = element.querySelectorAll('form');
@@ -231,89 +303,91 @@
         copy.querySelectorAll('.zunds-ui, [data-zunds-editor-only]').forEach(function (e) { e.remove(); });
         var holder = inert.createElement('div');
         holder.appendChild(copy);
-        restoreInert(holder);
         var storage = Zunds.storage;
         var editorOnly = EDITOR_ATTRIBUTES.concat(storage ? storage.runtimeAttributes() : []);
-        editorOnly.forEach(function (name) {
-            if (copy.hasAttribute && copy.hasAttribute(name))
-                copy.removeAttribute(name);
-            copy.querySelectorAll('[' + CSS.escape(name) + ']').forEach(function (e) { e.removeAttribute(name); });
-        });
-        if (storage) {
-            storage.runtimeClasses().forEach(function (name) {
-                copy.querySelectorAll('.' + CSS.escape(name)).forEach(function (e) {
-                    e.classList.remove(name);
-                });
-            });
-        }
-        linkTargets(copy);
-        renameEditorElements(copy);
-        // A media source never chosen names no file.
-        copy.querySelectorAll('source[src=""]').forEach(function (e) { e.remove(); });
-        // A label tied to no control says so by having no "for".
-        copy.querySelectorAll('label[for=""]').forEach(function (e) { e.removeAttribute('for'); });
+        var runtimeClasses = storage ? storage.runtimeClasses() : [];
+        var pictures = [];
+        var removed = false;
+        var restored = false;
         var all = copy.querySelectorAll('*');
         for (var i = 0; i < all.length; ++i) {
             var e = all[i];
-            e.removeAttribute('contenteditable');
-            if (e.classList && !e.classList.length)
+            if (removed && !copy.contains(e))
+                continue;
+            // The attribute names tell which steps have anything to do; an
+            // attribute a step adds is named before the steps that read it.
+            var names = e.getAttributeNames();
+            // Inert forms are given back before anything else reads the
+            // attributes: for the whole area at the first element that holds
+            // one (those before it held none).
+            if (!restored && holdsInertForm(e, names)) {
+                restoreInert(holder);
+                restored = true;
+                names = e.getAttributeNames();
+            }
+            if (Object.prototype.hasOwnProperty.call(EDITOR_ELEMENTS, e.localName)) {
+                e = renameEditorElement(e);
+                names = e.getAttributeNames();
+            }
+            if (!names.length) {
+                if (e.tagName === 'STYLE')
+                    e.textContent = rewriteCSSURLs(e.textContent);
+                continue;
+            }
+            for (var a = 0; a < editorOnly.length; ++a)
+                if (names.indexOf(editorOnly[a]) >= 0)
+                    e.removeAttribute(editorOnly[a]);
+            if (names.indexOf('class') >= 0) {
+                var classes = e.getAttribute('class') || '';
+                // Only where the class is: removing rewrites the attribute.
+                for (var c = 0; c < runtimeClasses.length; ++c)
+                    if (classes.indexOf(runtimeClasses[c]) >= 0 && e.classList.contains(runtimeClasses[c]))
+                        e.classList.remove(runtimeClasses[c]);
+            }
+            if ((e.localName === 'a' && (names.indexOf('data-page') >= 0 || names.indexOf('data-url') >= 0))
+                || names.indexOf('data-interaction-type') >= 0) {
+                linkTarget(e);
+                names = e.getAttributeNames();
+            }
+            // A media source never chosen names no file.
+            if (e.localName === 'source' && e.getAttribute('src') === '') {
+                e.remove();
+                removed = true;
+                continue;
+            }
+            // A label tied to no control says so by having no "for".
+            if (e.localName === 'label' && e.getAttribute('for') === '')
+                e.removeAttribute('for');
+            if (names.indexOf('contenteditable') >= 0)
+                e.removeAttribute('contenteditable');
+            if (names.indexOf('class') >= 0 && noClass(e.getAttribute('class')))
                 e.removeAttribute('class');
-            ['src', 'poster', 'data-src', 'data-lightbox'].forEach(function (name) {
-                if (!e.hasAttribute(name))
-                    return;
-                var site = sitePath(e.getAttribute(name), false);
-                if (site) {
-                    e.setAttribute(name, site);
-                    if (name === 'src' && e.tagName === 'IMG' && pageID)
-                        run.used.sitemap.push(JSON.stringify({
-                            path: decoded(site), title: text(e.getAttribute('alt')), type: 'image', pageID: pageID
-                        }));
-                }
-            });
-            if (e.hasAttribute('srcset')) {
-                e.setAttribute('srcset', e.getAttribute('srcset').split(',').map(function (part) {
-                    var bits = part.trim().split(/\s+/);
-                    var site = sitePath(bits[0], false);
-                    if (site)
-                        bits[0] = site;
-                    return bits.join(' ');
-                }).join(', '));
-            }
-            if (e.hasAttribute('href')) {
-                var download = sitePath(e.getAttribute('href'), true);
-                if (download)
-                    e.setAttribute('href', download);
-            }
-            if (e.hasAttribute('style'))
-                e.setAttribute('style', rewriteCSSURLs(e.getAttribute('style')));
-            if (e.tagName === 'STYLE')
-                e.textContent = rewriteCSSURLs(e.textContent);
+            rewriteFileAttributes(e, names, pageID);
+            if (run.webp && e.localName === 'img' && e.hasAttribute('src'))
+                pictures.push(e);
         }
-        if (run.webp)
-            offerWebP(copy);
+        pictures.forEach(offerWebP);
         return copy.innerHTML;
     }
 
     /* With WebP copies on, a JPEG or PNG image of the site's own is offered
      * as WebP first ("img/a.jpg.webp" is the export's name for "img/a.webp";
      * the export drops the source when no copy was made). */
-    function offerWebP(copy) {
-        copy.querySelectorAll('img[src]').forEach(function (img) {
-            var src = img.getAttribute('src');
-            if (!/^img\/[^\/]+\.(jpe?g|png)$/i.test(src))
-                return;
-            var parent = img.parentNode;
-            if (!parent || (parent.tagName && parent.tagName.toLowerCase() === 'picture'))
-                return;
-            var doc = img.ownerDocument;
-            var picture = doc.createElement('picture');
-            var source = doc.createElement('source');
-            source.setAttribute('type', 'image/webp');
-            source.setAttribute('srcset', src + '.webp');
-            parent.insertBefore(picture, img);
-            picture.appendChild(source);
-            picture.appendChild(img);
-        });
+    function offerWebP(img) {
+        var src = img.getAttribute('src');
+        if (!/^img\/[^\/]+\.(jpe?g|png)$/i.test(src))
+            return;
+        var parent = img.parentNode;
+        if (!parent || (parent.tagName && parent.tagName.toLowerCase() === 'picture'))
+            return;
+        var doc = img.ownerDocument;
+        var picture = doc.createElement('picture');
+        var source = doc.createElement('source');
+        source.setAttribute('type', 'image/webp');
+        source.setAttribute('srcset', src + '.webp');
+        parent.insertBefore(picture, img);
+        picture.appendChild(source);
+        picture.appendChild(img);
     }
 
     /* Features the site uses. */
@@ -322,12 +396,9 @@
     global.CVU = function () { return has('video, [data-video-src]') || run.used.vid.length > 0; };
     global.hasLightbox = function () { return has('[data-lightbox]'); };
     global.CDLIU = function () {
-        var found = false;
-        root().find('a[href]').each(function () {
-            if (DOWNLOAD.test(localPath(this.getAttribute('href'))) || this.hasAttribute('download'))
-                found = true;
+        return has('a[href][download]') || find('a[href]').some(function (a) {
+            return DOWNLOAD.test(localPath(a.getAttribute('href')));
         });
-        return found;
     };
     global.audioPlayerUsed = function () { return has('audio'); };
     global.SFXU = function () { return has('[class*="scroll-fx-"], [data-scroll-lock-distance]'); };
@@ -335,20 +406,46 @@
     global.hasSiteSearchField = function () { return has('[data-site-search], .zunds-site-search'); };
     global.hasHorizontalScrollContainer = function () { return has('.zunds-horizontal-scroll-area'); };
     global.getCustomFeskUniqueIDArray = function () {
-        return root().find('[data-fesk-unique-id]').map(function () {
-            return this.getAttribute('data-fesk-unique-id');
-        }).get().join(',');
+        return find('[data-fesk-unique-id]').map(function (e) {
+            return e.getAttribute('data-fesk-unique-id');
+        }).join(',');
     };
 
     /* Set-up before the export data is asked for. */
     global.SCDFE = function (lazy, googleFonts, localFonts, homePageID) {
         run.lazy = text(lazy) === '1';
         run.home = text(homePageID);
+        run.inert = null;
         resetUsed();
+    };
+
+    /* The export data: the forms' text and the parts (see the native
+     * exportDataExpression). The pages' markup stays here, its part holding
+     * how many pages there are, and is taken a batch at a time with
+     * exportPageBatch: no one answer holds the whole site. */
+    global.exportSiteData = function (forms, parts) {
+        run.pages = parts[1];
+        run.nextPage = 0;
+        parts[1] = run.pages.length;
+        return { forms: text(forms), parts: parts };
+    };
+    var PAGE_BATCH_CHARACTERS = 1 << 19;
+    global.exportPageBatch = function () {
+        var pages = run.pages || [];
+        var batch = [];
+        for (var size = 0; run.nextPage < pages.length && (!batch.length || size < PAGE_BATCH_CHARACTERS);) {
+            var markup = pages[run.nextPage];
+            pages[run.nextPage++] = null;
+            batch.push(markup);
+            size += markup.length;
+        }
+        return batch;
     };
     global.RDAE = function () {
         resetUsed();
         run.formNames = new Map();
+        run.pages = null;
+        run.inert = null;
     };
 
     function pageContainers(ids) {
@@ -395,24 +492,24 @@
     global.getSiteMapAssetData = function () { return run.used.sitemap.slice(); };
     global.getUsedZundThemeArray = function () {
         var themes = [];
-        root().find('[data-zundsapp-theme]').each(function () {
-            var t = this.getAttribute('data-zundsapp-theme');
+        find('[data-zundsapp-theme]').forEach(function (e) {
+            var t = e.getAttribute('data-zundsapp-theme');
             if (t && themes.indexOf(t) < 0)
                 themes.push(t);
         });
         return themes.join(',');
     };
 
-    /* Forms and extra search addresses: answered with their own messages. */
-    /* Each form's handler name: its id when that makes a plain file name,
-     * else "form-N" in page order. Noted for the clean copies, which carry
-     * it as data-form-handler. */
+    /* Forms go with the export data; extra search addresses are answered
+     * with a message of their own. Each form's handler name: its id when
+     * that makes a plain file name, else "form-N" in page order. Noted for
+     * the clean copies, which carry it as data-form-handler. */
     run.formNames = new Map();
     function formHandlerNames() {
         var names = new Map();
         var taken = {};
         // A form with its own action posts there; it needs no handler.
-        var forms = root().find('form').get().filter(function (form) { return !form.getAttribute('action'); });
+        var forms = find('form').filter(function (form) { return !form.getAttribute('action'); });
         forms.forEach(function (form) {
             var id = text(form.getAttribute('id'));
             if (/^[A-Za-z0-9_-]{1,64}$/.test(id) && !taken[id]) {
@@ -449,8 +546,8 @@
         return tag;
     }
 
-    /* Posts the forms and their fields, before the page answers the export
-     * data request (the run waits for both in that order). */
+    /* The forms and their fields as text, for the export data; names each
+     * form's handler for the clean copies. */
     global.CUFDA = function () {
         run.formNames = formHandlerNames();
         var forms = [];
@@ -476,7 +573,7 @@
             });
             fields.push(list.join('/*0*/'));
         });
-        Zunds.post('formExport', forms.join('/*00*/') + '/**EXPORT*FORM**/' + fields.join('/*00*/'));
+        return forms.join('/*00*/') + '/**EXPORT*FORM**/' + fields.join('/*00*/');
     };
     global.getExternalSearchData = function () {
         Zunds.post('searchExternalUrls', '');

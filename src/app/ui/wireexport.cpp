@@ -49,24 +49,23 @@ ExportController::ExportController(mainAppWindow &window)
 {
     setObjectName(QStringLiteral("exportController"));
     ZundsDocument &document = window.document();
-    m_run = new ExportRun([this](const QString &script) {
-        ZundsDocument &doc = m_window.document();
-        const auto *project = doc.project(m_projectID);
-        if (project && project->canvas)
-            doc.executeJS(script, project->canvas);
-    }, this);
+    auto canvas = [this]() -> ScriptView * {
+        const auto *project = m_window.document().project(m_projectID);
+        return project ? project->canvas : nullptr;
+    };
+    m_run = new ExportRun(
+        [this, canvas](const QString &script) {
+            if (ScriptView *view = canvas())
+                m_window.document().executeJS(script, view);
+        },
+        [canvas](const QString &script, std::function<void(const QVariant &)> answer) {
+            if (ScriptView *view = canvas())
+                view->evaluate(script, std::move(answer));
+        },
+        this);
     document.dispatcher().setOperation(QStringLiteral("processExportBegin"),
                                        [this](const QVariant &body, const MessageTarget &) {
                                            m_run->processExportBegin(body.toString());
-                                       });
-    document.dispatcher().setOperation(QStringLiteral("generateExport"),
-                                       [this](const QVariant &body, const MessageTarget &) {
-                                           m_run->generateExport(body.toString());
-                                       });
-    // The form data the page posts before the export data
-    document.dispatcher().setOperation(QStringLiteral("createFormServerFiles"),
-                                       [this](const QVariant &body, const MessageTarget &) {
-                                           m_run->createFormServerFiles(body.toString());
                                        });
 
     m_working = new workingUIViewController(&window);

@@ -17,56 +17,56 @@ void appendUnicodeEscape(QString &out, char16_t unit)
 QString jsLiteral(const QString &text)
 {
     QString out;
-    out.reserve(text.size() + 2);
+    out.reserve(text.size() + text.size() / 16 + 2);
     out.append(QLatin1Char('"'));
+    const char16_t *const data = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
+    // Runs of characters that need no escape are copied whole: a project's
+    // markup (megabytes) goes through here on every load.
+    qsizetype plain = 0;
+    auto flush = [&](qsizetype upTo) {
+        if (upTo > plain)
+            out.append(QStringView(data + plain, upTo - plain));
+    };
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text.at(i).unicode();
+        const char16_t c = data[i];
+        if (c >= 0x20 && c != u'"' && c != u'\\' && c != 0x2028 && c != 0x2029 && !QChar::isSurrogate(c))
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(data[i + 1])) {
+            ++i;
+            continue;
+        }
+        flush(i);
+        plain = i + 1;
         switch (c) {
         case u'"':
             out.append(QLatin1String("\\\""));
-            continue;
+            break;
         case u'\\':
             out.append(QLatin1String("\\\\"));
-            continue;
+            break;
         case u'\b':
             out.append(QLatin1String("\\b"));
-            continue;
+            break;
         case u'\f':
             out.append(QLatin1String("\\f"));
-            continue;
+            break;
         case u'\n':
             out.append(QLatin1String("\\n"));
-            continue;
+            break;
         case u'\r':
             out.append(QLatin1String("\\r"));
-            continue;
+            break;
         case u'\t':
             out.append(QLatin1String("\\t"));
-            continue;
-        case 0x2028:
-        case 0x2029:
-            appendUnicodeEscape(out, c);
-            continue;
+            break;
         default:
+            // Other controls, the two line separators and lone surrogates.
+            appendUnicodeEscape(out, c);
             break;
         }
-        if (c < 0x20) {
-            appendUnicodeEscape(out, c);
-        } else if (QChar::isHighSurrogate(c)) {
-            if (i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-                out.append(text.at(i));
-                out.append(text.at(i + 1));
-                ++i;
-            } else {
-                appendUnicodeEscape(out, c);
-            }
-        } else if (QChar::isLowSurrogate(c)) {
-            appendUnicodeEscape(out, c);
-        } else {
-            out.append(QChar(c));
-        }
     }
+    flush(n);
     out.append(QLatin1Char('"'));
     return out;
 }
