@@ -236,6 +236,11 @@ QString iconGlyphForImageName(const QString &imageName)
         {QStringLiteral("eye.slash"), QStringLiteral("eye-slash")},
         {QStringLiteral("doc"), QStringLiteral("file-o")},
         {QStringLiteral("folder"), QStringLiteral("folder-o")},
+        {QStringLiteral("tooltip-none"), QStringLiteral("ban")},
+        {QStringLiteral("tooltip-top"), QStringLiteral("arrow-up")},
+        {QStringLiteral("tooltip-right"), QStringLiteral("arrow-right")},
+        {QStringLiteral("tooltip-bottom"), QStringLiteral("arrow-down")},
+        {QStringLiteral("tooltip-left"), QStringLiteral("arrow-left")},
     };
     return table.value(imageName);
 }

@@ -3,6 +3,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace zunds {
 
 QString cleanMenuItemClasses(const QString &text)
@@ -67,7 +69,14 @@ void MenuItemEditor::setupItemTypeOptions(bool loading)
         m_data = m_homePageID;
     else if (m_type == QLatin1String("1"))
         m_address = m_data;
-    else if (m_type == QLatin1String("3")) {
+    else if (m_type == QLatin1String("2")) {
+        // The menu pop-up always shows a menu: without a listed target it
+        // shows the first, and that is the menu the item opens when saved.
+        const bool listed = std::any_of(m_menus.cbegin(), m_menus.cend(),
+                                        [this](const Choice &choice) { return choice.value == m_data; });
+        if (!listed && !m_menus.isEmpty())
+            m_data = m_menus.first().value;
+    } else if (m_type == QLatin1String("3")) {
         m_rememberedTitle = m_title;
         m_title = QStringLiteral("Dropdown Divider");
     }

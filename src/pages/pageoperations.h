@@ -85,6 +85,8 @@ public:
         // Reveal a file in the file manager and open a file in a text editor.
         std::function<void(const QString &path)> revealFile;
         std::function<void(const QString &path)> openInTextEditor;
+        // Opens a page of the help site by its path ("/knowledge-base/...").
+        std::function<void(const QString &path)> openHelpPath;
     };
 
     explicit PageOperations(Host host, QObject *parent = nullptr);

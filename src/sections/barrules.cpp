@@ -103,38 +103,54 @@ GridMove gridKeyMove(GridKey key, int s, int i, const QList<int> &counts, int co
         move.item = item;
         return move;
     };
+    // Categories without tiles (no favourites, a category the library lacks,
+    // a collapsed one) are stepped over, so every tile stays reachable.
+    auto nextFilled = [&counts, sections](int from) {
+        for (int t = from + 1; t < sections; ++t)
+            if (counts.at(t) > 0)
+                return t;
+        return -1;
+    };
+    auto previousFilled = [&counts](int from) {
+        for (int t = from - 1; t >= 0; --t)
+            if (counts.at(t) > 0)
+                return t;
+        return -1;
+    };
     switch (key) {
     case GridKey::Right:
         if (i < last)
             return select(s, i + 1);
-        if (s < sections - 1)
-            return select(s + 1, 0);
+        if (const int next = nextFilled(s); next >= 0)
+            return select(next, 0);
         return move;
     case GridKey::Left:
         if (i > 0)
             return select(s, i - 1);
-        if (s > 0)
-            return select(s - 1, qMax(0, counts.at(s - 1) - 1));
+        if (const int previous = previousFilled(s); previous >= 0)
+            return select(previous, counts.at(previous) - 1);
         return move;
     case GridKey::Down: {
         if (i + p <= last)
             return select(s, i + p);
-        if (s + 1 >= sections)
+        const int next = nextFilled(s);
+        if (next < 0)
             return move;
         // Keep the column when the next section is long enough, else its first item.
-        const int next = counts.at(s + 1);
-        const int c = i - (last - (last % p));
-        return select(s + 1, (c >= 0 && c < next - 1 && i >= next) ? c : 0);
+        const int nextCount = counts.at(next);
+        const int c = last < 0 ? 0 : i - (last - (last % p));
+        return select(next, (c >= 0 && c < nextCount - 1 && i >= nextCount) ? c : 0);
     }
     case GridKey::Up: {
         if (i - p >= 0)
             return select(s, i - p);
-        if (s == 0) {
+        const int previous = previousFilled(s);
+        if (previous < 0) {
             move.kind = GridMove::FocusAbove;
             return move;
         }
-        const int m = counts.at(s - 1);
-        return select(s - 1, qMax(0, qMin(i + (m - 1) - ((m - 1) % p), m - 1)));
+        const int m = counts.at(previous);
+        return select(previous, qMax(0, qMin(i + (m - 1) - ((m - 1) % p), m - 1)));
     }
     case GridKey::Return:
         move.kind = GridMove::ReturnKey;

@@ -66,6 +66,7 @@ struct GridMove
 
 // Moves the selection (s, i) of a grid whose sections hold `counts` items,
 // with `columns` tiles per row (at least 1). No selection reads as (0, 0).
+// Sections without items are stepped over in every direction.
 GridMove gridKeyMove(GridKey key, int s, int i, const QList<int> &counts, int columns);
 // Whole columns of `tileWidth` points in the width (at least 1).
 int gridColumns(double width, double tileWidth);

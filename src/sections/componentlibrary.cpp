@@ -15,20 +15,6 @@ namespace {
 
 const QString kFavouriteMarker = QStringLiteral(",favourites");
 
-template <typename T>
-QList<T> collapseFilter(const QList<T> &list, const QList<int> &counts, const QSet<int> &collapsed)
-{
-    QList<T> out;
-    qsizetype offset = 0;
-    for (int i = 0; i < counts.size(); ++i) {
-        const int c = counts.at(i);
-        if (!collapsed.contains(i) && list.size() >= offset + c)
-            out.append(list.mid(offset, c));
-        offset += c;
-    }
-    return out;
-}
-
 QString text(const QVariantMap &map, const char *key)
 {
     return map.value(QLatin1String(key)).toString();
@@ -201,7 +187,7 @@ void ComponentLibrary::refreshFeskBarDataSource()
     if (searching())
         processFeskSearch(m_searchText);
     else
-        feskObjects = collapseFilter(all, feskSectionCount, collapsedFeskSections);
+        feskObjects = filterCollapsedObjects(all, feskSectionCount, collapsedFeskSections);
 }
 
 bool ComponentLibrary::likeFesk(const feskObjectPtr &fesk)
@@ -233,48 +219,16 @@ void ComponentLibrary::toggleCollapseSection(int section)
     refreshFeskBarDataSource();
 }
 
-int ComponentLibrary::numberOfSections() const
+ShownSections ComponentLibrary::shownSections() const
 {
-    return searching() ? 1 : int(feskSectionCount.size());
-}
-
-int ComponentLibrary::numberOfItemsInSection(int section) const
-{
-    if (searching())
-        return section == 0 ? int(feskObjects.size()) : 0;
-    if (section < 0 || section >= feskSectionCount.size() || collapsedFeskSections.contains(section))
-        return 0;
-    return feskSectionCount.at(section);
-}
-
-int ComponentLibrary::flatIndex(int section, int item) const
-{
-    int flat = item;
-    for (int s = 0; s < section; ++s)
-        flat += numberOfItemsInSection(s);
-    return flat;
-}
-
-bool ComponentLibrary::indexPath(int flat, int *section, int *item) const
-{
-    int offset = 0;
-    for (int s = 0; s < numberOfSections(); ++s) {
-        const int n = numberOfItemsInSection(s);
-        if (flat >= offset && flat < offset + n) {
-            *section = s;
-            *item = flat - offset;
-            return true;
-        }
-        offset += n;
-    }
-    return false;
+    return {feskSectionCount, collapsedFeskSections, searching(), feskObjects.size()};
 }
 
 void ComponentLibrary::processFeskSearch(const QString &searchText)
 {
     m_searchText = searchText;
     if (searchText.isEmpty()) {
-        feskObjects = collapseFilter(feskObjectsOriginal, feskSectionCount, collapsedFeskSections);
+        feskObjects = filterCollapsedObjects(feskObjectsOriginal, feskSectionCount, collapsedFeskSections);
         return;
     }
     QList<feskObjectPtr> matches;

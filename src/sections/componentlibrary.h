@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/feskobject.h"
+#include "sections/librarysections.h"
 
 #include <QList>
 #include <QSet>
@@ -52,10 +53,11 @@ public:
 
     void toggleCollapseSection(int section);
     bool searching() const { return !m_searchText.isEmpty(); }
-    int numberOfSections() const;
-    int numberOfItemsInSection(int section) const;
-    int flatIndex(int section, int item) const;
-    bool indexPath(int flat, int *section, int *item) const;
+    ShownSections shownSections() const;
+    int numberOfSections() const { return shownSections().numberOfSections(); }
+    int numberOfItemsInSection(int section) const { return shownSections().numberOfItemsInSection(section); }
+    int flatIndex(int section, int item) const { return shownSections().flatIndex(section, item); }
+    bool indexPath(int flat, int *section, int *item) const { return shownSections().indexPath(flat, section, item); }
 
     // The component search: exact title matches first, then favourites and
     // title matches, then keyword matches.

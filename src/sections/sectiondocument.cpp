@@ -117,8 +117,6 @@ void SectionDocument::wire(ScriptMessageDispatcher &dispatcher)
     dispatcher.setOperation(QStringLiteral("startRefreshThumb"), [this](const QVariant &body, const MessageTarget &) {
         m_saver->startRefreshThumb(boolLike(body));
     });
-    dispatcher.setOperation(QStringLiteral("duplicateZundObject"),
-                            [this](const QVariant &, const MessageTarget &) { duplicateZundObject(); });
 
     NotificationBus &bus = NotificationBus::instance();
     bus.addObserver(QStringLiteral("refreshCustomZundArray"), this, [this](const QVariant &) { refreshZundLibrary(); });

@@ -110,9 +110,15 @@ public:
     void setFeskBarRowCount(int rows);
 
     // --- duplicate / move, mask, layer label ---
+    // Opens the duplicate window (or, while it is open, only switches it to
+    // move mode for the move command).
     void duplicateZundObject();
     void moveZundToAnotherPage();
     void sendDuplicateOrMove(bool duplicate, const QString &pageID, const std::function<int()> &copies);
+    // The duplicate window is on screen: the document window then answers a
+    // click with "Funk" and lets it go nowhere.
+    bool duplicateWindowShown() const { return m_duplicateWindowShown; }
+    void setDuplicateWindowShown(bool shown) { m_duplicateWindowShown = shown; }
     void setZundMaskType(const QString &type);
     void setZundMaskColor(const QString &css);
     void toggleMaskFlip(const QString &classType, bool on);

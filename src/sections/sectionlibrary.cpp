@@ -2,6 +2,7 @@
 
 #include "model/freenames.h"
 #include "sections/sectionfile.h"
+#include "sections/librarysections.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -204,21 +205,7 @@ bool SectionLibrary::moveZundToNewIndex(int fromItem, int toItem)
     return true;
 }
 
-// --- collapse filter and the grid ---
-
-zundObjectList SectionLibrary::filterCollapsedObjects(const zundObjectList &list, const QList<int> &counts,
-                                                      const QSet<int> &collapsed)
-{
-    zundObjectList out;
-    qsizetype offset = 0;
-    for (int i = 0; i < counts.size(); ++i) {
-        const int c = counts.at(i);
-        if (!collapsed.contains(i) && list.size() >= offset + c)
-            out.append(list.mid(offset, c));
-        offset += c;
-    }
-    return out;
-}
+// --- the grid ---
 
 void SectionLibrary::toggleCollapseSection(int section)
 {
@@ -229,43 +216,9 @@ void SectionLibrary::toggleCollapseSection(int section)
     applyShownList();
 }
 
-int SectionLibrary::numberOfSections() const
+ShownSections SectionLibrary::shownSections() const
 {
-    return searching() ? 1 : int(zundSectionCount.size());
-}
-
-int SectionLibrary::numberOfItemsInSection(int section) const
-{
-    if (searching())
-        return section == 0 ? int(zundObjects.size()) : 0;
-    if (section < 0 || section >= zundSectionCount.size() || collapsedZundSections.contains(section))
-        return 0;
-    return zundSectionCount.at(section);
-}
-
-int SectionLibrary::flatIndex(int section, int item) const
-{
-    int flat = item;
-    for (int s = 0; s < section; ++s)
-        flat += numberOfItemsInSection(s);
-    return flat;
-}
-
-bool SectionLibrary::indexPath(int flat, int *section, int *item) const
-{
-    if (flat < 0)
-        return false;
-    int offset = 0;
-    for (int s = 0; s < numberOfSections(); ++s) {
-        const int n = numberOfItemsInSection(s);
-        if (flat < offset + n) {
-            *section = s;
-            *item = flat - offset;
-            return true;
-        }
-        offset += n;
-    }
-    return false;
+    return {zundSectionCount, collapsedZundSections, searching(), zundObjects.size()};
 }
 
 } // namespace zunds

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sections/librarysections.h"
 #include "sections/zundobject.h"
 
 #include <QList>
@@ -50,17 +51,16 @@ public:
     // nothing moved.
     bool moveZundToNewIndex(int fromItem, int toItem);
 
-    // --- the collapse filter and the grid's sections ---
-    static zundObjectList filterCollapsedObjects(const zundObjectList &list, const QList<int> &counts,
-                                                 const QSet<int> &collapsed);
+    // --- the grid's sections (the collapse filter is filterCollapsedObjects) ---
     void toggleCollapseSection(int section);
     bool searching() const { return !m_searchText.isEmpty(); }
-    int numberOfSections() const;
-    int numberOfItemsInSection(int section) const;
+    ShownSections shownSections() const;
+    int numberOfSections() const { return shownSections().numberOfSections(); }
+    int numberOfItemsInSection(int section) const { return shownSections().numberOfItemsInSection(section); }
     // Item plus the shown items of all earlier sections: an index into zundObjects.
-    int flatIndex(int section, int item) const;
+    int flatIndex(int section, int item) const { return shownSections().flatIndex(section, item); }
     // Section and item of a flat index (the inverse of flatIndex); false outside.
-    bool indexPath(int flat, int *section, int *item) const;
+    bool indexPath(int flat, int *section, int *item) const { return shownSections().indexPath(flat, section, item); }
 
     // --- custom libraries ---
     void loadCoreZundLibrary();                         // shows All

@@ -1,5 +1,7 @@
 #include "sections/storesearch.h"
 
+#include "platform/workspace.h"
+
 #include "platform/preferences.h"
 
 #include <QJsonArray>
@@ -94,6 +96,19 @@ QString StoreSearch::storeHost()
 {
     const QString host = Preferences().stringValue(QStringLiteral("storeSearchHost"));
     return host.isEmpty() ? QStringLiteral("https://zunds.app") : host;
+}
+
+QString StoreSearch::storeBaseAddress()
+{
+    const QString base = Preferences().stringValue(QStringLiteral("componentStoreURL"));
+    return base.isEmpty() ? QStringLiteral("https://zunds.app/store/") : base;
+}
+
+void StoreSearch::openStoreCategory(const QString &category)
+{
+    const QUrl url(storeBaseAddress() + category);
+    if (url.scheme() == QLatin1String("https") && !url.host().isEmpty())
+        Workspace::instance().openWebAddress(url.toString());
 }
 
 QUrl StoreSearch::searchAddress(const QString &host, int kind, const QString &text)

@@ -44,6 +44,12 @@ public:
     static QVariantList parseProducts(const QByteArray &reply, int kind, QString *error);
     // The configured store host.
     static QString storeHost();
+    // The store's pages in the browser: the base address (the setting
+    // "componentStoreURL", an https address ending in "/") and a category
+    // page of it ("zunds/", "fesks/", "page-templates/").
+    static QString storeBaseAddress();
+    // Opens a category page of the store in the browser (https only).
+    static void openStoreCategory(const QString &category);
 
     // Starts a search; the answer comes as productsFound or noResults.
     void getZundsStoreProductData(int kind, const QString &text);

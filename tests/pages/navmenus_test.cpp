@@ -218,6 +218,14 @@ TEST(MenuItemSheet, TypesTargetsAndSaving)
     EXPECT_EQ(editor.item().value("Data"), "1");
     EXPECT_EQ(editor.item().value("classes"), ""); // an item without classes gains them once
 
+    // Switching to "Open Menu" saves the menu the pop-up shows.
+    MenuItemEditor toMenu;
+    toMenu.load(menuItem("Link", "0", "3"), "5", menus, pages, {}, "1");
+    toMenu.setItemType("2");
+    EXPECT_EQ(toMenu.data(), "6");
+    EXPECT_TRUE(toMenu.save());
+    EXPECT_EQ(toMenu.item().value("Data"), "6");
+
     // Page -> divider -> page brings the original title back.
     MenuItemEditor divider;
     divider.load(menuItem("About", "0", "3"), "0", menus, pages, {}, "1");

@@ -151,8 +151,8 @@ TEST_F(TabsFixture, DuplicateGivesAnIndependentCopyWithANewIdentifier)
     EXPECT_NE(copy, a);
     EXPECT_EQ(tabs.activeOpenProjectID(), copy);
     EXPECT_EQ(tabs.tabBar().tabIDs(), (QStringList{a, b, copy}));
-    // The tab names the copy without the file extension, as the window title does.
-    EXPECT_EQ(tabs.tabBar().tabItems()[2].title, QStringLiteral("Alpha Copy"));
+    // The tab names the copy after the file name, extension included.
+    EXPECT_EQ(tabs.tabBar().tabItems()[2].title, QStringLiteral("Alpha.zund Copy"));
     EXPECT_TRUE(tabs.live().session.saveLocation.isEmpty());
     EXPECT_NE(tabs.WKwebCanvas(), canvasA);
 

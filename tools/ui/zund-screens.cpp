@@ -26,6 +26,7 @@
 #include "platform/preferences.h"
 #include "platform/prompter.h"
 #include "platform/supportpaths.h"
+#include "platform/ui/localschemehandler.h"
 #include "platform/ui/webcanvasview.h"
 #include "sections/sectionfile.h"
 
@@ -147,6 +148,9 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("ZUNDS_SUPPORT_DIR", (home.path() + QStringLiteral("/support")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+    // The program's own scheme is known to the web engine before any view
+    // exists, as in the program itself: the canvas page loads through it.
+    LocalSchemeHandler::registerScheme();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("pelmora"));
     QApplication::setApplicationName(QStringLiteral("Zunds"));

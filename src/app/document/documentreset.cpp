@@ -6,6 +6,7 @@
 #include "assets/assetrecords.h"
 #include "model/backup/backupvault.h"
 #include "model/filewatcher/filewatcher.h"
+#include "model/supportfolders.h"
 #include "model/text/jsliteral.h"
 #include "platform/preferences.h"
 
@@ -266,10 +267,10 @@ bool ProjectFiles::hasUnsavedChanges() const
 QString ProjectFiles::displayName(const QString &projectID) const
 {
     QString name = projectName(projectID);
-    if (name.endsWith(QLatin1String(".zund"), Qt::CaseInsensitive))
+    // A file's tab drops the extension; a copy's keeps the name it was given
+    // ("Site.zund Copy").
+    if (!documentPath(projectID).isEmpty() && name.endsWith(QLatin1String(".zund"), Qt::CaseInsensitive))
         name.chop(5);
-    else if (documentPath(projectID).isEmpty())
-        name.remove(QLatin1String(".zund"), Qt::CaseInsensitive); // "Site.zund Copy" shows as "Site Copy"
     return name.isEmpty() ? QStringLiteral("New Project") : name;
 }
 
@@ -277,7 +278,11 @@ QString ProjectFiles::windowTitle(const QString &projectID) const
 {
     if (projectID.isEmpty() || !m_document.project(projectID))
         return QStringLiteral("Zunds");
-    const QString name = displayName(projectID);
+    // Without a name (a new project) the window shows the program's name,
+    // edited or not.
+    const QString name = cleanWindowTitle(projectName(projectID));
+    if (name.isEmpty())
+        return QStringLiteral("Zunds");
     if (!m_document.changesSaved(projectID))
         return QStringLiteral("%1 - Edited").arg(name);
     return name;

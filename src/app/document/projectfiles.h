@@ -148,11 +148,13 @@ public:
     const Record *record(const QString &projectID) const;
     QString documentPath(const QString &projectID) const;
     QString projectName(const QString &projectID) const;
-    // A project's name as windows and tabs show it: without ".zund", and
-    // "New Project" while it has no file and no name.
+    // A project's name as its tab shows it: a file's name without ".zund",
+    // a copy's name as given ("Site.zund Copy"), "New Project" while it has
+    // neither.
     QString displayName(const QString &projectID) const;
-    // That name with " - Edited" while the project has unsaved changes;
-    // "Zunds" when no such project is open. Without an identifier: the
+    // The project's name without any ".zund", with " - Edited" while it has
+    // unsaved changes; "Zunds" for a project without a name (new, edited or
+    // not) and when no such project is open. Without an identifier: the
     // active project's.
     QString windowTitle(const QString &projectID) const;
     QString windowTitle() const;

@@ -1,5 +1,6 @@
 // The canvas's views of the document (breakpoints, zoom and pan, the page's
 // alerts and the component API page), wired to the document at set-up.
+#include "sections/storesearch.h"
 #include "app/document/canvasviews.h"
 
 #include "app/document/projectfiles.h"
@@ -80,10 +81,7 @@ public:
                 base.chop(1);
             return base + path;
         };
-        handlers.storeBaseAddress = [] {
-            const QString base = Preferences().stringValue(QStringLiteral("componentStoreURL"));
-            return base.isEmpty() ? QStringLiteral("https://zunds.app/store/") : base;
-        };
+        handlers.storeBaseAddress = [] { return StoreSearch::storeBaseAddress(); };
         handlers.projectLogoPath = [doc] {
             const ProjectState *state = ProjectFiles::of(*doc).activeProjectState();
             return state ? state->projectLogo : QString();

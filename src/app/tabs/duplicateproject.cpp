@@ -4,7 +4,6 @@
 #include "model/html/storagetidy.h"
 #include "model/objecthelpers.h"
 #include "model/project/projectwriter.h"
-#include "model/supportfolders.h"
 #include "model/text/jsliteral.h"
 
 #include <QLoggingCategory>
@@ -234,8 +233,7 @@ void ProjectTabs::primeDuplicate(const QString &sourceID, ScriptView *copyCanvas
             self->m_host.duplicateFinished(*newID, copyName);
         if (self->m_host.setMainWindowTitle)
             self->m_host.setMainWindowTitle(copyName);
-        // The tab names the copy as the window title does: without ".zund".
-        self->m_tabBar.addTabWithTitle(cleanWindowTitle(copyName), *newID, true);
+        self->m_tabBar.addTabWithTitle(copyName, *newID, true);
         if (*reply)
             (*reply)(duplicateReply(true, sourceID, *newID));
     });

@@ -57,7 +57,7 @@ bool CanvasActionWidgets::editCommandsUseHistory() const
     // The document window, and the tool windows that answer the page's
     // history as their own (find, colours, icons, the assistant).
     const QWidget *active = QApplication::activeWindow();
-    return !active || active == &m_window || active->property("sharesCanvasUndo").toBool();
+    return !active || documentWindowIsKey() || active->property("sharesCanvasUndo").toBool();
 }
 
 bool CanvasActionWidgets::canUndo() const

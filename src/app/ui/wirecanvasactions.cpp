@@ -9,6 +9,7 @@
 #include "app/shell/ui/appsplitview.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/tabs/projecttabs.h"
+#include "app/tabs/ui/appprojectwindow.h"
 #include "app/ui/mainappwindow.h"
 #include "canvas/actions/objectactions.h"
 #include "canvas/bridge/canvasviewstate.h"
@@ -82,7 +83,7 @@ CanvasActionWidgets::CanvasActionWidgets(mainAppWindow &window) : QObject(&windo
     commands.executeJS = [doc](const QString &script) { doc->executeJS(script); };
     commands.executeCodePageJS = [](const QString &script) { codePageHooks().executeCodePageJS(script); };
     commands.activePageIsCodePage = [doc] { return doc->dispatcher().activePageIsCodePage(); };
-    commands.documentWindowKey = [this] { return QApplication::activeWindow() == &m_window; };
+    commands.documentWindowKey = [this] { return documentWindowIsKey(); };
     m_commands = std::make_unique<SelectionCommands>(std::move(commands));
 
     // The undo keeps each project's histories with the tabs' containers.
@@ -141,12 +142,23 @@ writerView *CanvasActionWidgets::writerModeView() const
     return m_writer.data();
 }
 
+bool CanvasActionWidgets::documentWindowIsKey() const
+{
+    const QWidget *active = QApplication::activeWindow();
+    if (active == &m_window)
+        return true;
+    // Linux has no menu bar shared by the windows: the keys reach the
+    // project window's project, which became the active one with it.
+    const auto *projectWindow = qobject_cast<const appProjectWindow *>(active);
+    return projectWindow && m_window.document().project(projectWindow->projectID()) &&
+           m_window.document().activeOpenProjectID() == projectWindow->projectID();
+}
+
 FocusFacts CanvasActionWidgets::focusFacts() const
 {
     FocusFacts facts;
-    const QWidget *active = QApplication::activeWindow();
     const QWidget *focus = QApplication::focusWidget();
-    facts.documentWindowKey = active == &m_window;
+    facts.documentWindowKey = documentWindowIsKey();
     // The writer page is a text view of the document window.
     facts.textInputFocused = isTextInput(focus) || (m_writer && m_writer->isVisible() && inside(focus, m_writer));
     facts.textViewFocused = facts.documentWindowKey && facts.textInputFocused;

@@ -34,6 +34,9 @@ public:
 
     // Who has the focus, for Delete and Duplicate.
     FocusFacts focusFacts() const;
+    // The active window shows a project of this window's document: the
+    // document window itself, or a project moved into a window of its own.
+    bool documentWindowIsKey() const;
 
     // Edit > Undo and Redo: in a focused text field its own; otherwise the
     // page's history (after the page has posted what it still held back).

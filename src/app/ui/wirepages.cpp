@@ -4,6 +4,8 @@
 
 #include "app/delegate/appdelegate.h"
 #include "app/document/canvasactions.h"
+#include "app/document/canvasviews.h"
+#include "canvas/bridge/canvasmessagehandlers.h"
 #include "app/document/wirepages.h"
 #include "app/document/zundsdocument.h"
 #include "canvas/scriptmessagedispatcher.h"
@@ -30,7 +32,11 @@
 #include "pages/pagetemplates.h"
 #include "platform/prompter.h"
 #include "platform/supportpaths.h"
+#include "app/ui/wiresections.h"
 #include "sections/sectionpackage.h"
+#include "sections/storesearch.h"
+#include "sections/sectiondocument.h"
+#include "sections/ui/sectionwindows.h"
 #include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -174,6 +180,7 @@ void fillHost(mainAppWindow &window, PageOperations &pages)
     host.revealFile = [](const QString &path) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     };
+    host.openHelpPath = [w](const QString &path) { canvasViews(w->document()).handlers->openHelpPath(path); };
     host.openInTextEditor = [w](const QString &path) {
         if (!isEditableAttachment(path) || !openInTextEditor(path))
             w->document().fileErrorAlert(
@@ -286,6 +293,39 @@ void setUpPagesUI(mainAppWindow &window)
         delete ui->bulk.data();
     });
     ui->sheet->closeSheet = [w = &window] { closeNewPageSheet(*w); };
+    // The sheet's store search and product popover are the section library's
+    // (its store search and its popover), looked up when used: the library is
+    // wired after the pages.
+    ui->sheet->searchStore = [w = &window](const QString &text, std::function<void(const QVariantList &)> done) {
+        SectionDocument *sections = documentSections(*w);
+        if (!sections) {
+            done({});
+            return;
+        }
+        StoreSearch &store = sections->store();
+        // One answer per search: the store drops the replies of older texts.
+        auto *answer = new QObject(&store);
+        auto finish = [answer, done](const QVariantList &records) {
+            if (answer->property("answered").toBool())
+                return;
+            answer->setProperty("answered", true);
+            answer->deleteLater();
+            done(records);
+        };
+        QObject::connect(&store, &StoreSearch::productsFound, answer, [finish](int kind, const QVariantList &records) {
+            if (kind == StoreSearch::PageTemplates)
+                finish(records);
+        });
+        QObject::connect(&store, &StoreSearch::noResults, answer, [finish](int kind, const QString &) {
+            if (kind == StoreSearch::PageTemplates)
+                finish({});
+        });
+        store.getZundsStoreProductData(StoreSearch::PageTemplates, text);
+    };
+    ui->sheet->openProductPopup = [w = &window](const QVariantMap &record, QWidget *anchor) {
+        if (SectionWindows *windows = sectionWindows(*w))
+            windows->showProductPopover(record, anchor);
+    };
     // The canvas answers a generate button of the page settings with the page's text.
     window.document().dispatcher().setOperation(
         QStringLiteral("processGenerateContentWithAI"),

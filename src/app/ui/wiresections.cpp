@@ -3,12 +3,15 @@
 
 #include "app/document/projectfiles.h"
 #include "app/menu/ui/mainmenu.h"
+#include "app/shell/ui/documentshell.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
 #include "assets/assetrecords.h"
+#include "canvas/actions/focusedcommandtargets.h"
 #include "canvas/zoom/ui/canvasbg.h"
 #include "classes/classsystemhooks.h"
 #include "components/feskpaths.h"
+#include "controls/ui/appstyle.h"
 #include "model/neighbourhook.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/webcanvasview.h"
@@ -16,7 +19,9 @@
 #include "sections/sectionhooksimpl.h"
 #include "sections/ui/sectionwindows.h"
 
+#include <QBoxLayout>
 #include <QMenu>
+#include <QToolButton>
 
 namespace zunds {
 
@@ -166,6 +171,14 @@ void wireSections(mainAppWindow &window)
     sections->setUpLibraries();
     NeighbourHook<SectionHooks>::install(std::make_shared<SectionHooksImpl>(sections));
     QObject::connect(sections, &QObject::destroyed, [] { NeighbourHook<SectionHooks>::install(nullptr); });
+    // The canvas's "duplicate" message and the context menu's Duplicate open
+    // the duplicate window; while it is open they do nothing more.
+    using Owner = FocusedCommandTargets::Owner;
+    FocusedCommandTargets::instance().setTarget(
+        Owner::DuplicateMoveWindow,
+        {[sections] { return sections->duplicateWindowShown(); }, {}, [sections] { sections->duplicateZundObject(); }});
+    QObject::connect(sections, &QObject::destroyed,
+                     [] { FocusedCommandTargets::instance().removeTarget(Owner::DuplicateMoveWindow); });
 
     mainAppWindow *w = &window;
     SectionWindows::Facts facts;
@@ -177,8 +190,23 @@ void wireSections(mainAppWindow &window)
     facts.canvasWidget = [w]() -> QWidget * { return w->WKwebCanvas(); };
     facts.zoom = [w] { return w->WKwebCanvas() ? w->WKwebCanvas()->zoomFactor() : 1.0; };
     facts.prompter = [w] { return w->document().prompter(); };
+    facts.setSidebarAlpha = [w](double alpha) { w->shell()->setSidebarUIAlpha(alpha); };
     auto *windows = new SectionWindows(*sections, std::move(facts), &window);
     windows->setObjectName(QStringLiteral("sectionWindows"));
+
+    // The toolbar's "add content": the canvas opens its component popover
+    // beside the selection (design pages only).
+    if (auto *toolbar = window.findChild<QWidget *>(QStringLiteral("rightToolbarControlContainer"))) {
+        if (auto *row = qobject_cast<QBoxLayout *>(toolbar->layout())) {
+            auto *add = new QToolButton(toolbar);
+            add->setObjectName(QStringLiteral("addContentBtn"));
+            add->setAutoRaise(true);
+            setAppIcon(add, QStringLiteral("plus"), QStringLiteral("+"));
+            add->setToolTip(QObject::tr("Add Content"));
+            QObject::connect(add, &QToolButton::clicked, sections, [sections] { sections->openAddContentPopover(1); });
+            row->insertWidget(1, add);
+        }
+    }
 
     auto menus = [w, sections] {
         for (WebCanvasView *canvas : w->canvases())

@@ -7,11 +7,15 @@
 #include "model/project/projectstate.h"
 
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zunds {
 
@@ -161,11 +165,32 @@ void colorPickerWell::openPopover()
     connect(popover, &ColourPopover::closed, this, &colorPickerWell::closePopover);
     connect(&picker, &colorPicker::samplingChanged, popover, &ColourPopover::setSemiTransient);
     popover->adjustSize();
-    popover->move(mapToGlobal(QPoint(0, height())));
+    popover->move(popoverPosition(popover->size()));
     popover->show();
+    // Its style's frame is known once it shows: placed again with it.
+    popover->move(popoverPosition(popover->frameGeometry().size()));
     picker.setColorWell(this);
     picker.setActiveColor(m_colour);
     picker.setInitialTab();
+}
+
+QPoint colorPickerWell::popoverPosition(const QSize &size) const
+{
+    // Under the well, or above it where the screen ends below; never past
+    // the screen's edges (a well at the right of the window opens leftwards).
+    const QPoint below = mapToGlobal(QPoint(0, height()));
+    const QScreen *where = QGuiApplication::screenAt(mapToGlobal(rect().center()));
+    if (!where)
+        where = screen();
+    if (!where)
+        return below;
+    const QRect room = where->availableGeometry();
+    QPoint at = below;
+    if (at.y() + size.height() > room.bottom() + 1)
+        at.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    return at;
 }
 
 void colorPickerWell::closePopover()

@@ -95,6 +95,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    QPoint popoverPosition(const QSize &size) const;
+
     Colour m_colour = Colour::clear();
     QPointer<clearColorWellBtn> m_clearBtn;
     QPointer<ColourPopover> m_popover;

@@ -64,7 +64,11 @@ rgbaColourControls::rgbaColourControls(QWidget *parent) : QWidget(parent)
         grid->addWidget(new QLabel(QString::fromLatin1(names[i]), this), i, 0);
         grid->addWidget(m_sliders[i], i, 1);
         grid->addWidget(m_fields[i], i, 2);
-        connect(m_sliders[i], &colorSlider::sliderMoved, this, [this](double, bool released) { sliderMoved(released); });
+        connect(m_sliders[i], &colorSlider::sliderMoved, this, [this, i](double, bool released) {
+            if (i != 3)
+                showChosenColour();
+            sliderMoved(released);
+        });
         connect(m_sliders[i], &colorSlider::labelEdited, this, [this, i](const QString &text) { fieldEdited(i, text); });
     }
     m_hex = new QLineEdit(this);
@@ -137,9 +141,18 @@ void rgbaColourControls::fieldEdited(int channel, const QString &text)
         const int value = clampChannelField(text);
         m_sliders[channel]->setFloatValue(value);
         m_fields[channel]->setText(QString::number(value));
+        showChosenColour();
     }
     // Not a mouse-up: the picker commits it only for wells that push field changes.
     sliderMoved(false);
+}
+
+void rgbaColourControls::showChosenColour()
+{
+    // A colour chosen while nothing was set (fully see-through) is meant to
+    // be seen: it comes opaque.
+    if (m_sliders[3]->floatValue() <= 0)
+        m_sliders[3]->setFloatValue(1);
 }
 
 void rgbaColourControls::hexEdited(const QString &text)

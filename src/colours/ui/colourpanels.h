@@ -51,6 +51,7 @@ Q_SIGNALS:
 
 private:
     void sliderMoved(bool released);
+    void showChosenColour();
     void updateSliderFills();
     void report(const Colour &colour, bool commit, bool fromSlider);
 

@@ -186,7 +186,48 @@ void appSegmentedControl::layoutInputField()
         return;
     const int w = segmentWidth();
     const QRect current = m_inputField->geometry();
-    m_inputField->setGeometry(m_inputFieldSeg * w + x(), current.y(), w, current.height());
+    const QList<int> widths = segmentWidths();
+    if (widths.count(w) == widths.size()) {
+        m_inputField->setGeometry(m_inputFieldSeg * w + x(), current.y(), w, current.height());
+    } else {
+        const QRect r = segmentRect(m_inputFieldSeg);
+        m_inputField->setGeometry(r.x() + x(), current.y(), r.width(), current.height());
+    }
+}
+
+int appSegmentedControl::segmentNeed(int segment) const
+{
+    // Icons shrink to what the segment gives them; titles need their width.
+    const QString &label = m_segments[segment].label;
+    if (label.isEmpty() || !m_iconNames.value(segment).isEmpty())
+        return 16;
+    return fontMetrics().horizontalAdvance(label) + 2 * kSegmentTextPadding;
+}
+
+QList<int> appSegmentedControl::segmentWidths() const
+{
+    // Equal widths while every title fits them; when one would be cut, each
+    // segment gets what its title needs and the room left is shared out.
+    const int count = segmentCount();
+    const int equal = segmentWidth();
+    QList<int> widths(count, equal);
+    if (count == 0 || equal <= 0)
+        return widths;
+    int needed = 0;
+    bool cut = false;
+    QList<int> needs(count);
+    for (int i = 0; i < count; ++i) {
+        needs[i] = segmentNeed(i);
+        needed += needs[i];
+        cut = cut || needs[i] > equal;
+    }
+    const int usable = (m_style == Style::Plain ? width() : width() - 2) - count;
+    if (!cut || needed > usable)
+        return widths;
+    const int spare = usable - needed;
+    for (int i = 0; i < count; ++i)
+        widths[i] = needs[i] + spare / count + (i < spare % count ? 1 : 0);
+    return widths;
 }
 
 void appSegmentedControl::resizeEvent(QResizeEvent *event)
@@ -197,11 +238,15 @@ void appSegmentedControl::resizeEvent(QResizeEvent *event)
 
 int appSegmentedControl::segmentAt(const QPoint &pos) const
 {
-    const int w = segmentWidth();
-    if (w <= 0)
+    if (segmentWidth() <= 0)
         return -1;
-    const int index = pos.x() / (w + 1);
-    return index >= 0 && index < segmentCount() ? index : -1;
+    // Each segment reaches to the next one's start, its hairline included.
+    for (int i = 0; i < segmentCount(); ++i) {
+        const QRect r = segmentRect(i);
+        if (pos.x() < r.right() + 2)
+            return pos.x() >= 0 ? i : -1;
+    }
+    return -1;
 }
 
 void appSegmentedControl::clickSegment(int index)
@@ -279,18 +324,20 @@ QSize appSegmentedControl::sizeHint() const
 
 QSize appSegmentedControl::minimumSizeHint() const
 {
-    // Every title just fits its segment.
-    int widest = 16;
-    const QFontMetrics metrics(font());
-    for (const Segment &segment : m_segments)
-        widest = std::max(widest, metrics.horizontalAdvance(segment.label) + 2 * kSegmentTextPadding);
-    return QSize(std::max(1, segmentCount()) * (widest + 1) + 3, sizeHint().height());
+    // Every title just fits its segment, each segment as wide as its title.
+    int needed = 0;
+    for (int i = 0; i < segmentCount(); ++i)
+        needed += segmentNeed(i) + 1;
+    return QSize(std::max(17, needed) + 3, sizeHint().height());
 }
 
 QRect appSegmentedControl::segmentRect(int segment) const
 {
-    const int w = segmentWidth();
-    return QRect(1 + segment * (w + 1), 1, w, height() - 2);
+    const QList<int> widths = segmentWidths();
+    int left = 1;
+    for (int i = 0; i < segment && i < widths.size(); ++i)
+        left += widths[i] + 1;
+    return QRect(left, 1, widths.value(segment, segmentWidth()), height() - 2);
 }
 
 QRect appSegmentedControl::segmentTextRect(int segment) const

@@ -109,6 +109,8 @@ private:
     void updateLabel();
     void layoutInputField();
     int segmentAt(const QPoint &pos) const;
+    int segmentNeed(int segment) const;
+    QList<int> segmentWidths() const;
 
     Style m_style;
     QList<Segment> m_segments;

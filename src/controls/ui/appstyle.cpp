@@ -4,6 +4,7 @@
 #include "controls/controlcolours.h"
 #include "controls/controltheme.h"
 
+#include <QProgressBar>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -856,6 +857,17 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption *option, 
         break;
     }
     return s;
+}
+
+QProgressBar *makeBusyBar(QWidget *parent, const QString &objectName)
+{
+    auto *bar = new QProgressBar(parent);
+    bar->setObjectName(objectName);
+    bar->setRange(0, 0);
+    bar->setMaximumWidth(80);
+    bar->setTextVisible(false);
+    bar->hide();
+    return bar;
 }
 
 void setAppIcon(QAbstractButton *button, const QString &glyph, const QString &text)

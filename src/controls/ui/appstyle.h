@@ -7,6 +7,8 @@
 class QAbstractButton;
 class QApplication;
 
+class QProgressBar;
+
 namespace zunds {
 
 // The program's one palette for the light and the dark theme. The custom
@@ -85,6 +87,9 @@ public:
 // as its accessible name and tool tip when it has none; where the font is
 // missing the button shows `text` instead.
 void setAppIcon(QAbstractButton *button, const QString &glyph, const QString &text = QString());
+// A small busy bar (no range, no text) for work of unknown length, hidden
+// until shown.
+QProgressBar *makeBusyBar(QWidget *parent, const QString &objectName);
 
 // The interface font: Inter when it is installed (scripts/install-deps.sh
 // installs it), else the desktop's own, at the size the layouts are made for.

@@ -112,9 +112,10 @@ void collapseSectionView::resizeEvent(QResizeEvent *event)
     if (m_minimize)
         m_minimize->setGeometry(width() - 12 - button, 7, button, button);
     // While the section opens or closes, its rows keep their own height and
-    // slide under the sections below instead of being squeezed together.
-    const int rows = std::max(height() - kTitleHeight, expandedHeight() - kTitleHeight);
-    m_body->setGeometry(0, kTitleHeight, width(), std::max(0, rows));
+    // slide under the sections below instead of being squeezed together;
+    // closed, nothing of them reaches past the title.
+    const int rows = height() <= kTitleHeight ? 0 : std::max(height(), expandedHeight()) - kTitleHeight;
+    m_body->setGeometry(0, kTitleHeight, width(), rows);
 }
 
 void collapseSectionView::paintEvent(QPaintEvent *)

@@ -1,12 +1,15 @@
 #include "pages/ui/newpagesheet.h"
 
+#include "controls/ui/appstyle.h"
 #include "model/identifiers.h"
 #include "model/recordimages.h"
 #include "pages/pagenames.h"
 #include "pages/pageoperations.h"
 #include "pages/pagetemplates.h"
 #include "pages/ui/sitetemplatepreview.h"
+#include "platform/preferences.h"
 #include "platform/supportpaths.h"
+#include "sections/storesearch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +21,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -40,12 +47,42 @@ const QList<std::pair<const char *, const char *>> &wordpressPageNames()
     return names;
 }
 
-QIcon tileIcon(const QByteArray &thumb, const QString &fallbackImage)
+// A project page's tile carries the markers its navigator row shows: the
+// site's home page and a page left out of the export.
+QIcon tileIcon(const QByteArray &thumb, const QString &fallbackImage, bool home = false, bool excluded = false,
+               bool product = false)
 {
     QImage image = QImage::fromData(thumb);
     if (image.isNull())
         image = applicationImage(fallbackImage);
-    return QIcon(QPixmap::fromImage(image.scaled(160, 220, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    QPixmap pixmap = QPixmap::fromImage(image.scaled(160, 220, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (product && !pixmap.isNull()) {
+        // The store marker: the orange dot the library tiles use.
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 159, 10));
+        painter.drawEllipse(QRectF(pixmap.width() - 18, pixmap.height() - 18, 12, 12));
+    }
+    if ((home || excluded) && !pixmap.isNull()) {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QFont font = painter.font();
+        font.setPixelSize(16);
+        painter.setFont(font);
+        QRect badge(pixmap.width() - 26, 4, 22, 22);
+        for (const QString &mark : {home ? QStringLiteral("⌂") : QString(), excluded ? QStringLiteral("⊘") : QString()}) {
+            if (mark.isEmpty())
+                continue;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0, 0, 0, 150));
+            painter.drawEllipse(badge);
+            painter.setPen(Qt::white);
+            painter.drawText(badge, Qt::AlignCenter, mark);
+            badge.translate(-26, 0);
+        }
+    }
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -138,9 +175,29 @@ newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(par
     m_noResults->setAlignment(Qt::AlignCenter);
     m_noResults->hide();
     right->addWidget(m_noResults);
+    m_spinner = makeBusyBar(gridContainer, QStringLiteral("progressSpinner"));
+    right->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    m_storeButton = new QPushButton(tr("Browse Store"), gridContainer);
+    m_storeButton->setObjectName(QStringLiteral("storeButton"));
+    m_storeButton->hide();
+    connect(m_storeButton, &QPushButton::clicked, this,
+            [] { StoreSearch::openStoreCategory(QStringLiteral("page-templates/")); });
+    right->addWidget(m_storeButton, 0, Qt::AlignHCenter);
     layout->addWidget(gridContainer, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, &newPageSheet::searchChanged);
+    m_storeTimer = new QTimer(this);
+    m_storeTimer->setSingleShot(true);
+    m_storeTimer->setInterval(500);
+    connect(m_storeTimer, &QTimer::timeout, this, [this] {
+        if (!searchStore)
+            return;
+        QPointer<newPageSheet> self(this);
+        searchStore(m_search->text(), [self](const QVariantList &records) {
+            if (self)
+                self->addStoreProducts(records);
+        });
+    });
     connect(m_grid, &QListWidget::itemActivated, this, [this] {
         if (m_pages.firstPageFlag)
             createNewPage();
@@ -148,6 +205,14 @@ newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(par
     // In start mode a click on a site template shows its preview.
     connect(m_grid, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int row = item ? item->data(kEntryRole).toInt() : -1;
+        // A store product opens its store popover.
+        if (row >= 0 && row < m_feed.size() && m_feed.at(row).item.type == QLatin1String("product")) {
+            for (const QVariant &record : std::as_const(m_storeRecords))
+                if (record.toMap().value(QStringLiteral("purchaseURL")).toString() == m_feed.at(row).item.path
+                    && openProductPopup)
+                    openProductPopup(record.toMap(), m_grid->viewport());
+            return;
+        }
         if (m_pages.firstPageFlag && row >= 0 && row < m_feed.size() &&
             m_feed.at(row).item.type == QLatin1String("site"))
             selectSiteTemplate();
@@ -326,12 +391,29 @@ void newPageSheet::showList(const QList<Entry> &entries)
         const QString fallback = entry.item.type == QLatin1String("code")
                                      ? QStringLiteral("code-page-template")
                                      : QStringLiteral("empty-page-template");
-        auto *item = new QListWidgetItem(tileIcon(entry.item.thumb, fallback), entry.item.name, m_grid);
+        const pageObjPtr page =
+            entry.pageID.isEmpty() ? pageObjPtr() : getPageObjWithID(entry.pageID, m_pages.pages());
+        const bool home = page && page->pageId() == m_pages.homePageID();
+        const bool excluded = page && page->excludePage() == QLatin1String("1");
+        auto *item = new QListWidgetItem(tileIcon(entry.item.thumb, fallback, home, excluded,
+                                                  entry.item.type == QLatin1String("product")), entry.item.name, m_grid);
         item->setData(kEntryRole, i);
+        QStringList marks;
+        if (home)
+            marks << tr("Site Home Page");
+        if (excluded)
+            marks << tr("Excluded From Export");
+        if (entry.item.type == QLatin1String("product"))
+            marks << tr("Zunds Store");
+        item->setData(MarksRole, marks);
+        if (!marks.isEmpty())
+            item->setToolTip(marks.join(QLatin1Char('\n')));
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
     m_grid->setVisible(!entries.isEmpty());
     m_noResults->setVisible(entries.isEmpty());
+    // Without the store search, an empty list offers the store's page in the browser.
+    m_storeButton->setVisible(entries.isEmpty() && !Preferences().boolValue(QStringLiteral("enableStoreSearch")));
     if (!entries.isEmpty())
         m_grid->setCurrentRow(0);
 }
@@ -399,6 +481,14 @@ void newPageSheet::setProjectStartTemplateType(int type)
 void newPageSheet::searchChanged(const QString &text)
 {
     QList<Entry> entries = sourceList();
+    m_noResults->setText(tr("Sorry no results found."));
+    m_spinner->hide();
+    // The store is asked half a second after the last change, in the template view.
+    if (!text.isEmpty() && m_newPageView && Preferences().boolValue(QStringLiteral("enableStoreSearch"))) {
+        m_storeTimer->start();
+        m_noResults->setText(tr("Searching the Zunds Store, please be patient."));
+        m_spinner->show();
+    }
     if (!text.isEmpty()) {
         QList<Entry> matches;
         for (const Entry &entry : std::as_const(entries))
@@ -409,6 +499,38 @@ void newPageSheet::searchChanged(const QString &text)
         entries = matches;
     }
     showList(entries);
+}
+
+void newPageSheet::addStoreProducts(const QVariantList &records)
+{
+    m_spinner->hide();
+    if (records.isEmpty()) {
+        m_noResults->setText(tr("Sorry no results found."));
+        return;
+    }
+    QStringList known;
+    for (const QVariant &entry : Preferences().arrayValue(QStringLiteral("installedProducts")))
+        known << entry.toMap().value(QStringLiteral("URL")).toString();
+    for (const Entry &entry : std::as_const(m_feed))
+        known << entry.item.path;
+    QList<Entry> entries = m_feed;
+    for (const QVariant &value : records) {
+        const QVariantMap record = value.toMap();
+        const QString url = record.value(QStringLiteral("purchaseURL")).toString();
+        if (url.isEmpty() || known.contains(url))
+            continue;
+        known << url;
+        m_storeRecords.append(record);
+        pageTemplate product;
+        product.name = record.value(QStringLiteral("title")).toString();
+        product.path = url;
+        product.type = QStringLiteral("product");
+        entries.append(Entry{product, {}});
+    }
+    const int current = m_grid->currentRow();
+    showList(entries);
+    if (current >= 0 && current < m_grid->count())
+        m_grid->setCurrentRow(current);
 }
 
 bool newPageSheet::checkForDuplicatePageName() const

@@ -13,6 +13,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QTimer;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QStackedWidget;
@@ -34,6 +36,10 @@ class newPageSheet : public QWidget
     Q_OBJECT
 public:
     explicit newPageSheet(PageOperations &pages, QWidget *parent = nullptr);
+
+    // A grid tile's markers, as their tooltip texts ("Site Home Page",
+    // "Excluded From Export").
+    static constexpr int MarksRole = Qt::UserRole + 2;
 
     // One entry of the grid: a template entry, or a page of the project.
     struct Entry
@@ -83,6 +89,17 @@ public:
 
     // Closes the panel (Escape, the close button); set by the window.
     std::function<void()> closeSheet;
+    // The store's page templates matching a text; `done` gets the product
+    // records (none: no matches). Set by the window.
+    std::function<void(const QString &text, std::function<void(const QVariantList &records)> done)> searchStore;
+    // Opens a store product's popover beside a widget. Set by the window.
+    std::function<void(const QVariantMap &record, QWidget *anchor)> openProductPopup;
+    // Store matches join the shown list (products already installed or
+    // listed are left out); none put "Sorry no results found." up.
+    void addStoreProducts(const QVariantList &records);
+    QLabel *noResultsLabel() const { return m_noResults; }
+    QPushButton *storeButton() const { return m_storeButton; }
+    QProgressBar *storeSpinner() const { return m_spinner; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -115,6 +132,10 @@ private:
     QComboBox *m_startType = nullptr;
     QListWidget *m_grid = nullptr;
     QLabel *m_noResults = nullptr;
+    QTimer *m_storeTimer = nullptr;
+    QPushButton *m_storeButton = nullptr;
+    QProgressBar *m_spinner = nullptr;
+    QVariantList m_storeRecords;
     QStackedWidget *m_gridStack = nullptr;
     siteTemplatePreview *m_preview = nullptr;
     QWidget *m_tileControls = nullptr;

@@ -139,6 +139,15 @@ pageOptions::pageOptions(PageOperations &pages, QWidget *parent) : QDialog(paren
     m_done = new QPushButton(tr("Done"), this);
     m_done->setObjectName(QStringLiteral("doneButton"));
     m_done->setDefault(true);
+    auto *help = new QToolButton(this);
+    help->setObjectName(QStringLiteral("pageSettingsHelpButton"));
+    help->setText(QStringLiteral("?"));
+    help->setToolTip(tr("View Documentation"));
+    connect(help, &QToolButton::clicked, this, [this] {
+        if (m_pages.host().openHelpPath)
+            m_pages.host().openHelpPath(QStringLiteral("/knowledge-base/pages/#page-settings"));
+    });
+    buttons->addWidget(help);
     buttons->addWidget(m_deletePage);
     buttons->addStretch(1);
     buttons->addWidget(m_done);
@@ -197,6 +206,13 @@ QWidget *pageOptions::buildGeneralTab()
     nameRow->addWidget(m_homeName, 1);
     nameRow->addWidget(m_nameWarning);
     form->addRow(tr("Page Name:"), nameRow);
+    // A page name is a file name: a slash cannot stay in it, and the user is
+    // told so before Done renames the page.
+    m_nameNote = new QLabel(tr("\"/\" cannot be part of a page name and is left out."), tab);
+    m_nameNote->setObjectName(QStringLiteral("pageNameNote"));
+    m_nameNote->setWordWrap(true);
+    m_nameNote->hide();
+    form->addRow(QString(), m_nameNote);
     m_suffix = new QComboBox(tab);
     m_suffix->setToolTip(tr("Page file extension."));
     for (const QString &suffix : allowedPageSuffixes())
@@ -362,6 +378,7 @@ void pageOptions::populateValues()
     m_deletePage->setVisible(!home);
     m_path->setEnabled(!home);
     m_nameWarning->hide();
+    m_nameNote->hide();
     m_title->setText(m_page->title());
     m_keywords->setText(m_page->keywords());
     m_description->setText(m_page->pageDescription());
@@ -437,7 +454,12 @@ void pageOptions::textChanged(QLineEdit *field, bool recordUndo)
             m_pages.host().executeJS(script);
     };
     if (field == m_name) {
-        m_nameWarning->setVisible(settingsNameTaken(text, m_initialName, pageNames(m_pages.pages())));
+        // The name is stored cleaned ("about us" becomes "about-us"), so the
+        // cleaned text is tested too: Done would refuse it otherwise.
+        const QStringList names = pageNames(m_pages.pages());
+        m_nameWarning->setVisible(settingsNameTaken(text, m_initialName, names)
+                                  || settingsNameTaken(checkPageName(text), m_initialName, names));
+        m_nameNote->setVisible(text.contains(QLatin1Char('/')));
         setURLPreviewLabel();
     } else if (field == m_title) {
         run(scriptCall(QStringLiteral("UDPT"), {jsLiteral(text), jsLiteral(m_page->title())}));

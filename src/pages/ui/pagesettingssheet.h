@@ -77,6 +77,7 @@ public:
     QLineEdit *pathField() const { return m_path; }
     QLineEdit *bodyClassesField() const { return m_bodyClasses; }
     QLabel *nameWarning() const { return m_nameWarning; }
+    QLabel *nameNote() const { return m_nameNote; }
     QLabel *titleCounter() const { return m_titleCounter; }
     QLabel *descriptionCounter() const { return m_descriptionCounter; }
     QLabel *urlPreview() const { return m_urlPreview; }
@@ -149,6 +150,7 @@ private:
     QLineEdit *m_name = nullptr, *m_homeName = nullptr, *m_path = nullptr, *m_bodyClasses = nullptr;
     QLineEdit *m_title = nullptr, *m_keywords = nullptr, *m_description = nullptr;
     QLineEdit *m_socialTitle = nullptr, *m_socialDescription = nullptr;
+    QLabel *m_nameNote = nullptr;
     QLabel *m_nameWarning = nullptr, *m_urlPreview = nullptr, *m_titleCounter = nullptr,
            *m_descriptionCounter = nullptr, *m_socialCounter = nullptr, *m_canonicalWarning = nullptr,
            *m_socialWarning = nullptr, *m_codeInfo = nullptr, *m_jqueryWarning = nullptr;

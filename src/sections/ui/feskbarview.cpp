@@ -1,5 +1,6 @@
 #include "sections/ui/feskbarview.h"
 
+#include "controls/ui/appstyle.h"
 #include "controls/ui/searchfields.h"
 #include "model/recordimages.h"
 #include "platform/preferences.h"
@@ -8,6 +9,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -51,7 +55,8 @@ bool optionOnly()
 
 FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
     : QFrame(parent), m_sections(sections), m_grid(new LibraryGrid(this, this)), m_search(new appSearchField(this)),
-      m_noResults(new QWidget(this)), m_noResultsLabel(new QLabel(m_noResults))
+      m_noResults(new QWidget(this)), m_noResultsLabel(new QLabel(m_noResults)),
+      m_heightButton(new QToolButton(this)), m_info(new QFrame(this)), m_infoText(new QLabel(m_info))
 {
     setObjectName(QStringLiteral("addFeskPopView"));
     setFrameShape(QFrame::StyledPanel);
@@ -68,11 +73,38 @@ FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
     close->setText(QStringLiteral("\u2715"));
     close->setToolTip(tr("Close"));
     connect(close, &QToolButton::clicked, this, &FeskBarView::closeRequested);
+    m_heightButton->setObjectName(QStringLiteral("feskPopoverHeightOptMenu"));
+    m_heightButton->setToolTip(tr("Popover Height"));
+    setAppIcon(m_heightButton, QStringLiteral("arrows-v"), QStringLiteral("\u2195"));
+    m_heightButton->setPopupMode(QToolButton::InstantPopup);
+    auto *heights = new QMenu(m_heightButton);
+    for (int rows = 1; rows <= 6; ++rows) {
+        QAction *item = heights->addAction(rows == 1 ? tr("1 Row") : tr("%1 Rows").arg(rows));
+        item->setData(rows);
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, rows] { setFeskBarHeightPref(rows); });
+    }
+    m_heightButton->setMenu(heights);
     top->addWidget(m_search, 1);
+    top->addWidget(m_heightButton);
     top->addWidget(close);
+    m_info->setObjectName(QStringLiteral("popoverFeskInfo"));
+    m_info->setWindowFlags(Qt::Popup);
+    m_info->setFrameShape(QFrame::StyledPanel);
+    auto *infoLayout = new QVBoxLayout(m_info);
+    m_infoText->setObjectName(QStringLiteral("feskInfoText"));
+    m_infoText->setWordWrap(true);
+    m_infoText->setFixedWidth(220);
+    infoLayout->addWidget(m_infoText);
     layout->addLayout(top);
     auto *noResultsRow = new QVBoxLayout(m_noResults);
     noResultsRow->addWidget(m_noResultsLabel, 0, Qt::AlignCenter);
+    m_spinner = makeBusyBar(m_noResults, QStringLiteral("feskBarProgressSpinner"));
+    noResultsRow->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_storeButton = new QPushButton(tr("Browse Store"), m_noResults);
+    m_storeButton->setObjectName(QStringLiteral("feskBarSearchStoreBtn"));
+    connect(m_storeButton, &QPushButton::clicked, this, [] { StoreSearch::openStoreCategory(QStringLiteral("fesks/")); });
+    noResultsRow->addWidget(m_storeButton, 0, Qt::AlignCenter);
     m_noResults->hide();
     layout->addWidget(m_noResults);
     layout->addWidget(m_grid, 1);
@@ -109,13 +141,16 @@ FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
             library.feskObjects.append(item);
         }
         m_storeResults = records;
+        m_spinner->hide();
         m_noResults->hide();
         m_grid->show();
         m_grid->reload();
     });
     connect(&m_sections.store(), &StoreSearch::noResults, this, [this](int kind, const QString &) {
-        if (kind == StoreSearch::Components)
-            m_noResultsLabel->setText(tr("Sorry no results found."));
+        if (kind != StoreSearch::Components)
+            return;
+        m_spinner->hide();
+        m_noResultsLabel->setText(tr("Sorry no results found."));
     });
 
     connect(m_grid, &LibraryGrid::tileClicked, this, [this](LibraryGridItem *tile) {
@@ -130,6 +165,7 @@ FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
         activateSelection();
         addSelected();
     });
+    connect(m_grid, &LibraryGrid::tileInfoClicked, this, &FeskBarView::showFeskInfoPopover);
     connect(m_grid, &LibraryGrid::selectionMoved, this, &FeskBarView::activateSelection);
     connect(m_grid, &LibraryGrid::returnPressed, this, &FeskBarView::addSelected);
     connect(m_grid, &LibraryGrid::escapePressed, this, &FeskBarView::closeRequested);
@@ -228,6 +264,7 @@ LibraryTile FeskBarView::tile(int section, int item) const
     t.key = QString::number(flat);
     t.title = fesk->title();
     t.tooltip = fesk->description();
+    t.description = fesk->description();
     const QString thumb = fesk->thumbName();
     if (!thumb.startsWith(QLatin1Char('/')) && !applicationImageExists(thumb)) {
         // The built-in components carry no pictures: each shows its icon.
@@ -236,6 +273,7 @@ LibraryTile FeskBarView::tile(int section, int item) const
         t.thumb = [thumb] {
             return thumb.startsWith(QLatin1Char('/')) ? QImage(thumb) : applicationImage(thumb);
         };
+        t.tintThumb = fesk->type() != QLatin1String("product");
     }
     t.favourite = library.feskFavArray.contains(ComponentLibrary::favouriteKey(fesk));
     t.product = fesk->type() == QLatin1String("product");
@@ -278,9 +316,33 @@ QSizeF FeskBarView::tileSize(double) const
     return {80, 100};
 }
 
-int FeskBarView::keyboardColumns() const
+void FeskBarView::setFeskBarHeight()
 {
-    return gridColumns(window() ? window()->width() : width(), 90);
+    const int rows = SectionDocument::feskBarRowCount();
+    for (QAction *item : m_heightButton->menu()->actions())
+        item->setChecked(item->data().toInt() == rows);
+}
+
+void FeskBarView::setFeskBarHeightPref(int rows)
+{
+    m_sections.setFeskBarRowCount(rows);
+    setFeskBarHeight();
+    Q_EMIT rowCountChanged();
+}
+
+void FeskBarView::showFeskInfoPopover(LibraryGridItem *tile)
+{
+    m_infoText->setText(tile->tile().description);
+    m_info->adjustSize();
+    QWidget *anchor = tile->infoBtn();
+    m_info->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    m_info->show();
+}
+
+void FeskBarView::hideFeskInfoPopover()
+{
+    if (m_info->isVisible())
+        m_info->hide();
 }
 
 void FeskBarView::reload()
@@ -344,6 +406,8 @@ void FeskBarView::processSearch(const QString &text)
         m_noResultsLabel->setText(codePage ? tr("Sorry no results.")
                                   : store  ? tr("Searching the Zunds Store, please be patient.")
                                            : tr("Sorry no results, try searching the Zunds Store."));
+        m_storeButton->setVisible(!store && !codePage);
+        m_spinner->setVisible(store && !codePage);
         m_noResults->show();
         return;
     }

@@ -7,6 +7,8 @@
 #include <QTimer>
 
 class QLabel;
+class QProgressBar;
+class QPushButton;
 class QToolButton;
 
 namespace zunds {
@@ -25,6 +27,7 @@ public:
     LibraryGrid *grid() const { return m_grid; }
     appSearchField *searchField() const { return m_search; }
     QLabel *noResultsLabel() const { return m_noResultsLabel; }
+    QPushButton *storeButton() const { return m_storeButton; }
     void reload();
     // With no favourites and no search the first "Text" tile is selected.
     void reloadFeskBars();
@@ -34,9 +37,20 @@ public:
     // The component of the selected tile (null when none).
     feskObjectPtr selectedFesk() const;
     void addSelected();
+    // The popover's height in rows: the menu shows the stored count, and a
+    // choice from it is stored and applied.
+    QToolButton *heightMenuButton() const { return m_heightButton; }
+    void setFeskBarHeight();
+    void setFeskBarHeightPref(int rows);
+    // The description of a component, beside its tile's info button.
+    QFrame *infoPopover() const { return m_info; }
+    QLabel *infoText() const { return m_infoText; }
+    void showFeskInfoPopover(LibraryGridItem *tile);
+    void hideFeskInfoPopover();
 
 Q_SIGNALS:
     void closeRequested();
+    void rowCountChanged();
     void productRequested(const QVariantMap &record, QWidget *tile);
 
 private:
@@ -48,7 +62,6 @@ private:
     bool headerHidden(int section) const override;
     bool sectionCollapsed(int section) const override;
     QSizeF tileSize(double gridWidth) const override;
-    int keyboardColumns() const override;
     void activateSelection();
 
     SectionDocument &m_sections;
@@ -56,6 +69,11 @@ private:
     appSearchField *m_search;
     QWidget *m_noResults;
     QLabel *m_noResultsLabel;
+    QPushButton *m_storeButton = nullptr;
+    QProgressBar *m_spinner = nullptr;
+    QToolButton *m_heightButton;
+    QFrame *m_info;
+    QLabel *m_infoText;
     QTimer m_storeTimer;
     QVariantList m_storeResults;
 };

@@ -31,7 +31,7 @@ constexpr int kLabelHeight = 18;
 
 LibraryGridItem::LibraryGridItem(LibraryGrid *grid, int section, int item, LibraryTile tile, QWidget *parent)
     : QWidget(parent), m_grid(grid), m_section(section), m_item(item), m_tile(std::move(tile)),
-      m_like(new QToolButton(this)), m_preview(new QToolButton(this))
+      m_like(new QToolButton(this)), m_preview(new QToolButton(this)), m_info(new QToolButton(this))
 {
     setObjectName(QStringLiteral("zundBarGridItem"));
     setMouseTracking(true);
@@ -46,9 +46,15 @@ LibraryGridItem::LibraryGridItem(LibraryGrid *grid, int section, int item, Libra
     setAppIcon(m_preview, QStringLiteral("expand"), QStringLiteral("\u2922"));
     m_preview->setToolTip(tr("Preview"));
     m_preview->setEnabled(m_tile.hasPreview);
+    m_info->setObjectName(QStringLiteral("feskInfoButton"));
+    m_info->setAutoRaise(true);
+    setAppIcon(m_info, QStringLiteral("info-circle"), QStringLiteral("i"));
+    m_info->setToolTip(tr("Description"));
+    m_info->setEnabled(!m_tile.description.isEmpty() && !m_tile.product);
     updateButtons(false);
     connect(m_like, &QToolButton::clicked, this, [this] { Q_EMIT m_grid->tileHeartClicked(this); });
     connect(m_preview, &QToolButton::clicked, this, [this] { Q_EMIT m_grid->tilePreviewClicked(this); });
+    connect(m_info, &QToolButton::clicked, this, [this] { Q_EMIT m_grid->tileInfoClicked(this); });
 }
 
 void LibraryGridItem::setSelected(bool selected)
@@ -63,12 +69,14 @@ void LibraryGridItem::updateButtons(bool hovered)
 {
     m_like->setVisible(m_like->isEnabled() && (hovered || m_tile.favourite));
     m_preview->setVisible(m_preview->isEnabled() && hovered);
+    m_info->setVisible(m_info->isEnabled() && hovered);
 }
 
 void LibraryGridItem::resizeEvent(QResizeEvent *)
 {
     m_like->setGeometry(width() - 26, 4, 22, 22);
     m_preview->setGeometry(4, 4, 22, 22);
+    m_info->setGeometry(4, 4, 22, 22);
 }
 
 void LibraryGridItem::enterEvent(QEnterEvent *)
@@ -92,6 +100,17 @@ void LibraryGridItem::paintEvent(QPaintEvent *)
             m_thumb = m_tile.preview();
         if (m_thumb.isNull() && m_tile.thumb)
             m_thumb = m_tile.thumb();
+        if (m_tile.tintThumb && !m_thumb.isNull()) {
+            const bool dark = palette().color(QPalette::Window).lightness() < 128;
+            QImage tinted(m_thumb.size(), QImage::Format_ARGB32_Premultiplied);
+            tinted.fill(Qt::transparent);
+            QPainter tp(&tinted);
+            tp.drawImage(0, 0, m_thumb);
+            tp.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tp.fillRect(tinted.rect(), dark ? QColor(Qt::white) : palette().color(QPalette::PlaceholderText));
+            tp.end();
+            m_thumb = tinted;
+        }
     }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -250,7 +269,8 @@ void LibraryGrid::relayout()
 {
     const double width = qMax(100, viewport()->width());
     const QSizeF size = m_source->tileSize(width);
-    const int columns = qMax(1, int(width / qMax(1.0, size.width())));
+    const int columns = gridColumns(width, size.width());
+    m_columns = columns;
     int y = 0;
     int tileIndex = 0;
     for (int s = 0; s < m_headers.size(); ++s) {
@@ -360,8 +380,7 @@ bool LibraryGrid::handleKey(int qtKey)
     QList<int> counts;
     for (int s = 0; s < m_source->numberOfSections(); ++s)
         counts << m_source->numberOfItems(s);
-    const GridMove move = gridKeyMove(key, qMax(0, m_selSection), qMax(0, m_selItem), counts,
-                                      m_source->keyboardColumns());
+    const GridMove move = gridKeyMove(key, qMax(0, m_selSection), qMax(0, m_selItem), counts, m_columns);
     switch (move.kind) {
     case GridMove::Select:
         if (tileAt(move.section, move.item)) {

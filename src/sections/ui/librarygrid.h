@@ -35,6 +35,11 @@ struct LibraryTile
     bool custom = false;
     bool warning = false;
     QString tooltip;
+    // A description shown on request by the tile's info button.
+    QString description;
+    // The picture is a mask (a component's icon): drawn in the theme's
+    // secondary text colour, white on a dark theme, so it shows on either.
+    bool tintThumb = false;
 };
 
 // What a grid asks of its owner (the section or component library).
@@ -50,8 +55,6 @@ public:
     virtual bool headerHidden(int section) const = 0;
     virtual bool sectionCollapsed(int section) const = 0;
     virtual QSizeF tileSize(double gridWidth) const = 0;
-    // Tiles per keyboard row for a window width.
-    virtual int keyboardColumns() const = 0;
 };
 
 class LibraryGrid;
@@ -70,6 +73,7 @@ public:
     void setSelected(bool selected);
     QToolButton *likeBtn() const { return m_like; }
     QToolButton *previewBtn() const { return m_preview; }
+    QToolButton *infoBtn() const { return m_info; }
     bool thumbDecoded() const { return m_decoded; }
 
 protected:
@@ -96,6 +100,7 @@ private:
     QPoint m_pressAt;
     QToolButton *m_like;
     QToolButton *m_preview;
+    QToolButton *m_info;
 };
 
 // A library grid: one block per section (a header with a collapse button,
@@ -120,13 +125,16 @@ public:
     // Several tiles may be selected while organising.
     bool multipleSelection = false;
     QList<LibraryGridItem *> selectedTiles() const;
-    // Acts on a key as the bars do (arrows, Return, Escape).
+    // Acts on a key as the bars do (arrows, Return, Escape). Up and Down step
+    // by the tiles the grid shows in a row.
     bool handleKey(int qtKey);
+    int columns() const { return m_columns; }
 
 Q_SIGNALS:
     void tileClicked(LibraryGridItem *tile);
     void tileHeartClicked(LibraryGridItem *tile);
     void tilePreviewClicked(LibraryGridItem *tile);
+    void tileInfoClicked(LibraryGridItem *tile);
     void tileContextMenu(LibraryGridItem *tile, const QPoint &globalPos);
     void tileDragged(LibraryGridItem *tile);
     void tileDropped(LibraryGridItem *onto, const QString &draggedKey);
@@ -148,6 +156,7 @@ private:
     QList<collectionViewHeader *> m_headers;
     int m_selSection = -1;
     int m_selItem = -1;
+    int m_columns = 1;
 };
 
 // The private drag type of a favourite tile being reordered.

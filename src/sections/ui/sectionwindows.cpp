@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
@@ -102,6 +103,7 @@ SectionWindows::SectionWindows(SectionDocument &sections, Facts facts, QObject *
 
     connect(&m_sections, &SectionDocument::zundBarRequested, this, &SectionWindows::showZundBar);
     connect(&m_sections, &SectionDocument::zundBarClosed, m_zundPanel, &QWidget::hide);
+    connect(&m_sections, &SectionDocument::zundBarClosed, this, [this] { setSidebarAlpha(1.0); });
     connect(&m_sections, &SectionDocument::feskBarRequested, this, &SectionWindows::showFeskBar);
     connect(&m_sections, &SectionDocument::feskBarClosed, m_feskPanel, &QWidget::hide);
     connect(m_zundPanel, &LibraryBarPanel::leftForGood, &m_sections, &SectionDocument::closeAddZundPopOver);
@@ -110,14 +112,22 @@ SectionWindows::SectionWindows(SectionDocument &sections, Facts facts, QObject *
     connect(m_feskBar, &FeskBarView::closeRequested, &m_sections, &SectionDocument::closeAddFeskPopOver);
     connect(m_zundBar, &ZundBarView::lockRequested, m_zundPanel, &LibraryBarPanel::lock);
     connect(m_zundBar, &ZundBarView::rowCountChanged, this, &SectionWindows::setZundBarHeight);
+    connect(m_feskBar, &FeskBarView::rowCountChanged, this, [this] {
+        if (m_feskPanel->isVisible())
+            m_feskPanel->showAnchored(m_lastFeskAnchor,
+                                      QSize(470, feskBarHeightForRows(SectionDocument::feskBarRowCount())));
+    });
+    connect(&m_sections, &SectionDocument::feskBarClosed, m_feskBar, &FeskBarView::hideFeskInfoPopover);
     connect(m_zundBar, &ZundBarView::editorRequested, this, &SectionWindows::openZundEditor);
     connect(m_zundBar, &ZundBarView::libraryPopoverRequested, this, &SectionWindows::showLibraryPopover);
     connect(m_zundBar, &ZundBarView::productRequested, this, &SectionWindows::showProductPopover);
     connect(m_feskBar, &FeskBarView::productRequested, this, &SectionWindows::showProductPopover);
     connect(m_zundBar, &ZundBarView::previewRequested, this, &SectionWindows::showPreviewPopover);
     connect(&m_sections, &SectionDocument::duplicateWindowRequested, this, [this](bool duplicate) {
-        if (!m_duplicate)
+        if (!m_duplicate) {
             m_duplicate = new duplicateObjectWindow(m_sections, m_facts.overlayParent->window());
+            m_duplicate->installEventFilter(this);
+        }
         if (!m_duplicate->isVisible()) {
             m_duplicate->populatePageDropdown();
             m_duplicate->setDuplicateMode(true);
@@ -125,12 +135,31 @@ SectionWindows::SectionWindows(SectionDocument &sections, Facts facts, QObject *
             m_duplicate->show();
             const QRect outer = m_facts.overlayParent->window()->geometry();
             m_duplicate->move(outer.center() - QPoint(m_duplicate->width() / 2, m_duplicate->height() / 2));
+            // Until the window goes, a click on the document window would change
+            // the selection the window acts on: it is refused with a sound.
+            m_sections.setDuplicateWindowShown(true);
+            qApp->installEventFilter(this);
         }
         if (!duplicate) {
             m_duplicate->setDuplicateMode(false);
             m_duplicate->setActionMode();
         }
         m_duplicate->raise();
+    });
+
+    // The duplicate window steps aside while the program is in the background
+    // and comes back with it.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (!m_duplicate)
+            return;
+        if (state != Qt::ApplicationActive && m_duplicate->isVisible()) {
+            m_duplicateAway = true;
+            m_duplicate->hide();
+        } else if (state == Qt::ApplicationActive && m_duplicateAway) {
+            m_duplicateAway = false;
+            m_duplicate->show();
+            m_duplicate->raise();
+        }
     });
 
     SectionSaver::Host &saver = m_sections.saver().host();
@@ -158,11 +187,25 @@ zundEditor *SectionWindows::editor() const
 
 SectionWindows::~SectionWindows()
 {
+    qApp->removeEventFilter(this);
     delete m_editor;
 }
 
 bool SectionWindows::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_duplicate && watched == m_duplicate && event->type() == QEvent::Hide && !m_duplicateAway) {
+        m_sections.setDuplicateWindowShown(false);
+        qApp->removeEventFilter(this);
+    }
+    if (m_sections.duplicateWindowShown() && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == m_facts.overlayParent->window()) {
+            if (m_sections.host().playSound)
+                m_sections.host().playSound(QStringLiteral("Funk"));
+            return true;
+        }
+    }
     if (watched == m_facts.overlayParent && event->type() == QEvent::Resize && m_zundPanel->isVisible()) {
         if (m_zundPanel->fullScreen())
             m_zundPanel->showFilling(m_facts.canvasArea ? m_facts.canvasArea() : m_facts.overlayParent->rect());
@@ -192,9 +235,24 @@ void SectionWindows::showZundBar(bool fullScreen, double left, double top, bool 
         m_zundPanel->showAnchored(m_lastAnchor, QSize(getZundBarWidth(m_facts.overlayParent->window()->width()),
                                                       zundBarHeightForRows(rows)));
     }
+    dimSidebarsUnderZundBar(fullScreen);
     m_zundBar->resetZundBarTileSize();
     m_zundBar->grid()->deselectAll();
     m_zundBar->searchField()->setFocus(Qt::PopupFocusReason);
+}
+
+void SectionWindows::setSidebarAlpha(double alpha)
+{
+    if (m_facts.setSidebarAlpha)
+        m_facts.setSidebarAlpha(alpha);
+}
+
+// The sidebars step back while the bar fills the canvas area, and while a
+// popover bar would crowd them in a narrow window.
+void SectionWindows::dimSidebarsUnderZundBar(bool fullScreen)
+{
+    const bool narrow = m_facts.overlayParent->window()->width() < 1700;
+    setSidebarAlpha(fullScreen || narrow ? 0.2 : 1.0);
 }
 
 void SectionWindows::setZundBarHeight()
@@ -209,6 +267,7 @@ void SectionWindows::setZundBarHeight()
     else
         m_zundPanel->showAnchored(m_lastAnchor, QSize(getZundBarWidth(m_facts.overlayParent->window()->width()),
                                                       zundBarHeightForRows(rows)));
+    dimSidebarsUnderZundBar(fullScreen);
     m_zundBar->resetZundBarTileSize();
 }
 
@@ -217,7 +276,9 @@ void SectionWindows::showFeskBar(bool startUI, double left, double top, bool cod
     Q_UNUSED(codePage)
     const double zoom = m_facts.zoom ? m_facts.zoom() : 1.0;
     const QRectF anchor = componentBarAnchor(zoom, startUI, canvasOrigin(), left, top);
+    m_lastFeskAnchor = anchor;
     m_feskPanel->showAnchored(anchor, QSize(470, feskBarHeightForRows(SectionDocument::feskBarRowCount())));
+    m_feskBar->setFeskBarHeight();
     m_feskBar->reloadFeskBars();
     m_feskBar->searchField()->setFocus(Qt::PopupFocusReason);
 }

@@ -68,6 +68,7 @@ public:
         std::function<QWidget *()> canvasWidget; // the active canvas
         std::function<double()> zoom;
         std::function<Prompter *()> prompter;
+        std::function<void(double alpha)> setSidebarAlpha; // fades both sidebars
     };
 
     SectionWindows(SectionDocument &sections, Facts facts, QObject *parent);
@@ -89,6 +90,8 @@ public:
 
     void openZundEditor();
     void setZundBarHeight();
+    // A store product's popover beside `anchor` (also the new-page sheet's).
+    void showProductPopover(const QVariantMap &record, QWidget *anchor);
 
 protected:
     // The window's content resizing closes a section popover and refits the
@@ -99,11 +102,14 @@ private:
     void showZundBar(bool fullScreen, double left, double top, bool codePage);
     void showFeskBar(bool startUI, double left, double top, bool codePage);
     void showLibraryPopover(QWidget *anchor);
-    void showProductPopover(const QVariantMap &record, QWidget *anchor);
     void showPreviewPopover(const QImage &image, QWidget *anchor);
     void openSheet(const SaveSheetRequest &request, std::function<void(std::optional<zundSaveOptions>)> done);
     QString chooseExportLocation(const QString &name);
     QPointF canvasOrigin() const;
+    void setSidebarAlpha(double alpha);
+    void dimSidebarsUnderZundBar(bool fullScreen);
+    QRectF m_lastFeskAnchor;
+    bool m_duplicateAway = false; // hidden while the program is in the background
 
     SectionDocument &m_sections;
     Facts m_facts;

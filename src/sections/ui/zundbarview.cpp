@@ -13,7 +13,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
+#include <QStyledItemDelegate>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -36,6 +39,48 @@ QImage decodeOnce(const zundObjectPtr &object, bool preview)
     }
     return cached;
 }
+
+constexpr int kCategoryCountRole = Qt::UserRole + 1;
+
+// The category list: each entry's count as a small grey badge at its right.
+class CategoryBadgeDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem body = option;
+        const QVariant count = index.data(kCategoryCountRole);
+        const QString badge = count.isValid() ? QString::number(count.toInt()) : QString();
+        const QFontMetrics metrics(option.font);
+        const int badgeWidth = badge.isEmpty() ? 0 : metrics.horizontalAdvance(badge) + 12;
+        body.rect.setRight(body.rect.right() - badgeWidth - 6);
+        QStyledItemDelegate::paint(painter, body, index);
+        if (badge.isEmpty())
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRect box(option.rect.right() - badgeWidth - 4, option.rect.center().y() - metrics.height() / 2,
+                        badgeWidth, metrics.height());
+        QColor fill = option.palette.color(QPalette::PlaceholderText);
+        fill.setAlphaF(0.18f);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(box, box.height() / 2.0, box.height() / 2.0);
+        painter->setPen(option.state & QStyle::State_Selected ? option.palette.color(QPalette::HighlightedText)
+                                                              : option.palette.color(QPalette::PlaceholderText));
+        painter->drawText(box, Qt::AlignCenter, badge);
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QVariant count = index.data(kCategoryCountRole);
+        if (count.isValid())
+            size.rwidth() += QFontMetrics(option.font).horizontalAdvance(QString::number(count.toInt())) + 22;
+        return size;
+    }
+};
 
 int storedColumns()
 {
@@ -99,6 +144,13 @@ ZundBarView::ZundBarView(SectionDocument &sections, QWidget *parent)
     m_noResultsLabel = new QLabel(m_noResults);
     m_noResultsLabel->setObjectName(QStringLiteral("noResultsLabelZundBar"));
     noResultsRow->addWidget(m_noResultsLabel, 1, Qt::AlignCenter);
+    // A store search can take a while: a busy bar runs until it answers.
+    m_spinner = makeBusyBar(m_noResults, QStringLiteral("zundBarProgressSpinner"));
+    noResultsRow->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_storeButton = new QPushButton(tr("Browse Store"), m_noResults);
+    m_storeButton->setObjectName(QStringLiteral("zundBarSearchStoreBtn"));
+    connect(m_storeButton, &QPushButton::clicked, this, [] { StoreSearch::openStoreCategory(QStringLiteral("zunds/")); });
+    noResultsRow->addWidget(m_storeButton, 0, Qt::AlignCenter);
     m_noResults->hide();
     layout->addWidget(m_noResults);
     layout->addWidget(m_grid, 1);
@@ -111,12 +163,16 @@ ZundBarView::ZundBarView(SectionDocument &sections, QWidget *parent)
             m_sections.store().getZundsStoreProductData(StoreSearch::Sections, m_search->text());
     });
     connect(&m_sections.store(), &StoreSearch::productsFound, this, [this](int kind, const QVariantList &records) {
-        if (kind == StoreSearch::Sections)
-            populateProductArray(records);
+        if (kind != StoreSearch::Sections)
+            return;
+        m_spinner->hide();
+        populateProductArray(records);
     });
     connect(&m_sections.store(), &StoreSearch::noResults, this, [this](int kind, const QString &reason) {
-        if (kind == StoreSearch::Sections)
-            noResultsProductSearch(reason);
+        if (kind != StoreSearch::Sections)
+            return;
+        m_spinner->hide();
+        noResultsProductSearch(reason);
     });
 
     connect(m_grid, &LibraryGrid::tileClicked, this, &ZundBarView::tileClicked);
@@ -124,6 +180,8 @@ ZundBarView::ZundBarView(SectionDocument &sections, QWidget *parent)
         LibraryGridItem *tile = m_grid->selectedTile();
         if (tile && tile->tile().product)
             return;
+        if (tile)
+            rememberSearch();
         m_sections.addZundFromZundBar(tile ? tile->tile().key : QString());
     });
     connect(m_grid, &LibraryGrid::escapePressed, this, [this] {
@@ -174,6 +232,7 @@ void ZundBarView::buildTopRow()
     m_category = new QComboBox(m_defaultControls);
     m_category->setObjectName(QStringLiteral("categorieBtn"));
     m_category->setView(new QListView(m_category));
+    m_category->view()->setItemDelegate(new CategoryBadgeDelegate(m_category));
     connect(m_category, &QComboBox::activated, this, &ZundBarView::loadZundCategorie);
     m_libraryButton = new QToolButton(m_defaultControls);
     m_libraryButton->setObjectName(QStringLiteral("zundLibraryMenuButton"));
@@ -386,11 +445,6 @@ QSizeF ZundBarView::tileSize(double gridWidth) const
     return zundBarItemSize(gridWidth, storedColumns());
 }
 
-int ZundBarView::keyboardColumns() const
-{
-    return gridColumns(window() ? window()->width() : width(), 200);
-}
-
 // --- behaviour ---
 
 void ZundBarView::reload()
@@ -408,11 +462,16 @@ void ZundBarView::populateZundBarSectionDropdown()
     const int current = m_category->currentIndex();
     m_category->clear();
     m_category->addItem(tr("All"), QStringLiteral("all"));
+    m_category->setItemData(0, int(library.zundObjects.size()), kCategoryCountRole);
     auto *view = qobject_cast<QListView *>(m_category->view());
     for (int i = 0; i < zundCategoryList().size(); ++i) {
+        const int count = library.zundSectionCount.value(i);
         m_category->addItem(tr(qPrintable(zundCategoryList().at(i).title)), zundCategoryList().at(i).id);
+        m_category->setItemData(i + 1, count, kCategoryCountRole);
+        // The favourites entry also goes while there are no favourites at all.
+        const bool hidden = count == 0 || (i == 0 && library.favouritesHidden());
         if (view)
-            view->setRowHidden(i + 1, library.zundSectionCount.value(i) == 0);
+            view->setRowHidden(i + 1, hidden);
     }
     if (current > 0 && current < m_category->count())
         m_category->setCurrentIndex(current);
@@ -485,6 +544,8 @@ void ZundBarView::setStoreSearchState()
     m_storeSearchEnabled = Preferences().boolValue(QStringLiteral("enableStoreSearch"));
     m_noResultsLabel->setText(m_storeSearchEnabled ? tr("Searching the Zunds Store, please be patient.")
                                                    : tr("Sorry no results, try searching the Zunds Store."));
+    m_storeButton->setVisible(!m_storeSearchEnabled);
+    m_spinner->setVisible(m_storeSearchEnabled);
 }
 
 void ZundBarView::processSearch(const QString &text)
@@ -573,9 +634,15 @@ void ZundBarView::tileClicked(LibraryGridItem *tile)
         return;
     }
     m_grid->selectItem(tile->section(), tile->item(), false);
+    rememberSearch();
+    m_sections.addZundFromZundBar(tile->tile().key);
+}
+
+// A search that led to an insert joins the recent searches.
+void ZundBarView::rememberSearch()
+{
     if (!m_search->text().isEmpty() && !m_search->recentSearches().contains(m_search->text()))
         m_search->addRecentSearch(m_search->text());
-    m_sections.addZundFromZundBar(tile->tile().key);
 }
 
 QStringList ZundBarView::organiserSelectedPaths() const

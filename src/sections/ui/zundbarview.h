@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QSlider;
 class QToolButton;
@@ -37,6 +38,8 @@ public:
     QLabel *searchCountLabel() const { return m_count; }
     QWidget *noResultsContainer() const { return m_noResults; }
     QLabel *noResultsLabel() const { return m_noResultsLabel; }
+    QPushButton *storeButton() const { return m_storeButton; }
+    QProgressBar *storeSpinner() const { return m_spinner; }
     QWidget *organiseControls() const { return m_organise; }
     QLineEdit *libraryNameField() const { return m_libraryName; }
     QPushButton *addToLibraryButton() const { return m_addToLibrary; }
@@ -82,8 +85,8 @@ private:
     bool headerHidden(int section) const override;
     bool sectionCollapsed(int section) const override;
     QSizeF tileSize(double gridWidth) const override;
-    int keyboardColumns() const override;
 
+    void rememberSearch();
     void buildTopRow();
     void buildOrganiseRow();
     void populateZundBarSectionDropdown();
@@ -103,6 +106,8 @@ private:
     QLabel *m_count = nullptr;
     QWidget *m_noResults = nullptr;
     QLabel *m_noResultsLabel = nullptr;
+    QPushButton *m_storeButton = nullptr;
+    QProgressBar *m_spinner = nullptr;
     QWidget *m_defaultControls = nullptr;
     QWidget *m_organise = nullptr;
     QLineEdit *m_libraryName = nullptr;

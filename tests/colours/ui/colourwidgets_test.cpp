@@ -11,6 +11,9 @@
 #include "model/project/projectstate.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QDeadlineTimer>
 #include <QDragEnterEvent>
 #include <QLineEdit>
@@ -97,6 +100,34 @@ TEST_F(ColourWidgets, PickerEditsTheWellAndUndoRestoresIt)
     EXPECT_EQ(convertNSColorToHexString(well->color()), QStringLiteral("#000000"));
     stack->redo();
     EXPECT_EQ(convertNSColorToHexString(well->color()), QStringLiteral("#FF0000"));
+    well->closePopover();
+}
+
+// A well by the screen's bottom right corner opens its picker on the screen,
+// and a colour chosen for an unset well is that colour, not see-through.
+TEST_F(ColourWidgets, ThePopoverStaysOnScreenAndAChosenColourIsOpaque)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setGeometry(screen.right() - 60, screen.bottom() - 40, 60, 40);
+    auto *well = new colorPickerWell(&window);
+    well->setGeometry(20, 10, 36, 20);
+    well->awakeFromNib();
+    well->setColor(Colour::clear());
+    window.show();
+    QTest::mouseClick(well, Qt::LeftButton);
+    ASSERT_TRUE(well->popover());
+    const QRect placed = well->popover()->frameGeometry();
+    EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                         << placed.height() << " on " << screen.width() << "x"
+                                         << screen.height();
+
+    colorPicker &picker = colorPicker::shared();
+    picker.setTab(PickerTab::RGBA);
+    colorSlider *red = picker.rgbaControls()->slider(0);
+    QTest::mouseClick(red, Qt::LeftButton, {}, QPoint(red->width() - 1, red->height() / 2));
+    EXPECT_EQ(convertNSColorToHexString(well->color()), QStringLiteral("#FF0000"));
+    EXPECT_EQ(well->color().alpha(), 1.0);
     well->closePopover();
 }
 

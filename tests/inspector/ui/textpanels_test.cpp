@@ -11,6 +11,7 @@
 #include "app/ui/wirecanvasactions.h"
 #include "canvas/notificationbus.h"
 #include "canvas/undo/canvasundo.h"
+#include "controls/ui/appsegmentedcontrol.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/textembellish.h"
 #include "inspector/panels/textinteractions.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -152,6 +154,19 @@ TEST_F(TextPanels, TheFieldsShowTheElementsValuesAsTheyAreWritten)
     auto *style = child<QComboBox>("textStyleBtn");
     ASSERT_TRUE(waitUntil([&] { return style->isVisible(); }));
     EXPECT_EQ(style->currentText(), QStringLiteral("None"));
+
+    // Every alignment segment draws its picture: a blank one is one flat fill.
+    auto *align = child<appSegmentedControl>("textAlignSeg");
+    ASSERT_NE(align, nullptr);
+    const QImage drawn = align->grab().toImage();
+    for (int i = 0; i < align->segmentCount(); ++i) {
+        const QRect inner = align->segmentRect(i).adjusted(4, 4, -4, -4) & drawn.rect();
+        QSet<QRgb> colours;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x)
+                colours.insert(drawn.pixel(x, y));
+        EXPECT_GT(colours.size(), 3) << "alignment segment " << i << " draws nothing";
+    }
 
     // A size the page works out is shown to two decimals, with its unit.
     js(QStringLiteral(

@@ -18,6 +18,7 @@
 #include "app/ui/wiresections.h"
 #include "classes/classeditormodel.h"
 #include "controls/ui/appstyle.h"
+#include "platform/preferences.h"
 #include "platform/supportpaths.h"
 #include "sections/sectionpaths.h"
 #include "sections/ui/sectionwindows.h"
@@ -224,7 +225,9 @@ const QString kWalkMarkup = QStringLiteral(
     "<h1 id=\"hero\" class=\"title\">A headline</h1><p id=\"intro\" class=\"lead\">Some text</p>"
     "<img id=\"pic\" src=\"img/placeholder-image.png\"><a id=\"go\" class=\"btn btn-primary\" "
     "href=\"#\">Go</a>"
-    "<video id=\"clip\" controls></video>");
+    "<video id=\"clip\" controls></video>"
+    "<customfesk id=\"grid\" target-id=\"grid-gallery-3\" custom-fesk-name=\"Grid\""
+    " custom-fesk-software-version=\"1.0\"><div>grid</div></customfesk>");
 
 struct DocumentOpener
 {
@@ -252,6 +255,29 @@ const DocumentOpener kDocumentOpeners[] = {
     {"buttonSelected", false, [](mainAppWindow &, const auto &click) { click(QStringLiteral("go")); }},
     {"imageSelected", false, [](mainAppWindow &, const auto &click) { click(QStringLiteral("pic")); }},
     {"videoSelected", false, [](mainAppWindow &, const auto &click) { click(QStringLiteral("clip")); }},
+    {"containerSelected", false,
+     [](mainAppWindow &window, const auto &) {
+         WebCanvasView &canvas = *window.WKwebCanvas();
+         evaluateNow(canvas, QStringLiteral("Zunds.selection.select(document.querySelector('#doc-root "
+                                            ".container')); 1"));
+         const QString projectID = window.document().activeOpenProjectID();
+         if (!waitUntil([&] {
+                 const auto *project = window.document().project(projectID);
+                 return project && !project->selection.isEmpty();
+             }))
+             ADD_FAILURE() << "the container was not selected";
+     }},
+    // A component the program does not have, with no store to ask.
+    {"missingComponentSelected", false,
+     [](mainAppWindow &window, const auto &) {
+         Preferences().setText(QStringLiteral("storeSearchHost"), QStringLiteral("http://127.0.0.1:9"));
+         evaluateNow(*window.WKwebCanvas(),
+                     QStringLiteral("Zunds.selection.select(document.getElementById('grid')); 1"));
+         if (!waitUntil([&] {
+                 return window.findChild<QPushButton *>(QStringLiteral("missingCustomFeskButton")) != nullptr;
+             }))
+             ADD_FAILURE() << "the not-installed panel did not show";
+     }},
     {"classEditor", false,
      [](mainAppWindow &window, const auto &click) {
          click(QStringLiteral("hero"));

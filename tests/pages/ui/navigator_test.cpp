@@ -11,6 +11,8 @@
 #include "pages/ui/pagesettingssheet.h"
 #include "pages/ui/pagetreeitemmodel.h"
 #include "pages/ui/removepagebulkwindow.h"
+#include "platform/preferences.h"
+#include "platform/workspace.h"
 #include "support/scriptedondevice.h"
 #include "support/uitesthelpers.h"
 
@@ -20,9 +22,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -157,7 +161,10 @@ TEST(BulkRemoval, countsTicksAndDeletes)
 TEST(SettingsSheet, homePageNamesCountersAndRobots)
 {
     PagesFixture f;
+    f.addPage(QStringLiteral("about-us"));
     f.addPage(QStringLiteral("contact"));
+    QStringList helpOpened;
+    f.ops().host().openHelpPath = [&helpOpened](const QString &path) { helpOpened << path; };
     f.ops().setActiveProjPage(QStringLiteral("1"));
     {
         pageOptions sheet(f.ops());
@@ -175,6 +182,22 @@ TEST(SettingsSheet, homePageNamesCountersAndRobots)
     sheet.nameField()->clear();
     QTest::keyClicks(sheet.nameField(), QStringLiteral("home"));
     EXPECT_FALSE(sheet.nameWarning()->isHidden());
+    // The name is stored cleaned: a name that cleans to a taken one warns too.
+    sheet.nameField()->clear();
+    QTest::keyClicks(sheet.nameField(), QStringLiteral("about us"));
+    EXPECT_FALSE(sheet.nameWarning()->isHidden());
+    // A slash cannot stay in a file name: the sheet says so as it is typed.
+    EXPECT_TRUE(sheet.nameNote()->isHidden());
+    QTest::keyClicks(sheet.nameField(), QStringLiteral("/team"));
+    EXPECT_FALSE(sheet.nameNote()->isHidden());
+    sheet.nameField()->clear();
+    QTest::keyClicks(sheet.nameField(), QStringLiteral("contact2"));
+    EXPECT_TRUE(sheet.nameNote()->isHidden());
+    auto *help = sheet.findChild<QToolButton *>(QStringLiteral("pageSettingsHelpButton"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->toolTip(), QStringLiteral("View Documentation"));
+    help->click();
+    EXPECT_EQ(helpOpened.size(), 1);
     // Counters warn and never cut.
     const QString description(161, QLatin1Char('d'));
     sheet.descriptionField()->setText(description.left(160));
@@ -300,8 +323,16 @@ TEST(NewPageSheet, entriesAndDuplicates)
     EXPECT_EQ(sheet.masterFeedArray().at(1).item.type, QStringLiteral("code"));
     sheet.pageNameField()->setText(QStringLiteral("BLOG"));
     EXPECT_FALSE(sheet.createButton()->isEnabled());
+    f.state.pageData.last()->setExcludePage(QStringLiteral("1"));
     sheet.setPageType(false);
     EXPECT_EQ(sheet.masterFeedArray().size(), 2);
+    // The page tiles carry the home and excluded markers.
+    const auto marks = [&sheet](int row) {
+        return sheet.grid()->item(row)->data(newPageSheet::MarksRole).toStringList();
+    };
+    EXPECT_EQ(marks(0), QStringList{QStringLiteral("Site Home Page")});
+    EXPECT_EQ(marks(1), QStringList{QStringLiteral("Excluded From Export")});
+    EXPECT_EQ(sheet.grid()->item(1)->toolTip(), QStringLiteral("Excluded From Export"));
     EXPECT_FALSE(sheet.pageExtensionSelect()->isEnabled());
     sheet.searchField()->setText(QStringLiteral("bl"));
     ASSERT_EQ(sheet.masterFeedArray().size(), 1);
@@ -312,6 +343,63 @@ TEST(NewPageSheet, entriesAndDuplicates)
     EXPECT_EQ(call.at(0).toString(), QStringLiteral("Blog-Copy"));
     EXPECT_EQ(call.at(8).toString(), f.state.pageData.last()->pageId());
     EXPECT_EQ(call.at(12).toBool(), true);
+}
+
+TEST(NewPageSheet, storeSearchAddsProductTilesThatOpenTheirPopover)
+{
+    PagesFixture f;
+    Preferences().setBool(QStringLiteral("enableStoreSearch"), true);
+    newPageSheet sheet(f.ops());
+    sheet.setSideBarAlignment();
+    QStringList asked;
+    const QVariantMap product{{"title", "Blog Pro"}, {"purchaseURL", "https://store.example/blog-pro"}};
+    sheet.searchStore = [&](const QString &text, std::function<void(const QVariantList &)> done) {
+        asked << text;
+        done(text == QLatin1String("blog") ? QVariantList{product, product} : QVariantList());
+    };
+    QVariantMap opened;
+    sheet.openProductPopup = [&](const QVariantMap &record, QWidget *) { opened = record; };
+    sheet.show();
+    QTest::keyClicks(sheet.searchField(), QStringLiteral("blog"));
+    EXPECT_EQ(sheet.noResultsLabel()->text(), QStringLiteral("Searching the Zunds Store, please be patient."));
+    EXPECT_FALSE(sheet.storeSpinner()->isHidden());
+    // One question, half a second after the last key.
+    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
+    EXPECT_TRUE(sheet.storeSpinner()->isHidden());
+    EXPECT_EQ(asked, QStringList{QStringLiteral("blog")});
+    ASSERT_EQ(sheet.masterFeedArray().size(), 1);
+    EXPECT_EQ(sheet.masterFeedArray().at(0).item.type, QStringLiteral("product"));
+    QListWidgetItem *tile = sheet.grid()->item(0);
+    EXPECT_EQ(tile->data(newPageSheet::MarksRole).toStringList(), QStringList{QStringLiteral("Zunds Store")});
+    QTest::mouseClick(sheet.grid()->viewport(), Qt::LeftButton, {}, sheet.grid()->visualItemRect(tile).center());
+    EXPECT_EQ(opened.value("purchaseURL").toString(), product.value("purchaseURL").toString());
+    // No match: the label says so.
+    QTest::keyClicks(sheet.searchField(), QStringLiteral("x"));
+    ASSERT_TRUE(waitUntil([&] { return asked.size() == 2; }));
+    EXPECT_EQ(sheet.noResultsLabel()->text(), QStringLiteral("Sorry no results found."));
+    EXPECT_TRUE(sheet.storeButton()->isHidden());
+
+    // Without the store search an empty list offers the store in the browser.
+    Preferences().setBool(QStringLiteral("enableStoreSearch"), false);
+    struct Browser : Workspace
+    {
+        QStringList opened;
+        bool openWebAddress(const QString &address) override
+        {
+            opened << address;
+            return true;
+        }
+    };
+    auto browser = std::make_shared<Browser>();
+    Workspace::install(browser);
+    QTest::keyClicks(sheet.searchField(), QStringLiteral("y"));
+    EXPECT_FALSE(sheet.storeButton()->isHidden());
+    QTest::mouseClick(sheet.storeButton(), Qt::LeftButton);
+    Workspace::install(nullptr);
+    ASSERT_EQ(browser->opened.size(), 1);
+    EXPECT_TRUE(browser->opened.first().startsWith(QLatin1String("https://")));
+    EXPECT_TRUE(browser->opened.first().endsWith(QLatin1String("page-templates/")));
+    EXPECT_EQ(asked.size(), 2); // no store question without the store search
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 #include "../sectiontestsupport.h"
 
 #include "app/delegate/shippedsets.h"
+#include "app/shell/ui/documentshell.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wiresections.h"
 #include "assets/assetrecords.h"
 #include "controls/ui/searchfields.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
+#include "platform/preferences.h"
 #include "platform/supportpaths.h"
 #include "sections/sectiondocument.h"
 #include "sections/sectionpackage.h"
@@ -20,7 +22,12 @@
 #include "sections/ui/zundbarview.h"
 #include "support/scriptedprompter.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -120,11 +127,14 @@ TEST_F(SectionRoad, CoreAndUserSectionsAreAddedByAClickSavedAndReopened)
         canvas(window).executeJS(QStringLiteral("document.querySelector('.zunds-empty-page').click();"));
         ASSERT_TRUE(waitUntil([&] { return windows->zundPanel()->isVisible(); }));
         EXPECT_TRUE(windows->zundPanel()->fullScreen());
+        // The sidebars step back while the bar fills the canvas area.
+        EXPECT_DOUBLE_EQ(window.shell()->sidebarUIAlpha(), 0.2);
         LibraryGridItem *hero = tileNamed(*windows, QStringLiteral("Hero Centred"));
         ASSERT_NE(hero, nullptr);
         QTest::mouseClick(hero, Qt::LeftButton, {}, hero->rect().center());
         ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#doc-root .zunds-hero")); }));
         EXPECT_FALSE(windows->zundPanel()->isVisible());
+        EXPECT_DOUBLE_EQ(window.shell()->sidebarUIAlpha(), 1.0);
         EXPECT_TRUE(evaluateNow(canvas(window), QStringLiteral("document.getElementById('custom-classes').textContent"
                                                                ".indexOf('.zunds-hero{') >= 0"))
                         .toBool());
@@ -239,6 +249,7 @@ TEST_F(SectionRoad, ComponentsInertProjectMarkupAndPackagesFromFileOpen)
                                                         "<script>window.ranProjectScript = 1;</script></div>"));
     mainAppWindow window;
     window.document().setPrompter(&prompter);
+    window.resize(1300, 900);
     window.show();
     ASSERT_TRUE(openAndWait(window, project));
     SectionWindows *windows = sectionWindows(window);
@@ -253,15 +264,45 @@ TEST_F(SectionRoad, ComponentsInertProjectMarkupAndPackagesFromFileOpen)
     EXPECT_TRUE(stored.contains(QLatin1String(">window.ranProjectScript = 1;</script>"))) << stored.toStdString();
     EXPECT_FALSE(stored.contains(QLatin1String("zunds-inert"))) << stored.toStdString();
 
-    // Heading 1 from the component popover lands after the selected paragraph.
-    canvas(window).executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('para'));"
-                                            "document.querySelector('.zunds-add-fesk').click();"));
+    // Heading 1 from the component popover, opened by the toolbar's "add
+    // content", lands after the selected paragraph.
+    canvas(window).executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('para'));"));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas(window), QStringLiteral("!!(window.TIO && TIO.length)")).toBool();
+    }));
+    auto *addContent = window.findChild<QToolButton *>(QStringLiteral("addContentBtn"));
+    ASSERT_NE(addContent, nullptr);
+    QTest::mouseClick(addContent, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return windows->feskPanel()->isVisible(); }));
+    FeskBarView *bar = windows->feskBar();
     LibraryGridItem *h1 = nullptr;
-    for (LibraryGridItem *tile : windows->feskBar()->grid()->tiles())
+    for (LibraryGridItem *tile : bar->grid()->tiles())
         if (tile->tile().title == QLatin1String("Heading 1"))
             h1 = tile;
     ASSERT_NE(h1, nullptr);
+
+    // The height menu shows the stored rows; a choice resizes the popover.
+    const auto checkedRows = [bar] {
+        for (QAction *item : bar->heightMenuButton()->menu()->actions())
+            if (item->isChecked())
+                return item->data().toInt();
+        return -1;
+    };
+    EXPECT_EQ(checkedRows(), SectionDocument::feskBarRowCount());
+    const int rowsBefore = SectionDocument::feskBarRowCount();
+    bar->heightMenuButton()->menu()->actions().at(1)->trigger(); // 2 rows
+    EXPECT_EQ(SectionDocument::feskBarRowCount(), 2);
+    EXPECT_EQ(checkedRows(), 2);
+    EXPECT_EQ(windows->feskPanel()->height(), feskBarHeightForRows(2));
+    bar->setFeskBarHeightPref(rowsBefore);
+
+    // The info button shows the component's description.
+    h1->infoBtn()->click();
+    EXPECT_TRUE(bar->infoPopover()->isVisible());
+    EXPECT_TRUE(bar->infoText()->text().startsWith(QLatin1String("The <h1> to <h6> tags")))
+        << bar->infoText()->text().toStdString();
+    bar->hideFeskInfoPopover();
+
     QTest::mouseClick(h1, Qt::LeftButton, {}, h1->rect().center());
     ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#doc-root #para + h1")); }));
     documentSections(window)->closeAddFeskPopOver();
@@ -319,10 +360,44 @@ TEST_F(SectionRoad, SearchThenDownAndReturnAddsTheFirstMatch)
     ASSERT_TRUE(openBarFromPage(window, *windows));
     appSearchField *search = windows->zundBar()->searchField();
     search->setFocus();
+
+    // The category pop-up counts each category and lists only those with sections.
+    auto *categories = windows->zundBar()->findChild<QComboBox *>(QStringLiteral("categorieBtn"));
+    ASSERT_NE(categories, nullptr);
+    const SectionLibrary &library = documentSections(window)->library();
+    EXPECT_EQ(categories->itemData(0, Qt::UserRole + 1).toInt(), library.zundObjects.size());
+    auto *list = qobject_cast<QListView *>(categories->view());
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < library.zundSectionCount.size(); ++i) {
+        EXPECT_EQ(categories->itemData(i + 1, Qt::UserRole + 1).toInt(), library.zundSectionCount.at(i));
+        EXPECT_EQ(list->isRowHidden(i + 1), library.zundSectionCount.at(i) == 0) << i;
+    }
+
+    // The arrow keys reach every section, across the categories the library
+    // leaves empty.
+    LibraryGrid *grid = windows->zundBar()->grid();
+    QTest::keyClick(search, Qt::Key_Down);
+    QSet<LibraryGridItem *> reached;
+    for (int i = 0; i < grid->tiles().size() + 2; ++i) {
+        ASSERT_EQ(grid->selectedTiles().size(), 1);
+        reached.insert(grid->selectedTiles().first());
+        QTest::keyClick(grid, Qt::Key_Right);
+    }
+    EXPECT_EQ(reached.size(), grid->tiles().size());
+    grid->deselectAll();
+    search->setFocus();
+
+    // A search without matches, the store search off: the store in the browser.
+    Preferences().setBool(QStringLiteral("enableStoreSearch"), false);
+    QTest::keyClicks(search, QStringLiteral("qqqq"));
+    ASSERT_TRUE(waitUntil([&] { return windows->zundBar()->noResultsContainer()->isVisible(); }));
+    EXPECT_TRUE(windows->zundBar()->storeButton()->isVisible());
+    search->clear();
     QTest::keyClicks(search, QStringLiteral("pricing"));
     ASSERT_TRUE(waitUntil([&] { return windows->zundBar()->grid()->tiles().size() == 1; }));
     QTest::keyClick(search, Qt::Key_Down);
     QTest::keyClick(windows->zundBar()->grid(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#doc-root .first + .zunds-pricing")); }));
     EXPECT_FALSE(windows->zundPanel()->isVisible());
+    EXPECT_TRUE(search->recentSearches().contains(QStringLiteral("pricing")));
 }

@@ -10,10 +10,12 @@
 #include "model/project/projectwriter.h"
 #include "sections/sectiondocument.h"
 #include "sections/ui/duplicatewindow.h"
+#include "sections/ui/librarygrid.h"
 #include "sections/ui/sectionwindows.h"
 #include "sections/ui/zundmaskpanel.h"
 #include "support/scriptedprompter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -95,6 +97,26 @@ QString writeTwoPageProject(const QString &path)
     return path;
 }
 
+// Counts the events of one type a widget receives.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *target, QEvent::Type type, int *seen) : m_type(type), m_seen(seen)
+    {
+        target->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++*m_seen;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int *m_seen;
+};
+
 int count(WebCanvasView &canvas, const QString &selector)
 {
     return evaluateNow(canvas, QStringLiteral("document.querySelectorAll('%1').length").arg(selector)).toInt();
@@ -109,6 +131,8 @@ TEST(DuplicateWindow, CopiesOntoThePageAndMovesToAnother)
     const QString project = writeTwoPageProject(dir.filePath(QStringLiteral("Site.zund")));
     mainAppWindow window;
     window.document().setPrompter(&prompter);
+    QStringList sounds;
+    window.document().setSoundPlayer([&sounds](const QString &name) { sounds << name; });
     window.show();
     ASSERT_TRUE(openAndWait(window, project));
     WebCanvasView &canvas = *window.WKwebCanvas();
@@ -118,10 +142,12 @@ TEST(DuplicateWindow, CopiesOntoThePageAndMovesToAnother)
         return p && p->selection.value(QStringLiteral("type")).toString() == QLatin1String("Zund");
     }));
 
-    documentSections(window)->duplicateZundObject();
+    // The canvas's own "duplicate" message opens the window.
+    canvas.executeJS(QStringLiteral("window.webkit.messageHandlers.duplicate.postMessage(undefined);"));
+    ASSERT_TRUE(waitUntil([&] {
+        return sectionWindows(window)->duplicateWindow() && sectionWindows(window)->duplicateWindow()->isVisible();
+    }));
     duplicateObjectWindow *dw = sectionWindows(window)->duplicateWindow();
-    ASSERT_NE(dw, nullptr);
-    ASSERT_TRUE(dw->isVisible());
     // Design pages only, by name without regard to case; the shown page chosen.
     QStringList names;
     for (int i = 0; i < dw->targetPagePop()->count(); ++i)
@@ -129,6 +155,20 @@ TEST(DuplicateWindow, CopiesOntoThePageAndMovesToAnother)
     EXPECT_EQ(names, (QStringList{QStringLiteral("About"), QStringLiteral("home")}));
     EXPECT_EQ(dw->targetPagePop()->currentData().toString(), QStringLiteral("1"));
     EXPECT_EQ(dw->actionBtn()->text(), QStringLiteral("Duplicate"));
+
+    // While the window is up, a click on the document window is refused with
+    // a sound and reaches nothing.
+    int pressesThrough = 0;
+    EventCounter counter(window.centralWidget(), QEvent::MouseButtonPress, &pressesThrough);
+    QTest::mouseClick(window.centralWidget(), Qt::LeftButton);
+    EXPECT_EQ(sounds, QStringList{QStringLiteral("Funk")});
+    EXPECT_EQ(pressesThrough, 0);
+    // In the background the window steps aside, still open, and comes back.
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(dw->isVisible());
+    EXPECT_TRUE(documentSections(window)->duplicateWindowShown());
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(dw->isVisible());
 
     // Typing 35 copies asks for the most there may be.
     dw->duplicateAmountField()->clear();
@@ -139,6 +179,9 @@ TEST(DuplicateWindow, CopiesOntoThePageAndMovesToAnother)
     QTest::mouseClick(dw->actionBtn(), Qt::LeftButton);
     EXPECT_FALSE(dw->isVisible());
     ASSERT_TRUE(waitUntil([&] { return count(canvas, QStringLiteral("#pc-1 > .sent")) == 3; }));
+    QTest::mouseClick(window.centralWidget(), Qt::LeftButton);
+    EXPECT_EQ(sounds.size(), 1);
+    EXPECT_EQ(pressesThrough, 1);
 
     // The move command opens the same window in move mode: one move.
     documentSections(window)->moveZundToAnotherPage();
@@ -149,4 +192,55 @@ TEST(DuplicateWindow, CopiesOntoThePageAndMovesToAnother)
     QTest::mouseClick(dw->actionBtn(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return count(canvas, QStringLiteral("#pc-2 > .sent")) == 1; }));
     EXPECT_EQ(count(canvas, QStringLiteral("#pc-1 > .sent")), 2);
+}
+
+namespace {
+
+// One category with one component whose icon is a white mask.
+struct OneIconSource : LibraryGridSource
+{
+    bool tint = true;
+    int numberOfSections() const override { return 1; }
+    int numberOfItems(int) const override { return 1; }
+    LibraryTile tile(int, int) const override
+    {
+        LibraryTile t;
+        t.key = QStringLiteral("0");
+        t.title = QStringLiteral("Icon");
+        t.thumb = [] {
+            QImage white(40, 40, QImage::Format_ARGB32);
+            white.fill(Qt::white);
+            return white;
+        };
+        t.tintThumb = tint;
+        return t;
+    }
+    QString headerTitle(int) const override { return QStringLiteral("Custom"); }
+    QString headerCount(int) const override { return {}; }
+    bool headerHidden(int) const override { return false; }
+    bool sectionCollapsed(int) const override { return false; }
+    QSizeF tileSize(double) const override { return {80, 100}; }
+};
+
+} // namespace
+
+TEST(LibraryGridTile, AComponentIconTakesTheThemesTextColour)
+{
+    // A white icon would vanish on a light theme: it is drawn as a mask.
+    for (const bool dark : {false, true}) {
+        OneIconSource source;
+        LibraryGrid grid(&source);
+        QPalette palette = grid.palette();
+        palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(240, 240, 240));
+        palette.setColor(QPalette::PlaceholderText, QColor(120, 120, 120));
+        grid.setPalette(palette);
+        grid.resize(300, 300);
+        grid.reload();
+        grid.show();
+        ASSERT_EQ(grid.tiles().size(), 1);
+        LibraryGridItem *tile = grid.tiles().first();
+        const QImage drawn = tile->grab().toImage();
+        const QColor middle = drawn.pixelColor(tile->width() / 2, (tile->height() - 18) / 2);
+        EXPECT_EQ(middle.rgb(), (dark ? QColor(Qt::white) : QColor(120, 120, 120)).rgb()) << dark;
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "app/delegate/appdelegate.h"
 #include "app/document/bridgehost.h"
+#include "app/document/canvasactions.h"
 #include "app/document/projectfiles.h"
 #include "app/prefs/ui/prefswindow.h"
 #include "app/tabs/projecttabs.h"
@@ -13,6 +14,7 @@
 #include "app/tabs/ui/newprojectsheet.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/projectselectbutton.h"
+#include "canvas/undo/canvasundo.h"
 #include "model/project/projectload.h"
 #include "platform/preferences.h"
 #include "support/scriptedprompter.h"
@@ -284,9 +286,14 @@ TEST_F(TwoProjects, DuplicateOpensAnIndependentCopyInANewTab)
     EXPECT_EQ(evaluateNow(*copyCanvas, QStringLiteral("$('#doc-root .active-page p').text()")).toString(),
               QString::fromUtf8("Café ☕ 🎉 שלום l'ami"));
     EXPECT_EQ(window.tabBar()->tabItems().size(), 3);
+    // The tab names the copy after the project's file name, extension
+    // included; the window title without it.
+    EXPECT_EQ(tabs().tabBar().tabItems().last().title, QStringLiteral("Alpha.zund Copy"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Alpha Copy"));
-    // The tab names the copy as the title does, without the file extension.
-    EXPECT_EQ(tabs().tabBar().tabItems().last().title, QStringLiteral("Alpha Copy"));
+    window.document().setProjectStateUnsaved(copyID);
+    EXPECT_TRUE(waitUntil([&] { return window.windowTitle() == QLatin1String("Alpha Copy - Edited"); }))
+        << window.windowTitle().toStdString();
+    EXPECT_EQ(tabs().tabBar().tabItems().last().title, QStringLiteral("Alpha.zund Copy"));
     EXPECT_TRUE(files().documentPath(copyID).isEmpty());
 
     // Independent: its own records, and a change to it leaves A alone.
@@ -406,6 +413,47 @@ TEST_F(TwoProjects, AProjectWindowShowsItsOwnProjectAndTakesTheMenusKeys)
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(waitUntil([&] { return window.document().activeOpenProjectID() == idA; }));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Alpha"));
+}
+
+// The edit keys act in a project window on the project it shows: undo and
+// redo, duplicate and delete, none of them on the main window's project.
+TEST_F(TwoProjects, EditKeysInAProjectWindowActOnItsProject)
+{
+    ASSERT_TRUE(tabs().moveProjectIntoWindow(idB));
+    QPointer<appProjectWindow> projectWindow = findProjectWindow(idB);
+    ASSERT_FALSE(projectWindow.isNull());
+    QApplication::setActiveWindow(projectWindow);
+    ASSERT_TRUE(waitUntil([&] { return window.document().activeOpenProjectID() == idB; }));
+    auto *canvasA = dynamic_cast<WebCanvasView *>(window.document().project(idA)->canvas);
+    auto *canvasB = dynamic_cast<WebCanvasView *>(window.document().project(idB)->canvas);
+    ASSERT_TRUE(canvasA && canvasB);
+    canvasB->setFocus();
+    const QString count = QStringLiteral("$('#doc-root .marked').length");
+    auto marked = [&] { return evaluateNow(*canvasB, count).toInt(); };
+    const int markedInA = evaluateNow(*canvasA, count).toInt();
+    const int aBefore = evaluateNow(*canvasA, QStringLiteral("$('#doc-root *').length")).toInt();
+    CanvasUndo *undo = canvasActions(window.document()).undo;
+    const int steps = undo->undoManager()->undoCount();
+    evaluateNow(*canvasB, QStringLiteral("$('#doc-root .page.active-page').first().append("
+                                         "$('<p class=\"marked\">').text('Edited here'));"
+                                         " Zunds.changed(); AEOM('Add Text'); true"));
+    ASSERT_TRUE(waitUntil([&] { return undo->undoManager()->undoCount() > steps; }));
+    ASSERT_EQ(marked(), 1);
+
+    QTest::keyClick(projectWindow, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return marked() == 0; }));
+    QTest::keyClick(projectWindow, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return marked() == 1; }));
+
+    evaluateNow(*canvasB, QStringLiteral("Zunds.selection.select($('#doc-root .marked')[0]); true"));
+    QTest::keyClick(projectWindow, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return marked() == 2; }));
+    QTest::keyClick(projectWindow, Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return marked() == 1; }));
+
+    EXPECT_EQ(evaluateNow(*canvasA, count).toInt(), markedInA);
+    EXPECT_EQ(evaluateNow(*canvasA, QStringLiteral("$('#doc-root *').length")).toInt(), aBefore);
+    EXPECT_EQ(window.document().activeOpenProjectID(), idB);
 }
 
 TEST_F(TwoProjects, ClosingTheWindowTakesItsProjectWindowsAlong)

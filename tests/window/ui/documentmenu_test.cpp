@@ -404,15 +404,16 @@ TEST(DocumentMenu, NewProjectOpensATabAndTheSheetThatNamesIt)
     ASSERT_TRUE(waitUntil([&] { return window.newProjectSheet() && window.newProjectSheet()->isVisible(); }));
     EXPECT_EQ(int(tabs.tabBar().tabIDs().size()), tabsBefore + 1);
 
-    // A project without a file is named as its tab names it, and says when it
-    // has changes.
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("New Project"));
+    // A project without a file has no name: its tab says "New Project", the
+    // window and the project button the program's name, edited or not.
+    EXPECT_EQ(tabs.tabBar().tabItems().last().title, QStringLiteral("New Project"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Zunds"));
     newProjectStartWindow &sheet = *window.newProjectSheet();
     QTest::keyClicks(sheet.siteNameField, QStringLiteral("Bakery"));
     EXPECT_EQ(tabs.live().state.siteName, QStringLiteral("Bakery"));
     EXPECT_FALSE(window.document().changesSaved());
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("New Project - Edited"));
-    EXPECT_EQ(window.projectSelectButton()->text(), QStringLiteral("New Project - Edited"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Zunds"));
+    EXPECT_EQ(window.projectSelectButton()->text(), QStringLiteral("Zunds"));
     sheet.closeWindow();
     EXPECT_FALSE(sheet.isVisible());
 

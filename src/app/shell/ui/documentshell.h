@@ -57,6 +57,7 @@ public:
     QWidget *shortcutsOverlay() const { return m_shortcutsOverlay; }
     bool shortcutsOverlayVisible() const;
     double mainAppUIAlpha() const { return m_mainUIAlpha; }
+    double sidebarUIAlpha() const { return m_sidebarUIAlpha; }
 
     // The control that takes the keyboard for each popover focus request.
     void setPopoverFocusTarget(PopoverFocusTarget target, QWidget *control);
@@ -84,6 +85,8 @@ public Q_SLOTS:
     void cancelOperation();
     // Fades the window's working area (sidebars and canvas) to `alpha`.
     void setMainAppUIAlpha(double alpha);
+    // Fades both sidebars to `alpha` (the section bar dims them while it is up).
+    void setSidebarUIAlpha(double alpha);
     // Gives the keyboard to a popover's control ("activateFeskPopoverUI").
     void activatePopoverUI(const QVariant &object);
     // The document window becomes the active window again.
@@ -160,6 +163,9 @@ private:
     QPointer<QObject> m_overlayMenu; // the main menu the overlay reads
     QWidget *m_uiScrim = nullptr;
     double m_mainUIAlpha = 1.0;
+    QWidget *m_leftScrim = nullptr;
+    QWidget *m_rightScrim = nullptr;
+    double m_sidebarUIAlpha = 1.0;
     QHash<int, QPointer<QWidget>> m_popoverFocusTargets;
     QPointer<windowFrameControlView> m_frameControls;
 };

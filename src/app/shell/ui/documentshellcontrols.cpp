@@ -48,6 +48,10 @@ protected:
 void DocumentShell::setUpControls()
 {
     m_uiScrim = new UIScrim(this);
+    m_leftScrim = new UIScrim(m_leftSidebar);
+    m_rightScrim = new UIScrim(m_rightSidebar);
+    m_leftScrim->setObjectName(QStringLiteral("sidebarUIScrim"));
+    m_rightScrim->setObjectName(QStringLiteral("sidebarUIScrim"));
     connect(&ShellNotifications::instance(), &ShellNotifications::makeAppMainWindowKey, this,
             &DocumentShell::makeAppsMainWindowKey);
     if (!m_document)
@@ -164,11 +168,31 @@ void DocumentShell::setMainAppUIAlpha(double alpha)
     scrim->update();
 }
 
+void DocumentShell::setSidebarUIAlpha(double alpha)
+{
+    m_sidebarUIAlpha = std::clamp(alpha, 0.0, 1.0);
+    for (QWidget *cover : {m_leftScrim, m_rightScrim}) {
+        auto *scrim = static_cast<UIScrim *>(cover);
+        scrim->alpha = m_sidebarUIAlpha;
+        if (m_sidebarUIAlpha >= 1.0) {
+            scrim->hide();
+            continue;
+        }
+        scrim->setGeometry(scrim->parentWidget()->rect());
+        scrim->raise();
+        scrim->show();
+        scrim->update();
+    }
+}
+
 void DocumentShell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_uiScrim && m_uiScrim->isVisible())
         m_uiScrim->setGeometry(m_split->geometry());
+    for (QWidget *scrim : {m_leftScrim, m_rightScrim})
+        if (scrim && scrim->isVisible())
+            scrim->setGeometry(scrim->parentWidget()->rect());
 }
 
 void DocumentShell::setPopoverFocusTarget(PopoverFocusTarget target, QWidget *control)

@@ -217,6 +217,13 @@ TooltipPanel::TooltipPanel(QWidget *parent) : ElementsPanel(parent)
                            QStringLiteral("Bottom"), QStringLiteral("Left")},
                           placements);
     m_position->setObjectName(QStringLiteral("toolTipPositionSeg"));
+    // Five titles do not fit the sidebar's width: each placement shows its
+    // picture and names itself in its tool tip.
+    m_position->setIconNames({QStringLiteral("tooltip-none"), QStringLiteral("tooltip-top"),
+                              QStringLiteral("tooltip-right"), QStringLiteral("tooltip-bottom"),
+                              QStringLiteral("tooltip-left")});
+    for (int i = 0; i < m_position->segmentCount(); ++i)
+        m_position->setSegmentToolTip(i, m_position->label(i));
     row(QStringLiteral("Position"), m_position);
     m_message = field();
     m_message->setObjectName(QStringLiteral("tooltipMessage"));
