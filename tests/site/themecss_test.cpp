@@ -73,6 +73,8 @@ TEST(ThemeCSS, ScopesEverySelectorOfAList)
         {":root, html", "[data-zundsapp-theme=\"t\"]"},
         {"&:hover", "[data-zundsapp-theme=\"t\"]:hover"},
         {"h1,h2 , p a", "[data-zundsapp-theme=\"t\"] h1,[data-zundsapp-theme=\"t\"] h2,[data-zundsapp-theme=\"t\"] p a"},
+        // An escaped comma splits nothing; an escaped quote opens no string.
+        {".a\\,b, p\\\"x, i", "[data-zundsapp-theme=\"t\"] .a\\,b,[data-zundsapp-theme=\"t\"] p\\\"x,[data-zundsapp-theme=\"t\"] i"},
         {"a[title=\"x,y\"], :is(h1, h2)", "[data-zundsapp-theme=\"t\"] a[title=\"x,y\"],[data-zundsapp-theme=\"t\"] :is(h1, h2)"},
     };
     for (const auto &c : cases)

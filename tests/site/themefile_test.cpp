@@ -136,6 +136,13 @@ TEST(ThemeFile, DropsRulesAndSwatchesThatEscapeTheirBlockAndKeepsTheRest)
         rule("newline in a quoted selector", "a[title=\"x\n}\"]", "color", "red"),
         rule("tab in quotes", "p", "content", "\"a\tb\""),
         rule("newline outside quotes", "p", "margin", "0\n1px"),
+        // CSS reads a backslash and the next character as one: an escaped
+        // quote opens no string, an escaped brace closes no block.
+        rule("escaped quote in value", "p", "color", "\\\"; } *{background:lime !important} x{a:\""),
+        rule("escaped quote in selector", "a\\\"{} p{outline:9px solid red} b\"", "color", "red"),
+        rule("trailing backslash in selector", "h1\\", "color", "red"),
+        rule("trailing backslash in value", "p", "color", "red\\"),
+        rule("escaped characters", ".md\\:flex", "content", "\"a\\\"b\" \\7B"),
     };
     object["palette"] = QJsonArray{QJsonObject{{"swatchID", "1"}, {"hexValue", "#fff;}"}},
                                    QJsonObject{{"swatchID", "x}"}, {"hexValue", "#ffffff"}},
@@ -149,10 +156,10 @@ TEST(ThemeFile, DropsRulesAndSwatchesThatEscapeTheirBlockAndKeepsTheRest)
     QStringList ids;
     for (const SiteThemeRule &r : theme->rules)
         ids << r.id;
-    EXPECT_EQ(ids, (QStringList{"keep", "quoted", "newline outside quotes"}));
+    EXPECT_EQ(ids, (QStringList{"keep", "quoted", "newline outside quotes", "escaped characters"}));
     ASSERT_EQ(theme->palette.size(), 1);
     EXPECT_EQ(theme->palette.first().toMap().value("swatchID").toString(), "2");
-    EXPECT_EQ(notes.dropped.size(), 15 + 2) << notes.dropped.join("\n").toStdString();
+    EXPECT_EQ(notes.dropped.size(), 19 + 2) << notes.dropped.join("\n").toStdString();
 }
 
 TEST(ThemeFile, ReadsStrictJsonWithEscapesAndRefusesWhatIsNot)

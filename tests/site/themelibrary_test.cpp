@@ -67,6 +67,12 @@ TEST_F(ThemeLibraryFixture, HostileFilesAreLeftOutAndLogged)
     writeTestZip(user() + "slip.zundstheme", {{"theme.json", R"({"id":"slip"})"}, {"../../x", "x"}});
     writeTestZip(user() + "badid.zundstheme", {{"theme.json", R"({"id":"../core-b"})"}});
     writeTestZip(user() + "takes-core-id.zundstheme", {{"theme.json", R"({"id":"core-b","name":"Fake"})"}});
+    // Escaped quotes that would open a string only a naive reader sees.
+    writeTestZip(user() + "escaped-quote.zundstheme",
+                 {{"theme.json",
+                   R"({"id":"esc","name":"zz","rules":[)"
+                   R"({"id":"v","selector":"p","property":"color","value":"\\\"; } *{background:lime !important} x{a:\""},)"
+                   R"({"id":"s","selector":"a\\\"{} p{outline:9px solid red} b\"","property":"color","value":"red"}]})"}});
     ASSERT_TRUE(writeTestFile(user() + "locked.zundstheme", QByteArray(kLockedThemeMagic) + "xxxxxxxx"));
     ASSERT_TRUE(QFile::link(core() + "b.zundstheme", user() + "link.zundstheme"));
     std::vector<std::string> logged;
@@ -80,9 +86,10 @@ TEST_F(ThemeLibraryFixture, HostileFilesAreLeftOutAndLogged)
     QStringList ids;
     for (const SiteTheme &theme : SiteThemeLibrary::instance().themes())
         ids << theme.id;
-    EXPECT_EQ(ids, (QStringList{"user-a", "core-b"}));
+    EXPECT_EQ(ids, (QStringList{"user-a", "core-b", "esc"}));
+    EXPECT_TRUE(SiteThemeLibrary::instance().themeWithID("esc")->rules.isEmpty());
     for (const char *file : {"slip.zundstheme", "badid.zundstheme", "takes-core-id.zundstheme", "locked.zundstheme",
-                             "link.zundstheme"})
+                             "link.zundstheme", "escaped-quote.zundstheme"})
         EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
                                 [&](const std::string &line) { return line.find(file) != std::string::npos; }))
             << file;

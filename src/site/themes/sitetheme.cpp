@@ -16,21 +16,25 @@ bool controlCharacter(QChar c)
 // or a block, starts markup, or opens a comment. A line break ends a CSS
 // string early, so the rest of it would be read as rules: any control
 // character inside quotes (escaped or not) counts as breaking out too.
+// CSS reads a backslash and the character after it as one, in quotes or
+// not, so an escaped quote opens no string; a backslash at the very end
+// would escape whatever the text is written before (a selector's `{`).
 bool breaksOutOfBlock(const QString &text)
 {
     QChar quote;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
+        if (c == QLatin1Char('\\')) {
+            if (i + 1 >= text.size() || (!quote.isNull() && controlCharacter(text.at(i + 1))))
+                return true;
+            ++i;
+            continue;
+        }
         if (!quote.isNull()) {
             if (controlCharacter(c))
                 return true;
-            if (c == QLatin1Char('\\')) {
-                if (i + 1 < text.size() && controlCharacter(text.at(i + 1)))
-                    return true;
-                ++i;
-            } else if (c == quote) {
+            if (c == quote)
                 quote = QChar();
-            }
             continue;
         }
         if (c == QLatin1Char('"') || c == QLatin1Char('\''))

@@ -25,10 +25,11 @@ void forEachSelector(const QString &selector, Part part)
     };
     for (qsizetype i = 0; i < selector.size(); ++i) {
         const QChar c = selector.at(i);
-        if (!quote.isNull()) {
-            if (c == QLatin1Char('\\'))
-                ++i;
-            else if (c == quote)
+        // An escaped character is one unit, in quotes or not (`.a\,b` is one class).
+        if (c == QLatin1Char('\\')) {
+            ++i;
+        } else if (!quote.isNull()) {
+            if (c == quote)
                 quote = QChar();
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;

@@ -18,6 +18,8 @@
 #include "site/themes/ui/thememanager.h"
 #include "site/themes/ui/thememenu.h"
 #include "site/themes/ui/themepanels.h"
+#include "classes/ui/csspropertyitems.h"
+#include "classes/ui/cssunitfield.h"
 
 #include <QComboBox>
 #include <QJsonValue>
@@ -25,7 +27,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -181,17 +185,6 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         EXPECT_TRUE(siteCommand(menucommand::openProjectSettings)->isEnabled());
     }
 
-    const QString dump = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump");
-    if (QFile::exists(dump)) {
-        QProcess p;
-        p.start(dump, {path});
-        ASSERT_TRUE(p.waitForFinished(30000));
-        const QByteArray out = p.readAllStandardOutput();
-        EXPECT_TRUE(out.contains("\"projectThemeID\": \"ocean\"")) << out.left(400).constData();
-        EXPECT_TRUE(out.contains("\"projectCMS\": \"october\""));
-        EXPECT_TRUE(out.contains("\"siteAuthor\": \"Ann Lee\""));
-    }
-
     {
         ScriptedPrompter prompter;
         mainAppWindow window;
@@ -207,9 +200,26 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         settings->accept();
     }
 
+    // A build without one of the tools runs the other and reports the test skipped.
+    QStringList missingTools;
+    const QString dump = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump");
+    if (!QFile::exists(dump)) {
+        missingTools << dump;
+    } else {
+        QProcess p;
+        p.start(dump, {path});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QByteArray out = p.readAllStandardOutput();
+        EXPECT_TRUE(out.contains("\"projectThemeID\": \"ocean\"")) << out.left(400).constData();
+        EXPECT_TRUE(out.contains("\"projectCMS\": \"october\""));
+        EXPECT_TRUE(out.contains("\"siteAuthor\": \"Ann Lee\""));
+    }
+
     // The export tool writes the theme's rules scoped to the body's theme, no marker.
     const QString exporter = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export");
-    if (QFile::exists(exporter)) {
+    if (!QFile::exists(exporter)) {
+        missingTools << exporter;
+    } else {
         QTemporaryDir out;
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -230,9 +240,11 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         const QString page = QString::fromUtf8(readTestFile(out.filePath("site/index.html")));
         EXPECT_TRUE(page.contains("data-zundsapp-theme=\"ocean\"")) << page.left(600).toStdString();
     }
+    if (!missingTools.isEmpty())
+        GTEST_SKIP() << "not built here, so not checked: " << missingTools.join(", ").toStdString();
 }
 
-TEST(SiteThemeRoad, APaletteEditRestylesTheCanvasAndTheSavedTheme)
+TEST(SiteThemeRoad, PaletteAndRuleEditsRestyleTheCanvasAndTheSavedTheme)
 {
     ASSERT_TRUE(writeSiteRoadTheme("sea", "Sea", "#FF0000"));
     // An older file of the same theme is read first: the edits must go into it.
@@ -280,6 +292,54 @@ TEST(SiteThemeRoad, APaletteEditRestylesTheCanvasAndTheSavedTheme)
     editor->ruleTable()->item(0, 2)->setText("red} body{display:none");
     EXPECT_TRUE(editor->errorLabel()->text().contains("Not applied"));
     EXPECT_EQ(readSiteThemeFile(older, nullptr)->rules.first().value, "var(--swatch-var-1)");
+
+    // The chosen rule gets the class editor's control for its property: a
+    // unit field typed into restyles the canvas and the saved theme.
+    QTableWidget *rules = editor->ruleTable();
+    const auto clickCell = [&](int row, int column) {
+        QTest::mouseClick(rules->viewport(), Qt::LeftButton, {}, rules->visualItemRect(rules->item(row, column)).center());
+    };
+    const auto savedRule = [&](const QString &property) {
+        for (const SiteThemeRule &rule : readSiteThemeFile(older, nullptr).value_or(SiteTheme()).rules)
+            if (rule.property == property)
+                return rule.value;
+        return QStringLiteral("<none>");
+    };
+    clickCell(1, 0);
+    ASSERT_NE(editor->ruleItem(), nullptr);
+    auto *field = editor->ruleItem()->findChild<CSSUnitField *>("field");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->cssValue(), "3px");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, "8");
+    EXPECT_EQ(savedRule("letter-spacing"), "8px");
+    EXPECT_EQ(rules->item(1, 2)->text(), "8px");
+    EXPECT_TRUE(waitUntil([&] { return canvasStyle(window, "#doc-root h1", "letterSpacing") == "8px"; }, 10000));
+
+    // A new rule made a transition in the table, then one added with the transitions control.
+    QTest::mouseClick(editor->findChild<QPushButton *>("themeAddRuleButton"), Qt::LeftButton);
+    const int added = rules->rowCount() - 1;
+    const auto typeIntoCell = [&](int row, int column, const QString &text) {
+        clickCell(row, column);
+        QTest::keyClick(rules, Qt::Key_F2);
+        auto *cellEditor = rules->viewport()->findChild<QLineEdit *>();
+        if (!cellEditor)
+            return false;
+        QTest::keyClick(cellEditor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(cellEditor, text);
+        QTest::keyClick(cellEditor, Qt::Key_Return);
+        // The table commits a typed cell once the key's turn of the event loop ends.
+        return waitUntil([&] { return rules->item(row, column)->text() == text; });
+    };
+    ASSERT_TRUE(typeIntoCell(added, 0, "h1"));
+    ASSERT_TRUE(typeIntoCell(added, 1, "transition"));
+    ASSERT_NE(editor->ruleItem(), nullptr);
+    auto *addTransition = editor->ruleItem()->findChild<QToolButton *>("addBtn");
+    ASSERT_NE(addTransition, nullptr);
+    QTest::mouseClick(addTransition, Qt::LeftButton);
+    EXPECT_EQ(savedRule("transition"), "all 0.5s ease 0s");
+    EXPECT_TRUE(waitUntil([&] { return canvasStyle(window, "#doc-root h1", "transitionDuration") == "0.5s"; }, 10000));
 }
 
 TEST(SiteThemeRoad, ASectionTakesItsOwnThemeInTheInspector)

@@ -1,6 +1,9 @@
 #include "site/themes/ui/thememanager.h"
 
+#include "classes/classeditormodel.h"
+#include "classes/ui/csspropertyitems.h"
 #include "colours/ui/colorpickerwell.h"
+#include "model/project/projectstate.h"
 #include "model/objecthelpers.h"
 #include "platform/prompter.h"
 #include "site/sitelog.h"
@@ -52,7 +55,35 @@ QString nextSwatchID(const QVariantList &palette)
     return QString::number(highest + 1);
 }
 
+const QString kRuleClassName = QStringLiteral("zunds-theme-rule");
+
 } // namespace
+
+// The store behind the rule's control: one class in memory, nothing sent to
+// a canvas or marked unsaved (the theme file is what is saved).
+class ThemeRuleClassHost : public ClassStoreHost
+{
+public:
+    QString activeProjectID() const override { return QStringLiteral("THEMERULE"); }
+    ClassRecordList *classRecords() override { return &m_records; }
+    ProjectState *projectState() override { return &m_state; }
+    QVariantMap *renderedProjCSS() override { return &m_rendered; }
+    std::optional<ClassRecordList> projectClassRecords(const QString &) override { return std::nullopt; }
+    void executeJS(const QString &) override {}
+    void executeJS(const QString &, const QVariantMap &) override {}
+    void executeCodePageJS(const QString &) override {}
+    void setProjectStateUnsaved() override {}
+    int activeBreakpoint() const override { return 1; }
+    bool activePageIsCodePage() const override { return false; }
+    QString selectedPageID() const override { return {}; }
+    QStringList selectionClassNames() const override { return {}; }
+    bool callBackAlert(const QString &, const QString &, const QString &, const QString &) override { return false; }
+
+private:
+    ClassRecordList m_records;
+    ProjectState m_state;
+    QVariantMap m_rendered;
+};
 
 // --- the editor ---
 
@@ -145,7 +176,24 @@ themeManagerEditor::themeManagerEditor(ThemeManagerHost &host, QWidget *parent) 
     m_rules->horizontalHeader()->setStretchLastSection(true);
     m_rules->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(m_rules, &QTableWidget::cellChanged, this, &themeManagerEditor::ruleEdited);
+    connect(m_rules, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row != m_ruleItemRow)
+            showRuleItem();
+    });
     column->addWidget(m_rules, 1);
+
+    m_ruleHost = std::make_unique<ThemeRuleClassHost>();
+    m_ruleStore = std::make_unique<ClassStore>(*m_ruleHost);
+    m_ruleModel = std::make_unique<ClassEditorModel>(*m_ruleStore);
+    connect(m_ruleModel.get(), &ClassEditorModel::rowChanged, this, &themeManagerEditor::ruleItemEdited);
+    m_ruleItemPanel = new QWidget(this);
+    m_ruleItemPanel->setObjectName(QStringLiteral("themeRuleItemPanel"));
+    auto *panelColumn = new QVBoxLayout(m_ruleItemPanel);
+    panelColumn->setContentsMargins(0, 0, 0, 0);
+    m_ruleItemTitle = new QLabel(m_ruleItemPanel);
+    m_ruleItemTitle->setTextFormat(Qt::PlainText);
+    panelColumn->addWidget(m_ruleItemTitle);
+    column->addWidget(m_ruleItemPanel);
     auto *ruleButtons = new QHBoxLayout;
     m_addRule = new QPushButton(tr("Add CSS Rule"), this);
     m_addRule->setObjectName(QStringLiteral("themeAddRuleButton"));
@@ -162,6 +210,12 @@ themeManagerEditor::themeManagerEditor(ThemeManagerHost &host, QWidget *parent) 
     ruleButtons->addWidget(m_addRule);
     ruleButtons->addWidget(m_removeRule);
     column->addLayout(ruleButtons);
+}
+
+themeManagerEditor::~themeManagerEditor()
+{
+    // The controls edit through the model: they go first.
+    qDeleteAll(m_ruleItemPanel->findChildren<CSSPropertyItem *>(Qt::FindDirectChildrenOnly));
 }
 
 void themeManagerEditor::editTheme(const SiteTheme &theme)
@@ -214,6 +268,7 @@ void themeManagerEditor::fillRuleTable()
         m_rules->setItem(row, ValueColumn, new QTableWidgetItem(rule.value));
     }
     m_filling = filling;
+    showRuleItem();
 }
 
 void themeManagerEditor::ruleEdited(int row, int column)
@@ -239,6 +294,75 @@ void themeManagerEditor::ruleEdited(int row, int column)
     m_theme.rules[row] = edited;
     if (problem.isEmpty())
         save();
+    if (row == m_ruleItemRow && column != SelectorColumn)
+        showRuleItem();
+}
+
+// The class editor's control for the current rule's property, over a
+// one-declaration class; a property it has no control for stays a free rule
+// edited in the table.
+void themeManagerEditor::showRuleItem()
+{
+    if (m_ruleItem) {
+        // It may be what led here.
+        m_ruleItem->hide();
+        m_ruleItem->deleteLater();
+        m_ruleItem = nullptr;
+    }
+    const int row = m_rules->currentRow();
+    m_ruleItemRow = row;
+    m_ruleItemTitle->clear();
+    if (row < 0 || row >= m_theme.rules.size())
+        return;
+    const SiteThemeRule &rule = m_theme.rules.at(row);
+    m_loadingRuleItem = true;
+    const QString declaration = rule.value.isEmpty() ? QString() : rule.property + QLatin1Char(':') + rule.value + QLatin1Char(';');
+    m_ruleStore->generateClassDataArray(
+        {QLatin1Char('.') + kRuleClassName + QLatin1Char('{') + declaration + QLatin1Char('}'), {}, {}, {}});
+    m_ruleModel->populateClassData(kRuleClassName);
+    m_loadingRuleItem = false;
+    const CSSPropertyRow *propertyRow = m_ruleModel->row(rule.property);
+    if (!propertyRow) {
+        m_ruleItemTitle->setText(tr("CSS Rule: edit the value in the table."));
+        return;
+    }
+    m_ruleItemTitle->setText(rule.selector.isEmpty() ? tr("The themed page") : rule.selector);
+    m_ruleItem = makeCSSPropertyItem(*propertyRow, *m_ruleModel, m_ruleItemPanel);
+    m_ruleItem->setEnabled(!readOnly());
+    m_ruleItemPanel->layout()->addWidget(m_ruleItem);
+}
+
+CSSPropertyItem *themeManagerEditor::ruleItem() const
+{
+    return m_ruleItem;
+}
+
+void themeManagerEditor::ruleItemEdited(const QString &property)
+{
+    if (m_loadingRuleItem || readOnly() || m_ruleItemRow < 0 || m_ruleItemRow >= m_theme.rules.size())
+        return;
+    SiteThemeRule edited = m_theme.rules.at(m_ruleItemRow);
+    const CSSPropertyRow *row = m_ruleModel->row(property);
+    if (property != edited.property || !row)
+        return;
+    const QString value = row->value.isEmpty() || !row->important ? row->value : row->value + QStringLiteral(" !important");
+    if (value == edited.value)
+        return;
+    edited.value = value;
+    const QString problem = themeRuleProblem(edited);
+    if (!problem.isEmpty() && !value.isEmpty()) {
+        m_error->setText(tr("Not applied: %1.").arg(problem));
+        return;
+    }
+    m_error->clear();
+    m_theme.rules[m_ruleItemRow] = edited;
+    if (QTableWidgetItem *cell = m_rules->item(m_ruleItemRow, ValueColumn)) {
+        const bool filling = m_filling;
+        m_filling = true;
+        cell->setText(value);
+        m_filling = filling;
+    }
+    save();
 }
 
 void themeManagerEditor::addRule()

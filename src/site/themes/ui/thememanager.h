@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include <QPointer>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -16,7 +19,11 @@ class QTableWidget;
 
 namespace zunds {
 
+class CSSPropertyItem;
+class ClassEditorModel;
+class ClassStore;
 class Prompter;
+class ThemeRuleClassHost;
 class colorPickerWell;
 
 // What the theme manager reaches outside itself.
@@ -38,6 +45,7 @@ class themeManagerEditor : public QWidget
     Q_OBJECT
 public:
     explicit themeManagerEditor(ThemeManagerHost &host, QWidget *parent = nullptr);
+    ~themeManagerEditor() override;
 
     void editTheme(const SiteTheme &theme);
     const SiteTheme &theme() const { return m_theme; }
@@ -56,6 +64,9 @@ public:
 
     QLineEdit *nameField() const { return m_name; }
     QTableWidget *ruleTable() const { return m_rules; }
+    // The class editor's control for the current rule's property (unit
+    // field, transitions, filters, corners...), null for a free rule.
+    CSSPropertyItem *ruleItem() const;
     colorPickerWell *paletteWell() const { return m_paletteWell; }
     QLabel *errorLabel() const { return m_error; }
 
@@ -68,6 +79,8 @@ private:
     void fillRuleTable();
     void fillPalette();
     void ruleEdited(int row, int column);
+    void showRuleItem();
+    void ruleItemEdited(const QString &property);
     bool save();
 
     ThemeManagerHost &m_host;
@@ -79,6 +92,16 @@ private:
     QTableWidget *m_rules = nullptr;
     colorPickerWell *m_paletteWell = nullptr;
     QPushButton *m_addRule = nullptr, *m_removeRule = nullptr, *m_thumbButton = nullptr;
+    // The current rule's declaration as a one-class store, so the class
+    // editor's controls edit it; each change is written back into the rule.
+    std::unique_ptr<ThemeRuleClassHost> m_ruleHost;
+    std::unique_ptr<ClassStore> m_ruleStore;
+    std::unique_ptr<ClassEditorModel> m_ruleModel;
+    QWidget *m_ruleItemPanel = nullptr;
+    QLabel *m_ruleItemTitle = nullptr;
+    QPointer<CSSPropertyItem> m_ruleItem;
+    int m_ruleItemRow = -1;
+    bool m_loadingRuleItem = false;
 };
 
 // The theme manager window's content: the installed themes as a grid (the
