@@ -2,6 +2,7 @@
 // its value into the class record as the user edits it.
 #include "../fakeclasshost.h"
 #include "support/qtprinters.h"
+#include "support/uitesthelpers.h"
 
 #include "classes/classeditormodel.h"
 #include "classes/ui/breakpointselector.h"
@@ -314,6 +315,48 @@ TEST_F(ClassEditorItems, OrderModeDragAndCodeModeValidation)
     // Nothing valid left: the class stays as it was.
     EXPECT_FALSE(model.applyCodeText(QStringLiteral("color: 12px;")));
     EXPECT_EQ(rules(), QStringLiteral("width:20px;height:3em;"));
+}
+
+// Typing in code mode: each pause sends the text to the validator off the
+// main thread; the rows follow, the typed text and the cursor stay, and an
+// answer overtaken by more typing is dropped.
+TEST_F(ClassEditorItems, CodeModeTypingAppliesAfterEachPauseAndKeepsTheTypedText)
+{
+    view.show();
+    view.setUIMode(ClassEditorView::CodeMode);
+    auto *code = view.findChild<QPlainTextEdit *>(QStringLiteral("cssCodeEditor"));
+    ASSERT_NE(code, nullptr);
+    code->setFocus();
+    code->selectAll();
+    QTest::keyClick(code, Qt::Key_Delete);
+    // Lines typed key by key, Return between them.
+    auto type = [code](const QString &text) {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(code, Qt::Key_Return);
+            QTest::keyClicks(code, lines.at(i));
+        }
+    };
+    type(QStringLiteral("width: 20px;\ncolor: 12px;\nheight: 3em"));
+    ASSERT_TRUE(test::waitUntil([&] { return rules() == QLatin1String("width:20px;height:3em;"); }))
+        << rules().toStdString();
+    EXPECT_EQ(code->toPlainText(), QStringLiteral("width: 20px;\ncolor: 12px;\nheight: 3em"));
+    EXPECT_EQ(code->textCursor().position(), int(code->toPlainText().size()));
+
+    // More typing while an answer is on its way: only the last text counts.
+    type(QStringLiteral(";\nmargin-top: 1px"));
+    model.requestCodeText(code->toPlainText());
+    type(QStringLiteral(";\npadding-top: 2px"));
+    ASSERT_TRUE(test::waitUntil([&] { return rules().contains(QLatin1String("padding-top:2px;")); }))
+        << rules().toStdString();
+    EXPECT_TRUE(rules().contains(QLatin1String("margin-top:1px;")));
+    EXPECT_FALSE(model.codeTextPending());
+
+    // Leaving code mode before the pause ends applies the text first.
+    type(QStringLiteral(";\nopacity: 0.5"));
+    view.setUIMode(ClassEditorView::GridMode);
+    EXPECT_TRUE(rules().contains(QLatin1String("opacity:0.5;"))) << rules().toStdString();
 }
 
 TEST_F(ClassEditorItems, HeaderFollowsTheSelectedElement)
