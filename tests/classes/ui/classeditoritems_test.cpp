@@ -12,6 +12,7 @@
 #include "classes/ui/cssunitfield.h"
 #include "classes/ui/unusedclasseswindow.h"
 #include "colours/ui/colorpicker.h"
+#include "controls/controltheme.h"
 #include "colours/ui/colorpickerwell.h"
 
 #include <QApplication>
@@ -293,6 +294,62 @@ TEST_F(ClassEditorItems, ListItemsWriteTheWholeList)
     child<QToolButton>("box-shadow", "removeBtn")->click();
     EXPECT_FALSE(rules().contains(QLatin1String("box-shadow")));
     EXPECT_TRUE(child<QLabel>("box-shadow", "emptyLabel")->isVisibleTo(item("box-shadow")));
+}
+
+// Transition rows: a card split in two equal panes (property and timing,
+// duration and delay); a keyword the menus do not list shows as itself, and
+// the card follows the appearance.
+TEST_F(ClassEditorItems, TransitionRowsAreSplitCardsThatShowWhatIsStored)
+{
+    store.generateClassDataArray(
+        {QStringLiteral(".x{transition:fill 1s cubic-bezier(0.1, 0.2, 0.3, 0.4) 0s, opacity 2s ease-in 0s;}"), {}, {}, {}});
+    model.populateClassData(QStringLiteral("x"));
+    view.setSearchText(QStringLiteral("transition"));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto *rows = child<QTableWidget>("transition", "table");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->rowCount(), 2);
+    QWidget *first = rows->cellWidget(0, 0);
+    auto combo = [&](int row, const char *name) { return rows->cellWidget(row, 0)->findChild<QComboBox *>(QLatin1String(name)); };
+    EXPECT_EQ(combo(0, "propertySelect")->currentText(), QStringLiteral("fill"));
+    EXPECT_EQ(combo(0, "timingSelect")->currentText(), QStringLiteral("cubic-bezier(0.1, 0.2, 0.3, 0.4)"));
+    EXPECT_EQ(combo(1, "propertySelect")->currentText(), QStringLiteral("Opacity"));
+    EXPECT_EQ(combo(1, "timingSelect")->currentText(), QStringLiteral("Ease In"));
+    EXPECT_EQ(combo(1, "propertySelect")->count(), 55);
+    EXPECT_EQ(combo(1, "timingSelect")->count(), 7);
+
+    for (int width : {300, 421}) {
+        view.resize(width, 800);
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents();
+        auto *left = first->findChild<QWidget *>(QStringLiteral("leftPane"));
+        auto *right = first->findChild<QWidget *>(QStringLiteral("rightPane"));
+        const int half = first->width() / 2;
+        EXPECT_EQ(left->geometry(), QRect(0, 0, half, first->height())) << width;
+        EXPECT_EQ(right->geometry(), QRect(half, 0, half, first->height())) << width;
+        EXPECT_TRUE(left->isAncestorOf(combo(0, "timingSelect")));
+        EXPECT_TRUE(right->isAncestorOf(first->findChild<CSSUnitField *>(QStringLiteral("delayField"))));
+    }
+
+    // The card: white inside a faint outline; a faint light fill without an
+    // outline in the dark appearance.
+    auto pixelAt = [&](QPoint at) { return first->grab().toImage().pixelColor(at); };
+    const QPoint inside(first->width() / 2, 1), edge(first->width() / 2, 0);
+    EXPECT_EQ(pixelAt(inside), QColor(Qt::white));
+    EXPECT_LT(pixelAt(edge).lightness(), 255);
+    ControlTheme::instance().setAppDarkMode(true);
+    const QColor darkInside = pixelAt(inside);
+    ControlTheme::instance().setAppDarkMode(false);
+    EXPECT_NE(darkInside, QColor(Qt::white));
+    EXPECT_EQ(pixelAt(inside), QColor(Qt::white));
+
+    // Picking another property writes the whole list; the rest stays as stored.
+    QComboBox *property = combo(0, "propertySelect");
+    Q_EMIT property->activated(property->findData(QStringLiteral("opacity")));
+    EXPECT_TRUE(rules().contains(
+        QLatin1String("transition:opacity 1s cubic-bezier(0.1, 0.2, 0.3, 0.4) 0s, opacity 2s ease-in 0s;")))
+        << rules().toStdString();
 }
 
 TEST_F(ClassEditorItems, OrderModeDragAndCodeModeValidation)
