@@ -441,19 +441,54 @@ TEST_F(ClassEditorItems, HeaderFollowsTheSelectedElement)
 TEST_F(ClassEditorItems, BreakpointChooserOpensOnItsRowAndSwitches)
 {
     BreakpointSelector chooser;
+    chooser.resize(220, 28);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
     QList<int> chosen;
     chooser.setHandler([&](int bp) { chosen << bp; });
     chooser.setStringValue(QStringLiteral("SM (767px \u2192 576px)"));
-    EXPECT_EQ(chooser.iconX(), 18);
-    chooser.toggleOptions();
-    EXPECT_TRUE(chooser.optionsShown());
-    EXPECT_EQ(chooser.optionsList()->currentRow(), 2);
-    chooser.toggleOptions();
+    // The icon sits after the left edge by the breakpoint's rule, the title
+    // starts after its own inset.
+    EXPECT_EQ(chooser.iconRect(), QRect(18, 3, 22, 22));
+    EXPECT_EQ(chooser.textRect().left(), 18);
+    const QImage drawn = chooser.grab().toImage();
+    int inked = 0;
+    for (int x = 18; x < 40; ++x)
+        for (int y = 3; y < 25; ++y)
+            inked += drawn.pixelColor(x, y).alpha() > 0 && drawn.pixelColor(x, y) != drawn.pixelColor(60, 1);
+    EXPECT_GT(inked, 10) << "the breakpoint's picture is drawn";
+
+    QTest::mouseClick(&chooser, Qt::LeftButton);
+    ASSERT_TRUE(chooser.optionsShown());
+    QListWidget *list = chooser.optionsList();
+    EXPECT_EQ(list->currentRow(), 2);
+    // Row colours: the selected row white on the accent, the others grey.
+    auto titleColour = [&](int row) {
+        return list->itemWidget(list->item(row))->findChild<QLabel *>(QStringLiteral("textField"))->palette().color(
+            QPalette::WindowText);
+    };
+    EXPECT_EQ(titleColour(2), QColor(Qt::white));
+    EXPECT_EQ(titleColour(0), QColor::fromRgbF(0.208f, 0.208f, 0.208f));
+    ControlTheme::instance().setAppDarkMode(true);
+    EXPECT_EQ(titleColour(0), list->itemWidget(list->item(0))->palette().color(QPalette::WindowText));
+    EXPECT_EQ(list->itemWidget(list->item(2))->findChild<QLabel *>(QStringLiteral("shortcutLabel"))->palette().color(
+                  QPalette::WindowText),
+              QColor(Qt::white));
+    ControlTheme::instance().setAppDarkMode(false);
+    QTest::mouseClick(&chooser, Qt::LeftButton);
     EXPECT_FALSE(chooser.optionsShown());
-    chooser.selectBreakPoint(3);
+
+    QTest::mouseClick(&chooser, Qt::LeftButton);
+    ASSERT_TRUE(chooser.optionsShown());
+    QListWidgetItem *xs = list->item(3);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(xs).center());
+    EXPECT_FALSE(chooser.optionsShown());
     EXPECT_EQ(chosen, QList<int>{4});
     EXPECT_EQ(chooser.text(), QStringLiteral("XS (575px \u2192 0px)"));
     EXPECT_EQ(chooser.iconX(), 24);
+    EXPECT_EQ(chooser.textRect().left(), 14);
+    chooser.setBreakpoint(1);
+    EXPECT_EQ(chooser.textRect().left(), 22);
 }
 
 // The window starts with every row checked and deletes without a question;

@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -115,6 +116,21 @@ TEST_F(ClassManagerWindowTest, ListsSearchesAndCountsAsThePageDoes)
     EXPECT_EQ(manager->rowWidget(0)->countButton()->text(), QStringLiteral("2"));
     EXPECT_TRUE(manager->rowWidget(3)->lockButton()->isVisibleTo(manager)) << "a locked class shows its lock";
     EXPECT_FALSE(manager->rowWidget(4)->lockButton()->isVisibleTo(manager));
+    // The pointer over an unlocked class's row shows its open lock; scrolling
+    // the list hides it again; the locked class keeps its lock throughout.
+    ClassManagerRow *unusedRow = manager->rowWidget(4);
+    QTest::mouseMove(unusedRow, unusedRow->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return unusedRow->lockButton()->isVisibleTo(manager); }));
+    QWheelEvent wheel(QPointF(unusedRow->rect().center()), QPointF(unusedRow->mapToGlobal(unusedRow->rect().center())),
+                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(unusedRow, &wheel);
+    EXPECT_FALSE(unusedRow->lockButton()->isVisibleTo(manager));
+    EXPECT_TRUE(manager->rowWidget(3)->lockButton()->isVisibleTo(manager));
+    // Rows are cards: white inside a faint outline, the same whether selected or not.
+    manager->selectRows({0});
+    const QImage card = manager->rowWidget(0)->grab().toImage();
+    EXPECT_EQ(card.pixelColor(card.width() / 2, 1), QColor(Qt::white));
+    EXPECT_LT(card.pixelColor(card.width() / 2, 0).lightness(), 255);
     // The row's and the toolbar's buttons are icons drawn from the icon font,
     // not emoji (which show as empty boxes without an emoji font).
     for (QToolButton *button :
