@@ -332,9 +332,9 @@ void setUpPagesUI(mainAppWindow &window)
         });
         store.getZundsStoreProductData(StoreSearch::PageTemplates, text);
     };
-    ui->sheet->openProductPopup = [w = &window](const QVariantMap &record, QWidget *anchor) {
+    ui->sheet->openProductPopup = [w = &window](const QVariantMap &record, QWidget *anchor, const QRect &tile) {
         if (SectionWindows *windows = sectionWindows(*w))
-            windows->showProductPopover(record, anchor);
+            windows->showProductPopover(record, anchor, tile);
     };
     // The canvas answers a generate button of the page settings with the page's text.
     window.document().dispatcher().setOperation(

@@ -359,7 +359,11 @@ TEST(NewPageSheet, storeSearchAddsProductTilesThatOpenTheirPopover)
         done(text == QLatin1String("blog") ? QVariantList{product, product} : QVariantList());
     };
     QVariantMap opened;
-    sheet.openProductPopup = [&](const QVariantMap &record, QWidget *) { opened = record; };
+    QRect beside;
+    sheet.openProductPopup = [&](const QVariantMap &record, QWidget *, const QRect &tile) {
+        opened = record;
+        beside = tile;
+    };
     sheet.show();
     QTest::keyClicks(sheet.searchField(), QStringLiteral("blog"));
     EXPECT_EQ(sheet.noResultsLabel()->text(), QStringLiteral("Searching the Zunds Store, please be patient."));
@@ -374,6 +378,7 @@ TEST(NewPageSheet, storeSearchAddsProductTilesThatOpenTheirPopover)
     EXPECT_EQ(tile->data(newPageSheet::MarksRole).toStringList(), QStringList{QStringLiteral("Zunds Store")});
     QTest::mouseClick(sheet.grid()->viewport(), Qt::LeftButton, {}, sheet.grid()->visualItemRect(tile).center());
     EXPECT_EQ(opened.value("purchaseURL").toString(), product.value("purchaseURL").toString());
+    EXPECT_EQ(beside, sheet.grid()->visualItemRect(tile)) << "the popover goes beside the clicked tile";
     // No match: the label says so.
     QTest::keyClicks(sheet.searchField(), QStringLiteral("x"));
     ASSERT_TRUE(waitUntil([&] { return asked.size() == 2; }));
