@@ -380,6 +380,7 @@ AddClassSheet *ClassManagerWindow::openAddClassSheet()
     const QVariantList library = m_sheetServices.library ? m_sheetServices.library() : QVariantList();
     m_sheet = new AddClassSheet(m_manager.store().classNames(), framework, library, this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->setHelpOpener(m_sheetServices.openHelpPath);
     connect(m_sheet, &QDialog::accepted, this, [this, sheet = m_sheet] {
         if (!sheet)
             return;

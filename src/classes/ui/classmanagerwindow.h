@@ -69,6 +69,8 @@ public:
         std::function<QString()> framework;
         std::function<QVariantList()> library;
         std::function<void(const QVariantMap &record)> insertLibraryClass;
+        // Opens a page of the program's online help by its path.
+        std::function<void(const QString &path)> openHelpPath;
     };
     void setSheetServices(SheetServices services) { m_sheetServices = std::move(services); }
     void setOpenLibraryManager(std::function<void()> open) { m_openLibrary = std::move(open); }

@@ -180,6 +180,21 @@ TEST_F(ClassManagerWindowTest, AddsThroughTheSheetDeletesAndMakesVersions)
     AddClassSheet *sheet = manager->openAddClassSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(manager->openAddClassSheet(), nullptr) << "one sheet at a time";
+    // "?" beside the subclass menu explains subclasses and opens the guide.
+    QStringList opened;
+    window.document().setURLOpener([&](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
+    QTest::mouseClick(sheet->helpButton(), Qt::LeftButton);
+    ASSERT_TRUE(sheet->helpPopover() && sheet->helpPopover()->isVisible());
+    EXPECT_EQ(sheet->helpPopover()->findChild<QLabel *>(QStringLiteral("subClassHelpInfo"))->text(),
+              QStringLiteral("Subclasses allow you to style core Zunds pre-styled items."));
+    QTest::mouseClick(sheet->helpPopover()->findChild<QPushButton *>(QStringLiteral("subClassOpenGuideBtn")),
+                      Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().endsWith(QLatin1String("/knowledge-base/subclass-reference-guide/")))
+        << opened.first().toStdString();
     QTest::keyClicks(sheet->nameField(), QStringLiteral("Card"));
     EXPECT_EQ(sheet->warning(), QStringLiteral("A class with this name already exists!"));
     EXPECT_FALSE(sheet->addButton()->isEnabled());
