@@ -164,6 +164,30 @@ TEST_F(ClassEditorItems, EdgeAndCornerItemsWriteFourSlots)
                 rules().contains(QLatin1String("border-radius:8px;")))
         << rules().toStdString();
     EXPECT_TRUE(item("border-radius")->valueMarker()->isVisibleTo(item("border-radius")));
+
+    // Corners read by the shorthand rule; wide corner fields centre their
+    // text, narrow ones keep it left.
+    store.generateClassDataArray({QStringLiteral(".x{border-radius:1px 2px 3px;}"), {}, {}, {}});
+    model.populateClassData(QStringLiteral("x"));
+    view.setSearchText(QStringLiteral("radius"));
+    const char *corners[] = {"border-radius-top-left", "border-radius-top-right", "border-radius-bottom-right",
+                             "border-radius-bottom-left"};
+    const char *shown[] = {"1", "2", "3", "2"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(child<CSSUnitField>("border-radius", corners[i])->text(), QLatin1String(shown[i])) << corners[i];
+    view.show();
+    for (int width : {300, 900}) {
+        view.resize(width, 800);
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents();
+        for (const char *name : corners) {
+            CSSUnitField *field = child<CSSUnitField>("border-radius", name);
+            EXPECT_EQ(field->alignment() & Qt::AlignHorizontal_Mask,
+                      field->width() >= 120 ? Qt::AlignHCenter : Qt::AlignLeft)
+                << name << " " << field->width();
+        }
+    }
+    EXPECT_GE(child<CSSUnitField>("border-radius", corners[0])->width(), 120) << "the wide editor has wide fields";
 }
 
 TEST_F(ClassEditorItems, DropdownSegmentsBackgroundAndPropertyMenu)
