@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QApplication>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -290,14 +292,34 @@ TEST_F(SectionRoad, ComponentsInertProjectMarkupAndPackagesFromFileOpen)
     };
     EXPECT_EQ(checkedRows(), SectionDocument::feskBarRowCount());
     const int rowsBefore = SectionDocument::feskBarRowCount();
-    bar->heightMenuButton()->menu()->actions().at(1)->trigger(); // 2 rows
+    // A click on the ↕ button, then on "2 Rows" in the menu it drops down.
+    bool picked = false;
+    auto pick = std::make_shared<std::function<void()>>();
+    *pick = [&, pick] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            QTimer::singleShot(20, *pick);
+            return;
+        }
+        for (QAction *action : menu->actions())
+            if (action->text() == QLatin1String("2 Rows")) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                picked = true;
+            }
+    };
+    QTimer::singleShot(20, *pick);
+    QTest::mouseClick(bar->heightMenuButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return picked; }));
     EXPECT_EQ(SectionDocument::feskBarRowCount(), 2);
     EXPECT_EQ(checkedRows(), 2);
     EXPECT_EQ(windows->feskPanel()->height(), feskBarHeightForRows(2));
     bar->setFeskBarHeightPref(rowsBefore);
 
-    // The info button shows the component's description.
-    h1->infoBtn()->click();
+    // The pointer over a tile shows its info button; a click on it shows the
+    // component's description.
+    QTest::mouseMove(h1, h1->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return h1->infoBtn()->isVisible(); }));
+    QTest::mouseClick(h1->infoBtn(), Qt::LeftButton);
     EXPECT_TRUE(bar->infoPopover()->isVisible());
     EXPECT_TRUE(bar->infoText()->text().startsWith(QLatin1String("The <h1> to <h6> tags")))
         << bar->infoText()->text().toStdString();
