@@ -49,6 +49,15 @@ struct AssetRoad : ::testing::Test
     {
         return evaluateNow(canvas, QStringLiteral("$('#%1').attr('src') || ''").arg(QLatin1String(id))).toString();
     }
+    // The row of an asset in the manager's grid of all assets; -1 when it is not there.
+    static int gridRow(AssetManagerModel &manager, const QString &path)
+    {
+        manager.filterAssetGroup(kAllAssetGroup);
+        for (int i = 0; i < manager.filteredAssetArray().size(); ++i)
+            if (assetPath(manager.filteredAssetArray().at(i)) == path)
+                return i;
+        return -1;
+    }
     static bool pictureShows(WebCanvasView &canvas, const char *id)
     {
         return evaluateNow(canvas, QStringLiteral("(function(){var i=document.getElementById('%1');"
@@ -94,11 +103,7 @@ TEST_F(AssetRoad, ImportPickEmbedSaveDeleteSourcesAndReopen)
             const auto *p = window.document().project(window.document().activeOpenProjectID());
             return p && p->selection.value(QStringLiteral("type")).toString() == QLatin1String("Image");
         }));
-        manager.filterAssetGroup(kAllAssetGroup);
-        int row = -1;
-        for (int i = 0; i < manager.filteredAssetArray().size(); ++i)
-            if (assetPath(manager.filteredAssetArray().at(i)) == a)
-                row = i;
+        const int row = gridRow(manager, a);
         ASSERT_GE(row, 0);
         appAssetCollectionView *grid = assets->assetManager().assetGrid();
         grid->scrollTo(grid->model()->index(row, 0));
@@ -243,11 +248,7 @@ TEST_F(AssetRoad, DeletingAnAssetDropsTheSectionBackgroundsThatShowedIt)
     AssetWindows *assets = AssetWindows::of(window);
     assets->activateAssetManager();
     AssetManagerModel &manager = assets->assets().manager();
-    manager.filterAssetGroup(kAllAssetGroup);
-    int row = -1;
-    for (int i = 0; i < manager.filteredAssetArray().size(); ++i)
-        if (assetPath(manager.filteredAssetArray().at(i)) == gone)
-            row = i;
+    const int row = gridRow(manager, gone);
     ASSERT_GE(row, 0);
     appAssetCollectionView *grid = assets->assetManager().assetGrid();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());

@@ -17,6 +17,7 @@
 #include "model/archive/archivevalue.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
+#include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
 #include "../fakeclasshost.h"
 
@@ -243,23 +244,7 @@ TEST_F(ClassManagerWindowTest, UnusedClassesAreFoundByThePageAndDeletedAtOnce)
 {
     QToolButton *remove = manager->findChild<QToolButton *>(QStringLiteral("removeClassOptionBtn"));
     ASSERT_NE(remove, nullptr);
-    bool picked = false;
-    auto pickFromMenu = std::make_shared<std::function<void()>>();
-    *pickFromMenu = [&, pickFromMenu] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTimer::singleShot(20, *pickFromMenu);
-            return;
-        }
-        for (QAction *action : menu->actions())
-            if (action->text() == QLatin1String("Delete all unused classes")) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                picked = true;
-            }
-    };
-    QTimer::singleShot(20, *pickFromMenu);
-    QTest::mouseClick(remove, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return picked; }));
+    ASSERT_TRUE(clickMenuItemOf(remove, QStringLiteral("Delete all unused classes")));
     UnusedClassesWindow *unused = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         unused = window.findChild<UnusedClassesWindow *>(QStringLiteral("unusedClassWindow"));

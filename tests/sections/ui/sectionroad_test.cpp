@@ -20,14 +20,13 @@
 #include "sections/ui/feskbarview.h"
 #include "sections/ui/sectionwindows.h"
 #include "sections/ui/zundbarview.h"
+#include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QApplication>
-#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -293,23 +292,7 @@ TEST_F(SectionRoad, ComponentsInertProjectMarkupAndPackagesFromFileOpen)
     EXPECT_EQ(checkedRows(), SectionDocument::feskBarRowCount());
     const int rowsBefore = SectionDocument::feskBarRowCount();
     // A click on the ↕ button, then on "2 Rows" in the menu it drops down.
-    bool picked = false;
-    auto pick = std::make_shared<std::function<void()>>();
-    *pick = [&, pick] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTimer::singleShot(20, *pick);
-            return;
-        }
-        for (QAction *action : menu->actions())
-            if (action->text() == QLatin1String("2 Rows")) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                picked = true;
-            }
-    };
-    QTimer::singleShot(20, *pick);
-    QTest::mouseClick(bar->heightMenuButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return picked; }));
+    ASSERT_TRUE(clickMenuItemOf(bar->heightMenuButton(), QStringLiteral("2 Rows")));
     EXPECT_EQ(SectionDocument::feskBarRowCount(), 2);
     EXPECT_EQ(checkedRows(), 2);
     EXPECT_EQ(windows->feskPanel()->height(), feskBarHeightForRows(2));
