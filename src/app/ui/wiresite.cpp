@@ -10,6 +10,7 @@
 #include "app/tabs/ui/hypeicon.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasviews.h"
+#include "app/ui/wireassets.h"
 #include "app/ui/wirepages.h"
 #include "app/ui/wiresections.h"
 #include "assets/assethooks.h"
@@ -419,7 +420,7 @@ void SiteWindows::setUpDocumentEvents()
                                            self->processProjectSettings(body);
                                    });
 
-    // 18.110's follow-ups: the theme on the canvas (a little later while the
+    // The bridge's follow-ups: the theme on the canvas (a little later while the
     // canvas still loads), the open sheet's values.
     DocumentBridgeHost::Hooks &bridge = m_window.bridgeHost().hooks();
     bridge.projectThemeChanged = [self, doc](const QString &projectID) {
@@ -574,7 +575,13 @@ void SiteWindows::openProjectSettingTab(int tab)
                 self->m_site->setProjectTheme(w->document().activeOpenProjectID(), themeID);
         };
         host.wordpressDataQuestion = [] { cmsHooks().loadWordpressDataAlert(); };
-        host.chooseImage = [](int) { assetHooks().activateAssetManager(); };
+        host.chooseImage = [self, w](int) {
+            assetHooks().activateAssetManager();
+            // The sheet stays up while the user picks in the asset manager.
+            AssetWindows *assets = AssetWindows::of(*w);
+            if (self && assets)
+                keepToolWindowUsableOverSheet(assets->assetManagerWindow(), self->m_settings);
+        };
         host.logoChanged = [](const QString &path) { NotificationBus::instance().post(QStringLiteral("updateLogo"), path); };
         host.chooseExportFolder = [w](const QString &current) -> std::optional<QString> {
             const QString folder = QFileDialog::getExistingDirectory(w, QObject::tr("Export Folder"), current);

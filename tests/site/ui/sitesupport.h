@@ -15,6 +15,8 @@
 #include "site/themes/themelibrary.h"
 
 #include <QAction>
+#include <QTest>
+#include <QWindow>
 
 namespace zunds::test {
 
@@ -103,6 +105,16 @@ inline QString canvasStyle(mainAppWindow &window, const QString &selector, const
                                       "return e ? getComputedStyle(e)[%2] : '';})()")
                            .arg(jsLiteral(selector), jsLiteral(property)))
         .toString();
+}
+
+// A click on `widget` (at `at`, else its middle) sent to its window as the
+// window system sends it, so an open window-modal sheet blocks it as it
+// blocks the user's (QTest's clicks on a widget skip that check).
+inline void clickInWindow(QWidget *widget, QPoint at = QPoint(-1, -1))
+{
+    QWidget *top = widget->window();
+    const QPoint local = at == QPoint(-1, -1) ? widget->rect().center() : at;
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, local));
 }
 
 } // namespace zunds::test

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace zunds {
@@ -94,6 +95,7 @@ themeManagerEditor::themeManagerEditor(ThemeManagerHost &host, QWidget *parent) 
     auto *form = new QFormLayout;
     m_id = new QLabel(this);
     m_id->setObjectName(QStringLiteral("themeIDLabel"));
+    m_id->setTextFormat(Qt::PlainText);
     m_id->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("themeNameField"));
@@ -548,7 +550,10 @@ void themeManager::refreshGrid()
         if (!action) {
             if (const SiteTheme *theme = SiteThemeLibrary::instance().themeWithID(map.value(QStringLiteral("id")).toString())) {
                 item->setIcon(themeTileIcon(*theme));
-                item->setToolTip(theme->description);
+                // A tooltip reads markup: the file's description is shown as text.
+                item->setToolTip(theme->description.isEmpty()
+                                     ? QString()
+                                     : Qt::convertFromPlainText(theme->description, Qt::WhiteSpaceNormal));
             }
         }
         if (!keep.isEmpty() && item->data(Qt::UserRole).toString() == keep)
