@@ -14,7 +14,10 @@
 #include "site/themes/themefile.h"
 #include "site/themes/themelibrary.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QScrollArea>
 #include <QTest>
 #include <QWindow>
 
@@ -115,6 +118,28 @@ inline void clickInWindow(QWidget *widget, QPoint at = QPoint(-1, -1))
     QWidget *top = widget->window();
     const QPoint local = at == QPoint(-1, -1) ? widget->rect().center() : at;
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, local));
+}
+
+// Chooses the item with `data` in a pop-up button as the user does: a click
+// opens its list, a click on the item picks it. False when the list did not
+// open or the item is not there.
+inline bool chooseFromPopUp(QComboBox *box, const QVariant &data)
+{
+    const int index = box->findData(data);
+    if (index < 0)
+        return false;
+    // Scrolled to, as the user scrolls a long panel to reach it.
+    for (QWidget *up = box->parentWidget(); up; up = up->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(up))
+            area->ensureWidgetVisible(box);
+    clickInWindow(box);
+    QAbstractItemView *list = box->view();
+    if (!waitUntil([&] { return list->isVisible(); }, 10000))
+        return false;
+    const QModelIndex item = list->model()->index(index, box->modelColumn(), box->rootModelIndex());
+    list->scrollTo(item);
+    clickInWindow(list->viewport(), list->visualRect(item).center());
+    return waitUntil([&] { return !list->isVisible(); }, 10000) && box->currentIndex() == index;
 }
 
 } // namespace zunds::test

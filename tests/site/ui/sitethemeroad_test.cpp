@@ -11,6 +11,7 @@
 #include "app/tabs/ui/newprojectsheet.h"
 #include "app/ui/wiresite.h"
 #include "controls/ui/popoverbuttons.h"
+#include "inspector/ui/sidebarviews.h"
 #include "site/settings/ui/siteoptions.h"
 #include "site/sitedocument.h"
 #include "site/sitesettingshooks.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -43,10 +45,7 @@ const QString kGreen = QStringLiteral("rgb(0, 128, 0)");
 
 void chooseComboData(QComboBox *box, const QString &data)
 {
-    const int index = box->findData(data);
-    ASSERT_GE(index, 0) << data.toStdString();
-    box->setCurrentIndex(index);
-    Q_EMIT box->activated(index);
+    ASSERT_TRUE(chooseFromPopUp(box, data)) << box->objectName().toStdString() << ": " << data.toStdString();
 }
 
 siteOptions *openSettingsFromMenu(mainAppWindow &window)
@@ -150,7 +149,7 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         themeSelectorBtn *button = site->themeSelectorButton();
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text(), "No Theme");
-        button->click();
+        clickInWindow(button);
         themeSelectorPopoverVC *list = site->themeSelectVC();
         ASSERT_NE(list, nullptr);
         QListWidgetItem *ocean = nullptr;
@@ -159,7 +158,8 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
                 ocean = list->list()->item(row);
         ASSERT_NE(ocean, nullptr);
         EXPECT_EQ(list->list()->visualItemRect(ocean).height(), 34);
-        Q_EMIT list->list()->itemClicked(ocean);
+        ASSERT_TRUE(waitUntil([&] { return list->list()->isVisible(); }));
+        clickInWindow(list->list()->viewport(), list->list()->visualItemRect(ocean).center());
         ASSERT_TRUE(waitForHeadingColour(window, kGreen));
         EXPECT_EQ(button->text(), "Ocean");
         EXPECT_FALSE(button->themeSelectorPopover()->isVisible());
@@ -197,7 +197,19 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         EXPECT_EQ(settings->outputPopUp()->currentText(), "October CMS");
         EXPECT_EQ(settings->field("siteAuthor")->text(), "Ann Lee");
         EXPECT_EQ(settings->themeButton()->currentText(), "Ocean");
-        settings->accept();
+        // Typed on, Done, then Ctrl+S in the window.
+        settings->field("siteAuthor")->setFocus();
+        settings->field("siteAuthor")->end(false);
+        QTest::keyClicks(settings->field("siteAuthor"), " Jr");
+        clickInWindow(settings->findChild<QPushButton *>("siteOptionsDoneButton"));
+        ASSERT_TRUE(waitUntil([&] { return !settings->isVisible(); }));
+        std::optional<bool> saved;
+        QObject::connect(&ProjectFiles::of(window.document()), &ProjectFiles::saveFinished,
+                         [&](const QString &, bool ok, const QString &) { saved = ok; });
+        QTest::keyClick(window.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }, 20000));
+        ASSERT_TRUE(*saved);
+        EXPECT_TRUE(window.document().changesSaved());
     }
 
     // A build without one of the tools runs the other and reports the test skipped.
@@ -212,7 +224,7 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         const QByteArray out = p.readAllStandardOutput();
         EXPECT_TRUE(out.contains("\"projectThemeID\": \"ocean\"")) << out.left(400).constData();
         EXPECT_TRUE(out.contains("\"projectCMS\": \"october\""));
-        EXPECT_TRUE(out.contains("\"siteAuthor\": \"Ann Lee\""));
+        EXPECT_TRUE(out.contains("\"siteAuthor\": \"Ann Lee Jr\""));
     }
 
     // The export tool writes the theme's rules scoped to the body's theme, no marker.
@@ -268,10 +280,16 @@ TEST(SiteThemeRoad, PaletteAndRuleEditsRestyleTheCanvasAndTheSavedTheme)
     ASSERT_TRUE(waitUntil([&] { return manager->isVisible(); }));
     QListWidget *grid = manager->grid();
     ASSERT_EQ(grid->item(grid->count() - 1)->text(), "Add Theme");
+    // A double click on its tile opens the theme in the editor.
+    QListWidgetItem *tile = nullptr;
     for (int row = 0; row < grid->count(); ++row)
         if (grid->item(row)->data(Qt::UserRole).toString() == "sea")
-            grid->setCurrentRow(row);
-    manager->editSelectedTheme();
+            tile = grid->item(row);
+    ASSERT_NE(tile, nullptr);
+    const QPoint onTile = grid->visualItemRect(tile).center();
+    clickInWindow(grid->viewport(), onTile);
+    QTest::mouseDClick(manager->window()->windowHandle(), Qt::LeftButton, {},
+                       grid->viewport()->mapTo(manager->window(), onTile));
     themeManagerEditor *editor = manager->themeEditorVC();
     ASSERT_EQ(editor->theme().id, "sea");
 
@@ -353,6 +371,14 @@ TEST(SiteThemeRoad, ASectionTakesItsOwnThemeInTheInspector)
     auto *site = window.findChild<zundsThemeControlsViewController *>("themeControlsViewController");
     ASSERT_NE(site, nullptr);
     ASSERT_TRUE(waitUntil([&] { return site->isVisible(); }));
+    // The Theme and Framework Theme sections open with a click on their title bars.
+    for (const char *name : {"themeControlsView", "bootstrapThemeControlsView"}) {
+        auto *section = window.findChild<collapseSectionView *>(name);
+        ASSERT_NE(section, nullptr) << name;
+        if (section->body()->height() == 0)
+            clickInWindow(section->minimizeBtn());
+        ASSERT_TRUE(waitUntil([&] { return section->body()->height() > 0; }, 10000)) << name;
+    }
     EXPECT_EQ(site->themeButton()->currentData().toString(), "none");
     chooseComboData(site->themeButton(), "red");
     ASSERT_TRUE(waitForHeadingColour(window, kRed));
