@@ -16,6 +16,9 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QComboBox>
 #include <QScrollArea>
 #include <QTest>
@@ -120,13 +123,13 @@ inline void clickInWindow(QWidget *widget, QPoint at = QPoint(-1, -1))
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, local));
 }
 
-// Chooses the item with `data` in a pop-up button as the user does: a click
-// opens its list, a click on the item picks it. False when the list did not
-// open or the item is not there.
-inline bool chooseFromPopUp(QComboBox *box, const QVariant &data)
+// Chooses item `index` of a pop-up button as the user does: a click opens
+// its list, a click on the item picks it. False when the list did not open,
+// the item is not there or the list stayed open; what the choice did (the
+// button may go back to its former item) is the caller's to check.
+inline bool chooseFromPopUpAt(QComboBox *box, int index)
 {
-    const int index = box->findData(data);
-    if (index < 0)
+    if (index < 0 || index >= box->count())
         return false;
     // Scrolled to, as the user scrolls a long panel to reach it.
     for (QWidget *up = box->parentWidget(); up; up = up->parentWidget())
@@ -139,7 +142,21 @@ inline bool chooseFromPopUp(QComboBox *box, const QVariant &data)
     const QModelIndex item = list->model()->index(index, box->modelColumn(), box->rootModelIndex());
     list->scrollTo(item);
     clickInWindow(list->viewport(), list->visualRect(item).center());
-    return waitUntil([&] { return !list->isVisible(); }, 10000) && box->currentIndex() == index;
+    return waitUntil([&] { return !list->isVisible(); }, 10000);
+}
+
+// The same for the item that carries `data`.
+inline bool chooseFromPopUp(QComboBox *box, const QVariant &data)
+{
+    return chooseFromPopUpAt(box, box->findData(data));
+}
+
+// A click on a check box's box, where the user clicks it.
+inline void clickCheckBox(QCheckBox *box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    clickInWindow(box, box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center());
 }
 
 } // namespace zunds::test
