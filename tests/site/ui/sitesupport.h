@@ -30,9 +30,10 @@ namespace zunds::test {
 inline const QString kSiteRoadThemeBackground = QStringLiteral("rgb(17, 21, 28)");
 
 // A user theme that colours the themed element's text `colour` through its
-// palette swatch "1" and its background kSiteRoadThemeBackground; the
-// library reads the folder again.
-inline bool writeSiteRoadTheme(const QString &id, const QString &name, const QString &hex)
+// palette swatch "1" and its background kSiteRoadThemeBackground (and
+// `moreRules`); the library reads the folder again.
+inline bool writeSiteRoadTheme(const QString &id, const QString &name, const QString &hex,
+                               const QList<SiteThemeRule> &moreRules = {})
 {
     SiteTheme theme;
     theme.id = id;
@@ -50,6 +51,7 @@ inline bool writeSiteRoadTheme(const QString &id, const QString &name, const QSt
     theme.rules = {{QStringLiteral("r1"), QString(), QStringLiteral("color"), QStringLiteral("var(--swatch-var-1)")},
                    {QStringLiteral("r2"), QStringLiteral("h1"), QStringLiteral("letter-spacing"), QStringLiteral("3px")},
                    {QStringLiteral("r3"), QString(), QStringLiteral("background-color"), kSiteRoadThemeBackground}};
+    theme.rules << moreRules;
     QString error;
     const bool written = writeSiteThemeFile(theme, {}, SiteThemeLibrary::instance().userThemePath(id), &error);
     SiteThemeLibrary::instance().loadAllSiteThemes(supportFolderPath());

@@ -15,6 +15,7 @@
 #include "site/settings/ui/siteoptions.h"
 #include "site/sitedocument.h"
 #include "site/sitesettingshooks.h"
+#include "fonts/fontstore.h"
 #include "support/testfiles.h"
 #include "site/themes/ui/thememanager.h"
 #include "site/themes/ui/thememenu.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -135,7 +137,12 @@ TEST(SiteThemeRoad, TheSheetTheSettingsAndTheBridgeColourTheCanvas)
 
 TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
 {
-    ASSERT_TRUE(writeSiteRoadTheme("ocean", "Ocean", "#008000"));
+    // The theme's heading font is an installed Google font: the export links it.
+    const QStringList googleFonts = FontStore::current().readInstalledGoogleFonts();
+    ASSERT_TRUE(FontStore::current().appendInstalledGoogleFont("Lobster"));
+    const auto restoreFonts = qScopeGuard([&] { FontStore::current().writeInstalledGoogleFonts(googleFonts); });
+    ASSERT_TRUE(writeSiteRoadTheme("ocean", "Ocean", "#008000",
+                                   {{"r4", "h1", "font-family", "\"Lobster\", cursive"}}));
     ASSERT_TRUE(writeSiteRoadTheme("unused", "Unused", "#123456"));
     QTemporaryDir dir;
     const QString path = writeSiteRoadProject(dir, "saved.zund", "SAVED001");
@@ -245,12 +252,14 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         // The used theme once, no other installed theme, no theme comments.
         EXPECT_EQ(css.count("[data-zundsapp-theme=\"ocean\"]{--zundsapp-theme-swatch-1:rgba(0,128,0,1.0);}"), 1)
             << css.toStdString();
-        EXPECT_EQ(css.count("[data-zundsapp-theme=\"ocean\"] h1{letter-spacing:3px;}"), 1);
+        EXPECT_EQ(css.count("[data-zundsapp-theme=\"ocean\"] h1{letter-spacing:3px;font-family:\"Lobster\", cursive;}"), 1)
+            << css.toStdString();
         EXPECT_FALSE(css.contains("unused"));
         EXPECT_FALSE(css.contains("/* theme")) << css.toStdString();
         EXPECT_FALSE(css.contains("zundsapp-theme-css"));
         const QString page = QString::fromUtf8(readTestFile(out.filePath("site/index.html")));
         EXPECT_TRUE(page.contains("data-zundsapp-theme=\"ocean\"")) << page.left(600).toStdString();
+        EXPECT_TRUE(page.contains("family=Lobster")) << page.left(1200).toStdString();
     }
     if (!missingTools.isEmpty())
         GTEST_SKIP() << "not built here, so not checked: " << missingTools.join(", ").toStdString();
