@@ -314,3 +314,37 @@ TEST(SiteSettings, DulmIsOfferedOnceItsAddOnIsInstalledAndAsksForPHPAndCleanAddr
     EXPECT_GE(window.newProjectSheet()->cmsPopUpButton->findData("dulm"), 0);
     window.newProjectSheet()->closeWindow();
 }
+
+// The editor page's "projectSettings" message: the bridge's keys as text,
+// for the active project; the output and the export folder are never the
+// page's to set, and the page of a project in the background sets nothing.
+TEST(SiteSettings, APageSetsOnlyTheBridgeKeysOfTheActiveProject)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writeTwoPageProject(dir, "back.zund", "PAGEMSG1")), nullptr);
+    const QString back = window.document().activeOpenProjectID();
+    ASSERT_TRUE(openAndWait(window, writeTwoPageProject(dir, "front.zund", "PAGEMSG2")));
+    const QString front = window.document().activeOpenProjectID();
+    ASSERT_NE(front, back);
+    const auto post = [&](const QString &projectID, const char *json) {
+        evaluateNow(*window.document().project(projectID)->canvas,
+                    QStringLiteral("Zunds.post('projectSettings', %1); 1").arg(jsLiteral(QString::fromUtf8(json))));
+    };
+    ProjectState *frontState = window.projectTabs().projectState(front);
+    const QString version = frontState->siteVersion;
+    post(front, R"({"siteName":"From The Page","siteVersion":2,"projectCMS":"wordpress","defaultExportPath":"/tmp/x"})");
+    ASSERT_TRUE(waitUntil([&] { return frontState->siteName == "From The Page"; }, 10000));
+    EXPECT_EQ(frontState->siteVersion, version); // a number, not text
+    EXPECT_NE(frontState->projectCMS, "wordpress");
+    EXPECT_TRUE(frontState->defaultExportPath.isEmpty());
+
+    // The tab in the background: its page's message is dropped.
+    post(back, R"({"siteName":"From Behind"})");
+    post(front, R"({"siteTags":"after"})");
+    ASSERT_TRUE(waitUntil([&] { return frontState->siteTags == "after"; }, 10000));
+    settle(500);
+    EXPECT_EQ(frontState->siteName, "From The Page");
+    EXPECT_NE(window.projectTabs().projectState(back)->siteName, "From Behind");
+}
