@@ -120,6 +120,10 @@ inline QString canvasStyle(mainAppWindow &window, const QString &selector, const
 // blocks the user's (QTest's clicks on a widget skip that check).
 inline void clickInWindow(QWidget *widget, QPoint at = QPoint(-1, -1))
 {
+    // Scrolled to first, as the user scrolls a long list or panel to reach it.
+    for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(up))
+            area->ensureWidgetVisible(widget);
     QWidget *top = widget->window();
     const QPoint local = at == QPoint(-1, -1) ? widget->rect().center() : at;
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, local));
@@ -133,10 +137,6 @@ inline bool chooseFromPopUpAt(QComboBox *box, int index)
 {
     if (index < 0 || index >= box->count())
         return false;
-    // Scrolled to, as the user scrolls a long panel to reach it.
-    for (QWidget *up = box->parentWidget(); up; up = up->parentWidget())
-        if (auto *area = qobject_cast<QScrollArea *>(up))
-            area->ensureWidgetVisible(box);
     clickInWindow(box);
     QAbstractItemView *list = box->view();
     if (!waitUntil([&] { return list->isVisible(); }, 10000))

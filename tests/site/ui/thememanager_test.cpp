@@ -13,6 +13,8 @@
 #include "colours/ui/colorpickerwell.h"
 #include "colours/ui/colorslider.h"
 #include "colours/ui/colourpanels.h"
+#include "classes/ui/csspropertyitems.h"
+#include "classes/ui/cssunitfield.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "site/themes/ui/thememanager.h"
 #include "support/libraryguard.h"
@@ -26,6 +28,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -82,6 +85,23 @@ void retype(QLineEdit *field, const QString &text)
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Return);
+}
+
+// Types into a cell of the rule table as the user does: a click, F2, the
+// text, Return.
+bool typeIntoRuleCell(QTableWidget *table, int row, int column, const QString &text)
+{
+    table->scrollToItem(table->item(row, column));
+    clickInWindow(table->viewport(), table->visualItemRect(table->item(row, column)).center());
+    QTest::keyClick(table, Qt::Key_F2);
+    auto *cell = table->viewport()->findChild<QLineEdit *>();
+    if (!cell)
+        return false;
+    QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cell, text);
+    QTest::keyClick(cell, Qt::Key_Return);
+    // The table commits a typed cell once the key's turn of the event loop ends.
+    return waitUntil([&] { return table->item(row, column)->text() == text; });
 }
 
 QString writeDropTheme(const QString &path, const QString &id, const QString &name, const QString &description)
@@ -274,5 +294,74 @@ TEST(ThemeManagerWindow, AColourChangedInThePickerRestylesTheCanvasAndTheSavedTh
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->palette.first().toMap().value("hexValue").toString(), "#000000");
     well->closePopover();
+    library.loadAllSiteThemes();
+}
+
+// Every rule of a theme has its item in the editor's list, named by the
+// rule's id: the class editor's control for its property, or a free
+// "CSS Rule" field for a property it has none for. Each item edits its own
+// rule, whichever row of the table is current.
+TEST(ThemeManagerWindow, EveryRuleHasItsOwnControlInTheEditorsList)
+{
+    SiteThemeLibrary &library = SiteThemeLibrary::instance();
+    LibraryGuard guard({library.userFolder()});
+    ASSERT_TRUE(writeSiteRoadTheme("kelp", "Kelp", "#FF0000",
+                                   {{"r4", "h1", "border-radius", "4px"},
+                                    {"r5", "p", "filter", "blur(2px)"},
+                                    {"r6", "p", "quotes", "none"}}));
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writeSiteRoadProject(dir, "kelp.zund", "KELPLIST")), nullptr);
+    siteWindows(window)->document()->setProjectTheme(window.document().activeOpenProjectID(), "kelp");
+    themeManager *manager = openThemeManager(window);
+    ASSERT_NE(manager, nullptr);
+    doubleClickTile(manager->grid(), themeTile(manager->grid(), "kelp", Qt::UserRole));
+    themeManagerEditor *editor = manager->themeEditorVC();
+    ASSERT_TRUE(waitUntil([&] { return editor->isVisible() && editor->theme().id == "kelp"; }));
+
+    const QList<themeRuleItem *> items = editor->ruleItems();
+    QStringList names, kinds;
+    for (themeRuleItem *item : items) {
+        names << item->objectName();
+        kinds << (item->propertyItem() ? "control" : item->freeRuleField() ? "free" : "none");
+    }
+    EXPECT_EQ(names, QStringList({"r1", "r2", "r3", "r4", "r5", "r6"}));
+    // A property outside the class editor's catalogue gets its plain field.
+    EXPECT_EQ(kinds, QStringList({"control", "control", "control", "control", "control", "control"}));
+
+    // The letter spacing's unit field, the table's current row elsewhere.
+    editor->ruleTable()->setCurrentCell(0, 0);
+    auto *spacing = items.at(1)->propertyItem()->findChild<CSSUnitField *>("field");
+    ASSERT_NE(spacing, nullptr);
+    clickInWindow(spacing);
+    QTest::keyClick(spacing, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spacing, "6");
+    const auto savedValue = [&](const char *id) {
+        for (const SiteThemeRule &rule : readSiteThemeFile(library.userThemePath("kelp"), nullptr).value_or(SiteTheme()).rules)
+            if (rule.id == QLatin1String(id))
+                return rule.value;
+        return QStringLiteral("<none>");
+    };
+    EXPECT_EQ(savedValue("r2"), "6px");
+    EXPECT_EQ(editor->ruleTable()->item(1, 2)->text(), "6px");
+    EXPECT_TRUE(waitUntil([&] { return canvasStyle(window, "#doc-root h1", "letterSpacing") == "6px"; }, 10000));
+
+    // A new rule of such a property has no value yet: a free "CSS Rule"
+    // field, and a value typed there that would end its block is refused.
+    clickInWindow(editor->findChild<QPushButton *>("themeAddRuleButton"));
+    QTableWidget *table = editor->ruleTable();
+    const int added = table->rowCount() - 1;
+    ASSERT_EQ(added, 6);
+    ASSERT_TRUE(typeIntoRuleCell(table, added, 0, "h2"));
+    ASSERT_TRUE(typeIntoRuleCell(table, added, 1, "tab-size"));
+    ASSERT_TRUE(waitUntil([&] { return editor->ruleItems().size() == 7 && editor->ruleItems().at(6)->freeRuleField(); }));
+    QLineEdit *free = editor->ruleItems().at(6)->freeRuleField();
+    const QString id = editor->ruleItems().at(6)->ruleID();
+    retype(free, "none} body{display:none");
+    EXPECT_TRUE(editor->errorLabel()->text().contains("Not applied"));
+    EXPECT_EQ(savedValue(id.toLatin1().constData()), "<none>");
+    retype(free, "4");
+    EXPECT_EQ(savedValue(id.toLatin1().constData()), "4");
     library.loadAllSiteThemes();
 }
