@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QComboBox>
 #include <QScrollArea>
 #include <QTest>
@@ -159,6 +161,23 @@ inline void clickCheckBox(QCheckBox *box)
     QStyleOptionButton option;
     option.initFrom(box);
     clickInWindow(box, box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center());
+}
+
+// Types into a cell of the rule table as the user does: a click, F2, the
+// text, Return.
+inline bool typeIntoRuleCell(QTableWidget *table, int row, int column, const QString &text)
+{
+    table->scrollToItem(table->item(row, column));
+    clickInWindow(table->viewport(), table->visualItemRect(table->item(row, column)).center());
+    QTest::keyClick(table, Qt::Key_F2);
+    auto *cell = table->viewport()->findChild<QLineEdit *>();
+    if (!cell)
+        return false;
+    QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cell, text);
+    QTest::keyClick(cell, Qt::Key_Return);
+    // The table commits a typed cell once the key's turn of the event loop ends.
+    return waitUntil([&] { return table->item(row, column)->text() == text; });
 }
 
 } // namespace zunds::test

@@ -347,20 +347,8 @@ TEST(SiteThemeRoad, PaletteAndRuleEditsRestyleTheCanvasAndTheSavedTheme)
     // A new rule made a transition in the table, then one added with the transitions control.
     QTest::mouseClick(editor->findChild<QPushButton *>("themeAddRuleButton"), Qt::LeftButton);
     const int added = rules->rowCount() - 1;
-    const auto typeIntoCell = [&](int row, int column, const QString &text) {
-        clickCell(row, column);
-        QTest::keyClick(rules, Qt::Key_F2);
-        auto *cellEditor = rules->viewport()->findChild<QLineEdit *>();
-        if (!cellEditor)
-            return false;
-        QTest::keyClick(cellEditor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(cellEditor, text);
-        QTest::keyClick(cellEditor, Qt::Key_Return);
-        // The table commits a typed cell once the key's turn of the event loop ends.
-        return waitUntil([&] { return rules->item(row, column)->text() == text; });
-    };
-    ASSERT_TRUE(typeIntoCell(added, 0, "h1"));
-    ASSERT_TRUE(typeIntoCell(added, 1, "transition"));
+    ASSERT_TRUE(typeIntoRuleCell(rules, added, 0, "h1"));
+    ASSERT_TRUE(typeIntoRuleCell(rules, added, 1, "transition"));
     ASSERT_NE(editor->ruleItem(), nullptr);
     auto *addTransition = editor->ruleItem()->findChild<QToolButton *>("addBtn");
     ASSERT_NE(addTransition, nullptr);

@@ -87,23 +87,6 @@ void retype(QLineEdit *field, const QString &text)
     QTest::keyClick(field, Qt::Key_Return);
 }
 
-// Types into a cell of the rule table as the user does: a click, F2, the
-// text, Return.
-bool typeIntoRuleCell(QTableWidget *table, int row, int column, const QString &text)
-{
-    table->scrollToItem(table->item(row, column));
-    clickInWindow(table->viewport(), table->visualItemRect(table->item(row, column)).center());
-    QTest::keyClick(table, Qt::Key_F2);
-    auto *cell = table->viewport()->findChild<QLineEdit *>();
-    if (!cell)
-        return false;
-    QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(cell, text);
-    QTest::keyClick(cell, Qt::Key_Return);
-    // The table commits a typed cell once the key's turn of the event loop ends.
-    return waitUntil([&] { return table->item(row, column)->text() == text; });
-}
-
 QString writeDropTheme(const QString &path, const QString &id, const QString &name, const QString &description)
 {
     SiteTheme theme;
