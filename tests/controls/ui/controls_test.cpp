@@ -381,12 +381,15 @@ public:
     SteppedAnimationClock() { install(); }
     ~SteppedAnimationClock() override { uninstall(); }
     qint64 elapsed() const override { return m_now; }
+    // Animations start through queued calls, so events run before each tick.
     void step(qint64 ms)
     {
         for (qint64 done = 0; done < ms; done += 10) {
+            QCoreApplication::processEvents();
             m_now += 10;
             advance();
         }
+        QCoreApplication::processEvents();
     }
 
 private:
