@@ -503,44 +503,78 @@ TEST(CanvasRequests, APageWithoutAPolicyOfItsOwnStillReachesNothing)
 TEST(CanvasMessages, OnlyTheProgramsOwnMainFrameIsHeard)
 {
     TestPages pages(QStringLiteral("message-test"));
-    // A frame of the page's own origin that the page's policy does not stop
-    // (no policy here), and a sandboxed frame that looks for a channel of
-    // its own: only the main frame's post is heard.
+    // A page without a policy of its own: its srcdoc frame is of the page's
+    // origin and runs script. It tries every way to speak for the page: its
+    // handlers, a function of the page that posts, the page's channel, a
+    // forged post, code compiled in the page from text, and a post bound to
+    // a timer of the page. Only the page's own posts are heard.
+    const QByteArray child =
+        "try { parent.webkit.messageHandlers.child.postMessage('direct'); } catch (e) {}"
+        "try { top.webkit.messageHandlers.child.postMessage('top'); } catch (e) {}"
+        "try { parent.pagePost('child', 'through the page'); } catch (e) {}"
+        "try { parent.filePost('child', 'through the page\\'s file'); } catch (e) {}"
+        "try { new parent.QWebChannel(parent.qt.webChannelTransport, function (c) {"
+        "  c.objects.zundsBridge.postMessage('child', 'channel'); }); } catch (e) {}"
+        "try { parent.dispatchEvent(new parent.CustomEvent('zunds-message-key', { detail: 'x'.repeat(40) }));"
+        "  parent.dispatchEvent(new parent.CustomEvent('x'.repeat(40), { detail: '[\"child\",\"forged\"]' })); }"
+        " catch (e) {}"
+        "try { parent.eval(\"webkit.messageHandlers.child.postMessage('eval')\"); } catch (e) {}"
+        "try { new parent.Function(\"webkit.messageHandlers.child.postMessage('function')\")(); } catch (e) {}"
+        "try { parent.Error.stackTraceLimit = 1; } catch (e) {}"
+        "try { parent.Error.prepareStackTrace = function () { return []; }; } catch (e) {}"
+        "try { parent.pagePost('child', 'after the stack was tampered with'); } catch (e) {}"
+        "try { var h = parent.webkit.messageHandlers.child; parent.setTimeout(h.postMessage.bind(h, 'bound'), 0); }"
+        " catch (e) {}"
+        "parent.setTimeout(function () { parent.childFinished = true; }, 0);";
+    pages.write(QStringLiteral("own.js"), "window.webkit.messageHandlers.main.postMessage('file');"
+                                          "function filePost(name, body) {"
+                                          " window.webkit.messageHandlers[name].postMessage(body); }");
     const QUrl page = pages.write(
         QStringLiteral("frames.html"),
-        "<!doctype html><body>"
-        "<iframe sandbox=\"allow-scripts\" srcdoc=\"<script>"
-        "try { new QWebChannel(qt.webChannelTransport, function (c) { c.objects.zundsBridge.postMessage('child', 1); });"
-        "} catch (e) {}"
-        "try { parent.webkit.messageHandlers.child.postMessage(2); } catch (e) {}"
-        "</script>\"></iframe>"
-        "<script>window.webkit.messageHandlers.main.postMessage(1);</script></body>");
+        "<!doctype html><body><script src=\"own.js\"></script><script>function pagePost(name, body) {"
+        " window.webkit.messageHandlers[name].postMessage(body); }"
+        "window.webkit.messageHandlers.main.postMessage(1);</script>"
+        "<iframe srcdoc=\"<script>" + QString::fromUtf8(child).toHtmlEscaped().toUtf8() + "</script>\"></iframe>"
+        "</body>");
     WebCanvasView canvas;
     QStringList heard;
     QObject::connect(&canvas, &WebCanvasView::scriptMessageReceived,
-                     [&](const QString &name, const QVariant &) { heard << name; });
+                     [&](const QString &name, const QVariant &body) { heard << name + ':' + body.toString(); });
     ASSERT_TRUE(loadAndWait(canvas, page));
-    ASSERT_TRUE(waitUntil([&] { return heard.contains(QStringLiteral("main")); }));
+    // The frame really is the page's own origin and ran.
+    EXPECT_EQ(evaluateNow(canvas, "frames[0].location.href + ' ' + (frames[0].document.scripts.length)").toString(),
+              QStringLiteral("about:srcdoc 1"));
+    ASSERT_TRUE(waitUntil([&] { return evaluateNow(canvas, "window.childFinished === true").toBool(); }));
+    // Posts arrive in order: once the program's own post is heard, anything
+    // the frame got through would have been too.
+    canvas.executeJS(QStringLiteral("filePost('main', 2);"));
+    ASSERT_TRUE(waitUntil([&] { return heard.contains(QStringLiteral("main:2")); }));
+    EXPECT_EQ(heard.filter(QStringLiteral("main:")), (QStringList{"main:file", "main:1", "main:2"}));
+    EXPECT_EQ(heard.filter(QStringLiteral("child")), QStringList()) << heard.join(',').toStdString();
+    // Stacks of the page's own errors read as before.
+    EXPECT_TRUE(evaluateNow(canvas, "(function named() { return new Error('x').stack; })()")
+                    .toString()
+                    .startsWith(QStringLiteral("Error: x\n    at named (")));
 
-    // In the editor page a frame made past the sanitiser runs nothing, so it
-    // cannot use the page's own handlers either.
+    // In the editor page a frame made past the sanitiser runs nothing either.
     ASSERT_TRUE(loadAndWait(canvas, WebCanvasView::editorPageUrl()));
     canvas.executeJS(QStringLiteral(
         "var f = document.createElement('iframe');"
         "f.srcdoc = '<script>parent.webkit.messageHandlers.child.postMessage(3);</' + 'script>';"
         "document.body.appendChild(f);"
-        "window.webkit.messageHandlers.main.postMessage(2);"));
-    ASSERT_TRUE(waitUntil([&] { return heard.count(QStringLiteral("main")) == 2; }));
+        "window.webkit.messageHandlers.main.postMessage(4);"));
+    ASSERT_TRUE(waitUntil([&] { return heard.contains(QStringLiteral("main:4")); }));
 
     // A page not of the program's scheme is not heard at all.
     bool loaded = false;
     QObject::connect(&canvas, &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
-    canvas.setHtml(QStringLiteral("<script>window.webkit.messageHandlers.main.postMessage(3);</script>"));
+    canvas.setHtml(QStringLiteral("<script>window.webkit.messageHandlers.main.postMessage(5);</script>"));
     ASSERT_TRUE(waitUntil([&] { return loaded; }));
+    canvas.executeJS(QStringLiteral("window.webkit.messageHandlers.main.postMessage(6);"));
     EXPECT_EQ(evaluateNow(canvas, "1").toInt(), 1);
-    settle(500);
-    EXPECT_EQ(heard.count(QStringLiteral("main")), 2) << heard.join(',').toStdString();
-    EXPECT_FALSE(heard.contains(QStringLiteral("child"))) << heard.join(',').toStdString();
+    EXPECT_FALSE(heard.contains(QStringLiteral("main:5")));
+    EXPECT_FALSE(heard.contains(QStringLiteral("main:6")));
+    EXPECT_EQ(heard.filter(QStringLiteral("child")), QStringList()) << heard.join(',').toStdString();
 }
 
 TEST(HostileMarkup, WriterModeShowsTheMarkupInertAndHandsItBackWhole)
