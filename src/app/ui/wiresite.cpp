@@ -27,6 +27,7 @@
 #include "model/text/jsliteral.h"
 #include "pages/pagehooks.h"
 #include "platform/supportpaths.h"
+#include "platform/workspace.h"
 #include "preview/previewhooks.h"
 #include "sections/sectiondocument.h"
 #include "sections/ui/sectionwindows.h"
@@ -582,7 +583,15 @@ void SiteWindows::openProjectSettingTab(int tab)
                 return std::nullopt;
             return folder;
         };
-        host.chooseAttachmentFiles = [w] { return QFileDialog::getOpenFileNames(w, QObject::tr("Project Attachments")); };
+        host.chooseAttachmentFiles = [w] {
+            if (FilePanels *panels = FilePanels::instance()) {
+                FilePanelRequest request;
+                request.title = QObject::tr("Project Attachments");
+                request.multiple = true;
+                return panels->choose(request);
+            }
+            return QFileDialog::getOpenFileNames(w, QObject::tr("Project Attachments"));
+        };
         host.componentNameForPath = componentNameForAttachment;
         host.attachmentIcon = getHypeIcon;
         host.checkoutAccountChanged = [](const QString &kind) { interactionHooks().toggleCheckoutWarningBtn(kind); };
