@@ -1,15 +1,17 @@
 // Markup from outside never runs or loads anything in the editor page: the
-// hostile payloads opened as a project, set through the bridge, pasted and
-// inserted as a section run nothing, reach no server and stay whole in the
-// saved file; writer mode shows them inert too; and each layer on its own —
-// the sanitiser's table, the request filter, and which frames the message
-// handlers hear.
+// hostile payloads opened as a project, set through the bridge, pasted from
+// another project and from a web browser, dragged onto the canvas, inserted
+// as a library section and brought by a page template run nothing, reach no
+// server and stay whole in the saved file; writer mode shows them inert too;
+// and each layer on its own — the sanitiser's table, the request filter, and
+// which frames the message handlers hear.
 #include "canvastestsupport.h"
 
 #include "ai/bridge/elementroutes.h"
 #include "ai/bridge/sectionroutes.h"
 #include "app/delegate/shippedsets.h"
 #include "app/document/bridgehost.h"
+#include "app/document/wirepages.h"
 #include "app/ui/wiresections.h"
 #include "canvas/bridge/ui/writerview.h"
 #include "canvas/clipboard/objectclipboard.h"
@@ -19,14 +21,22 @@
 #include "platform/supportpaths.h"
 #include "platform/ui/canvasrequestfilter.h"
 #include "model/html/storagetidy.h"
+#include "pages/pageoperations.h"
+#include "pages/pagetemplates.h"
+#include "pages/pagetemplatesource.h"
 #include "sections/sectiondocument.h"
 #include "sections/sectionfile.h"
 #include "sections/sectionpaths.h"
 #include "support/bridgeroutetest.h"
+#include "support/libraryguard.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -120,6 +130,10 @@ QList<HostilePayload> hostilePayloads(quint16 port, const QString &secret)
     };
 }
 
+// A page template's 14 parts with nothing in them (the markup goes in part 1).
+const QStringList kHostileTemplateParts = {QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                                           QString(), QString(), QString(), QString(), QString(), QString(), QString()};
+
 QString allPayloads(const QList<HostilePayload> &payloads)
 {
     QString markup;
@@ -208,10 +222,18 @@ TEST(HostileMarkup, NothingRunsNorLoadsOnAnyRoadAndTheSavedFileKeepsIt)
     const QList<HostilePayload> payloads = hostilePayloads(counter.port(), secret);
     const QString markup = allPayloads(payloads);
 
-    // A library section that carries the payloads.
+    // What the test adds to the support folder goes again however it ends,
+    // so the test runs again in the same process.
     const QString core = getCoreZundRootPath(supportFolderPath());
-    QDir(core).removeRecursively();
-    ASSERT_TRUE(copyFolderRecursively(resourceRootPath() + QStringLiteral("/zunds"), core));
+    QDir().mkpath(QFileInfo(core).path());
+    QDir().mkpath(supportFolderPath() + QStringLiteral("/icons"));
+    QDir().mkpath(supportFolderPath() + QStringLiteral("/templates"));
+    const LibraryGuard added({QFileInfo(core).path(), core, supportFolderPath() + QStringLiteral("/icons"),
+                              supportFolderPath() + QStringLiteral("/templates")});
+
+    // A library section that carries the payloads.
+    if (!QFileInfo::exists(core))
+        ASSERT_TRUE(copyFolderRecursively(resourceRootPath() + QStringLiteral("/zunds"), core));
     QDir().mkpath(core + QStringLiteral("/hostile-section"));
     SectionRecord record;
     record.name = QStringLiteral("Hostile Section");
@@ -223,6 +245,19 @@ TEST(HostileMarkup, NothingRunsNorLoadsOnAnyRoadAndTheSavedFileKeepsIt)
     record.id = QStringLiteral("core-hostile-section");
     ASSERT_TRUE(writeSectionFile(core + QStringLiteral("/hostile-section/data.znd"), sectionDictionary(record)));
 
+    // A page template that carries them.
+    {
+        QStringList parts(kHostileTemplateParts);
+        parts[1] = QStringLiteral("<div class=\"zund road-template\"><div class=\"container\">%1</div></div>").arg(markup);
+        PageTemplateWriteInput input;
+        input.name = QStringLiteral("Hostile Template");
+        input.framework = QStringLiteral("bootstrap5");
+        QString error;
+        ASSERT_TRUE(writePageTemplate(supportFolderPath() + QStringLiteral("/templates/Hostile Template"),
+                                      parts.join(QStringLiteral("/**TEMPLATE**/")), input, &error))
+            << error.toStdString();
+    }
+
     // The page's own files still load: a picture of the project by its
     // path, and the shipped icon font.
     const QString photo = dir.filePath(QStringLiteral("my photo (1).png"));
@@ -230,9 +265,10 @@ TEST(HostileMarkup, NothingRunsNorLoadsOnAnyRoadAndTheSavedFileKeepsIt)
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(photo));
     const QString shippedIcons = resourceRootPath() + QStringLiteral("/icons/fork-awesome");
+    const QString icons = supportFolderPath() + QStringLiteral("/icons/fork-awesome");
     const bool iconFont = QFileInfo::exists(shippedIcons);
-    if (iconFont)
-        ASSERT_TRUE(copyFolderRecursively(shippedIcons, supportFolderPath() + QStringLiteral("/icons/fork-awesome")));
+    if (iconFont && !QFileInfo::exists(icons))
+        ASSERT_TRUE(copyFolderRecursively(shippedIcons, icons));
 
     const QString project = hostileProject(dir.filePath(QStringLiteral("Hostile.zund")), markup, photo);
     ASSERT_FALSE(project.isEmpty());
@@ -253,6 +289,9 @@ TEST(HostileMarkup, NothingRunsNorLoadsOnAnyRoadAndTheSavedFileKeepsIt)
                              ran << body.toString();
                      });
     BridgeDocumentHost *host = &window.bridgeHost();
+    const auto count = [&](const QString &selector) {
+        return evaluateNow(canvas, QStringLiteral("document.querySelectorAll(%1).length").arg(jsLiteral(selector))).toInt();
+    };
 
     // Set through the bridge, as an assistant's element update.
     const QString heading =
@@ -274,7 +313,38 @@ TEST(HostileMarkup, NothingRunsNorLoadsOnAnyRoadAndTheSavedFileKeepsIt)
     ASSERT_TRUE(DataPasteboard::instance().writeData(kObjectClipboardType, encodeObjectClipboard(clip)));
     canvas.executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('paste-target'))"));
     canvas.paste();
-    ASSERT_TRUE(waitUntil([&] { return evaluateNow(canvas, "document.querySelectorAll('.road-paste').length").toInt() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral(".road-paste")) == 1; }));
+
+    // Pasted from a web browser (HTML and its text): it arrives as text.
+    {
+        auto *copied = new QMimeData;
+        copied->setHtml(QStringLiteral("<div class=\"road-browser\">%1</div>").arg(markup));
+        copied->setText(QStringLiteral("<div class=\"road-browser\">%1</div>").arg(markup));
+        QGuiApplication::clipboard()->setMimeData(copied);
+    }
+    canvas.executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('paste-target'))"));
+    canvas.paste();
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas, "Array.prototype.some.call(document.querySelectorAll('#doc-root p'),"
+                                   " function (p) { return p.textContent.indexOf('class=\"road-browser\"') >= 0; })")
+            .toBool();
+    }));
+    EXPECT_EQ(count(QStringLiteral(".road-browser")), 0);
+
+    // Dragged onto the canvas as text from another program.
+    {
+        QMimeData dragged;
+        dragged.setText(QStringLiteral("<div class=\"road-drop\">%1</div>").arg(markup));
+        const QPoint at(300, 120);
+        QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &dragged, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas, &drop);
+    }
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral(".road-drop")) == 1; }));
 
     // Inserted as a library section.
     documentSections(window)->refreshZundLibrary();
@@ -291,13 +361,26 @@ TEST(HostileMarkup, NothingRunsNorLoadsOnAnyRoadAndTheSavedFileKeepsIt)
                                                      {"insertPosition", 1},
                                                      {"insertLocation", 1}}}}});
     EXPECT_EQ(inserted.value("insertedZunds").toInt(), 1) << QJsonDocument(inserted).toJson().constData();
-    ASSERT_TRUE(waitUntil([&] { return evaluateNow(canvas, "document.querySelectorAll('.road-section').length").toInt() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral(".road-section")) == 1; }));
 
-    // Each road's payloads are in the page, and the page still loads its
+    // A page made from the page template.
+    PageOperations &pages = documentPageOperations(window.document());
+    const QList<pageTemplate> library = pageTemplateSource().pageTemplates();
+    const auto entry = std::find_if(library.begin(), library.end(),
+                                    [](const pageTemplate &t) { return t.name == QLatin1String("Hostile Template"); });
+    ASSERT_NE(entry, library.end());
+    std::optional<NewPageRequest> request = pageTemplateSource().readPageTemplate(*entry);
+    ASSERT_TRUE(request);
+    request->insert(QStringLiteral("Name"), QStringLiteral("From Template"));
+    request->insert(QStringLiteral("pageID"), QStringLiteral("7"));
+    pages.processCreateNewPage(*request);
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral(".road-template")) == 1; }));
+    pages.setActiveProjPage(QStringLiteral("1"));
+
+    // Each road's payloads are in the project, and the page still loads its
     // own files: a moment for anything that would run or connect.
-    ASSERT_TRUE(waitUntil([&] {
-        return evaluateNow(canvas, "document.querySelectorAll('#doc-root object').length").toInt() == 4;
-    }));
+    const int roads = 6;
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("#doc-root object")) == roads; }));
     EXPECT_TRUE(waitUntil([&] {
         return evaluateNow(canvas, "var i = document.getElementById('own-photo'); i.complete && i.naturalWidth === 8")
             .toBool();
@@ -324,12 +407,13 @@ TEST(HostileMarkup, NothingRunsNorLoadsOnAnyRoadAndTheSavedFileKeepsIt)
     ProjectState saved;
     ASSERT_TRUE(readTestProject(project, saved));
     for (const HostilePayload &payload : payloads)
-        EXPECT_EQ(saved.zundData.count(payload.keptInFile), 4 * markup.count(payload.keptInFile))
+        EXPECT_GE(saved.zundData.count(payload.keptInFile), roads * markup.count(payload.keptInFile))
             << payload.name.toStdString();
-    EXPECT_EQ(saved.zundData.count(QStringLiteral("srcdoc=")), 4);
-    EXPECT_EQ(saved.zundData.count(QStringLiteral("http-equiv=")), 4);
+    // The browser's paste is text: its markup is in the file once more, escaped.
+    EXPECT_EQ(saved.zundData.count(QStringLiteral("&lt;meta http-equiv=")), 1);
+    EXPECT_EQ(saved.zundData.count(QStringLiteral("srcdoc=")), roads + 1);
+    EXPECT_EQ(saved.zundData.count(QStringLiteral("http-equiv=")), roads + 1);
     EXPECT_FALSE(saved.zundData.contains(QStringLiteral("zunds-inert-"))) << saved.zundData.toStdString();
-    QDir(core).removeRecursively();
 }
 
 TEST(InertMarkup, EveryActiveFormIsKeptInertAndComesBackWhole)
