@@ -7,6 +7,7 @@
 #include "assets/assetrecords.h"
 #include "model/project/projectload.h"
 #include "model/project/projectstate.h"
+#include "support/exporttool.h"
 #include "support/testenvironment.h"
 
 #include <QDirIterator>
@@ -22,10 +23,8 @@ using namespace zunds::test;
 
 TEST(ExportTool, aSharedProjectKeepsItsPagesWholeAndPublishesNoPrivateFile)
 {
-    // The sanitizer tree builds no web engine, so it has no export tool.
-    const QString exporter = QStringLiteral(ZUNDS_BINARY_DIR) + "/tools/zund-export";
-    if (!QFile::exists(exporter))
-        GTEST_SKIP() << "no export tool in this build: " << exporter.toStdString();
+    if (exportToolPath().isEmpty())
+        GTEST_SKIP() << "no export tool in this build";
     QTemporaryDir dir;
     const QString key = dir.filePath("home/.ssh/id_key");
     ASSERT_TRUE(writeTestFile(key, "PRIVATE-KEY-MATERIAL"));
@@ -63,12 +62,10 @@ TEST(ExportTool, aSharedProjectKeepsItsPagesWholeAndPublishesNoPrivateFile)
     }, &error)) << error.toStdString();
 
     const QString out = dir.filePath("out");
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::SeparateChannels);
-    tool.start(exporter, {project, out});
-    ASSERT_TRUE(tool.waitForFinished(90000));
-    const QString said = QString::fromUtf8(tool.readAllStandardError());
-    ASSERT_EQ(tool.exitCode(), 0) << said.toStdString();
+    const ExportToolRun run = runExportTool(project, out);
+    ASSERT_TRUE(run.finished);
+    const QString &said = run.said;
+    ASSERT_EQ(run.exitCode, 0) << said.toStdString();
     EXPECT_FALSE(said.contains("register the custom scheme")) << said.toStdString();
     for (const char *named : {"/proc/self/environ", "/etc/passwd", "/etc/hostname"})
         EXPECT_TRUE(said.contains(named)) << named << "\n" << said.toStdString();
@@ -117,9 +114,8 @@ void writeExportToolImage(const QString &path)
 // its file, and nothing the pages hold runs while the tool exports them.
 TEST(ExportTool, aHostileProjectRunsNothingAndPublishesOnlyItsOwnFiles)
 {
-    const QString exporter = QStringLiteral(ZUNDS_BINARY_DIR) + "/tools/zund-export";
-    if (!QFile::exists(exporter))
-        GTEST_SKIP() << "no export tool in this build: " << exporter.toStdString();
+    if (exportToolPath().isEmpty())
+        GTEST_SKIP() << "no export tool in this build";
     QTemporaryDir dir;
     const QString home = dir.filePath("home");
     ASSERT_TRUE(writeTestFile(home + "/.ssh/key.png", "PRIVATE-KEY-MATERIAL"));
@@ -172,12 +168,10 @@ TEST(ExportTool, aHostileProjectRunsNothingAndPublishesOnlyItsOwnFiles)
     }, &error)) << error.toStdString();
 
     const QString out = dir.filePath("out");
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::SeparateChannels);
-    tool.start(exporter, {project, out});
-    ASSERT_TRUE(tool.waitForFinished(90000));
-    const QString said = QString::fromUtf8(tool.readAllStandardError());
-    ASSERT_EQ(tool.exitCode(), 0) << said.toStdString();
+    const ExportToolRun run = runExportTool(project, out);
+    ASSERT_TRUE(run.finished);
+    const QString &said = run.said;
+    ASSERT_EQ(run.exitCode, 0) << said.toStdString();
 
     // The loopback server was never reached (connections made while the
     // tool ran wait in its queue).

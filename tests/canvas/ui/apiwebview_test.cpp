@@ -3,6 +3,7 @@
 // area (made inert) and its init call; it reaches no file of the disk and no
 // server, and never leaves the installed components' pages.
 #include "canvastestsupport.h"
+#include "reachprobe.h"
 
 #include "app/document/canvasviews.h"
 #include "app/document/projectfiles.h"
@@ -95,22 +96,9 @@ TEST(APIWorkView, ComponentPageGetsItsEnvironmentUnchanged)
 
     // It reaches what the canvas reaches: its own files, no file of the disk,
     // no server, no frame.
-    const QString probe =
-        QStringLiteral("(async function () {"
-                       "  var out = [];"
-                       "  try { await fetch('http://127.0.0.1:%1/fetch'); out.push('fetch'); } catch (e) {}"
-                       "  try { var x = new XMLHttpRequest(); x.open('GET', 'file://%2', false); x.send();"
-                       "        if (x.responseText) out.push('file'); } catch (e) {}"
-                       "  await new Promise(function (done) {"
-                       "    var s = new WebSocket('ws://127.0.0.1:%1/ws');"
-                       "    s.onopen = function () { out.push('socket'); done(); }; s.onerror = done; });"
-                       "  await new Promise(function (done) {"
-                       "    var i = new Image(); i.onload = i.onerror = done; i.src = 'http://127.0.0.1:%1/img'; });"
-                       "  if (typeof jQuery === 'function') out.push('own files');"
-                       "  return out.join(',');"
-                       "})().then(function (r) { window.probed = r; })")
-            .arg(outside.serverPort())
-            .arg(elsewhere.filePath("secret.txt"));
+    const QString probe = reachProbeScript(outside.serverPort(), elsewhere.filePath("secret.txt")) +
+                          QStringLiteral(".then(function (r) {"
+                                         "  window.probed = (typeof jQuery === 'function' ? 'own files' : '') + r; })");
     view->executeJS(probe);
     QString probed;
     ASSERT_TRUE(waitUntil([&] {

@@ -6,6 +6,7 @@
 // and each layer on its own — the sanitiser's table, the request filter, and
 // which frames the message handlers hear.
 #include "canvastestsupport.h"
+#include "reachprobe.h"
 
 #include "ai/bridge/elementroutes.h"
 #include "ai/bridge/sectionroutes.h"
@@ -549,21 +550,7 @@ TEST(CanvasRequests, APageWithoutAPolicyOfItsOwnStillReachesNothing)
     ConnectionCounter counter;
     TestPages pages(QStringLiteral("request-filter-test"));
     const QUrl page = pages.write(QStringLiteral("probe.html"), "<!doctype html><title>probe</title>");
-    const QString probe = QStringLiteral(
-                              "(async function () {"
-                              "  var out = [];"
-                              "  try { await fetch('http://127.0.0.1:%1/fetch'); out.push('fetch'); } catch (e) {}"
-                              "  try { var x = new XMLHttpRequest(); x.open('GET', 'file://%2', false); x.send();"
-                              "        if (x.responseText) out.push('file'); } catch (e) {}"
-                              "  await new Promise(function (done) {"
-                              "    var s = new WebSocket('ws://127.0.0.1:%1/ws');"
-                              "    s.onopen = function () { out.push('socket'); done(); }; s.onerror = done; });"
-                              "  await new Promise(function (done) {"
-                              "    var i = new Image(); i.onload = i.onerror = done; i.src = 'http://127.0.0.1:%1/img'; });"
-                              "  return out.join(',');"
-                              "})()")
-                              .arg(counter.port())
-                              .arg(secret);
+    const QString probe = reachProbeScript(counter.port(), secret);
 
     WebCanvasView canvas; // serves the program's scheme to the plain view too
 

@@ -10,6 +10,7 @@
 #include "pages/ui/pagesettingssheet.h"
 #include "platform/workspace.h"
 #include "site/settings/ui/siteoptions.h"
+#include "support/exporttool.h"
 #include "support/testfiles.h"
 #include "support/testprojects.h"
 
@@ -45,9 +46,8 @@ QAction *attachmentRoadCommand(const char *command)
 
 TEST(ExportRoad, attachmentsTheUserAddsInTheSettingsReachTheSite)
 {
-    const QString exporter = QStringLiteral(ZUNDS_BINARY_DIR) + "/tools/zund-export";
-    if (!QFile::exists(exporter))
-        GTEST_SKIP() << "no export tool in this build: " << exporter.toStdString();
+    if (exportToolPath().isEmpty())
+        GTEST_SKIP() << "no export tool in this build";
     QTemporaryDir dir;
     ASSERT_TRUE(writeTestFile(dir.filePath("elsewhere/lib.js"), "var chosenForTheSite = 1;"));
     ASSERT_TRUE(writeTestFile(dir.filePath("elsewhere/user.css"), ".chosen-for-the-page{color:red}"));
@@ -105,12 +105,10 @@ TEST(ExportRoad, attachmentsTheUserAddsInTheSettingsReachTheSite)
     FilePanels::install(nullptr);
 
     const QString out = dir.filePath("out");
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::SeparateChannels);
-    tool.start(exporter, {project, out});
-    ASSERT_TRUE(tool.waitForFinished(90000));
-    const QString said = QString::fromUtf8(tool.readAllStandardError());
-    ASSERT_EQ(tool.exitCode(), 0) << said.toStdString();
+    const ExportToolRun run = runExportTool(project, out);
+    ASSERT_TRUE(run.finished);
+    const QString &said = run.said;
+    ASSERT_EQ(run.exitCode, 0) << said.toStdString();
     EXPECT_EQ(readTestFile(out + "/js/lib.js"), QByteArray("var chosenForTheSite = 1;")) << said.toStdString();
     EXPECT_EQ(readTestFile(out + "/css/user.css"), QByteArray(".chosen-for-the-page{color:red}")) << said.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out + "/js/named.js"));
