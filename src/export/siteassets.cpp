@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
+#include <QtConcurrent>
 
 namespace zunds {
 
@@ -164,29 +165,57 @@ bool SiteBuilder::isChosenAttachment(const QString &canonical) const
     return m_chosenAttachments.contains(canonical);
 }
 
+// The file an entry of the canvas's list names: a program file of the
+// folder ("img/placeholder-image.png") or a path, its working copy when it
+// has one. Empty for a hosted file and for no file; `programPathRefused`
+// says a program file's path would leave its folder.
+QString SiteBuilder::listedSource(const QString &entry, const QString &folder, bool *programPathRefused) const
+{
+    *programPathRefused = false;
+    if (entry.startsWith(QStringLiteral("http:")) || entry.startsWith(QStringLiteral("https:")))
+        return QString(); // hosted: the page links to it where it is
+    QString source = usedFilePath(entry);
+    if (QFileInfo(source).fileName().isEmpty())
+        return QString();
+    if (source.startsWith(folder + QLatin1Char('/')) && source.size() > folder.size() + 1) {
+        if (!isConfinedPath(source)) {
+            *programPathRefused = true;
+            return QString();
+        }
+        source = m_s.resourceRoot + QLatin1Char('/') + source;
+    } else if (!source.startsWith(QLatin1Char('/'))) {
+        source.prepend(QLatin1Char('/')); // the list's split took it
+    }
+    return m_s.workingCopies.value(source, source);
+}
+
 void SiteBuilder::copyAssetList(const QStringList &entries, const QString &folder)
 {
+    const SourceKind kind = folder == QLatin1String("img") ? SourceKind::Image : SourceKind::PageFile;
+    // Each file is judged once, the pictures decoded on every core at once.
+    QStringList sources;
+    for (const QString &entry : entries) {
+        bool refused = false;
+        const QString source = listedSource(entry, folder, &refused);
+        if (!source.isEmpty() && !sources.contains(source))
+            sources << source;
+    }
+    const QList<std::optional<QString>> judged = QtConcurrent::blockingMapped(
+        sources, [this, kind](const QString &source) { return sourceProblem(source, kind); });
+    QHash<QString, std::optional<QString>> problems;
+    for (qsizetype i = 0; i < sources.size(); ++i)
+        problems.insert(sources.at(i), judged.at(i));
+
     QList<QFuture<bool>> webp;
     for (const QString &entry : entries) {
         step();
-        if (entry.startsWith(QStringLiteral("http:")) || entry.startsWith(QStringLiteral("https:")))
-            continue; // hosted: the page links to it where it is
-        QString source = usedFilePath(entry);
-        QString name = QFileInfo(source).fileName();
-        if (name.isEmpty())
+        bool refused = false;
+        const QString source = listedSource(entry, folder, &refused);
+        if (refused)
+            m_report->warnings << ExportProblem{entry, QStringLiteral("The path is not allowed.")};
+        if (source.isEmpty())
             continue;
-        if (source.startsWith(folder + QLatin1Char('/')) && source.size() > folder.size() + 1) {
-            // A file among the program's own ("img/placeholder-image.png").
-            if (!isConfinedPath(source)) {
-                m_report->warnings << ExportProblem{entry, QStringLiteral("The path is not allowed.")};
-                continue;
-            }
-            source = m_s.resourceRoot + QLatin1Char('/') + source;
-        } else if (!source.startsWith(QLatin1Char('/'))) {
-            source.prepend(QLatin1Char('/')); // the list's split took it
-        }
-        source = m_s.workingCopies.value(source, source);
-        const QString target = folder + QLatin1Char('/') + name;
+        const QString target = folder + QLatin1Char('/') + QFileInfo(source).fileName();
         if (!isConfinedPath(target)) {
             m_report->warnings << ExportProblem{
                 target, QStringLiteral("The file name of %1 cannot be used on a web server; the file was not exported.")
@@ -200,8 +229,7 @@ void SiteBuilder::copyAssetList(const QStringList &entries, const QString &folde
                                 .arg(m_copiedFrom.value(target))};
             continue;
         }
-        if (const auto problem =
-                sourceProblem(source, folder == QLatin1String("img") ? SourceKind::Image : SourceKind::PageFile)) {
+        if (const auto problem = problems.value(source)) {
             m_report->warnings << ExportProblem{target, *problem};
             continue;
         }

@@ -98,6 +98,7 @@ private:
     QString pageHTML(const ExportPage &page, const QString &markup) const;
     void writeAssets();
     void copyAssetList(const QStringList &entries, const QString &folder);
+    QString listedSource(const QString &entry, const QString &folder, bool *programPathRefused) const;
     // Project assets the pages' code names ("img/p.png" in additional CSS,
     // header or footer code, code widgets) beside those the canvas reported.
     QStringList assetsNamedInCode() const;
