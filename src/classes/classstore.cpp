@@ -28,6 +28,19 @@ QString key(const QString &breakpoint, const QString &name)
 
 } // namespace
 
+std::optional<QString> classNameOfRecord(const QString &selector)
+{
+    // A class owns rules of one class (".card", ".card:before"); grouped
+    // and element selectors ("h1,h2", "body") are the project's CSS, kept
+    // as they stand, but no class of the list.
+    if (!selector.startsWith(QLatin1Char('.')) || selector.contains(QLatin1Char(',')))
+        return std::nullopt;
+    const QString bare = selector.mid(1);
+    if (bare.isEmpty() || !getClassState(bare).isEmpty())
+        return std::nullopt;
+    return bare;
+}
+
 ClassStore::ClassStore(ClassStoreHost &host, QObject *parent) : QObject(parent), m_host(host) {}
 
 // --- queries ---
@@ -205,16 +218,19 @@ void ClassStore::refreshClassNameArray()
     const ClassRecordList *all = m_host.classRecords();
     if (!all)
         return;
-    QStringList names;
-    QSet<QString> seen;
+    // The listed classes stay, in their order, rules or not (a class made
+    // and not styled yet is still the user's); classes that only have
+    // records are added after them.
+    QStringList names = classNames();
+    QSet<QString> seen(names.cbegin(), names.cend());
     for (const ClassRecord &r : *all) {
         if (r.opaque)
             continue;
-        const QString n = removeDotFromStartOfClassName(r.name);
-        if (seen.contains(n) || !getClassState(n).isEmpty())
+        const std::optional<QString> n = classNameOfRecord(r.name);
+        if (!n || seen.contains(*n))
             continue;
-        seen.insert(n);
-        names.append(n);
+        seen.insert(*n);
+        names.append(*n);
     }
     setClassNames(names);
 }

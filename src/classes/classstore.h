@@ -201,6 +201,9 @@ private:
     std::optional<bool> m_editTouchesMask;
 };
 
+// The class-list name (no dot) of a record's selector when the record is a
+// class's own rule; nothing for grouped or element selectors and states.
+std::optional<QString> classNameOfRecord(const QString &selector);
 // The rule text with one declaration set (value may end in "!important").
 QString updateClassRulesValue(const QString &rules, const QString &property, const QString &value);
 // Renames a class token in the class attributes of page code; everything else

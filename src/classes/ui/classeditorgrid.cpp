@@ -87,9 +87,12 @@ void ClassEditorView::refreshItem(const QString &property)
 void ClassEditorView::rebuildRows()
 {
     if (codeMode()) {
-        m_updating = true;
-        m_code->setPlainText(m_model.codeText());
-        m_updating = false;
+        // Rewriting the text being typed would take the caret to the start.
+        if (!m_applyingCode) {
+            m_updating = true;
+            m_code->setPlainText(m_model.codeText());
+            m_updating = false;
+        }
         m_noResults->hide();
         return;
     }

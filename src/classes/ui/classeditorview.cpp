@@ -191,9 +191,14 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     m_searchTimer.setSingleShot(true);
     m_searchTimer.setInterval(250);
     connect(&m_codeTimer, &QTimer::timeout, this, [this] {
-        if (codeMode())
-            m_model.applyCodeText(rawText(m_code));
+        if (!codeMode())
+            return;
+        m_applyingCode = true;
+        m_model.applyCodeText(rawText(m_code));
+        m_applyingCode = false;
     });
+    // Typing belongs to the class, state and breakpoint it was typed at.
+    connect(&m_model, &ClassEditorModel::aboutToReload, this, &ClassEditorView::applyPendingCodeEdit);
     connect(&m_searchTimer, &QTimer::timeout, this, &ClassEditorView::rebuildRows);
     connect(m_code, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_updating)
@@ -295,12 +300,19 @@ void ClassEditorView::setUIMode(UIMode mode)
         m_code->setPlainText(m_model.codeText());
         m_updating = false;
         m_code->setFocus();
-    } else if (leavingCode && m_codeTimer.isActive()) {
+    } else if (leavingCode) {
         // A pending code edit is applied before the grid comes back.
-        m_codeTimer.stop();
-        m_model.applyCodeText(rawText(m_code));
+        applyPendingCodeEdit();
     }
     rebuildRows();
+}
+
+void ClassEditorView::applyPendingCodeEdit()
+{
+    if (!m_codeTimer.isActive())
+        return;
+    m_codeTimer.stop();
+    m_model.applyCodeText(rawText(m_code));
 }
 
 void ClassEditorView::setSearchText(const QString &text)

@@ -75,6 +75,8 @@ protected:
 
 private:
     void rebuildRows();
+    // Applies what was typed in the code view, when a parse is still waiting.
+    void applyPendingCodeEdit();
     // Shows a changed row's value: the item is made again from the row,
     // unless the user is typing in it.
     void refreshItem(const QString &property);
@@ -119,6 +121,9 @@ private:
     UIMode m_uiMode = GridMode;
     bool m_windowMode = false;
     bool m_updating = false;
+    // The rows are being written from the code view: the push leaves the
+    // text the user is typing in alone.
+    bool m_applyingCode = false;
     bool m_lastTwoPerRow = false;
 };
 
