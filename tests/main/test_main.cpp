@@ -8,6 +8,7 @@
 #ifdef ZUNDS_GUI_TEST_MAIN
 #include "app/ui/mainappwindow.h"
 #include "canvas/bridge/canvasviewstate.h"
+#include "controls/ui/wheelfocusguard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -92,6 +93,10 @@ int main(int argc, char **argv)
     TestApp app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("pelmora"));
     QCoreApplication::setApplicationName(QStringLiteral("Zunds"));
+#ifdef ZUNDS_GUI_TEST_MAIN
+    // The program's own rule for the mouse wheel holds in every window a test opens.
+    zunds::installWheelFocusGuard(app);
+#endif
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStatePerTest(environment));
     return RUN_ALL_TESTS();
 }

@@ -10,6 +10,7 @@
 #include "app/prefs/ui/prefswindow.h"
 #include "platform/browsers.h"
 #include "support/uitesthelpers.h"
+#include "support/wheelnotch.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,16 @@ TEST_F(StartWindowsTest, FirstStartShowsTermsThenSetupSlidesThenStartWindow)
     setup->beginButton()->click();
     EXPECT_TRUE(setup->nextButton()->isVisible());
     EXPECT_FALSE(setup->backButton()->isVisible());
+    // Scrolling over the theme pop-up leaves the theme alone, though the
+    // slide handed it the focus: the user did not.
+    auto *theme = setup->findChild<QComboBox *>("themeChooser");
+    ASSERT_TRUE(theme && theme->isVisible());
+    const QString themeBefore = prefs.stringValue("AppThemeStyle");
+    for (int notch = 0; notch < 2; ++notch)
+        test::wheelNotches(theme, -1);
+    EXPECT_EQ(theme->currentData().toString(), "matchOS");
+    EXPECT_EQ(prefs.stringValue("AppThemeStyle"), themeBefore);
+    EXPECT_EQ(test::controlsTheWheelChanged(setup), QStringList());
     setup->nextButton()->click();
     setup->nextButton()->click(); // auto backup slide
     EXPECT_TRUE(setup->backButton()->isVisible());
