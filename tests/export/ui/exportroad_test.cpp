@@ -30,12 +30,12 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     // home page and an inline handler the canvas keeps as zunds-onclick.
     evaluateNow(w.canvas(), QStringLiteral("Zunds.insertInert('<section class=\"container\"><h1 onclick=\"void 0\">Hello</h1>"
                                            "<a href=\"index.html\">Home</a><script>window.siteScriptRan = 1;</script>"
-                                           "<form id=\"contact\" data-send-to=\"owner@example.org\"><input name=\"name\" required>"
+                                           "<form id=\"contact\" data-send-to=\"owner@example.org\" data-success-page=\"%1\"><input name=\"name\" required>"
                                            "<button type=\"submit\">Go</button></form>"
                                            "<p data-animation=\"fadeInUp\">Arrives</p></section>', "
-                                           "document.getElementById('pc-%1'), 'append');"
+                                           "document.getElementById('pc-%2'), 'append');"
                                            "true")
-                                .arg(home));
+                                .arg(home, home));
 
     ExportController *exporter = ExportController::of(w.window);
     ASSERT_TRUE(exporter);
@@ -60,11 +60,16 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     EXPECT_FALSE(html.contains(QStringLiteral("zunds-inert")));
     EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"./\"")));
     // The page's form reached its handler before the export data.
-    EXPECT_TRUE(html.contains(QStringLiteral("<form id=\"contact\" data-send-to=\"owner@example.org\" data-form-handler=\"contact\">")))
+    // After sending, the form leads to the page by its address, not by its id.
+    EXPECT_TRUE(html.contains(QStringLiteral("<form id=\"contact\" data-success-page=\"./\" data-form-handler=\"contact\">")))
         << html.toStdString();
     QFile handler(folder + QStringLiteral("/includes/contact.php"));
     ASSERT_TRUE(handler.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(handler.readAll().contains("$name = trim((string)($_POST['name'] ?? ''));"));
+    const QByteArray php = handler.readAll();
+    EXPECT_TRUE(php.contains("$name = trim((string)($_POST['name'] ?? ''));"));
+    // The recipient is the handler's to know; the page does not show it.
+    EXPECT_TRUE(php.contains("owner@example.org"));
+    EXPECT_FALSE(html.contains(QStringLiteral("owner@example.org")));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/style.css")));
     // A project without a favicon carries the program's own; an animated
     // element brings the animation style sheet.
