@@ -8,8 +8,14 @@
 #include "app/ui/wireexport.h"
 #include "pages/pageoperations.h"
 #include "preview/previewhooks.h"
+#include "assets/assetrecords.h"
 #include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -198,4 +204,46 @@ TEST(ExportRoad, previewTemplateAndPublishingRunsEndWithTheirOwners)
     EXPECT_NE(published, preview);
     EXPECT_FALSE(QFileInfo(QFileInfo(published).path()).permissions() & QFile::ReadOther);
     EXPECT_FALSE(QFileInfo::exists(published)) << "the publishing folder goes after the upload";
+}
+
+// The export tool on a project whose image is embedded: it writes the site
+// and ends with it, as the export ends in the program.
+TEST(ExportRoad, theExportToolFinishesAProjectWithAnEmbeddedImage)
+{
+    const QString tool = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export");
+    if (!QFileInfo::exists(tool))
+        GTEST_SKIP() << "zund-export is not built here";
+    QTemporaryDir dir;
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImage(8, 8, QImage::Format_RGB32).save(&png, "PNG");
+    const QString source = QStringLiteral("/gone/away/photo.png");
+    ProjectState state;
+    state.projectID = QStringLiteral("EMBEDEX1");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<img id=\"pic\" src=\"%1\" alt=\"Photo\"></section></div>")
+                         .arg(source);
+    state.projectAssetArray.append(withAssetField(makeAssetRecord(source, QStringLiteral("project-assets"), {}, "e1"),
+                                                  QStringLiteral("embedded"), QStringLiteral("true")));
+    archive::Value embedded = archive::Value::dictionary();
+    embedded.appendEntry(QStringLiteral("data"), archive::Value::data(png.data()));
+    embedded.appendEntry(QStringLiteral("name"), archive::Value::string(QStringLiteral("photo.png")));
+    embedded.appendEntry(QStringLiteral("path"), archive::Value::string(source));
+    state.projectEmbeddedAssetArray.append(embedded);
+    const QString project = writeTestProject(dir.filePath(QStringLiteral("embedded.zund")), state);
+    ASSERT_FALSE(project.isEmpty());
+
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    run.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    run.start(tool, {project, dir.filePath(QStringLiteral("site"))});
+    ASSERT_TRUE(run.waitForFinished(120000)) << "still running";
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_LT(clock.elapsed(), 90000) << "it waited for its own time limit";
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("site/img/photo.png"))).width(), 8);
+    EXPECT_TRUE(QFile(dir.filePath(QStringLiteral("site/index.html"))).size() > 0);
 }
