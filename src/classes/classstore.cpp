@@ -213,25 +213,57 @@ bool ClassStore::addSingleProjectClass(const QString &json, QString *error)
     return true;
 }
 
-void ClassStore::refreshClassNameArray()
+namespace {
+
+// The class-list names of the records, in record order, once each.
+QStringList ruledClassNames(const ClassRecordList &records)
 {
-    const ClassRecordList *all = m_host.classRecords();
-    if (!all)
-        return;
-    // The listed classes stay, in their order, rules or not (a class made
-    // and not styled yet is still the user's); classes that only have
-    // records are added after them.
-    QStringList names = classNames();
-    QSet<QString> seen(names.cbegin(), names.cend());
-    for (const ClassRecord &r : *all) {
+    QStringList ruled;
+    QSet<QString> seen;
+    for (const ClassRecord &r : records) {
         if (r.opaque)
             continue;
         const std::optional<QString> n = classNameOfRecord(r.name);
         if (!n || seen.contains(*n))
             continue;
         seen.insert(*n);
-        names.append(*n);
+        ruled.append(*n);
     }
+    return ruled;
+}
+
+} // namespace
+
+void ClassStore::refreshClassNameArray()
+{
+    rebuildClassNames({});
+}
+
+void ClassStore::rebuildClassNames(const QSet<QString> &ruledBefore)
+{
+    const ClassRecordList *all = m_host.classRecords();
+    if (!all)
+        return;
+    // Classes follow their rules' order. A listed class without rules (made
+    // and not styled yet) is still the user's and keeps its place after the
+    // class listed before it, unless its rules have just gone with the rest
+    // of the class CSS (an undo or redo of a class's removal or addition).
+    const QStringList ruled = ruledClassNames(*all);
+    QSet<QString> seen(ruled.cbegin(), ruled.cend());
+    QHash<QString, QStringList> unruledAfter; // "" for those before every ruled class
+    QString previous;
+    for (const QString &name : classNames()) {
+        if (seen.contains(name)) {
+            previous = name;
+            continue;
+        }
+        seen.insert(name);
+        if (!ruledBefore.contains(name))
+            unruledAfter[previous].append(name);
+    }
+    QStringList names = unruledAfter.value(QString());
+    for (const QString &name : std::as_const(ruled))
+        names << name << unruledAfter.value(name);
     setClassNames(names);
 }
 
@@ -273,9 +305,10 @@ QStringList ClassStore::generateClassDataArray(const QStringList &texts)
     QStringList problems;
     for (int bp = 1; bp <= 4; ++bp)
         problems << capture(texts.value(bp - 1), bp, fresh);
+    const QStringList ruledBefore = ruledClassNames(*all);
     *all = std::move(fresh);
     setInitialRenderedCSS();
-    refreshClassNameArray();
+    rebuildClassNames(QSet<QString>(ruledBefore.cbegin(), ruledBefore.cend()));
     return problems;
 }
 

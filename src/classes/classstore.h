@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QVariantMap>
 
 #include <array>
@@ -177,6 +178,9 @@ Q_SIGNALS:
     void usageRecountRequested();
 
 private:
+    // The name list again from the records; listed classes in `ruledBefore`
+    // that have no rules now leave it.
+    void rebuildClassNames(const QSet<QString> &ruledBefore);
     void setClassNames(const QStringList &names);
     void setLockedClasses(const QStringList &names);
     void setDescriptions(const QList<ClassDescription> &descriptions);

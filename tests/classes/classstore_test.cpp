@@ -62,6 +62,13 @@ TEST(ClassStore, TheListedClassesStayAndOnlyClassRulesJoinThem)
     EXPECT_EQ(classNameOfRecord(QStringLiteral(".a,.b")), std::nullopt);
     EXPECT_EQ(classNameOfRecord(QStringLiteral(".late:hover")), std::nullopt);
     EXPECT_EQ(classNameOfRecord(QStringLiteral(".a")), QStringLiteral("a"));
+
+    // The class CSS put back without a class's rules (an undone addition, a
+    // redone removal) takes the class out; the class that never had rules stays.
+    store.generateClassDataArray({QStringLiteral(".hero{color:red;}"), {}, {}, {}});
+    EXPECT_EQ(store.classNames(), (QStringList{QStringLiteral("btn-x"), QStringLiteral("hero")}));
+    store.generateClassDataArray({QStringLiteral(".card{x:1;}.hero{color:red;}"), {}, {}, {}});
+    EXPECT_EQ(store.classNames(), (QStringList{QStringLiteral("btn-x"), QStringLiteral("card"), QStringLiteral("hero")}));
 }
 
 TEST(ClassStore, LoadPushFillsEveryZoneWithoutMarkingUnsaved)
