@@ -321,7 +321,11 @@ TEST(ExportedSite, everyElementKindServedLoadedClickedAndValid)
     const QString folder = base.filePath(QStringLiteral("site"));
     exporter->setSheetRunner([](const ExportSettings &current) { return std::optional<ExportSettings>(current); });
     QSignalSpy finished(exporter, &ExportController::exportFinished);
-    for (const QString &into : {folder, base.filePath(QStringLiteral("again"))}) {
+    // The second time into a folder of the same name elsewhere: an unsaved
+    // project's style sheet is titled after its folder.
+    const QString again = base.filePath(QStringLiteral("again/site"));
+    ASSERT_TRUE(QDir().mkpath(base.filePath(QStringLiteral("again"))));
+    for (const QString &into : {folder, again}) {
         exporter->setLocationChooser([into](const QString &) { return std::optional<QString>(into); });
         const qsizetype before = finished.size();
         exporter->exportProject();
@@ -336,7 +340,7 @@ TEST(ExportedSite, everyElementKindServedLoadedClickedAndValid)
     // The same project gives the same site, byte for byte.
     for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
         const QString file = it.next();
-        QFile a(file), b(base.filePath("again/" + QDir(folder).relativeFilePath(file)));
+        QFile a(file), b(again + "/" + QDir(folder).relativeFilePath(file));
         ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << file.toStdString();
         EXPECT_EQ(a.readAll(), b.readAll()) << file.toStdString();
     }
