@@ -78,12 +78,21 @@ protected:
 TEST_F(StartWindowsTest, FirstStartShowsTermsThenSetupSlidesThenStartWindow)
 {
     Run run(prefs);
+    QList<quint16> bridge;
+    run.delegate.hooks.startBridgeServer = [&](quint16 port) {
+        bridge << port;
+        return true;
+    };
     run.delegate.applicationDidFinishLaunching();
     ASSERT_NE(run.windows.termsWindow(), nullptr);
+    // Nothing listens for the assistant before the terms are agreed.
+    EXPECT_TRUE(bridge.isEmpty());
     EXPECT_EQ(run.windows.termsWindow()->declineButton()->text(), "Cancel");
     run.windows.termsWindow()->agreeButton()->click();
     ASSERT_TRUE(
         waitUntil([&] { return run.windows.setupWindow() && run.windows.setupWindow()->isVisible(); }));
+    // The first run's bridge starts once, on the default port, with "I Agree".
+    EXPECT_EQ(bridge, QList<quint16>{40055});
     SetupWindow *setup = run.windows.setupWindow();
     EXPECT_EQ(setup->windowTitle(), "Welcome");
     // The welcome page shows the program icon, 128 points.
@@ -126,6 +135,7 @@ TEST_F(StartWindowsTest, FirstStartShowsTermsThenSetupSlidesThenStartWindow)
     setup->getStartedButton()->click();
     ASSERT_TRUE(
         waitUntil([&] { return run.windows.startWindow() && run.windows.startWindow()->isVisible(); }));
+    EXPECT_EQ(bridge.size(), 1);
     EXPECT_TRUE(prefs.boolValue("ZundsAlreadyBeenLaunched"));
     EXPECT_TRUE(run.windows.startWindow()->noRecentsLabel()->isVisible());
     EXPECT_EQ(run.windows.startWindow()->noRecentsLabel()->text(), "No Recent Files");
