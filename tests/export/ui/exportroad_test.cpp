@@ -6,13 +6,19 @@
 #include "app/document/wirepages.h"
 #include "app/help/ui/workingsheet.h"
 #include "app/ui/wireexport.h"
+#include "export/ui/exportsettingssheet.h"
 #include "pages/pageoperations.h"
 #include "preview/previewhooks.h"
 #include "assets/assetrecords.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
@@ -246,4 +252,45 @@ TEST(ExportRoad, theExportToolFinishesAProjectWithAnEmbeddedImage)
     EXPECT_LT(clock.elapsed(), 90000) << "it waited for its own time limit";
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("site/img/photo.png"))).width(), 8);
     EXPECT_TRUE(QFile(dir.filePath(QStringLiteral("site/index.html"))).size() > 0);
+}
+
+// File ▸ Export with the real settings sheet: the user ticks "Combine All
+// CSS" and "Accessibility Enhancements" and clicks Export; the site follows
+// the sheet.
+TEST(ExportRoad, theSettingsSheetTheUserClicksThroughDecidesTheSite)
+{
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    ExportController *exporter = ExportController::of(w.window);
+    ASSERT_TRUE(exporter);
+    QTemporaryDir out;
+    const QString folder = out.filePath(QStringLiteral("Sheet Site"));
+    exporter->setLocationChooser([&](const QString &) { return std::optional<QString>(folder); });
+    QSignalSpy finished(exporter, &ExportController::exportFinished);
+    bool clicked = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *sheet = qobject_cast<exportPrefsWindow *>(QApplication::activeModalWidget());
+        if (!sheet || !sheet->isVisible() || clicked)
+            return;
+        clicked = true;
+        for (const char *key : {"combineCSS", "accessibilityEnhancements"}) {
+            QCheckBox *box = sheet->checkBox(QLatin1String(key));
+            if (box && !box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        }
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("exportBtn")), Qt::LeftButton);
+    });
+    watch.start();
+    exporter->exportProject();
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
+    watch.stop();
+    ASSERT_TRUE(clicked) << "the sheet never showed";
+    ASSERT_TRUE(finished.first().at(0).toBool());
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/style.css")));
+    QFile all(folder + QStringLiteral("/all.css"));
+    ASSERT_TRUE(all.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(all.readAll().contains("a:focus-visible,button:focus-visible{outline: 4px solid"));
+    EXPECT_TRUE(w.pages().state()->accessibilityEnhancements);
 }
