@@ -76,7 +76,7 @@ protected:
         ASSERT_NE(view, nullptr);
         store = window.document().findChild<ClassStore *>(QStringLiteral("classStore"));
         ASSERT_NE(store, nullptr);
-        ASSERT_TRUE(clickHero());
+        ASSERT_TRUE(clickCanvasElement(canvas(), QStringLiteral("hero")));
         ASSERT_TRUE(waitUntil([&] { return view->model().activeClassName() == QLatin1String("hero"); }));
         SidebarPanel *sidebar = window.shell()->rightSidebar();
         ASSERT_NE(sidebar->tabButton(QStringLiteral("classEditor")), nullptr);
@@ -85,19 +85,6 @@ protected:
     }
 
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
-    bool clickHero()
-    {
-        const QVariantList box = evaluateNow(canvas(), QStringLiteral("(function(){ var r = document.getElementById("
-                                                                      "'hero').getBoundingClientRect(); return "
-                                                                      "[r.left + r.width / 2, r.top + r.height / 2]; })()"))
-                                     .toList();
-        if (box.size() != 2)
-            return false;
-        const QPoint at(int(box.at(0).toDouble() * canvas().zoomFactor()),
-                        int(box.at(1).toDouble() * canvas().zoomFactor()));
-        QTest::mouseClick(canvas().focusProxy() ? canvas().focusProxy() : &canvas(), Qt::LeftButton, {}, at);
-        return true;
-    }
     QString rules(int breakpoint)
     {
         const qsizetype i = store->indexOf(QStringLiteral(".hero"), breakpoint);

@@ -66,6 +66,36 @@ void PrintTo(const WheelCase &c, std::ostream *out)
     *out << c.kind;
 }
 
+// A pane that scrolls, with `control` below a strip and above a long tail.
+struct WheelPane
+{
+    QScrollArea pane;
+    QWidget *content = new QWidget;
+    QVBoxLayout *layout = new QVBoxLayout(content);
+
+    explicit WheelPane(int lead)
+    {
+        pane.resize(300, 200);
+        auto *before = new QWidget(content);
+        before->setFixedHeight(lead);
+        layout->addWidget(before);
+    }
+    bool show(QWidget *control)
+    {
+        layout->addWidget(control);
+        auto *after = new QWidget(content);
+        after->setFixedHeight(600);
+        layout->addWidget(after);
+        pane.setWidget(content);
+        pane.show();
+        if (!QTest::qWaitForWindowExposed(&pane))
+            return false;
+        pane.setFocus();
+        return true;
+    }
+    int scrolled() const { return pane.verticalScrollBar()->value(); }
+};
+
 class WheelFocusGuardUi : public ::testing::TestWithParam<WheelCase>
 {
 };
@@ -73,30 +103,17 @@ class WheelFocusGuardUi : public ::testing::TestWithParam<WheelCase>
 TEST_P(WheelFocusGuardUi, TheWheelScrollsThePaneUnlessTheControlHasFocus)
 {
     const WheelCase &c = GetParam();
-    QScrollArea pane;
-    pane.resize(300, 200);
-    auto *content = new QWidget;
-    auto *layout = new QVBoxLayout(content);
-    auto *before = new QWidget(content);
-    before->setFixedHeight(150);
-    layout->addWidget(before);
-    QWidget *control = c.make(content);
-    layout->addWidget(control);
-    auto *after = new QWidget(content);
-    after->setFixedHeight(600);
-    layout->addWidget(after);
-    pane.setWidget(content);
-    pane.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
-    pane.setFocus();
+    WheelPane pane(150);
+    QWidget *control = c.make(pane.content);
+    ASSERT_TRUE(pane.show(control));
     const QString start = c.value(control);
-    const int top = pane.verticalScrollBar()->value();
+    const int top = pane.scrolled();
 
     // Over the control without focus: the pane scrolls down a notch, the
     // control neither changes nor takes the focus.
     test::wheelNotches(control, -1);
     EXPECT_EQ(c.value(control), start);
-    EXPECT_GT(pane.verticalScrollBar()->value(), top);
+    EXPECT_GT(pane.scrolled(), top);
     EXPECT_FALSE(control->hasFocus());
     EXPECT_NE(control->focusPolicy(), Qt::WheelFocus);
     test::wheelNotches(control, -1, QPoint(-1, -1), Qt::Horizontal);
@@ -108,13 +125,13 @@ TEST_P(WheelFocusGuardUi, TheWheelScrollsThePaneUnlessTheControlHasFocus)
     EXPECT_EQ(c.value(control), start);
 
     // Focused by the user (Tab), it takes the wheel as before.
-    pane.setFocus();
+    pane.pane.setFocus();
     control->setFocus(Qt::TabFocusReason);
-    const int scrolled = pane.verticalScrollBar()->value();
+    const int scrolled = pane.scrolled();
     test::wheelNotches(control, c.kind == std::string("segmented control") ? 1 : -1, QPoint(-1, -1),
                        c.kind == std::string("segmented control") ? Qt::Horizontal : Qt::Vertical);
     EXPECT_NE(c.value(control), start);
-    EXPECT_EQ(pane.verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(pane.scrolled(), scrolled);
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, WheelFocusGuardUi, ::testing::ValuesIn(kWheelCases), [](const auto &info) {
@@ -129,11 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Controls, WheelFocusGuardUi, ::testing::ValuesIn(kWheel
 // sideways one steps its columns.
 TEST(WheelFocusGuardFields, AVerticalWheelNeverStepsADragField)
 {
-    QScrollArea pane;
-    pane.resize(200, 100);
-    auto *content = new QWidget;
-    auto *layout = new QVBoxLayout(content);
-    auto *field = new dragTextField(content);
+    WheelPane pane(0);
+    auto *field = new dragTextField(pane.content);
     QStringList scripts;
     dragTextField::setScriptRunner([&](const QString &script) { scripts << script; });
     struct RunnerBack
@@ -141,24 +155,17 @@ TEST(WheelFocusGuardFields, AVerticalWheelNeverStepsADragField)
         ~RunnerBack() { dragTextField::setScriptRunner({}); }
     } runnerBack;
     field->notificationName = QStringLiteral("setColumns");
-    layout->addWidget(field);
-    auto *after = new QWidget(content);
-    after->setFixedHeight(600);
-    layout->addWidget(after);
-    pane.setWidget(content);
-    pane.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
-    pane.setFocus();
+    ASSERT_TRUE(pane.show(field));
     EXPECT_TRUE(takesWheelOnlyWithFocus(field));
     test::wheelNotches(field, -1, QPoint(-1, -1), Qt::Horizontal);
     EXPECT_TRUE(scripts.isEmpty()) << "not focused";
     field->setFocus(Qt::MouseFocusReason);
     test::wheelNotches(field, -1);
     EXPECT_TRUE(scripts.isEmpty()) << "vertical";
-    EXPECT_GT(pane.verticalScrollBar()->value(), 0);
+    EXPECT_GT(pane.scrolled(), 0);
     test::wheelNotches(field, -1, QPoint(-1, -1), Qt::Horizontal);
     EXPECT_EQ(scripts.size(), 1);
-    EXPECT_FALSE(takesWheelOnlyWithFocus(pane.verticalScrollBar()));
+    EXPECT_FALSE(takesWheelOnlyWithFocus(pane.pane.verticalScrollBar()));
 }
 
 } // namespace

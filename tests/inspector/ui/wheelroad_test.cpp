@@ -47,17 +47,8 @@ protected:
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
     bool clickElement(const QString &id)
     {
-        const QVariantList box =
-            evaluateNow(canvas(), QStringLiteral("(function(){ var r = document.getElementById('%1')"
-                                                 ".getBoundingClientRect(); return [r.left + r.width / 2,"
-                                                 " r.top + r.height / 2]; })()")
-                                      .arg(id))
-                .toList();
-        if (box.size() != 2)
+        if (!clickCanvasElement(canvas(), id))
             return false;
-        const QPoint at(int(box.at(0).toDouble() * canvas().zoomFactor()),
-                        int(box.at(1).toDouble() * canvas().zoomFactor()));
-        QTest::mouseClick(canvas().focusProxy() ? canvas().focusProxy() : &canvas(), Qt::LeftButton, {}, at);
         const QString projectID = window.document().activeOpenProjectID();
         return waitUntil([&] {
             const auto *project = window.document().project(projectID);
