@@ -87,8 +87,8 @@ void ClassEditorView::refreshItem(const QString &property)
 void ClassEditorView::rebuildRows()
 {
     if (codeMode()) {
-        // Rewriting the text being typed would take the caret to the start.
-        if (!m_applyingCode) {
+        // What the user typed stays as typed; other changes of the class show.
+        if (!m_model.applyingCodeText()) {
             m_updating = true;
             m_code->setPlainText(m_model.codeText());
             m_updating = false;

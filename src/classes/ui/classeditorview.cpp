@@ -190,19 +190,20 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     m_codeTimer.setInterval(300);
     m_searchTimer.setSingleShot(true);
     m_searchTimer.setInterval(250);
+    // The text is validated off the main thread; typing on meanwhile
+    // drops that answer, and the next pause asks again.
     connect(&m_codeTimer, &QTimer::timeout, this, [this] {
-        if (!codeMode())
-            return;
-        m_applyingCode = true;
-        m_model.applyCodeText(rawText(m_code));
-        m_applyingCode = false;
+        if (codeMode())
+            m_model.requestCodeText(rawText(m_code));
     });
     // Typing belongs to the class, state and breakpoint it was typed at.
     connect(&m_model, &ClassEditorModel::aboutToReload, this, &ClassEditorView::applyPendingCodeEdit);
     connect(&m_searchTimer, &QTimer::timeout, this, &ClassEditorView::rebuildRows);
     connect(m_code, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_updating)
-            m_codeTimer.start();
+        if (m_updating)
+            return;
+        m_model.discardPendingCodeText();
+        m_codeTimer.start();
     });
     connect(m_search, &QLineEdit::textChanged, this, [this] { m_searchTimer.start(); });
     connect(m_name, &QLineEdit::editingFinished, this, [this] {
@@ -309,7 +310,7 @@ void ClassEditorView::setUIMode(UIMode mode)
 
 void ClassEditorView::applyPendingCodeEdit()
 {
-    if (!m_codeTimer.isActive())
+    if (!m_codeTimer.isActive() && !m_model.codeTextPending())
         return;
     m_codeTimer.stop();
     m_model.applyCodeText(rawText(m_code));

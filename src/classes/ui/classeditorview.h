@@ -121,9 +121,6 @@ private:
     UIMode m_uiMode = GridMode;
     bool m_windowMode = false;
     bool m_updating = false;
-    // The rows are being written from the code view: the push leaves the
-    // text the user is typing in alone.
-    bool m_applyingCode = false;
     bool m_lastTwoPerRow = false;
 };
 
