@@ -11,6 +11,7 @@
 #include "classes/ui/breakpointselector.h"
 #include "classes/ui/classeditorview.h"
 #include "controls/ui/hoverbuttons.h"
+#include "support/comboinput.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
@@ -161,9 +162,7 @@ TEST_F(ClassEditorRoad, CodeModeKeepsWhatIsTyped)
     auto *mode = view->findChild<QComboBox *>(QStringLiteral("uiModeSeg"));
     auto *code = view->findChild<QPlainTextEdit *>(QStringLiteral("cssCodeEditor"));
     ASSERT_TRUE(mode && code);
-    QTest::mouseClick(mode, Qt::LeftButton);
-    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : mode, Qt::Key_Escape);
-    QTest::keyClick(mode, Qt::Key_End);
+    ASSERT_TRUE(keyComboTo(mode, ClassEditorView::CodeMode));
     ASSERT_TRUE(view->codeMode());
     ASSERT_TRUE(waitUntil([&] { return code->hasFocus(); }));
     EXPECT_EQ(code->toPlainText().trimmed(), QStringLiteral("color:red;"));

@@ -18,6 +18,7 @@
 #include "inspector/sidebarlayout.h"
 #include "inspector/ui/sidebar.h"
 #include "platform/preferences.h"
+#include "support/comboinput.h"
 #include "support/scriptedprompter.h"
 #include "support/testenvironment.h"
 
@@ -270,17 +271,13 @@ TEST(ExportedSite, everyElementKindServedLoadedClickedAndValid)
         interaction = w.window.findChild<QComboBox *>(QStringLiteral("interactionTypeBtn"));
         return interaction && interaction->isVisible();
     }));
-    const int navigate = interaction->findText(QStringLiteral("Navigate to Page"));
-    ASSERT_GE(navigate, 0);
-    interaction->setCurrentIndex(navigate);
-    Q_EMIT interaction->activated(navigate);
+    ASSERT_TRUE(keyComboTo(interaction, interaction->findText(QStringLiteral("Navigate to Page"))));
     QComboBox *target = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         target = w.window.findChild<QComboBox *>(QStringLiteral("interactionPagePopBtn"));
         return target && target->isVisible() && target->findData(about) >= 0;
     }));
-    target->setCurrentIndex(target->findData(about));
-    Q_EMIT target->activated(target->findData(about));
+    ASSERT_TRUE(keyComboTo(target, target->findData(about)));
     EXPECT_TRUE(waitUntil([&] {
         return evaluateNow(w.canvas(), "document.getElementById('go').getAttribute('href')") == QVariant("About.html");
     }));
