@@ -75,7 +75,9 @@ bool SiteBuilder::writeFileInto(const QString &root, const QString &relative, co
     }
     const QString path = root + QLatin1Char('/') + relative;
     const QString folder = QFileInfo(path).path();
-    if (!QDir().mkpath(folder)) {
+    // Looked at before it is made: making a folder that is there still
+    // locks its parent, which the page writers all share.
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         *error = QStringLiteral("The folder could not be created.");
         return false;
     }
@@ -155,13 +157,13 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
     }
     m_total = 6 + int(m_data.validPageIDs.size() + m_data.images.size() + m_data.videos.size()
                       + m_data.downloads.size() + m_data.audio.size() + m_s.alwaysExportAssets.size());
-    // jQuery: Bootstrap 4 needs it; with Bootstrap 5 only pages that call it.
-    // Each text is looked at on its own: joined, a large site's pages would
-    // be copied once more only to be searched.
+    // jQuery: Bootstrap 4 needs it; with Bootstrap 5 only a site whose
+    // markup or code calls it. Each text is looked at on its own: joined, a
+    // large site's pages would be copied once more only to be searched.
     auto callsJquery = [](const QString &text) {
         return text.contains(QStringLiteral("$(")) || text.contains(QStringLiteral("jQuery("));
     };
-    m_needsJquery = !m_s.bootstrap5() || m_pre.formsUsed || m_s.settings.includeJquery
+    m_needsJquery = !m_s.bootstrap5() || m_pre.formsUsed || m_s.settings.includeJquery || m_data.pagesCallJquery
                  || callsJquery(m_data.topMarkup) || callsJquery(m_data.bottomMarkup)
                  || callsJquery(m_s.docAdditionalJSCode)
                  || std::any_of(m_data.pageMarkup.cbegin(), m_data.pageMarkup.cend(), callsJquery);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/exportpagefeed.h"
 #include "export/exportprotocol.h"
 #include "export/exportsnapshot.h"
 #include "export/finishing.h"
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace zunds {
@@ -41,6 +43,11 @@ class SiteBuilder
 {
 public:
     SiteBuilder(ExportSnapshot snapshot, PreExportValues pre, ExportData data, QString root);
+
+    // The pages' markup comes from `feed` as the canvas hands it over, in
+    // place of the data's pageMarkup; the pages are written last, so the
+    // rest of the site is written while the markup is on its way.
+    void setPageFeed(std::shared_ptr<ExportPageFeed> feed) { m_feed = std::move(feed); }
 
     // Writes everything; false when an error makes the site unusable (the
     // report says why).
@@ -120,6 +127,7 @@ private:
     ExportSnapshot m_s;
     PreExportValues m_pre;
     ExportData m_data;
+    std::shared_ptr<ExportPageFeed> m_feed;
     QString m_root;
     SiteLinks m_links;
     bool m_cleanURL = true;

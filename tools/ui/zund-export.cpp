@@ -1,6 +1,7 @@
 // zund-export PROJECT OUT: exports a project the way File ▸ Export ▸ Quick
 // Export does (its stored export settings, the real editor page, offscreen)
-// into the folder OUT. A folder an earlier export wrote is replaced as a
+// into the folder OUT. Its canvas is never edited, so it skips what editing
+// needs (layer identifiers, the undo baseline). A folder an earlier export wrote is replaced as a
 // whole. Prints the problems and exits 0 on success, 1 on failure, 2 on
 // wrong use.
 #include "app/document/zundsdocument.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
     ConsolePrompter prompter;
     mainAppWindow window;
     window.document().setPrompter(&prompter);
+    window.document().setCanvasesForExportOnly(true);
     window.resize(1200, 800);
     window.show();
     ExportController *exporter = ExportController::of(window);

@@ -443,16 +443,34 @@
         resetUsed();
     };
 
-    /* The export data: the forms' text and the parts (see the native
-     * exportDataExpression). The pages' markup stays here, its part holding
-     * how many pages there are, and is taken a batch at a time with
-     * exportPageBatch: no one answer holds the whole site. */
-    global.exportSiteData = function (forms, parts) {
+    /* The export data: the forms' text, whether a page calls jQuery, the
+     * pages' distinct class attribute values when `classes` is set (the
+     * writer tells by them which icon fonts the site shows), and the parts
+     * (see the native exportDataExpression). The pages' markup stays here,
+     * its part holding how many pages there are, and is taken a batch at a
+     * time with exportPageBatch: no one answer holds the whole site. */
+    global.exportSiteData = function (forms, parts, classes) {
         run.pages = parts[1];
         run.nextPage = 0;
         parts[1] = run.pages.length;
-        return { forms: text(forms), parts: parts };
+        var jquery = run.pages.some(function (markup) {
+            return markup.indexOf('$(') >= 0 || markup.indexOf('jQuery(') >= 0;
+        });
+        var answer = { forms: text(forms), jquery: jquery, parts: parts };
+        if (classes) {
+            // The markup's text, read as the writer reads markup it has.
+            var values = new Set();
+            var attribute = /\bclass="([^"]*)"/g;
+            run.pages.forEach(function (markup) {
+                attribute.lastIndex = 0;
+                for (var m = attribute.exec(markup); m; m = attribute.exec(markup))
+                    values.add(m[1]);
+            });
+            answer.classes = Array.from(values);
+        }
+        return answer;
     };
+    // As the native kExportPageBatchCharacters.
     var PAGE_BATCH_CHARACTERS = 1 << 19;
     global.exportPageBatch = function () {
         var pages = run.pages || [];
