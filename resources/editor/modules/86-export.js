@@ -252,6 +252,18 @@
         return false;
     }
 
+    /* Attribute names some step of the clean copy reads (beside class,
+     * the editor's own and the inert forms); an element with none of them
+     * only loses the editor's attributes and classes. */
+    var STEP_ATTRIBUTES = { 'data-page': 1, 'data-url': 1, 'data-interaction-type': 1, src: 1, poster: 1,
+                            'data-src': 1, 'data-lightbox': 1, srcset: 1, href: 1, style: 1, 'for': 1 };
+    function readByNoStep(name) {
+        if (STEP_ATTRIBUTES[name] === 1)
+            return false;
+        var c = name.charCodeAt(0) | 32;
+        return !((c === 122 || c === 100) && /^zunds-|^data-zunds-script$/i.test(name));
+    }
+
     /* No class at all: the attribute holds no token (HTML's whitespace). */
     function noClass(value) {
         return !/[^\t\n\f\r ]/.test(value || '');
@@ -332,6 +344,18 @@
         var pictures = [];
         var removed = false;
         var restored = false;
+        var removeEditorState = function (e, names) {
+            for (var a = 0; a < editorOnly.length; ++a)
+                if (names.indexOf(editorOnly[a]) >= 0)
+                    e.removeAttribute(editorOnly[a]);
+            if (names.indexOf('class') >= 0) {
+                var classes = e.getAttribute('class') || '';
+                // Only where the class is: removing rewrites the attribute.
+                for (var c = 0; c < runtimeClasses.length; ++c)
+                    if (classes.indexOf(runtimeClasses[c]) >= 0 && e.classList.contains(runtimeClasses[c]))
+                        e.classList.remove(runtimeClasses[c]);
+            }
+        };
         var all = copy.querySelectorAll('*');
         for (var i = 0; i < all.length; ++i) {
             var e = all[i];
@@ -340,6 +364,20 @@
             // The attribute names tell which steps have anything to do; an
             // attribute a step adds is named before the steps that read it.
             var names = e.getAttributeNames();
+            // Most elements carry no attribute any later step reads: they
+            // only lose the editor's state (what the steps below do to them).
+            var plain = e.localName !== 'template' && e.tagName !== 'STYLE'
+                     && !Object.prototype.hasOwnProperty.call(EDITOR_ELEMENTS, e.localName);
+            for (var n = 0; plain && n < names.length; ++n)
+                plain = readByNoStep(names[n]);
+            if (plain) {
+                removeEditorState(e, names);
+                if (names.indexOf('contenteditable') >= 0)
+                    e.removeAttribute('contenteditable');
+                if (names.indexOf('class') >= 0 && noClass(e.getAttribute('class')))
+                    e.removeAttribute('class');
+                continue;
+            }
             // Inert forms are given back before anything else reads the
             // attributes: for the whole area at the first element that holds
             // one (those before it held none).
@@ -357,16 +395,7 @@
                     e.textContent = rewriteCSSURLs(e.textContent);
                 continue;
             }
-            for (var a = 0; a < editorOnly.length; ++a)
-                if (names.indexOf(editorOnly[a]) >= 0)
-                    e.removeAttribute(editorOnly[a]);
-            if (names.indexOf('class') >= 0) {
-                var classes = e.getAttribute('class') || '';
-                // Only where the class is: removing rewrites the attribute.
-                for (var c = 0; c < runtimeClasses.length; ++c)
-                    if (classes.indexOf(runtimeClasses[c]) >= 0 && e.classList.contains(runtimeClasses[c]))
-                        e.classList.remove(runtimeClasses[c]);
-            }
+            removeEditorState(e, names);
             if ((e.localName === 'a' && (names.indexOf('data-page') >= 0 || names.indexOf('data-url') >= 0))
                 || names.indexOf('data-interaction-type') >= 0) {
                 if (linkTarget(e))
