@@ -221,9 +221,12 @@ void ZundsDocument::parseZundData(const QString &projectID)
         if (markup.size() <= kPiece) {
             start = jsLiteral(markup);
         } else {
-            for (qsizetype from = 0; from < markup.size(); from += kPiece)
-                view->executeJS(QStringLiteral("addProjectMarkupPiece(")
-                                + jsLiteral(QStringView(markup).mid(from, kPiece).toString()) + QStringLiteral(");"));
+            for (qsizetype from = 0; from < markup.size(); from += kPiece) {
+                QString script = QStringLiteral("addProjectMarkupPiece(");
+                appendJsLiteral(script, QStringView(markup).mid(from, kPiece), 2);
+                script += QStringLiteral(");");
+                view->executeJS(script);
+            }
             start = QStringLiteral("takeProjectMarkupPieces()");
         }
         view->executeJS(QStringLiteral("setProjectStartState(") + start + QLatin1Char(',') + jsLiteral(content.pageID)
