@@ -327,7 +327,8 @@ void PreviewController::previewInBrowser(const QString &browserID)
 
 void PreviewController::previewInBrowserExternalTrigger()
 {
-    previewInBrowser(QString());
+    AppDelegate *delegate = AppDelegate::instance();
+    previewInBrowser(delegate ? delegate->defaultPreviewBrowser() : QString());
 }
 
 void PreviewController::openWebBrowser(const QString &folder)

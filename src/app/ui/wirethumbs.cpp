@@ -88,35 +88,29 @@ void PreviewThumbnails::refreshThumbJS(const QString &pageID)
 {
     ZundsDocument &document = m_window.document();
     const bool stateDirty = document.dispatcher().state().pageThumbNeedsRefresh;
-    if (!(m_dirty || m_saveWaiting || stateDirty) || pageID.isEmpty())
+    if (!m_enabled || !(m_dirty || m_saveWaiting || stateDirty) || pageID.isEmpty())
         return;
-    if (!m_target.isEmpty()) {
-        if (!m_queue.contains(pageID) && m_target != pageID)
-            m_queue << pageID;
+    // One capture at a time; the page is pictured again at its next refresh.
+    if (!m_target.isEmpty())
         return;
-    }
-    askCanvas(pageID);
+    askCanvas(pageID, false);
 }
 
-void PreviewThumbnails::askCanvas(const QString &pageID)
+void PreviewThumbnails::askCanvas(const QString &pageID, bool showFirst)
 {
     ZundsDocument &document = m_window.document();
     const ZundsDocument::OpenProject *project = document.project(document.activeOpenProjectID());
     const ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
-    if (!project || !project->canvas || !state) {
-        finishCapture(QImage(), true);
-        return;
-    }
-    m_target = pageID;
     pageObjPtr page;
-    for (const pageObjPtr &p : state->pageData)
-        if (p && p->pageId() == pageID)
-            page = p;
-    if (!page) {
-        finishCapture(QImage(), true);
+    if (state)
+        for (const pageObjPtr &p : state->pageData)
+            if (p && p->pageId() == pageID)
+                page = p;
+    auto *canvas = project ? dynamic_cast<QWidget *>(project->canvas) : nullptr;
+    if (!page || !canvas)
         return;
-    }
     if (page->type() == QLatin1String("code")) {
+        m_target = pageID;
         QPointer<PreviewThumbnails> self(this);
         codePageHooks().captureCodePageThumb(pageID, [self](const QImage &image) {
             if (self)
@@ -124,13 +118,24 @@ void PreviewThumbnails::askCanvas(const QString &pageID)
         });
         return;
     }
-    if (pageHooks().activePageID() != pageID)
-        pageHooks().setActiveProjPage(pageID);
-    // Two frames later the page shows what it holds, then it answers.
-    document.executeJS(QStringLiteral("requestAnimationFrame(function () { requestAnimationFrame(function () { "
-                                      "window.webkit.messageHandlers.refreshThumb.postMessage(CPHC(%1)); }); });")
-                           .arg(jsLiteral(pageID)),
-                       project->canvas);
+    const bool shown = pageHooks().activePageID() == pageID;
+    // A single refresh pictures the page only while the canvas shows it (a
+    // page being left is pictured before the canvas moves on); a queue shows
+    // each page first.
+    if (!showFirst && (!shown || !canvas->isVisible()))
+        return;
+    m_target = pageID;
+    m_grab = QImage();
+    QString ask = QStringLiteral("window.webkit.messageHandlers.refreshThumb.postMessage(CPHC(%1));").arg(jsLiteral(pageID));
+    if (showFirst) {
+        if (!shown)
+            pageHooks().setActiveProjPage(pageID);
+        // Two frames later the page shows what it holds, then it answers.
+        ask = QStringLiteral("requestAnimationFrame(function () { requestAnimationFrame(function () { %1 }); });").arg(ask);
+    } else {
+        m_grab = canvas->grab().toImage();
+    }
+    document.executeJS(ask, project->canvas);
     m_timeout.start(5000);
 }
 
@@ -146,7 +151,10 @@ void PreviewThumbnails::startRefreshThumb(bool hasContent)
     ZundsDocument &document = m_window.document();
     const ZundsDocument::OpenProject *project = document.project(document.activeOpenProjectID());
     auto *canvas = project ? dynamic_cast<QWidget *>(project->canvas) : nullptr;
-    finishCapture(canvas && hasContent ? canvas->grab().toImage() : QImage(), hasContent);
+    QImage image = std::exchange(m_grab, QImage());
+    if (image.isNull() && canvas && canvas->isVisible())
+        image = canvas->grab().toImage();
+    finishCapture(hasContent ? image : QImage(), hasContent);
 }
 
 void PreviewThumbnails::finishCapture(const QImage &image, bool hasContent)
@@ -186,7 +194,7 @@ void PreviewThumbnails::captureNext()
     while (!m_queue.isEmpty()) {
         const QString next = m_queue.takeFirst();
         m_dirty = true;
-        askCanvas(next);
+        askCanvas(next, true);
         if (!m_target.isEmpty())
             return;
     }
@@ -199,7 +207,7 @@ void PreviewThumbnails::captureNext()
 
 void PreviewThumbnails::refreshAllThumbs()
 {
-    if (!m_dirty)
+    if (!m_enabled || !m_dirty)
         return;
     qCInfo(lcThumbs) << "Project thumbnails are being updated, please wait.";
     ZundsDocument &document = m_window.document();
@@ -216,6 +224,8 @@ void PreviewThumbnails::refreshAllThumbs()
 
 void PreviewThumbnails::populateOldProjectPageThumbs()
 {
+    if (!m_enabled)
+        return;
     ZundsDocument &document = m_window.document();
     const ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
     if (!state)
@@ -237,7 +247,7 @@ void PreviewThumbnails::refreshPageThumbIfPageActive()
 void PreviewThumbnails::captureBeforeSave(const QString &projectID, std::function<void()> done, int limitMs)
 {
     ZundsDocument &document = m_window.document();
-    if (!m_dirty || projectID != document.activeOpenProjectID()) {
+    if (!m_enabled || !m_dirty || projectID != document.activeOpenProjectID()) {
         done();
         return;
     }

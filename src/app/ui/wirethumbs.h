@@ -43,6 +43,9 @@ public:
     bool thumbsDirty() const { return m_dirty; }
     void setThumbsDirty(bool on) { m_dirty = on; }
     bool busy() const { return !m_target.isEmpty(); }
+    // Off: no page is pictured (tests that compare saved files byte for
+    // byte, since a picture of the screen is not the same twice).
+    void setCapturesEnabled(bool on) { m_enabled = on; }
 
 signals:
     // A page's thumbData changed.
@@ -51,7 +54,7 @@ signals:
 private:
     void captureNext();
     void finishCapture(const QImage &image, bool hasContent);
-    void askCanvas(const QString &pageID);
+    void askCanvas(const QString &pageID, bool showFirst);
 
     mainAppWindow &m_window;
     bool m_dirty = true;
@@ -61,6 +64,8 @@ private:
     QString m_returnTo;        // the page to show again after a queue
     QList<std::function<void()>> m_afterCapture;
     QTimer m_timeout;
+    QImage m_grab; // the canvas as it showed the page when asked
+    bool m_enabled = true;
 };
 
 } // namespace zunds

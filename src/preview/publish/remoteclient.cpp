@@ -280,9 +280,9 @@ bool RemoteClient::uploadFile(const QString &localPath, const QString &remoteFol
     int code = CURLE_OK;
     bool sent = perform(error, &code);
     // Some FTPS servers end a TLS data connection with "426" now and then
-    // although nothing is wrong; the file goes once more under the same
-    // temporary name, which the new one replaces.
-    if (!sent && code == CURLE_PARTIAL_FILE && !m_abort) {
+    // although nothing is wrong; the file goes again (up to three times)
+    // under the same temporary name, which the new one replaces.
+    for (int again = 0; !sent && code == CURLE_PARTIAL_FILE && !m_abort && again < 3; ++again) {
         file.seek(0);
         sent = perform(error, &code);
     }
