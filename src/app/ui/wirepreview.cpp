@@ -376,9 +376,30 @@ ftpManager *PreviewController::publishWindow()
     if (m_publish)
         return m_publish;
     Preferences prefs;
-    auto store = std::make_shared<std::pair<Preferences, std::unique_ptr<ServerConnectionList>>>();
-    store->second = std::make_unique<ServerConnectionList>(store->first, keychain());
-    std::shared_ptr<ServerConnectionList> list(store, store->second.get());
+    // The program's keychain as it is when asked (tests replace it).
+    struct CurrentKeychain : Keychain
+    {
+        std::optional<QString> password(const QString &service, const QString &account) override
+        {
+            return keychain().password(service, account);
+        }
+        bool setPassword(const QString &service, const QString &account, const QString &password) override
+        {
+            return keychain().setPassword(service, account, password);
+        }
+        bool removePassword(const QString &service, const QString &account) override
+        {
+            return keychain().removePassword(service, account);
+        }
+    };
+    struct Store
+    {
+        Preferences prefs;
+        CurrentKeychain keys;
+        ServerConnectionList list{prefs, keys};
+    };
+    auto store = std::make_shared<Store>();
+    std::shared_ptr<ServerConnectionList> list(store, &store->list);
     ftpManager::Host host;
     QPointer<mainAppWindow> w(&m_window);
     host.exportForPublish = [w] {

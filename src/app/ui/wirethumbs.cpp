@@ -126,16 +126,16 @@ void PreviewThumbnails::askCanvas(const QString &pageID, bool showFirst)
         return;
     m_target = pageID;
     m_grab = QImage();
-    QString ask = QStringLiteral("window.webkit.messageHandlers.refreshThumb.postMessage(CPHC(%1));").arg(jsLiteral(pageID));
-    if (showFirst) {
-        if (!shown)
-            pageHooks().setActiveProjPage(pageID);
-        // Two frames later the page shows what it holds, then it answers.
-        ask = QStringLiteral("requestAnimationFrame(function () { requestAnimationFrame(function () { %1 }); });").arg(ask);
-    } else {
+    if (showFirst && !shown)
+        pageHooks().setActiveProjPage(pageID);
+    // The page as the canvas shows it now, for a page that is being left.
+    if (!showFirst)
         m_grab = canvas->grab().toImage();
-    }
-    document.executeJS(ask, project->canvas);
+    // Two frames later the page shows what it holds, then it answers.
+    document.executeJS(QStringLiteral("requestAnimationFrame(function () { requestAnimationFrame(function () { "
+                                      "window.webkit.messageHandlers.refreshThumb.postMessage(CPHC(%1)); }); });")
+                           .arg(jsLiteral(pageID)),
+                       project->canvas);
     m_timeout.start(5000);
 }
 
@@ -151,8 +151,10 @@ void PreviewThumbnails::startRefreshThumb(bool hasContent)
     ZundsDocument &document = m_window.document();
     const ZundsDocument::OpenProject *project = document.project(document.activeOpenProjectID());
     auto *canvas = project ? dynamic_cast<QWidget *>(project->canvas) : nullptr;
+    // Still on the page: its picture now, with what the last edits drew;
+    // the canvas moved on: the picture taken when it was asked.
     QImage image = std::exchange(m_grab, QImage());
-    if (image.isNull() && canvas && canvas->isVisible())
+    if (canvas && canvas->isVisible() && pageHooks().activePageID() == m_target)
         image = canvas->grab().toImage();
     finishCapture(hasContent ? image : QImage(), hasContent);
 }

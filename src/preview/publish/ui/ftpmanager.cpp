@@ -142,6 +142,11 @@ ftpManager::ftpManager(std::shared_ptr<ServerConnectionList> list, Host host, QW
 
 ftpManager::~ftpManager()
 {
+    // Closing moves the focus out of a field, which would store it: the
+    // list goes before the dialog's own teardown.
+    m_loading = true;
+    for (QLineEdit *field : {m_name, m_host, m_port, m_user, m_password, m_remote})
+        field->disconnect(this);
     if (m_upload)
         m_upload->cancel();
 }
