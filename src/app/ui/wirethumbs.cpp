@@ -176,14 +176,21 @@ void PreviewThumbnails::finishCapture(const QImage &image, bool hasContent)
             else if (!hasContent)
                 thumb = applicationImage(QStringLiteral("empty-page-template"));
             // A capture that failed keeps the picture the page has.
+            qCDebug(lcThumbs) << "Thumbnail of page" << pageID << (thumb.isNull() ? "kept" : "taken")
+                              << "save waiting" << m_saveWaiting;
             if (!thumb.isNull()) {
                 page->setThumbData(thumbJPEG(thumb));
                 page->setThumbSize(QStringLiteral("%1,%2").arg(thumb.width()).arg(thumb.height()));
                 emit thumbnailStored(pageID);
             }
         }
-        m_dirty = false;
-        document.dispatcher().state().pageThumbNeedsRefresh = false;
+        // Only the save's own picture (taken after the save was asked for)
+        // and a queue's count as up to date: a picture taken right after an
+        // edit may show the page before the edit drew.
+        if (m_saveWaiting || !m_queue.isEmpty() || !m_returnTo.isEmpty()) {
+            m_dirty = false;
+            document.dispatcher().state().pageThumbNeedsRefresh = false;
+        }
     }
     const QList<std::function<void()>> waiting = std::exchange(m_afterCapture, {});
     for (const auto &done : waiting)
@@ -249,6 +256,7 @@ void PreviewThumbnails::refreshPageThumbIfPageActive()
 void PreviewThumbnails::captureBeforeSave(const QString &projectID, std::function<void()> done, int limitMs)
 {
     ZundsDocument &document = m_window.document();
+    qCDebug(lcThumbs) << "Before save: dirty" << m_dirty << "busy" << busy();
     if (!m_enabled || !m_dirty || projectID != document.activeOpenProjectID()) {
         done();
         return;
@@ -259,12 +267,20 @@ void PreviewThumbnails::captureBeforeSave(const QString &projectID, std::functio
         if (*once)
             std::exchange(*once, {})();
     };
-    m_afterCapture << finish;
     QTimer::singleShot(limitMs, this, finish);
-    m_saveWaiting = true;
-    refreshThumbJS(pageHooks().activePageID());
-    if (m_target.isEmpty() && m_queue.isEmpty())
-        finish();
+    // A capture of its own, begun after the save was asked for: one under
+    // way may have pictured the page before its last edit showed.
+    auto capture = [this, finish] {
+        m_saveWaiting = true;
+        m_afterCapture << finish;
+        askCanvas(pageHooks().activePageID(), false);
+        if (m_target.isEmpty())
+            finish();
+    };
+    if (busy())
+        m_afterCapture << capture;
+    else
+        capture();
 }
 
 } // namespace zunds

@@ -208,11 +208,26 @@ TEST(PreviewRoad, anEditAndCtrlSMakeANewThumbnailAndAnOlderProjectGetsItsMissing
     const QByteArray before = state->pageData.first()->thumbData();
     EXPECT_EQ(QImage::fromData(before).size(), QSize(360, 220));
 
-    // An edit, then Ctrl+S: the saved file holds a new picture of the page.
+    // An edit the canvas shows, then Ctrl+S: the saved file holds a new
+    // picture of the page.
+    const QImage shownBefore = window.WKwebCanvas()->grab().toImage();
     evaluateNow(*window.WKwebCanvas(),
                 "document.getElementById('welcome').style.background = 'rgb(200, 0, 0)';"
                 "document.getElementById('welcome').style.height = '300px'; Zunds.changed(); 1");
     window.document().setProjectStateUnsaved();
+    // The canvas shows the red heading before the user saves.
+    const auto showsRed = [](const QImage &shown) {
+        const QImage image = shown.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 180 && c.green() < 30 && c.blue() < 30)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_FALSE(showsRed(shownBefore));
+    ASSERT_TRUE(waitUntil([&] { return showsRed(window.WKwebCanvas()->grab().toImage()); }, 30000));
     QSignalSpy saved(&ProjectFiles::of(window.document()), &ProjectFiles::saveFinished);
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return !saved.isEmpty(); }, 30000));
@@ -226,6 +241,7 @@ TEST(PreviewRoad, anEditAndCtrlSMakeANewThumbnailAndAnOlderProjectGetsItsMissing
     EXPECT_FALSE(after.isEmpty());
     EXPECT_NE(after, before);
     EXPECT_EQ(QImage::fromData(after).size(), QSize(360, 220));
+    EXPECT_TRUE(showsRed(QImage::fromData(after)));
     // zund-dump reads the same picture out of the file.
     const QString dump = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump");
     if (QFile::exists(dump)) {
