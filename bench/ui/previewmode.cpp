@@ -40,17 +40,34 @@ void BM_PreviewFirstDevice(benchmark::State &state)
     workspace.resize(1400, 900);
     workspace.show();
     previewCanvasWV *first = workspace.webViewArray().value(0);
+    const int devices = int(workspace.webViewArray().size());
     QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(g_port));
-    bench::runTimed(state, [&](QEventLoop &loop) {
-        auto c = std::make_shared<QMetaObject::Connection>();
-        *c = QObject::connect(&workspace, &previewCanvas::deviceLoaded, &loop, [&loop, first, c](previewCanvasWV *view, bool) {
-            if (view == first) {
-                QObject::disconnect(*c);
-                loop.quit();
-            }
-        });
+    std::vector<double> micros;
+    int iteration = 0;
+    for (auto _ : state) {
+        // A new address each time, so no device answers from what it shows.
+        url.setQuery(QStringLiteral("run=%1").arg(iteration++));
+        int loaded = 0;
+        QEventLoop firstShown, allShown;
+        auto c = QObject::connect(&workspace, &previewCanvas::deviceLoaded, &workspace,
+                                  [&](previewCanvasWV *view, bool) {
+                                      if (view == first)
+                                          firstShown.quit();
+                                      if (++loaded == devices)
+                                          allShown.quit();
+                                  });
+        const auto begin = std::chrono::steady_clock::now();
         workspace.updatePreviewURL(url);
-    });
+        firstShown.exec();
+        const auto end = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+        state.PauseTiming();
+        if (loaded < devices)
+            allShown.exec(); // the others settle before the next run
+        QObject::disconnect(c);
+        state.ResumeTiming();
+    }
+    bench::reportMicros(state, std::move(micros));
 }
 BENCHMARK(BM_PreviewFirstDevice)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -70,6 +87,25 @@ void BM_BareViewFile(benchmark::State &state)
     });
 }
 BENCHMARK(BM_BareViewFile)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same bare view reading the page from the preview server: what the
+// server itself adds.
+void BM_BareViewServer(benchmark::State &state)
+{
+    QWebEngineView view;
+    view.resize(1200, 860);
+    view.show();
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(g_port));
+    bench::runTimed(state, [&](QEventLoop &loop) {
+        auto c = std::make_shared<QMetaObject::Connection>();
+        *c = QObject::connect(&view, &QWebEngineView::loadFinished, &loop, [&loop, c](bool) {
+            QObject::disconnect(*c);
+            loop.quit();
+        });
+        view.load(url);
+    });
+}
+BENCHMARK(BM_BareViewServer)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,12 @@ inline quint16 freeLoopbackPort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
+
+// A server ends with the test that started it, even when the test dies.
+inline void endWithParent(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
 inline bool waitForPort(quint16 port, int ms = 10000)
@@ -237,6 +244,7 @@ private:
         if (!writeServerFile(path(QStringLiteral("sshd_config")), config.toUtf8()))
             return fail(QStringLiteral("no sshd config"));
         m_sshd = std::make_unique<QProcess>();
+        endWithParent(*m_sshd);
         m_sshd->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_sshd->start(QStringLiteral("/usr/sbin/sshd"), {"-D", "-e", "-f", path(QStringLiteral("sshd_config"))});
         if (!m_sshd->waitForStarted(5000) || !waitForPort(sftpPort))
@@ -278,6 +286,7 @@ private:
         if (!writeServerFile(file, config.toUtf8()))
             return fail(QStringLiteral("no vsftpd config"));
         *process = std::make_unique<QProcess>();
+        endWithParent(**process);
         (*process)->setProcessChannelMode(QProcess::ForwardedChannels);
         (*process)->start(QStringLiteral("/usr/sbin/vsftpd"), {file});
         if (!(*process)->waitForStarted(5000) || !waitForPort(*port))

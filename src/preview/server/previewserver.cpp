@@ -318,6 +318,9 @@ void StaticPreviewServer::acceptConnections()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         socket->setParent(this);
+        // Answers go out whole at once: without this a head and a body
+        // written apart wait for the client's delayed acknowledgement.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         new PreviewConnection(socket, m_root);
     }
 }

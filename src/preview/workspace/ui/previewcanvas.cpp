@@ -269,11 +269,26 @@ void previewCanvas::updatePreviewURL(const QUrl &url)
     m_current = url;
     m_address->setText(url.toString());
     const QUrl origin = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
-    for (previewCanvasWV *view : webViewArray()) {
+    const QList<previewCanvasWV *> views = webViewArray();
+    for (previewCanvasWV *view : views) {
         view->previewPage()->origin = origin;
         view->loadedOK = false;
-        view->load(url);
     }
+    if (views.isEmpty())
+        return;
+    // The first device loads alone, the others once it shows: the page the
+    // user looks at first does not wait for three others.
+    previewCanvasWV *first = views.first();
+    auto rest = std::make_shared<QMetaObject::Connection>();
+    *rest = connect(first, &QWebEngineView::loadFinished, this, [this, rest, url, first] {
+        disconnect(*rest);
+        if (m_current != url)
+            return;
+        for (previewCanvasWV *view : webViewArray())
+            if (view != first)
+                view->load(url);
+    });
+    first->load(url);
 }
 
 void previewCanvas::followLink(previewCanvasWV *from, const QUrl &url)
