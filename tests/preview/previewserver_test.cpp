@@ -13,6 +13,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include "support/rawhttp.h"
+
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -30,18 +32,7 @@ void writeServedFile(const QString &path, const QByteArray &bytes)
 // Sends one raw request and reads until the server closes.
 QByteArray rawRequest(quint16 port, const QByteArray &request)
 {
-    QTcpSocket socket;
-    QByteArray answer;
-    QEventLoop loop;
-    QObject::connect(&socket, &QTcpSocket::connected, [&] { socket.write(request); });
-    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answer += socket.readAll(); });
-    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    loop.exec();
-    answer += socket.readAll();
-    return answer;
+    return zunds::test::rawLoopbackRequest(port, request);
 }
 
 QByteArray get(quint16 port, const QByteArray &target, const QByteArray &extra = {})

@@ -17,24 +17,6 @@ namespace zunds {
 
 namespace {
 
-// The program's keychain as it is when asked (tests replace it).
-class CurrentKeychain : public Keychain
-{
-public:
-    std::optional<QString> password(const QString &service, const QString &account) override
-    {
-        return keychain().password(service, account);
-    }
-    bool setPassword(const QString &service, const QString &account, const QString &password) override
-    {
-        return keychain().setPassword(service, account, password);
-    }
-    bool removePassword(const QString &service, const QString &account) override
-    {
-        return keychain().removePassword(service, account);
-    }
-};
-
 // The user defaults the list writes, kept with it.
 struct MailServerStore
 {

@@ -376,22 +376,6 @@ ftpManager *PreviewController::publishWindow()
     if (m_publish)
         return m_publish;
     Preferences prefs;
-    // The program's keychain as it is when asked (tests replace it).
-    struct CurrentKeychain : Keychain
-    {
-        std::optional<QString> password(const QString &service, const QString &account) override
-        {
-            return keychain().password(service, account);
-        }
-        bool setPassword(const QString &service, const QString &account, const QString &password) override
-        {
-            return keychain().setPassword(service, account, password);
-        }
-        bool removePassword(const QString &service, const QString &account) override
-        {
-            return keychain().removePassword(service, account);
-        }
-    };
     struct Store
     {
         Preferences prefs;

@@ -28,6 +28,8 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include "support/rawhttp.h"
+
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -49,17 +51,7 @@ QVariant runInDevice(QWebEngineView *view, const QString &script)
 
 QByteArray previewRequest(quint16 port, const QByteArray &request)
 {
-    QTcpSocket socket;
-    QByteArray answer;
-    QEventLoop loop;
-    QObject::connect(&socket, &QTcpSocket::connected, [&] { socket.write(request); });
-    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answer += socket.readAll(); });
-    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    loop.exec();
-    return answer + socket.readAll();
+    return zunds::test::rawLoopbackRequest(port, request);
 }
 
 int previewStatus(const QByteArray &answer)
