@@ -279,13 +279,20 @@ bool RemoteClient::uploadFile(const QString &localPath, const QString &remoteFol
     curl_easy_setopt(c, CURLOPT_POSTQUOTE, m_handle->postquote);
     int code = CURLE_OK;
     bool sent = perform(error, &code);
-    // Some FTPS servers end a TLS data connection with "426" now and then
-    // although nothing is wrong; the file goes again (up to three times)
-    // under the same temporary name, which the new one replaces.
+    // Some FTPS servers (vsftpd 3.0 with TLS 1.3) end a data connection
+    // with "426" now and then although nothing is wrong; the file goes
+    // again (up to three times) under the same temporary name, which the
+    // new one replaces.
     for (int again = 0; !sent && code == CURLE_PARTIAL_FILE && !m_abort && again < 3; ++again) {
         file.seek(0);
+        // On a connection of its own, in TLS 1.2: servers that break TLS
+        // 1.3 data connections this way take 1.2 whole (still verified).
+        curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+        if (m_endpoint.protocol == QLatin1String("ftps"))
+            curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
         sent = perform(error, &code);
     }
+    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 0L);
     if (!sent)
         return false;
     if (code == CURLE_OK)
