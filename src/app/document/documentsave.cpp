@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSettings>
@@ -118,7 +119,24 @@ bool ProjectFiles::startSave(bool saveAs)
     } else {
         qCInfo(lcDocument) << "Process Normal Save";
     }
-    getDocDataForSave(projectID, path, saveAs || documentPath(projectID).isEmpty());
+    const bool asNew = saveAs || documentPath(projectID).isEmpty();
+    if (!m_beforeSaveCapture) {
+        getDocDataForSave(projectID, path, asNew);
+        return true;
+    }
+    // The capture may fail or never answer: the save goes on either way,
+    // once, after at most five seconds.
+    QPointer<ProjectFiles> self(this);
+    auto go = std::make_shared<std::function<void()>>([self, projectID, path, asNew] {
+        if (self)
+            self->getDocDataForSave(projectID, path, asNew);
+    });
+    auto once = [go] {
+        if (*go)
+            std::exchange(*go, {})();
+    };
+    QTimer::singleShot(5000, this, once);
+    m_beforeSaveCapture(projectID, once);
     return true;
 }
 

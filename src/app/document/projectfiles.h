@@ -62,6 +62,11 @@ public:
     // Asks for a save location (suggested path); nothing when cancelled.
     using SaveLocationChooser = std::function<std::optional<QString>(const QString &suggestedPath)>;
     void setSaveLocationChooser(SaveLocationChooser chooser) { m_chooseSaveLocation = std::move(chooser); }
+    // A step before the canvas is asked for its save: the active page's
+    // thumbnail when it is out of date. It must call `done` once; a save
+    // waits at most five seconds for it.
+    using BeforeSaveCapture = std::function<void(const QString &projectID, std::function<void()> done)>;
+    void setBeforeSaveCapture(BeforeSaveCapture capture) { m_beforeSaveCapture = std::move(capture); }
     void setBackupVault(BackupVault *vault);
     BackupVault *backupVault() const;
     void setFileWatcher(FileWatcher *watcher);
@@ -210,6 +215,7 @@ private:
     std::function<bool(const QString &path)> m_packageOpener;
     CanvasFactory m_makeCanvas;
     SaveLocationChooser m_chooseSaveLocation;
+    BeforeSaveCapture m_beforeSaveCapture;
     QPointer<BackupVault> m_vault;
     QPointer<FileWatcher> m_watcher;
     TempAssetPathsProvider m_tempAssetPaths;

@@ -241,6 +241,7 @@ void ZundsDocument::setProjectStateUnsaved(const QString &projectID)
 {
     if (projectID == m_activeOpenProjectID && !editingSession(projectID).sessionTimerRunning())
         editingSession(projectID).startSessionTimer();
+    Q_EMIT projectMarkedUnsaved(projectID);
     OpenProject *p = findProject(projectID);
     if (!p || !p->changesSaved)
         return;
