@@ -43,6 +43,16 @@ SiteBuilder::SiteBuilder(ExportSnapshot snapshot, PreExportValues pre, ExportDat
     , m_links(m_s, m_s.settings.cleanURL && !m_s.previewExport)
     , m_cleanURL(m_s.settings.cleanURL && !m_s.previewExport)
 {
+    for (const QString &path : m_s.projectAssetPaths + m_s.alwaysExportAssets + m_s.workingCopies.values()) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (!canonical.isEmpty())
+            m_registeredAssets.insert(canonical);
+    }
+    for (const QString &path : std::as_const(m_s.chosenAttachments)) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (!canonical.isEmpty())
+            m_chosenAttachments.insert(canonical);
+    }
 }
 
 QString SiteBuilder::resource(const QString &relative) const
@@ -174,6 +184,7 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
     // Files first: the style sheet and the pages name only what was written.
     writeAttachments();
     writeAssets();
+    keepAssetsStoredInTheExport();
     writeLocalFonts();
     writeIconFonts();
     writeStyleSheet();
@@ -292,7 +303,7 @@ void SiteBuilder::writeStyleSheet()
     if (title.isEmpty())
         title = QString(m_s.projectFileName).remove(QStringLiteral(".zund")).trimmed();
     if (title.isEmpty())
-        title = m_s.exportFolderName.trimmed();
+        title = QFileInfo(m_s.exportFolder).fileName().trimmed();
     if (title.isEmpty())
         title = QStringLiteral("Zunds Website");
     if (m_s.exportType == QLatin1String("static") && !m_s.settings.combineCSS) {

@@ -52,9 +52,15 @@ TEST(SiteInputs, onlyTheProjectsOwnFilesArePublished)
     ASSERT_TRUE(writeTestFile(fixture.path("elsewhere/notes.txt"), "PRIVATE-NOTES"));
     ASSERT_TRUE(writeTestFile(project + "/spinner.gif", "not an image"));
     writeImage(project + "/media/photo.png");
-    const QString support = fixture.path("support space");
+    // The support folder sits in a hidden folder, as ~/.local/share does.
+    const QString support = fixture.path(".local/support space");
     ASSERT_TRUE(writeTestFile(support + "/tempAssetStorage/ExternalDrives/embedded-zunds-assets/kept.js", "var kept;"));
     ASSERT_TRUE(writeTestFile(support + "/data/fonts.dat", "PROGRAM-DATA"));
+    ASSERT_TRUE(writeTestFile(support + "/templates/Shop/attachments/shop.js", "var shop;"));
+    // A library section's picture, registered as the project's asset, and
+    // one beside it the project does not list.
+    writeImage(support + "/zunds/hero/assets/hero.png");
+    writeImage(support + "/zunds/hero/assets/unlisted.png");
 
     ExportRequest request = fixture.request("site", ExportSettings());
     request.projectFilePath = project + "/Garden.zund";
@@ -65,11 +71,15 @@ TEST(SiteInputs, onlyTheProjectsOwnFilesArePublished)
     s.attachments = {attachment(project + "/scripts/site.js"), attachment(project + "/.ssh/id_key.js"),
                      attachment(fixture.path("elsewhere/notes.txt")), attachment("/etc/passwd"),
                      attachment(support + "/tempAssetStorage/ExternalDrives/embedded-zunds-assets/kept.js"),
-                     attachment(support + "/data/fonts.dat"), ExportAttachment{"/etc/hosts", "inline.js", "var inline;"}};
+                     attachment(support + "/data/fonts.dat"), attachment(support + "/templates/Shop/attachments/shop.js"),
+                     ExportAttachment{"/etc/hosts", "inline.js", "var inline;"}};
+    s.projectAssetPaths << support + "/zunds/hero/assets/hero.png";
+    ExportData data = fixture.data;
+    data.images << encoded(support + "/zunds/hero/assets/hero.png") << encoded(support + "/zunds/hero/assets/unlisted.png");
     s.mediaAttachments = {attachment("/etc/hostname"), attachment(project + "/media/photo.png")};
     s.favicon = "/proc/self/status.png";
     ExportReport report;
-    ASSERT_TRUE(writeExportedSite(request, fixture.pre, fixture.data, report))
+    ASSERT_TRUE(writeExportedSite(request, fixture.pre, data, report))
         << exportProblemLines(report.errors).join('\n').toStdString();
 
     const QString root = fixture.path("site");
@@ -82,6 +92,9 @@ TEST(SiteInputs, onlyTheProjectsOwnFilesArePublished)
     EXPECT_EQ(tree.value("js/kept.js"), "var kept;");
     EXPECT_EQ(tree.value("js/inline.js"), "var inline;") << "an attachment the project holds itself";
     EXPECT_TRUE(tree.contains("img/photo.png"));
+    EXPECT_EQ(tree.value("js/shop.js"), "var shop;") << "a page template's attachment";
+    EXPECT_TRUE(tree.contains("img/hero.png"));
+    EXPECT_FALSE(tree.contains("img/unlisted.png"));
     // The program's own preloader and favicon stand in for refused ones.
     QFile spinner(resourceRootPath() + "/export/img/circular-preloader.gif");
     ASSERT_TRUE(spinner.open(QIODevice::ReadOnly));
@@ -92,13 +105,14 @@ TEST(SiteInputs, onlyTheProjectsOwnFilesArePublished)
     const QString warnings = exportProblemLines(report.warnings).join('\n');
     for (const QString &named : {QString("/proc/self/environ"), project + "/.ssh/id_key.js",
                                  fixture.path("elsewhere/notes.txt"), QString("/etc/passwd"), QString("/etc/hostname"),
-                                 support + "/data/fonts.dat", QString("/proc/self/status.png")})
+                                 support + "/data/fonts.dat", QString("/proc/self/status.png"),
+                                 support + "/zunds/hero/assets/unlisted.png"})
         EXPECT_TRUE(warnings.contains(named)) << named.toStdString() << "\n" << warnings.toStdString();
 
     // A preloader that is a file of the project but no image is refused too.
     request.snapshot.preloader = project + "/spinner.gif";
     ExportReport second;
-    ASSERT_TRUE(writeExportedSite(request, fixture.pre, fixture.data, second));
+    ASSERT_TRUE(writeExportedSite(request, fixture.pre, data, second));
     EXPECT_TRUE(exportProblemLines(second.warnings).join('\n').contains("spinner.gif is not an image"));
 }
 
@@ -220,7 +234,9 @@ TEST(SiteInputs, assetsStoredInTheExportSurviveAndTheFolderTitlesAnUnsavedSite)
     const QString root = fixture.path("My Bakery");
     ASSERT_TRUE(writeTestFile(root + "/img/kept.png", "png"));
     ASSERT_TRUE(writeTestFile(root + "/img/stale.png", "old"));
+    ASSERT_TRUE(writeTestFile(root + "/.keys/key.png", "secret"));
     fixture.state.projectAssetArray.append(makeAssetRecord(root + "/img/kept.png", "project-assets", {}, "k1"));
+    fixture.state.projectAssetArray.append(makeAssetRecord(root + "/.keys/key.png", "project-assets", {}, "k2"));
     fixture.state.siteName.clear();
     for (const bool replaceAll : {false, true}) {
         SCOPED_TRACE(replaceAll ? "replace all" : "replace updated files only");
@@ -232,6 +248,7 @@ TEST(SiteInputs, assetsStoredInTheExportSurviveAndTheFolderTitlesAnUnsavedSite)
         ASSERT_TRUE(writeExportedSite(request, fixture.pre, fixture.data, report));
         EXPECT_EQ(readExportedText(root + "/img/kept.png"), "png");
         EXPECT_FALSE(QFileInfo::exists(root + "/img/stale.png"));
+        EXPECT_FALSE(QFileInfo::exists(root + "/img/key.png")) << "nothing from a hidden folder";
         EXPECT_TRUE(readExportedText(root + "/style.css").contains("-\n\tMy Bakery\n\tAbout: "))
             << readExportedText(root + "/style.css").left(300).toStdString();
     }
