@@ -16,6 +16,7 @@
 #include "app/ui/wiredeeplinks.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
+#include "controls/ui/wheelfocusguard.h"
 #include "platform/appearance.h"
 #include "platform/pasteboard.h"
 #include "platform/preferences.h"
@@ -180,6 +181,7 @@ int runZunds(QApplication &app)
     connectDelegateToDocumentWindow(delegate);
     followProgramTheme(delegate);
     installAppStyle(app);
+    installWheelFocusGuard(app);
     QObject::connect(&instance, &SingleInstance::previewInBrowserRequested, &delegate, [] {
         if (mainAppWindow *window = mainAppWindow::currentDocumentWindow())
             if (PreviewController *preview = PreviewController::of(*window))
