@@ -14,6 +14,7 @@
 #include "colours/ui/colorpickerwell.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDial>
@@ -355,20 +356,67 @@ TEST_F(ClassEditorItems, BreakpointChooserOpensOnItsRowAndSwitches)
     EXPECT_EQ(chooser.iconX(), 24);
 }
 
-TEST_F(ClassEditorItems, UnusedClassesAreDeletedAfterTheQuestion)
+// The window starts with every row checked and deletes without a question;
+// what the user unchecked stays, unchecked, under its count.
+TEST_F(ClassEditorItems, UnusedClassesWindowDeletesTheCheckedRowsAtOnce)
 {
-    store.generateClassDataArray({QStringLiteral(".a{color:red;}.b{color:blue;}.c{}"), {}, {}, {}});
+    store.generateClassDataArray(
+        {QStringLiteral(".ua{color:red;}.ub{color:blue;}.uc{}.ud{}.ue{}.ua:hover{color:green;}"), {}, {}, {}});
+    const QStringList five = {QStringLiteral("ua"), QStringLiteral("ub"), QStringLiteral("uc"), QStringLiteral("ud"),
+                              QStringLiteral("ue")};
     UnusedClassesWindow window(store, nullptr);
-    window.setUnusedClassArray({QStringLiteral("a"), QStringLiteral("b")});
-    window.table()->item(0)->setCheckState(Qt::Checked);
-    host.answer = false;
-    EXPECT_FALSE(window.deleteCheckedClasses());
-    EXPECT_TRUE(store.classNames().contains(QStringLiteral("a")));
-    host.answer = true;
-    EXPECT_TRUE(window.deleteCheckedClasses());
-    EXPECT_FALSE(store.classNames().contains(QStringLiteral("a")));
-    EXPECT_TRUE(store.classNames().contains(QStringLiteral("b")));
-    EXPECT_EQ(window.table()->count(), 1);
+    window.setUnusedClassArray(five);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.missingCountLabel()->text(), QStringLiteral("5 Unused Classes"));
+    EXPECT_EQ(window.deleteButton()->text(), QStringLiteral("Delete Classes"));
+    for (int row = 0; row < 5; ++row)
+        EXPECT_TRUE(window.rowCheckbox(row)->isChecked()) << row;
+
+    // All off unchecks every row, on again checks every row.
+    QTest::mouseClick(window.allCheckbox(), Qt::LeftButton, {}, QPoint(6, window.allCheckbox()->height() / 2));
+    for (int row = 0; row < 5; ++row)
+        EXPECT_FALSE(window.rowCheckbox(row)->isChecked()) << row;
+    EXPECT_TRUE(window.checkedClasses().isEmpty());
+    EXPECT_FALSE(window.deleteSelectedClasses()) << "nothing checked, nothing deleted";
+    QTest::mouseClick(window.allCheckbox(), Qt::LeftButton, {}, QPoint(6, window.allCheckbox()->height() / 2));
+    EXPECT_EQ(window.checkedClasses(), five);
+
+    // Two of five unchecked: three go, no question asked.
+    auto clickBox = [&](int row) {
+        QCheckBox *box = window.rowCheckbox(row);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    };
+    clickBox(1);
+    clickBox(3);
+    const int unsavedBefore = host.unsavedMarks;
+    QTest::mouseClick(window.deleteButton(), Qt::LeftButton);
+    EXPECT_TRUE(host.alerts.isEmpty());
+    for (const char *gone : {"ua", "uc", "ue"})
+        EXPECT_FALSE(store.classNames().contains(QLatin1String(gone))) << gone;
+    EXPECT_TRUE(store.classNames().contains(QStringLiteral("ub")));
+    EXPECT_TRUE(store.classNames().contains(QStringLiteral("ud")));
+    EXPECT_EQ(host.rulesOf(QStringLiteral(".ua:hover")), QStringLiteral("<none>")) << "its states go too";
+    EXPECT_GT(host.unsavedMarks, unsavedBefore);
+    EXPECT_FALSE(host.zone(QStringLiteral("#custom-classes")).contains(QStringLiteral(".uc{")));
+    EXPECT_EQ(window.unusedClassArray(), (QStringList{QStringLiteral("ub"), QStringLiteral("ud")}));
+    EXPECT_EQ(window.missingCountLabel()->text(), QStringLiteral("2 Unused Classes"));
+    EXPECT_FALSE(window.rowCheckbox(0)->isChecked());
+    EXPECT_FALSE(window.rowCheckbox(1)->isChecked());
+    EXPECT_TRUE(window.isVisible());
+
+    // A fresh list of one starts checked, singular; deleting it closes the window.
+    window.setUnusedClassArray({QStringLiteral("ub")});
+    EXPECT_EQ(window.missingCountLabel()->text(), QStringLiteral("1 Unused Class"));
+    EXPECT_TRUE(window.rowCheckbox(0)->isChecked());
+    QTest::mouseClick(window.deleteButton(), Qt::LeftButton);
+    EXPECT_FALSE(store.classNames().contains(QStringLiteral("ub")));
+    EXPECT_FALSE(window.isVisible());
+
+    // An empty list closes it too.
+    window.show();
+    window.setUnusedClassArray({});
+    EXPECT_FALSE(window.isVisible());
 }
 
 } // namespace

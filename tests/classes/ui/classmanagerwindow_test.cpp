@@ -13,6 +13,7 @@
 #include "classes/classstore.h"
 #include "classes/ui/addclasssheet.h"
 #include "classes/ui/classmanagerwindow.h"
+#include "classes/ui/unusedclasseswindow.h"
 #include "model/archive/archivevalue.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
@@ -32,6 +33,9 @@
 #include <QUrlQuery>
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -199,6 +203,49 @@ TEST_F(ClassManagerWindowTest, AddsThroughTheSheetDeletesAndMakesVersions)
     EXPECT_FALSE(store().classNames().contains(QStringLiteral("unused")));
     EXPECT_FALSE(rows().contains(QStringLiteral("my-card")));
     ASSERT_TRUE(waitUntil([&] { return evaluateNow(canvas(), QStringLiteral("$('#doc-root .my-card').length")).toInt() == 0; }));
+}
+
+// The "-" menu's unused-classes item: the page names the classes no element
+// wears (the locked one is never offered), the window lists them checked,
+// and Delete Classes removes them from the project and the canvas at once.
+TEST_F(ClassManagerWindowTest, UnusedClassesAreFoundByThePageAndDeletedAtOnce)
+{
+    QToolButton *remove = manager->findChild<QToolButton *>(QStringLiteral("removeClassOptionBtn"));
+    ASSERT_NE(remove, nullptr);
+    bool picked = false;
+    auto pickFromMenu = std::make_shared<std::function<void()>>();
+    *pickFromMenu = [&, pickFromMenu] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            QTimer::singleShot(20, *pickFromMenu);
+            return;
+        }
+        for (QAction *action : menu->actions())
+            if (action->text() == QLatin1String("Delete all unused classes")) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                picked = true;
+            }
+    };
+    QTimer::singleShot(20, *pickFromMenu);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return picked; }));
+    UnusedClassesWindow *unused = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        unused = window.findChild<UnusedClassesWindow *>(QStringLiteral("unusedClassWindow"));
+        return unused && unused->isVisible();
+    }));
+    EXPECT_EQ(unused->unusedClassArray(), QStringList{QStringLiteral("unused")});
+    EXPECT_EQ(unused->missingCountLabel()->text(), QStringLiteral("1 Unused Class"));
+    ASSERT_TRUE(unused->rowCheckbox(0)->isChecked());
+    const int alertsBefore = int(prompter.shown.size());
+    QTest::mouseClick(unused->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(int(prompter.shown.size()), alertsBefore) << "no question";
+    EXPECT_FALSE(unused->isVisible());
+    EXPECT_FALSE(store().classNames().contains(QStringLiteral("unused")));
+    EXPECT_FALSE(rows().contains(QStringLiteral("unused")));
+    ASSERT_TRUE(waitUntil([&] { return !zoneText("custom-classes").contains(QLatin1String(".unused{")); }));
+    EXPECT_TRUE(zoneText("custom-classes").contains(QLatin1String(".locked{")));
+    EXPECT_FALSE(window.document().changesSaved());
 }
 
 TEST_F(ClassManagerWindowTest, OrderModeDragChangesTheZoneAndUndoRestoresIt)
