@@ -598,7 +598,9 @@
     global.setBtnWidth = function (cls) {
         var element = selectedElement();
         var value = text(cls) === 'none' ? '' : text(cls);
-        if (element && (value === '' || value === 'btn-block') && replaceClasses(element, ['btn-block'], value))
+        // A link filled to the width may carry the older "a-block".
+        if (element && (value === '' || value === 'btn-block') &&
+            replaceClasses(element, [ 'btn-block', 'a-block' ], value))
             edited(element, 'Width');
     };
 

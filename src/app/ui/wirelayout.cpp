@@ -92,10 +92,10 @@ void wireLayoutMenuItems(ZundsDocument &document, sidebar &bar)
     QPointer<ZundsDocument> doc(&document);
     QPointer<sidebar> side(&bar);
     menu->set(QStringLiteral("objectSize"), [doc](const ContextMenuItem &item) {
-        sendLayoutCall(doc, EditorCall(QStringLiteral("SCOS")).text(item.representedObject.toString()));
+        sendLayoutCall(doc, objectSizeCall(item.representedObject.toString()));
     });
     menu->set(QStringLiteral("objectWidth"), [doc](const ContextMenuItem &item) {
-        sendLayoutCall(doc, EditorCall(QStringLiteral("setBtnWidth")).text(item.representedObject.toString()));
+        sendLayoutCall(doc, objectWidthCall(item.representedObject.toString()));
     });
     menu->set(QStringLiteral("alignPosition"), [doc, side](const ContextMenuItem &item) {
         const bool divider = side && side->model().kind() == QLatin1String("Divider");

@@ -337,8 +337,8 @@ const QList<InteractionField> &interactionFields()
 const QList<InteractionHostKind> &interactionHostKinds()
 {
     static const QList<InteractionHostKind> kinds = {
-        {QStringLiteral("Button"), {6}},      {QStringLiteral("Link"), {6}},
-        {QStringLiteral("Icon"), {3, 5, 6}},  {QStringLiteral("SVG Icon"), {3, 5, 6}},
+        {QStringLiteral("Button"), {6}},     {QStringLiteral("Link"), {3, 6}},
+        {QStringLiteral("Icon"), {3, 5, 6}}, {QStringLiteral("SVG Icon"), {3, 5, 6}},
         {QStringLiteral("Image"), {3, 5}},
     };
     return kinds;
