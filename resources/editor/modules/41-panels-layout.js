@@ -516,6 +516,8 @@
         return { type: element.getAttribute('data-zundsapp-random') || 'off',
                  count: element.getAttribute('data-zundsapp-random-count') || '1' };
     }
+    // Rows and div containers report their randomise settings alike.
+    Zunds.panel.randomiseOf = randomiseOf;
 
     global.setRandomiseSettings = function (attr, value) {
         var element = selectedElement();

@@ -69,7 +69,7 @@
         additional.type = type;
         additional.includeEmpty = element.classList.contains('zunds-empty-area');
         additional.align = tagOf(element, divAlign);
-        additional.randomise = element.getAttribute('data-zundsapp-random') || 'off';
+        additional.randomise = Zunds.panel.randomiseOf(element);
         var data = {};
         if (type === 'Accordion Container') {
             var items = accordionItems(element);
