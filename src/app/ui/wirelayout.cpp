@@ -112,35 +112,36 @@ void wireLayoutMenuItems(ZundsDocument &document, sidebar &bar)
     });
 }
 
-// The section library's mask panel in the mask section: made on the first
-// section shown (the library is set up after the inspector), then handed the
-// mask of every section selected.
+// The section library's mask panel in the mask section: placed when the
+// sidebar first shows anything (the library is set up after the inspector),
+// then handed the mask of every section selected once the sidebar holds it.
 void wireSectionMask(mainAppWindow &window, sidebar &bar)
 {
     QPointer<sidebar> side(&bar);
     auto mask = std::make_shared<QPointer<zundMaskControlViewController>>();
-    QObject::connect(&window.document(), &ZundsDocument::selectionChanged, &bar,
-                     [&window, side, mask](const QString &, const QVariantMap &) {
-                         if (!side || side->model().noSelection() || side->model().kind() != QLatin1String("Zund"))
-                             return;
-                         if (!*mask) {
-                             SectionDocument *sections = documentSections(window);
-                             if (!sections)
-                                 return;
-                             *mask = new zundMaskControlViewController(*sections);
-                             side->setSectionPanel(SidebarSection::ZundMask, *mask);
-                         }
-                         const QVariantMap additional =
-                             side->model().selection().value(QStringLiteral("additional")).toMap();
-                         const ElementsEnvironment &env = elementsEnvironment();
-                         const MaskValues values = sectionMaskValues(
-                             additional.value(QStringLiteral("zundMask")).toMap(), env.records(), env.breakpoint());
-                         (*mask)->setMaskValues({{QStringLiteral("type"), values.type},
-                                                 {QStringLiteral("color"), values.color},
-                                                 {QStringLiteral("flipX"), values.flipX},
-                                                 {QStringLiteral("flipY"), values.flipY}});
-                         (*mask)->populateUIValues();
-                     });
+    QObject::connect(&bar, &sidebar::sidebarFilled, &bar, [&window, side, mask] {
+        if (!side)
+            return;
+        if (!*mask) {
+            SectionDocument *sections = documentSections(window);
+            if (!sections)
+                return;
+            *mask = new zundMaskControlViewController(*sections);
+            side->setSectionPanel(SidebarSection::ZundMask, *mask);
+            side->setTabHeight();
+        }
+        if (side->model().noSelection() || side->model().kind() != QLatin1String("Zund"))
+            return;
+        const QVariantMap additional = side->model().selection().value(QStringLiteral("additional")).toMap();
+        const ElementsEnvironment &env = elementsEnvironment();
+        const MaskValues values = sectionMaskValues(additional.value(QStringLiteral("zundMask")).toMap(),
+                                                    env.records(), env.breakpoint());
+        (*mask)->setMaskValues({{QStringLiteral("type"), values.type},
+                                {QStringLiteral("color"), values.color},
+                                {QStringLiteral("flipX"), values.flipX},
+                                {QStringLiteral("flipY"), values.flipY}});
+        (*mask)->populateUIValues();
+    });
 }
 
 } // namespace

@@ -264,11 +264,12 @@ void sidebar::setSidebarData(const QVariantMap &selection)
     m_model.setSidebarData(selection);
     apply();
     m_filling = false;
-    if (m_model.noSelection() || m_model.tabChanged())
-        return;
-    if (focused && QApplication::focusWidget() != focused && focused->isVisible() && focused->isEnabled())
-        focused->setFocus(Qt::OtherFocusReason);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    if (!m_model.noSelection() && !m_model.tabChanged()) {
+        if (focused && QApplication::focusWidget() != focused && focused->isVisible() && focused->isEnabled())
+            focused->setFocus(Qt::OtherFocusReason);
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+    }
+    emit sidebarFilled();
 }
 
 void sidebar::setSidebarData()

@@ -108,6 +108,10 @@ public:
     QLabel *descInfoLabel() const { return m_descInfo; }
     int scrollPosition() const;
 
+signals:
+    // A selection was shown: the model holds it and every panel is filled.
+    void sidebarFilled();
+
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
