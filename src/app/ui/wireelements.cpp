@@ -111,15 +111,6 @@ void wireElementPanels(mainAppWindow &window, sidebar &bar)
         const ProjectState *state = active();
         return state ? state->homePageID : QString();
     };
-    env.pages = [active] {
-        QVariantList pages;
-        if (const ProjectState *state = active())
-            for (const pageObjPtr &page : state->pageData)
-                if (page)
-                    pages << QVariantMap{{QStringLiteral("name"), page->name()},
-                                         {QStringLiteral("id"), page->pageId()}};
-        return pages;
-    };
     env.executeCodePageJS = [](const QString &script) { codePageHooks().executeCodePageJS(script); };
     QPointer<ZundsDocument> doc(&document);
     SvgIconPanel::prompter() = [doc]() -> Prompter * { return doc ? doc->prompter() : nullptr; };

@@ -4,6 +4,7 @@
 // canvas comes back into the label field.
 #include "../../canvas/ui/canvastestsupport.h"
 
+#include "app/document/wirepages.h"
 #include "app/ui/mainappwindow.h"
 #include "canvas/notificationbus.h"
 #include "controls/ui/appsegmentedcontrol.h"
@@ -13,6 +14,7 @@
 #include "inspector/ui/sidebar.h"
 #include "inspector/ui/sidebarviews.h"
 #include "inspectorsite.h"
+#include "pages/pageoperations.h"
 #include "support/scriptedprompter.h"
 
 #include <QApplication>
@@ -213,4 +215,41 @@ TEST_F(ButtonsLinksRoad, TheLogosTextPictureAndFontAreEdited)
     EXPECT_EQ(font->text(), QStringLiteral("Lato"));
     QTest::mouseClick(clear, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return attribute("#logo .logo-text", "style") == QLatin1String("null"); }));
+}
+
+// Pages added while a page menu shows: the list follows, sorted, and the
+// chosen place in it stays (the index, not the page).
+TEST_F(ButtonsLinksRoad, APageMenuKeepsItsPlaceWhenAPageIsAdded)
+{
+    PageOperations &pages = documentPageOperations(window.document());
+    for (const char *name : {"Charlie", "Delta"}) {
+        const qsizetype before = pages.state()->pageData.size();
+        pages.programicallyAddPage(QString::fromLatin1(name));
+        ASSERT_TRUE(waitUntil([&] { return pages.state()->pageData.size() > before; }));
+    }
+    js("document.getElementById('go').setAttribute('data-interaction-type', '1'); ''");
+    ASSERT_TRUE(select("go", "Button"));
+    auto *menu = bar->findChild<TextInteractionPanel *>()->findChild<QComboBox *>(
+        QStringLiteral("interactionPagePopBtn"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return menu->findText(QStringLiteral("Delta")) >= 0; }));
+    QStringList titles;
+    for (int i = 0; i < menu->count(); ++i)
+        titles << menu->itemText(i);
+    QStringList sorted = titles;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(titles, sorted);
+    const int delta = menu->findText(QStringLiteral("Delta"));
+    menu->setCurrentIndex(delta);
+    Q_EMIT menu->activated(delta);
+    ASSERT_TRUE(waitUntil(
+        [&] { return attribute("#go", "data-interaction-page") == menu->itemData(delta).toString(); }));
+
+    const qsizetype before = pages.state()->pageData.size();
+    pages.programicallyAddPage(QStringLiteral("Bravo"));
+    ASSERT_TRUE(
+        waitUntil([&] { return pages.state()->pageData.size() > before && menu->findText("Bravo") >= 0; }));
+    EXPECT_EQ(menu->currentIndex(), delta);
+    EXPECT_EQ(menu->currentText(), QStringLiteral("Charlie"));
 }

@@ -18,6 +18,7 @@
 #include "inspector/selection.h"
 #include "inspector/sidebarhelpers.h"
 #include "inspector/sidebarlabels.h"
+#include "inspector/ui/sidebarpagemenu.h"
 #include "model/text/valuechecks.h"
 
 #include <QCheckBox>
@@ -421,15 +422,9 @@ void CodeLinkPanel::fill(const QVariantMap &selection)
 
 void CodeLinkPanel::populatePageMenu()
 {
-    QList<PageMenuItem> pages;
-    const ElementsEnvironment &env = elementsEnvironment();
-    for (const QVariant &entry : env.pages ? env.pages() : QVariantList()) {
-        const QVariantMap page = entry.toMap();
-        pages << PageMenuItem{page.value(QStringLiteral("name")).toString(), page.value(QStringLiteral("id")).toString()};
-    }
-    m_page->clear();
-    for (const PageMenuItem &item : pageMenuItems(pages))
-        m_page->addItem(item.title, item.pageID);
+    zunds::populatePageMenu(m_page, false);
+    // The selected link page titles the pop-up.
+    const QSignalBlocker blocker(m_page);
     m_page->setCurrentIndex(m_page->findData(selectedLinkPage()));
 }
 
