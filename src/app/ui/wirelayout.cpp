@@ -36,46 +36,34 @@ void sendLayoutCall(ZundsDocument *document, const EditorCall &call)
 // one, Ctrl the clicked one and the later ones).
 void wireVisibility(ZundsDocument &document, sidebar &bar)
 {
-    QList<QToolButton *> segments;
-    for (int i = 0; i < 5; ++i)
-        if (auto *button = bar.findChild<QToolButton *>(QStringLiteral("visibilitySeg%1").arg(i)))
-            segments << button;
+    const QList<QToolButton *> segments = bar.visibilitySegments();
     if (segments.size() != 5)
         return;
     QPointer<ZundsDocument> doc(&document);
-    for (int tag = 0; tag < 5; ++tag) {
-        QToolButton *button = segments.at(tag);
-        button->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        QObject::connect(button, &QToolButton::clicked, button, [doc, segments, tag] {
-            std::array<bool, 5> states{};
-            for (int i = 0; i < 5; ++i)
-                states[size_t(i)] = segments.at(i)->isChecked();
-            const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
-            states = visibilityAfterClick(states, tag, keys.testFlag(Qt::AltModifier),
-                                          keys.testFlag(Qt::ControlModifier));
-            for (int i = 0; i < 5; ++i)
-                segments.at(i)->setChecked(states[size_t(i)]);
-            if (pageHooks().isActivePageCodePage()) {
-                const EditorCall call = visibilityCall(states, true);
-                if (call.isValid())
-                    codePageHooks().executeCodePageJS(call.script());
-                return;
-            }
-            sendLayoutCall(doc, visibilityCall(states, false));
-        });
-    }
+    QObject::connect(&bar, &sidebar::visibilitySegmentClicked, &bar, [doc, segments](int tag) {
+        std::array<bool, 5> states{};
+        for (int i = 0; i < 5; ++i)
+            states[size_t(i)] = segments.at(i)->isChecked();
+        const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
+        states = visibilityAfterClick(states, tag, keys.testFlag(Qt::AltModifier),
+                                      keys.testFlag(Qt::ControlModifier));
+        for (int i = 0; i < 5; ++i)
+            segments.at(i)->setChecked(states[size_t(i)]);
+        if (pageHooks().isActivePageCodePage()) {
+            const EditorCall call = visibilityCall(states, true);
+            if (call.isValid())
+                codePageHooks().executeCodePageJS(call.script());
+            return;
+        }
+        sendLayoutCall(doc, visibilityCall(states, false));
+    });
 }
 
 void wireAlignment(ZundsDocument &document, sidebar &bar)
 {
-    auto *align = bar.findChild<appSegmentedControl *>(QStringLiteral("alignSeg"));
-    if (!align)
-        return;
-    align->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     QPointer<ZundsDocument> doc(&document);
     QPointer<sidebar> side(&bar);
-    QObject::connect(align, &appSegmentedControl::activated, align, [doc, side, align] {
-        const int tag = align->selectedTag();
+    QObject::connect(&bar, &sidebar::alignmentChosen, &bar, [doc, side](int tag) {
         if (!side || tag < 1 || tag > 3)
             return;
         sendLayoutCall(doc, alignmentCall(QString::fromLatin1(kAlignmentValues[tag - 1]),
