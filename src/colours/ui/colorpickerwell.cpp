@@ -271,7 +271,8 @@ void globalColorWellView::resizeEvent(QResizeEvent *)
 {
     const int side = std::max(8, height() - 4);
     m_clearBtn->setGeometry(int(width() - side - 2.5), 2, side, side);
-    m_label->setGeometry(6, (height() - 14) / 2, std::max(0, width() - side - 12), 14);
+    const int line = m_label->fontMetrics().height();
+    m_label->setGeometry(6, (height() - line) / 2, std::max(0, width() - side - 12), line);
 }
 
 void globalColorWellView::setWellColour(const Colour &colour, const QString &swatchID, bool darkInterface)

@@ -209,19 +209,10 @@ LinkLogoPanel::LinkLogoPanel(QWidget *parent) : ElementsPanel(parent)
     connect(clear, &QPushButton::clicked, this, [this] { send(EditorCall(QStringLiteral("CLTIS"))); });
 }
 
-TabHeights LinkLogoPanel::heights() const
-{
-    // Variant 0: a text logo or a link; 1: picture and text; 2: picture only.
-    const int full = std::max(48, sizeHint().height());
-    const int text = full * 7 / 10;
-    const int picture = full * 6 / 10;
-    return TabHeights{text, full, picture, full, full, 0};
-}
-
 void LinkLogoPanel::showRows(const QList<QWidget *> &rows, bool visible)
 {
     for (QWidget *w : rows)
-        m_form->setRowVisible(w, visible);
+        showRow(w, visible);
 }
 
 void LinkLogoPanel::fill(const QVariantMap &selection)
@@ -261,7 +252,7 @@ void LinkLogoPanel::fill(const QVariantMap &selection)
                                          : fontHooks().getFontWithWeightName(family, selectionText(additional, "textWeight")));
     m_logoSize->setText(measures.size);
     m_logoLineHeight->setText(measures.height);
-    m_form->setRowVisible(m_clearLogoStyle, state.textShown && selectionFlag(additional.value(QStringLiteral("showClear"))));
+    showRow(m_clearLogoStyle, state.textShown && selectionFlag(additional.value(QStringLiteral("showClear"))));
 }
 
 void LinkLogoPanel::showLogoImage(const QString &path)
@@ -363,8 +354,8 @@ void CodeLinkPanel::populatePageMenu()
 
 void CodeLinkPanel::setPageMode(bool page)
 {
-    m_form->setRowVisible(m_page, page);
-    m_form->setRowVisible(m_url, !page);
+    showRow(m_page, page);
+    showRow(m_url, !page);
     m_page->setHidden(!page);
     m_url->setEnabled(!page);
 }

@@ -47,7 +47,6 @@ class LinkLogoPanel : public ElementsPanel
 public:
     explicit LinkLogoPanel(QWidget *parent = nullptr);
     void fill(const QVariantMap &selection) override;
-    TabHeights heights() const override;
 
 private:
     void showRows(const QList<QWidget *> &rows, bool visible);

@@ -28,8 +28,6 @@ public:
     // every refresh of its values, only while the panel's tab or section is
     // shown. Filling sends nothing.
     virtual void fill(const QVariantMap &selection) = 0;
-    // The heights the tab keeps while this panel is its content.
-    virtual TabHeights heights() const { return {}; }
 
 signals:
     // A script for the active canvas (always built by EditorCall).

@@ -117,7 +117,7 @@ CustomAttrPanel::CustomAttrPanel(QWidget *parent) : ElementsPanel(parent)
     editor->addRow(inspectorText(QStringLiteral("Value")), m_valueField);
     editor->addRow(save);
     m_form->addRow(m_editor);
-    m_form->setRowVisible(m_editor, false);
+    showRow(m_editor, false);
     connect(save, &QPushButton::clicked, this, [this] { saveAttribute(m_nameField->text(), m_valueField->text()); });
     connect(m_valueField, &QLineEdit::returnPressed, save, &QPushButton::click);
 }
@@ -135,7 +135,7 @@ void CustomAttrPanel::showEditor(const QString &name, const QString &value)
 {
     m_nameField->setText(name);
     m_valueField->setText(value);
-    m_form->setRowVisible(m_editor, true);
+    showRow(m_editor, true);
     m_nameField->setFocus();
 }
 
@@ -164,7 +164,7 @@ void CustomAttrPanel::saveAttribute(const QString &name, const QString &value)
             send(*call);
     }
     m_editing.reset();
-    m_form->setRowVisible(m_editor, false);
+    showRow(m_editor, false);
 }
 
 void CustomAttrPanel::removeSelected()
@@ -242,7 +242,7 @@ TooltipPanel::TooltipPanel(QWidget *parent) : ElementsPanel(parent)
         else
             send(call);
         m_message->setText(none ? QString() : text);
-        m_form->setRowVisible(m_message, !none);
+        showRow(m_message, !none);
     });
     // The text is the framework's title attribute.
     connect(m_message, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -261,7 +261,7 @@ void TooltipPanel::fill(const QVariantMap &selection)
     m_position->selectSegmentWithTag(position);
     const QString content = selectionText(tooltip.value(QStringLiteral("content")));
     m_message->setText(content.contains(QLatin1String("undefined")) ? QString() : content);
-    m_form->setRowVisible(m_message, position != 0);
+    showRow(m_message, position != 0);
 }
 
 // --- the note ---

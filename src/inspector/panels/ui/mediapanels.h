@@ -55,7 +55,6 @@ class ImagePanel : public ElementsPanel
 public:
     explicit ImagePanel(QWidget *parent = nullptr);
     void fill(const QVariantMap &selection) override;
-    TabHeights heights() const override;
 
     // The sidebar's slot operations.
     void selectTargetImageRes(int slot);
@@ -142,7 +141,6 @@ class VideoPanel : public ElementsPanel
 public:
     explicit VideoPanel(QWidget *parent = nullptr);
     void fill(const QVariantMap &selection) override;
-    TabHeights heights() const override;
 
     // "updateVidPreview" of the canvas.
     void vidPreviewChanged(const QString &body);
