@@ -10,6 +10,7 @@
 #include "assets/ui/assetpreviewview.h"
 #include "controls/ui/aibutton.h"
 #include "controls/ui/appassetcollectionview.h"
+#include "controls/ui/textfields.h"
 #include "platform/preferences.h"
 #include "model/text/escaping.h"
 #include "platform/workspace.h"
@@ -51,10 +52,10 @@ void newAssetManager::buildSidebar()
     m_name->setObjectName(QStringLiteral("nameField"));
     m_keywords = new QLineEdit(m_editControls);
     m_keywords->setObjectName(QStringLiteral("keywordsField"));
-    m_keywords->setPlaceholderText(tr("Separate with comma"));
+    setFittingPlaceholder(m_keywords, tr("Separate with comma"));
     m_description = new QLineEdit(m_editControls);
     m_description->setObjectName(QStringLiteral("descriptionField"));
-    m_description->setPlaceholderText(tr("Global Alt Description"));
+    setFittingPlaceholder(m_description, tr("Global Alt Description"));
     m_alwaysExport = new QCheckBox(tr("Always Export"), m_editControls);
     m_action = new QPushButton(m_editControls);
     m_action->setObjectName(QStringLiteral("assetActionBtn"));

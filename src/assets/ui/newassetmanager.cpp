@@ -11,6 +11,7 @@
 #include "controls/controltheme.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
+#include "controls/ui/textfields.h"
 #include "model/text/escaping.h"
 #include "model/text/jsliteral.h"
 #include "platform/imagegenerationsheet.h"
@@ -93,7 +94,8 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
     connect(&m_model, &AssetManagerModel::scrollToItem, this, [this](int row) {
         m_grid->scrollTo(m_gridModel->index(row), QAbstractItemView::PositionAtCenter);
     });
-    connect(&m_model, &AssetManagerModel::placeholderChanged, m_search, &QLineEdit::setPlaceholderText);
+    connect(&m_model, &AssetManagerModel::placeholderChanged, m_search,
+            [this](const QString &text) { setFittingPlaceholder(m_search, text); });
     connect(&m_model, &AssetManagerModel::detailsChanged, this, &newAssetManager::showSidebarFor);
     connect(&m_model, &AssetManagerModel::overlayMessage, this, [this](const QString &text) { showOverlay(text, true); });
     connect(&m_model, &AssetManagerModel::editModeChanged, this, [this](bool on) {
@@ -135,7 +137,7 @@ void newAssetManager::buildGroups(QWidget *pane)
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(8, 8, 4, 8);
     m_groupFilter = new QLineEdit(pane);
-    m_groupFilter->setPlaceholderText(tr("Filter Asset Groups"));
+    setFittingPlaceholder(m_groupFilter, tr("Filter Asset Groups"));
     m_groupFilter->setClearButtonEnabled(true);
     layout->addWidget(m_groupFilter);
     m_groupTable = new appSetTableView(pane);

@@ -4,6 +4,7 @@
 #include "colours/colourhooks.h"
 #include "colours/colourtext.h"
 #include "colours/ui/colorpicker.h"
+#include "controls/controltheme.h"
 #include "model/project/projectstate.h"
 
 #include <QDragEnterEvent>
@@ -264,7 +265,11 @@ globalColorWellView::globalColorWellView(ColourDocument *colours, QWidget *paren
         if (m_colours)
             m_colours->clearSwatchFromSelection();
     });
-    setWellColour(Colour::rgb(1, 1, 1), QString());
+    setWellColour(Colour::rgb(1, 1, 1), QString(), appDarkMode());
+    // An empty well takes the new theme's fill, and its text and button
+    // the colours that read on it.
+    connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this,
+            [this] { setWellColour(m_givenColour, m_activeSwatchID, appDarkMode()); });
 }
 
 void globalColorWellView::resizeEvent(QResizeEvent *)
@@ -278,6 +283,7 @@ void globalColorWellView::resizeEvent(QResizeEvent *)
 void globalColorWellView::setWellColour(const Colour &colour, const QString &swatchID, bool darkInterface)
 {
     m_dark = darkInterface;
+    m_givenColour = colour;
     m_activeColour = colour;
     m_activeSwatchID = swatchID;
     if (swatchID.isEmpty())
@@ -296,7 +302,14 @@ void globalColorWellView::setWellColour(const Colour &colour, const QString &swa
 
 QColor globalColorWellView::labelColour() const
 {
-    return invertNSColor(Colour::rgb(0, 0, 0, 0.5), &m_activeColour).toQColor();
+    // Contrast with the colour as it shows: a see-through fill (the empty
+    // well of the dark theme) over the window behind it.
+    const QColor fill = m_activeColour.toQColor();
+    const QColor behind = palette().color(QPalette::Window);
+    const double a = fill.alphaF();
+    const Colour shown = Colour::rgb(fill.redF() * a + behind.redF() * (1 - a), fill.greenF() * a + behind.greenF() * (1 - a),
+                                     fill.blueF() * a + behind.blueF() * (1 - a));
+    return invertNSColor(Colour::rgb(0, 0, 0, 0.5), &shown).toQColor();
 }
 
 void globalColorWellView::setColorLabel()

@@ -53,4 +53,11 @@ private:
     void updateAlpha();
 };
 
+// Keeps `field` at least as wide as its placeholder needs, at whatever font
+// it has, so a layout gives it that room (or wraps it) rather than cutting
+// the hint. A placeholder that changes goes in through
+// setFittingPlaceholder, which gives the new text its room.
+void fitPlaceholder(QLineEdit *field);
+void setFittingPlaceholder(QLineEdit *field, const QString &text);
+
 } // namespace zunds

@@ -683,8 +683,20 @@ void newPageSheet::selectTile(int row)
         createNewPage();
 }
 
+void newPageSheet::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (QWidget *host = parentWidget()) {
+        host->removeEventFilter(this);
+        host->installEventFilter(this);
+        setGeometry(host->rect());
+    }
+}
+
 bool newPageSheet::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+        setGeometry(parentWidget()->rect());
     if (watched == m_grid->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();

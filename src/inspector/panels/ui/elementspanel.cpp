@@ -1,5 +1,6 @@
 #include "inspector/panels/ui/elementspanel.h"
 
+#include "controls/ui/textfields.h"
 #include "inspector/panels/ui/elementscardpanels.h"
 #include "inspector/panels/ui/elementscontainerpanels.h"
 #include "inspector/panels/ui/elementsiconpanels.h"
@@ -21,6 +22,13 @@
 #include <QLineEdit>
 
 namespace zunds {
+
+namespace {
+
+// The room between a label and its field.
+constexpr int kLabelGap = 8;
+
+} // namespace
 
 void registerElementsPanels(PanelRegistry &r)
 {
@@ -47,7 +55,7 @@ ElementsPanel::ElementsPanel(QWidget *parent) : InspectorPanel(parent)
 {
     m_form = new QFormLayout(this);
     m_form->setContentsMargins(12, 8, 12, 8);
-    m_form->setHorizontalSpacing(8);
+    m_form->setHorizontalSpacing(0);
     m_form->setVerticalSpacing(6);
     m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     // A field too wide to stand beside its label goes under it, so the
@@ -69,6 +77,24 @@ QWidget *ElementsPanel::row(const QString &label, QWidget *widget)
     else
         m_form->addRow(inspectorText(label), widget);
     return widget;
+}
+
+bool ElementsPanel::event(QEvent *event)
+{
+    // Rows added since the form last laid out get their labels' gap.
+    if (event->type() == QEvent::LayoutRequest)
+        spaceLabels();
+    return InspectorPanel::event(event);
+}
+
+void ElementsPanel::spaceLabels()
+{
+    for (int r = 0; r < m_form->rowCount(); ++r) {
+        QLayoutItem *item = m_form->itemAt(r, QFormLayout::LabelRole);
+        QWidget *label = item ? item->widget() : nullptr;
+        if (label && label->contentsMargins() != QMargins(0, 0, kLabelGap, 0))
+            label->setContentsMargins(0, 0, kLabelGap, 0);
+    }
 }
 
 void ElementsPanel::noteRowOrder()
@@ -174,7 +200,8 @@ QComboBox *ElementsPanel::presetPopup(const QString &outlet)
 QLineEdit *ElementsPanel::field(const QString &placeholder)
 {
     auto *edit = new QLineEdit(this);
-    edit->setPlaceholderText(placeholder.isEmpty() ? QString() : inspectorText(placeholder));
+    if (!placeholder.isEmpty())
+        setFittingPlaceholder(edit, inspectorText(placeholder));
     return edit;
 }
 

@@ -55,7 +55,15 @@ protected:
 
     QFormLayout *m_form = nullptr;
 
+    bool event(QEvent *event) override;
+
 private:
+    // The gap between a label and its field is the label's own right
+    // margin, not the form's spacing: the form leaves its spacing out when
+    // it decides whether a field still fits beside the labels, and would
+    // lay a field out narrower than its smallest width instead of wrapping
+    // it under its label.
+    void spaceLabels();
     // A row out of the form: its label, if it has one.
     struct HiddenRow
     {
