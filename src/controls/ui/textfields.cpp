@@ -11,32 +11,9 @@ namespace zunds {
 
 namespace {
 
-// The width `field` needs to show its whole placeholder: the text, the
-// field's own margins, the icons and buttons at its sides and its frame.
-int placeholderWidth(const QLineEdit *field)
-{
-    const QString text = field->placeholderText();
-    if (text.isEmpty())
-        return 0;
-    constexpr int kInnerMargin = 2; // each side of the text, inside the line edit
-    const QMargins margins = field->textMargins();
-    int content = field->fontMetrics().horizontalAdvance(text) + 2 * kInnerMargin + margins.left() + margins.right();
-    for (const QToolButton *side : field->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
-        if (side->isVisibleTo(field))
-            content += std::max(side->width(), side->sizeHint().width()) + kInnerMargin;
-    QStyleOptionFrame option;
-    option.initFrom(field);
-    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
-    option.midLineWidth = 0;
-    option.state |= QStyle::State_Sunken;
-    return field->style()
-        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(content, field->fontMetrics().height()), field)
-        .width();
-}
-
 void applyPlaceholderRoom(QLineEdit *field)
 {
-    const int needed = placeholderWidth(field);
+    const int needed = placeholderFieldWidth(field);
     if (field->minimumWidth() != needed)
         field->setMinimumWidth(needed);
 }
@@ -62,6 +39,27 @@ private:
 };
 
 } // namespace
+
+int placeholderFieldWidth(const QLineEdit *field)
+{
+    const QString text = field->placeholderText();
+    if (text.isEmpty())
+        return 0;
+    constexpr int kInnerMargin = 2; // each side of the text, inside the line edit
+    const QMargins margins = field->textMargins();
+    int content = field->fontMetrics().horizontalAdvance(text) + 2 * kInnerMargin + margins.left() + margins.right();
+    for (const QToolButton *side : field->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
+        if (side->isVisibleTo(field))
+            content += std::max(side->width(), side->sizeHint().width()) + kInnerMargin;
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    return field->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(content, field->fontMetrics().height()), field)
+        .width();
+}
 
 void fitPlaceholder(QLineEdit *field)
 {

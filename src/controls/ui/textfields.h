@@ -58,6 +58,9 @@ private:
 // the hint. A placeholder that changes goes in through
 // setFittingPlaceholder, which gives the new text its room.
 void fitPlaceholder(QLineEdit *field);
+// The width `field` needs to show its whole placeholder: the text, the
+// field's own margins, the icons and buttons at its sides and its frame.
+int placeholderFieldWidth(const QLineEdit *field);
 void setFittingPlaceholder(QLineEdit *field, const QString &text);
 
 } // namespace zunds

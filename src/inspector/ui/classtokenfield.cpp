@@ -1,6 +1,7 @@
 #include "inspector/ui/classtokenfield.h"
 
 #include "controls/controltheme.h"
+#include "controls/ui/textfields.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -182,13 +183,15 @@ int ClassTokenField::layoutFor(int width, bool apply) const
         lineHeight = std::max(lineHeight, size.height());
     }
     const int editHeight = m_edit->sizeHint().height();
-    if (x > kMargin && x + kMinimumEditWidth > width - kMargin) {
+    // The field goes on a line of its own rather than cut its hint.
+    const int editWidth = std::max(kMinimumEditWidth, m_edit->text().isEmpty() ? placeholderFieldWidth(m_edit) : 0);
+    if (x > kMargin && x + editWidth > width - kMargin) {
         x = kMargin;
         y += lineHeight + kSpacing;
         lineHeight = 0;
     }
     if (apply)
-        m_edit->setGeometry(x, y, std::max(kMinimumEditWidth, width - kMargin - x), editHeight);
+        m_edit->setGeometry(x, y, std::max(editWidth, width - kMargin - x), editHeight);
     lineHeight = std::max(lineHeight, editHeight);
     return y + lineHeight + kMargin;
 }

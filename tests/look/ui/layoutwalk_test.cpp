@@ -375,6 +375,8 @@ void clickButton(const WalkedDocument &doc, const char *name)
 const DocumentOpener kDocumentOpeners[] = {
     {"window", false, [](const WalkedDocument &) {}},
     {"sectionSelected", false, [](const WalkedDocument &doc) { doc.click(QStringLiteral(".zund"), QStringLiteral("Zund")); }},
+    {"videoSectionSelected", false,
+     [](const WalkedDocument &doc) { doc.click(QStringLiteral("#videoZund"), QStringLiteral("Zund")); }},
     {"headingSelected", false,
      [](const WalkedDocument &doc) { doc.click(QStringLiteral("#hero"), QStringLiteral("Header 1")); }},
     {"buttonSelected", false,
@@ -498,7 +500,12 @@ bool openWalkProject(mainAppWindow &window, QTemporaryDir &dir, ScriptedPrompter
     state.projectID = QStringLiteral("WALKFIX1");
     state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\">"
                                     "<section class=\"zund\" style=\"padding: 24px 0\"><div class=\"container\">") +
-                     kWalkMarkup + QStringLiteral("</div></section></div>");
+                     kWalkMarkup +
+                     QStringLiteral("</div></section>"
+                                    // Full screen with a video: every optional row of the section tab.
+                                    "<section class=\"zund zund-fill-screen zund-video-bg\" id=\"videoZund\""
+                                    " data-zund-video=\"vid/clip.webm\" style=\"padding: 24px 0\">"
+                                    "<div class=\"container\"><p>Moving</p></div></section></div>");
     const QString path = writeInspectorProject(dir, QStringLiteral("walk.zund"), state);
     if (!openInspectorWindow(window, prompter, path))
         return false;
