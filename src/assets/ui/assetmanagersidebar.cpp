@@ -10,6 +10,7 @@
 #include "assets/ui/assetpreviewview.h"
 #include "controls/ui/aibutton.h"
 #include "controls/ui/appassetcollectionview.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/textfields.h"
 #include "platform/preferences.h"
 #include "model/text/escaping.h"
@@ -228,13 +229,13 @@ void newAssetManager::showSidebarFor()
             value->setToolTip(warning.tooltip);
             if (warning.button == SizeWarning::Compress) {
                 auto *compress = new QToolButton(m_details);
-                compress->setText(QStringLiteral("⇲"));
+                setAppIcon(compress, QStringLiteral("compress"), tr("Reduce asset size."));
                 compress->setToolTip(tr("Reduce asset size."));
                 connect(compress, &QToolButton::clicked, this, [this] { m_model.compressSelectedAsset(); });
                 m_details->setCellWidget(i, 2, compress);
             } else if (warning.button == SizeWarning::Guide) {
                 auto *guide = new QToolButton(m_details);
-                guide->setText(QStringLiteral("?"));
+                setAppIcon(guide, QStringLiteral("question-circle"), tr("Read Guidance"));
                 guide->setToolTip(tr("Read Guidance"));
                 connect(guide, &QToolButton::clicked, this, [] {
                     Workspace::instance().openWebAddress(Preferences().stringValue(QStringLiteral("embeddedAssetsGuideURL")));

@@ -51,7 +51,8 @@ CSSPropertyItem::CSSPropertyItem(const CSSPropertyRow &row, ClassEditorModel &mo
     m_important->setToolTip(tr("!important Applied"));
     m_marker = new QToolButton(this);
     m_marker->setObjectName(QStringLiteral("hasValueMarker"));
-    m_marker->setText(QStringLiteral("\u25cf"));
+    setAppIcon(m_marker, QStringLiteral("circle"), tr("Value Settings"));
+    m_marker->setIconSize(QSize(8, 8));
     m_marker->setAutoRaise(true);
     m_marker->setToolTip(tr("Value Settings"));
     connect(m_marker, &QToolButton::clicked, this, [this] {
@@ -301,7 +302,7 @@ public:
                 editor().chooseFont(m_property, typed);
         });
         auto *clear = new QToolButton(box);
-        clear->setText(QStringLiteral("\u00d7"));
+        setAppIcon(clear, QStringLiteral("times-circle"), tr("Clear Font"));
         clear->setToolTip(tr("Clear Font"));
         clear->setEnabled(!locked());
         connect(clear, &QToolButton::clicked, this, [this] { editor().editValue(m_property, QString()); });

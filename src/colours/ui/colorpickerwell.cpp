@@ -4,7 +4,9 @@
 #include "colours/colourhooks.h"
 #include "colours/colourtext.h"
 #include "colours/ui/colorpicker.h"
+#include "controls/appicons.h"
 #include "controls/controltheme.h"
+#include "controls/ui/appstyle.h"
 #include "model/project/projectstate.h"
 
 #include <QDragEnterEvent>
@@ -44,7 +46,7 @@ Colour swatchColour(const QString &id, bool *found)
 clearColorWellBtn::clearColorWellBtn(colorPickerWell *well) : QToolButton(well), m_well(well)
 {
     setAutoRaise(true);
-    setText(QStringLiteral("×"));
+    setAppIcon(this, QStringLiteral("times-circle"), tr("Clear current color value."));
     setToolTip(tr("Clear current color value."));
     setAccessibleName(QStringLiteral("clear"));
 }
@@ -259,7 +261,7 @@ globalColorWellView::globalColorWellView(ColourDocument *colours, QWidget *paren
     m_label->setFont(font);
     m_clearBtn = new QToolButton(this);
     m_clearBtn->setAutoRaise(true);
-    m_clearBtn->setText(QStringLiteral("×"));
+    m_clearBtn->setAccessibleName(tr("Remove the swatch from the selection"));
     m_clearBtn->setToolTip(tr("Remove the swatch from the selection"));
     connect(m_clearBtn, &QToolButton::clicked, this, [this] {
         if (m_colours)
@@ -289,9 +291,16 @@ void globalColorWellView::setWellColour(const Colour &colour, const QString &swa
     if (swatchID.isEmpty())
         m_activeColour = darkInterface ? Colour::rgb(1, 1, 1, 0.1) : Colour::rgb(1, 1, 1);
     const bool dark = getColorBrightness(colour) == QLatin1String("1");
-    QPalette buttonPalette = m_clearBtn->palette();
-    buttonPalette.setColor(QPalette::ButtonText, dark ? QColor(255, 255, 255, 178) : QColor(0, 0, 0, 128));
-    m_clearBtn->setPalette(buttonPalette);
+    const QColor tint = dark ? QColor(255, 255, 255, 178) : QColor(0, 0, 0, 128);
+    if (const QIcon icon = appIcon(QStringLiteral("window-close"), tint); !icon.isNull()) {
+        m_clearBtn->setIcon(icon);
+        m_clearBtn->setText(QString());
+    } else {
+        QPalette buttonPalette = m_clearBtn->palette();
+        buttonPalette.setColor(QPalette::ButtonText, tint);
+        m_clearBtn->setPalette(buttonPalette);
+        m_clearBtn->setText(QStringLiteral("\u00d7"));
+    }
     setColorLabel();
     QPalette labelPalette = m_label->palette();
     labelPalette.setColor(QPalette::WindowText, labelColour());

@@ -1,6 +1,7 @@
 #include "inspector/ui/classtokenfield.h"
 
 #include "controls/controltheme.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/textfields.h"
 
 #include <QApplication>
@@ -153,10 +154,12 @@ void ClassTokenField::updateChipLook(QLabel *label)
         background = QStringLiteral("rgba(46,148,255,0.30)");
     if (chip && chip->selected)
         border = QStringLiteral("#2E94FF");
-    const QString lock = chip && chip->token.isLocked ? QStringLiteral("\U0001F512 ") : QString();
+    const QString lock = chip && chip->token.isLocked ? appIconHtml(QStringLiteral("lock")) + QStringLiteral("&nbsp;")
+                                                      : QString();
     // The remove mark sits at the chip's right end.
-    label->setText(lock + (chip ? chip->token.key : label->property("tokenKey").toString()) +
-                   QStringLiteral("  \u2715"));
+    label->setTextFormat(Qt::RichText);
+    label->setText(lock + (chip ? chip->token.key : label->property("tokenKey").toString()).toHtmlEscaped() +
+                   QStringLiteral("&nbsp;&nbsp;") + appIconHtml(QStringLiteral("times"), QStringLiteral("\u2715")));
     label->setStyleSheet(QStringLiteral("QLabel{background:%1;border:1px solid %2;border-radius:8px;"
                                         "padding:1px 7px;color:%3;}")
                              .arg(background, border, dark ? QStringLiteral("#FFFFFF") : QStringLiteral("#1C1C1C")));

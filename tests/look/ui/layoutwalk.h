@@ -1,9 +1,11 @@
 // The layout walk: every visible label, button, segment and placeholder of a
 // window is checked for text wider than the room it is drawn in, every
-// control for being squeezed below its smallest size, and every visible
-// child for poking out of its parent.
+// control for being squeezed below a line of its text, every button and
+// label for a text symbol where an icon belongs, and every visible child
+// for poking out of its parent.
 #pragma once
 
+#include "controls/appicons.h"
 #include "controls/ui/appsegmentedcontrol.h"
 
 #include <QAbstractButton>
@@ -228,6 +230,19 @@ inline void walkCheckSqueezed(const QWidget *widget, QStringList &findings)
                         .arg(line);
 }
 
+// A button or label whose whole text is a symbol ("\u2715", "+", "\u2630")
+// stands where the program draws an icon from its icon font.
+inline void walkCheckSymbolText(const QWidget *widget, const QString &text, QStringList &findings)
+{
+    const QString shown = walkPlainText(text).trimmed();
+    if (shown.isEmpty() || shown.size() > 3 || widget->font().family() == appIconFontFamily())
+        return;
+    for (const QChar c : shown)
+        if (c.isLetterOrNumber())
+            return;
+    findings << QStringLiteral("%1: draws \"%2\" as text where an icon belongs").arg(walkWidgetPath(widget), shown);
+}
+
 // A line edit's placeholder must fit the room its text has.
 inline void walkCheckPlaceholder(const QLineEdit *edit, QStringList &findings)
 {
@@ -287,10 +302,14 @@ inline QStringList clippedTextFindings(QWidget *root)
             continue;
         if (widget != root)
             walkCheckPlacement(widget, findings);
-        if (const auto *label = qobject_cast<const QLabel *>(widget))
+        if (const auto *label = qobject_cast<const QLabel *>(widget)) {
             walkCheckLabel(label, findings);
-        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            if (label->textFormat() != Qt::RichText && !Qt::mightBeRichText(label->text()))
+                walkCheckSymbolText(label, label->text(), findings);
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
             walkCheckButton(button, findings);
+            walkCheckSymbolText(button, button->text(), findings);
+        }
         else if (const auto *segments = qobject_cast<const appSegmentedControl *>(widget))
             walkCheckSegments(segments, findings);
         else if (const auto *area = qobject_cast<const QScrollArea *>(widget))

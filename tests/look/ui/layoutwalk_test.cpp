@@ -166,12 +166,16 @@ TEST(LayoutWalk, FindsClippedLabelsButtonsSegmentsPlaceholdersSqueezedRowsAndStr
     auto *squeezed = new QCheckBox(QStringLiteral("Sticky"), &window);
     squeezed->setObjectName(QStringLiteral("squeezed"));
     squeezed->setGeometry(120, 40, 100, 0);
+    auto *symbol = new QToolButton(&window);
+    symbol->setObjectName(QStringLiteral("symbol"));
+    symbol->setText(QStringLiteral("\u2715"));
+    symbol->setGeometry(200, 60, 24, 24);
     auto *fits = new QLabel(QStringLiteral("Fits"), &window);
     fits->setObjectName(QStringLiteral("fits"));
     fits->setGeometry(0, 100, 100, 20);
     window.show();
     const QString found = clippedTextFindings(&window).join(QLatin1Char('\n'));
-    for (const char *name : {"narrowLabel", "narrowButton", "segment \"Centre\"", "stray", "placeholder", "squeezed"})
+    for (const char *name : {"narrowLabel", "narrowButton", "segment \"Centre\"", "stray", "placeholder", "squeezed", "symbol"})
         EXPECT_TRUE(found.contains(QLatin1String(name))) << name << "\n" << found.toStdString();
     EXPECT_FALSE(found.contains(QLatin1String("fits"))) << found.toStdString();
 

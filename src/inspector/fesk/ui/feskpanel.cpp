@@ -7,6 +7,7 @@
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
 #include "components/componenthooks.h"
+#include "controls/ui/appstyle.h"
 #include "fonts/fonthooks.h"
 #include "fonts/ui/webfontmenu.h"
 #include "controls/ui/appsegmentedcontrol.h"
@@ -495,7 +496,7 @@ QWidget *FeskPanel::makePiece(const FeskPieceSpec &spec)
     case FeskPiece::ImageReset: {
         auto *reset = new QToolButton(m_view);
         reset->setObjectName(QStringLiteral("customFeskImageReset"));
-        reset->setText(QStringLiteral("\u2715"));
+        setAppIcon(reset, QStringLiteral("times"), inspectorText(spec.tooltip));
         reset->setAutoRaise(true);
         reset->setToolTip(inspectorText(spec.tooltip));
         const QList<QWidget *> made = controls();

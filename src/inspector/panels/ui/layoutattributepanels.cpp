@@ -3,6 +3,7 @@
 #include "inspector/panels/ui/layoutpanels.h"
 
 #include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/appstyle.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/elementsvalues.h"
 #include "inspector/selection.h"
@@ -88,10 +89,12 @@ CustomAttrPanel::CustomAttrPanel(QWidget *parent) : ElementsPanel(parent)
     auto *buttons = new QWidget(this);
     auto *buttonLayout = new QHBoxLayout(buttons);
     buttonLayout->setContentsMargins(0, 0, 0, 0);
-    m_add = new QPushButton(QStringLiteral("+"), buttons);
+    m_add = new QPushButton(buttons);
+    setAppIcon(m_add, QStringLiteral("plus"), inspectorText(QStringLiteral("Add custom attribute.")));
     m_add->setObjectName(QStringLiteral("addCustomAttrBtn"));
     m_add->setToolTip(inspectorText(QStringLiteral("Add custom attribute.")));
-    m_remove = new QPushButton(QStringLiteral("−"), buttons);
+    m_remove = new QPushButton(buttons);
+    setAppIcon(m_remove, QStringLiteral("minus"), inspectorText(QStringLiteral("Remove custom attribute.")));
     m_remove->setObjectName(QStringLiteral("removeCustomAttrBtn"));
     m_remove->setToolTip(inspectorText(QStringLiteral("Remove custom attribute.")));
     m_remove->setEnabled(false);

@@ -352,7 +352,8 @@ EdgePanel::EdgePanel(QWidget *parent) : ElementsPanel(parent)
         layout->setContentsMargins(0, 0, 0, 0);
         edit->setParent(box);
         layout->addWidget(edit, 1);
-        auto *sliderButton = new QPushButton(QStringLiteral("↕"), box);
+        auto *sliderButton = new QPushButton(box);
+        setAppIcon(sliderButton, QStringLiteral("arrows-v"), inspectorText(QStringLiteral("Slider")));
         sliderButton->setObjectName(prop + QStringLiteral("FieldSliderBtn"));
         sliderButton->setFixedWidth(26);
         layout->addWidget(sliderButton);
@@ -490,7 +491,8 @@ GlobalIDPanel::GlobalIDPanel(QWidget *parent) : ElementsPanel(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_field = new QLineEdit(box);
     m_field->setObjectName(QStringLiteral("globalIDField"));
-    m_returnIcon = new QLabel(QStringLiteral("⏎"), box);
+    m_returnIcon = new QLabel(box);
+    setAppIconLabel(m_returnIcon, QStringLiteral("reply"), inspectorText(QStringLiteral("Press return")));
     m_returnIcon->setObjectName(QStringLiteral("globalIDReturnIcon"));
     m_returnIcon->hide();
     layout->addWidget(m_field, 1);

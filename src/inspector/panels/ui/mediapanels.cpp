@@ -9,6 +9,7 @@
 #include "canvas/notificationbus.h"
 #include "controls/ui/aibutton.h"
 #include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/labels.h"
 #include "inspector/editorcall.h"
 #include "inspector/fieldediting.h"
@@ -219,7 +220,8 @@ ImagePanel::ImagePanel(QWidget *parent) : ElementsPanel(parent)
     m_infoLabel->setObjectName(QStringLiteral("imageInfoLabel"));
     m_resInfo = new QLabel(wellRow);
     m_resInfo->setObjectName(QStringLiteral("resInfoMarker"));
-    m_cloud = new QLabel(QStringLiteral("☁"), wellRow);
+    m_cloud = new QLabel(wellRow);
+    setAppIconLabel(m_cloud, QStringLiteral("cloud"), inspectorText(QStringLiteral("Web image")));
     m_cloud->setObjectName(QStringLiteral("imgCloudIcon"));
     m_cloud->hide();
     m_clear = mediaToolButton(wellRow, QStringLiteral("clearImgBtn"), inspectorText(QStringLiteral("Clear")));
@@ -739,7 +741,8 @@ VideoPanel::VideoPanel(QWidget *parent) : ElementsPanel(parent)
     m_previewHolder->setObjectName(QStringLiteral("localVidControlView"));
     auto *previewLayout = new QVBoxLayout(m_previewHolder);
     previewLayout->setContentsMargins(0, 0, 0, 0);
-    m_cloud = new QLabel(QStringLiteral("☁"), m_previewHolder);
+    m_cloud = new QLabel(m_previewHolder);
+    setAppIconLabel(m_cloud, QStringLiteral("cloud"), inspectorText(QStringLiteral("Web video")));
     m_cloud->setObjectName(QStringLiteral("vidCloudIcon"));
     m_cloud->hide();
     previewLayout->addWidget(m_cloud);
