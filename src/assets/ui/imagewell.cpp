@@ -3,6 +3,7 @@
 
 #include "controls/controlimages.h"
 #include "controls/controltheme.h"
+#include "controls/ui/appstyle.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
 
@@ -138,7 +139,7 @@ void appImageWell::awakeFromNib()
         m_clear->setAutoRaise(true);
         m_clear->setToolTip(tr("Remove Image"));
         m_clear->setAccessibleDescription(tr("Clear"));
-        m_clear->setText(QStringLiteral("✕"));
+        setAppIcon(m_clear, QStringLiteral("times-circle"), tr("Clear"));
         m_clear->hide();
         connect(m_clear, &QToolButton::clicked, this, [this] { Q_EMIT clearRequested(clearFunctionName); });
     }

@@ -9,6 +9,7 @@
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
 #include "components/componenthooks.h"
+#include "controls/ui/appstyle.h"
 #include "fonts/fonthooks.h"
 #include "fonts/ui/webfontmenu.h"
 #include "controls/ui/appsegmentedcontrol.h"
@@ -508,7 +509,7 @@ QWidget *FeskPanel::makeImageReset(const FeskPieceSpec &spec)
 {
     auto *reset = new QToolButton(m_view);
     reset->setObjectName(QStringLiteral("customFeskImageReset"));
-    reset->setText(QStringLiteral("\u2715"));
+    setAppIcon(reset, QStringLiteral("times"), inspectorText(spec.tooltip));
     reset->setAutoRaise(true);
     reset->setToolTip(inspectorText(spec.tooltip));
     const QList<QWidget *> made = controls();

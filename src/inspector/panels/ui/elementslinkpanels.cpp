@@ -257,22 +257,13 @@ void LinkLogoPanel::buildLogoRows()
     // A typed size or line height is an inline style the button clears.
     for (TextMeasureField *measure : {m_logoSize, m_logoLineHeight})
         connect(measure, &TextMeasureField::posted, this,
-                [this] { m_form->setRowVisible(m_clearLogoStyle, true); });
-}
-
-TabHeights LinkLogoPanel::heights() const
-{
-    // Variant 0: a text logo or a link; 1: picture and text; 2: picture only.
-    const int full = std::max(48, sizeHint().height());
-    const int text = full * 7 / 10;
-    const int picture = full * 6 / 10;
-    return TabHeights{text, full, picture, full, full, 0};
+                [this] { showRow(m_clearLogoStyle, true); });
 }
 
 void LinkLogoPanel::showRows(const QList<QWidget *> &rows, bool visible)
 {
     for (QWidget *w : rows)
-        m_form->setRowVisible(w, visible);
+        showRow(w, visible);
 }
 
 void LinkLogoPanel::fill(const QVariantMap &selection)
@@ -333,7 +324,7 @@ void LinkLogoPanel::fillLogo(const QVariantMap &selection, const QVariantMap &ad
     const TextMeasure height = textMeasure(measures.height);
     m_logoSize->show(size.number, size.unit);
     m_logoLineHeight->show(height.number, height.unit);
-    m_form->setRowVisible(m_clearLogoStyle,
+    showRow(m_clearLogoStyle,
                           textShown && selectionFlag(additional.value(QStringLiteral("showClear"))));
 }
 
@@ -430,8 +421,8 @@ void CodeLinkPanel::populatePageMenu()
 
 void CodeLinkPanel::setPageMode(bool page)
 {
-    m_form->setRowVisible(m_page, page);
-    m_form->setRowVisible(m_url, !page);
+    showRow(m_page, page);
+    showRow(m_url, !page);
     m_page->setHidden(!page);
     m_url->setEnabled(!page);
 }
