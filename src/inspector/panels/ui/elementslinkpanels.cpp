@@ -83,12 +83,7 @@ ButtonPanel::ButtonPanel(QWidget *parent) : ElementsPanel(parent)
     row(QStringLiteral("Size"), m_size);
     connect(m_size, &appSegmentedControl::activated, this,
             [this] { send(objectSizeCall(selectedClass(m_size))); });
-    m_width = segments({QStringLiteral("Dynamic"), QStringLiteral("Fill")},
-                       {QStringLiteral("none"), QStringLiteral("btn-block")});
-    m_width->setObjectName(QStringLiteral("btnWidthSeg"));
-    row(QStringLiteral("Width"), m_width);
-    connect(m_width, &appSegmentedControl::activated, this,
-            [this] { send(objectWidthCall(selectedClass(m_width))); });
+    m_width = widthSegments(QStringLiteral("btnWidthSeg"));
     m_icon = check(QStringLiteral("Icon"));
     m_icon->setObjectName(QStringLiteral("btnIconCheck"));
     m_iconAlign = segments({QStringLiteral("Left"), QStringLiteral("Right")},
@@ -160,12 +155,7 @@ void LinkLogoPanel::buildLinkRows()
 {
     m_linkLabel = plainSidebarField(QStringLiteral("linkLabelField"), QStringLiteral("element-label"), this);
     row(QStringLiteral("Label"), m_linkLabel);
-    m_linkWidth = segments({QStringLiteral("Dynamic"), QStringLiteral("Fill")},
-                           {QStringLiteral("none"), QStringLiteral("btn-block")});
-    m_linkWidth->setObjectName(QStringLiteral("linkWidthSeg"));
-    row(QStringLiteral("Width"), m_linkWidth);
-    connect(m_linkWidth, &appSegmentedControl::activated, this,
-            [this] { send(objectWidthCall(selectedClass(m_linkWidth))); });
+    m_linkWidth = widthSegments(QStringLiteral("linkWidthSeg"));
     m_linkIcon = check(QStringLiteral("Icon"));
     m_linkIcon->setObjectName(QStringLiteral("linkIconCheck"));
     m_linkIconAlign = segments({QStringLiteral("Left"), QStringLiteral("Right")},

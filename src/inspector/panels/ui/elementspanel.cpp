@@ -12,6 +12,7 @@
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
 #include "controls/ui/appsegmentedcontrol.h"
+#include "inspector/panels/layoutvalues.h"
 #include "inspector/presetmenus.h"
 #include "inspector/sidebarlabels.h"
 
@@ -165,6 +166,18 @@ void ElementsPanel::showRow(QWidget *field, bool shown)
         m_form->insertRow(index, field);
     }
     field->show();
+}
+
+appSegmentedControl *ElementsPanel::widthSegments(const QString &objectName)
+{
+    // Dynamic or filling the width: the common width setter.
+    appSegmentedControl *width = segments({QStringLiteral("Dynamic"), QStringLiteral("Fill")},
+                                          {QStringLiteral("none"), QStringLiteral("btn-block")});
+    width->setObjectName(objectName);
+    row(QStringLiteral("Width"), width);
+    connect(width, &appSegmentedControl::activated, this,
+            [this, width] { send(objectWidthCall(selectedClass(width))); });
+    return width;
 }
 
 QCheckBox *ElementsPanel::check(const QString &title)

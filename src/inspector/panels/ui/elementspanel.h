@@ -41,6 +41,8 @@ protected:
     // rows lays the row above a hidden one out with no height at all.
     void showRow(QWidget *field, bool shown);
     QCheckBox *check(const QString &title);
+    // The "Width" row of buttons and links: dynamic or filling the width.
+    appSegmentedControl *widthSegments(const QString &objectName);
     // Segments titled `labels`, tagged 0.., holding `classes` under "class_<tag>".
     appSegmentedControl *segments(const QStringList &labels, const QStringList &classes = {});
     // A pop-up of a preset menu's items (titles translated; data: the item's position).
