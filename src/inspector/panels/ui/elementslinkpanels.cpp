@@ -75,10 +75,13 @@ ButtonPanel::ButtonPanel(QWidget *parent) : ElementsPanel(parent)
     row(QStringLiteral("Corners"), m_shape);
     connect(m_shape, &appSegmentedControl::activated, this,
             [this] { send(EditorCall(QStringLiteral("SBCS")).text(selectedClass(m_shape))); });
-    m_size = segments({QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large"),
-                       QStringLiteral("Extra Large")},
+    // Four sizes fit the sidebar as short titles; the tool tips name them.
+    m_size = segments({QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L"), QStringLiteral("XL")},
                       {QStringLiteral("btn-sm"), QStringLiteral("none"), QStringLiteral("btn-lg"),
                        QStringLiteral("btn-xl")});
+    const char *sizeTitles[] = {"Small", "Medium", "Large", "Extra Large"};
+    for (int i = 0; i < 4; ++i)
+        m_size->setSegmentToolTip(i, inspectorText(QString::fromLatin1(sizeTitles[i])));
     m_size->setObjectName(QStringLiteral("btnSizeSeg"));
     row(QStringLiteral("Size"), m_size);
     connect(m_size, &appSegmentedControl::activated, this,
