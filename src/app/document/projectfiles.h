@@ -120,9 +120,9 @@ public:
     // --- saving ---
     void saveDoc();
     void saveAsDoc();
-    // Writes the active project with the canvas's save answer `saveString`
+    // Writes the active project with the canvas's save answer `saveAnswer`
     // to `path` (the document path when empty). True when the file holds it.
-    bool saveDataToZundFile(const QString &saveString, const QString &path = QString());
+    bool saveDataToZundFile(const QVariant &saveAnswer, const QString &path = QString());
     bool saveInProgress() const { return m_saveInProgress; }
     // Saves the active project for a close or quit waiting on it (Save, or the
     // save panel for a project without a file) and reports how that ended;
@@ -195,8 +195,8 @@ private:
     void getDocDataForSave(const QString &projectID, const QString &path, bool saveAs);
     // Asks `canvas` for the page it shows and for its save answer.
     void askCanvasForSave(ScriptView *canvas,
-                          std::function<void(const QString &shownPage, const QString &answer)> done);
-    bool writeProjectFile(const QString &projectID, const QString &path, const QString &saveString,
+                          std::function<void(const QString &shownPage, const QVariant &answer)> done);
+    bool writeProjectFile(const QString &projectID, const QString &path, const QVariant &saveAnswer,
                           QString *error, const QString &shownPage = QString());
     void finishSave(const QString &projectID, bool ok, const QString &error);
     void noteRecentDocument(const QString &path);

@@ -343,7 +343,7 @@ void ZundsDocument::registerOwnedOperations()
                        if (!p)
                            return;
                        QString error;
-                       const auto parts = parseCanvasSaveString(body.toString(), &error);
+                       const auto parts = parseCanvasSaveAnswer(body, &error);
                        if (!parts) {
                            qCWarning(lcDocument) << "The canvas answered the save with" << error;
                            return;
