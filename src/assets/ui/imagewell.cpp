@@ -132,6 +132,13 @@ void appImageWell::awakeFromNib()
         m_cloud->setPixmap(QPixmap::fromImage(controlImage(QStringLiteral("cloud-mini-icon"))));
         m_cloud->setScaledContents(true);
         m_cloud->hide();
+        // The marks are drawn in the theme's colour: again when it changes.
+        connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, [this] {
+            if (m_plus)
+                m_plus->setPixmap(QPixmap::fromImage(controlImage(QStringLiteral("img-well-plus"))));
+            if (m_cloud)
+                m_cloud->setPixmap(QPixmap::fromImage(controlImage(QStringLiteral("cloud-mini-icon"))));
+        });
     }
     if (!m_clear && clearFunctionName != QLatin1String("no-close-btn")) {
         m_clear = new QToolButton(this);

@@ -10,8 +10,8 @@
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
 #include "controls/controltheme.h"
-#include "controls/ui/tables.h"
 #include "controls/ui/appstyle.h"
+#include "controls/ui/tables.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

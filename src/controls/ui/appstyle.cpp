@@ -561,6 +561,18 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *option, Q
         painter->restore();
         return;
     }
+    case CE_Splitter: {
+        // A hairline divider, as the program's panes draw theirs; no grip.
+        painter->save();
+        painter->setPen(QPen(c.separator, 1));
+        const QRect r = option->rect;
+        if (option->state & State_Horizontal)
+            painter->drawLine(QPoint(r.center().x(), r.top()), QPoint(r.center().x(), r.bottom()));
+        else
+            painter->drawLine(QPoint(r.left(), r.center().y()), QPoint(r.right(), r.center().y()));
+        painter->restore();
+        return;
+    }
     case CE_HeaderSection: {
         painter->fillRect(option->rect, option->palette.window());
         painter->save();

@@ -1,7 +1,7 @@
 // The Code and Page File Attachments tabs of the page settings sheet.
 #include "code/codepagehooks.h"
-#include "export/chosenfiles.h"
 #include "controls/ui/appstyle.h"
+#include "export/chosenfiles.h"
 #include "pages/pageattachments.h"
 #include "pages/pageoperations.h"
 #include "pages/pagesettingsrules.h"

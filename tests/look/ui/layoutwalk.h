@@ -240,7 +240,8 @@ inline void walkCheckSymbolText(const QWidget *widget, const QString &text, QStr
     for (const QChar c : shown)
         if (c.isLetterOrNumber())
             return;
-    findings << QStringLiteral("%1: draws \"%2\" as text where an icon belongs").arg(walkWidgetPath(widget), shown);
+    findings << QStringLiteral("%1: draws \"%2\" as text where an icon belongs")
+                    .arg(walkWidgetPath(widget), shown);
 }
 
 // A line edit's placeholder must fit the room its text has.
@@ -251,7 +252,8 @@ inline void walkCheckPlaceholder(const QLineEdit *edit, QStringList &findings)
         return;
     QStyleOptionFrame option;
     option.initFrom(edit);
-    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
     QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
     room = room.marginsRemoved(edit->textMargins());
     // Icons and clear buttons the field shows take their side of it.
@@ -309,8 +311,7 @@ inline QStringList clippedTextFindings(QWidget *root)
         } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
             walkCheckButton(button, findings);
             walkCheckSymbolText(button, button->text(), findings);
-        }
-        else if (const auto *segments = qobject_cast<const appSegmentedControl *>(widget))
+        } else if (const auto *segments = qobject_cast<const appSegmentedControl *>(widget))
             walkCheckSegments(segments, findings);
         else if (const auto *area = qobject_cast<const QScrollArea *>(widget))
             walkCheckScrollArea(area, findings);

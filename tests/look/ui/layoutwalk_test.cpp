@@ -9,17 +9,17 @@
 #include "app/delegate/shippedsets.h"
 #include "app/delegate/ui/setupwindow.h"
 #include "app/delegate/ui/startwindow.h"
+#include "app/document/documentassets.h"
 #include "app/help/ui/academywindow.h"
 #include "app/help/ui/helpwindows.h"
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/prefs/ui/prefswindow.h"
 #include "app/shell/toolwindowopeners.h"
-#include "app/shell/ui/toolwindow.h"
-#include "app/tabs/ui/newprojectsheet.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
-#include "app/document/documentassets.h"
+#include "app/shell/ui/toolwindow.h"
+#include "app/tabs/ui/newprojectsheet.h"
 #include "app/ui/wireassets.h"
 #include "app/ui/wireimageeditor.h"
 #include "app/ui/wiresections.h"
@@ -137,45 +137,39 @@ QStringList walkWhatOpens(const std::function<void()> &open, bool expectWindow, 
 }
 
 // The walk itself, on a small window with one fault of each kind.
+// Names and places a widget of the walk's fixture.
+template <class Widget> Widget *placed(Widget *widget, const char *name, const QRect &geometry)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
 TEST(LayoutWalk, FindsClippedLabelsButtonsSegmentsPlaceholdersSqueezedRowsAndStrayChildren)
 {
     QWidget window;
     window.setObjectName(QStringLiteral("fixture"));
     window.resize(300, 200);
-    auto *label = new QLabel(QStringLiteral("A label far too long for its place"), &window);
-    label->setObjectName(QStringLiteral("narrowLabel"));
-    label->setGeometry(0, 0, 40, 20);
-    auto *button = new QPushButton(QStringLiteral("Export Everything Now"), &window);
-    button->setObjectName(QStringLiteral("narrowButton"));
-    button->setGeometry(0, 30, 50, 26);
-    auto *segments = new appSegmentedControl(&window);
-    segments->setObjectName(QStringLiteral("segments"));
+    placed(new QLabel(QStringLiteral("A label far too long for its place"), &window), "narrowLabel",
+           {0, 0, 40, 20});
+    placed(new QPushButton(QStringLiteral("Export Everything Now"), &window), "narrowButton",
+           {0, 30, 50, 26});
+    auto *segments = placed(new appSegmentedControl(&window), "segments", {0, 60, 100, 24});
     segments->setSegmentCount(4);
+    const QStringList titles{QStringLiteral("None"), QStringLiteral("Top"), QStringLiteral("Centre"),
+                             QStringLiteral("Bottom")};
     for (int i = 0; i < 4; ++i)
-        segments->setLabel(i, QStringList{QStringLiteral("None"), QStringLiteral("Top"),
-                                          QStringLiteral("Centre"), QStringLiteral("Bottom")}
-                                  .at(i));
-    segments->setGeometry(0, 60, 100, 24);
-    auto *stray = new QWidget(&window);
-    stray->setObjectName(QStringLiteral("stray"));
-    stray->setGeometry(280, 180, 50, 50);
-    auto *search = new QLineEdit(&window);
-    search->setObjectName(QStringLiteral("search"));
-    search->setPlaceholderText(QStringLiteral("Search All Colour Sets"));
-    search->setGeometry(120, 0, 70, 24);
-    auto *squeezed = new QCheckBox(QStringLiteral("Sticky"), &window);
-    squeezed->setObjectName(QStringLiteral("squeezed"));
-    squeezed->setGeometry(120, 40, 100, 0);
-    auto *symbol = new QToolButton(&window);
-    symbol->setObjectName(QStringLiteral("symbol"));
-    symbol->setText(QStringLiteral("\u2715"));
-    symbol->setGeometry(200, 60, 24, 24);
-    auto *fits = new QLabel(QStringLiteral("Fits"), &window);
-    fits->setObjectName(QStringLiteral("fits"));
-    fits->setGeometry(0, 100, 100, 20);
+        segments->setLabel(i, titles.at(i));
+    placed(new QWidget(&window), "stray", {280, 180, 50, 50});
+    placed(new QLineEdit(&window), "search", {120, 0, 70, 24})
+        ->setPlaceholderText(QStringLiteral("Search All Colour Sets"));
+    placed(new QCheckBox(QStringLiteral("Sticky"), &window), "squeezed", {120, 40, 100, 0});
+    placed(new QToolButton(&window), "symbol", {200, 60, 24, 24})->setText(QStringLiteral("\u2715"));
+    placed(new QLabel(QStringLiteral("Fits"), &window), "fits", {0, 100, 100, 20});
     window.show();
     const QString found = clippedTextFindings(&window).join(QLatin1Char('\n'));
-    for (const char *name : {"narrowLabel", "narrowButton", "segment \"Centre\"", "stray", "placeholder", "squeezed", "symbol"})
+    for (const char *name :
+         {"narrowLabel", "narrowButton", "segment \"Centre\"", "stray", "placeholder", "squeezed", "symbol"})
         EXPECT_TRUE(found.contains(QLatin1String(name))) << name << "\n" << found.toStdString();
     EXPECT_FALSE(found.contains(QLatin1String("fits"))) << found.toStdString();
 
@@ -239,9 +233,9 @@ TEST_P(StartWalkTest, NothingIsClipped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, StartWalkTest,
-                         ::testing::Values("start", "academy", "setup-0", "setup-1", "setup-2", "setup-3", "setup-4",
-                                           "setup-5", "setup-6", "prefs-0", "prefs-1", "prefs-2", "prefs-3",
-                                           "prefs-4", "prefs-5", "prefs-6"),
+                         ::testing::Values("start", "academy", "setup-0", "setup-1", "setup-2", "setup-3",
+                                           "setup-4", "setup-5", "setup-6", "prefs-0", "prefs-1", "prefs-2",
+                                           "prefs-3", "prefs-4", "prefs-5", "prefs-6"),
                          [](const auto &info) {
                              QString name = QString::fromLatin1(info.param);
                              return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
@@ -254,11 +248,13 @@ const QString kWalkMarkup = QStringLiteral(
     "<img id=\"pic\" src=\"img/placeholder-image.png\" width=\"160\" height=\"90\">"
     "<a id=\"go\" class=\"btn btn-primary\" href=\"#\">Go</a>"
     "<video id=\"clip\" controls width=\"160\" height=\"90\"></video>"
-    "<div class=\"row\" id=\"cols\" style=\"padding-bottom: 16px\"><div class=\"col-6\" id=\"col\"><p>Left</p></div>"
+    "<div class=\"row\" id=\"cols\" style=\"padding-bottom: 16px\"><div class=\"col-6\" "
+    "id=\"col\"><p>Left</p></div>"
     "<div class=\"col-6\"><p>Right</p></div></div>"
     "<ul id=\"list\"><li>One</li><li>Two</li></ul>"
     "<customfesk id=\"grid\" target-id=\"grid-gallery-3\" custom-fesk-name=\"Grid\""
-    " custom-fesk-software-version=\"1.0\" style=\"display: block; padding: 12px\"><div>grid</div></customfesk>");
+    " custom-fesk-software-version=\"1.0\" style=\"display: block; padding: "
+    "12px\"><div>grid</div></customfesk>");
 
 // The document window a document opener works on, with the ways a user
 // reaches things in it.
@@ -303,21 +299,22 @@ struct WalkedDocument
     {
         WebCanvasView &canvas = *window.WKwebCanvas();
         const QVariantList at =
-            evaluateNow(canvas,
-                        QStringLiteral("(function(){ var el = document.querySelector(%1); if (!el) return null;"
-                                       " el.scrollIntoView({block: 'center'}); var r = el.getBoundingClientRect();"
-                                       // Near the top middle: clear of a player's controls.
-                                       " var best = null, cx = (r.left + r.right) / 2,"
-                                       "     cy = r.top + Math.min(r.height / 2, 12);"
-                                       " for (var y = Math.ceil(r.top) + 2; y < r.bottom - 2; y += 2)"
-                                       "  for (var x = Math.ceil(r.left) + 2; x < r.right - 2; x += 2) {"
-                                       "   if (document.elementFromPoint(x, y) !== el ||"
-                                       "       document.elementFromPoint(x - 2, y - 2) !== el ||"
-                                       "       document.elementFromPoint(x + 2, y + 2) !== el) continue;"
-                                       "   var d = Math.abs(x - cx) + Math.abs(y - cy);"
-                                       "   if (!best || d < best[2]) best = [x, y, d]; }"
-                                       " return best ? [best[0], best[1]] : null; })()")
-                            .arg(jsLiteral(QStringLiteral("#doc-root ") + selector)))
+            evaluateNow(
+                canvas,
+                QStringLiteral("(function(){ var el = document.querySelector(%1); if (!el) return null;"
+                               " el.scrollIntoView({block: 'center'}); var r = el.getBoundingClientRect();"
+                               // Near the top middle: clear of a player's controls.
+                               " var best = null, cx = (r.left + r.right) / 2,"
+                               "     cy = r.top + Math.min(r.height / 2, 12);"
+                               " for (var y = Math.ceil(r.top) + 2; y < r.bottom - 2; y += 2)"
+                               "  for (var x = Math.ceil(r.left) + 2; x < r.right - 2; x += 2) {"
+                               "   if (document.elementFromPoint(x, y) !== el ||"
+                               "       document.elementFromPoint(x - 2, y - 2) !== el ||"
+                               "       document.elementFromPoint(x + 2, y + 2) !== el) continue;"
+                               "   var d = Math.abs(x - cx) + Math.abs(y - cy);"
+                               "   if (!best || d < best[2]) best = [x, y, d]; }"
+                               " return best ? [best[0], best[1]] : null; })()")
+                    .arg(jsLiteral(QStringLiteral("#doc-root ") + selector)))
                 .toList();
         if (at.size() != 2) {
             ADD_FAILURE() << "nothing of " << selector.toStdString() << " is under the pointer anywhere";
@@ -350,7 +347,12 @@ struct DocumentOpener
 {
     const char *name;
     bool opensWindow; // a window or sheet of its own, else a change in the document window
-    std::function<void(const WalkedDocument &)> open;
+    // The element a click selects first and the kind the inspector then shows, if any.
+    const char *selector = nullptr;
+    const char *type = nullptr;
+    // The main menu's item chosen next, if any; then whatever `open` does.
+    const char *command = nullptr;
+    std::function<void(const WalkedDocument &)> open = {};
 };
 
 // gtest names a case by its row.
@@ -377,47 +379,39 @@ void clickButton(const WalkedDocument &doc, const char *name)
 }
 
 const DocumentOpener kDocumentOpeners[] = {
-    {"window", false, [](const WalkedDocument &) {}},
-    {"sectionSelected", false, [](const WalkedDocument &doc) { doc.click(QStringLiteral(".zund"), QStringLiteral("Zund")); }},
-    {"videoSectionSelected", false,
-     [](const WalkedDocument &doc) { doc.click(QStringLiteral("#videoZund"), QStringLiteral("Zund")); }},
-    {"headingSelected", false,
-     [](const WalkedDocument &doc) { doc.click(QStringLiteral("#hero"), QStringLiteral("Header 1")); }},
-    {"buttonSelected", false,
-     [](const WalkedDocument &doc) { doc.click(QStringLiteral("#go"), QStringLiteral("Button")); }},
-    {"imageSelected", false,
-     [](const WalkedDocument &doc) { doc.click(QStringLiteral("#pic"), QStringLiteral("Image")); }},
-    {"videoSelected", false,
-     [](const WalkedDocument &doc) { doc.click(QStringLiteral("#clip"), QStringLiteral("Video")); }},
-    {"rowSelected", false,
-     [](const WalkedDocument &doc) { doc.click(QStringLiteral("#cols"), QStringLiteral("Row")); }},
-    {"columnSelected", false,
-     [](const WalkedDocument &doc) { doc.click(QStringLiteral("#col"), QStringLiteral("Column")); }},
-    {"listSelected", false,
-     [](const WalkedDocument &doc) { doc.click(QStringLiteral("#list"), QStringLiteral("List")); }},
-    {"containerSelected", false,
-     [](const WalkedDocument &doc) { doc.click(QStringLiteral(".container"), QStringLiteral("Container")); }},
+    {"window", false},
+    {"sectionSelected", false, ".zund", "Zund"},
+    {"videoSectionSelected", false, "#videoZund", "Zund"},
+    {"headingSelected", false, "#hero", "Header 1"},
+    {"buttonSelected", false, "#go", "Button"},
+    {"imageSelected", false, "#pic", "Image"},
+    {"videoSelected", false, "#clip", "Video"},
+    {"rowSelected", false, "#cols", "Row"},
+    {"columnSelected", false, "#col", "Column"},
+    {"listSelected", false, "#list", "List"},
+    {"containerSelected", false, ".container", "Container"},
     // A component the program does not have, with no store to ask.
-    {"missingComponentSelected", false,
+    {"missingComponentSelected", false, nullptr, nullptr, nullptr,
      [](const WalkedDocument &doc) {
          Preferences().setText(QStringLiteral("storeSearchHost"), QStringLiteral("http://127.0.0.1:9"));
          if (!doc.click(QStringLiteral("#grid"), QStringLiteral("Custom Fesk")))
              return;
          if (!waitUntil([&] {
-                 auto *button = doc.window.findChild<QPushButton *>(QStringLiteral("missingCustomFeskButton"));
+                 auto *button =
+                     doc.window.findChild<QPushButton *>(QStringLiteral("missingCustomFeskButton"));
                  return button && button->isVisible();
              }))
              ADD_FAILURE() << "the not-installed panel did not show";
      }},
-    {"classEditor", false,
+    // A heading's class: its tab in the right sidebar shows the editor.
+    {"classEditor", false, "#hero", "Header 1", nullptr,
      [](const WalkedDocument &doc) {
-         // A heading's class: its tab in the right sidebar shows the editor.
-         if (!doc.click(QStringLiteral("#hero"), QStringLiteral("Header 1")))
-             return;
-         if (auto *model = doc.window.document().findChild<ClassEditorModel *>(QStringLiteral("classEditorModel")))
+         if (auto *model =
+                 doc.window.document().findChild<ClassEditorModel *>(QStringLiteral("classEditorModel")))
              model->populateClassData(QStringLiteral("title"));
          SidebarPanel *right = doc.window.shell()->rightSidebar();
-         QWidget *tab = right ? static_cast<QWidget *>(right->tabButton(QStringLiteral("classEditor"))) : nullptr;
+         QWidget *tab =
+             right ? static_cast<QWidget *>(right->tabButton(QStringLiteral("classEditor"))) : nullptr;
          if (!tab) {
              ADD_FAILURE() << "no class editor tab";
              return;
@@ -426,7 +420,7 @@ const DocumentOpener kDocumentOpeners[] = {
          if (!waitUntil([&] { return right->selectedPane() == QLatin1String("classEditor"); }))
              ADD_FAILURE() << "the class editor tab did not show";
      }},
-    {"sectionBar", false,
+    {"sectionBar", false, nullptr, nullptr, nullptr,
      [](const WalkedDocument &doc) {
          // The shipped sections, as the first start lays them out.
          const QString core = getCoreZundRootPath(supportFolderPath());
@@ -438,30 +432,28 @@ const DocumentOpener kDocumentOpeners[] = {
          if (!waitUntil([&] { return windows->zundPanel()->isVisible(); }))
              ADD_FAILURE() << "the section bar did not open";
      }},
-    {"componentBar", false,
+    {"componentBar", false, "#intro", "Paragraph", nullptr,
      [](const WalkedDocument &doc) {
-         if (!doc.click(QStringLiteral("#intro"), QStringLiteral("Paragraph")))
-             return;
          clickButton(doc, "addContentBtn");
          SectionWindows *windows = sectionWindows(doc.window);
          if (!waitUntil([&] { return windows->feskPanel()->isVisible(); }))
              ADD_FAILURE() << "the component bar did not open";
      }},
-    {"canvasSettings", true, [](const WalkedDocument &doc) { clickButton(doc, "canvasSettingsBtn"); }},
-    {"newProject", true, [](const WalkedDocument &doc) { chooseOrFail(doc, menucommand::newProject); }},
-    {"newPage", false,
+    {"canvasSettings", true, nullptr, nullptr, nullptr,
+     [](const WalkedDocument &doc) { clickButton(doc, "canvasSettingsBtn"); }},
+    {"newProject", true, nullptr, nullptr, menucommand::newProject},
+    {"newPage", false, nullptr, nullptr, "newPage",
      [](const WalkedDocument &doc) {
-         chooseOrFail(doc, "newPage");
          if (!waitUntil([&] {
                  auto *sheet = doc.window.findChild<QWidget *>(QStringLiteral("newPageSheet"));
                  return sheet && sheet->isVisible();
              }))
              ADD_FAILURE() << "the new page sheet did not show";
      }},
-    {"pageSettings", true, [](const WalkedDocument &doc) { chooseOrFail(doc, "openPageSettings"); }},
-    {"projectSettings", true, [](const WalkedDocument &doc) { chooseOrFail(doc, menucommand::openProjectSettings); }},
-    {"exportSheet", true, [](const WalkedDocument &doc) { chooseOrFail(doc, menucommand::exportProject); }},
-    {"imageEditor", true,
+    {"pageSettings", true, nullptr, nullptr, "openPageSettings"},
+    {"projectSettings", true, nullptr, nullptr, menucommand::openProjectSettings},
+    {"exportSheet", true, nullptr, nullptr, menucommand::exportProject},
+    {"imageEditor", true, nullptr, nullptr, nullptr,
      [](const WalkedDocument &doc) {
          // A picture of the project, opened from the asset manager's edit button.
          const QString photo = doc.dir.filePath(QStringLiteral("photo.png"));
@@ -479,7 +471,8 @@ const DocumentOpener kDocumentOpeners[] = {
          appAssetCollectionView *grid = assets->assetManager().assetGrid();
          QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                            grid->visualRect(grid->model()->index(0, 0)).center());
-         auto *edit = assets->assetManager().editSidebar()->findChild<QPushButton *>(QStringLiteral("assetActionBtn"));
+         auto *edit =
+             assets->assetManager().editSidebar()->findChild<QPushButton *>(QStringLiteral("assetActionBtn"));
          if (!edit || !waitUntil([&] { return edit->isVisible(); })) {
              ADD_FAILURE() << "no edit button";
              return;
@@ -492,7 +485,7 @@ const DocumentOpener kDocumentOpeners[] = {
              }))
              ADD_FAILURE() << "the image editor did not show the picture";
      }},
-    {"shortcuts", false, [](const WalkedDocument &doc) { chooseOrFail(doc, menucommand::showKeyboardShortcuts); }},
+    {"shortcuts", false, nullptr, nullptr, menucommand::showKeyboardShortcuts},
 };
 
 // Opens the project the walk runs on in `window`; false when it does not open.
@@ -502,14 +495,15 @@ bool openWalkProject(mainAppWindow &window, QTemporaryDir &dir, ScriptedPrompter
     // A section with room of its own around its container, as padding gives it.
     ProjectState state;
     state.projectID = QStringLiteral("WALKFIX1");
-    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\">"
-                                    "<section class=\"zund\" style=\"padding: 24px 0\"><div class=\"container\">") +
-                     kWalkMarkup +
-                     QStringLiteral("</div></section>"
-                                    // Full screen with a video: every optional row of the section tab.
-                                    "<section class=\"zund zund-fill-screen zund-video-bg\" id=\"videoZund\""
-                                    " data-zund-video=\"vid/clip.webm\" style=\"padding: 24px 0\">"
-                                    "<div class=\"container\"><p>Moving</p></div></section></div>");
+    state.zundData =
+        QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\">"
+                       "<section class=\"zund\" style=\"padding: 24px 0\"><div class=\"container\">") +
+        kWalkMarkup +
+        QStringLiteral("</div></section>"
+                       // Full screen with a video: every optional row of the section tab.
+                       "<section class=\"zund zund-fill-screen zund-video-bg\" id=\"videoZund\""
+                       " data-zund-video=\"vid/clip.webm\" style=\"padding: 24px 0\">"
+                       "<div class=\"container\"><p>Moving</p></div></section></div>");
     const QString path = writeInspectorProject(dir, QStringLiteral("walk.zund"), state);
     if (!openInspectorWindow(window, prompter, path))
         return false;
@@ -525,20 +519,33 @@ bool openWalkProject(mainAppWindow &window, QTemporaryDir &dir, ScriptedPrompter
     });
 }
 
-class DocumentWalkTest : public ::testing::TestWithParam<DocumentOpener>
+// The document window open on the walk's project, for a table of `Row`s.
+template <class Row> class DocumentWindowWalk : public ::testing::TestWithParam<Row>
 {
-};
-
-TEST_P(DocumentWalkTest, NothingIsClipped)
-{
+protected:
+    void SetUp() override { ASSERT_TRUE(openWalkProject(window, dir, prompter)); }
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     mainAppWindow window;
-    ASSERT_TRUE(openWalkProject(window, dir, prompter));
     const WalkedDocument doc{window, dir};
+};
+
+using DocumentWalkTest = DocumentWindowWalk<DocumentOpener>;
+
+TEST_P(DocumentWalkTest, NothingIsClipped)
+{
     const DocumentOpener &opener = GetParam();
     bool opened = false;
-    QStringList findings = walkWhatOpens([&] { opener.open(doc); }, opener.opensWindow, &opened);
+    QStringList findings = walkWhatOpens(
+        [&] {
+            if (opener.selector)
+                doc.click(QString::fromLatin1(opener.selector), QString::fromLatin1(opener.type));
+            if (opener.command)
+                chooseOrFail(doc, opener.command);
+            if (opener.open)
+                opener.open(doc);
+        },
+        opener.opensWindow, &opened);
     EXPECT_EQ(opened, opener.opensWindow) << "what opened is not what the table says";
     // The document window itself, with whatever the opener changed in it.
     findings += walkAtBothScales({&window});
@@ -559,13 +566,13 @@ struct MenuWindow
 };
 
 const MenuWindow kMenuWindows[] = {
-    {"openClassManager", true},        {"openClassLibraryManager", true},  {"openAssetManager", true},
-    {"openColourManager", true},       {"openMenuManager", true},          {"openProjectNotes", true},
-    {"openFontManager", true},         {"openMailServerManager", true},    {"openProjectOverview", true},
-    {"openIconManager", true},         {"openThemeManager", true},
-    {"findAndReplace", true},          {"openCodeEditor", false},          {"openSEOHelper", false},
-    {"openWordpressDataManager", false}, {"openExtractor", false},         {"openExtensionManager", false},
-    {"openAIAssistant", false},        {"openInteractionManager", false},
+    {"openClassManager", true},        {"openClassLibraryManager", true}, {"openAssetManager", true},
+    {"openColourManager", true},       {"openMenuManager", true},         {"openProjectNotes", true},
+    {"openFontManager", true},         {"openMailServerManager", true},   {"openProjectOverview", true},
+    {"openIconManager", true},         {"openThemeManager", true},        {"findAndReplace", true},
+    {"openCodeEditor", false},         {"openSEOHelper", false},          {"openWordpressDataManager", false},
+    {"openExtractor", false},          {"openExtensionManager", false},   {"openAIAssistant", false},
+    {"openInteractionManager", false},
 };
 
 void PrintTo(const MenuWindow &row, std::ostream *out)
@@ -573,24 +580,18 @@ void PrintTo(const MenuWindow &row, std::ostream *out)
     *out << row.command;
 }
 
-class MenuWindowWalkTest : public ::testing::TestWithParam<MenuWindow>
-{
-};
+using MenuWindowWalkTest = DocumentWindowWalk<MenuWindow>;
 
 TEST_P(MenuWindowWalkTest, NothingIsClipped)
 {
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    mainAppWindow window;
-    ASSERT_TRUE(openWalkProject(window, dir, prompter));
-    const WalkedDocument doc{window, dir};
     const MenuWindow &row = GetParam();
     const QString command = QString::fromLatin1(row.command);
     MainMenu::current()->validateMenuItems();
     QAction *action = MainMenu::current()->actionForCommand(command);
     ASSERT_NE(action, nullptr) << row.command;
     ASSERT_EQ(action->isEnabled(), row.built)
-        << row.command << (row.built ? " is off" : " opens a window now: mark it built so the walk covers it");
+        << row.command
+        << (row.built ? " is off" : " opens a window now: mark it built so the walk covers it");
     if (!row.built)
         return;
     bool opened = false;

@@ -31,12 +31,13 @@ TEST(LookTheme, AnEmptyColourWellTakesTheThemeItShowsIn)
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     mainAppWindow window;
-    sidebar *bar = openInspectorWindow(
-        window, prompter,
-        writeInspectorSite(dir, QStringLiteral("well.zund"), QStringLiteral("WELLFIX1"),
-                           QStringLiteral("<h2 id=\"hero\">Hello</h2>")));
+    sidebar *bar =
+        openInspectorWindow(window, prompter,
+                            writeInspectorSite(dir, QStringLiteral("well.zund"), QStringLiteral("WELLFIX1"),
+                                               QStringLiteral("<h2 id=\"hero\">Hello</h2>")));
     ASSERT_NE(bar, nullptr);
-    evaluateNow(*window.WKwebCanvas(), QStringLiteral("Zunds.selection.select(document.getElementById('hero')); 1"));
+    evaluateNow(*window.WKwebCanvas(),
+                QStringLiteral("Zunds.selection.select(document.getElementById('hero')); 1"));
     ASSERT_TRUE(waitUntil([&] { return bar->titleLabel()->text() == QLatin1String("Header 2"); }));
     auto *well = bar->findChild<globalColorWellView *>(QStringLiteral("globalColorWell"));
     ASSERT_TRUE(well && well->isVisible());

@@ -58,18 +58,19 @@ TEST(LookTiles, SectionAndComponentTilesDrawTheirPicturesOrASketchNeverNothing)
     QDir(user).removeRecursively();
     ASSERT_TRUE(copyFolderRecursively(resourceRootPath() + QStringLiteral("/zunds"), core));
     // A section of the user's saved without a picture (an older file).
-    writeSection(user, QStringLiteral("Plain Box"), record(QStringLiteral("Plain Box"), QStringLiteral("features")));
-    const std::unique_ptr<void, void (*)(void *)> tidy(nullptr, [](void *) {
-        QDir(getZundRootPath(supportFolderPath())).removeRecursively();
-    });
+    writeSection(user, QStringLiteral("Plain Box"),
+                 record(QStringLiteral("Plain Box"), QStringLiteral("features")));
+    const std::unique_ptr<void, void (*)(void *)> tidy(
+        nullptr, [](void *) { QDir(getZundRootPath(supportFolderPath())).removeRecursively(); });
 
     QTemporaryDir dir;
     ScriptedPrompter prompter;
     mainAppWindow window;
-    ASSERT_NE(openInspectorWindow(window, prompter,
-                                  writeInspectorSite(dir, QStringLiteral("tiles.zund"), QStringLiteral("TILEFIX1"),
-                                                     QStringLiteral("<p id=\"intro\">Some text</p>"))),
-              nullptr);
+    ASSERT_NE(
+        openInspectorWindow(window, prompter,
+                            writeInspectorSite(dir, QStringLiteral("tiles.zund"), QStringLiteral("TILEFIX1"),
+                                               QStringLiteral("<p id=\"intro\">Some text</p>"))),
+        nullptr);
     SectionWindows *windows = sectionWindows(window);
     ASSERT_NE(windows, nullptr);
 
@@ -100,10 +101,12 @@ TEST(LookTiles, SectionAndComponentTilesDrawTheirPicturesOrASketchNeverNothing)
     windows->zundBar()->findChild<QAbstractButton *>(QStringLiteral("closeZundBarButton"))->click();
 
     // The component bar, from the toolbar's "add content" with a paragraph selected.
-    evaluateNow(*window.WKwebCanvas(), QStringLiteral("Zunds.selection.select(document.getElementById('intro')); 1"));
+    evaluateNow(*window.WKwebCanvas(),
+                QStringLiteral("Zunds.selection.select(document.getElementById('intro')); 1"));
     ASSERT_TRUE(waitUntil([&] {
         const auto *project = window.document().project(window.document().activeOpenProjectID());
-        return project && project->selection.value(QStringLiteral("type")).toString() == QLatin1String("Paragraph");
+        return project &&
+               project->selection.value(QStringLiteral("type")).toString() == QLatin1String("Paragraph");
     }));
     auto *addContent = window.findChild<QAbstractButton *>(QStringLiteral("addContentBtn"));
     ASSERT_TRUE(addContent && addContent->isVisible());
