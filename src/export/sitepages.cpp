@@ -184,14 +184,10 @@ void SiteBuilder::writePages()
         std::shared_ptr<QList<SitePageResult>> results;
         QFuture<void> written;
     };
-    // Each page's folder, then its file; the bytes go once written.
+    // Each page's file (and folder); the bytes go once written.
     auto writeBatch = [root = m_root](const QList<SitePageJob> &batch, QList<SitePageResult> &results) {
         for (qsizetype k = 0; k < batch.size(); ++k) {
-            const QString &file = batch.at(k).file;
-            const qsizetype slash = file.lastIndexOf(QLatin1Char('/'));
-            if (slash > 0 && isConfinedPath(file))
-                QDir(root).mkpath(file.left(slash));
-            writeFileInto(root, file, results[k].bytes, &results[k].error);
+            writeFileInto(root, batch.at(k).file, results[k].bytes, &results[k].error);
             results[k].bytes = QByteArray();
         }
     };

@@ -15,9 +15,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace zunds;
 
@@ -104,12 +106,20 @@ int main(int argc, char **argv)
     const int result = app.exec();
     // The export it replaced is removed in the background; finish that first.
     ExportStaging::waitForRemovals();
-    if (timedOut)
-        return 1;
-    if (!exported) {
+    int exitCode = code;
+    if (timedOut) {
+        exitCode = 1;
+    } else if (!exported) {
         if (result == 0)
             std::fprintf(stderr, "zund-export: the export did not finish\n");
-        return result == 0 ? 1 : result;
+        exitCode = result == 0 ? 1 : result;
     }
-    return code;
+    // The site is in place and on disk. Taking the window and the web engine
+    // down piece by piece would take as long as a small site's whole export:
+    // the process ends here, once work still running in the background (the
+    // backup copy of the project an open starts) is done.
+    QThreadPool::globalInstance()->waitForDone();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
 }
