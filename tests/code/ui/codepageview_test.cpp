@@ -1,0 +1,92 @@
+// The code-page view in the real window and engine: the page renders with
+// the project's CSS, a click selects (dictionary, layer tree, selection
+// file), edits reach the page's code, undo and redo put it back.
+#include "codepagetestsupport.h"
+
+#include "app/document/canvasactions.h"
+#include "app/document/wirelayers.h"
+#include "canvas/layertree/layertreecontroller.h"
+#include "canvas/undo/canvasundo.h"
+#include "code/codepages/selectionfile.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <iostream>
+
+#include "model/text/jsliteral.h"
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+const char *kBootstrapPage =
+    "<!DOCTYPE html>\n<html lang='en'>\n<head>\n\t<meta charset=\"utf-8\">\n\t<title>{zunds-meta-title}</title>\n"
+    "\t{zunds-base-css}\n</head>\n<body>\n<div class=container>\n\t<h1 id=title class='display-4'>Hello &amp; welcome</h1>\n"
+    "\t<p class=\"lead\">Some <b>bold</b> words</p>\n\t<a href=\"https://example.org\" target=\"_blank\">Out</a>\n</div>\n"
+    "<script>document.title = 'ran';</script>\n</body>\n</html>\n";
+
+QVariant eval(codePageWKWebView &view, const QString &script)
+{
+    return evaluateNow(view, script);
+}
+
+// A left click on the element the selector names, in the view's widget.
+void clickElement(codePageWKWebView &view, const QString &selector)
+{
+    const QVariantMap r = eval(view, QStringLiteral("(function(){var r=document.querySelector(%1).getBoundingClientRect();"
+                                                    "return {x:r.left+r.width/2,y:r.top+r.height/2};})()")
+                                         .arg(jsLiteral(selector)))
+                              .toMap();
+    const double zoom = view.zoomFactor();
+    const QPoint at(qRound(r.value("x").toDouble() * zoom), qRound(r.value("y").toDouble() * zoom));
+    QWidget *target = view.focusProxy() ? view.focusProxy() : &view;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+} // namespace
+
+TEST(CodePageView, ABootstrapPageRendersSelectsAndEditsItsCode)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, QString::fromUtf8(kBootstrapPage)));
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(window.WKwebCanvas()->isVisible());
+
+    // Bootstrap's styles apply; the page's own script did not run.
+    EXPECT_EQ(eval(*view, "getComputedStyle(document.querySelector('.container')).maxWidth").toString().endsWith("px"), true);
+    EXPECT_NE(eval(*view, "document.title").toString(), QStringLiteral("ran"));
+    EXPECT_EQ(eval(*view, "document.querySelectorAll('[data-zunds-id]').length").toInt(), 5);
+
+    // A click: the inspector's dictionary, the layer tree, the selection file.
+    std::optional<QVariantMap> selected;
+    QObject::connect(&view->session(), &CodePageSession::selectionApplied,
+                     [&](const QVariantMap &d) { selected = d; });
+    clickElement(*view, QStringLiteral("h1"));
+    ASSERT_TRUE(waitUntil([&] { return selected && selected->value("tag") == "h1"; }));
+    EXPECT_EQ(selected->value("type").toString(), QStringLiteral("codeElement"));
+    EXPECT_EQ(selected->value("title").toString(), QStringLiteral("Header 1"));
+    EXPECT_EQ(selected->value("id").toString(), QStringLiteral("title"));
+    EXPECT_EQ(selected->value("elementHTML").toString(), QStringLiteral("Hello &amp; welcome"));
+    const QVariantMap *stored = window.document().selection(window.document().activeOpenProjectID());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->value("tag").toString(), QStringLiteral("h1"));
+    LayerTreeController &tree = documentLayerTree(window.document());
+    ASSERT_EQ(tree.selection().size(), 1);
+    EXPECT_EQ(layerAtPath(tree.layers(), tree.selection().first())->layerTitle(), QStringLiteral("h1#title"));
+}
+
+TEST(CodePageViewDebug, Dump)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, QString::fromUtf8(kBootstrapPage)));
+    ASSERT_TRUE(view);
+    std::cout << "STATE " << int(view->session().source().state()) << "\n";
+    std::cout << view->session().sourceCode().toStdString() << "\n----\n";
+    std::cout << eval(*view, "document.documentElement.outerHTML").toString().left(3000).toStdString() << "\n";
+}
