@@ -694,6 +694,9 @@ void wireCodePages(mainAppWindow &window)
     NeighbourHook<CodePageHooks>::install(std::make_shared<CodePageHooksImpl>(wiring));
 
     ZundsDocument &document = window.document();
+    // What the canvas's messages and the inspector's edits ask: the active
+    // page is a code page, so they go to its view.
+    document.dispatcher().setCodePageQuery([] { return pageHooks().isActivePageCodePage(); });
     QObject::connect(&document, &ZundsDocument::activeProjectChanged, wiring,
                      [wiring] { QTimer::singleShot(0, wiring, [wiring] { wiring->followActiveProject(); }); });
     // The tree's rows select the code page's elements; drops move them there.
