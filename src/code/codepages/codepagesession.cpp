@@ -252,6 +252,7 @@ void CodePageSession::previewLoaded()
 {
     if (!m_page)
         return;
+    ++m_previewsLoaded;
     const QString scroll = QStringLiteral("window.scrollTo({ top: %1, left: %2, behavior: 'instant' });")
                                .arg(m_scrollY, 0, 'f', 1)
                                .arg(m_scrollX, 0, 'f', 1);

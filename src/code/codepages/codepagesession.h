@@ -115,8 +115,10 @@ public:
     bool codeEditorReload = false;
     bool logExternalUndo = false;
 
-    // Loads answered so far (tests wait on it).
+    // Preview documents handed to the view, and those it finished loading
+    // (tests wait on them).
     quint64 loadsFinished() const { return m_loadsFinished; }
+    quint64 previewsLoaded() const { return m_previewsLoaded; }
 
 Q_SIGNALS:
     // The preview document was handed to the view.
@@ -152,6 +154,7 @@ private:
     QString m_phpNotice;
     quint64 m_generation = 0;
     quint64 m_loadsFinished = 0;
+    quint64 m_previewsLoaded = 0;
     quint64 m_selectionSequence = 0;
     quint64 m_selectionApplied = 0;
     QThreadPool m_selectionThread;

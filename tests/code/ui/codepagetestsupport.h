@@ -26,7 +26,8 @@ inline QString writeCodePageProject(const QTemporaryDir &dir, const QString &pag
     state.projectID = QStringLiteral("CODEPAGE");
     state.frameworkVersion = QStringLiteral("bootstrap5");
     state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
-                                    "<div class=\"container\"><p>Home</p></div></section></div>");
+                                    "<div class=\"container\"><p>Home</p></div></section></div>"
+                                    "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\" data-type=\"code\"></div>");
     pageObjPtr home = pageObj::create();
     home->setPageId(QStringLiteral("1"));
     home->setName(QStringLiteral("Home"));
@@ -60,9 +61,7 @@ inline codePageWKWebView *openCodePage(mainAppWindow &window, const QString &pat
         return nullptr;
     documentPageOperations(window.document()).setActiveProjPage(QStringLiteral("2"));
     codePageWKWebView *view = activeCodePageView(window);
-    if (!view || !waitUntil([view] { return view->session().loadsFinished() > 0 && !view->isLoading()
-                                                && view->url().path().endsWith(QLatin1String("preview.html")); },
-                            30000))
+    if (!view || !waitUntil([view] { return view->session().previewsLoaded() > 0; }, 30000))
         return nullptr;
     // The editor script is up once its globals answer.
     if (!waitUntil([view] { return evaluateNow(*view, QStringLiteral("typeof restoreSelection")).toString() ==
@@ -74,7 +73,7 @@ inline codePageWKWebView *openCodePage(mainAppWindow &window, const QString &pat
 // Waits until the view's preview has loaded again after `count` loads.
 inline bool waitForLoad(codePageWKWebView &view, quint64 count)
 {
-    return waitUntil([&] { return view.session().loadsFinished() > count && !view.isLoading(); }, 30000) &&
+    return waitUntil([&] { return view.session().previewsLoaded() > count; }, 30000) &&
            waitUntil([&] { return evaluateNow(view, QStringLiteral("typeof restoreSelection")).toString() ==
                                   QLatin1String("function"); }, 20000);
 }

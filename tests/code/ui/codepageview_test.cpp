@@ -9,7 +9,15 @@
 #include "canvas/layertree/layertreecontroller.h"
 #include "canvas/undo/canvasundo.h"
 #include "code/codepages/codefolder.h"
+#include "code/codepages/phprunner.h"
 #include "code/codepages/selectionfile.h"
+#include "code/codepages/ui/codepagestartoverlay.h"
+#include "sections/sectionhooks.h"
+#include "../../document/ui/zunddump.h"
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
 #include "inspector/ui/sidebar.h"
 #include "platform/supportpaths.h"
 #include "support/testfiles.h"
@@ -125,7 +133,7 @@ TEST(CodePageView, ABootstrapPageRendersSelectsAndEditsItsCode)
         << activeCodePage(window)->pageCode().toStdString();
 
     // Undo twice, redo once, with the keys on the page.
-    const quint64 loads = view->session().loadsFinished();
+    const quint64 loads = view->session().previewsLoaded();
     QTest::keyClick(view->focusProxy() ? view->focusProxy() : view, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return activeCodePage(window)->pageCode() == expected; }));
     ASSERT_TRUE(waitForLoad(*view, loads));
@@ -136,3 +144,145 @@ TEST(CodePageView, ABootstrapPageRendersSelectsAndEditsItsCode)
     ASSERT_TRUE(waitUntil([&] { return activeCodePage(window)->pageCode() == expected; }));
 }
 
+
+namespace {
+
+// The page code the saved file holds for page "2", read by the dump tool.
+QString dumpedPageCode(const QString &path)
+{
+    const QJsonObject root = QJsonDocument::fromJson(zundDump(path).toUtf8()).object();
+    for (const QJsonValue &page : root.value("pageData").toArray()) {
+        const QJsonObject record = page.toObject();
+        if (record.value("pageId").toString() == QLatin1String("2"))
+            return record.value("pageCode").toString();
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST(CodePageView, APhpPageShowsItsOutputAndKeepsItsPhp)
+{
+    if (php::interpreterPath().isEmpty())
+        GTEST_SKIP() << "no PHP interpreter";
+    const QString code = QStringLiteral(
+        "<!DOCTYPE html>\n<html>\n<head><title>T</title></head>\n<body>\n"
+        "<h1 class=\"big <?= 'php-class' ?>\"><?php echo 'Hi ' . (40 + 2); ?></h1>\n<p>plain</p>\n</body>\n</html>\n");
+    QTemporaryDir dir;
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code, QStringLiteral("php")));
+    ASSERT_TRUE(view);
+    // The output stands between the block's START and END comments.
+    EXPECT_EQ(eval(*view, "document.querySelector('h1').textContent").toString(), QStringLiteral("Hi 42"));
+    EXPECT_TRUE(eval(*view, "document.querySelector('h1').innerHTML").toString().contains(
+        QLatin1String("<!--ZUNDS_PHP_START_ZUNDS_PHP_1-->Hi 42<!--ZUNDS_PHP_END_ZUNDS_PHP_1-->")));
+    EXPECT_TRUE(view->session().source().isPhpPage());
+
+    std::optional<QVariantMap> selected;
+    QObject::connect(&view->session(), &CodePageSession::selectionApplied, [&](const QVariantMap &d) { selected = d; });
+    clickElement(*view, QStringLiteral("h1"));
+    ASSERT_TRUE(waitUntil([&] { return selected && selected->value("tag") == "h1"; }));
+    // The class PHP wrote is not offered; the element's HTML is its PHP.
+    EXPECT_EQ(selected->value("classes").toString(), QStringLiteral("big"));
+    EXPECT_EQ(selected->value("elementHTML").toString(), QStringLiteral("<?php echo 'Hi ' . (40 + 2); ?>"));
+
+    // An attribute set on the page: the stored code keeps every PHP block.
+    view->executeJS(QStringLiteral("zundsappToggleAttrsOnSelection([{name: 'title', value: 'x'}], true);"));
+    QString expected = code;
+    expected.replace(QStringLiteral("?>\"><?php"), QStringLiteral("?>\" title=\"x\"><?php"));
+    EXPECT_TRUE(waitUntil([&] { return activeCodePage(window)->pageCode() == expected; }))
+        << activeCodePage(window)->pageCode().toStdString();
+}
+
+TEST(CodePageView, LayerDropsSectionsAndPastesReachTheSavedCode)
+{
+    const QString code = QStringLiteral(
+        "<!DOCTYPE html>\n<html>\n<head>\n{zunds-base-css}\n</head>\n<body>\n<main id=\"a\">\n\t<p id=\"one\">one</p>\n"
+        "\t<p id=\"two\">two</p>\n</main>\n<aside id=\"b\">\n</aside>\n</body>\n</html>\n");
+    QTemporaryDir dir;
+    mainAppWindow window;
+    const QString path = writeCodePageProject(dir, code);
+    codePageWKWebView *view = openCodePage(window, path);
+    ASSERT_TRUE(view);
+
+    // The layer tree shows the body's elements; a drop of a row moves its element.
+    LayerTreeController &tree = documentLayerTree(window.document());
+    ASSERT_EQ(tree.layers().size(), 2);
+    EXPECT_EQ(tree.layers().at(0)->layerTitle(), QStringLiteral("main#a"));
+    tree.setSelection({{0, 0}});
+    LayerTreeModel &model = tree.model();
+    std::unique_ptr<QMimeData> rows(model.mimeData({model.indexForPath({0, 0})}));
+    const quint64 loads = view->session().previewsLoaded();
+    ASSERT_TRUE(model.dropMimeData(rows.get(), Qt::MoveAction, 0, 0, model.indexForPath({1})));
+    const QString moved = QStringLiteral(
+        "<!DOCTYPE html>\n<html>\n<head>\n{zunds-base-css}\n</head>\n<body>\n<main id=\"a\">\n\t<p id=\"two\">two</p>\n"
+        "</main>\n<aside id=\"b\">\n\t<p id=\"one\">one</p>\n</aside>\n</body>\n</html>\n");
+    EXPECT_EQ(activeCodePage(window)->pageCode(), moved);
+    ASSERT_TRUE(waitForLoad(*view, loads));
+    EXPECT_EQ(eval(*view, "document.querySelector('#b').firstElementChild.id").toString(), QStringLiteral("one"));
+    EXPECT_EQ(tree.layers().at(1)->children().size(), 1);
+
+    // A core section inserted in code mode goes into the code after the selection.
+    view->executeJS(QStringLiteral("restoreSelection([document.querySelector('#b').getAttribute('data-zunds-id')], false);"));
+    ASSERT_TRUE(waitUntil([&] { return view->session().currentSelectionIDArray().size() == 1; }));
+    ASSERT_TRUE(sectionHooks().processAddZundToPage(resourceRootPath() + QStringLiteral("/zunds/faq-list/data.znd"), 0));
+    ASSERT_TRUE(waitUntil([&] { return activeCodePage(window)->pageCode().contains(QLatin1String("accordion")) ||
+                                       activeCodePage(window)->pageCode().size() > moved.size() + 40; }));
+    const QString withSection = activeCodePage(window)->pageCode();
+    EXPECT_TRUE(withSection.startsWith(moved.left(moved.indexOf(QLatin1String("</body>")))));
+
+    // Copy the selection and paste it: its stored markup twice.
+    view->executeJS(QStringLiteral("restoreSelection([document.querySelector('#two').getAttribute('data-zunds-id')], false);"));
+    ASSERT_TRUE(waitUntil([&] { return view->session().currentSelectionIDArray().size() == 1 &&
+                                       view->session().source().element(view->session().currentSelectionIDArray().first())
+                                               ->attribute(u"id") == u"two"; }));
+    view->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("<p id=\"two\">two</p>"));
+    view->paste();
+    ASSERT_TRUE(waitUntil([&] { return activeCodePage(window)->pageCode().count(QLatin1String("<p id=\"two\">two</p>")) == 2; }));
+
+    // Saved: the dump tool reads the code as the page has it.
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    EXPECT_EQ(dumpedPageCode(path), activeCodePage(window)->pageCode());
+}
+
+TEST(CodePageView, ContextMenuAndStartOverlay)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(
+        window, writeCodePageProject(dir, QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n</body>\n</html>\n")));
+    ASSERT_TRUE(view);
+    // An empty page offers the start overlay.
+    codePageStartOverlay *overlay = codePageStartOverlayOf(window);
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->size(), QSize(116, 64));
+    // A first element: the overlay goes.
+    view->executeJS(QStringLiteral("zundsappPasteHTML('<h2>First</h2>');"));
+    ASSERT_TRUE(waitUntil([&] { return activeCodePage(window)->pageCode().contains(QLatin1String("<h2>First</h2>")); }));
+    EXPECT_TRUE(waitUntil([&] { return !overlay->isVisible(); }));
+
+    // A right click: the page names its element, the menu offers its code and the inspector.
+    QStringList items;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *a : menu->actions())
+                items << a->text();
+            menu->close();
+            closer.stop();
+        }
+    });
+    closer.start(20);
+    const QVariantMap r = eval(*view, QStringLiteral("(function(){var r=document.querySelector('h2').getBoundingClientRect();"
+                                                     "return {x:r.left+5,y:r.top+5};})()"))
+                              .toMap();
+    const QPoint at(qRound(r.value("x").toDouble() * view->zoomFactor()), qRound(r.value("y").toDouble() * view->zoomFactor()));
+    QWidget *target = view->focusProxy() ? view->focusProxy() : view;
+    QTest::mousePress(target, Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseRelease(target, Qt::RightButton, Qt::NoModifier, at);
+    ASSERT_TRUE(waitUntil([&] { return !items.isEmpty(); }, 20000));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Edit Code"), QStringLiteral("Inspect")}));
+    EXPECT_EQ(view->session().contextMenuTarget().value("tag").toString(), QStringLiteral("h2"));
+}
