@@ -229,6 +229,7 @@ public:
             doc->setCodePageSelection(projectID(), selection);
         };
         host.selectAsset = [](const QString &path) { assetHooks().selectActiveObjAsset(path); };
+        host.storedAssetPaths = [this, projectID](const QString &markup) { return storedAssetPathsFor(projectID(), markup); };
         host.populateLayerTree = [this, projectID] {
             if (activeIsCodePage(projectID()))
                 populateLayerTreeForCodePage();
@@ -343,6 +344,16 @@ public:
         if (!state || !assets)
             return markup;
         return assets->assets().workingCopies(projectID).applyCodePageCanvasAssetPaths(
+            markup, *state, LocalFileRoots::folderURL(schemeroot::resources).chopped(1));
+    }
+
+    QString storedAssetPathsFor(const QString &projectID, const QString &markup)
+    {
+        const ProjectState *state = stateOf(projectID);
+        DocumentAssets *assets = DocumentAssets::of(&m_window);
+        if (!state || !assets)
+            return markup;
+        return assets->assets().workingCopies(projectID).storedCodePageAssetPaths(
             markup, *state, LocalFileRoots::folderURL(schemeroot::resources).chopped(1));
     }
 

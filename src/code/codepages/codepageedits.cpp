@@ -38,11 +38,15 @@ std::optional<QVariantList> list(const QVariantMap &map, const char *key)
     return v.toList();
 }
 
-// Markup from the page, on a PHP page with the PHP's output folded back
-// into its marker, so the PHP itself is what the code keeps.
-QString pageMarkup(const CodePageSource &source, const QString &markup)
+// Markup from the page as the code keeps it: on a PHP page the PHP's output
+// folded back into its marker (so the PHP itself stays), and the preview's
+// file addresses written back as the code writes them.
+QString pageMarkup(const CodePageSource &source, const CodeEditContext &context, const QString &markup)
 {
-    return source.isPhpPage() ? collapsePHPMarkers(markup) : markup;
+    QString text = source.isPhpPage() ? collapsePHPMarkers(markup) : markup;
+    if (context.storedAssetPaths)
+        text = context.storedAssetPaths(text);
+    return text;
 }
 
 html::Element *parentOf(CodePageSource &source, const QVariantMap &map, bool *found)
@@ -100,7 +104,7 @@ bool applyCodeEdit(CodePageSource &source, const QVariantMap &edit, const CodeEd
     }
     if (type == u"setHTML") {
         html::Element *e = source.element(text(edit, "id"));
-        return e && source.replaceContentHTML(*e, pageMarkup(source, text(edit, "html")));
+        return e && source.replaceContentHTML(*e, pageMarkup(source, context, text(edit, "html")));
     }
     if (type == u"setHTMLBatch") {
         const auto items = list(edit, "items");
@@ -109,7 +113,7 @@ bool applyCodeEdit(CodePageSource &source, const QVariantMap &edit, const CodeEd
         for (const QVariant &item : *items) {
             const QVariantMap m = item.toMap();
             if (html::Element *e = source.element(text(m, "id")))
-                source.replaceContentHTML(*e, pageMarkup(source, text(m, "html")));
+                source.replaceContentHTML(*e, pageMarkup(source, context, text(m, "html")));
         }
         return true;
     }
@@ -127,7 +131,7 @@ bool applyCodeEdit(CodePageSource &source, const QVariantMap &edit, const CodeEd
         const QString name = text(edit, "name");
         if (!e || !isWritableAttributeName(name))
             return false;
-        const QString value = pageMarkup(source, text(edit, "value").trimmed());
+        const QString value = pageMarkup(source, context, text(edit, "value").trimmed());
         if (value.isEmpty() || value == u"null" || value == u"(null)") {
             source.removeAttribute(*e, name);
             return true;
@@ -144,7 +148,7 @@ bool applyCodeEdit(CodePageSource &source, const QVariantMap &edit, const CodeEd
             html::Element *e = source.element(text(m, "id"));
             const QString name = text(m, "name");
             if (e && isWritableAttributeName(name))
-                any = setOrRemove(source, *e, name, pageMarkup(source, text(m, "value"))) || any;
+                any = setOrRemove(source, *e, name, pageMarkup(source, context, text(m, "value"))) || any;
         }
         return any;
     }
@@ -183,13 +187,13 @@ bool applyCodeEdit(CodePageSource &source, const QVariantMap &edit, const CodeEd
         }
         return !moves.isEmpty() && source.moveElements(moves) > 0;
     }
-    auto insert = [&source](const QVariantMap &m) {
+    auto insert = [&source, &context](const QVariantMap &m) {
         bool found = false;
         html::Element *parent = parentOf(source, m, &found);
         const QString html = text(m, "html");
         if (!parent || html.isEmpty())
             return false;
-        source.insertElements(*parent, indexOf(m), pageMarkup(source, html));
+        source.insertElements(*parent, indexOf(m), pageMarkup(source, context, html));
         return true;
     };
     if (type == u"insertHTML")
@@ -205,7 +209,7 @@ bool applyCodeEdit(CodePageSource &source, const QVariantMap &edit, const CodeEd
             html::Element *e = source.element(text(m, "id"));
             const QString html = text(m, "html");
             if (e && !html.isEmpty() && e->parentElement())
-                source.replaceElement(*e, pageMarkup(source, html));
+                source.replaceElement(*e, pageMarkup(source, context, html));
         }
         return true;
     }

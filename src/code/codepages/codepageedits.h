@@ -17,6 +17,9 @@ struct CodeEditContext
     // A "textChanged" of the one selected element: its HTML for the element
     // HTML panel ("&nbsp;" as plain spaces).
     std::function<void(const QString &html, const QString &id)> textChanged;
+    // Markup the page hands back with the addresses the preview loads from
+    // written as the code writes them ("./img/...").
+    std::function<QString(const QString &markup)> storedAssetPaths;
 };
 
 // Applies one edit record the editor page sent (or the layer tree made) to

@@ -424,6 +424,7 @@ bool CodePageSession::processCodePageEdit(const QVariantMap &edit)
     CodeEditContext context;
     context.selection = m_selection;
     context.textChanged = m_host.elementHTMLChanged;
+    context.storedAssetPaths = m_host.storedAssetPaths;
     if (!applyCodeEdit(m_source, edit, context))
         return false;
     pageCodeEdited();

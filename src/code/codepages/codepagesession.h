@@ -46,6 +46,8 @@ public:
         std::function<void(const QString &className)> classEditorFollow;
         std::function<void(const QString &path)> selectAsset;
         std::function<void(const QString &html, const QString &id)> elementHTMLChanged;
+        // The preview's file addresses in markup back as the code writes them.
+        std::function<QString(const QString &markup)> storedAssetPaths;
         // The layer tree: filled again, or its rows selected.
         std::function<void()> populateLayerTree;
         std::function<void(const QStringList &ids)> selectLayers;

@@ -15,6 +15,9 @@
 #include "sections/sectionhooks.h"
 #include "../../document/ui/zunddump.h"
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QStringDecoder>
+#include "assets/assethooks.h"
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
@@ -285,4 +288,93 @@ TEST(CodePageView, ContextMenuAndStartOverlay)
     ASSERT_TRUE(waitUntil([&] { return !items.isEmpty(); }, 20000));
     EXPECT_EQ(items, (QStringList{QStringLiteral("Edit Code"), QStringLiteral("Inspect")}));
     EXPECT_EQ(view->session().contextMenuTarget().value("tag").toString(), QStringLiteral("h2"));
+}
+
+// The byte-exact fixture (a mark of order, CR LF with a stray LF, tabs,
+// single-quoted and bare attributes, upper-case tags, a bare "&", omitted
+// end tags, comments, PHP in an attribute): loaded, everything selected and
+// the history run both ways, saved: the same bytes. One attribute edit
+// changes one span.
+TEST(CodePageView, AHandWrittenPageKeepsEveryByte)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString code = utf8(readTestFile(QStringLiteral(ZUNDS_TEST_FIXTURES "/code/byte-exact.php")));
+    ASSERT_TRUE(code.startsWith(QChar(0xFEFF)));
+    QTemporaryDir dir;
+    mainAppWindow window;
+    const QString path = writeCodePageProject(dir, code, QStringLiteral("php"));
+    codePageWKWebView *view = openCodePage(window, path);
+    ASSERT_TRUE(view);
+    const QStringList all = [&] {
+        QStringList ids;
+        for (const QVariant &v : eval(*view, "Array.from(document.querySelectorAll('body [data-zunds-id]'))"
+                                             ".map(function(e){return e.getAttribute('data-zunds-id');})")
+                                     .toList())
+            ids << v.toString();
+        return ids;
+    }();
+    ASSERT_EQ(all.size(), 7);
+    view->executeJS(QStringLiteral("restoreSelection(%1, false);")
+                        .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(all)).toJson())));
+    ASSERT_TRUE(waitUntil([&] { return view->session().currentSelectionIDArray().size() == 7; }));
+    CanvasUndo *undo = canvasActions(window.document()).undo;
+
+    // One attribute: one span of the code.
+    view->executeJS(QStringLiteral("restoreSelection([document.querySelector('img').getAttribute('data-zunds-id')], false);"
+                                   "zundsappToggleAttrsOnSelection([{name: 'alt', value: 'a \"cod\"'}], true);"));
+    QString expected = code;
+    expected.replace(QStringLiteral("alt='a fish'"), QStringLiteral("alt='a \"cod\"'"));
+    ASSERT_TRUE(waitUntil([&] { return activeCodePage(window)->pageCode() == expected; }))
+        << activeCodePage(window)->pageCode().toStdString();
+    // The history both ways, then saved: the page's bytes as they were.
+    ASSERT_TRUE(undo->undo());
+    EXPECT_EQ(activeCodePage(window)->pageCode(), code);
+    ASSERT_TRUE(undo->redo());
+    EXPECT_EQ(activeCodePage(window)->pageCode(), expected);
+    ASSERT_TRUE(undo->undo());
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    EXPECT_EQ(dumpedPageCode(path), code);
+}
+
+// A picture file dropped on the view: it becomes the project's asset and an
+// image where the drop marker stood.
+TEST(CodePageView, AnImageFileDroppedOnTheView)
+{
+    QTemporaryDir dir;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString file = dir.filePath(QStringLiteral("dropped.png"));
+    ASSERT_TRUE(picture.save(file));
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(
+        window, writeCodePageProject(dir, QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<h1>Top</h1>\n<p>Below</p>\n"
+                                                          "</body>\n</html>\n")));
+    ASSERT_TRUE(view);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    const QVariantMap r = eval(*view, QStringLiteral("(function(){var r=document.querySelector('h1').getBoundingClientRect();"
+                                                     "return {x:r.left+4,y:r.bottom-2};})()"))
+                              .toMap();
+    const QPointF at(r.value("x").toDouble() * view->zoomFactor(), r.value("y").toDouble() * view->zoomFactor());
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    ASSERT_TRUE(waitUntil([&] { return eval(*view, "document.querySelector('.zunds-drop-marker') !== null").toBool(); }));
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+    ASSERT_TRUE(waitUntil([&] {
+        return activeCodePage(window)->pageCode().contains(
+            QLatin1String("<h1>Top</h1>\n<img class=\"img-fluid\" src=\"./img/dropped.png\">\n<p>Below</p>"));
+    })) << activeCodePage(window)->pageCode().toStdString();
+    EXPECT_TRUE(assetHooks().projectAssetPaths().join(u' ').contains(QLatin1String("dropped.png")));
+    // A text file is refused while it is dragged.
+    QMimeData text;
+    const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+    QFile(notes).open(QIODevice::WriteOnly);
+    text.setUrls({QUrl::fromLocalFile(notes)});
+    QDragEnterEvent refused(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &refused);
+    EXPECT_FALSE(refused.isAccepted());
 }
