@@ -184,6 +184,9 @@ export function start() {
     document.addEventListener('click', (event) => {
         if (editing && editing.contains(event.target))
             return;
+        // The editor's own buttons (outside the body) act for themselves.
+        if (event.target.closest && event.target.closest('zunds-editor-overlay'))
+            return;
         // Links, buttons and forms do not act in the editor.
         event.preventDefault();
         event.stopPropagation();
@@ -193,10 +196,20 @@ export function start() {
     }, true);
     document.addEventListener('dblclick', (event) => {
         const target = editableAt(event.target);
-        if (target) {
-            event.preventDefault();
-            startTyping(target);
+        if (!target)
+            return;
+        event.preventDefault();
+        // A picture opens the asset manager on it, an icon the icon manager.
+        if (target.localName === 'img') {
+            post('zundsWindows', { window: 'asset', open: true, path: target.getAttribute('src') || '' });
+            return;
         }
+        const icon = target.closest('[data-icon-id]');
+        if (icon && (icon.localName === 'zundsicon' || icon.localName === 'svg')) {
+            post('zundsWindows', { window: 'icon', open: true, iconID: icon.getAttribute('data-icon-id') });
+            return;
+        }
+        startTyping(target);
     }, true);
     document.addEventListener('submit', (event) => event.preventDefault(), true);
     document.addEventListener('input', typed, true);

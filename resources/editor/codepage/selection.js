@@ -30,16 +30,40 @@ export function selection() {
     return selected.filter((e) => e.isConnected);
 }
 
+// The "+" under one selected element opens the add-section (or add
+// component) bar; new content goes in after the element.
+function addButton(root, element) {
+    const button = document.createElement('button');
+    button.className = 'zunds-insert-button';
+    button.type = 'button';
+    button.textContent = '+';
+    const r = element.getBoundingClientRect();
+    button.style.left = (r.left + window.scrollX + r.width / 2 - 11) + 'px';
+    button.style.top = (r.bottom + window.scrollY - 11) + 'px';
+    button.addEventListener('mousedown', (event) => event.stopPropagation(), true);
+    button.addEventListener('click', (event) => {
+        event.stopPropagation();
+        event.preventDefault();
+        const at = button.getBoundingClientRect();
+        post('insertBar', { action: 'open', type: window.zundsappProjectFramework === 'none' ? 'fesk' : 'zund',
+            mode: 'code', startUI: 0, position: 0, left: at.left, top: at.top });
+    }, true);
+    root.appendChild(button);
+}
+
 export function updateSelectionOverlays() {
     const root = layer();
-    for (const old of Array.from(root.querySelectorAll('.zunds-selection-box')))
+    for (const old of Array.from(root.querySelectorAll('.zunds-selection-box, .zunds-insert-button')))
         old.remove();
-    for (const element of selection()) {
+    const current = selection();
+    for (const element of current) {
         const box = document.createElement('div');
         box.className = 'zunds-selection-box';
         place(box, element);
         root.appendChild(box);
     }
+    if (current.length === 1 && !readOnly())
+        addButton(root, current[0]);
     if (hoverBox && hoverBox.target && hoverBox.target.isConnected)
         place(hoverBox, hoverBox.target);
 }

@@ -227,7 +227,12 @@ TEST(CodePageView, LayerDropsSectionsAndPastesReachTheSavedCode)
 
     // A core section inserted in code mode goes into the code after the selection.
     view->executeJS(QStringLiteral("restoreSelection([document.querySelector('#b').getAttribute('data-zunds-id')], false);"));
-    ASSERT_TRUE(waitUntil([&] { return view->session().currentSelectionIDArray().size() == 1; }));
+    // The tree's selection was the moved paragraph: wait for the aside itself.
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList ids = view->session().currentSelectionIDArray();
+        const html::Element *e = ids.size() == 1 ? view->session().source().element(ids.first()) : nullptr;
+        return e && e->attribute(u"id") == u"b";
+    }));
     ASSERT_TRUE(sectionHooks().processAddZundToPage(resourceRootPath() + QStringLiteral("/zunds/faq-list/data.znd"), 0));
     ASSERT_TRUE(waitUntil([&] { return activeCodePage(window)->pageCode().contains(QLatin1String("accordion")) ||
                                        activeCodePage(window)->pageCode().size() > moved.size() + 40; }));
@@ -236,9 +241,11 @@ TEST(CodePageView, LayerDropsSectionsAndPastesReachTheSavedCode)
 
     // Copy the selection and paste it: its stored markup twice.
     view->executeJS(QStringLiteral("restoreSelection([document.querySelector('#two').getAttribute('data-zunds-id')], false);"));
-    ASSERT_TRUE(waitUntil([&] { return view->session().currentSelectionIDArray().size() == 1 &&
-                                       view->session().source().element(view->session().currentSelectionIDArray().first())
-                                               ->attribute(u"id") == u"two"; }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList ids = view->session().currentSelectionIDArray();
+        const html::Element *e = ids.size() == 1 ? view->session().source().element(ids.first()) : nullptr;
+        return e && e->attribute(u"id") == u"two";
+    }));
     view->copy();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("<p id=\"two\">two</p>"));
     view->paste();
