@@ -230,6 +230,14 @@ void AssetDocument::checkClassesForRemovedAsset(const QString &assetToDelete)
 
 void AssetDocument::deleteAsset(const QString &assetToDelete)
 {
+    removeAssetUses(assetToDelete);
+    // The section backgrounds that showed it go as well.
+    if (m_host.cleanBackgroundClasses)
+        m_host.cleanBackgroundClasses();
+}
+
+void AssetDocument::removeAssetUses(const QString &assetToDelete)
+{
     checkForProjectSettingsAsset(assetToDelete);
     checkClassesForRemovedAsset(assetToDelete);
     js(QStringLiteral("FUBI(%1);").arg(jsLiteral(assetToDelete)));
@@ -251,13 +259,15 @@ bool AssetDocument::removeAllProjectAssets()
             toDelete << safeEscapeString(copies.checkIfPathHasATempPath(path));
     });
     for (const QString &path : std::as_const(toDelete))
-        deleteAsset(path);
+        removeAssetUses(path);
     withActive([&](ProjectState &state, SessionContainers &, WorkingCopies &copies) {
         copies.clear();
         state.projectEmbeddedAssetArray = emptyAssetList();
         state.projectAssetArray = emptyAssetList();
     });
     WorkingCopies::clearTempAssetDir(m_host.supportFolder, m_host.openProjectIDs ? m_host.openProjectIDs() : QStringList());
+    if (!toDelete.isEmpty() && m_host.cleanBackgroundClasses)
+        m_host.cleanBackgroundClasses();
     Q_EMIT assetsChanged();
     unsaved();
     return true;

@@ -117,6 +117,9 @@ public:
         std::function<void(const QString &path)> watchFile;
         // Opens the image editor on a file or web address.
         std::function<void(const QString &path)> openImageEditor;
+        // Drops the section background rules whose image is no project asset
+        // any more (a round trip through the canvas).
+        std::function<void()> cleanBackgroundClasses;
         // Plays one of the program's sounds by name ("Funk", "Glass").
         std::function<void(const QString &name)> playSound;
         // The canvas's handling of a pasted picture (stored as an asset and
@@ -180,7 +183,8 @@ public:
     // Makes a record and stores it (end of the list, or first).
     QString addItemToProjAsset(const QString &path, const QString &groups, bool append);
     // Clears every reference to `assetToDelete` (settings images, class
-    // rules, the canvas). The record itself is removed by the caller.
+    // rules, the canvas, section backgrounds). The record itself is removed
+    // by the caller.
     void deleteAsset(const QString &assetToDelete);
     bool removeAllProjectAssets();
     void refreshImgOnDesignCanvas(const QString &path);
@@ -259,6 +263,8 @@ private:
     void addMissing(const MissingAsset &entry, bool unlessPresent = true);
     void showOrCloseMissingWindow();
     void checkClassesForRemovedAsset(const QString &assetToDelete);
+    // deleteAsset without the background clean-up (a batch cleans once).
+    void removeAssetUses(const QString &assetToDelete);
     void checkForProjectSettingsAsset(const QString &assetToDelete);
     void applyLegacyFixes(const QString &projectID, const QStringList &legacyPaths);
     void offerLegacyDownload(const QString &projectID, const QStringList &legacyPaths);

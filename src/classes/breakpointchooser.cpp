@@ -32,6 +32,17 @@ int breakpointIconX(const QString &title)
     return 14;
 }
 
+int breakpointLabelInset(const QString &title)
+{
+    if (title.contains(QLatin1String("MD")))
+        return 20;
+    if (title.contains(QLatin1String("SM")))
+        return 18;
+    if (title.contains(QLatin1String("XS")))
+        return 14;
+    return 22;
+}
+
 int breakpointSegmentWidth(double controlWidth, int segments, bool newerSystem)
 {
     if (segments <= 0)

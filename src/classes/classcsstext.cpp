@@ -1,6 +1,7 @@
 #include "classes/classcsstext.h"
 
 #include "classes/classnames.h"
+#include "model/text/escaping.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -547,8 +548,10 @@ QString cleanBackgroundClasses(const QString &text, bool livePaths, const QStrin
                 const QString probe = livePaths ? path : QFileInfo(path).fileName();
                 if (probe.isEmpty())
                     continue;
-                const QString escaped = QString::fromLatin1(QUrl::toPercentEncoding(probe, "/"));
-                if (rule.contains(probe) || rule.contains(escaped)) {
+                // The path as written, in the project's escaped form, or fully
+                // percent-encoded (as an address names it).
+                if (rule.contains(probe) || rule.contains(replaceNoneASCIIChars(probe)) ||
+                    rule.contains(QString::fromLatin1(QUrl::toPercentEncoding(probe, "/")))) {
                     stays = true;
                     break;
                 }

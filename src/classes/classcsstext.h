@@ -65,7 +65,8 @@ QString migrateZunds2CSS(const QString &text, int mode);
 // Background-image style text without the rules whose image is gone.
 QString cleanBackgroundClasses(const QString &text, bool livePaths, const QStringList &assetPaths);
 QString checkLastChar(const QString &text, const QString &suffix);
-// Every "(null)}" removed.
+// Every "(null)}" removed: what a section or page without a background left
+// in the background-image style texts.
 QString checkForCSSErrors(const QString &text);
 
 } // namespace zunds

@@ -10,6 +10,7 @@
 #include "model/text/jsliteral.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
 
 #include <QLoggingCategory>
 #include <QSet>
@@ -525,12 +526,45 @@ QString ClassEditorModel::codeText() const
 
 bool ClassEditorModel::applyCodeText(const QString &text)
 {
+    discardPendingCodeText();
     if (!hasClass() || locked())
         return false;
+    const bool blank = text.trimmed().isEmpty();
+    return applyValidatedCode(text, blank ? std::nullopt : validateCSSText(text));
+}
+
+void ClassEditorModel::requestCodeText(const QString &text)
+{
+    discardPendingCodeText();
+    if (!hasClass() || locked())
+        return;
+    if (text.trimmed().isEmpty()) {
+        Q_EMIT codeTextApplied(applyValidatedCode(text, std::nullopt));
+        return;
+    }
+    const quint64 request = m_codeRequest;
+    const QString className = m_activeClassName, state = m_activeState;
+    const int breakpoint = activeBreakpoint();
+    m_codePending = true;
+    auto *watcher = new QFutureWatcher<std::optional<CSSValidation>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [=, this] {
+        const std::optional<CSSValidation> validation = watcher->result();
+        watcher->deleteLater();
+        if (request != m_codeRequest)
+            return;
+        m_codePending = false;
+        if (className != m_activeClassName || state != m_activeState || breakpoint != activeBreakpoint() || locked())
+            return;
+        Q_EMIT codeTextApplied(applyValidatedCode(text, validation));
+    });
+    watcher->setFuture(validateCSSTextLater(text));
+}
+
+bool ClassEditorModel::applyValidatedCode(const QString &text, const std::optional<CSSValidation> &validation)
+{
     QString valid;
     if (!text.trimmed().isEmpty()) {
         // A validator that cannot run leaves the class as it is.
-        const std::optional<CSSValidation> validation = validateCSSText(text);
         if (!validation)
             return false;
         qCInfo(lcClassEditor, "removedRules %d", validation->removed);
@@ -556,7 +590,9 @@ bool ClassEditorModel::applyCodeText(const QString &text)
             updateValueInMasterArray({d.property, d.value, std::nullopt, std::nullopt});
     }
     pushUpdateToProjectClass();
+    m_applyingCode = true;
     Q_EMIT rowsReset();
+    m_applyingCode = false;
     return true;
 }
 

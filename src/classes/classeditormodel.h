@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classes/classstore.h"
+#include "classes/cssvalidator.h"
 
 #include <QObject>
 #include <QPointer>
@@ -101,8 +102,19 @@ public:
     // --- code mode ---
     QString codeText() const;
     // Applies edited declaration text; false (rows unchanged) when the text
-    // holds something but no declaration could be read from it.
+    // holds something but no declaration could be read from it. Waits for
+    // the validator.
     bool applyCodeText(const QString &text);
+    // The same with the validation off the main thread (a pause in typing):
+    // the answer applies when it comes, unless another request, a discard,
+    // or another class, state or breakpoint came first. codeTextApplied
+    // tells the outcome.
+    void requestCodeText(const QString &text);
+    void discardPendingCodeText() { ++m_codeRequest; m_codePending = false; }
+    bool codeTextPending() const { return m_codePending; }
+    // True while typed code is being written into the rows (the code view
+    // keeps its text).
+    bool applyingCodeText() const { return m_applyingCode; }
 
     // --- class actions ---
     ClassRenameReply processRenameClass(const QString &newName);
@@ -124,8 +136,10 @@ Q_SIGNALS:
     void noClass();
     void historyChanged();
     void lockChanged(bool locked);
+    void codeTextApplied(bool applied);
 
 private:
+    bool applyValidatedCode(const QString &text, const std::optional<CSSValidation> &validation);
     ClassRecordList stateRecords(const QString &state) const;
     void buildRows();
     void restoreRows(const CSSPropertyRows &rows);
@@ -139,6 +153,9 @@ private:
     bool m_revertAvailable = false;
     QList<CSSPropertyRows> m_undo, m_redo;
     QString m_requestedWell;
+    quint64 m_codeRequest = 0;
+    bool m_codePending = false;
+    bool m_applyingCode = false;
 };
 
 } // namespace zunds

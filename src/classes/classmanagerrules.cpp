@@ -79,15 +79,6 @@ QString classMarkerText(const QStringList &rowNames, QList<int> selectedRows)
     return parts.join(QStringLiteral(", "));
 }
 
-int classLockButtonX(int cellWidth, const QString &countText, int countLabelX, int lockWidth)
-{
-    const qsizetype length = countText.size();
-    if (length < 2)
-        return cellWidth - 95;
-    const int k = length == 2 ? 8 : length == 3 ? 3 : length == 4 ? 1 : 0;
-    return k * int(length) + countLabelX - lockWidth;
-}
-
 namespace {
 
 bool hasRecordNamed(const ClassRecordList &records, const QString &name)

@@ -35,9 +35,6 @@ QList<int> parseClassUsage(const QVariant &answer, qsizetype expected);
 // last selected backwards, each dotted name once, joined by ", ".
 QString classMarkerText(const QStringList &rowNames, QList<int> selectedRows);
 
-// The x of a row's lock button after its count text.
-int classLockButtonX(int cellWidth, const QString &countText, int countLabelX, int lockWidth);
-
 // Whether the dark-theme or ::before/::after version of a class may be made.
 bool canCreateDarkThemeVersion(const QString &bareName, const ClassRecordList &records);
 bool canCreatePseudoVersion(const QString &bareName, const QString &type, const ClassRecordList &records);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QString>
 
 #include <optional>
@@ -16,12 +17,19 @@ struct CSSValidation
 };
 
 // Runs declaration text through the CSS grammar script shipped among the
-// resources (the CSSTree library and our validateCSS), each call in a script
-// engine of its own, so any thread may call it. Nothing for an empty text or
-// when the scripts cannot run; the reason is logged.
+// resources (the CSSTree library and our validateCSS). One script engine,
+// made on first use with both scripts evaluated once, serves every call on
+// a thread of its own; this call waits for its answer, from any thread.
+// Nothing for an empty text or when the scripts cannot run; the reason is
+// logged.
 std::optional<CSSValidation> validateCSSText(const QString &text);
 
-// The same with the two script texts given (tests hand in broken ones).
+// The same without waiting: the answer arrives through the future (on the
+// validator's thread; watch it from the thread that wants the answer).
+QFuture<std::optional<CSSValidation>> validateCSSTextLater(const QString &text);
+
+// The same in an engine of its own with the two script texts given (tests
+// hand in broken ones).
 std::optional<CSSValidation> validateCSSTextWith(const QString &text, const QString &libraryScript,
                                                  const QString &validatorScript);
 

@@ -152,7 +152,7 @@ std::optional<TemplateStringParts> parseTemplateString(const QString &text)
     p.footerData = tidyHTMLForTemplateStorage(parts.at(2));
     for (int i = 3; i <= 6; ++i)
         p.classTexts << tidyCSSForStorage(parts.at(i));
-    p.classesBG = checkForBGClassErrors(tidyBgCSSForStorage(parts.at(7)));
+    p.classesBG = checkForCSSErrors(tidyBgCSSForStorage(parts.at(7)));
     p.assetPaths = parts.at(8).split(QLatin1Char(','));
     p.swatchIDs = parts.at(9).split(QLatin1Char(','));
     p.swatchHexes = parts.at(10).split(QLatin1Char(','));

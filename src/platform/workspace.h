@@ -34,6 +34,7 @@ struct FilePanelRequest
     bool multiple = false;
     bool folders = false; // folders may be chosen as well
     QString proposedName; // save panels: the name filled in
+    QString folder;       // where the panel starts; empty: its own choice
 };
 
 // The program's open panels, behind a seam so tests answer them.

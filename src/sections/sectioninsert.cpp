@@ -11,6 +11,7 @@
 #include "pages/pagehooks.h"
 #include "sections/sectionfile.h"
 #include "sections/sectionpackage.h"
+#include "classes/classcsstext.h"
 #include "sections/sectionstring.h"
 
 #include <QDir>
@@ -100,9 +101,9 @@ bool processAddZundToPage(const QString &dataPath, qlonglong position, const Sec
     for (const char *key : {"classes", "classesTablet", "classesMobile", "classesMobileSmall"})
         classTexts << activateSectionAssetPath(storedText(s, QLatin1String(key)), folder);
     const QString background = unescapeScriptLiteral(storedText(s, QStringLiteral("classesBG")));
-    QString bgExport = checkForBGClassErrors(QString(background).replace(QStringLiteral("<templateAssetPath>"),
+    QString bgExport = checkForCSSErrors(QString(background).replace(QStringLiteral("<templateAssetPath>"),
                                                                          QStringLiteral("img/")));
-    QString bgCanvas = checkForBGClassErrors(activateSectionAssetPath(background, folder));
+    QString bgCanvas = checkForCSSErrors(activateSectionAssetPath(background, folder));
 
     // Swatch records without an id describe no swatch.
     QVariantList swatches;

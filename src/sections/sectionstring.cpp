@@ -1,5 +1,7 @@
 #include "sections/sectionstring.h"
 
+#include "classes/classcsstext.h"
+
 #include "model/html/storagetidy.h"
 #include "model/text/csstidy.h"
 
@@ -18,13 +20,6 @@ QStringList splitList(const QString &text, const QString &separator)
 
 } // namespace
 
-QString checkForBGClassErrors(const QString &css)
-{
-    QString out = css;
-    out.remove(QStringLiteral("(null)}"));
-    return out;
-}
-
 std::optional<SectionStringParts> parseSectionString(const QString &text)
 {
     const QStringList parts = text.split(QStringLiteral("/**ZUND**/"));
@@ -34,7 +29,7 @@ std::optional<SectionStringParts> parseSectionString(const QString &text)
     p.zundHTML = tidyHTMLForTemplateStorage(parts.at(0));
     for (int i = 1; i <= 4; ++i)
         p.classTexts << tidyCSSForStorage(parts.at(i));
-    p.classesBG = checkForBGClassErrors(tidyBgCSSForStorage(parts.at(5)));
+    p.classesBG = checkForCSSErrors(tidyBgCSSForStorage(parts.at(5)));
     p.assetPaths = splitList(parts.at(6), QStringLiteral(","));
     p.swatchIDs = splitList(parts.at(7), QStringLiteral(","));
     p.swatchHexes = splitList(parts.at(8), QStringLiteral(","));

@@ -29,9 +29,6 @@ struct SectionStringParts
 // Nothing when the text has fewer than 13 parts.
 std::optional<SectionStringParts> parseSectionString(const QString &text);
 
-// Background CSS without the "(null)}" of a section that had no background.
-QString checkForBGClassErrors(const QString &css);
-
 // {swatchID, swatchHex, swatchRGBA, swatchName} for each id, the name taken
 // from the project's swatches ({swatchID, swatchName} records).
 QVariantList createPageTemplateSwatchArray(const QStringList &ids, const QStringList &hexes,

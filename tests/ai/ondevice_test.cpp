@@ -213,6 +213,14 @@ TEST(DescriptionGenerator, exactTextsAndCleanUp)
     EXPECT_EQ(empty.text, "Nothing much");
     EXPECT_TRUE(model->asked.last().prompt.startsWith("Words: \nWrite the description now. Max 6 words."));
 
+    // Words read off a picture keep their percent signs: the prompt is filled in one pass.
+    model->answers = {QString("A sale sign")};
+    GeneratorAnswer percent;
+    FMDescriptionGenerator::shared().generateFromTags("50%2, %1 off", 6, percent.completion());
+    percent.wait();
+    EXPECT_EQ(model->asked.last().prompt,
+              "Words: 50%2, %1, off\nWrite the description now. Max 6 words. Plain text only.");
+
     // maxWords 0 is refused before the model is even looked at.
     const qsizetype asked = model->asked.size();
     model->available = {false, "off"};

@@ -1,6 +1,7 @@
 // The keyed archives the build makes for the resource folder (font list, core
 // icon library and icon sets), read back with the readers start-up uses.
 #include "app/delegate/archivedlists.h"
+#include "platform/soundplayer.h"
 #include "platform/supportpaths.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,18 @@ TEST(ShippedData, FontListIsSortedUniqueAndHoldsTheNewFonts)
     ASSERT_TRUE(QFile::copy(resourceRootPath() + QStringLiteral("/fonts.dat"), copy));
     EXPECT_TRUE(addMissingGoogleFonts(copy));
     EXPECT_EQ(readArchivedArray(copy), list);
+}
+
+// Every sound the program names is built as a WAV file the player can read.
+TEST(ShippedData, EverySoundTheProgramNamesIsAWavFile)
+{
+    for (const QString &name : programSoundNames()) {
+        QFile file(resourceRootPath() + QStringLiteral("/sounds/") + name + QStringLiteral(".wav"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(name);
+        const QByteArray head = file.read(12);
+        EXPECT_TRUE(head.startsWith("RIFF") && head.mid(8, 4) == "WAVE") << qPrintable(name);
+        EXPECT_GT(file.size(), 1000) << qPrintable(name);
+    }
 }
 
 TEST(ShippedData, IconLibraryListsEveryCoreIconFile)

@@ -199,10 +199,15 @@ TEST(ZundsDocument, BackgroundCleanUpRoundTrip)
         QStringLiteral("window.webkit.messageHandlers.cleanBGCSS.postMessage(")));
 
     canvas.scripts.clear();
-    document.receiveScriptMessage(&canvas, QStringLiteral("cleanBGCSS"),
-                                  QStringLiteral(".a{b:'c'}/**,**/.d{}"));
-    EXPECT_EQ(canvas.scripts, (QStringList{"$('#custom-backgrounds-live').html(\".a{b:'c'}\")",
-                                           "$('#custom-backgrounds').html(\".d{}\")"}));
+    // Without project assets only web images and the program's own "img/"
+    // files keep their rules; the zones are set as text.
+    document.receiveScriptMessage(
+        &canvas, QStringLiteral("cleanBGCSS"),
+        QStringLiteral(".a{background-image:url('https://x.test/y.png')}.b{background-image:url('/p/gone.png')}"
+                       "/**,**/.d{background-image:url(\"img/d.png\")}(null)}.e{background-image:url(gone.png)}"));
+    EXPECT_EQ(canvas.scripts,
+              (QStringList{"setStyleZoneText('custom-backgrounds-live',\".a{background-image:url('https://x.test/y.png')}\");",
+                           "setStyleZoneText('custom-backgrounds',\".d{background-image:url(\\\"img/d.png\\\")}\");"}));
     canvas.scripts.clear();
     document.receiveScriptMessage(&canvas, QStringLiteral("cleanBGCSS"), QStringLiteral("no separator"));
     EXPECT_TRUE(canvas.scripts.isEmpty());

@@ -1,4 +1,5 @@
 #include "classes/classcsstext.h"
+#include "model/text/escaping.h"
 
 #include "support/qtprinters.h"
 
@@ -157,6 +158,34 @@ TEST(ClassCSSText, AssetPathsColoursAndMigration)
     EXPECT_EQ(cleanBackgroundClasses(QStringLiteral(".a{background-image:url(gone.png)}"), false,
                                      {QStringLiteral("/p/kept.png")}),
               QStringLiteral("}"));
+    // Background tidying: (text, live zone, asset paths) -> what stays.
+    const QString spaced = QStringLiteral("/p/my sky \u00e9t\u00e9.png");
+    const struct
+    {
+        QString text;
+        bool live;
+        QStringList assets;
+        QString expected;
+    } tidy[] = {
+        // A rule naming an asset by its escaped path stays, a repeat is kept once.
+        {QStringLiteral(".a{background-image:url(\"%1\")}.b{background-image:url(\"/p/gone.png\")}.a{background-image:url(\"%1\")}")
+             .arg(replaceNoneASCIIChars(spaced)),
+         true, {spaced}, QStringLiteral(".a{background-image:url(\"%1\")}").arg(replaceNoneASCIIChars(spaced))},
+        // The stored zone goes by file names; web and "img/" images always stay.
+        {QStringLiteral(".a{background-image:url(\"my sky \u00e9t\u00e9.png\")}.w{background-image:url(https://x/y.png)}"
+                        ".c{background-image:url(\"img/c.png\")}.g{background-image:url(\"gone.png\")}"),
+         false, {spaced},
+         QStringLiteral(".a{background-image:url(\"my sky \u00e9t\u00e9.png\")}.w{background-image:url(https://x/y.png)}"
+                        ".c{background-image:url(\"img/c.png\")}")},
+        // No assets: only web and "img/" images are left; paths holding "(null)" never match.
+        {QStringLiteral(".a{background-image:url(\"/p/a.png\")}.w{background-image:url(http://x/y.png)}"), true, {},
+         QStringLiteral(".w{background-image:url(http://x/y.png)}")},
+        {QStringLiteral(".n{background-image:url(\"/p/(null)\")}"), true, {QStringLiteral("/p/kept.png"), QStringLiteral("/p/(null)")},
+         QStringLiteral("}")},
+    };
+    for (const auto &c : tidy)
+        EXPECT_EQ(cleanBackgroundClasses(c.text, c.live, c.assets), c.expected) << c.text.toStdString();
+    EXPECT_EQ(checkForCSSErrors(QStringLiteral(".a{x:y}(null)}.b{}(null)}")), QStringLiteral(".a{x:y}.b{}"));
     EXPECT_EQ(getClassValue(QStringLiteral(" .a{x:y;"), false), QStringLiteral(".a"));
 
     QTemporaryDir dir;

@@ -84,16 +84,12 @@ TEST(ClassManagerRules, UsageScriptCountsEverySelectorAsAValue)
     EXPECT_TRUE(parseClassUsage(QVariant("7"), 1).isEmpty());
 }
 
-TEST(ClassManagerRules, MarkerTextAndLockPlacement)
+TEST(ClassManagerRules, MarkerText)
 {
     const QStringList rows = {"r0", "r1", "r2", "r3", "r4", "r5"};
     EXPECT_EQ(classMarkerText(rows, {0, 2, 5}), ".r0, .r5, .r2");
     EXPECT_EQ(classMarkerText(rows, {3, 3}), ".r3");
     EXPECT_EQ(classMarkerText(rows, {}), "");
-    EXPECT_EQ(classLockButtonX(200, "7", 150, 16), 105);
-    EXPECT_EQ(classLockButtonX(200, "12", 150, 16), 16 + 150 - 16);
-    EXPECT_EQ(classLockButtonX(200, "123", 150, 16), 9 + 150 - 16);
-    EXPECT_EQ(classLockButtonX(200, "12345", 150, 16), 150 - 16);
 }
 
 TEST(ClassManagerRules, NewNameCheckTestsTheCleanedName)

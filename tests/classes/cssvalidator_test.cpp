@@ -46,3 +46,23 @@ TEST(CSSValidator, FailsCleanlyWithoutRunnableScripts)
     ASSERT_TRUE(hostile.has_value());
     EXPECT_TRUE(hostile->css.startsWith(QLatin1String("color:red;")));
 }
+
+// One engine serves every call on the validator's thread: answers waited for
+// out of order, while others are still queued, all come back whole (a wait
+// must never run a queued validation on the waiting thread).
+TEST(CSSValidator, QueuedAndWaitedCallsShareTheOneEngineSafely)
+{
+    const QString text = QStringLiteral("width: 200px;\ncolor: 12px;\nmargin: 0 auto");
+    QList<QFuture<std::optional<CSSValidation>>> queued;
+    for (int i = 0; i < 400; ++i)
+        queued << validateCSSTextLater(text);
+    int whole = 0;
+    for (qsizetype i = queued.size() - 1; i >= 0; --i) {
+        const std::optional<CSSValidation> answer = queued[i].result();
+        whole += answer && answer->css == QLatin1String("width: 200px;margin: 0 auto;") && answer->removed == 1;
+        if (i % 50 == 0)
+            whole += validateCSSText(text).has_value() ? 0 : -1000;
+    }
+    EXPECT_EQ(whole, 400);
+    EXPECT_FALSE(validateCSSTextLater(QString()).result().has_value());
+}

@@ -179,6 +179,20 @@ TEST(ThemeFile, ReadsStrictJsonWithEscapesAndRefusesWhatIsNot)
     EXPECT_EQ(theme->palette.first().toMap().value("swatchID").toString(), "3");
     EXPECT_EQ(theme->palette.first().toMap().value("nameLocked").toInt(), 1);
 
+    // A swatch's name lock is on or off whatever number the file gives, even
+    // one no int can hold.
+    const std::pair<const char *, int> locks[] = {{"1e40", 1}, {"-1e300", 1}, {"1e400", 1}, {"2", 1},
+                                                  {"0.25", 1}, {"0", 0}, {"-0", 0}, {"false", 0}};
+    for (const auto &[number, locked] : locks) {
+        const auto swatches = parseSiteThemeJson(
+            QByteArray(R"({"id":"a","palette":[{"swatchID":"1","hexValue":"#FFFFFF","nameLocked":)") + number
+                + "}]}",
+            &error);
+        ASSERT_TRUE(swatches) << number << ": " << error.toStdString();
+        ASSERT_EQ(swatches->palette.size(), 1) << number;
+        EXPECT_EQ(swatches->palette.first().toMap().value("nameLocked"), QVariant(locked)) << number;
+    }
+
     const char *refused[] = {
         R"({"id":"a"} trailing)", R"({"id":"a",})", R"({"id":"a" "name":"b"})", R"({"id":"a\x"})",
         "{\"id\":\"a\nb\"}", R"({"id":"a)", R"(["id"])", R"({"id":tru})", R"({"id":1e})", "",

@@ -69,6 +69,29 @@ TEST_F(BridgeHostFixture, ReportsAndUpdatesActiveAndCachedProjects)
     EXPECT_TRUE(bridge.updateProjectSettingsForID(QStringLiteral("NOPE0000"), {}).isEmpty());
 }
 
+// A theme key whose value is no text applies nothing, yet the active
+// project's theme is applied again and a cached project is marked changed.
+TEST_F(BridgeHostFixture, AThemeKeyThatAppliesNothingIsStillFollowedUp)
+{
+    const QString cached = tabs.createNewZundsProject();
+    const QString active = tabs.createNewZundsProject();
+    QStringList themed, refreshed;
+    bridge.hooks().projectThemeChanged = [&](const QString &id) { themed << id; };
+    bridge.hooks().projectSettingsApplied = [&](const QString &id) { refreshed << id; };
+    tabs.cache().applyToProject(cached, [](ProjectState &, SessionContainers &session) { session.changesSaved = true; });
+    ASSERT_TRUE(tabs.changesSaved(cached));
+    const BridgeSettingValues number{{QStringLiteral("projectThemeID"), QJsonValue(7)}};
+    EXPECT_TRUE(bridge.updateProjectSettingsForID(active, number).isEmpty());
+    EXPECT_EQ(themed, QStringList{active});
+    EXPECT_EQ(refreshed, QStringList{active});
+    EXPECT_TRUE(bridge.updateProjectSettingsForID(cached, number).isEmpty());
+    EXPECT_FALSE(tabs.changesSaved(cached));
+    EXPECT_EQ(themed, QStringList{active});
+    // Other keys that apply nothing are not followed up.
+    EXPECT_TRUE(bridge.updateProjectSettingsForID(active, {{QStringLiteral("siteName"), QJsonValue(3)}}).isEmpty());
+    EXPECT_EQ(refreshed, QStringList{active});
+}
+
 archive::Value assetList(int count)
 {
     archive::Value list = archive::Value::array();

@@ -158,9 +158,9 @@ QString FMDescriptionGenerator::instructions(int maxWords)
 
 QString FMDescriptionGenerator::prompt(const QString &joinedTags, int maxWords)
 {
+    // One pass over the template: a tag read off a picture may itself hold "%2".
     return QStringLiteral("Words: %1\nWrite the description now. Max %2 words. Plain text only.")
-        .arg(joinedTags)
-        .arg(maxWords);
+        .arg(joinedTags, QString::number(maxWords));
 }
 
 QString FMDescriptionGenerator::cleanUp(const QString &answer)

@@ -12,7 +12,6 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 
 namespace zunds {
 
@@ -93,11 +92,11 @@ void AppDelegate::playSoundFile(const QString &name, double volume)
 {
     if (!m_sounds || !m_prefs.boolValue(QStringLiteral("playSoundEffects")))
         return;
-    // Sound names are plain words; anything else could reach outside the
-    // sounds folder.
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    if (!plainName.match(name).hasMatch())
+    // Only the program's own sounds: a name is never a path.
+    if (!programSoundNames().contains(name)) {
+        qWarning().noquote() << "No such sound:" << name;
         return;
+    }
     const QString path = m_resourceRoot + QStringLiteral("/sounds/") + name + QStringLiteral(".wav");
     if (QFileInfo::exists(path))
         m_sounds->play(path, qBound(0.0, volume, 1.0));

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QObject>
 #include <QVariantMap>
 
@@ -43,6 +44,16 @@ QList<RecentProject> RecentProjects::readStored() const
             list << entry;
     }
     return list;
+}
+
+QJsonArray recentProjectsJson(Preferences &prefs)
+{
+    QJsonArray rows;
+    for (const RecentProject &entry : RecentProjects(prefs).populate())
+        rows.append(QJsonObject{{QStringLiteral("name"), entry.name},
+                                {QStringLiteral("path"), entry.path},
+                                {QStringLiteral("date"), entry.date}});
+    return rows;
 }
 
 QList<RecentProject> RecentProjects::populate()

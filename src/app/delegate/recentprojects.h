@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,10 @@ private:
     Preferences &m_prefs;
     QList<RecentProject> m_entries;
 };
+
+// The start window's recent projects as the bridge's `recents` lists them:
+// one {name, path, date} object per row, in the start window's order and form.
+QJsonArray recentProjectsJson(Preferences &prefs);
 
 // The "Missing File" alert's text for a recent project whose file is gone.
 QString missingRecentFileMessage(const QString &path);

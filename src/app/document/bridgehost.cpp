@@ -159,11 +159,14 @@ QStringList DocumentBridgeHost::updateProjectSettingsForID(const QString &projec
     });
     if (!applied.isEmpty() && m_hooks.projectEdited)
         m_hooks.projectEdited(projectID);
-    if (!applied.isEmpty() && snapshot && plan.themeTouched)
+    // A theme key is followed up whatever its value, even one that applied
+    // nothing (a number): the canvas and the snapshot catch up with the theme
+    // the project holds.
+    if (snapshot && plan.themeTouched)
         m_tabs.cache().logCachedProjectBackgroundChange(*snapshot, QStringLiteral("update-project-theme"));
-    else if (!applied.isEmpty() && active && plan.themeTouched && m_hooks.projectThemeChanged)
+    else if (active && plan.themeTouched && m_hooks.projectThemeChanged)
         m_hooks.projectThemeChanged(projectID);
-    if (!applied.isEmpty() && active && m_hooks.projectSettingsApplied)
+    if ((!applied.isEmpty() || plan.themeTouched) && active && m_hooks.projectSettingsApplied)
         m_hooks.projectSettingsApplied(projectID);
     return applied;
 }

@@ -85,6 +85,7 @@ DocumentAssets::DocumentAssets(ZundsDocument &document, ProjectTabs &tabs, QObje
             watcher->watchFileAtURL(path);
     };
     host.playSound = [doc](const QString &name) { doc->playSound(name); };
+    host.cleanBackgroundClasses = [doc] { doc->cleanBackgroundClasses(); };
     host.supportFolder = supportFolderPath();
     host.resourceRoot = resourceRootPath();
     m_assets = std::make_unique<AssetDocument>(std::move(host), this);

@@ -1,7 +1,12 @@
 // Shell services and alerts of the document window.
 #include "app/document/zundsdocument.h"
 
+#include "app/document/projectfiles.h"
 #include "app/help/helpsites.h"
+#include "assets/assethooks.h"
+#include "assets/assetrecords.h"
+#include "classes/classcsstext.h"
+#include "model/project/projectstate.h"
 #include "model/text/jsliteral.h"
 #include "platform/prompter.h"
 
@@ -57,11 +62,24 @@ void ZundsDocument::processBackgroundClassClean(const QString &body)
         qCDebug(lcDocument) << "Background styles answer without its two parts; ignored";
         return;
     }
-    // The clean-up transform belongs to the class system; until it exists the
-    // styles go back as they came.
-    skipped("cleanBackgroundClasses transform");
-    executeJS(QStringLiteral("$('#custom-backgrounds-live').html(%1)").arg(jsLiteral(parts.at(0))));
-    executeJS(QStringLiteral("$('#custom-backgrounds').html(%1)").arg(jsLiteral(parts.at(1))));
+    // A rule stays while its image is one of the project's assets: the live
+    // zone names the files by their full paths (an embedded asset by its
+    // working copy), the stored zone by their file names.
+    QStringList paths;
+    if (const ProjectState *state = ProjectFiles::of(*this).activeProjectState())
+        paths = assetPaths(state->projectAssetArray);
+    QStringList livePaths = paths;
+    for (const QString &path : std::as_const(paths)) {
+        const QString copy = assetHooks().checkIfPathHasATempPath(path);
+        if (!copy.isEmpty() && copy != path)
+            livePaths << copy;
+    }
+    const QString live = zunds::cleanBackgroundClasses(checkForCSSErrors(parts.at(0)), true, livePaths);
+    const QString stored = zunds::cleanBackgroundClasses(checkForCSSErrors(parts.at(1)), false, paths);
+    executeJS(QStringLiteral("setStyleZoneText('custom-backgrounds-live',%1);").arg(jsLiteral(live)));
+    executeJS(QStringLiteral("setStyleZoneText('custom-backgrounds',%1);").arg(jsLiteral(stored)));
+    if (live != parts.at(0) || stored != parts.at(1))
+        setProjectStateUnsaved();
 }
 
 void ZundsDocument::checkImagesInDocForErrors()

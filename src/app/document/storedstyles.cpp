@@ -1,5 +1,6 @@
 #include "app/document/storedstyles.h"
 
+#include "classes/classcsstext.h"
 #include "model/text/jsliteral.h"
 
 namespace zunds {
@@ -15,8 +16,9 @@ QString zoneScript(const char *zone, const QString &css)
 
 QStringList storedStyleZoneScripts(const ProjectState &state)
 {
-    return {zoneScript("custom-backgrounds", state.customBackgroundStyles),
-            zoneScript("custom-backgrounds-live", state.customBackgroundStylesLive),
+    // Older files can hold the "(null)}" a section without a background left.
+    return {zoneScript("custom-backgrounds", checkForCSSErrors(state.customBackgroundStyles)),
+            zoneScript("custom-backgrounds-live", checkForCSSErrors(state.customBackgroundStylesLive)),
             QStringLiteral("SGBBO(%1);").arg(jsLiteral(state.globalButtonStyle))};
 }
 

@@ -1,5 +1,6 @@
 #include "app/tabs/projecttabs.h"
 
+#include "classes/classcsstext.h"
 #include "canvas/scriptview.h"
 #include "model/html/storagetidy.h"
 #include "model/objecthelpers.h"
@@ -107,11 +108,8 @@ void ProjectTabs::duplicateFromCanvas(const QString &sourceID, const QVariant &r
     }
     const QVariantMap values = result.toMap();
     const QString content = tidyHTMLForStorage(values.value(QStringLiteral("content")).toString());
-    auto checkCSS = [this](const QString &css) {
-        return m_host.checkForCSSErrors ? m_host.checkForCSSErrors(css) : css;
-    };
-    const QString bg = checkCSS(values.value(QStringLiteral("bg")).toString());
-    const QString bgLive = checkCSS(values.value(QStringLiteral("bgLive")).toString());
+    const QString bg = checkForCSSErrors(values.value(QStringLiteral("bg")).toString());
+    const QString bgLive = checkForCSSErrors(values.value(QStringLiteral("bgLive")).toString());
     if (content.isEmpty()) {
         fail();
         return;

@@ -36,8 +36,6 @@ public:
         std::function<void()> closeWindow;
         std::function<void()> terminate;
         std::function<void()> relaunch;
-        // CSS text checked before it goes into a page (identity when empty).
-        std::function<QString(const QString &css)> checkForCSSErrors;
         std::function<void(const QString &title)> setMainWindowTitle;
         // A duplicate's copy got its identifier and canvas (the canvas was
         // made by createNewWebViewCanvas); the window registers it.

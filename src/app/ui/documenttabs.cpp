@@ -1,4 +1,5 @@
 #include "app/delegate/appdelegate.h"
+#include "app/delegate/recentprojects.h"
 #include "app/document/bridgehost.h"
 #include "app/document/projectcontentwait.h"
 #include "app/document/projectfiles.h"
@@ -15,6 +16,7 @@
 #include "app/ui/savequestion.h"
 #include "canvas/scriptview.h"
 #include "pages/pageoperations.h"
+#include "platform/preferences.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QAction>
@@ -215,15 +217,9 @@ void mainAppWindow::setUpProjectTabs()
 
     DocumentBridgeHost::Hooks hooks;
     hooks.projectWindowOpen = [this] { return isVisible(); };
-    hooks.recentProjects = [&files] {
-        QJsonArray recents;
-        for (const QString &path : files.recentDocuments()) {
-            const QFileInfo info(path);
-            recents.append(QJsonObject{{QStringLiteral("name"), info.fileName()},
-                                       {QStringLiteral("path"), path},
-                                       {QStringLiteral("date"), info.lastModified().toString(Qt::ISODate)}});
-        }
-        return recents;
+    hooks.recentProjects = [] {
+        Preferences prefs;
+        return recentProjectsJson(prefs);
     };
     hooks.newProject = [&files] { files.createNewZundsProject(); };
     // The answer waits for the project to have loaded (or failed, with why).

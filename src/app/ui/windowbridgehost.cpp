@@ -1,7 +1,10 @@
 #include "app/ui/windowbridgehost.h"
 
+#include "app/delegate/appdelegate.h"
+#include "app/delegate/recentprojects.h"
 #include "app/document/bridgehost.h"
 #include "app/ui/mainappwindow.h"
+#include "platform/preferences.h"
 
 namespace zunds {
 
@@ -52,21 +55,30 @@ public:
         if (BridgeDocumentHost *host = windowHost())
             host->setProjectStateUnsaved(projectID);
     }
+    // The start window's list, whether or not a document window is open.
     QJsonArray recentProjects() const override
     {
-        BridgeDocumentHost *host = windowHost();
-        return host ? host->recentProjects() : QJsonArray();
+        if (BridgeDocumentHost *host = windowHost())
+            return host->recentProjects();
+        Preferences prefs;
+        return recentProjectsJson(prefs);
     }
-    // A new project opens the document window first when none is open.
+    // A new project closes the start window, as File ▸ New does, and opens
+    // the document window first when none is open.
     void newProject() override
     {
+        if (AppDelegate *delegate = AppDelegate::instance())
+            delegate->closeStartWindow();
         if (BridgeDocumentHost *host = windowHost())
             host->newProject();
         else
             showDocumentWindow({});
     }
+    // Opens as the start window's recent list does: the start window closes.
     void processOpenRecentProject(const QString &path, std::function<void(bool, QString)> done) override
     {
+        if (AppDelegate *delegate = AppDelegate::instance())
+            delegate->closeStartWindow();
         if (!windowHost()) {
             mainAppWindow *window = new mainAppWindow();
             window->setAttribute(Qt::WA_DeleteOnClose);

@@ -6,7 +6,9 @@
 #include "assets/assetrecords.h"
 #include "model/project/projectstate.h"
 
+#include "app/document/canvasviews.h"
 #include "app/document/zundsdocument.h"
+#include "canvas/bridge/canvasmessagehandlers.h"
 #include "app/shell/toolwindowopeners.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
@@ -101,6 +103,9 @@ public:
             sheet.library = [] { return ClassLibrary::instance().records(); };
             sheet.insertLibraryClass = [](const QVariantMap &record) {
                 classSystemHooks().addNewLibraryClassToDocument(record, QString(), false, QString());
+            };
+            sheet.openHelpPath = [this](const QString &path) {
+                canvasViews(m_window.document()).handlers->openHelpPath(path);
             };
             content->setSheetServices(sheet);
             content->setOpenLibraryManager([this] { openLibrary(); });

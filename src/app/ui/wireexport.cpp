@@ -4,6 +4,7 @@
 
 #include "app/document/projectfiles.h"
 #include "app/document/zundsdocument.h"
+#include "app/help/helpsites.h"
 #include "app/help/ui/workingsheet.h"
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
@@ -70,6 +71,7 @@ ExportController::ExportController(mainAppWindow &window)
 
     m_working = new workingUIViewController(&window);
     m_working->hide();
+    m_working->setSoundPlayer([&window](const QString &name) { window.document().playSound(name); });
     connect(m_run, &ExportRun::labelChanged, m_working, &workingUIViewController::setLoadingSheetLabel);
     connect(m_run, &ExportRun::progressChanged, m_working, [this](int done, int total) {
         if (total > 0)
@@ -240,8 +242,11 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     m_kind = kind;
     if (previewStyle)
         return true;
-    if (kind == RunKind::Export)
+    if (kind == RunKind::Export) {
         m_lastExportParent = QFileInfo(folder).absolutePath();
+        // The working sheet plays the completion sound when the bar fills.
+        setExportCompletionSoundPending(true);
+    }
     m_working->resetProgress();
     m_working->setLoadingSheetLabel(tr("Zunds is working, this may take a few moments."));
     const QSize area = m_window.size();
@@ -255,6 +260,8 @@ void ExportController::finish(bool ok, const ExportReport &report, const QString
 {
     if (ok)
         m_working->setProgressBarFull();
+    else
+        setExportCompletionSoundPending(false); // a failed export ends silently
     m_working->hide();
     Prompter *prompter = m_window.document().prompter();
     const RunKind kind = m_kind;

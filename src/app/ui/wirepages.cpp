@@ -58,10 +58,18 @@ namespace {
 // What the window keeps of its pages' widgets.
 struct PagesUI : QObject
 {
+    // A window that goes with its new-page sheet open takes the program's
+    // "sheet open" flag with it: the next window's Page > New opens its sheet.
+    ~PagesUI() override
+    {
+        if (sheetOpen)
+            shellFlags().newPageSheetOpen = false;
+    }
     QPointer<pageNavigator> navigator;
     QPointer<newPageSheet> sheet;
     QPointer<pageOptions> settings;
     QPointer<removePageBulkWindow> bulk;
+    bool sheetOpen = false;
 };
 
 PagesUI *pagesUI(mainAppWindow &window)
@@ -84,10 +92,11 @@ void setCanvasAlpha(mainAppWindow &window, double alpha)
 void closeNewPageSheet(mainAppWindow &window)
 {
     PagesUI *ui = pagesUI(window);
-    if (!ui || !ui->sheet || !shellFlags().newPageSheetOpen)
+    if (!ui || !ui->sheet || !ui->sheetOpen)
         return;
     // Leaving the chooser of a new project's first page: it keeps its page.
     documentPageOperations(window.document()).closePageTemplateWindow();
+    ui->sheetOpen = false;
     shellFlags().newPageSheetOpen = false;
     ui->sheet->hide();
     setCanvasAlpha(window, 1.0);
@@ -99,11 +108,12 @@ void openNewPageSheet(mainAppWindow &window)
     PagesUI *ui = pagesUI(window);
     if (!ui || !ui->sheet)
         return;
-    if (shellFlags().newPageSheetOpen) {
+    if (ui->sheetOpen) {
         closeNewPageSheet(window);
         return;
     }
     window.document().closeAnyOptionSheets();
+    ui->sheetOpen = true;
     shellFlags().newPageSheetOpen = true;
     QWidget *host = window.shell();
     ui->sheet->setParent(host);
@@ -322,9 +332,9 @@ void setUpPagesUI(mainAppWindow &window)
         });
         store.getZundsStoreProductData(StoreSearch::PageTemplates, text);
     };
-    ui->sheet->openProductPopup = [w = &window](const QVariantMap &record, QWidget *anchor) {
+    ui->sheet->openProductPopup = [w = &window](const QVariantMap &record, QWidget *anchor, const QRect &tile) {
         if (SectionWindows *windows = sectionWindows(*w))
-            windows->showProductPopover(record, anchor);
+            windows->showProductPopover(record, anchor, tile);
     };
     // The canvas answers a generate button of the page settings with the page's text.
     window.document().dispatcher().setOperation(

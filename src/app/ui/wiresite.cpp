@@ -10,6 +10,7 @@
 #include "app/tabs/ui/hypeicon.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasviews.h"
+#include "app/ui/wireassets.h"
 #include "app/ui/wirepages.h"
 #include "app/ui/wiresections.h"
 #include "assets/assethooks.h"
@@ -27,6 +28,7 @@
 #include "model/text/jsliteral.h"
 #include "pages/pagehooks.h"
 #include "platform/supportpaths.h"
+#include "platform/workspace.h"
 #include "preview/previewhooks.h"
 #include "sections/sectiondocument.h"
 #include "sections/ui/sectionwindows.h"
@@ -42,7 +44,6 @@
 #include "site/themes/ui/thememenu.h"
 
 #include <QBoxLayout>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -309,9 +310,12 @@ void SiteWindows::setUpThemeManager()
             ThemeManagerHost host;
             host.prompter = w->document().prompter();
             host.installTheme = [](const QString &path) { siteSettingsHooks().installZundsTheme(path, true, QString()); };
-            host.chooseThumbnailFile = [w]() -> std::optional<QString> {
-                const QString path = QFileDialog::getOpenFileName(w, QObject::tr("Theme Thumbnail"), QString(),
-                                                                  QObject::tr("Images (*.png *.jpg *.jpeg)"));
+            host.chooseThumbnailFile = []() -> std::optional<QString> {
+                FilePanelRequest request;
+                request.title = QObject::tr("Theme Thumbnail");
+                request.fileTypes = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg")};
+                FilePanels *panels = FilePanels::instance();
+                const QString path = panels ? panels->choose(request).value(0) : QString();
                 if (path.isEmpty())
                     return std::nullopt;
                 return path;
@@ -419,7 +423,7 @@ void SiteWindows::setUpDocumentEvents()
                                            self->processProjectSettings(body);
                                    });
 
-    // 18.110's follow-ups: the theme on the canvas (a little later while the
+    // The bridge's follow-ups: the theme on the canvas (a little later while the
     // canvas still loads), the open sheet's values.
     DocumentBridgeHost::Hooks &bridge = m_window.bridgeHost().hooks();
     bridge.projectThemeChanged = [self, doc](const QString &projectID) {
@@ -574,15 +578,32 @@ void SiteWindows::openProjectSettingTab(int tab)
                 self->m_site->setProjectTheme(w->document().activeOpenProjectID(), themeID);
         };
         host.wordpressDataQuestion = [] { cmsHooks().loadWordpressDataAlert(); };
-        host.chooseImage = [](int) { assetHooks().activateAssetManager(); };
+        host.chooseImage = [self, w](int) {
+            assetHooks().activateAssetManager();
+            // The sheet stays up while the user picks in the asset manager.
+            AssetWindows *assets = AssetWindows::of(*w);
+            if (self && assets)
+                keepToolWindowUsableOverSheet(assets->assetManagerWindow(), self->m_settings);
+        };
         host.logoChanged = [](const QString &path) { NotificationBus::instance().post(QStringLiteral("updateLogo"), path); };
-        host.chooseExportFolder = [w](const QString &current) -> std::optional<QString> {
-            const QString folder = QFileDialog::getExistingDirectory(w, QObject::tr("Export Folder"), current);
+        host.chooseExportFolder = [](const QString &current) -> std::optional<QString> {
+            FilePanelRequest request;
+            request.title = QObject::tr("Export Folder");
+            request.folders = true;
+            request.folder = current;
+            FilePanels *panels = FilePanels::instance();
+            const QString folder = panels ? panels->choose(request).value(0) : QString();
             if (folder.isEmpty())
                 return std::nullopt;
             return folder;
         };
-        host.chooseAttachmentFiles = [w] { return QFileDialog::getOpenFileNames(w, QObject::tr("Project Attachments")); };
+        host.chooseAttachmentFiles = [] {
+            FilePanelRequest request;
+            request.title = QObject::tr("Project Attachments");
+            request.multiple = true;
+            FilePanels *panels = FilePanels::instance();
+            return panels ? panels->choose(request) : QStringList();
+        };
         host.componentNameForPath = componentNameForAttachment;
         host.attachmentIcon = getHypeIcon;
         host.checkoutAccountChanged = [](const QString &kind) { interactionHooks().toggleCheckoutWarningBtn(kind); };
@@ -596,6 +617,8 @@ void SiteWindows::openProjectSettingTab(int tab)
             toggleMainMenuForSheetMode(true);
             if (CanvasViewWidgets *widgets = canvasViewWidgets(m_window))
                 widgets->setZoomControlPosition();
+            // The document window takes the keys again (Ctrl+S and the rest).
+            m_window.activateWindow();
         });
     }
     m_settings->populateProjectOptions();

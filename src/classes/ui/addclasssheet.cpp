@@ -4,6 +4,7 @@
 #include "classes/classnames.h"
 
 #include <QCollator>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +72,12 @@ AddClassSheet::AddClassSheet(const QStringList &projectClassNames, const QString
     }
     m_subclassButton->setMenu(menu);
     subRow->addWidget(m_subclassButton, 1);
+    m_help = new QToolButton;
+    m_help->setObjectName(QStringLiteral("subClassHelpButton"));
+    m_help->setText(QStringLiteral("?"));
+    m_help->setAutoRaise(true);
+    connect(m_help, &QToolButton::clicked, this, &AddClassSheet::showSubClassInfoHelp);
+    subRow->addWidget(m_help);
     layout->addLayout(subRow);
 
     auto *buttons = new QHBoxLayout;
@@ -90,6 +97,32 @@ AddClassSheet::AddClassSheet(const QStringList &projectClassNames, const QString
     connect(m_name, &QLineEdit::textEdited, this, &AddClassSheet::validate);
     connect(m_name, &QLineEdit::returnPressed, this, &AddClassSheet::addClass);
     validate();
+}
+
+void AddClassSheet::showSubClassInfoHelp()
+{
+    delete m_helpPopover.data();
+    auto *popover = new QFrame(this, Qt::Popup);
+    popover->setObjectName(QStringLiteral("popoverMoreInfo"));
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    m_helpPopover = popover;
+    auto *column = new QVBoxLayout(popover);
+    auto *info = new QLabel(tr("Subclasses allow you to style core Zunds pre-styled items."), popover);
+    info->setObjectName(QStringLiteral("subClassHelpInfo"));
+    info->setWordWrap(true);
+    info->setMaximumWidth(240);
+    auto *guide = new QPushButton(tr("View Subclass Guide"), popover);
+    guide->setObjectName(QStringLiteral("subClassOpenGuideBtn"));
+    connect(guide, &QPushButton::clicked, popover, [this, popover] {
+        if (m_openHelp)
+            m_openHelp(QStringLiteral("/knowledge-base/subclass-reference-guide/"));
+        popover->close();
+    });
+    column->addWidget(info);
+    column->addWidget(guide);
+    // Beside the button, at its right edge.
+    popover->move(m_help->mapToGlobal(QPoint(m_help->width(), 0)));
+    popover->show();
 }
 
 QString AddClassSheet::warning() const

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QVariantMap>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -28,6 +31,12 @@ public:
 
     void chooseSubclass(const QString &title, const QString &selector);
     void chooseLibraryClass(int index);
+    // The "?" beside the subclass menu: a note on subclasses with a button
+    // to the online subclass guide (opened through `openHelpPath`).
+    void setHelpOpener(std::function<void(const QString &path)> open) { m_openHelp = std::move(open); }
+    QToolButton *helpButton() const { return m_help; }
+    QWidget *helpPopover() const { return m_helpPopover; }
+    void showSubClassInfoHelp();
 
     // What the sheet ended with.
     QString cleanedName() const { return m_cleaned; }
@@ -50,6 +59,9 @@ private:
     QLabel *m_warning = nullptr;
     QPushButton *m_add = nullptr;
     QToolButton *m_subclassButton = nullptr;
+    QToolButton *m_help = nullptr;
+    QPointer<QWidget> m_helpPopover;
+    std::function<void(const QString &)> m_openHelp;
     QString m_cleaned;
     bool m_subclass = false;
     QString m_subclassDescription;

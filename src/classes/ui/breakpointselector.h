@@ -10,9 +10,10 @@ class QListWidget;
 
 namespace zunds {
 
-// The chooser field of the active breakpoint: a click drops down the list
-// of the four breakpoints; picking one switches the canvas and the class
-// system through the handler.
+// The chooser field of the active breakpoint: the breakpoint's icon, its
+// title centred after it between two hairline separators; a click drops
+// down the list of the four breakpoints; picking one switches the canvas and
+// the class system through the handler.
 class BreakpointSelector : public QPushButton
 {
     Q_OBJECT
@@ -24,15 +25,24 @@ public:
     void setBreakpoint(int breakpoint);
     void setStringValue(const QString &text);
     int iconX() const { return m_iconX; }
+    // Where the icon and the title are drawn.
+    QRect iconRect() const { return QRect(m_iconX, 3, 22, 22); }
+    QRect textRect() const;
     QListWidget *optionsList() const { return m_list; }
     bool optionsShown() const;
     void toggleOptions();
     void selectBreakPoint(int row);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    void setRowThemes();
+
     QListWidget *m_list = nullptr;
     QWidget *m_popup = nullptr;
     int m_iconX = 14;
+    int m_row = 0;
     std::function<void(int)> m_handler;
 };
 

@@ -87,9 +87,12 @@ void ClassEditorView::refreshItem(const QString &property)
 void ClassEditorView::rebuildRows()
 {
     if (codeMode()) {
-        m_updating = true;
-        m_code->setPlainText(m_model.codeText());
-        m_updating = false;
+        // What the user typed stays as typed; other changes of the class show.
+        if (!m_model.applyingCodeText()) {
+            m_updating = true;
+            m_code->setPlainText(m_model.codeText());
+            m_updating = false;
+        }
         m_noResults->hide();
         return;
     }

@@ -190,14 +190,18 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     m_codeTimer.setInterval(300);
     m_searchTimer.setSingleShot(true);
     m_searchTimer.setInterval(250);
+    // The text is validated off the main thread; typing on meanwhile
+    // drops that answer, and the next pause asks again.
     connect(&m_codeTimer, &QTimer::timeout, this, [this] {
         if (codeMode())
-            m_model.applyCodeText(rawText(m_code));
+            m_model.requestCodeText(rawText(m_code));
     });
     connect(&m_searchTimer, &QTimer::timeout, this, &ClassEditorView::rebuildRows);
     connect(m_code, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_updating)
-            m_codeTimer.start();
+        if (m_updating)
+            return;
+        m_model.discardPendingCodeText();
+        m_codeTimer.start();
     });
     connect(m_search, &QLineEdit::textChanged, this, [this] { m_searchTimer.start(); });
     connect(m_name, &QLineEdit::editingFinished, this, [this] {
@@ -295,7 +299,7 @@ void ClassEditorView::setUIMode(UIMode mode)
         m_code->setPlainText(m_model.codeText());
         m_updating = false;
         m_code->setFocus();
-    } else if (leavingCode && m_codeTimer.isActive()) {
+    } else if (leavingCode && (m_codeTimer.isActive() || m_model.codeTextPending())) {
         // A pending code edit is applied before the grid comes back.
         m_codeTimer.stop();
         m_model.applyCodeText(rawText(m_code));

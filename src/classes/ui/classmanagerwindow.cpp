@@ -7,6 +7,7 @@
 #include "classes/classnames.h"
 #include "classes/classstore.h"
 #include "classes/ui/addclasssheet.h"
+#include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace zunds {
 
@@ -70,8 +72,10 @@ private:
 // --- row ---
 
 ClassManagerRow::ClassManagerRow(ClassManager &manager, const QString &bareName, QWidget *parent)
-    : QWidget(parent), m_manager(manager), m_name(bareName)
+    : appTableCellView(parent), m_manager(manager), m_name(bareName)
 {
+    setObjectName(QStringLiteral("MainCell"));
+    connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, qOverload<>(&QWidget::update));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
     m_label = new QLabel(checkIfClassNeedsDot(bareName));
@@ -113,6 +117,14 @@ void ClassManagerRow::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
     m_lock->setVisible(m_manager.isLocked(m_name));
+}
+
+void ClassManagerRow::wheelEvent(QWheelEvent *event)
+{
+    // The list scrolls on (the event goes up to it); the row under the
+    // pointer is about to change.
+    m_lock->setVisible(m_manager.isLocked(m_name));
+    event->ignore();
 }
 
 // --- window ---
@@ -368,6 +380,7 @@ AddClassSheet *ClassManagerWindow::openAddClassSheet()
     const QVariantList library = m_sheetServices.library ? m_sheetServices.library() : QVariantList();
     m_sheet = new AddClassSheet(m_manager.store().classNames(), framework, library, this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->setHelpOpener(m_sheetServices.openHelpPath);
     connect(m_sheet, &QDialog::accepted, this, [this, sheet = m_sheet] {
         if (!sheet)
             return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ui/tables.h"
+
 #include <QPointer>
 #include <QVariantList>
 #include <QWidget>
@@ -22,10 +24,11 @@ namespace zunds {
 class AddClassSheet;
 class ClassManager;
 
-// One row of the class list: the dotted name, its description button, the
-// usage count (opens the find popover), the lock (shown while the pointer is
-// over the row, always when locked) and the edit button.
-class ClassManagerRow : public QWidget
+// One row of the class list, drawn on a rounded card: the dotted name, its
+// description button, the usage count (opens the find popover), the lock
+// (shown while the pointer is over the row until it leaves or the list
+// scrolls, always when locked) and the edit button.
+class ClassManagerRow : public appTableCellView
 {
     Q_OBJECT
 public:
@@ -40,6 +43,7 @@ public:
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     ClassManager &m_manager;
@@ -65,6 +69,8 @@ public:
         std::function<QString()> framework;
         std::function<QVariantList()> library;
         std::function<void(const QVariantMap &record)> insertLibraryClass;
+        // Opens a page of the program's online help by its path.
+        std::function<void(const QString &path)> openHelpPath;
     };
     void setSheetServices(SheetServices services) { m_sheetServices = std::move(services); }
     void setOpenLibraryManager(std::function<void()> open) { m_openLibrary = std::move(open); }

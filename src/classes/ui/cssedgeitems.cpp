@@ -5,8 +5,11 @@
 #include "classes/cssdeclarations.h"
 #include "classes/ui/cssitemfactories.h"
 #include "classes/ui/cssunitfield.h"
+#include "controls/appicons.h"
+#include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -35,7 +38,8 @@ public:
         m_link = new QToolButton(box);
         m_link->setObjectName(QStringLiteral("linkBtn"));
         m_link->setCheckable(true);
-        setAppIcon(m_link, QStringLiteral("link"), tr("Link"));
+        setLinkTheme();
+        connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, [this] { setLinkTheme(); });
         m_link->setAutoRaise(true);
         m_link->setToolTip(tr("Link the four values"));
         const QVariant stored = QSettings().value(linkKey(m_property));
@@ -79,14 +83,42 @@ public:
             grid->addWidget(m_fields[2], 2, 1);
         }
         setControl(box);
+        box->installEventFilter(this);
     }
+
+    QToolButton *linkButton() const { return m_link; }
 
     bool rowHasValue(const CSSPropertyRow &row) const override
     {
         return !row.value.isEmpty() && row.value != QLatin1String("no_value no_value no_value no_value");
     }
 
+protected:
+    // Wide corner fields centre their text, narrow ones keep it left.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_corners && event->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(this, [this] {
+                for (CSSUnitField *f : std::as_const(m_fields))
+                    f->setAlignment((f->width() >= 120 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+            }, Qt::QueuedConnection);
+        return CSSPropertyItem::eventFilter(watched, event);
+    }
+
 private:
+    // The link in the accent colour, white in the dark appearance.
+    void setLinkTheme()
+    {
+        const QColor tint = appDarkMode() ? QColor(Qt::white) : m_link->palette().color(QPalette::Highlight);
+        const QIcon icon = appIcon(QStringLiteral("link"), tint);
+        if (icon.isNull()) {
+            m_link->setText(tr("Link"));
+            return;
+        }
+        m_link->setIcon(icon);
+        m_link->setAccessibleName(tr("Link"));
+    }
+
     void fieldChanged(CSSUnitField *changed)
     {
         if (m_link->isChecked()) {

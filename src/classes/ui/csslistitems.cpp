@@ -9,6 +9,8 @@
 #include "colours/colourhooks.h"
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
+#include "controls/controltheme.h"
+#include "controls/ui/tables.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -176,13 +178,58 @@ protected:
     std::unique_ptr<Editor> m_editor;
 };
 
+// A list row drawn on the rounded card of the program's table cells, drawn
+// again when the appearance changes.
+class CardRow : public appTableCellView
+{
+public:
+    explicit CardRow(QWidget *parent) : appTableCellView(parent)
+    {
+        setObjectName(QStringLiteral("MainCell"));
+        connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, qOverload<>(&QWidget::update));
+    }
+};
+
 QWidget *rowBox(QWidget *parent, QHBoxLayout **layout)
 {
-    auto *box = new QWidget(parent);
+    auto *box = new CardRow(parent);
     *layout = new QHBoxLayout(box);
     (*layout)->setContentsMargins(4, 2, 4, 2);
     return box;
 }
+
+// The transition row: the property and the timing on the left, duration
+// and delay on the right, each pane exactly half the row's width.
+class TransitionRowCell : public CardRow
+{
+public:
+    explicit TransitionRowCell(QWidget *parent) : CardRow(parent)
+    {
+        for (QWidget **pane : {&m_left, &m_right}) {
+            *pane = new QWidget(this);
+            auto *column = new QVBoxLayout(*pane);
+            column->setContentsMargins(4, 2, 4, 2);
+            column->setSpacing(2);
+        }
+        m_left->setObjectName(QStringLiteral("leftPane"));
+        m_right->setObjectName(QStringLiteral("rightPane"));
+    }
+    QWidget *leftPane() const { return m_left; }
+    QWidget *rightPane() const { return m_right; }
+    void addTo(QWidget *pane, QWidget *control) { static_cast<QVBoxLayout *>(pane->layout())->addWidget(control); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        CardRow::resizeEvent(event);
+        const int half = width() / 2;
+        m_left->setGeometry(0, 0, half, height());
+        m_right->setGeometry(half, m_left->y(), half, m_left->height());
+    }
+
+private:
+    QWidget *m_left = nullptr, *m_right = nullptr;
+};
 
 QComboBox *typeCombo(const QStringList &types, const QString &current, bool enabled, QWidget *parent)
 {
@@ -210,14 +257,16 @@ protected:
     QWidget *makeRow(int row) override
     {
         const CSSTransition &t = m_editor->items[row];
-        auto *box = new QWidget(table());
-        auto *grid = new QGridLayout(box);
-        grid->setContentsMargins(4, 2, 4, 2);
+        auto *box = new TransitionRowCell(table());
         auto choices = [&](const QList<CSSTransitionChoice> &list, const QString &current, const QString &key) {
             auto *combo = new QComboBox(box);
             combo->setObjectName(key + QStringLiteral("Select"));
             for (const CSSTransitionChoice &c : list)
                 combo->addItem(c.title, c.property);
+            // A keyword the menu does not list shows as itself, not as
+            // whatever entry happens to be first ("All").
+            if (!current.isEmpty() && combo->findData(current) < 0)
+                combo->addItem(current, current);
             const int at = combo->findData(current);
             if (at >= 0)
                 combo->setCurrentIndex(at);
@@ -241,10 +290,10 @@ protected:
             });
             return field;
         };
-        grid->addWidget(choices(cssTransitionProperties(), t.property, QStringLiteral("property")), 0, 0);
-        grid->addWidget(time(t.duration, QStringLiteral("duration")), 0, 1);
-        grid->addWidget(choices(cssTransitionTimings(), t.timing, QStringLiteral("timing")), 1, 0);
-        grid->addWidget(time(t.delay, QStringLiteral("delay")), 1, 1);
+        box->addTo(box->leftPane(), choices(cssTransitionProperties(), t.property, QStringLiteral("property")));
+        box->addTo(box->leftPane(), choices(cssTransitionTimings(), t.timing, QStringLiteral("timing")));
+        box->addTo(box->rightPane(), time(t.duration, QStringLiteral("duration")));
+        box->addTo(box->rightPane(), time(t.delay, QStringLiteral("delay")));
         return box;
     }
 

@@ -210,7 +210,7 @@ newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(par
             for (const QVariant &record : std::as_const(m_storeRecords))
                 if (record.toMap().value(QStringLiteral("purchaseURL")).toString() == m_feed.at(row).item.path
                     && openProductPopup)
-                    openProductPopup(record.toMap(), m_grid->viewport());
+                    openProductPopup(record.toMap(), m_grid->viewport(), m_grid->visualItemRect(item));
             return;
         }
         if (m_pages.firstPageFlag && row >= 0 && row < m_feed.size() &&

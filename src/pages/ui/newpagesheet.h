@@ -92,8 +92,9 @@ public:
     // The store's page templates matching a text; `done` gets the product
     // records (none: no matches). Set by the window.
     std::function<void(const QString &text, std::function<void(const QVariantList &records)> done)> searchStore;
-    // Opens a store product's popover beside a widget. Set by the window.
-    std::function<void(const QVariantMap &record, QWidget *anchor)> openProductPopup;
+    // Opens a store product's popover beside its tile (in the anchor's
+    // coordinates), on the tile's right side. Set by the window.
+    std::function<void(const QVariantMap &record, QWidget *anchor, const QRect &tile)> openProductPopup;
     // Store matches join the shown list (products already installed or
     // listed are left out); none put "Sorry no results found." up.
     void addStoreProducts(const QVariantList &records);

@@ -32,10 +32,6 @@ CanvasPage::CanvasPage(QWebEngineProfile *profile, QObject *parent)
     setUrlRequestInterceptor(m_requests);
 }
 
-CanvasPage::CanvasPage(QObject *parent, OwnReach) : QWebEnginePage(parent)
-{
-}
-
 bool CanvasPage::allowsNavigation(const QUrl &url, NavigationType type, bool isMainFrame, const QUrl &current)
 {
     if (!isMainFrame)

@@ -19,6 +19,8 @@ QStringList QtFilePanels::choose(const FilePanelRequest &request)
     }
     if (!request.message.isEmpty())
         dialog.setLabelText(QFileDialog::LookIn, request.message);
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();

@@ -16,6 +16,16 @@ QString localized(const QString &text)
 {
     return QCoreApplication::translate("Zunds", text.toUtf8().constData());
 }
+
+// Alerts often name what came from outside (a file, a theme's name), so their
+// texts show as written, never as markup. Set once both texts are in place:
+// the box hands the format to its informative label only if it has one.
+void showAsPlainText(QMessageBox &box)
+{
+    box.setTextFormat(Qt::PlainText);
+    for (QLabel *label : box.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+}
 } // namespace
 
 QtPrompter::QtPrompter(std::function<bool()> darkInterface) : m_darkInterface(std::move(darkInterface))
@@ -40,6 +50,7 @@ void QtPrompter::basicAlert(const QString &title, const QString &message)
     box.setWindowTitle(QStringLiteral("Zunds"));
     box.setText(title);
     box.setInformativeText(message);
+    showAsPlainText(box);
     box.setStandardButtons(QMessageBox::Ok);
     if (dark())
         applyDarkAppearance(&box);
@@ -58,6 +69,7 @@ bool QtPrompter::question(const QString &message, const QString &title, const QS
     box.setEscapeButton(second);
     box.setText(localized(title));
     box.setInformativeText(localized(message));
+    showAsPlainText(box);
     if (dark())
         applyDarkAppearance(&box);
     box.exec();
@@ -79,6 +91,7 @@ int QtPrompter::choose(const QString &message, const QString &title, const QStri
     }
     box.setText(localized(title));
     box.setInformativeText(localized(message));
+    showAsPlainText(box);
     if (dark())
         applyDarkAppearance(&box);
     box.exec();
@@ -100,8 +113,10 @@ std::optional<QString> QtPrompter::promptForString(const QVariantMap &config)
     bold.setBold(true);
     headline->setFont(bold);
     headline->setObjectName(QStringLiteral("promptTitle"));
+    headline->setTextFormat(Qt::PlainText);
     auto *info = new QLabel(localized(text("message", QString())), &dialog);
     info->setObjectName(QStringLiteral("promptMessage"));
+    info->setTextFormat(Qt::PlainText);
     info->setWordWrap(true);
     auto *field = new QLineEdit(text("value", QString()), &dialog);
     field->setObjectName(QStringLiteral("promptField"));

@@ -120,8 +120,10 @@ SectionWindows::SectionWindows(SectionDocument &sections, Facts facts, QObject *
     connect(&m_sections, &SectionDocument::feskBarClosed, m_feskBar, &FeskBarView::hideFeskInfoPopover);
     connect(m_zundBar, &ZundBarView::editorRequested, this, &SectionWindows::openZundEditor);
     connect(m_zundBar, &ZundBarView::libraryPopoverRequested, this, &SectionWindows::showLibraryPopover);
-    connect(m_zundBar, &ZundBarView::productRequested, this, &SectionWindows::showProductPopover);
-    connect(m_feskBar, &FeskBarView::productRequested, this, &SectionWindows::showProductPopover);
+    connect(m_zundBar, &ZundBarView::productRequested, this,
+            [this](const QVariantMap &record, QWidget *anchor) { showProductPopover(record, anchor); });
+    connect(m_feskBar, &FeskBarView::productRequested, this,
+            [this](const QVariantMap &record, QWidget *anchor) { showProductPopover(record, anchor); });
     connect(m_zundBar, &ZundBarView::previewRequested, this, &SectionWindows::showPreviewPopover);
     connect(&m_sections, &SectionDocument::duplicateWindowRequested, this, [this](bool duplicate) {
         if (!m_duplicate) {
@@ -362,7 +364,7 @@ void SectionWindows::showLibraryPopover(QWidget *anchor)
     popover->show();
 }
 
-void SectionWindows::showProductPopover(const QVariantMap &record, QWidget *anchor)
+void SectionWindows::showProductPopover(const QVariantMap &record, QWidget *anchor, const QRect &target)
 {
     delete m_productPopover;
     auto *popover = new QFrame(anchor->window(), Qt::Popup);
@@ -404,7 +406,8 @@ void SectionWindows::showProductPopover(const QVariantMap &record, QWidget *anch
     layout->addLayout(buttons);
     const int textHeight = int(info->document()->size().height());
     popover->resize(300, textHeight < 120 ? 330 : qMin(textHeight, 290) + 210);
-    popover->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    popover->move(target.isValid() ? anchor->mapToGlobal(target.topRight() + QPoint(1, 0))
+                                   : anchor->mapToGlobal(QPoint(0, anchor->height())));
     popover->show();
 }
 

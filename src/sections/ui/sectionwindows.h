@@ -91,7 +91,9 @@ public:
     void openZundEditor();
     void setZundBarHeight();
     // A store product's popover beside `anchor` (also the new-page sheet's).
-    void showProductPopover(const QVariantMap &record, QWidget *anchor);
+    // Below the anchor, or beside `target` (in the anchor's coordinates) on
+    // its right side when one is given.
+    void showProductPopover(const QVariantMap &record, QWidget *anchor, const QRect &target = QRect());
 
 protected:
     // The window's content resizing closes a section popover and refits the

@@ -1,6 +1,7 @@
 #include "site/themes/sitetheme.h"
 
 #include <algorithm>
+#include <array>
 
 
 namespace zunds {
@@ -21,8 +22,24 @@ bool controlCharacter(QChar c)
 // would escape whatever the text is written before (a selector's `{`).
 bool breaksOutOfBlock(const QString &text)
 {
+    // Most texts hold none of the characters the rules below look at: they
+    // are passed over in one quick scan (before the first of them no quote
+    // is open, so nothing else matters there).
+    static constexpr auto marks = [] {
+        std::array<bool, 128> table{};
+        for (const char c : {'\\', '"', '\'', '{', '}', ';', '<', '/', '*'})
+            table[size_t(c)] = true;
+        return table;
+    }();
+    const ushort *units = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype first = 0;
+    while (first < size && !(units[first] < 128 && marks[units[first]]))
+        ++first;
+    if (first == size)
+        return false;
     QChar quote;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = first; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\\')) {
             if (i + 1 >= text.size() || (!quote.isNull() && controlCharacter(text.at(i + 1))))

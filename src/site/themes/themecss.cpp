@@ -62,44 +62,47 @@ bool identCharacter(QChar c)
            || c.unicode() >= 0x80;
 }
 
-// A rule value with its references to the theme's own swatches
+// Appends a rule value with its references to the theme's own swatches
 // ("--swatch-var-ID", the form colour wells write) renamed to the theme's
 // variables. References to other swatches still reach the project's.
-QString themeSwatchesInValue(const QString &value, const QSet<QString> &themeSwatches)
+void appendThemeValue(QString &out, const QString &value, const QSet<QString> &themeSwatches)
 {
-    if (themeSwatches.isEmpty() || !value.contains(kProjectSwatchVariable))
-        return value;
-    QString out;
-    out.reserve(value.size() + 16);
+    if (themeSwatches.isEmpty() || !value.contains(kProjectSwatchVariable)) {
+        out += value;
+        return;
+    }
+    const QStringView text(value);
+    qsizetype copied = 0; // text before this is in `out`
     QChar quote;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
+    QString id;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (!quote.isNull()) {
-            out += c;
-            if (c == QLatin1Char('\\') && i + 1 < value.size())
-                out += value.at(++i);
+            if (c == QLatin1Char('\\'))
+                ++i;
             else if (c == quote)
                 quote = QChar();
             continue;
         }
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             quote = c;
-        } else if (c == QLatin1Char('-') && (i == 0 || !identCharacter(value.at(i - 1)))
-                   && QStringView(value).mid(i).startsWith(kProjectSwatchVariable)) {
-            qsizetype end = i + kProjectSwatchVariable.size();
-            while (end < value.size() && identCharacter(value.at(end)))
+        } else if (c == QLatin1Char('-') && (i == 0 || !identCharacter(text.at(i - 1)))
+                   && text.mid(i).startsWith(kProjectSwatchVariable)) {
+            const qsizetype from = i + kProjectSwatchVariable.size();
+            qsizetype end = from;
+            while (end < text.size() && identCharacter(text.at(end)))
                 ++end;
-            const QString id = value.mid(i + kProjectSwatchVariable.size(), end - i - kProjectSwatchVariable.size());
+            id.setUnicode(text.data() + from, end - from); // the buffer is used again
             if (themeSwatches.contains(id)) {
+                out += text.mid(copied, i - copied);
                 out += kThemeSwatchVariable;
                 out += id;
-                i = end - 1;
-                continue;
+                copied = end;
             }
+            i = end - 1;
         }
-        out += c;
     }
-    return out;
+    out += text.mid(copied);
 }
 
 void appendThemeCSS(QString &out, const SiteTheme &theme, bool forExport)
@@ -127,27 +130,32 @@ void appendThemeCSS(QString &out, const SiteTheme &theme, bool forExport)
     if (!variables.isEmpty())
         out += scope + QLatin1Char('{') + variables + QStringLiteral("}\n");
     // One block per selector, in the order selectors first appear.
-    QStringList order;
-    QHash<QString, QString> blocks;
-    blocks.reserve(theme.rules.size());
+    struct Block
+    {
+        const QString *selector;
+        QString declarations;
+    };
+    std::vector<Block> blocks;
+    QHash<QString, size_t> blockOf;
+    blockOf.reserve(theme.rules.size());
     for (const SiteThemeRule &rule : theme.rules) {
         if (!themeRuleProblem(rule).isEmpty())
             continue;
-        auto found = blocks.find(rule.selector);
-        if (found == blocks.end()) {
-            order << rule.selector;
-            found = blocks.insert(rule.selector, QString());
+        auto found = blockOf.constFind(rule.selector);
+        if (found == blockOf.cend()) {
+            found = blockOf.insert(rule.selector, blocks.size());
+            blocks.push_back({&rule.selector, QString()});
         }
-        QString &block = *found;
+        QString &block = blocks[*found].declarations;
         block += rule.property;
         block += QLatin1Char(':');
-        block += themeSwatchesInValue(rule.value, swatches);
+        appendThemeValue(block, rule.value, swatches);
         block += QLatin1Char(';');
     }
-    for (const QString &selector : std::as_const(order)) {
-        out += scopedThemeSelector(theme.id, selector);
+    for (const Block &block : blocks) {
+        out += scopedThemeSelector(theme.id, *block.selector);
         out += QLatin1Char('{');
-        out += blocks.value(selector);
+        out += block.declarations;
         out += QStringLiteral("}\n");
     }
 }
@@ -188,15 +196,26 @@ QString scopedThemeSelector(const QString &themeID, const QString &selector)
 
 QString generateThemesCSS(const QStringList &themeIDs, const QList<SiteTheme> &themes, bool forExport)
 {
-    QString out;
+    QList<const SiteTheme *> chosen;
+    qsizetype estimate = 0;
     QStringList done;
     for (const QString &id : themeIDs) {
         if (done.contains(id))
             continue;
         done << id;
-        if (const SiteTheme *theme = findCSSTheme(themes, id))
-            appendThemeCSS(out, *theme, forExport);
+        if (const SiteTheme *theme = findCSSTheme(themes, id)) {
+            chosen << theme;
+            // Room for every rule once, its selector scoped: the text grows in place.
+            estimate += 64 + theme->palette.size() * 48;
+            for (const SiteThemeRule &rule : theme->rules)
+                estimate += rule.property.size() + rule.value.size() + 2;
+            estimate += (theme->rules.size() / 2 + 1) * (32 + theme->id.size());
+        }
     }
+    QString out;
+    out.reserve(estimate);
+    for (const SiteTheme *theme : std::as_const(chosen))
+        appendThemeCSS(out, *theme, forExport);
     return out;
 }
 

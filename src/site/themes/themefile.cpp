@@ -77,7 +77,9 @@ std::optional<SiteTheme> parseSiteThemeJson(const QByteArray &json, QString *err
                     else if (field == "colorSetID")
                         colorSetID = textOf();
                     else if (field == "nameLocked")
-                        nameLocked = int(cursor.number().value_or(0));
+                        // Only whether it is set counts; a file's number may be
+                        // anything, so it is never converted to an int.
+                        nameLocked = cursor.number().value_or(0) != 0 ? 1 : 0;
                     else
                         cursor.skip();
                 });

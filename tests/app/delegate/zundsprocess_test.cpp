@@ -1,5 +1,6 @@
 // Starts the real Zunds program offscreen with an empty home folder.
 #include "platform/preferences.h"
+#include "support/testzip.h"
 
 #include <gtest/gtest.h>
 
@@ -126,13 +127,28 @@ TEST_F(ZundsProcessTest, LaterStartRecreatesTheLogAndTakesFilesFromASecondStart)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("line from the last run\n");
     }
-    // A theme file that is refused at start-up: the refusal is in the new log.
-    QDir().mkpath(support() + "/themes");
+    // Theme files dropped into the themes folder that are refused at
+    // start-up, each named in the new log, and one whose hostile rule alone
+    // is left out.
+    const QString themes = support() + "/themes/";
+    QDir().mkpath(themes);
     {
-        QFile locked(support() + "/themes/locked.zundstheme");
+        QFile locked(themes + "locked.zundstheme");
         ASSERT_TRUE(locked.open(QIODevice::WriteOnly));
         locked.write("ZNDSENC1 enciphered");
     }
+    ASSERT_FALSE(writeTestZip(themes + "badid.zundstheme", {{"theme.json", R"({"id":"../up","name":"Up"})"}}).isEmpty());
+    ASSERT_FALSE(writeTestZip(themes + "slip.zundstheme", {{"theme.json", R"({"id":"slip"})"}, {"../../x", "x"}})
+                     .isEmpty());
+    ASSERT_FALSE(writeTestZip(themes + "huge.zundstheme",
+                              {{"theme.json", R"({"id":"huge","name":")" + QByteArray(1100 * 1024, 'a') + R"("})"}})
+                     .isEmpty());
+    ASSERT_FALSE(writeTestZip(themes + "partly.zundstheme",
+                              {{"theme.json", R"({"id":"partly","name":"Partly","rules":[)"
+                                              R"({"id":"bad","selector":"h1","property":"color","value":"red} body{display:none"},)"
+                                              R"({"id":"good","selector":"h2","property":"color","value":"blue"}]})"}})
+                     .isEmpty());
+    ASSERT_TRUE(QFile::link(themes + "partly.zundstheme", themes + "link.zundstheme"));
 
     start(first);
     ASSERT_TRUE(waitFor(first, "Start window opened")) << m_output.toStdString();
@@ -141,7 +157,11 @@ TEST_F(ZundsProcessTest, LaterStartRecreatesTheLogAndTakesFilesFromASecondStart)
     const QByteArray text = log.readAll();
     EXPECT_FALSE(text.contains("line from the last run"));
     EXPECT_TRUE(text.contains("Zunds 7.0.0 started"));
-    EXPECT_TRUE(text.contains("locked.zundstheme")) << text.toStdString();
+    for (const char *file : {"locked", "badid", "slip", "huge", "link"})
+        EXPECT_TRUE(text.contains("Theme file refused: " + themes.toUtf8() + file + ".zundstheme"))
+            << file << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains("Theme " + themes.toUtf8() + "partly.zundstheme left out")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Theme file refused: " + themes.toUtf8() + "partly.zundstheme"));
 
     for (const char *folder : {"data", "fesks", "fonts", "site-templates-core", "icon-library-core", "themes",
                                "core-zunds", "themes-core", "icons", "zunds", "logs", "code/css", "code/js"})

@@ -4,13 +4,17 @@
 // written command started as the assistant would start it.
 #include "app/delegate/aiassistantconfig.h"
 #include "app/delegate/appdelegate.h"
+#include "app/delegate/ui/setupwindow.h"
 #include "app/delegate/ui/startwindow.h"
+#include "app/delegate/ui/termswindow.h"
 #include "app/delegate/ui/widgetdelegatewindows.h"
 #include "app/prefs/ui/prefswindow.h"
 #include "platform/browsers.h"
+#include "support/comboinput.h"
 #include "support/envguard.h"
 #include "support/scriptedprompter.h"
 #include "support/testfiles.h"
+#include "support/uitesthelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +32,9 @@ namespace zunds {
 namespace {
 
 using test::ScriptedPrompter;
+using test::keyComboTo;
 using test::readTestFile;
+using test::waitUntil;
 using test::writeFile;
 
 const QString kServer = QStringLiteral(ZUNDS_BINARY_DIR "/src/mcp-server/ZundsMCPServer");
@@ -234,8 +240,7 @@ TEST_F(AssistantConfigTest, PickingAnAssistantInSettingsOffersTheUpdate)
     // Only installed assistants are offered, by their program's name.
     ASSERT_EQ(picker->count(), 2);
     EXPECT_EQ(picker->itemText(1), "Cursor");
-    picker->setCurrentIndex(1);
-    Q_EMIT picker->activated(1);
+    ASSERT_TRUE(keyComboTo(picker, 1));
     EXPECT_EQ(prefs.stringValue("aiAssistantApp"), "com.todesktop.230313mzl4w4u92");
     ASSERT_EQ(prompter.shown.size(), 2);
     EXPECT_EQ(prompter.shown[0].title, "Update Zunds AI Configuration?");
@@ -247,10 +252,44 @@ TEST_F(AssistantConfigTest, PickingAnAssistantInSettingsOffersTheUpdate)
                        .constData()));
 
     // Picking "None" stores it and checks nothing.
-    picker->setCurrentIndex(0);
-    Q_EMIT picker->activated(0);
+    ASSERT_TRUE(keyComboTo(picker, 0));
     EXPECT_EQ(prefs.stringValue("aiAssistantApp"), "none");
     EXPECT_EQ(prompter.shown.size(), 2);
+}
+
+// A first run: the user agrees to the terms, walks the setup slides with the
+// Next button and picks an assistant on its slide; the question comes there.
+TEST_F(AssistantConfigTest, PickingAnAssistantOnTheSetupSlideOffersTheUpdate)
+{
+    prefs.setBool("termsConditionsAgreeV8", false);
+    prefs.setBool("ZundsAlreadyBeenLaunched", false);
+    writeFile(applicationDirectories().first() + "/cursor.desktop",
+              "[Desktop Entry]\nType=Application\nName=Cursor\nExec=cursor\n");
+    const QString config = QDir::homePath() + "/.cursor/mcp.json";
+    writeFile(config, R"({"mcpServers": {"files": {"command": "npx", "args": []}}})");
+    ScriptedPrompter prompter;
+    prompter.questionAnswers = {true};
+    Run run(prefs, prompter, env);
+    ASSERT_NE(run.windows.termsWindow(), nullptr);
+    run.windows.termsWindow()->agreeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return run.windows.setupWindow() && run.windows.setupWindow()->isVisible(); }));
+    SetupWindow *setup = run.windows.setupWindow();
+    setup->beginButton()->click();
+    auto *picker = setup->findChild<QComboBox *>("aiAssistantAppSelectionDropdown");
+    ASSERT_NE(picker, nullptr);
+    for (int step = 0; step < 10 && !picker->isVisible(); ++step)
+        setup->nextButton()->click();
+    ASSERT_TRUE(picker->isVisible()) << "the Next button reaches the assistant slide";
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    ASSERT_EQ(picker->itemText(1), "Cursor");
+    ASSERT_TRUE(keyComboTo(picker, 1));
+    EXPECT_EQ(prefs.stringValue("aiAssistantApp"), "com.todesktop.230313mzl4w4u92");
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown[0].title, "Update Zunds AI Configuration?");
+    EXPECT_EQ(prompter.shown[1].title, "Cursor MCP Settings Successfully Updated");
+    const QJsonObject servers = QJsonDocument::fromJson(readTestFile(config)).object().value("mcpServers").toObject();
+    EXPECT_EQ(servers.value("files").toObject().value("command").toString(), "npx") << "other servers kept";
+    EXPECT_EQ(servers.value("Zunds Website Builder").toObject().value("command").toString(), kServer);
 }
 
 } // namespace

@@ -17,10 +17,12 @@
 #include "model/filewatcher/filewatcher.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
+#include "model/text/escaping.h"
 #include "platform/workspace.h"
 #include "support/scriptedprompter.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -46,6 +48,15 @@ struct AssetRoad : ::testing::Test
     static QString src(WebCanvasView &canvas, const char *id)
     {
         return evaluateNow(canvas, QStringLiteral("$('#%1').attr('src') || ''").arg(QLatin1String(id))).toString();
+    }
+    // The row of an asset in the manager's grid of all assets; -1 when it is not there.
+    static int gridRow(AssetManagerModel &manager, const QString &path)
+    {
+        manager.filterAssetGroup(kAllAssetGroup);
+        for (int i = 0; i < manager.filteredAssetArray().size(); ++i)
+            if (assetPath(manager.filteredAssetArray().at(i)) == path)
+                return i;
+        return -1;
     }
     static bool pictureShows(WebCanvasView &canvas, const char *id)
     {
@@ -92,11 +103,7 @@ TEST_F(AssetRoad, ImportPickEmbedSaveDeleteSourcesAndReopen)
             const auto *p = window.document().project(window.document().activeOpenProjectID());
             return p && p->selection.value(QStringLiteral("type")).toString() == QLatin1String("Image");
         }));
-        manager.filterAssetGroup(kAllAssetGroup);
-        int row = -1;
-        for (int i = 0; i < manager.filteredAssetArray().size(); ++i)
-            if (assetPath(manager.filteredAssetArray().at(i)) == a)
-                row = i;
+        const int row = gridRow(manager, a);
         ASSERT_GE(row, 0);
         appAssetCollectionView *grid = assets->assetManager().assetGrid();
         grid->scrollTo(grid->model()->index(row, 0));
@@ -195,6 +202,80 @@ TEST_F(AssetRoad, TheUnusedScanListsOnlyUnusedAssetsAndDeletingAsksFirst)
     EXPECT_TRUE(assets->unusedWindow()->deleteSelectedAssets());
     EXPECT_EQ(assetPaths(live.projectAssetArray), QStringList{used});
     EXPECT_TRUE(QFileInfo::exists(unused)); // the user's file stays
+}
+
+// Deleting an asset in the manager also drops the section background rules
+// that showed it, from the live zone (full paths) and the stored zone (file
+// names); web images and the program's own "img/" files stay. What an old
+// file left as "(null)}" is gone when it opens.
+TEST_F(AssetRoad, DeletingAnAssetDropsTheSectionBackgroundsThatShowedIt)
+{
+    const QString kept = writePicture(file(QStringLiteral("kept sky.png")), Qt::red);
+    const QString gone = writePicture(file(QStringLiteral("gone.png")), Qt::green);
+    ProjectState state;
+    prepareNewProjectAssets(state);
+    state.pageData = {pageObj::create()};
+    for (const QString &asset : {kept, gone})
+        state.projectAssetArray.append(makeAssetRecord(asset, {}, {}, newAssetID(state.projectAssetArray)));
+    CanvasSaveParts parts = canvasPartsFromState(state);
+    parts.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><div class=\"zund\"></div></div>");
+    parts.mobAutoLayout = QStringLiteral("false");
+    parts.customBackgroundStylesLive =
+        QStringLiteral(".bg-kept{background-image:url(\"%1\")}.bg-gone{background-image:url(\"%2\")}"
+                       ".bg-web{background-image:url(\"https://example.test/w.png\")}(null)}")
+            .arg(replaceNoneASCIIChars(kept), gone);
+    parts.customBackgroundStyles = QStringLiteral(
+        ".bg-kept{background-image:url(\"kept sky.png\")}.bg-gone{background-image:url(\"gone.png\")}"
+        ".bg-core{background-image:url(\"img/core.png\")}");
+    const QString project = file(QStringLiteral("Site.zund"));
+    {
+        QFile out(project);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(writeProjectArchive(state, parts));
+    }
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    auto zone = [&](const char *id) {
+        return evaluateNow(canvas, QStringLiteral("document.getElementById('%1').textContent").arg(QLatin1String(id)))
+            .toString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return zone("custom-backgrounds-live").contains(QLatin1String(".bg-web")); }));
+    EXPECT_FALSE(zone("custom-backgrounds-live").contains(QLatin1String("(null)")));
+
+    AssetWindows *assets = AssetWindows::of(window);
+    assets->activateAssetManager();
+    AssetManagerModel &manager = assets->assets().manager();
+    const int row = gridRow(manager, gone);
+    ASSERT_GE(row, 0);
+    appAssetCollectionView *grid = assets->assetManager().assetGrid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+    QPushButton *remove = nullptr;
+    for (QPushButton *button : assets->assetManagerWindow()->findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Delete") && button->isVisible())
+            remove = button;
+    ASSERT_NE(remove, nullptr);
+    prompter.questionAnswers = {true};
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(assetPaths(window.projectTabs().live().state.projectAssetArray), QStringList{kept});
+
+    ASSERT_TRUE(waitUntil([&] { return !zone("custom-backgrounds-live").contains(QLatin1String(".bg-gone")); }));
+    const QString live = zone("custom-backgrounds-live");
+    EXPECT_TRUE(live.contains(QLatin1String(".bg-kept{"))) << live.toStdString();
+    EXPECT_TRUE(live.contains(QLatin1String(".bg-web{"))) << live.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !zone("custom-backgrounds").contains(QLatin1String(".bg-gone")); }));
+    const QString stored = zone("custom-backgrounds");
+    EXPECT_TRUE(stored.contains(QLatin1String(".bg-kept{"))) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QLatin1String(".bg-core{"))) << stored.toStdString();
+
+    ASSERT_FALSE(window.document().changesSaved());
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    const ProjectState saved = readBack(project);
+    EXPECT_FALSE(saved.customBackgroundStyles.contains(QLatin1String("gone.png")));
+    EXPECT_TRUE(saved.customBackgroundStyles.contains(QLatin1String("kept sky.png")));
+    EXPECT_FALSE(saved.customBackgroundStylesLive.contains(gone));
 }
 
 TEST_F(AssetRoad, TheMenuCommandsReachTheAssetWindowsAndOperations)

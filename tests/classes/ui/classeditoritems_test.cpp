@@ -2,6 +2,7 @@
 // its value into the class record as the user edits it.
 #include "../fakeclasshost.h"
 #include "support/qtprinters.h"
+#include "support/uitesthelpers.h"
 
 #include "classes/classeditormodel.h"
 #include "classes/ui/breakpointselector.h"
@@ -11,9 +12,11 @@
 #include "classes/ui/cssunitfield.h"
 #include "classes/ui/unusedclasseswindow.h"
 #include "colours/ui/colorpicker.h"
+#include "controls/controltheme.h"
 #include "colours/ui/colorpickerwell.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDial>
@@ -161,6 +164,30 @@ TEST_F(ClassEditorItems, EdgeAndCornerItemsWriteFourSlots)
                 rules().contains(QLatin1String("border-radius:8px;")))
         << rules().toStdString();
     EXPECT_TRUE(item("border-radius")->valueMarker()->isVisibleTo(item("border-radius")));
+
+    // Corners read by the shorthand rule; wide corner fields centre their
+    // text, narrow ones keep it left.
+    store.generateClassDataArray({QStringLiteral(".x{border-radius:1px 2px 3px;}"), {}, {}, {}});
+    model.populateClassData(QStringLiteral("x"));
+    view.setSearchText(QStringLiteral("radius"));
+    const char *corners[] = {"border-radius-top-left", "border-radius-top-right", "border-radius-bottom-right",
+                             "border-radius-bottom-left"};
+    const char *shown[] = {"1", "2", "3", "2"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(child<CSSUnitField>("border-radius", corners[i])->text(), QLatin1String(shown[i])) << corners[i];
+    view.show();
+    for (int width : {300, 900}) {
+        view.resize(width, 800);
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents();
+        for (const char *name : corners) {
+            CSSUnitField *field = child<CSSUnitField>("border-radius", name);
+            EXPECT_EQ(field->alignment() & Qt::AlignHorizontal_Mask,
+                      field->width() >= 120 ? Qt::AlignHCenter : Qt::AlignLeft)
+                << name << " " << field->width();
+        }
+    }
+    EXPECT_GE(child<CSSUnitField>("border-radius", corners[0])->width(), 120) << "the wide editor has wide fields";
 }
 
 TEST_F(ClassEditorItems, DropdownSegmentsBackgroundAndPropertyMenu)
@@ -293,6 +320,62 @@ TEST_F(ClassEditorItems, ListItemsWriteTheWholeList)
     EXPECT_TRUE(child<QLabel>("box-shadow", "emptyLabel")->isVisibleTo(item("box-shadow")));
 }
 
+// Transition rows: a card split in two equal panes (property and timing,
+// duration and delay); a keyword the menus do not list shows as itself, and
+// the card follows the appearance.
+TEST_F(ClassEditorItems, TransitionRowsAreSplitCardsThatShowWhatIsStored)
+{
+    store.generateClassDataArray(
+        {QStringLiteral(".x{transition:fill 1s cubic-bezier(0.1, 0.2, 0.3, 0.4) 0s, opacity 2s ease-in 0s;}"), {}, {}, {}});
+    model.populateClassData(QStringLiteral("x"));
+    view.setSearchText(QStringLiteral("transition"));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto *rows = child<QTableWidget>("transition", "table");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->rowCount(), 2);
+    QWidget *first = rows->cellWidget(0, 0);
+    auto combo = [&](int row, const char *name) { return rows->cellWidget(row, 0)->findChild<QComboBox *>(QLatin1String(name)); };
+    EXPECT_EQ(combo(0, "propertySelect")->currentText(), QStringLiteral("fill"));
+    EXPECT_EQ(combo(0, "timingSelect")->currentText(), QStringLiteral("cubic-bezier(0.1, 0.2, 0.3, 0.4)"));
+    EXPECT_EQ(combo(1, "propertySelect")->currentText(), QStringLiteral("Opacity"));
+    EXPECT_EQ(combo(1, "timingSelect")->currentText(), QStringLiteral("Ease In"));
+    EXPECT_EQ(combo(1, "propertySelect")->count(), 55);
+    EXPECT_EQ(combo(1, "timingSelect")->count(), 7);
+
+    for (int width : {300, 421}) {
+        view.resize(width, 800);
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents();
+        auto *left = first->findChild<QWidget *>(QStringLiteral("leftPane"));
+        auto *right = first->findChild<QWidget *>(QStringLiteral("rightPane"));
+        const int half = first->width() / 2;
+        EXPECT_EQ(left->geometry(), QRect(0, 0, half, first->height())) << width;
+        EXPECT_EQ(right->geometry(), QRect(half, 0, half, first->height())) << width;
+        EXPECT_TRUE(left->isAncestorOf(combo(0, "timingSelect")));
+        EXPECT_TRUE(right->isAncestorOf(first->findChild<CSSUnitField *>(QStringLiteral("delayField"))));
+    }
+
+    // The card: white inside a faint outline; a faint light fill without an
+    // outline in the dark appearance.
+    auto pixelAt = [&](QPoint at) { return first->grab().toImage().pixelColor(at); };
+    const QPoint inside(first->width() / 2, 1), edge(first->width() / 2, 0);
+    EXPECT_EQ(pixelAt(inside), QColor(Qt::white));
+    EXPECT_LT(pixelAt(edge).lightness(), 255);
+    ControlTheme::instance().setAppDarkMode(true);
+    const QColor darkInside = pixelAt(inside);
+    ControlTheme::instance().setAppDarkMode(false);
+    EXPECT_NE(darkInside, QColor(Qt::white));
+    EXPECT_EQ(pixelAt(inside), QColor(Qt::white));
+
+    // Picking another property writes the whole list; the rest stays as stored.
+    QComboBox *property = combo(0, "propertySelect");
+    Q_EMIT property->activated(property->findData(QStringLiteral("opacity")));
+    EXPECT_TRUE(rules().contains(
+        QLatin1String("transition:opacity 1s cubic-bezier(0.1, 0.2, 0.3, 0.4) 0s, opacity 2s ease-in 0s;")))
+        << rules().toStdString();
+}
+
 TEST_F(ClassEditorItems, OrderModeDragAndCodeModeValidation)
 {
     view.setUIMode(ClassEditorView::OrderMode);
@@ -313,6 +396,48 @@ TEST_F(ClassEditorItems, OrderModeDragAndCodeModeValidation)
     // Nothing valid left: the class stays as it was.
     EXPECT_FALSE(model.applyCodeText(QStringLiteral("color: 12px;")));
     EXPECT_EQ(rules(), QStringLiteral("width:20px;height:3em;"));
+}
+
+// Typing in code mode: each pause sends the text to the validator off the
+// main thread; the rows follow, the typed text and the cursor stay, and an
+// answer overtaken by more typing is dropped.
+TEST_F(ClassEditorItems, CodeModeTypingAppliesAfterEachPauseAndKeepsTheTypedText)
+{
+    view.show();
+    view.setUIMode(ClassEditorView::CodeMode);
+    auto *code = view.findChild<QPlainTextEdit *>(QStringLiteral("cssCodeEditor"));
+    ASSERT_NE(code, nullptr);
+    code->setFocus();
+    code->selectAll();
+    QTest::keyClick(code, Qt::Key_Delete);
+    // Lines typed key by key, Return between them.
+    auto type = [code](const QString &text) {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(code, Qt::Key_Return);
+            QTest::keyClicks(code, lines.at(i));
+        }
+    };
+    type(QStringLiteral("width: 20px;\ncolor: 12px;\nheight: 3em"));
+    ASSERT_TRUE(test::waitUntil([&] { return rules() == QLatin1String("width:20px;height:3em;"); }))
+        << rules().toStdString();
+    EXPECT_EQ(code->toPlainText(), QStringLiteral("width: 20px;\ncolor: 12px;\nheight: 3em"));
+    EXPECT_EQ(code->textCursor().position(), int(code->toPlainText().size()));
+
+    // More typing while an answer is on its way: only the last text counts.
+    type(QStringLiteral(";\nmargin-top: 1px"));
+    model.requestCodeText(code->toPlainText());
+    type(QStringLiteral(";\npadding-top: 2px"));
+    ASSERT_TRUE(test::waitUntil([&] { return rules().contains(QLatin1String("padding-top:2px;")); }))
+        << rules().toStdString();
+    EXPECT_TRUE(rules().contains(QLatin1String("margin-top:1px;")));
+    EXPECT_FALSE(model.codeTextPending());
+
+    // Leaving code mode before the pause ends applies the text first.
+    type(QStringLiteral(";\nopacity: 0.5"));
+    view.setUIMode(ClassEditorView::GridMode);
+    EXPECT_TRUE(rules().contains(QLatin1String("opacity:0.5;"))) << rules().toStdString();
 }
 
 TEST_F(ClassEditorItems, HeaderFollowsTheSelectedElement)
@@ -340,35 +465,117 @@ TEST_F(ClassEditorItems, HeaderFollowsTheSelectedElement)
 TEST_F(ClassEditorItems, BreakpointChooserOpensOnItsRowAndSwitches)
 {
     BreakpointSelector chooser;
+    chooser.resize(220, 28);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
     QList<int> chosen;
     chooser.setHandler([&](int bp) { chosen << bp; });
     chooser.setStringValue(QStringLiteral("SM (767px \u2192 576px)"));
-    EXPECT_EQ(chooser.iconX(), 18);
-    chooser.toggleOptions();
-    EXPECT_TRUE(chooser.optionsShown());
-    EXPECT_EQ(chooser.optionsList()->currentRow(), 2);
-    chooser.toggleOptions();
+    // The icon sits after the left edge by the breakpoint's rule, the title
+    // starts after its own inset.
+    EXPECT_EQ(chooser.iconRect(), QRect(18, 3, 22, 22));
+    EXPECT_EQ(chooser.textRect().left(), 18);
+    const QImage drawn = chooser.grab().toImage();
+    int inked = 0;
+    for (int x = 18; x < 40; ++x)
+        for (int y = 3; y < 25; ++y)
+            inked += drawn.pixelColor(x, y).alpha() > 0 && drawn.pixelColor(x, y) != drawn.pixelColor(60, 1);
+    EXPECT_GT(inked, 10) << "the breakpoint's picture is drawn";
+
+    QTest::mouseClick(&chooser, Qt::LeftButton);
+    ASSERT_TRUE(chooser.optionsShown());
+    QListWidget *list = chooser.optionsList();
+    EXPECT_EQ(list->currentRow(), 2);
+    // Row colours: the selected row white on the accent, the others grey.
+    auto titleColour = [&](int row) {
+        return list->itemWidget(list->item(row))->findChild<QLabel *>(QStringLiteral("textField"))->palette().color(
+            QPalette::WindowText);
+    };
+    EXPECT_EQ(titleColour(2), QColor(Qt::white));
+    EXPECT_EQ(titleColour(0), QColor::fromRgbF(0.208f, 0.208f, 0.208f));
+    ControlTheme::instance().setAppDarkMode(true);
+    EXPECT_EQ(titleColour(0), list->itemWidget(list->item(0))->palette().color(QPalette::WindowText));
+    EXPECT_EQ(list->itemWidget(list->item(2))->findChild<QLabel *>(QStringLiteral("shortcutLabel"))->palette().color(
+                  QPalette::WindowText),
+              QColor(Qt::white));
+    ControlTheme::instance().setAppDarkMode(false);
+    QTest::mouseClick(&chooser, Qt::LeftButton);
     EXPECT_FALSE(chooser.optionsShown());
-    chooser.selectBreakPoint(3);
+
+    QTest::mouseClick(&chooser, Qt::LeftButton);
+    ASSERT_TRUE(chooser.optionsShown());
+    QListWidgetItem *xs = list->item(3);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(xs).center());
+    EXPECT_FALSE(chooser.optionsShown());
     EXPECT_EQ(chosen, QList<int>{4});
     EXPECT_EQ(chooser.text(), QStringLiteral("XS (575px \u2192 0px)"));
     EXPECT_EQ(chooser.iconX(), 24);
+    EXPECT_EQ(chooser.textRect().left(), 14);
+    chooser.setBreakpoint(1);
+    EXPECT_EQ(chooser.textRect().left(), 22);
 }
 
-TEST_F(ClassEditorItems, UnusedClassesAreDeletedAfterTheQuestion)
+// The window starts with every row checked and deletes without a question;
+// what the user unchecked stays, unchecked, under its count.
+TEST_F(ClassEditorItems, UnusedClassesWindowDeletesTheCheckedRowsAtOnce)
 {
-    store.generateClassDataArray({QStringLiteral(".a{color:red;}.b{color:blue;}.c{}"), {}, {}, {}});
+    store.generateClassDataArray(
+        {QStringLiteral(".ua{color:red;}.ub{color:blue;}.uc{}.ud{}.ue{}.ua:hover{color:green;}"), {}, {}, {}});
+    const QStringList five = {QStringLiteral("ua"), QStringLiteral("ub"), QStringLiteral("uc"), QStringLiteral("ud"),
+                              QStringLiteral("ue")};
     UnusedClassesWindow window(store, nullptr);
-    window.setUnusedClassArray({QStringLiteral("a"), QStringLiteral("b")});
-    window.table()->item(0)->setCheckState(Qt::Checked);
-    host.answer = false;
-    EXPECT_FALSE(window.deleteCheckedClasses());
-    EXPECT_TRUE(store.classNames().contains(QStringLiteral("a")));
-    host.answer = true;
-    EXPECT_TRUE(window.deleteCheckedClasses());
-    EXPECT_FALSE(store.classNames().contains(QStringLiteral("a")));
-    EXPECT_TRUE(store.classNames().contains(QStringLiteral("b")));
-    EXPECT_EQ(window.table()->count(), 1);
+    window.setUnusedClassArray(five);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.missingCountLabel()->text(), QStringLiteral("5 Unused Classes"));
+    EXPECT_EQ(window.deleteButton()->text(), QStringLiteral("Delete Classes"));
+    for (int row = 0; row < 5; ++row)
+        EXPECT_TRUE(window.rowCheckbox(row)->isChecked()) << row;
+
+    // All off unchecks every row, on again checks every row.
+    QTest::mouseClick(window.allCheckbox(), Qt::LeftButton, {}, QPoint(6, window.allCheckbox()->height() / 2));
+    for (int row = 0; row < 5; ++row)
+        EXPECT_FALSE(window.rowCheckbox(row)->isChecked()) << row;
+    EXPECT_TRUE(window.checkedClasses().isEmpty());
+    EXPECT_FALSE(window.deleteSelectedClasses()) << "nothing checked, nothing deleted";
+    QTest::mouseClick(window.allCheckbox(), Qt::LeftButton, {}, QPoint(6, window.allCheckbox()->height() / 2));
+    EXPECT_EQ(window.checkedClasses(), five);
+
+    // Two of five unchecked: three go, no question asked.
+    auto clickBox = [&](int row) {
+        QCheckBox *box = window.rowCheckbox(row);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    };
+    clickBox(1);
+    clickBox(3);
+    const int unsavedBefore = host.unsavedMarks;
+    QTest::mouseClick(window.deleteButton(), Qt::LeftButton);
+    EXPECT_TRUE(host.alerts.isEmpty());
+    for (const char *gone : {"ua", "uc", "ue"})
+        EXPECT_FALSE(store.classNames().contains(QLatin1String(gone))) << gone;
+    EXPECT_TRUE(store.classNames().contains(QStringLiteral("ub")));
+    EXPECT_TRUE(store.classNames().contains(QStringLiteral("ud")));
+    EXPECT_EQ(host.rulesOf(QStringLiteral(".ua:hover")), QStringLiteral("<none>")) << "its states go too";
+    EXPECT_GT(host.unsavedMarks, unsavedBefore);
+    EXPECT_FALSE(host.zone(QStringLiteral("#custom-classes")).contains(QStringLiteral(".uc{")));
+    EXPECT_EQ(window.unusedClassArray(), (QStringList{QStringLiteral("ub"), QStringLiteral("ud")}));
+    EXPECT_EQ(window.missingCountLabel()->text(), QStringLiteral("2 Unused Classes"));
+    EXPECT_FALSE(window.rowCheckbox(0)->isChecked());
+    EXPECT_FALSE(window.rowCheckbox(1)->isChecked());
+    EXPECT_TRUE(window.isVisible());
+
+    // A fresh list of one starts checked, singular; deleting it closes the window.
+    window.setUnusedClassArray({QStringLiteral("ub")});
+    EXPECT_EQ(window.missingCountLabel()->text(), QStringLiteral("1 Unused Class"));
+    EXPECT_TRUE(window.rowCheckbox(0)->isChecked());
+    QTest::mouseClick(window.deleteButton(), Qt::LeftButton);
+    EXPECT_FALSE(store.classNames().contains(QStringLiteral("ub")));
+    EXPECT_FALSE(window.isVisible());
+
+    // An empty list closes it too.
+    window.show();
+    window.setUnusedClassArray({});
+    EXPECT_FALSE(window.isVisible());
 }
 
 } // namespace

@@ -13,9 +13,11 @@
 #include "classes/classstore.h"
 #include "classes/ui/addclasssheet.h"
 #include "classes/ui/classmanagerwindow.h"
+#include "classes/ui/unusedclasseswindow.h"
 #include "model/archive/archivevalue.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
+#include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
 #include "../fakeclasshost.h"
 
@@ -32,6 +34,10 @@
 #include <QUrlQuery>
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QWheelEvent>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -111,6 +117,21 @@ TEST_F(ClassManagerWindowTest, ListsSearchesAndCountsAsThePageDoes)
     EXPECT_EQ(manager->rowWidget(0)->countButton()->text(), QStringLiteral("2"));
     EXPECT_TRUE(manager->rowWidget(3)->lockButton()->isVisibleTo(manager)) << "a locked class shows its lock";
     EXPECT_FALSE(manager->rowWidget(4)->lockButton()->isVisibleTo(manager));
+    // The pointer over an unlocked class's row shows its open lock; scrolling
+    // the list hides it again; the locked class keeps its lock throughout.
+    ClassManagerRow *unusedRow = manager->rowWidget(4);
+    QTest::mouseMove(unusedRow, unusedRow->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return unusedRow->lockButton()->isVisibleTo(manager); }));
+    QWheelEvent wheel(QPointF(unusedRow->rect().center()), QPointF(unusedRow->mapToGlobal(unusedRow->rect().center())),
+                      QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(unusedRow, &wheel);
+    EXPECT_FALSE(unusedRow->lockButton()->isVisibleTo(manager));
+    EXPECT_TRUE(manager->rowWidget(3)->lockButton()->isVisibleTo(manager));
+    // Rows are cards: white inside a faint outline, the same whether selected or not.
+    manager->selectRows({0});
+    const QImage card = manager->rowWidget(0)->grab().toImage();
+    EXPECT_EQ(card.pixelColor(card.width() / 2, 1), QColor(Qt::white));
+    EXPECT_LT(card.pixelColor(card.width() / 2, 0).lightness(), 255);
     // The row's and the toolbar's buttons are icons drawn from the icon font,
     // not emoji (which show as empty boxes without an emoji font).
     for (QToolButton *button :
@@ -160,6 +181,21 @@ TEST_F(ClassManagerWindowTest, AddsThroughTheSheetDeletesAndMakesVersions)
     AddClassSheet *sheet = manager->openAddClassSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(manager->openAddClassSheet(), nullptr) << "one sheet at a time";
+    // "?" beside the subclass menu explains subclasses and opens the guide.
+    QStringList opened;
+    window.document().setURLOpener([&](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
+    QTest::mouseClick(sheet->helpButton(), Qt::LeftButton);
+    ASSERT_TRUE(sheet->helpPopover() && sheet->helpPopover()->isVisible());
+    EXPECT_EQ(sheet->helpPopover()->findChild<QLabel *>(QStringLiteral("subClassHelpInfo"))->text(),
+              QStringLiteral("Subclasses allow you to style core Zunds pre-styled items."));
+    QTest::mouseClick(sheet->helpPopover()->findChild<QPushButton *>(QStringLiteral("subClassOpenGuideBtn")),
+                      Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().endsWith(QLatin1String("/knowledge-base/subclass-reference-guide/")))
+        << opened.first().toStdString();
     QTest::keyClicks(sheet->nameField(), QStringLiteral("Card"));
     EXPECT_EQ(sheet->warning(), QStringLiteral("A class with this name already exists!"));
     EXPECT_FALSE(sheet->addButton()->isEnabled());
@@ -199,6 +235,33 @@ TEST_F(ClassManagerWindowTest, AddsThroughTheSheetDeletesAndMakesVersions)
     EXPECT_FALSE(store().classNames().contains(QStringLiteral("unused")));
     EXPECT_FALSE(rows().contains(QStringLiteral("my-card")));
     ASSERT_TRUE(waitUntil([&] { return evaluateNow(canvas(), QStringLiteral("$('#doc-root .my-card').length")).toInt() == 0; }));
+}
+
+// The "-" menu's unused-classes item: the page names the classes no element
+// wears (the locked one is never offered), the window lists them checked,
+// and Delete Classes removes them from the project and the canvas at once.
+TEST_F(ClassManagerWindowTest, UnusedClassesAreFoundByThePageAndDeletedAtOnce)
+{
+    QToolButton *remove = manager->findChild<QToolButton *>(QStringLiteral("removeClassOptionBtn"));
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(clickMenuItemOf(remove, QStringLiteral("Delete all unused classes")));
+    UnusedClassesWindow *unused = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        unused = window.findChild<UnusedClassesWindow *>(QStringLiteral("unusedClassWindow"));
+        return unused && unused->isVisible();
+    }));
+    EXPECT_EQ(unused->unusedClassArray(), QStringList{QStringLiteral("unused")});
+    EXPECT_EQ(unused->missingCountLabel()->text(), QStringLiteral("1 Unused Class"));
+    ASSERT_TRUE(unused->rowCheckbox(0)->isChecked());
+    const int alertsBefore = int(prompter.shown.size());
+    QTest::mouseClick(unused->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(int(prompter.shown.size()), alertsBefore) << "no question";
+    EXPECT_FALSE(unused->isVisible());
+    EXPECT_FALSE(store().classNames().contains(QStringLiteral("unused")));
+    EXPECT_FALSE(rows().contains(QStringLiteral("unused")));
+    ASSERT_TRUE(waitUntil([&] { return !zoneText("custom-classes").contains(QLatin1String(".unused{")); }));
+    EXPECT_TRUE(zoneText("custom-classes").contains(QLatin1String(".locked{")));
+    EXPECT_FALSE(window.document().changesSaved());
 }
 
 TEST_F(ClassManagerWindowTest, OrderModeDragChangesTheZoneAndUndoRestoresIt)

@@ -44,12 +44,15 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     exporter->setLocationChooser([&](const QString &) { return std::optional<QString>(folder); });
     exporter->setSheetRunner([](const ExportSettings &current) { return std::optional<ExportSettings>(current); });
     QSignalSpy finished(exporter, &ExportController::exportFinished);
+    QStringList sounds;
+    w.window.document().setSoundPlayer([&](const QString &name) { sounds << name; });
 
     exporter->exportProject();
     EXPECT_TRUE(exporter->workingView()->isVisible());
     ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
     ASSERT_TRUE(finished.first().at(0).toBool());
     EXPECT_FALSE(exporter->workingView()->isVisible());
+    EXPECT_EQ(sounds, QStringList{QStringLiteral("Glass")}) << "the finished export rings once";
     QFile index(folder + QStringLiteral("/index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(index.readAll());
@@ -84,6 +87,7 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     exporter->quickExport();
     ASSERT_TRUE(waitUntil([&] { return finished.size() == 2; }, 60000));
     EXPECT_TRUE(finished.last().at(0).toBool());
+    EXPECT_EQ(sounds.size(), 2) << "a quick export rings too";
 
     // The exported page in the engine: its style sheet and scripts load and
     // nothing reports an error.

@@ -143,6 +143,23 @@ TEST_F(ClassFieldRoad, ReturnTakesTheHighlightedSuggestionAndHoverShowsTheInfo)
     // Resting on a token: its rules by state and the page's count of it.
     auto *panel = window.findChild<ClassTokenInfoPanel *>(QStringLiteral("classTokenInfoPopover"));
     ASSERT_NE(panel, nullptr);
+    // The pointer rests on a chip: the panel comes after the hover wait with
+    // the class's rules and the page's count, and goes when the pointer leaves.
+    QLabel *chip = nullptr;
+    for (QLabel *label : bar->classField()->findChildren<QLabel *>())
+        if (label->property("tokenKey").toString() == QLatin1String("my-cart"))
+            chip = label;
+    ASSERT_NE(chip, nullptr);
+    QTest::mouseMove(typed, typed->rect().center());
+    QTest::mouseMove(chip, chip->rect().center());
+    EXPECT_FALSE(panel->isVisible()) << "not before the wait";
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }, 5000));
+    EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral(".my-cart"));
+    EXPECT_EQ(panel->ruleTable()->count(), 1);
+    ASSERT_TRUE(waitUntil([&] { return panel->countLabel()->text() == QLatin1String("1"); }));
+    QTest::mouseMove(typed, typed->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return !panel->isVisible(); }, 5000));
+    // A class with state rules lists them by state.
     Q_EMIT bar->classField()->chipHovered(QStringLiteral("card"));
     ASSERT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral(".card"));
@@ -150,10 +167,6 @@ TEST_F(ClassFieldRoad, ReturnTakesTheHighlightedSuggestionAndHoverShowsTheInfo)
     EXPECT_EQ(panel->ruleTable()->count(), 3) << "padding, the :hover title, its colour";
     Q_EMIT bar->classField()->chipHoverEnded();
     EXPECT_FALSE(panel->isVisible());
-    Q_EMIT bar->classField()->chipHovered(QStringLiteral("my-cart"));
-    EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral(".my-cart"));
-    EXPECT_EQ(panel->ruleTable()->count(), 1);
-    ASSERT_TRUE(waitUntil([&] { return panel->countLabel()->text() == QLatin1String("1"); }));
 }
 
 // The field's menu copies the first selected class as a magic link, the same

@@ -6,6 +6,8 @@
 #include "pages/pagegroups.h"
 #include "pages/pagenames.h"
 #include "pages/pagenavigatormodel.h"
+#include "pages/menuitemeditor.h"
+#include "pages/ui/menuitemsheet.h"
 #include "pages/ui/newpagesheet.h"
 #include "pages/ui/pagenavigator.h"
 #include "pages/ui/pageselectpopupbtn.h"
@@ -359,7 +361,11 @@ TEST(NewPageSheet, storeSearchAddsProductTilesThatOpenTheirPopover)
         done(text == QLatin1String("blog") ? QVariantList{product, product} : QVariantList());
     };
     QVariantMap opened;
-    sheet.openProductPopup = [&](const QVariantMap &record, QWidget *) { opened = record; };
+    QRect beside;
+    sheet.openProductPopup = [&](const QVariantMap &record, QWidget *, const QRect &tile) {
+        opened = record;
+        beside = tile;
+    };
     sheet.show();
     QTest::keyClicks(sheet.searchField(), QStringLiteral("blog"));
     EXPECT_EQ(sheet.noResultsLabel()->text(), QStringLiteral("Searching the Zunds Store, please be patient."));
@@ -374,6 +380,7 @@ TEST(NewPageSheet, storeSearchAddsProductTilesThatOpenTheirPopover)
     EXPECT_EQ(tile->data(newPageSheet::MarksRole).toStringList(), QStringList{QStringLiteral("Zunds Store")});
     QTest::mouseClick(sheet.grid()->viewport(), Qt::LeftButton, {}, sheet.grid()->visualItemRect(tile).center());
     EXPECT_EQ(opened.value("purchaseURL").toString(), product.value("purchaseURL").toString());
+    EXPECT_EQ(beside, sheet.grid()->visualItemRect(tile)) << "the popover goes beside the clicked tile";
     // No match: the label says so.
     QTest::keyClicks(sheet.searchField(), QStringLiteral("x"));
     ASSERT_TRUE(waitUntil([&] { return asked.size() == 2; }));
@@ -437,4 +444,35 @@ TEST(NewPageSheet, APageMadeAfterTheDocumentWindowClosedReachesNothingOfIt)
     PagesFixture f;
     f.addPage(QStringLiteral("Later"));
     EXPECT_EQ(f.ops().pages().size(), 2);
+}
+
+// An "Open Menu" item whose menu is not offered shows the first offered
+// menu, and Save stores the menu the sheet shows.
+TEST(MenuItemSheetWindow, SaveStoresTheMenuTheSheetShows)
+{
+    auto menu = [](const QString &name, const QString &id, const QVariantList &items) {
+        return QVariantMap{{"Name", name}, {"ID", id}, {"Data", items}};
+    };
+    const QVariantMap item{{"Title", "More"}, {"Type", "2"}, {"Data", "9"}, {"openTarget", "0"}};
+    const QVariantList menus{menu("Primary Menu", "0", {item}), menu("Footer", "4", {}), menu("Side", "6", {})};
+    MenuItemEditor editor;
+    editor.load(item, "0", menus, {QVariantMap{{"name", "Home"}, {"pageId", "1"}}}, {}, "1");
+    menuItemManager sheet(editor);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QComboBox *shown = nullptr;
+    for (QComboBox *box : sheet.findChildren<QComboBox *>())
+        if (box->isVisible() && box->toolTip() == QLatin1String("The menu this item will open."))
+            shown = box;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->currentText(), QStringLiteral("Footer"));
+    QPushButton *save = nullptr;
+    for (QPushButton *button : sheet.findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Save"))
+            save = button;
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(sheet.itemChanged());
+    EXPECT_EQ(editor.item().value("Data").toString(), shown->currentData().toString());
+    EXPECT_EQ(editor.item().value("Data").toString(), QStringLiteral("4"));
 }

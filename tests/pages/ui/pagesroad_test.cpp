@@ -4,6 +4,7 @@
 #include "canvas/ui/canvastestsupport.h"
 
 #include "app/document/wirepages.h"
+#include "app/menu/ui/mainmenu.h"
 #include "canvas/notificationbus.h"
 #include "inspector/ui/sidebar.h"
 #include "pages/pagegroups.h"
@@ -16,6 +17,7 @@
 #include "support/scriptedondevice.h"
 #include "support/scriptedprompter.h"
 
+#include <QAction>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -86,6 +88,38 @@ struct PagesWindow
     }
     QVariant page(const QString &script) { return evaluateNow(canvas(), script); }
 };
+
+// A window that goes while its new-page sheet is open leaves no "sheet
+// open" state behind: Page > New in the next window opens its sheet at once.
+TEST(PagesRoad, pageNewOpensTheSheetAfterAWindowClosedWithItsSheetOpen)
+{
+    auto pageNew = [] {
+        MainMenu *menu = MainMenu::current();
+        if (!menu)
+            return false;
+        menu->validateMenuItems();
+        QAction *item = menu->actionForCommand(QStringLiteral("newPage"));
+        if (!item || !item->isEnabled())
+            return false;
+        item->trigger();
+        return true;
+    };
+    {
+        PagesWindow first;
+        ASSERT_TRUE(first.newProject());
+        ASSERT_TRUE(pageNew());
+        ASSERT_TRUE(first.window.findChild<newPageSheet *>()->isVisible());
+    }
+    PagesWindow second;
+    ASSERT_TRUE(second.newProject());
+    ASSERT_TRUE(pageNew());
+    auto *sheet = second.window.findChild<newPageSheet *>();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    // And Page > New again closes it.
+    ASSERT_TRUE(pageNew());
+    EXPECT_FALSE(sheet->isVisible());
+}
 
 TEST(PagesRoad, sheetBatchRenameFolderDeleteSaveAndReopen)
 {

@@ -82,5 +82,37 @@ TEST(QtPrompter, QuestionAnswersTrueOnlyForTheFirstButton)
     EXPECT_FALSE(prompter.question("Details", "Replace?", "Replace", "Keep"));
 }
 
+
+// Alerts name outside things (a file, a theme's name): a name that looks like
+// markup shows as written, in the headline and in the details.
+TEST(QtPrompter, EveryAlertShowsItsTextsAsWritten)
+{
+    QtPrompter prompter;
+    const QString title = "<b>Theme</b> <img src=x>";
+    const QString message = "The theme \"<a href='x'>Sea</a>\" is installed.";
+    QStringList shown;
+    const auto collect = [&](QWidget *w) {
+        for (QLabel *label : w->findChildren<QLabel *>())
+            if (label->text() == title || label->text() == message)
+                shown << QString("%1:%2").arg(label->text() == title ? "title" : "message")
+                             .arg(label->textFormat() == Qt::PlainText ? "plain" : "markup");
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            box->buttons().first()->click();
+        else
+            static_cast<QDialog *>(w)->reject();
+    };
+    whenModalShows(collect);
+    prompter.basicAlert(title, message);
+    whenModalShows(collect);
+    prompter.question(message, title, "Replace", "Cancel");
+    whenModalShows(collect);
+    prompter.choose(message, title, {"One", "Two"});
+    whenModalShows(collect);
+    prompter.promptForString({{"title", title}, {"message", message}});
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"message:plain", "message:plain", "message:plain", "message:plain", "title:plain",
+                                  "title:plain", "title:plain", "title:plain"}));
+}
+
 } // namespace
 } // namespace zunds

@@ -20,6 +20,7 @@
 #include "sections/ui/feskbarview.h"
 #include "sections/ui/sectionwindows.h"
 #include "sections/ui/zundbarview.h"
+#include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
 
 #include <QComboBox>
@@ -290,14 +291,18 @@ TEST_F(SectionRoad, ComponentsInertProjectMarkupAndPackagesFromFileOpen)
     };
     EXPECT_EQ(checkedRows(), SectionDocument::feskBarRowCount());
     const int rowsBefore = SectionDocument::feskBarRowCount();
-    bar->heightMenuButton()->menu()->actions().at(1)->trigger(); // 2 rows
+    // A click on the ↕ button, then on "2 Rows" in the menu it drops down.
+    ASSERT_TRUE(clickMenuItemOf(bar->heightMenuButton(), QStringLiteral("2 Rows")));
     EXPECT_EQ(SectionDocument::feskBarRowCount(), 2);
     EXPECT_EQ(checkedRows(), 2);
     EXPECT_EQ(windows->feskPanel()->height(), feskBarHeightForRows(2));
     bar->setFeskBarHeightPref(rowsBefore);
 
-    // The info button shows the component's description.
-    h1->infoBtn()->click();
+    // The pointer over a tile shows its info button; a click on it shows the
+    // component's description.
+    QTest::mouseMove(h1, h1->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return h1->infoBtn()->isVisible(); }));
+    QTest::mouseClick(h1->infoBtn(), Qt::LeftButton);
     EXPECT_TRUE(bar->infoPopover()->isVisible());
     EXPECT_TRUE(bar->infoText()->text().startsWith(QLatin1String("The <h1> to <h6> tags")))
         << bar->infoText()->text().toStdString();

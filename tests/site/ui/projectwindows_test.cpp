@@ -5,7 +5,13 @@
 #include "sitesupport.h"
 #include "../../assets/assettestsupport.h"
 
+#include "app/document/documentassets.h"
 #include "app/menu/menucommands.h"
+#include "app/shell/ui/toolwindow.h"
+#include "app/ui/wireassets.h"
+#include "assets/assetrecords.h"
+#include "assets/ui/newassetmanager.h"
+#include "controls/ui/appassetcollectionview.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wiresite.h"
 #include "model/archive/keyedarchive.h"
@@ -13,6 +19,8 @@
 #include "site/settings/ui/siteoptions.h"
 
 #include <QHeaderView>
+#include <QPushButton>
+#include <QTabBar>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -166,4 +174,110 @@ TEST(ProjectWindows, TheSettingsShowAWebPictureAndTheAttachmentList)
     EXPECT_EQ(attachments->item(0, 0)->text(), "terms.pdf");
     EXPECT_FALSE(attachments->item(0, 0)->icon().isNull());
     settings->accept();
+}
+
+// The Images tab's "Choose…" buttons open the asset manager, and a picture
+// clicked there lands in the slot that asked while the sheet stays up; each
+// slot takes only its own kinds of file.
+TEST(ProjectWindows, TheImagesTabTakesEachPictureFromTheAssetManager)
+{
+    QTemporaryDir dir;
+    const QString pictures = dir.filePath(QStringLiteral("pictures"));
+    QDir().mkpath(pictures);
+    const auto picture = [&](const QString &name) {
+        const QString path = pictures + QLatin1Char('/') + name;
+        QImage image(24, 16, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        EXPECT_TRUE(image.save(path)) << name.toStdString();
+        return path;
+    };
+    // The smallest GIF: Qt reads it but does not write GIFs.
+    const QString spinner = pictures + QStringLiteral("/spinner.gif");
+    writeBytes(spinner, QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7"));
+    const QString favicon = picture(QStringLiteral("favicon.png")), logo = picture(QStringLiteral("logo.png")),
+                  still = picture(QStringLiteral("still.png")), shot = picture(QStringLiteral("shot.jpg")),
+                  card = picture(QStringLiteral("card.png")), facebook = picture(QStringLiteral("facebook.png"));
+
+    ProjectState state;
+    state.projectID = "IMAGES01";
+    prepareNewProjectAssets(state);
+    for (const QString &path : {favicon, logo, still, spinner, shot, card, facebook})
+        state.projectAssetArray.append(makeAssetRecord(path, {}, {}, newAssetID(state.projectAssetArray)));
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"container\"><h1>Pictures</h1></div></section></div>");
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writeInspectorProject(dir, "images.zund", state)), nullptr);
+    const QString id = window.document().activeOpenProjectID();
+
+    siteCommand(menucommand::openProjectSettings)->trigger();
+    siteOptions *settings = siteWindows(window)->siteOptionsController();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return settings->isVisible(); }));
+    QTabBar *tabs = settings->tabs()->tabBar();
+    clickInWindow(tabs, tabs->tabRect(siteOptions::Images).center());
+    ASSERT_EQ(settings->currentTab(), int(siteOptions::Images));
+
+    AssetWindows *assets = AssetWindows::of(window);
+    ASSERT_NE(assets, nullptr);
+    const auto pick = [&](const char *well, const QString &path) {
+        auto *choose = settings->findChild<QPushButton *>(QString::fromLatin1(well) + QStringLiteral("Choose"));
+        if (!choose)
+            return false;
+        clickInWindow(choose);
+        appPanelWindow *manager = assets->assetManagerWindow();
+        if (!manager || !waitUntil([&] { return manager->isVisible(); }))
+            return false;
+        AssetManagerModel &model = assets->assets().manager();
+        model.filterAssetGroup(kAllAssetGroup);
+        appAssetCollectionView *grid = assets->assetManager().assetGrid();
+        for (int row = 0; row < model.filteredAssetArray().size(); ++row)
+            if (assetPath(model.filteredAssetArray().at(row)) == path) {
+                const QModelIndex index = grid->model()->index(row, 0);
+                grid->scrollTo(index);
+                clickInWindow(grid->viewport(), grid->visualRect(index).center());
+                return true;
+            }
+        return false;
+    };
+    const auto live = [&] { return window.projectTabs().projectState(id); };
+    const auto cardPath = [&](const char *entry) {
+        return live()->globalSocialCardData.deref().value(QString::fromLatin1(entry)).deref().toString();
+    };
+
+    struct Slot
+    {
+        const char *well;
+        QString path;
+        std::function<QString()> stored;
+    };
+    const Slot wells[] = {
+        {"faviconWell", favicon, [&] { return live()->favicon; }},
+        {"logoWell", logo, [&] { return live()->projectLogo; }},
+        {"preloaderWell", spinner, [&] { return live()->preloader; }},
+        {"themeThumbWell", shot, [&] { return live()->themeThumbImage; }},
+        {"twitterPreviewFrame", card, [&] { return cardPath("socialCardImgPath"); }},
+        {"facebookPreviewFrame", facebook, [&] { return cardPath("facebookCardImgPath"); }},
+    };
+    for (const Slot &slot : wells) {
+        ASSERT_TRUE(pick(slot.well, slot.path)) << slot.well;
+        ASSERT_TRUE(waitUntil([&] { return slot.stored() == slot.path; }, 20000))
+            << slot.well << ": " << slot.stored().toStdString();
+        EXPECT_TRUE(settings->isVisible());
+        EXPECT_EQ(settings->thumbnailPath(QString::fromLatin1(slot.well)), slot.path) << slot.well;
+        auto *shown = settings->findChild<QLabel *>(QString::fromLatin1(slot.well));
+        EXPECT_TRUE(waitUntil([&] { return !shown->pixmap().isNull(); })) << slot.well;
+    }
+    EXPECT_FALSE(window.document().changesSaved());
+
+    // A still picture is no preloader, and a GIF no theme screenshot.
+    ASSERT_TRUE(pick("preloaderWell", still));
+    ASSERT_TRUE(pick("themeThumbWell", spinner));
+    settle(300);
+    EXPECT_EQ(live()->preloader, spinner);
+    EXPECT_EQ(live()->themeThumbImage, shot);
+
+    // Once the sheet is done, the asset manager belongs to the canvas again.
+    settings->accept();
+    EXPECT_EQ(assets->assetManagerWindow()->windowHandle()->transientParent(), window.windowHandle());
 }

@@ -11,9 +11,11 @@
 #include "app/tabs/ui/newprojectsheet.h"
 #include "app/ui/wiresite.h"
 #include "controls/ui/popoverbuttons.h"
+#include "inspector/ui/sidebarviews.h"
 #include "site/settings/ui/siteoptions.h"
 #include "site/sitedocument.h"
 #include "site/sitesettingshooks.h"
+#include "fonts/fontstore.h"
 #include "support/testfiles.h"
 #include "site/themes/ui/thememanager.h"
 #include "site/themes/ui/thememenu.h"
@@ -27,6 +29,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -43,10 +47,7 @@ const QString kGreen = QStringLiteral("rgb(0, 128, 0)");
 
 void chooseComboData(QComboBox *box, const QString &data)
 {
-    const int index = box->findData(data);
-    ASSERT_GE(index, 0) << data.toStdString();
-    box->setCurrentIndex(index);
-    Q_EMIT box->activated(index);
+    ASSERT_TRUE(chooseFromPopUp(box, data)) << box->objectName().toStdString() << ": " << data.toStdString();
 }
 
 siteOptions *openSettingsFromMenu(mainAppWindow &window)
@@ -136,7 +137,12 @@ TEST(SiteThemeRoad, TheSheetTheSettingsAndTheBridgeColourTheCanvas)
 
 TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
 {
-    ASSERT_TRUE(writeSiteRoadTheme("ocean", "Ocean", "#008000"));
+    // The theme's heading font is an installed Google font: the export links it.
+    const QStringList googleFonts = FontStore::current().readInstalledGoogleFonts();
+    ASSERT_TRUE(FontStore::current().appendInstalledGoogleFont("Lobster"));
+    const auto restoreFonts = qScopeGuard([&] { FontStore::current().writeInstalledGoogleFonts(googleFonts); });
+    ASSERT_TRUE(writeSiteRoadTheme("ocean", "Ocean", "#008000",
+                                   {{"r4", "h1", "font-family", "\"Lobster\", cursive"}}));
     ASSERT_TRUE(writeSiteRoadTheme("unused", "Unused", "#123456"));
     QTemporaryDir dir;
     const QString path = writeSiteRoadProject(dir, "saved.zund", "SAVED001");
@@ -150,7 +156,7 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         themeSelectorBtn *button = site->themeSelectorButton();
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->text(), "No Theme");
-        button->click();
+        clickInWindow(button);
         themeSelectorPopoverVC *list = site->themeSelectVC();
         ASSERT_NE(list, nullptr);
         QListWidgetItem *ocean = nullptr;
@@ -159,7 +165,8 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
                 ocean = list->list()->item(row);
         ASSERT_NE(ocean, nullptr);
         EXPECT_EQ(list->list()->visualItemRect(ocean).height(), 34);
-        Q_EMIT list->list()->itemClicked(ocean);
+        ASSERT_TRUE(waitUntil([&] { return list->list()->isVisible(); }));
+        clickInWindow(list->list()->viewport(), list->list()->visualItemRect(ocean).center());
         ASSERT_TRUE(waitForHeadingColour(window, kGreen));
         EXPECT_EQ(button->text(), "Ocean");
         EXPECT_FALSE(button->themeSelectorPopover()->isVisible());
@@ -197,7 +204,19 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         EXPECT_EQ(settings->outputPopUp()->currentText(), "October CMS");
         EXPECT_EQ(settings->field("siteAuthor")->text(), "Ann Lee");
         EXPECT_EQ(settings->themeButton()->currentText(), "Ocean");
-        settings->accept();
+        // Typed on, Done, then Ctrl+S in the window.
+        settings->field("siteAuthor")->setFocus();
+        settings->field("siteAuthor")->end(false);
+        QTest::keyClicks(settings->field("siteAuthor"), " Jr");
+        clickInWindow(settings->findChild<QPushButton *>("siteOptionsDoneButton"));
+        ASSERT_TRUE(waitUntil([&] { return !settings->isVisible(); }));
+        std::optional<bool> saved;
+        QObject::connect(&ProjectFiles::of(window.document()), &ProjectFiles::saveFinished,
+                         [&](const QString &, bool ok, const QString &) { saved = ok; });
+        QTest::keyClick(window.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }, 20000));
+        ASSERT_TRUE(*saved);
+        EXPECT_TRUE(window.document().changesSaved());
     }
 
     // A build without one of the tools runs the other and reports the test skipped.
@@ -212,7 +231,7 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         const QByteArray out = p.readAllStandardOutput();
         EXPECT_TRUE(out.contains("\"projectThemeID\": \"ocean\"")) << out.left(400).constData();
         EXPECT_TRUE(out.contains("\"projectCMS\": \"october\""));
-        EXPECT_TRUE(out.contains("\"siteAuthor\": \"Ann Lee\""));
+        EXPECT_TRUE(out.contains("\"siteAuthor\": \"Ann Lee Jr\""));
     }
 
     // The export tool writes the theme's rules scoped to the body's theme, no marker.
@@ -233,12 +252,14 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         // The used theme once, no other installed theme, no theme comments.
         EXPECT_EQ(css.count("[data-zundsapp-theme=\"ocean\"]{--zundsapp-theme-swatch-1:rgba(0,128,0,1.0);}"), 1)
             << css.toStdString();
-        EXPECT_EQ(css.count("[data-zundsapp-theme=\"ocean\"] h1{letter-spacing:3px;}"), 1);
+        EXPECT_EQ(css.count("[data-zundsapp-theme=\"ocean\"] h1{letter-spacing:3px;font-family:\"Lobster\", cursive;}"), 1)
+            << css.toStdString();
         EXPECT_FALSE(css.contains("unused"));
         EXPECT_FALSE(css.contains("/* theme")) << css.toStdString();
         EXPECT_FALSE(css.contains("zundsapp-theme-css"));
         const QString page = QString::fromUtf8(readTestFile(out.filePath("site/index.html")));
         EXPECT_TRUE(page.contains("data-zundsapp-theme=\"ocean\"")) << page.left(600).toStdString();
+        EXPECT_TRUE(page.contains("family=Lobster")) << page.left(1200).toStdString();
     }
     if (!missingTools.isEmpty())
         GTEST_SKIP() << "not built here, so not checked: " << missingTools.join(", ").toStdString();
@@ -268,10 +289,16 @@ TEST(SiteThemeRoad, PaletteAndRuleEditsRestyleTheCanvasAndTheSavedTheme)
     ASSERT_TRUE(waitUntil([&] { return manager->isVisible(); }));
     QListWidget *grid = manager->grid();
     ASSERT_EQ(grid->item(grid->count() - 1)->text(), "Add Theme");
+    // A double click on its tile opens the theme in the editor.
+    QListWidgetItem *tile = nullptr;
     for (int row = 0; row < grid->count(); ++row)
         if (grid->item(row)->data(Qt::UserRole).toString() == "sea")
-            grid->setCurrentRow(row);
-    manager->editSelectedTheme();
+            tile = grid->item(row);
+    ASSERT_NE(tile, nullptr);
+    const QPoint onTile = grid->visualItemRect(tile).center();
+    clickInWindow(grid->viewport(), onTile);
+    QTest::mouseDClick(manager->window()->windowHandle(), Qt::LeftButton, {},
+                       grid->viewport()->mapTo(manager->window(), onTile));
     themeManagerEditor *editor = manager->themeEditorVC();
     ASSERT_EQ(editor->theme().id, "sea");
 
@@ -320,20 +347,8 @@ TEST(SiteThemeRoad, PaletteAndRuleEditsRestyleTheCanvasAndTheSavedTheme)
     // A new rule made a transition in the table, then one added with the transitions control.
     QTest::mouseClick(editor->findChild<QPushButton *>("themeAddRuleButton"), Qt::LeftButton);
     const int added = rules->rowCount() - 1;
-    const auto typeIntoCell = [&](int row, int column, const QString &text) {
-        clickCell(row, column);
-        QTest::keyClick(rules, Qt::Key_F2);
-        auto *cellEditor = rules->viewport()->findChild<QLineEdit *>();
-        if (!cellEditor)
-            return false;
-        QTest::keyClick(cellEditor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(cellEditor, text);
-        QTest::keyClick(cellEditor, Qt::Key_Return);
-        // The table commits a typed cell once the key's turn of the event loop ends.
-        return waitUntil([&] { return rules->item(row, column)->text() == text; });
-    };
-    ASSERT_TRUE(typeIntoCell(added, 0, "h1"));
-    ASSERT_TRUE(typeIntoCell(added, 1, "transition"));
+    ASSERT_TRUE(typeIntoRuleCell(rules, added, 0, "h1"));
+    ASSERT_TRUE(typeIntoRuleCell(rules, added, 1, "transition"));
     ASSERT_NE(editor->ruleItem(), nullptr);
     auto *addTransition = editor->ruleItem()->findChild<QToolButton *>("addBtn");
     ASSERT_NE(addTransition, nullptr);
@@ -353,6 +368,14 @@ TEST(SiteThemeRoad, ASectionTakesItsOwnThemeInTheInspector)
     auto *site = window.findChild<zundsThemeControlsViewController *>("themeControlsViewController");
     ASSERT_NE(site, nullptr);
     ASSERT_TRUE(waitUntil([&] { return site->isVisible(); }));
+    // The Theme and Framework Theme sections open with a click on their title bars.
+    for (const char *name : {"themeControlsView", "bootstrapThemeControlsView"}) {
+        auto *section = window.findChild<collapseSectionView *>(name);
+        ASSERT_NE(section, nullptr) << name;
+        if (section->body()->height() == 0)
+            clickInWindow(section->minimizeBtn());
+        ASSERT_TRUE(waitUntil([&] { return section->body()->height() > 0; }, 10000)) << name;
+    }
     EXPECT_EQ(site->themeButton()->currentData().toString(), "none");
     chooseComboData(site->themeButton(), "red");
     ASSERT_TRUE(waitForHeadingColour(window, kRed));

@@ -348,4 +348,24 @@ void installToolWindowDeactivationHiding()
                      &applyApplicationStateToToolWindows);
 }
 
+void keepToolWindowUsableOverSheet(QWidget *toolWindow, QDialog *sheet)
+{
+    if (!toolWindow || !sheet || !sheet->isVisible())
+        return;
+    QWindow *tool = toolWindow->windowHandle();
+    QWindow *over = sheet->windowHandle();
+    if (!tool || !over || tool->transientParent() == over)
+        return;
+    tool->setTransientParent(over);
+    QPointer<QWidget> lent(toolWindow);
+    QObject::connect(
+        sheet, &QDialog::finished, toolWindow,
+        [lent] {
+            QWidget *home = lent && lent->parentWidget() ? lent->parentWidget()->window() : nullptr;
+            if (lent && lent->windowHandle() && home)
+                lent->windowHandle()->setTransientParent(home->windowHandle());
+        },
+        Qt::SingleShotConnection);
+}
+
 } // namespace zunds

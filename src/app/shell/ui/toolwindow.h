@@ -119,4 +119,11 @@ void installToolWindowInputMonitor();
 // What that does when the program's state changes.
 void applyApplicationStateToToolWindows(Qt::ApplicationState state);
 
+// A window-modal sheet blocks every window of its document window, tool
+// windows too. When the sheet asks a tool window for something (the project
+// settings want an image from the asset manager), this lets the tool window
+// take input while the sheet is up: it stands on the sheet until the sheet
+// ends, then on its document window again.
+void keepToolWindowUsableOverSheet(QWidget *toolWindow, QDialog *sheet);
+
 } // namespace zunds

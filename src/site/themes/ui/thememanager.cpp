@@ -22,8 +22,10 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace zunds {
@@ -85,6 +87,77 @@ private:
     QVariantMap m_rendered;
 };
 
+// --- one rule of the list ---
+
+struct themeRuleItem::Declaration
+{
+    ThemeRuleClassHost host;
+    ClassStore store{host};
+    ClassEditorModel model{store};
+};
+
+themeRuleItem::themeRuleItem(const SiteThemeRule &rule, bool editable, QWidget *parent)
+    : QWidget(parent), m_ruleID(rule.id), m_property(rule.property), m_declaration(std::make_unique<Declaration>())
+{
+    // The rule's id is the item's name, as the list's callers find it.
+    setObjectName(rule.id);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 4, 0, 4);
+    auto *title = new QLabel(this);
+    title->setObjectName(QStringLiteral("themeRuleTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setText(QStringLiteral("%1 · %2").arg(rule.selector.isEmpty() ? tr("The themed page") : rule.selector,
+                                               rule.property));
+    column->addWidget(title);
+
+    m_loading = true;
+    const QString declaration =
+        rule.value.isEmpty() ? QString() : rule.property + QLatin1Char(':') + rule.value + QLatin1Char(';');
+    m_declaration->store.generateClassDataArray(
+        {QLatin1Char('.') + kRuleClassName + QLatin1Char('{') + declaration + QLatin1Char('}'), {}, {}, {}});
+    m_declaration->model.populateClassData(kRuleClassName);
+    m_loading = false;
+    if (const CSSPropertyRow *row = m_declaration->model.row(rule.property)) {
+        m_item = makeCSSPropertyItem(*row, m_declaration->model, this);
+        m_item->setEnabled(editable);
+        column->addWidget(m_item);
+        connect(&m_declaration->model, &ClassEditorModel::rowChanged, this, [this](const QString &property) {
+            const CSSPropertyRow *changed = m_declaration->model.row(property);
+            if (m_loading || property != m_property || !changed)
+                return;
+            Q_EMIT valueEdited(m_ruleID, changed->value.isEmpty() || !changed->important
+                                             ? changed->value
+                                             : changed->value + QStringLiteral(" !important"));
+        });
+        return;
+    }
+    // A property the class editor has no control for: its value as text.
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(tr("CSS Rule"), this));
+    m_free = new QLineEdit(rule.value, this);
+    m_free->setObjectName(QStringLiteral("themeFreeRuleField"));
+    m_free->setEnabled(editable);
+    row->addWidget(m_free, 1);
+    column->addLayout(row);
+    connect(m_free, &QLineEdit::editingFinished, this, [this] {
+        if (m_free->isModified()) {
+            m_free->setModified(false);
+            Q_EMIT valueEdited(m_ruleID, m_free->text().trimmed());
+        }
+    });
+}
+
+themeRuleItem::~themeRuleItem()
+{
+    // The control edits through the model: it goes first.
+    delete m_item;
+}
+
+CSSPropertyItem *themeRuleItem::propertyItem() const
+{
+    return m_item;
+}
+
 // --- the editor ---
 
 themeManagerEditor::themeManagerEditor(ThemeManagerHost &host, QWidget *parent) : QWidget(parent), m_host(host)
@@ -94,6 +167,7 @@ themeManagerEditor::themeManagerEditor(ThemeManagerHost &host, QWidget *parent) 
     auto *form = new QFormLayout;
     m_id = new QLabel(this);
     m_id->setObjectName(QStringLiteral("themeIDLabel"));
+    m_id->setTextFormat(Qt::PlainText);
     m_id->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("themeNameField"));
@@ -176,24 +250,19 @@ themeManagerEditor::themeManagerEditor(ThemeManagerHost &host, QWidget *parent) 
     m_rules->horizontalHeader()->setStretchLastSection(true);
     m_rules->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(m_rules, &QTableWidget::cellChanged, this, &themeManagerEditor::ruleEdited);
-    connect(m_rules, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (row != m_ruleItemRow)
-            showRuleItem();
-    });
+    connect(m_rules, &QTableWidget::currentCellChanged, this, &themeManagerEditor::showCurrentRuleItem);
     column->addWidget(m_rules, 1);
 
-    m_ruleHost = std::make_unique<ThemeRuleClassHost>();
-    m_ruleStore = std::make_unique<ClassStore>(*m_ruleHost);
-    m_ruleModel = std::make_unique<ClassEditorModel>(*m_ruleStore);
-    connect(m_ruleModel.get(), &ClassEditorModel::rowChanged, this, &themeManagerEditor::ruleItemEdited);
-    m_ruleItemPanel = new QWidget(this);
-    m_ruleItemPanel->setObjectName(QStringLiteral("themeRuleItemPanel"));
-    auto *panelColumn = new QVBoxLayout(m_ruleItemPanel);
-    panelColumn->setContentsMargins(0, 0, 0, 0);
-    m_ruleItemTitle = new QLabel(m_ruleItemPanel);
-    m_ruleItemTitle->setTextFormat(Qt::PlainText);
-    panelColumn->addWidget(m_ruleItemTitle);
-    column->addWidget(m_ruleItemPanel);
+    // Every rule's control, in rule order.
+    m_ruleScroll = new QScrollArea(this);
+    m_ruleScroll->setObjectName(QStringLiteral("themeRuleItems"));
+    m_ruleScroll->setWidgetResizable(true);
+    m_ruleList = new QWidget(m_ruleScroll);
+    auto *listColumn = new QVBoxLayout(m_ruleList);
+    listColumn->setContentsMargins(4, 0, 4, 0);
+    listColumn->addStretch(1);
+    m_ruleScroll->setWidget(m_ruleList);
+    column->addWidget(m_ruleScroll, 1);
     auto *ruleButtons = new QHBoxLayout;
     m_addRule = new QPushButton(tr("Add CSS Rule"), this);
     m_addRule->setObjectName(QStringLiteral("themeAddRuleButton"));
@@ -212,11 +281,7 @@ themeManagerEditor::themeManagerEditor(ThemeManagerHost &host, QWidget *parent) 
     column->addLayout(ruleButtons);
 }
 
-themeManagerEditor::~themeManagerEditor()
-{
-    // The controls edit through the model: they go first.
-    qDeleteAll(m_ruleItemPanel->findChildren<CSSPropertyItem *>(Qt::FindDirectChildrenOnly));
-}
+themeManagerEditor::~themeManagerEditor() = default;
 
 void themeManagerEditor::editTheme(const SiteTheme &theme)
 {
@@ -268,7 +333,7 @@ void themeManagerEditor::fillRuleTable()
         m_rules->setItem(row, ValueColumn, new QTableWidgetItem(rule.value));
     }
     m_filling = filling;
-    showRuleItem();
+    fillRuleItems();
 }
 
 void themeManagerEditor::ruleEdited(int row, int column)
@@ -294,60 +359,75 @@ void themeManagerEditor::ruleEdited(int row, int column)
     m_theme.rules[row] = edited;
     if (problem.isEmpty())
         save();
-    if (row == m_ruleItemRow && column != SelectorColumn)
-        showRuleItem();
+    fillRuleItem(row);
 }
 
-// The class editor's control for the current rule's property, over a
-// one-declaration class; a property it has no control for stays a free rule
-// edited in the table.
-void themeManagerEditor::showRuleItem()
+QList<themeRuleItem *> themeManagerEditor::ruleItems() const
 {
-    if (m_ruleItem) {
-        // It may be what led here.
-        m_ruleItem->hide();
-        m_ruleItem->deleteLater();
-        m_ruleItem = nullptr;
+    QList<themeRuleItem *> items;
+    for (int i = 0; i < m_ruleList->layout()->count(); ++i)
+        if (auto *item = qobject_cast<themeRuleItem *>(m_ruleList->layout()->itemAt(i)->widget()))
+            items << item;
+    return items;
+}
+
+void themeManagerEditor::fillRuleItems()
+{
+    for (themeRuleItem *item : ruleItems()) {
+        // One of them may be what led here.
+        item->hide();
+        m_ruleList->layout()->removeWidget(item);
+        item->deleteLater();
     }
+    auto *list = static_cast<QVBoxLayout *>(m_ruleList->layout());
+    for (const SiteThemeRule &rule : std::as_const(m_theme.rules)) {
+        auto *item = new themeRuleItem(rule, !readOnly(), m_ruleList);
+        connect(item, &themeRuleItem::valueEdited, this, &themeManagerEditor::ruleValueEdited);
+        list->insertWidget(list->count() - 1, item);
+    }
+}
+
+void themeManagerEditor::fillRuleItem(int row)
+{
+    const QList<themeRuleItem *> items = ruleItems();
+    if (row < 0 || row >= items.size() || row >= m_theme.rules.size())
+        return;
+    themeRuleItem *old = items.at(row);
+    auto *made = new themeRuleItem(m_theme.rules.at(row), !readOnly(), m_ruleList);
+    connect(made, &themeRuleItem::valueEdited, this, &themeManagerEditor::ruleValueEdited);
+    auto *list = static_cast<QVBoxLayout *>(m_ruleList->layout());
+    list->insertWidget(list->indexOf(old), made);
+    old->hide();
+    list->removeWidget(old);
+    old->deleteLater();
+    showCurrentRuleItem();
+}
+
+// The list follows the table: the current rule's item is scrolled to.
+void themeManagerEditor::showCurrentRuleItem()
+{
+    const QList<themeRuleItem *> items = ruleItems();
     const int row = m_rules->currentRow();
-    m_ruleItemRow = row;
-    m_ruleItemTitle->clear();
-    if (row < 0 || row >= m_theme.rules.size())
-        return;
-    const SiteThemeRule &rule = m_theme.rules.at(row);
-    m_loadingRuleItem = true;
-    const QString declaration = rule.value.isEmpty() ? QString() : rule.property + QLatin1Char(':') + rule.value + QLatin1Char(';');
-    m_ruleStore->generateClassDataArray(
-        {QLatin1Char('.') + kRuleClassName + QLatin1Char('{') + declaration + QLatin1Char('}'), {}, {}, {}});
-    m_ruleModel->populateClassData(kRuleClassName);
-    m_loadingRuleItem = false;
-    const CSSPropertyRow *propertyRow = m_ruleModel->row(rule.property);
-    if (!propertyRow) {
-        m_ruleItemTitle->setText(tr("CSS Rule: edit the value in the table."));
-        return;
-    }
-    m_ruleItemTitle->setText(rule.selector.isEmpty() ? tr("The themed page") : rule.selector);
-    m_ruleItem = makeCSSPropertyItem(*propertyRow, *m_ruleModel, m_ruleItemPanel);
-    m_ruleItem->setEnabled(!readOnly());
-    m_ruleItemPanel->layout()->addWidget(m_ruleItem);
+    if (row >= 0 && row < items.size())
+        m_ruleScroll->ensureWidgetVisible(items.at(row));
 }
 
 CSSPropertyItem *themeManagerEditor::ruleItem() const
 {
-    return m_ruleItem;
+    const QList<themeRuleItem *> items = ruleItems();
+    const int row = m_rules->currentRow();
+    return row >= 0 && row < items.size() ? items.at(row)->propertyItem() : nullptr;
 }
 
-void themeManagerEditor::ruleItemEdited(const QString &property)
+void themeManagerEditor::ruleValueEdited(const QString &ruleID, const QString &value)
 {
-    if (m_loadingRuleItem || readOnly() || m_ruleItemRow < 0 || m_ruleItemRow >= m_theme.rules.size())
+    if (readOnly())
         return;
-    SiteThemeRule edited = m_theme.rules.at(m_ruleItemRow);
-    const CSSPropertyRow *row = m_ruleModel->row(property);
-    if (property != edited.property || !row)
+    const auto found = std::find_if(m_theme.rules.begin(), m_theme.rules.end(),
+                                    [&](const SiteThemeRule &rule) { return rule.id == ruleID; });
+    if (found == m_theme.rules.end() || found->value == value)
         return;
-    const QString value = row->value.isEmpty() || !row->important ? row->value : row->value + QStringLiteral(" !important");
-    if (value == edited.value)
-        return;
+    SiteThemeRule edited = *found;
     edited.value = value;
     const QString problem = themeRuleProblem(edited);
     if (!problem.isEmpty() && !value.isEmpty()) {
@@ -355,8 +435,9 @@ void themeManagerEditor::ruleItemEdited(const QString &property)
         return;
     }
     m_error->clear();
-    m_theme.rules[m_ruleItemRow] = edited;
-    if (QTableWidgetItem *cell = m_rules->item(m_ruleItemRow, ValueColumn)) {
+    *found = edited;
+    const int row = int(found - m_theme.rules.begin());
+    if (QTableWidgetItem *cell = m_rules->item(row, ValueColumn)) {
         const bool filling = m_filling;
         m_filling = true;
         cell->setText(value);
@@ -548,7 +629,10 @@ void themeManager::refreshGrid()
         if (!action) {
             if (const SiteTheme *theme = SiteThemeLibrary::instance().themeWithID(map.value(QStringLiteral("id")).toString())) {
                 item->setIcon(themeTileIcon(*theme));
-                item->setToolTip(theme->description);
+                // A tooltip reads markup: the file's description is shown as text.
+                item->setToolTip(theme->description.isEmpty()
+                                     ? QString()
+                                     : Qt::convertFromPlainText(theme->description, Qt::WhiteSpaceNormal));
             }
         }
         if (!keep.isEmpty() && item->data(Qt::UserRole).toString() == keep)

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
@@ -20,11 +21,9 @@ class QTableWidget;
 namespace zunds {
 
 class CSSPropertyItem;
-class ClassEditorModel;
-class ClassStore;
 class Prompter;
-class ThemeRuleClassHost;
 class colorPickerWell;
+class themeRuleItem;
 
 // What the theme manager reaches outside itself.
 struct ThemeManagerHost
@@ -64,8 +63,12 @@ public:
 
     QLineEdit *nameField() const { return m_name; }
     QTableWidget *ruleTable() const { return m_rules; }
-    // The class editor's control for the current rule's property (unit
-    // field, transitions, filters, corners...), null for a free rule.
+    // Every rule's item in the list below the table, in rule order, each
+    // named by its rule's id: the class editor's control for the rule's
+    // property (unit field, transitions, filters, corners...), or a free
+    // "CSS Rule" value field.
+    QList<themeRuleItem *> ruleItems() const;
+    // The control of the table's current rule, null for a free rule.
     CSSPropertyItem *ruleItem() const;
     colorPickerWell *paletteWell() const { return m_paletteWell; }
     QLabel *errorLabel() const { return m_error; }
@@ -79,8 +82,11 @@ private:
     void fillRuleTable();
     void fillPalette();
     void ruleEdited(int row, int column);
-    void showRuleItem();
-    void ruleItemEdited(const QString &property);
+    // The list of rule items made again (all, or the one of `row`).
+    void fillRuleItems();
+    void fillRuleItem(int row);
+    void showCurrentRuleItem();
+    void ruleValueEdited(const QString &ruleID, const QString &value);
     bool save();
 
     ThemeManagerHost &m_host;
@@ -92,16 +98,36 @@ private:
     QTableWidget *m_rules = nullptr;
     colorPickerWell *m_paletteWell = nullptr;
     QPushButton *m_addRule = nullptr, *m_removeRule = nullptr, *m_thumbButton = nullptr;
-    // The current rule's declaration as a one-class store, so the class
-    // editor's controls edit it; each change is written back into the rule.
-    std::unique_ptr<ThemeRuleClassHost> m_ruleHost;
-    std::unique_ptr<ClassStore> m_ruleStore;
-    std::unique_ptr<ClassEditorModel> m_ruleModel;
-    QWidget *m_ruleItemPanel = nullptr;
-    QLabel *m_ruleItemTitle = nullptr;
-    QPointer<CSSPropertyItem> m_ruleItem;
-    int m_ruleItemRow = -1;
-    bool m_loadingRuleItem = false;
+    QWidget *m_ruleList = nullptr;
+    QScrollArea *m_ruleScroll = nullptr;
+};
+
+// One rule of the theme editor's list: its selector and property over the
+// class editor's control for the property, which edits the rule's
+// declaration held as a one-class store of its own; a property the class
+// editor has no control for is a free "CSS Rule" field.
+class themeRuleItem : public QWidget
+{
+    Q_OBJECT
+public:
+    themeRuleItem(const SiteThemeRule &rule, bool editable, QWidget *parent = nullptr);
+    ~themeRuleItem() override;
+
+    QString ruleID() const { return m_ruleID; }
+    CSSPropertyItem *propertyItem() const;
+    QLineEdit *freeRuleField() const { return m_free; }
+
+Q_SIGNALS:
+    // The control changed the rule's value (with " !important" when marked).
+    void valueEdited(const QString &ruleID, const QString &value);
+
+private:
+    struct Declaration;
+    QString m_ruleID, m_property;
+    std::unique_ptr<Declaration> m_declaration;
+    QPointer<CSSPropertyItem> m_item;
+    QLineEdit *m_free = nullptr;
+    bool m_loading = false;
 };
 
 // The theme manager window's content: the installed themes as a grid (the
