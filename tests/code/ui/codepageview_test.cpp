@@ -13,6 +13,12 @@
 #include "code/codepages/selectionfile.h"
 #include "code/codepages/ui/codepagestartoverlay.h"
 #include "sections/sectionhooks.h"
+#include "app/ui/wiresite.h"
+#include "site/sitedocument.h"
+#include "site/sitesettingshooks.h"
+#include "site/themes/themefile.h"
+#include "site/themes/themelibrary.h"
+#include "support/libraryguard.h"
 #include "../../document/ui/zunddump.h"
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -163,6 +169,42 @@ QString dumpedPageCode(const QString &path)
 }
 
 } // namespace
+
+// The project's site theme and a changed theme reach the preview of a page
+// that takes the project's CSS.
+TEST(CodePageView, SiteThemesReachThePreview)
+{
+    SiteThemeLibrary &library = SiteThemeLibrary::instance();
+    LibraryGuard guard({library.userFolder()});
+    auto writeTheme = [&](const QString &colour) {
+        SiteTheme theme;
+        theme.id = QStringLiteral("codetint");
+        theme.name = QStringLiteral("Code Tint");
+        theme.rules = {{QStringLiteral("r1"), QStringLiteral("h1"), QStringLiteral("color"), colour}};
+        QString error;
+        const bool written = writeSiteThemeFile(theme, {}, library.userThemePath(theme.id), &error);
+        library.loadAllSiteThemes(supportFolderPath());
+        return written;
+    };
+    ASSERT_TRUE(writeTheme(QStringLiteral("rgb(255, 0, 0)")));
+    QTemporaryDir dir;
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(
+        window, writeCodePageProject(dir, QStringLiteral("<!DOCTYPE html>\n<html>\n<head>{zunds-base-css}</head>\n<body>\n<h1>Tinted</h1>\n"
+                                                          "</body>\n</html>\n")));
+    ASSERT_TRUE(view);
+    const QString code = activeCodePage(window)->pageCode();
+    auto colour = [&] { return eval(*view, "getComputedStyle(document.querySelector('h1')).color").toString(); };
+    siteWindows(window)->document()->setProjectTheme(window.document().activeOpenProjectID(), QStringLiteral("codetint"));
+    EXPECT_TRUE(waitUntil([&] { return colour() == u"rgb(255, 0, 0)"; })) << colour().toStdString();
+    EXPECT_EQ(eval(*view, "document.body.getAttribute('data-zundsapp-theme')").toString(), QStringLiteral("codetint"));
+    // The theme changed on disk and the list read again: the preview follows.
+    ASSERT_TRUE(writeTheme(QStringLiteral("rgb(0, 0, 255)")));
+    siteSettingsHooks().refreshZundThemes();
+    EXPECT_TRUE(waitUntil([&] { return colour() == u"rgb(0, 0, 255)"; })) << colour().toStdString();
+    // The theme lives in the preview only.
+    EXPECT_EQ(activeCodePage(window)->pageCode(), code);
+}
 
 TEST(CodePageView, APhpPageShowsItsOutputAndKeepsItsPhp)
 {
