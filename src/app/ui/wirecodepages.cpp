@@ -337,23 +337,25 @@ public:
         return snapshot ? snapshot->session.renderedProjCSS : document().renderedProjCSS;
     }
 
+    // The preview's loadable asset paths, and back to the page's own.
     QString assetPathsFor(const QString &projectID, const QString &markup)
     {
-        const ProjectState *state = stateOf(projectID);
-        DocumentAssets *assets = DocumentAssets::of(&m_window);
-        if (!state || !assets)
-            return markup;
-        return assets->assets().workingCopies(projectID).applyCodePageCanvasAssetPaths(
-            markup, *state, LocalFileRoots::folderURL(schemeroot::resources).chopped(1));
+        return withWorkingCopies(projectID, markup, &WorkingCopies::applyCodePageCanvasAssetPaths);
     }
 
     QString storedAssetPathsFor(const QString &projectID, const QString &markup)
     {
+        return withWorkingCopies(projectID, markup, &WorkingCopies::storedCodePageAssetPaths);
+    }
+
+    using AssetPathRewrite = QString (WorkingCopies::*)(const QString &, const ProjectState &, const QString &) const;
+    QString withWorkingCopies(const QString &projectID, const QString &markup, AssetPathRewrite rewrite)
+    {
         const ProjectState *state = stateOf(projectID);
         DocumentAssets *assets = DocumentAssets::of(&m_window);
         if (!state || !assets)
             return markup;
-        return assets->assets().workingCopies(projectID).storedCodePageAssetPaths(
+        return (assets->assets().workingCopies(projectID).*rewrite)(
             markup, *state, LocalFileRoots::folderURL(schemeroot::resources).chopped(1));
     }
 

@@ -530,19 +530,31 @@ bool CodePageSource::spannedSubtree(const html::Element &element) const
 
 // --- edits ---
 
+html::ElementSpan *CodePageSource::startTagSpan(html::Element &element)
+{
+    const auto found = m_spans.find(&element);
+    if (found != m_spans.end() && !found->second.startTagIrregular)
+        return &found->second;
+    rewriteFromTree(element);
+    return nullptr;
+}
+
+std::vector<html::AttributeSpan>::iterator CodePageSource::attributeSpan(html::ElementSpan &span, const QString &name)
+{
+    return std::find_if(span.attributes.begin(), span.attributes.end(),
+                        [&](const html::AttributeSpan &x) { return x.name == name; });
+}
+
 bool CodePageSource::setAttribute(html::Element &element, const QString &name, const QString &value)
 {
     if (!editable() || name.isEmpty())
         return false;
     element.setAttribute(name, value);
-    const auto found = m_spans.find(&element);
-    if (found == m_spans.end() || found->second.startTagIrregular) {
-        rewriteFromTree(element);
+    html::ElementSpan *span = startTagSpan(element);
+    if (!span)
         return true;
-    }
-    html::ElementSpan &s = found->second;
-    auto a = std::find_if(s.attributes.begin(), s.attributes.end(),
-                          [&](const html::AttributeSpan &x) { return x.name == name; });
+    html::ElementSpan &s = *span;
+    auto a = attributeSpan(s, name);
     if (a != s.attributes.end()) {
         if (a->hasValue && a->quote) {
             splice(a->valueStart, a->valueEnd - a->valueStart, escapeForQuote(value, a->quote), &element);
@@ -585,14 +597,11 @@ bool CodePageSource::removeAttribute(html::Element &element, const QString &name
 {
     if (!editable() || name.isEmpty() || !element.removeAttribute(name))
         return false;
-    const auto found = m_spans.find(&element);
-    if (found == m_spans.end() || found->second.startTagIrregular) {
-        rewriteFromTree(element);
+    html::ElementSpan *span = startTagSpan(element);
+    if (!span)
         return true;
-    }
-    html::ElementSpan &s = found->second;
-    auto a = std::find_if(s.attributes.begin(), s.attributes.end(),
-                          [&](const html::AttributeSpan &x) { return x.name == name; });
+    html::ElementSpan &s = *span;
+    auto a = attributeSpan(s, name);
     if (a == s.attributes.end())
         return true;
     qsizetype from = a->start;

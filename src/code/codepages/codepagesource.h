@@ -134,6 +134,10 @@ private:
     html::Node *referenceAt(const html::Element &parent, int index, const html::Element *leaveOut) const;
     bool verifyElement(const html::Element &element) const;
     void rewriteFromTree(html::Element &changed);
+    // The element's start-tag span when its attributes can be spliced; else
+    // the element is written from the tree and there is none.
+    html::ElementSpan *startTagSpan(html::Element &element);
+    static std::vector<html::AttributeSpan>::iterator attributeSpan(html::ElementSpan &span, const QString &name);
     void rebuildFromText();
 
     State m_state = State::Empty;

@@ -264,6 +264,8 @@ TEST(CodePageView, LayerDropsSectionsAndPastesReachTheSavedCode)
         "</main>\n<aside id=\"b\">\n\t<p id=\"one\">one</p>\n</aside>\n</body>\n</html>\n");
     EXPECT_EQ(activeCodePage(window)->pageCode(), moved);
     ASSERT_TRUE(waitForLoad(*view, loads));
+    // The reloaded preview puts the moved paragraph's selection back first.
+    ASSERT_TRUE(waitUntil([&] { return eval(*view, "document.querySelectorAll('.zunds-selection-box').length").toInt() == 1; }));
     EXPECT_EQ(eval(*view, "document.querySelector('#b').firstElementChild.id").toString(), QStringLiteral("one"));
     EXPECT_EQ(tree.layers().at(1)->children().size(), 1);
 
