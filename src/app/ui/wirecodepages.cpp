@@ -131,6 +131,12 @@ public:
     {
         if (codePageWKWebView::delegate() == this)
             codePageWKWebView::setDelegate(nullptr);
+        // Views that outlive the window's wiring ask nothing of it any more.
+        for (const QPointer<codePageWKWebView> &view : std::as_const(m_views))
+            if (view) {
+                view->setFiles({});
+                view->session().setHost({});
+            }
     }
 
     codePageStartOverlay *overlay() const { return m_overlay; }
@@ -174,6 +180,8 @@ public:
         auto frame = std::make_unique<CodePageViewFrame>();
         QPointer<WebCanvasView> owner = qobject_cast<WebCanvasView *>(canvas);
         codePageWKWebView *view = frame->view();
+        m_views.removeAll(nullptr);
+        m_views.append(view);
         auto projectID = [owner] { return owner ? owner->projectID() : QString(); };
         view->setProjectID(projectID());
         view->session().setProjectID(projectID());
@@ -589,6 +597,7 @@ private:
 
     mainAppWindow &m_window;
     QPointer<codePageStartOverlay> m_overlay;
+    QList<QPointer<codePageWKWebView>> m_views; // every view made, for the wiring's end
 };
 
 namespace {

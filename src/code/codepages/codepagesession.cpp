@@ -202,7 +202,8 @@ void CodePageSession::showNoticeForState()
     }
     if (!m_phpNotice.isEmpty())
         lines << m_phpNotice;
-    m_host.showNotice(lines.join(u' '));
+    if (m_host.showNotice)
+        m_host.showNotice(lines.join(u' '));
 }
 
 void CodePageSession::processLoadingPageCode()
@@ -220,7 +221,7 @@ void CodePageSession::processLoadingPageCode()
     const QString editorScript = scripts + QStringLiteral("js/zunds-editor.js");
     QString document = buildCodePagePreview(m_source.taggedCode(), inputs, editorStyle);
     auto show = [this, generation, editorScript](const QString &text) {
-        if (generation != m_generation)
+        if (generation != m_generation || !m_host.showPreview)
             return;
         showNoticeForState();
         m_host.showPreview(finishCodePagePreview(text, editorScript));

@@ -141,12 +141,16 @@ codePageWKWebView::codePageWKWebView(Profile profile, QWidget *parent)
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (ok && url().path() == kPreviewPath)
             m_session->previewLoaded();
+        else if (!ok)
+            qCInfo(lcCodeView).noquote() << "load of" << url().toString(QUrl::RemoveQuery) << "did not finish";
     });
     load(startPageURL());
 }
 
 codePageWKWebView::~codePageWKWebView()
 {
+    // Requests still on their way find no files: what answered them may go with the view.
+    m_files->setFiles({});
     // The profile goes after the page, which the base class deletes.
     m_profile->deleteLater();
 }
