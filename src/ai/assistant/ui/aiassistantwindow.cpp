@@ -10,6 +10,7 @@
 #include "ai/assistant/ui/chatcell.h"
 #include "ai/generators/textgenerators.h"
 #include "code/codepagehooks.h"
+#include "controls/appicons.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appmenuitem.h"
 #include "controls/ui/viewanimations.h"
@@ -143,7 +144,7 @@ void AiAssistantWindow::buildInterface()
     m_actionSelectionBtn = popUpButton(QStringLiteral("actionSelectionBtn"), m_controlView);
     m_settingsBtn = new QToolButton(m_controlView);
     m_settingsBtn->setObjectName(QStringLiteral("settingsBtn"));
-    m_settingsBtn->setText(QStringLiteral("\u2699"));
+    m_settingsBtn->setIcon(appIcon(QStringLiteral("cog")));
     m_settingsBtn->setToolTip(tr("Settings"));
     m_settingsBtn->setAutoRaise(true);
     controls->addWidget(m_targetSelectionBtn);
@@ -160,7 +161,8 @@ void AiAssistantWindow::buildInterface()
     m_commandInputField->setFixedHeight(56);
     m_commandInputField->setPlaceholderText(tr("Ask or command..."));
     command->addWidget(m_commandInputField, 1);
-    m_returnSymbol = new QLabel(QStringLiteral("\u21A9"), commandView);
+    m_returnSymbol = new QLabel(commandView);
+    m_returnSymbol->setPixmap(appIcon(QStringLiteral("level-down")).pixmap(14, 14));
     m_returnSymbol->setObjectName(QStringLiteral("returnSymbol"));
     m_returnSymbol->setToolTip(tr("Return sends"));
     m_returnSymbol->hide();
@@ -174,7 +176,7 @@ void AiAssistantWindow::buildInterface()
     command->addWidget(m_spinner);
     m_dictationBtn = new QToolButton(commandView);
     m_dictationBtn->setObjectName(QStringLiteral("dictationBtn"));
-    m_dictationBtn->setText(QStringLiteral("\U0001F3A4"));
+    m_dictationBtn->setIcon(appIcon(QStringLiteral("microphone")));
     m_dictationBtn->setToolTip(tr("Dictation"));
     m_dictationBtn->setAutoRaise(true);
     // Without a dictation service there is no button to press.
@@ -274,7 +276,7 @@ void AiAssistantWindow::addExtraAIFeatures()
     if (!itemWithTag(m_actionSelectionBtn, 2)) {
         auto *chat = new appMenuItem(tr("Chat"), m_actionSelectionBtn->menu());
         chat->tag = 2;
-        chat->setIcon(QIcon::fromTheme(QStringLiteral("mail-message")));
+        chat->setIcon(appIcon(QStringLiteral("comment")));
         chat->setToolTip(tr("Chat Bubble"));
         m_actionSelectionBtn->menu()->addAction(chat);
     }
