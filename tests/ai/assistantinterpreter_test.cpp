@@ -1,6 +1,9 @@
 // The assistant's local interpreter: sentences and quick commands as the
 // page scripts, document commands and replies they give, in order.
 #include "ai/assistant/interpreter.h"
+#include "ai/assistant/voicecommands.h"
+
+#include <QSet>
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -192,4 +195,40 @@ TEST(AssistantInterpreter, RewritesApplyInOrderAndSeparatorsCutInsideWords)
     // 'expand' is cut at 'and': the fragments make no command of their own.
     const InterpreterResult result = sentenceCommandRecognition(QStringLiteral("expand"), generateOnCanvas());
     EXPECT_EQ(lines(result.steps), QStringList{QStringLiteral("reply Sorry I can't help with that.")});
+}
+
+TEST(AssistantInterpreter, EveryPhraseHasItsEffectAndOnlyExactPhrasesCount)
+{
+    using P = PhraseEffect::Kind;
+    const QStringList &phrases = assistantCommandPhrases();
+    EXPECT_EQ(phrases.size(), 37);
+    EXPECT_EQ(QSet<QString>(phrases.begin(), phrases.end()).size(), 37);
+    for (const QString &phrase : phrases)
+        EXPECT_NE(phraseEffect(phrase).kind, P::None) << phrase.toStdString();
+    const struct
+    {
+        const char *phrase;
+        P kind;
+        const char *text;
+        bool firstGroup;
+    } cases[] = {
+        {"Hey Zundsapp", P::Wake, "", true},
+        {"Do It", P::DoIt, "", true},
+        {"Zunds Stop Listening", P::StopListening, "", true},
+        {"Zunds Duplicate", P::Script, "TDUPO();", false},
+        {"Zunds Undo", P::Undo, "", false},
+        {"Exit Preview Mode", P::PreviewOff, "", false},
+        {"Open Swatch Manager", P::Command, "openColourManager", false},
+        {"Open Page Settings", P::Command, "openPageSettings", false},
+        {"Extra Small Breakpoint", P::Command, "breakpointXS", false},
+        {"Zunds Go Fullscreen", P::FullScreenOn, "", false},
+        {"zunds undo", P::None, "", false},
+        {"Zunds Undo ", P::None, "", false},
+    };
+    for (const auto &c : cases) {
+        const PhraseEffect effect = phraseEffect(QLatin1String(c.phrase));
+        EXPECT_EQ(effect.kind, c.kind) << c.phrase;
+        EXPECT_EQ(effect.text, QLatin1String(c.text)) << c.phrase;
+        EXPECT_EQ(effect.firstGroup(), c.firstGroup) << c.phrase;
+    }
 }
