@@ -118,6 +118,15 @@ public:
         Q_UNUSED(code);
         return {};
     }
+    // A picture of the code page for its thumbnail, from its own web view;
+    // `done` always runs. Stand-in: no code-page view yet, so no picture
+    // (the page keeps the thumbnail it has).
+    virtual void captureCodePageThumb(const QString &pageID, std::function<void(const QImage &)> done)
+    {
+        Q_UNUSED(pageID);
+        if (done)
+            done(QImage());
+    }
 };
 
 inline CodePageHooks &codePageHooks() { return NeighbourHook<CodePageHooks>::get(); }

@@ -31,6 +31,7 @@ bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre,
         if (snapshot.projectFileName.isEmpty())
             snapshot.projectFileName = project.fileName();
     }
+    snapshot.exportFolder = QFileInfo(request.folder).absoluteFilePath();
     SiteBuilder builder(std::move(snapshot), pre, data, staging.path());
     if (!builder.build(report, progress))
         return false;

@@ -84,17 +84,28 @@
         };
     }
 
+    /* A rewrite made while the project opens is part of opening it: no
+     * change to save and no step to undo; the next step starts after it. */
+    function rewritten(atLoad) {
+        if (!atLoad)
+            Zunds.changed();
+        else if (Zunds.undo)
+            Zunds.undo.resetBaseline();
+    }
+
     /* Replaces an image source everywhere: the path the page should load, the
-     * path it holds now, and the same held path escaped. */
+     * path it holds now, and the same held path escaped; `atLoad` when the
+     * project is opening. */
     if (typeof global.ROIS !== 'function') {
-        global.ROIS = function (newSource, heldSource, heldEscaped) {
+        global.ROIS = function (newSource, heldSource, heldEscaped, atLoad) {
             if (replaceEverywhere([text(heldSource), text(heldEscaped)], text(newSource)) > 0)
-                Zunds.changed();
+                rewritten(atLoad === true);
         };
     }
 
-    /* Path fixes of a project that just opened: three lists matched by position. */
-    global.UFID = function (fixed, original, originalEscaped) {
+    /* Path fixes: three lists matched by position; `atLoad` when the project
+     * is opening. */
+    global.UFID = function (fixed, original, originalEscaped, atLoad) {
         var separator = '*0*IMAGE**URL*0*';
         var news = text(fixed).split(separator);
         var olds = text(original).split(separator);
@@ -106,7 +117,7 @@
             changed += replaceEverywhere([olds[i], escaped[i]], news[i]);
         }
         if (changed > 0)
-            Zunds.changed();
+            rewritten(atLoad === true);
     };
 
     /* An asset left the project: what showed it shows the placeholder. */
@@ -174,6 +185,39 @@
                 unused.push(path);
         }
         Zunds.post('unusedAssets', unused.join(separator));
+    };
+
+    /* Every asset path the pages, the global areas and the class styles
+     * name, once each, for the project package. */
+    global.getAllProjectAssetPathsForPackage = function() {
+        var found = [];
+        function add(value)
+        {
+            var path = bare(value).trim();
+            if (path && path.charAt(0) !== '#' && !/^(data|javascript|mailto|tel):/i.test(path) &&
+                found.indexOf(path) < 0)
+                found.push(path);
+        }
+        function addURLs(css)
+        {
+            var urls = /url\(\s*(['"]?)(.*?)\1\s*\)/g;
+            var match;
+            while ((match = urls.exec(text(css))) !== null)
+                add(match[2]);
+        }
+        assetElements().forEach(function(element) {
+            ['src', 'poster', 'data-src', 'data-video-src'].forEach(function(name) {
+                if (element.hasAttribute(name))
+                    add(element.getAttribute(name));
+            });
+            if (element.hasAttribute('srcset'))
+                element.getAttribute('srcset').split(',').forEach(function(
+                    entry) { add(entry.trim().split(/\s+/)[0]); });
+            if (element.hasAttribute('style'))
+                addURLs(element.getAttribute('style'));
+        });
+        styleBlocks().forEach(function(block) { addURLs(block.textContent); });
+        return found;
     };
 
     /* Gives every image that shows this file the same alternative text. */

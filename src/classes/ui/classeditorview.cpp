@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zunds {
@@ -154,6 +155,7 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     m_gridLayout = new QVBoxLayout(m_grid);
     m_gridLayout->setContentsMargins(0, 0, 0, 0);
     scroll->setWidget(m_grid);
+    m_grid->installEventFilter(this);
     m_body->addWidget(scroll);
     m_orderList = new QListWidget(m_body);
     m_orderList->setObjectName(QStringLiteral("orderList"));
@@ -196,6 +198,8 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
         if (codeMode())
             m_model.requestCodeText(rawText(m_code));
     });
+    // Typing belongs to the class, state and breakpoint it was typed at.
+    connect(&m_model, &ClassEditorModel::aboutToReload, this, &ClassEditorView::applyPendingCodeEdit);
     connect(&m_searchTimer, &QTimer::timeout, this, &ClassEditorView::rebuildRows);
     connect(m_code, &QPlainTextEdit::textChanged, this, [this] {
         if (m_updating)
@@ -299,12 +303,19 @@ void ClassEditorView::setUIMode(UIMode mode)
         m_code->setPlainText(m_model.codeText());
         m_updating = false;
         m_code->setFocus();
-    } else if (leavingCode && (m_codeTimer.isActive() || m_model.codeTextPending())) {
+    } else if (leavingCode) {
         // A pending code edit is applied before the grid comes back.
-        m_codeTimer.stop();
-        m_model.applyCodeText(rawText(m_code));
+        applyPendingCodeEdit();
     }
     rebuildRows();
+}
+
+void ClassEditorView::applyPendingCodeEdit()
+{
+    if (!m_codeTimer.isActive() && !m_model.codeTextPending())
+        return;
+    m_codeTimer.stop();
+    m_model.applyCodeText(rawText(m_code));
 }
 
 void ClassEditorView::setSearchText(const QString &text)
@@ -433,8 +444,19 @@ void ClassEditorView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_lock->setVisible(!(m_grid->width() < 290 && m_model.activeClassName().size() >= 11));
-    if (m_model.hasClass() && twoPerRow() != m_lastTwoPerRow)
-        rebuildRows();
+}
+
+bool ClassEditorView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::Resize && m_model.hasClass() &&
+        twoPerRow() != m_lastTwoPerRow) {
+        // Not from inside the grid's own resize: its rows are remade.
+        QTimer::singleShot(0, this, [this] {
+            if (m_model.hasClass() && twoPerRow() != m_lastTwoPerRow)
+                rebuildRows();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace zunds

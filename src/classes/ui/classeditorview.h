@@ -72,9 +72,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // The rows go two to a row or one by the width the grid really has,
+    // which it learns after the view has been resized.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuildRows();
+    // Applies what was typed in the code view, when a parse is still waiting.
+    void applyPendingCodeEdit();
     // Shows a changed row's value: the item is made again from the row,
     // unless the user is typing in it.
     void refreshItem(const QString &property);
