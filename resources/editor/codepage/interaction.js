@@ -139,8 +139,10 @@ function pointerUp(event) {
 }
 
 function pointerLeftPage() {
-    if (!dragging)
+    if (!dragging) {
+        hover(null);
         return;
+    }
     // Out of the view: the program carries on with a drag of its own.
     dragging = null;
     press = null;

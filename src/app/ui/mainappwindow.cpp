@@ -1,7 +1,7 @@
 #include "app/ui/mainappwindow.h"
-#include "app/ui/wirepreview.h"
 #include "app/ui/wireassistant.h"
 #include "app/ui/wirecodepages.h"
+#include "app/ui/wirepreview.h"
 #include "app/ui/documentappevents.h"
 
 #include "app/document/projectcontent.h"

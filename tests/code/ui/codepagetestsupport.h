@@ -61,11 +61,11 @@ inline codePageWKWebView *openCodePage(mainAppWindow &window, const QString &pat
         return nullptr;
     documentPageOperations(window.document()).setActiveProjPage(QStringLiteral("2"));
     codePageWKWebView *view = activeCodePageView(window);
-    if (!view || !waitUntil([view] { return view->session().previewsLoaded() > 0; }, 30000))
+    if (!view || !waitUntil([view] { return view->session().previewsLoaded() > 0; }))
         return nullptr;
     // The editor script is up once its globals answer.
     if (!waitUntil([view] { return evaluateNow(*view, QStringLiteral("typeof restoreSelection")).toString() ==
-                                   QLatin1String("function"); }, 20000))
+                                   QLatin1String("function"); }))
         return nullptr;
     return view;
 }
@@ -73,9 +73,9 @@ inline codePageWKWebView *openCodePage(mainAppWindow &window, const QString &pat
 // Waits until the view's preview has loaded again after `count` loads.
 inline bool waitForLoad(codePageWKWebView &view, quint64 count)
 {
-    return waitUntil([&] { return view.session().previewsLoaded() > count; }, 30000) &&
+    return waitUntil([&] { return view.session().previewsLoaded() > count; }) &&
            waitUntil([&] { return evaluateNow(view, QStringLiteral("typeof restoreSelection")).toString() ==
-                                  QLatin1String("function"); }, 20000);
+                                  QLatin1String("function"); });
 }
 
 } // namespace zunds::test
