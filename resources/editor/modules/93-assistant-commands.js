@@ -33,8 +33,9 @@
      * before (0) the selection. */
     global.quickInsertFesk = function (type, code, markup, position, unused) {
         var where = parseInt(position, 10) === 0 ? 0 : 1;
+        var selection = selected();
         global.addFeskToPage(text(type) === 'custom' ? 'custom' : 'core', text(type) === 'custom' ? text(markup)
-            : text(code), '', where, 0, global.GTO ? global.GTO() : null);
+            : text(code), '', where, 0, selection ? $(selection) : $());
     };
 
     /* The selected column's width at the breakpoint shown, as the column

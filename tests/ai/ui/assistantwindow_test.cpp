@@ -207,6 +207,11 @@ TEST_F(AssistantWindowTest, SentencesActOnTheCanvasAndTheDocument)
     // Two inserts and one done reply for the whole sentence.
     ASSERT_TRUE(sendAndWait(QStringLiteral("add a heading and a paragraph"), 2));
     ASSERT_TRUE(waitUntil([&] { return count("h3") == 1 && count("p") == 2; }));
+    // Each after the one before: the paragraph, the heading, the new paragraph.
+    EXPECT_EQ(js(QStringLiteral("Array.from(document.getElementById('col').children)"
+                                ".map(function (e) { return e.tagName; }).join()"))
+                  .toString(),
+              QStringLiteral("P,H3,P"));
     EXPECT_EQ(chat().entries().at(1).message, QStringLiteral("add a heading and a paragraph"));
     EXPECT_TRUE(chat().entries().at(1).isOutgoing);
     EXPECT_EQ(lastMessage(), QStringLiteral("All sorted."));
@@ -217,12 +222,12 @@ TEST_F(AssistantWindowTest, SentencesActOnTheCanvasAndTheDocument)
     selectParagraph();
     // 'x5': five copies in all.
     ASSERT_TRUE(sendAndWait(QStringLiteral("x5"), 1));
-    ASSERT_TRUE(waitUntil([&] { return count("#col p") == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return count("#col p") == 6; }));
 
     // The canvas history undoes the last copy; a quick command has no reply.
     const int before = chat().size();
     send(QStringLiteral("Undo"));
-    ASSERT_TRUE(waitUntil([&] { return count("#col p") == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return count("#col p") == 5; }));
     settle(1300);
     EXPECT_EQ(chat().size(), before + 1) << "only what the user typed";
 
@@ -249,6 +254,30 @@ TEST_F(AssistantWindowTest, SentencesActOnTheCanvasAndTheDocument)
     ASSERT_TRUE(sendAndWait(QStringLiteral("open class manager"), 2));
     EXPECT_TRUE(ToolWindowOpeners::instance().isToolWindowVisible(toolwindow::classManager));
     EXPECT_EQ(lastMessage(), QStringLiteral("All sorted."));
+}
+
+TEST_F(AssistantWindowTest, QuickCommandsReachTheSelectionOnThePage)
+{
+    openAssistant();
+    selectParagraph();
+    ASSERT_TRUE(sendAndWait(QStringLiteral("exclude"), 1));
+    ASSERT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("document.getElementById('text').getAttribute('data-exclude')")).toString() == "1";
+    }));
+    // Before the selection.
+    ASSERT_TRUE(sendAndWait(QStringLiteral("add a button above"), 2));
+    ASSERT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("document.getElementById('text').previousElementSibling !== null &&"
+                                 " document.getElementById('text').previousElementSibling.classList.contains('btn')"))
+            .toBool();
+    }));
+    // The selected column's width.
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('col')); true"));
+    ASSERT_TRUE(waitUntil([] { return !inspectorHooks().currentSelection().isEmpty(); }));
+    ASSERT_TRUE(sendAndWait(QStringLiteral("col6"), 1));
+    ASSERT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("/(^| )col(-[a-z]+)?-6( |$)/.test(document.getElementById('col').className)")).toBool();
+    })) << js(QStringLiteral("document.getElementById('col').className")).toString().toStdString();
 }
 
 TEST_F(AssistantWindowTest, TheChatServiceWritesTheAnswerAsTextIntoTheSelection)
