@@ -10,6 +10,7 @@
 #include "ai/assistant/chatcompletions.h"
 #include "ai/assistant/ui/aiassistantwindow.h"
 #include "ai/assistant/ui/aisettingsviewcontroller.h"
+#include "ai/assistant/ui/animationaiview.h"
 #include "ai/assistant/ui/assistantcommandinput.h"
 #include "ai/assistant/ui/chatcell.h"
 #include "app/menu/ui/mainmenu.h"
@@ -230,6 +231,9 @@ TEST_F(AssistantWindowTest, SentencesActOnTheCanvasAndTheDocument)
     ASSERT_TRUE(waitUntil([&] { return count("#col p") == 5; }));
     settle(1300);
     EXPECT_EQ(chat().size(), before + 1) << "only what the user typed";
+    // So does the Undo key in the command field.
+    QTest::keyClick(assistant->commandInputField(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return count("#col p") == 4; }));
 
     selectParagraph();
     ASSERT_TRUE(sendAndWait(QStringLiteral("set padding 2em"), 2));
@@ -395,6 +399,9 @@ TEST_F(AssistantWindowTest, TheSettingsPopoverKeepsTheKeyOnlyInTheKeychain)
         return keys.password(assistantKeyService(), assistantKeyAccount()) == QString::fromLatin1(kKey);
     }));
     EXPECT_EQ(assistant->agentSelectionBtn()->text(), QStringLiteral("Chat GPT"));
+
+    QTest::mouseClick(panel->autoLaunchCheck(), Qt::LeftButton);
+    EXPECT_TRUE(Preferences().boolValue(QLatin1String(assistantpref::autoLaunch)));
 
     // A token limit below 1 becomes 150.
     panel->tokenField()->selectAll();
@@ -583,4 +590,29 @@ TEST_F(AssistantWindowTest, SpokenCommandsWaitWhileTheUserDictates)
     // Closing the window stops the listener.
     assistant->window()->close();
     EXPECT_EQ(assistantState().recognizer, nullptr);
+}
+
+TEST(AssistantIndicator, OneTurnIsSeventyOneStepsAndStopsWhenToldTo)
+{
+    animationAIView view;
+    int steps = 0;
+    QObject::connect(&view, &animationAIView::stepped, &view, [&steps] { ++steps; });
+    view.animateElement();
+    const QPointF start = animationAIView::shadowOffset();
+    const int counter = animationAIView::stepCounter();
+    view.animateElement();
+    EXPECT_GT(QLineF(animationAIView::shadowOffset(), start).length(), 0.2);
+    for (int i = 1; i < 71; ++i)
+        view.animateElement();
+    EXPECT_EQ(animationAIView::stepCounter(), counter) << "71 steps a turn";
+    EXPECT_EQ(animationAIView::shadowOffset(), start);
+
+    // While on, the steps follow each other by themselves; off, they end.
+    view.setAnimate(true);
+    steps = 0;
+    ASSERT_TRUE(waitUntil([&] { return steps >= 2; }));
+    view.setAnimate(false);
+    const int stopped = steps;
+    settle(2 * animationAIView::kStepMs + 200);
+    EXPECT_LE(steps, stopped + 1);
 }
