@@ -441,6 +441,21 @@ TEST_F(AssistantWindowTest, TheSettingsPopoverKeepsTheKeyOnlyInTheKeychain)
             }
         }
     }
+
+    // Deleting the key takes the service's agent away at once; what is sent
+    // then gets the apology, and the empty key is what is stored.
+    QTest::mouseClick(assistant->settingsBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return assistant->settingsPopover() && assistant->settingsPopover()->isVisible(); }));
+    EXPECT_EQ(panel->apiKeyField()->text(), QString::fromLatin1(kKey));
+    panel->apiKeyField()->selectAll();
+    QTest::keyClick(panel->apiKeyField(), Qt::Key_Backspace);
+    EXPECT_TRUE(assistant->agentSelectionBtn()->menu()->actions().isEmpty());
+    EXPECT_FALSE(assistant->agentSelectView()->isVisible());
+    assistant->closeSettingsPopover();
+    EXPECT_EQ(keys.password(assistantKeyService(), assistantKeyAccount()), QString());
+    send(QStringLiteral("hello again"));
+    ASSERT_TRUE(waitUntil([&] { return lastMessage().startsWith(QLatin1String("I'm sorry, but I couldn't")); }));
+    EXPECT_EQ(service.requests().size(), 1);
 }
 
 TEST_F(AssistantWindowTest, FailedRequestsSayWhyAndLeaveThePageAlone)
