@@ -20,6 +20,7 @@
 #include "platform/keychain.h"
 #include "platform/preferences.h"
 #include "platform/speechcommands.h"
+#include "support/loopbackhttps.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
@@ -465,6 +466,10 @@ TEST_F(AssistantWindowTest, FailedRequestsSayWhyAndLeaveThePageAlone)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const QString refused = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
     closed.close();
+    // A service whose certificate nothing here trusts.
+    LoopbackHttps untrusted;
+    ASSERT_TRUE(untrusted.isListening());
+    untrusted.route(QStringLiteral("/v1/chat/completions"), LoopbackHttps::Response{200, answerWith("Hi"), "application/json"});
     useFakeService(service.baseURL());
     openAssistant();
     countRequests();
@@ -483,6 +488,7 @@ TEST_F(AssistantWindowTest, FailedRequestsSayWhyAndLeaveThePageAlone)
         {"silent", service.baseURL(), {FakeChatService::Reply::Kind::Silent, 200, {}}, true},
         {"hang-up", service.baseURL(), {FakeChatService::Reply::Kind::HangUp, 200, {}}, true},
         {"plain http", QStringLiteral("http://chat.example.com"), {}, false},
+        {"untrusted certificate", untrusted.origin(), {}, false},
     };
     for (const auto &c : cases) {
         Preferences().setText(chatCompletionsBaseURLSetting(), c.baseURL);
@@ -503,8 +509,10 @@ TEST_F(AssistantWindowTest, FailedRequestsSayWhyAndLeaveThePageAlone)
         EXPECT_FALSE(assistant->commandInputField()->isReadOnly()) << c.name;
         EXPECT_TRUE(assistant->spinner()->isHidden()) << c.name;
         EXPECT_EQ(paragraphText(), QStringLiteral("Hello world")) << c.name;
+        if (QByteArray(c.name) == "plain http")
+            EXPECT_TRUE(last.message.contains(QLatin1String("https://"))) << last.message.toStdString();
     }
-    EXPECT_TRUE(lastMessage().contains(QLatin1String("https://")));
+    EXPECT_EQ(untrusted.hits(QStringLiteral("/v1/chat/completions")), 0);
 }
 
 TEST_F(AssistantWindowTest, ReturnWhileBusyAndWithoutAKey)
