@@ -103,6 +103,11 @@ TEST(AssistantInterpreter, SentencesBecomeScriptsCommandsAndReplies)
          true},
         // Neither a named colour, a swatch nor a hex value: sent empty, not handled.
         {"set the background colour to mauve", {style("background-color", ""), kScroll, notHandled}, true},
+        // A typed value stays a value of the script.
+        {"set padding-top 2em');x('",
+         {QStringLiteral("js applyQuickStyle(\"padding-top\",\"2em');x('\");"), kScroll, reply}, true},
+        {"set padding-top 2em\");x(\"",
+         {QStringLiteral("js applyQuickStyle(\"padding-top\",\"2em\\\");x(\\\"\");"), kScroll, reply}, true},
         // Plain "color" is no style the colour rule takes.
         {"set color red", {kScroll, notHandled}, true},
         {"open class manager", {"cmd openClassManager", kScroll, reply}, true},
