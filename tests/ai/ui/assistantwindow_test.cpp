@@ -25,6 +25,7 @@
 #include "support/testprojects.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QJsonArray>
@@ -343,7 +344,10 @@ TEST_F(AssistantWindowTest, TheChatServiceWritesTheAnswerAsTextIntoTheSelection)
     ASSERT_TRUE(sendToService(QStringLiteral("how are you")));
     EXPECT_EQ(lastMessage(), QStringLiteral("Hello to you"));
     EXPECT_EQ(paragraphText(), QStringLiteral("New words"));
-    EXPECT_FALSE(assistant->cellAt(chat().size() - 1)->isHidden());
+    EXPECT_FALSE(assistant->cellAt(chat().size() - 1)->btnCopy()->isHidden());
+    EXPECT_TRUE(assistant->cellAt(chat().size() - 2)->btnCopy()->isHidden()) << "not on what the user sent";
+    QTest::mouseClick(assistant->cellAt(chat().size() - 1)->btnCopy(), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Hello to you"));
 
     // The service's own error is shown; nothing is applied.
     chooseAction(0);
