@@ -103,9 +103,6 @@ public:
     // "bootstrap5") when its code uses "{zunds-base-css}", else "none". What
     // sections and components are offered for it. Stand-in: "none".
     virtual QString codePageFramework() { return QStringLiteral("none"); }
-    // A picture of the active code page's preview (for its page thumbnail);
-    // a null image when none shows. Stand-in: a null image at once.
-    virtual void captureCodePage(std::function<void(const QImage &)> done) { done(QImage()); }
     // Code widget snippet records pasted from another project. Stand-in: nothing.
     virtual void insertPastedCodeWidget(const QVariantList &records) { Q_UNUSED(records) }
     // The project resources a code page's code refers to, for a copy of

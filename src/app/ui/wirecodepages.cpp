@@ -691,10 +691,15 @@ public:
         codePageWKWebView *v = view();
         return v ? v->session().getPageFramework() : QStringLiteral("none");
     }
-    void captureCodePage(std::function<void(const QImage &)> done) override
+    // The view's picture while it shows that page; another page keeps the
+    // thumbnail it has.
+    void captureCodePageThumb(const QString &pageID, std::function<void(const QImage &)> done) override
     {
         codePageWKWebView *v = view();
-        done(v && v->isVisible() ? v->grab().toImage() : QImage());
+        const bool shown = v && v->isVisible() && v->session().targetPage() &&
+                           v->session().targetPage()->pageId() == pageID;
+        if (done)
+            done(shown ? v->grab().toImage() : QImage());
     }
 
 private:

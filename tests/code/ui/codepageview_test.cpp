@@ -39,6 +39,8 @@
 #include <iostream>
 
 #include "model/text/jsliteral.h"
+#include "model/project/projectload.h"
+#include "app/document/projectfiles.h"
 
 using namespace zunds;
 using namespace zunds::test;
@@ -339,6 +341,47 @@ TEST(CodePageView, ContextMenuAndStartOverlay)
     ASSERT_TRUE(waitUntil([&] { return !items.isEmpty(); }, 20000));
     EXPECT_EQ(items, (QStringList{QStringLiteral("Edit Code"), QStringLiteral("Inspect")}));
     EXPECT_EQ(view->session().contextMenuTarget().value("tag").toString(), QStringLiteral("h2"));
+}
+
+// An edit on the code page, then Ctrl+S: the saved page holds a picture of
+// its preview as its thumbnail.
+TEST(CodePageView, SavingAnEditedCodePageStoresAPictureOfItsPreview)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    const QString path = writeCodePageProject(
+        dir, QStringLiteral("<!DOCTYPE html>\n<html>\n<body style=\"margin:0\">\n"
+                            "<div id=red style=\"background:rgb(200,0,0);height:600px\"></div>\n"
+                            "<p id=gone>Gone</p>\n</body>\n</html>\n"));
+    codePageWKWebView *view = openCodePage(window, path);
+    ASSERT_TRUE(view);
+
+    std::optional<QVariantMap> selected;
+    QObject::connect(&view->session(), &CodePageSession::selectionApplied,
+                     [&](const QVariantMap &d) { selected = d; });
+    clickElement(*view, QStringLiteral("#gone"));
+    ASSERT_TRUE(waitUntil([&] { return selected && selected->value("tag") == "p"; }));
+    view->setFocus();
+    QTest::keyClick(view->focusProxy() ? view->focusProxy() : view, Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !activeCodePage(window)->pageCode().contains(QLatin1String("gone")); }));
+
+    std::optional<bool> saved;
+    QObject::connect(&ProjectFiles::of(window.document()), &ProjectFiles::saveFinished,
+                     [&](const QString &, bool ok, const QString &) { saved = ok; });
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }, 20000));
+    ASSERT_TRUE(*saved);
+    ProjectState reread;
+    ProjectReadOptions options;
+    QString error;
+    ASSERT_TRUE(loadProjectFile(path, reread, options, &error)) << error.toStdString();
+    ASSERT_EQ(reread.pageData.size(), 2);
+    const QImage thumb = QImage::fromData(reread.pageData.at(1)->thumbData()).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(thumb.isNull());
+    const QColor middle = thumb.pixelColor(thumb.width() / 2, thumb.height() / 2);
+    EXPECT_GT(middle.red(), 170);
+    EXPECT_LT(middle.green(), 40);
+    EXPECT_LT(middle.blue(), 40);
 }
 
 // The byte-exact fixture (a mark of order, CR LF with a stray LF, tabs,
