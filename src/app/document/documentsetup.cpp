@@ -139,7 +139,8 @@ void ZundsDocument::primeCanvas(ScriptView *view)
         view->executeJS(QStringLiteral("$('#doc-root').addClass(\"outline-mode\")"));
     if (canvasWireframeMode)
         view->executeJS(QStringLiteral("$('#doc-root').addClass(\"wireframe-mode\")"));
-    skipped("setCanvasTabBarSpace");
+    // The tab bar sits above the canvas here, never over its content, so
+    // the page needs no room kept free under it.
     if (m_refreshZundThemes)
         m_refreshZundThemes(view);
     // The fade-in shows whichever canvas is active by then.

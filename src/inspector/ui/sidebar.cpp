@@ -142,8 +142,9 @@ void sidebar::buildTabsAndSections()
     }
     m_alignSeg->setIconNames(names);
     m_alignSeg->setFixedHeight(22);
-    // Shows the element's alignment; changing it belongs to the alignment setters.
-    m_alignSeg->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Shows the element's alignment; the window's alignment setter answers a choice.
+    connect(m_alignSeg, &appSegmentedControl::activated, this,
+            [this] { emit alignmentChosen(m_alignSeg->selectedTag()); });
     m_sections.value(SidebarSection::Alignment)->body()->layout()->addWidget(m_alignSeg);
 }
 
@@ -164,6 +165,7 @@ void sidebar::buildPreviewViews()
                                                   m_sections.value(SidebarSection::Interactions)->body());
     m_lightBoxVidWebView->setObjectName(QStringLiteral("interactionLightBoxVidWebView"));
     // The panels that show them place them; until then they stay hidden.
+    handToTabPanels(QStringLiteral("14"), m_vidSnippetWebView);
     for (SidebarPreviewView *view : previewViews()) {
         view->hide();
         connect(view, &SidebarPreviewView::pageReady, this, &sidebar::setSidebarTheme);
@@ -203,6 +205,14 @@ void sidebar::buildDeviceMenu()
     button->setMenu(m_deviceMenu);
     device->layout()->addWidget(button);
     device->heights.tabHeight = device->heights.full = 84;
+    handToTabPanels(QStringLiteral("15"), button);
+}
+
+void sidebar::handToTabPanels(const QString &tab, QWidget *widget)
+{
+    for (const PlacedPanel &placed : std::as_const(m_panels))
+        if (placed.place.tab == tab)
+            placed.panel->useSidebarWidget(widget);
 }
 
 void sidebar::observeNotifications()
@@ -264,11 +274,12 @@ void sidebar::setSidebarData(const QVariantMap &selection)
     m_model.setSidebarData(selection);
     apply();
     m_filling = false;
-    if (m_model.noSelection() || m_model.tabChanged())
-        return;
-    if (focused && QApplication::focusWidget() != focused && focused->isVisible() && focused->isEnabled())
-        focused->setFocus(Qt::OtherFocusReason);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    if (!m_model.noSelection() && !m_model.tabChanged()) {
+        if (focused && QApplication::focusWidget() != focused && focused->isVisible() && focused->isEnabled())
+            focused->setFocus(Qt::OtherFocusReason);
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+    }
+    emit sidebarFilled();
 }
 
 void sidebar::setSidebarData()

@@ -108,6 +108,18 @@ public:
     QLabel *descInfoLabel() const { return m_descInfo; }
     int scrollPosition() const;
 
+    // The five visibility segments (desktop, tablet, mobile, small mobile,
+    // all), checked where the element shows.
+    const QList<QToolButton *> &visibilitySegments() const { return m_visibility; }
+
+signals:
+    // A selection was shown: the model holds it and every panel is filled.
+    void sidebarFilled();
+    // The user clicked visibility segment `index` (its check already flipped).
+    void visibilitySegmentClicked(int index);
+    // The user chose the alignment segment tagged `tag` (1 left .. 3 right).
+    void alignmentChosen(int tag);
+
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -120,6 +132,8 @@ private:
     void fillPanels();
     void buildPreviewViews();
     void buildDeviceMenu();
+    // Gives the panels of `tab` a widget the sidebar made for that tab.
+    void handToTabPanels(const QString &tab, QWidget *widget);
     void observeNotifications();
     void apply();
     void applyTopControls();

@@ -180,9 +180,9 @@ void sidebar::buildTopControls()
                                           QString::number(i + 1), m_visibilityContainer);
         segment->setCheckable(true);
         segment->setToolTip(inspectorText(QString::fromLatin1(tips[i])));
-        // Shows where the element is visible; changing it belongs to the
-        // visibility setter.
-        segment->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Shows where the element is visible; the window's visibility setter
+        // answers the click.
+        connect(segment, &QToolButton::clicked, this, [this, i] { emit visibilitySegmentClicked(i); });
         visibility->addWidget(segment);
         m_visibility << segment;
     }

@@ -26,6 +26,7 @@
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,8 +35,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVariantAnimation>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace zunds;
 using namespace zunds::test;
@@ -457,4 +458,22 @@ TEST_F(InspectorRoad, ThePagesOtherEditsMarkTheProjectOnceAndRefusalsChangeNothi
         EXPECT_EQ(pageCount("window.__changes"), expected) << c.script;
         EXPECT_EQ(pageCount("window.__edits"), expected) << c.script;
     }
+}
+
+// The first section selected after opening shows the mask panel, never the
+// section's "not available" note.
+TEST_F(InspectorRoad, TheFirstSectionSelectedShowsItsMaskPanel)
+{
+    evaluateNow(canvas(),
+                QStringLiteral("Zunds.selection.select(document.querySelector('section.zund')); ''"));
+    ASSERT_TRUE(waitUntil([&] { return bar->model().kind() == QLatin1String("Zund"); }));
+    collapseSectionView *mask = bar->sectionView(SidebarSection::ZundMask);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_TRUE(mask->isVisibleTo(bar));
+    EXPECT_TRUE(mask->hasPanel());
+    for (QLabel *label : mask->findChildren<QLabel *>())
+        EXPECT_FALSE(label->isVisibleTo(bar) && label->text().contains(QLatin1String("Not available")));
+    auto *type = mask->findChild<QComboBox *>();
+    ASSERT_NE(type, nullptr);
+    EXPECT_TRUE(type->isVisibleTo(bar));
 }

@@ -1,5 +1,7 @@
 #include "inspector/fesk/ui/feskpanel.h"
 
+#include "inspector/ui/sidebarpagemenu.h"
+
 #include "assets/assethooks.h"
 #include "canvas/notificationbus.h"
 #include "colours/colour.h"
@@ -211,6 +213,9 @@ FeskPanel::FeskPanel(QWidget *parent) : InspectorPanel(parent)
     NotificationBus &bus = NotificationBus::instance();
     bus.addObserver(QStringLiteral("customFeskSetSideBarUI"), this,
                     [this](const QVariant &v) { setSidebarUIItemValueForCustomFesk(v); });
+    // The shown component's page pop-ups follow the project's pages.
+    bus.addObserver(QStringLiteral("populateInteractionPageMenu"), this,
+                    [this](const QVariant &) { refreshCustomFeskPageMenus(); });
     bus.addObserver(QStringLiteral("customFeskUpdateImageThumb"), this,
                     [this](const QVariant &v) { setSidebarUIItemValueForCustomFesk(v); });
     bus.addObserver(QStringLiteral("customFeskEnableSideBarUI"), this,
@@ -918,22 +923,7 @@ void FeskPanel::processPopIDDropdown(const QStringList &elements)
 
 void FeskPanel::populatePageMenu(QWidget *target, bool keep)
 {
-    auto *popup = static_cast<QComboBox *>(target);
-    const int previous = popup->currentIndex();
-    QList<FeskMenuItem> items;
-    const QVariantList pages = feskEnvironment().pages ? feskEnvironment().pages() : QVariantList();
-    for (const QVariant &page : pages) {
-        const QVariantMap map = page.toMap();
-        FeskMenuItem item;
-        item.title = map.value(QStringLiteral("name")).toString();
-        item.representedObject = map.value(QStringLiteral("id")).toString();
-        items << item;
-    }
-    fillFeskMenu(popup, items);
-    if (keep && previous >= 0 && previous < popup->count()) {
-        const QSignalBlocker blocker(popup);
-        popup->setCurrentIndex(previous);
-    }
+    zunds::populatePageMenu(static_cast<QComboBox *>(target), keep, kFeskObjectRole);
 }
 
 void FeskPanel::populateHypeMenu(QWidget *target, bool keep)

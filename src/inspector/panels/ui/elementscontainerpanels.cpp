@@ -5,6 +5,7 @@
 #include "controls/ui/appsegmentedcontrol.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/elementsvalues.h"
+#include "inspector/panels/ui/textrows.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarlabels.h"
 #include "model/fieldvalues.h"
@@ -150,6 +151,7 @@ void StackedPanel::fill(const QVariantMap &selection)
     m_vertical->selectSegmentWithTag(selectionInteger(data.value(QStringLiteral("verticalAlign"))));
     m_horizontal->selectSegmentWithTag(selectionInteger(data.value(QStringLiteral("horizontalAlign"))));
     m_hasValues = m_vertical->selectedTag() != 1 || m_horizontal->selectedTag() != 1;
+    markSectionValues(this, m_hasValues);
 }
 
 // --- the horizontal-scroll section ---
@@ -275,6 +277,7 @@ void HorizontalScrollPanel::updateMarker()
     const bool iconSet = m_iconWell->clearBtn() && !m_iconWell->clearBtn()->isHidden();
     m_hasValues = m_size->currentIndex() > 0 || buttonSet || iconSet || !m_correction->isChecked() ||
                   m_showControls->isChecked() || m_horizontal->selectedTag() > 0 || m_vertical->selectedTag() != 1;
+    markSectionValues(this, m_hasValues);
 }
 
 } // namespace zunds

@@ -190,6 +190,8 @@ public:
 
 private:
     void setSpaceValue(appSegmentedControl *control);
+    // Marks the section title when any side has a step above the first.
+    void setValueMarker();
 
     QList<appSegmentedControl *> m_margin, m_padding;
     QToolButton *m_marginLock = nullptr, *m_paddingLock = nullptr;
@@ -204,6 +206,8 @@ public:
     void fill(const QVariantMap &selection) override;
 
 private:
+    void setValueMarker();
+
     appSegmentedControl *m_width = nullptr, *m_height = nullptr;
 };
 

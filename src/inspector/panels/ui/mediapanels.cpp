@@ -822,15 +822,18 @@ bool VideoPanel::eventFilter(QObject *watched, QEvent *event)
     return ElementsPanel::eventFilter(watched, event);
 }
 
+void VideoPanel::useSidebarWidget(QWidget *widget)
+{
+    // The sidebar made the preview view for this tab; it shows in this panel.
+    if (auto *view = qobject_cast<SidebarPreviewView *>(widget); view && !m_preview)
+        m_pendingPreview = view;
+}
+
 void VideoPanel::placePreview()
 {
-    if (m_preview)
+    if (m_preview || !m_pendingPreview)
         return;
-    // The sidebar made the preview view for this tab; it shows in this panel.
-    if (QWidget *tab = parentWidget())
-        m_preview = tab->findChild<SidebarPreviewView *>(QStringLiteral("vidSnippetWebView"));
-    if (!m_preview)
-        return;
+    m_preview = m_pendingPreview;
     m_preview->setParent(m_previewHolder);
     // 220 x 124 where the panel has the room, smaller rather than cut where it has not.
     m_preview->setMinimumSize(0, 0);
@@ -983,10 +986,15 @@ DevicePanel::DevicePanel(QWidget *parent) : ElementsPanel(parent)
 void DevicePanel::fill(const QVariantMap &selection)
 {
     const QVariantMap a = additionalOf(selection);
-    if (QWidget *tab = parentWidget())
-        if (auto *button = tab->findChild<QToolButton *>(QStringLiteral("deviceTypeBtn")))
-            button->setText(deviceTitle(selectionText(a, "type")));
+    if (m_deviceButton)
+        m_deviceButton->setText(deviceTitle(selectionText(a, "type")));
     selectPresetTag(m_screen, QStringLiteral("deviceScreenTypeBtn"), selectionInteger(a.value(QStringLiteral("screenType"))));
+}
+
+void DevicePanel::useSidebarWidget(QWidget *widget)
+{
+    if (auto *button = qobject_cast<QToolButton *>(widget))
+        m_deviceButton = button;
 }
 
 // --- the multi-image choice ---

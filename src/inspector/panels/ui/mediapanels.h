@@ -142,6 +142,7 @@ class VideoPanel : public ElementsPanel
 public:
     explicit VideoPanel(QWidget *parent = nullptr);
     void fill(const QVariantMap &selection) override;
+    void useSidebarWidget(QWidget *widget) override;
     TabHeights heights() const override;
 
     // "updateVidPreview" of the canvas.
@@ -165,6 +166,7 @@ private:
     QLabel *m_posterName = nullptr, *m_posterSize = nullptr;
     QLabel *m_cloud = nullptr;
     QPointer<SidebarPreviewView> m_preview;
+    QPointer<SidebarPreviewView> m_pendingPreview; // handed over, placed on first use
     QWidget *m_previewHolder = nullptr;
     WellImageLoader m_loader;
     QString m_lastSnippet;
@@ -193,9 +195,11 @@ class DevicePanel : public ElementsPanel
 public:
     explicit DevicePanel(QWidget *parent = nullptr);
     void fill(const QVariantMap &selection) override;
+    void useSidebarWidget(QWidget *widget) override;
 
 private:
     QComboBox *m_screen = nullptr;
+    QPointer<QToolButton> m_deviceButton; // the sidebar's device menu button
 };
 
 // The choice shown when several images are dropped on the canvas at once:

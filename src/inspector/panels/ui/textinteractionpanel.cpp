@@ -3,16 +3,16 @@
 #include "inspector/panels/mediavalues.h"
 
 #include "assets/assethooks.h"
+#include "assets/ui/imagewell.h"
 #include "canvas/notificationbus.h"
 #include "inspector/editorcall.h"
-#include "inspector/ui/sidebarpreviewview.h"
 #include "inspector/panels/ui/mediapanels.h"
-#include "assets/ui/imagewell.h"
-#include "inspector/presetmenus.h"
 #include "inspector/panels/ui/textrows.h"
+#include "inspector/presetmenus.h"
 #include "inspector/sidebarlabels.h"
 #include "inspector/sidebarmodel.h"
-#include "pages/pagehooks.h"
+#include "inspector/ui/sidebarpagemenu.h"
+#include "inspector/ui/sidebarpreviewview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -239,9 +239,7 @@ void TextInteractionPanel::registerFills(SidebarModel &model)
 
 void TextInteractionPanel::populatePageMenu()
 {
-    const QString kept = m_page->currentData().toString();
-    fillMenu(m_page, interactionPageMenu(pageHooks().pageTree()), false);
-    selectValue(m_page, kept);
+    zunds::populatePageMenu(m_page, true);
 }
 
 void TextInteractionPanel::showHiddenTags(const QSet<int> &hidden)
@@ -291,7 +289,7 @@ void TextInteractionPanel::fill(const QVariantMap &selection)
         m_autoplay->setChecked(m_fill.lightboxAutoplay);
     }
     if (m_fill.views.contains(V::Page)) {
-        fillMenu(m_page, interactionPageMenu(pageHooks().pageTree()), false);
+        zunds::populatePageMenu(m_page, true);
         // A link without a stored page names none.
         selectValue(m_page, m_fill.pageID);
     }
