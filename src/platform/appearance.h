@@ -24,7 +24,9 @@ Q_SIGNALS:
 };
 
 // Reads the desktop portal's org.freedesktop.appearance color-scheme and
-// follows its changes; where no portal answers, judges the palette.
+// follows its changes; where no portal answers, judges the palette. Reduced
+// motion: the portal's reduced-motion where it offers one, or GNOME's
+// animations switched off.
 class PortalAppearance : public SystemAppearance
 {
     Q_OBJECT
@@ -41,6 +43,8 @@ private:
 
     int m_scheme = -1; // 0 no preference, 1 dark, 2 light, -1 no portal
     bool m_reduceMotion = false;
+    bool m_animationsOff = false;       // GNOME's enable-animations is off
+    bool m_portalReducedMotion = false; // the portal's reduced-motion asks for it
 };
 
 } // namespace zunds

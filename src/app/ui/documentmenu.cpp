@@ -64,6 +64,7 @@ const QList<std::pair<const char *, QString>> &toolWindowCommands()
         {"openIconManager", toolwindow::iconManager},
         {"openProjectOverview", toolwindow::projectOverview},
         {"openThemeManager", toolwindow::themeManager},
+        {"openInteractionManager", toolwindow::interactionBuilder},
     };
     return commands;
 }
