@@ -136,9 +136,13 @@ TEST(APIWorkView, ComponentPageGetsItsEnvironmentUnchanged)
 // clipboard; the component's copy also shows the system notice.
 TEST(APIWorkView, CopiesFromThePageAndTheComponentReachTheClipboard)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(QFile::copy(canvasFixture("component/index.html"), folder.filePath("index.html")));
-    ASSERT_TRUE(QFile::copy(resourceRootPath() + "/vendor/jquery.min.js", folder.filePath("jquery.min.js")));
+    const QString components = supportFolderPath() + "/fesks";
+    QDir().mkpath(components);
+    const LibraryGuard installed({components});
+    const QString folder = components + "/fixture-component";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(canvasFixture("component/index.html"), folder + "/index.html"));
+    ASSERT_TRUE(QFile::copy(resourceRootPath() + "/vendor/jquery.min.js", folder + "/jquery.min.js"));
     mainAppWindow window;
     window.show();
     ASSERT_TRUE(openAndWait(window, canvasFixture("sections.html")));
@@ -156,7 +160,7 @@ TEST(APIWorkView, CopiesFromThePageAndTheComponentReachTheClipboard)
     CanvasViews &views = canvasViews(document);
     views.api->setPending(QStringLiteral("<p>x</p>"), QStringLiteral("1.0"));
     APIWorkWebView *view = canvasViewWidgets(window)->apiWorkWV;
-    view->load(QUrl::fromLocalFile(folder.filePath("index.html")));
+    view->load(APIWorkWebView::componentPageUrl("fixture-component"));
     ASSERT_TRUE(
         waitUntil([&] { return !evaluateNow(*view, QStringLiteral("window.received")).toMap().isEmpty(); }));
     evaluateNow(*view, QStringLiteral("ZundsAPI.copyToPasteboard('From a component'); 1"));

@@ -25,6 +25,7 @@
 #include "support/siteserver.h"
 #include "support/wheelnotch.h"
 
+#include <QCheckBox>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
@@ -82,6 +83,7 @@ struct InteractionsRoad : ::testing::Test
         state.zundData = QStringLiteral(
             "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
             "<p id=\"go\">Go</p><p id=\"out\">before</p><p id=\"late\">waiting</p><div id=\"box\">Box</div>"
+            "<a id=\"buy\" class=\"btn btn-primary\" href=\"#\">Buy</a>"
             "<div style=\"height:2400px\">tall</div><p id=\"scrolled\">end</p></div></section></div>");
         path = writeInspectorProject(dir, QStringLiteral("road.zund"), state);
         bar = openInspectorWindow(window, prompter, path);
@@ -450,4 +452,56 @@ TEST_F(InteractionsRoad, KeysMenusCopyExportAndOpen)
     EXPECT_TRUE(prompter.shown.last().message.contains(QStringLiteral("script code of its own")));
     EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(state()->customInteractionArray.size(), 2);
+}
+
+// A link becomes a buy button through the link section's e-commerce type:
+// the checkout's values reach the canvas, the missing account shows its
+// warning, and the exported page carries the shop's script.
+TEST_F(InteractionsRoad, BuyButtonThroughTheLinkSection)
+{
+    ASSERT_TRUE(selectElement(QStringLiteral("buy")));
+    auto *link = bar->findChild<QWidget *>(QStringLiteral("interactionsPanel"));
+    ASSERT_NE(link, nullptr);
+    auto *type = link->findChild<QComboBox *>(QStringLiteral("interactionTypeBtn"));
+    ASSERT_NE(type, nullptr);
+    type->setFocus();
+    ASSERT_TRUE(keyComboTo(type, type->findText(QStringLiteral("Ecommerce"))));
+    auto *shop = link->findChild<eCommerceInteractionVC *>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return shop->isVisible(); }, 10000));
+    QComboBox *checkout = shop->checkoutSelectBtn();
+    checkout->setFocus();
+    ASSERT_TRUE(keyComboTo(checkout, checkout->findText(QStringLiteral("Stripe"))));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("buy"), QStringLiteral("data-zunds-ecommerce-type")) == QLatin1String("stripe"); }));
+    // No publishable key and no web address: the warning says both.
+    EXPECT_FALSE(shop->warningBtn()->isHidden());
+    EXPECT_TRUE(shop->warningMessage().contains(QStringLiteral("Stripe Publishable key and set the web address")));
+    auto *price = shop->findChild<QLineEdit *>(QStringLiteral("stripePriceIDField"));
+    ASSERT_TRUE(waitUntil([&] { return price && price->isVisible(); }, 5000));
+    QTest::mouseClick(price, Qt::LeftButton);
+    typeText(price, QStringLiteral("price_\"1'"));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("buy"), QStringLiteral("data-stripe-price-id")) == QLatin1String("price_1'"); }));
+
+    // Paddle: a button without the attribute shows "Single Purchase Only"
+    // on; turning it off allows the quantity.
+    checkout->setFocus();
+    ASSERT_TRUE(keyComboTo(checkout, checkout->findText(QStringLiteral("Paddle"))));
+    auto *single = shop->findChild<QCheckBox *>(QStringLiteral("paddleSinglePurchaseCheck"));
+    ASSERT_TRUE(waitUntil([&] { return single && single->isVisible(); }, 10000));
+    EXPECT_TRUE(single->isChecked());
+    QTest::mouseClick(single, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("buy"), QStringLiteral("data-allow-quantity")) == QLatin1String("true"); }));
+    state()->paddleUserID = QStringLiteral("1234");
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+
+    QTemporaryDir out;
+    ASSERT_EQ(runExportTool(path, out.path() + QStringLiteral("/site")).exitCode, 0);
+    QFile index(out.path() + QStringLiteral("/site/index.html"));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(index.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("data-zunds-ecommerce-type=\"paddle\""))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("paddle_button")));
+    EXPECT_TRUE(html.contains(QStringLiteral("https://cdn.paddle.com/paddle/paddle.js")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Paddle.Setup({vendor: 1234});")));
+    EXPECT_FALSE(html.contains(QStringLiteral("data-item-image-live")));
 }

@@ -389,6 +389,7 @@ eCommerceInteractionVC::eCommerceInteractionVC(QWidget *parent) : QWidget(parent
     m_checkout = new QComboBox(this);
     m_checkout->setObjectName(QStringLiteral("checkoutSelectBtn"));
     m_checkout->setToolTip(panelText("Select a payment gateway."));
+    m_checkout->setPlaceholderText(panelText("Choose a Checkout"));
     for (const char *title : {"Stripe", "Paddle", "Gumroad", "Ecwid", "Snipcart"})
         m_checkout->addItem(QString::fromLatin1(title), QString::fromLatin1(title).toLower());
     top->addWidget(m_checkout, 1);
@@ -682,9 +683,8 @@ void eCommerceInteractionVC::populateOptionValues(const QVariantMap &interaction
     const QString type = interaction.value(QStringLiteral("checkout-type")).toString();
     {
         const QSignalBlocker blocker(m_checkout);
-        const int index = m_checkout->findData(type);
-        if (index >= 0)
-            m_checkout->setCurrentIndex(index);
+        // A button without a checkout yet shows none chosen.
+        m_checkout->setCurrentIndex(m_checkout->findData(type));
     }
     toggleCheckoutWarningBtn(type);
     for (QWidget *view : {m_stripe, m_paddle, m_gumroad, m_ecwid, m_snipcart})
