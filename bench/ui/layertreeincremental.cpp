@@ -240,53 +240,27 @@ void runByRefill(benchmark::State &state, const BenchEdit &edit)
     }
 }
 
-void BM_ClassInPlace(benchmark::State &state)
+// Each edit in place beside its refill, registered side by side.
+void registerEdits()
 {
-    runInPlace(state, classEdit());
+    const std::pair<const char *, BenchEdit (*)()> edits[] = {
+        {"Class", classEdit}, {"Delete", deleteEdit}, {"Nudge", nudgeEdit}, {"Duplicate", duplicateEdit}};
+    for (const auto &[name, make] : edits) {
+        benchmark::RegisterBenchmark((std::string("BM_") + name + "InPlace").c_str(),
+                                     [make = make](benchmark::State &state) { runInPlace(state, make()); })
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("BM_") + name + "ByFullRefill").c_str(),
+                                     [make = make](benchmark::State &state) { runByRefill(state, make()); })
+            ->Unit(benchmark::kMicrosecond);
+    }
 }
-void BM_ClassByFullRefill(benchmark::State &state)
-{
-    runByRefill(state, classEdit());
-}
-void BM_DeleteInPlace(benchmark::State &state)
-{
-    runInPlace(state, deleteEdit());
-}
-void BM_DeleteByFullRefill(benchmark::State &state)
-{
-    runByRefill(state, deleteEdit());
-}
-void BM_NudgeInPlace(benchmark::State &state)
-{
-    runInPlace(state, nudgeEdit());
-}
-void BM_NudgeByFullRefill(benchmark::State &state)
-{
-    runByRefill(state, nudgeEdit());
-}
-void BM_DuplicateInPlace(benchmark::State &state)
-{
-    runInPlace(state, duplicateEdit());
-}
-void BM_DuplicateByFullRefill(benchmark::State &state)
-{
-    runByRefill(state, duplicateEdit());
-}
-
-BENCHMARK(BM_ClassInPlace)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ClassByFullRefill)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DeleteInPlace)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DeleteByFullRefill)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NudgeInPlace)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NudgeByFullRefill)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DuplicateInPlace)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DuplicateByFullRefill)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    registerEdits();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

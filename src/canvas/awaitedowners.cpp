@@ -41,8 +41,7 @@ const QHash<QString, AwaitedOwner> &awaitedOperationOwners()
         // The SEO helper's results.
         add(site, {"showSEOResults"});
         // Screenshots, page thumbnails and page previews.
-        add(preview, {"setUpScreenShot", "refreshThumbJS", "populateOldProjectPageThumbs",
-                      "generatePagePreview", "refreshPageThumbIfPageActive"});
+        add(preview, {"setUpScreenShot", "refreshPageThumbIfPageActive"});
         // Code widgets, the code editor and the code page's own copy (only a code
         // page posts the drag branch that needs it).
         add(code, {"editHandler", "loadHTMLWidgetData", "storeCodeWidgetData", "duplicateCodeWidgetData",

@@ -55,6 +55,11 @@ public:
         if (allTextDataFeed)
             allTextDataFeed();
     }
+    void refreshGlobalWellName() override
+    {
+        if (m_sidebar)
+            m_sidebar->refreshGlobalWellName();
+    }
     QVariantMap currentSelection() const override
     {
         if (!m_sidebar || m_sidebar->model().noSelection())

@@ -11,6 +11,8 @@
 #include "controls/controltheme.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
+#include "controls/ui/appstyle.h"
+#include "controls/ui/textfields.h"
 #include "model/text/escaping.h"
 #include "model/text/jsliteral.h"
 #include "platform/imagegenerationsheet.h"
@@ -93,7 +95,8 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
     connect(&m_model, &AssetManagerModel::scrollToItem, this, [this](int row) {
         m_grid->scrollTo(m_gridModel->index(row), QAbstractItemView::PositionAtCenter);
     });
-    connect(&m_model, &AssetManagerModel::placeholderChanged, m_search, &QLineEdit::setPlaceholderText);
+    connect(&m_model, &AssetManagerModel::placeholderChanged, m_search,
+            [this](const QString &text) { setFittingPlaceholder(m_search, text); });
     connect(&m_model, &AssetManagerModel::detailsChanged, this, &newAssetManager::showSidebarFor);
     connect(&m_model, &AssetManagerModel::overlayMessage, this, [this](const QString &text) { showOverlay(text, true); });
     connect(&m_model, &AssetManagerModel::editModeChanged, this, [this](bool on) {
@@ -135,7 +138,7 @@ void newAssetManager::buildGroups(QWidget *pane)
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(8, 8, 4, 8);
     m_groupFilter = new QLineEdit(pane);
-    m_groupFilter->setPlaceholderText(tr("Filter Asset Groups"));
+    setFittingPlaceholder(m_groupFilter, tr("Filter Asset Groups"));
     m_groupFilter->setClearButtonEnabled(true);
     layout->addWidget(m_groupFilter);
     m_groupTable = new appSetTableView(pane);
@@ -222,7 +225,7 @@ void newAssetManager::buildToolbar(QWidget *pane)
     auto *bar = new QHBoxLayout;
     m_add = new QToolButton(pane);
     m_add->setObjectName(QStringLiteral("addAssetsBtn"));
-    m_add->setText(QStringLiteral("+"));
+    setAppIcon(m_add, QStringLiteral("plus"), tr("Add Assets"));
     m_add->setToolTip(tr("Add Assets"));
     m_add->setPopupMode(QToolButton::InstantPopup);
     auto *addMenu = new QMenu(m_add);
@@ -235,7 +238,7 @@ void newAssetManager::buildToolbar(QWidget *pane)
     generate->setVisible(imageGenerationAvailable());
     m_add->setMenu(addMenu);
     m_remove = new QToolButton(pane);
-    m_remove->setText(QStringLiteral("−"));
+    setAppIcon(m_remove, QStringLiteral("minus"), tr("Remove Assets"));
     m_remove->setToolTip(tr("Remove Assets"));
     m_remove->setPopupMode(QToolButton::InstantPopup);
     auto *removeMenu = new QMenu(m_remove);
@@ -248,15 +251,15 @@ void newAssetManager::buildToolbar(QWidget *pane)
     m_order->addItems({tr("Manual Order"), tr("Name (A–Z)"), tr("Name (Z–A)"), tr("Type (A–Z)"), tr("Type (Z–A)")});
     m_manage = new QCheckBox(tr("Manage"), pane);
     m_layoutToggle = new QToolButton(pane);
-    m_layoutToggle->setText(QStringLiteral("☰"));
+    setAppIcon(m_layoutToggle, QStringLiteral("bars"), tr("Layout"));
     m_layoutToggle->setToolTip(tr("Layout"));
     auto *smaller = new QToolButton(pane);
-    smaller->setText(QStringLiteral("▫"));
+    setAppIcon(smaller, QStringLiteral("th"), tr("Smaller"));
     m_sizeSlider = new QSlider(Qt::Horizontal, pane);
     m_sizeSlider->setRange(76, 300);
     m_sizeSlider->setFixedWidth(90);
     auto *larger = new QToolButton(pane);
-    larger->setText(QStringLiteral("◻"));
+    setAppIcon(larger, QStringLiteral("th-large"), tr("Larger"));
     bar->addWidget(m_add);
     bar->addWidget(m_remove);
     bar->addWidget(m_search, 1);
@@ -525,7 +528,7 @@ void newAssetManager::setLayout(bool list)
     m_grid->setListLayout(list);
     m_tile->listLayout = list;
     m_sizeSlider->setMinimum(list ? 32 : 76);
-    m_layoutToggle->setText(list ? QStringLiteral("▦") : QStringLiteral("☰"));
+    setAppIcon(m_layoutToggle, list ? QStringLiteral("th") : QStringLiteral("bars"), tr("Layout"));
     Preferences().setBool(QStringLiteral("asset_library_layout"), list);
     setTileSize(std::max(m_sizeSlider->minimum(), m_grid->itemSize().height()));
 }

@@ -69,7 +69,7 @@ public:
     void setSidebarData();
 
     // Panels of the element kinds and common sections.
-    void setTabPanel(const QString &tab, QWidget *panel, const TabHeights &heights);
+    void setTabPanel(const QString &tab, QWidget *panel);
     void setSectionPanel(SidebarSection section, QWidget *panel);
     // The colour section's well (the colour system's widget).
     void setColourWell(QWidget *well);
@@ -142,6 +142,8 @@ private:
     // The height a section shows now: its title bar when collapsed, else as
     // tall as its rows; a section the user just opened or closed moves there.
     int shownSectionHeight(collapseSectionView *view, int target);
+    // The height the rows of `tab` take at `width`.
+    static int tabRowsHeight(QWidget &tab, int width);
     void send(const QString &script);
 
     // Top controls (sidebartopcontrols.cpp).
@@ -165,6 +167,7 @@ private:
     bool m_idEdited = false;
     bool m_filling = false;
     bool m_layingOut = false;
+    bool m_layOutQueued = false;
 
     QLabel *m_title = nullptr;
     QToolButton *m_related = nullptr;

@@ -8,9 +8,14 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/ui/mainappwindow.h"
+#include "app/menu/ui/mainmenu.h"
+#include "app/shell/ui/toolwindow.h"
+#include "app/ui/wirecolourmanager.h"
 #include "app/ui/wirecolours.h"
 #include "colours/colourdocument.h"
+#include "colours/colourmanagermodel.h"
 #include "colours/colourtext.h"
+#include "colours/ui/colormanager.h"
 #include "colours/ui/colorpickerwell.h"
 #include "controls/ui/popoverbuttons.h"
 #include "canvas/notificationbus.h"
@@ -391,6 +396,24 @@ TEST_F(InspectorRoad, TheInspectorShowsWhatThePageHoldsAfterEveryChange)
     EXPECT_EQ(well->labelText(), QStringLiteral("No Colour Set"));
     ASSERT_TRUE(clickElement(QStringLiteral("intro")));
     ASSERT_TRUE(waitUntil([&] { return well->activeSwatchID() == *swatch; }));
+
+    // A name typed in the colour manager shows in the well at once: the page
+    // has nothing new to report.
+    MainMenu::current()->validateMenuItems();
+    MainMenu::current()->actionForCommand(QStringLiteral("openColourManager"))->trigger();
+    colorManager *manager = colourManagerView(window);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return manager->model().selection().size() == 1; }));
+    auto *name = manager->findChild<QLineEdit *>(QStringLiteral("swatchName"));
+    ASSERT_TRUE(name && name->isVisible());
+    const QString before = well->labelText();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Crust"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(well->labelText(), before.section(QStringLiteral(" - "), 0, 0) + QStringLiteral(" - Crust"))
+        << before.toStdString();
+    colourManagerWindow(window)->hide();
 
     // A deleted element leaves the inspector empty.
     ASSERT_TRUE(clickElement(QStringLiteral("pic")));

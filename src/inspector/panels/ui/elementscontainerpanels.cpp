@@ -92,11 +92,11 @@ void ContainerPanel::fill(const QVariantMap &selection)
     const bool accordion = kind == QLatin1String("Accordion Container");
     const bool customField = kind.contains(QLatin1String("Custom Field"));
     m_countLabel->setText(inspectorText(accordion ? QStringLiteral("Items") : QStringLiteral("Content")));
-    m_form->setRowVisible(m_layout, !accordion);
-    m_form->setRowVisible(m_count, accordion);
-    m_form->setRowVisible(m_openItem, accordion);
-    m_form->setRowVisible(m_customField, customField);
-    m_form->setRowVisible(m_includeEmpty, !accordion && !customField);
+    showRow(m_layout, !accordion);
+    showRow(m_count, accordion);
+    showRow(m_openItem, accordion);
+    showRow(m_customField, customField);
+    showRow(m_includeEmpty, !accordion && !customField);
     m_type->setEnabled(!accordion && !customField);
 
     if (accordion) {

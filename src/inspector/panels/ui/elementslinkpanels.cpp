@@ -75,20 +75,18 @@ ButtonPanel::ButtonPanel(QWidget *parent) : ElementsPanel(parent)
     row(QStringLiteral("Corners"), m_shape);
     connect(m_shape, &appSegmentedControl::activated, this,
             [this] { send(EditorCall(QStringLiteral("SBCS")).text(selectedClass(m_shape))); });
-    m_size = segments({QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large"),
-                       QStringLiteral("Extra Large")},
+    // Four sizes fit the sidebar as short titles; the tool tips name them.
+    m_size = segments({QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L"), QStringLiteral("XL")},
                       {QStringLiteral("btn-sm"), QStringLiteral("none"), QStringLiteral("btn-lg"),
                        QStringLiteral("btn-xl")});
+    const char *sizeTitles[] = {"Small", "Medium", "Large", "Extra Large"};
+    for (int i = 0; i < 4; ++i)
+        m_size->setSegmentToolTip(i, inspectorText(QString::fromLatin1(sizeTitles[i])));
     m_size->setObjectName(QStringLiteral("btnSizeSeg"));
     row(QStringLiteral("Size"), m_size);
     connect(m_size, &appSegmentedControl::activated, this,
             [this] { send(objectSizeCall(selectedClass(m_size))); });
-    m_width = segments({QStringLiteral("Dynamic"), QStringLiteral("Fill")},
-                       {QStringLiteral("none"), QStringLiteral("btn-block")});
-    m_width->setObjectName(QStringLiteral("btnWidthSeg"));
-    row(QStringLiteral("Width"), m_width);
-    connect(m_width, &appSegmentedControl::activated, this,
-            [this] { send(objectWidthCall(selectedClass(m_width))); });
+    m_width = widthSegments(QStringLiteral("btnWidthSeg"));
     m_icon = check(QStringLiteral("Icon"));
     m_icon->setObjectName(QStringLiteral("btnIconCheck"));
     m_iconAlign = segments({QStringLiteral("Left"), QStringLiteral("Right")},
@@ -160,12 +158,7 @@ void LinkLogoPanel::buildLinkRows()
 {
     m_linkLabel = plainSidebarField(QStringLiteral("linkLabelField"), QStringLiteral("element-label"), this);
     row(QStringLiteral("Label"), m_linkLabel);
-    m_linkWidth = segments({QStringLiteral("Dynamic"), QStringLiteral("Fill")},
-                           {QStringLiteral("none"), QStringLiteral("btn-block")});
-    m_linkWidth->setObjectName(QStringLiteral("linkWidthSeg"));
-    row(QStringLiteral("Width"), m_linkWidth);
-    connect(m_linkWidth, &appSegmentedControl::activated, this,
-            [this] { send(objectWidthCall(selectedClass(m_linkWidth))); });
+    m_linkWidth = widthSegments(QStringLiteral("linkWidthSeg"));
     m_linkIcon = check(QStringLiteral("Icon"));
     m_linkIcon->setObjectName(QStringLiteral("linkIconCheck"));
     m_linkIconAlign = segments({QStringLiteral("Left"), QStringLiteral("Right")},
@@ -257,22 +250,13 @@ void LinkLogoPanel::buildLogoRows()
     // A typed size or line height is an inline style the button clears.
     for (TextMeasureField *measure : {m_logoSize, m_logoLineHeight})
         connect(measure, &TextMeasureField::posted, this,
-                [this] { m_form->setRowVisible(m_clearLogoStyle, true); });
-}
-
-TabHeights LinkLogoPanel::heights() const
-{
-    // Variant 0: a text logo or a link; 1: picture and text; 2: picture only.
-    const int full = std::max(48, sizeHint().height());
-    const int text = full * 7 / 10;
-    const int picture = full * 6 / 10;
-    return TabHeights{text, full, picture, full, full, 0};
+                [this] { showRow(m_clearLogoStyle, true); });
 }
 
 void LinkLogoPanel::showRows(const QList<QWidget *> &rows, bool visible)
 {
     for (QWidget *w : rows)
-        m_form->setRowVisible(w, visible);
+        showRow(w, visible);
 }
 
 void LinkLogoPanel::fill(const QVariantMap &selection)
@@ -333,7 +317,7 @@ void LinkLogoPanel::fillLogo(const QVariantMap &selection, const QVariantMap &ad
     const TextMeasure height = textMeasure(measures.height);
     m_logoSize->show(size.number, size.unit);
     m_logoLineHeight->show(height.number, height.unit);
-    m_form->setRowVisible(m_clearLogoStyle,
+    showRow(m_clearLogoStyle,
                           textShown && selectionFlag(additional.value(QStringLiteral("showClear"))));
 }
 
@@ -430,8 +414,8 @@ void CodeLinkPanel::populatePageMenu()
 
 void CodeLinkPanel::setPageMode(bool page)
 {
-    m_form->setRowVisible(m_page, page);
-    m_form->setRowVisible(m_url, !page);
+    showRow(m_page, page);
+    showRow(m_url, !page);
     m_page->setHidden(!page);
     m_url->setEnabled(!page);
 }

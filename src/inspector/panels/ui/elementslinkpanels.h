@@ -50,7 +50,6 @@ class LinkLogoPanel : public ElementsPanel
 public:
     explicit LinkLogoPanel(QWidget *parent = nullptr);
     void fill(const QVariantMap &selection) override;
-    TabHeights heights() const override;
 
 private:
     void buildLinkRows();

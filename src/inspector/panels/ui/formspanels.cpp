@@ -4,6 +4,7 @@
 #include "inspector/ui/sidebarpagemenu.h"
 
 #include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/linkbuttons.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/formsvalues.h"
@@ -138,7 +139,7 @@ FormPanel::FormPanel(QWidget *parent) : FormsPanelBase(parent)
     m_postType->setObjectName(QStringLiteral("formPostTypeBtn"));
     m_editServer = new QToolButton(delivery);
     m_editServer->setObjectName(QStringLiteral("editFormServerBtn"));
-    m_editServer->setText(QStringLiteral("…"));
+    setAppIcon(m_editServer, QStringLiteral("pencil"), inspectorText(QStringLiteral("Edit Mail Server")));
     m_editServer->setToolTip(inspectorText(QStringLiteral("Edit Mail Server")));
     m_editServer->hide();
     deliveryLayout->addWidget(m_postType, 1);

@@ -49,7 +49,6 @@ class SectionPanel : public ElementsPanel
 public:
     explicit SectionPanel(QWidget *parent = nullptr);
     void fill(const QVariantMap &selection) override;
-    TabHeights heights() const override;
     const SectionFill &lastFill() const { return m_fill; }
 
     appImageWell *imageWell() const { return m_imageWell; }

@@ -55,7 +55,6 @@ class ImagePanel : public ElementsPanel
 public:
     explicit ImagePanel(QWidget *parent = nullptr);
     void fill(const QVariantMap &selection) override;
-    TabHeights heights() const override;
 
     // The sidebar's slot operations.
     void selectTargetImageRes(int slot);
@@ -143,7 +142,6 @@ public:
     explicit VideoPanel(QWidget *parent = nullptr);
     void fill(const QVariantMap &selection) override;
     void useSidebarWidget(QWidget *widget) override;
-    TabHeights heights() const override;
 
     // "updateVidPreview" of the canvas.
     void vidPreviewChanged(const QString &body);
