@@ -63,17 +63,20 @@ public:
 private:
     QString function(const QVariantMap &record)
     {
-        const QVariantList rules = record.value(QStringLiteral("rules")).toList();
+        const QVariantList items = record.value(QStringLiteral("rules")).toList();
+        QList<QVariantMap> rules;
+        rules.reserve(items.size());
         bool pauses = false;
-        for (const QVariant &rule : rules)
-            if (variantText(rule.toMap(), QStringLiteral("type")) == QLatin1String("pause-interaction"))
+        for (const QVariant &item : items) {
+            rules << item.toMap();
+            if (variantText(rules.last(), QStringLiteral("type")) == QLatin1String("pause-interaction"))
                 pauses = true;
+        }
         QString text = QStringLiteral("function %1(){").arg(getInteractionName(variantText(record, QStringLiteral("name"))));
         if (pauses)
             text = QStringLiteral("async ") + text;
         FunctionState state;
-        for (const QVariant &item : rules) {
-            const QVariantMap rule = item.toMap();
+        for (const QVariantMap &rule : std::as_const(rules)) {
             const QString type = variantText(rule, QStringLiteral("type"));
             if (type == QLatin1String("endif"))
                 state.insideCondition = false;
@@ -485,7 +488,8 @@ QString checkTargetItemArrayValue(const QString &target)
     if (text.contains(kElementData) || text.contains(QLatin1String("getZundsElemData(")))
         return text;
     QStringList parts;
-    for (const QString &part : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString &part : text.split(blanks, Qt::SkipEmptyParts)) {
         if (part == QLatin1String("#") || part == QLatin1String("."))
             continue;
         parts << (part.startsWith(QLatin1Char('#')) || part.startsWith(QLatin1Char('.')) ? part : QLatin1Char('#') + part);

@@ -63,7 +63,10 @@ bool recordFlag(const archive::Value &record, const QString &key, bool fallback)
 
 QString variantText(const QVariantMap &record, const QString &key)
 {
-    const QVariant value = record.value(key);
+    const auto found = record.constFind(key);
+    if (found == record.cend())
+        return QString();
+    const QVariant &value = *found;
     switch (value.typeId()) {
     case QMetaType::QString:
         return value.toString();
@@ -83,9 +86,10 @@ QString variantText(const QVariantMap &record, const QString &key)
 
 bool variantFlag(const QVariantMap &record, const QString &key, bool fallback)
 {
-    if (!record.contains(key))
+    const auto found = record.constFind(key);
+    if (found == record.cend())
         return fallback;
-    const QVariant value = record.value(key);
+    const QVariant &value = *found;
     if (value.typeId() == QMetaType::QString)
         return prefFlagValue(value);
     if (value.typeId() == QMetaType::Bool || value.canConvert<double>())

@@ -153,10 +153,10 @@ struct LayoutState
 };
 
 // One step of the walk over the rules before and at a row: `last` is the
-// row's own rule, whose condition does not indent it.
-bool layoutStep(LayoutState &s, const RulePtr &rule, bool last)
+// row's own rule, whose condition does not indent it; `leaves` says the
+// rule takes the browser away.
+bool layoutStep(LayoutState &s, const QString &type, bool leaves, bool last)
 {
-    const QString type = ruleType(rule);
     if (type == QLatin1String("if") && !last) {
         s.indent += 40;
         s.depth += 1;
@@ -169,9 +169,6 @@ bool layoutStep(LayoutState &s, const RulePtr &rule, bool last)
         s.redirect = false;
     else
         warning = s.redirect;
-    const bool leaves = type == QLatin1String("reload") ||
-                        ((type == QLatin1String("page") || type == QLatin1String("url")) &&
-                         !recordFlag(*rule, QStringLiteral("new-tab"), true));
     if (leaves) {
         s.redirect = true;
         s.redirectDepth = s.depth;
@@ -344,12 +341,17 @@ QList<RuleRowLayout> ruleRowLayouts(const RuleList &rules)
     out.reserve(rules.size());
     LayoutState before; // the walk's state after every earlier rule
     for (const RulePtr &rule : rules) {
+        const QString type = ruleType(rule);
+        // A reload, or a navigation in the same window, leaves the page.
+        const bool leaves = type == QLatin1String("reload") ||
+                            ((type == QLatin1String("page") || type == QLatin1String("url")) &&
+                             !recordFlag(*rule, QStringLiteral("new-tab"), true));
         LayoutState own = before;
         RuleRowLayout row;
-        row.warning = layoutStep(own, rule, true);
+        row.warning = layoutStep(own, type, leaves, true);
         row.indent = own.indent;
         out.append(row);
-        layoutStep(before, rule, false);
+        layoutStep(before, type, leaves, false);
     }
     return out;
 }
