@@ -151,6 +151,7 @@ public:
             ZundsDocument *document = &m_window.document();
             services.hapticFeedback = [document] { document->triggerHapticFeedback(); };
             services.playSound = [document](const QString &name) { document->playSound(name); };
+            services.errorAlert = [document](const QString &message) { document->errorAlert(message); };
             QPointer<appPanelWindow> weak = panel;
             services.preventDimming = [weak](bool on) {
                 if (weak)

@@ -401,26 +401,39 @@ TEST_F(InteractionsRoad, KeysMenusCopyExportAndOpen)
     const QString exported = dir.filePath(QStringLiteral("intro.zundsinteraction"));
     panels->saveAnswers << exported;
     QListWidget *list = builder->interactionsTable();
-    const QRect row = list->visualItemRect(list->item(0));
-    auto exportPicked = std::make_shared<bool>(false);
-    QTimer::singleShot(50, builder, [exportPicked] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction *action : menu->actions())
-            if (action->text() == QLatin1String("Export")) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                *exportPicked = true;
-            }
-    });
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, row.center(), list->viewport()->mapToGlobal(row.center()));
-    QCoreApplication::sendEvent(list->viewport(), &rightClick);
+    // Right-clicks the first row and clicks the menu's Export.
+    const auto rightClickExport = [builder, list] {
+        const QRect row = list->visualItemRect(list->item(0));
+        auto picked = std::make_shared<bool>(false);
+        QTimer::singleShot(50, builder, [picked] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *action : menu->actions())
+                if (action->text() == QLatin1String("Export")) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    *picked = true;
+                }
+        });
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, row.center(), list->viewport()->mapToGlobal(row.center()));
+        QCoreApplication::sendEvent(list->viewport(), &rightClick);
+        return picked;
+    };
+    const auto exportPicked = rightClickExport();
     ASSERT_TRUE(waitUntil([&] { return *exportPicked && QFile::exists(exported); }, 5000));
     EXPECT_EQ(panels->proposed.value(0), QStringLiteral("Intro.zundsinteraction"));
     QString error;
     const auto record = readInteractionFile(exported, &error);
     ASSERT_TRUE(record) << error.toStdString();
     EXPECT_EQ(recordText(*record, QStringLiteral("name")), QStringLiteral("Intro"));
+    // An export the folder does not take is said so, not passed over.
+    {
+        panels->saveAnswers << dir.filePath(QStringLiteral("no-such-folder/intro.zundsinteraction"));
+        const qsizetype before = prompter.shown.size();
+        const auto picked = rightClickExport();
+        ASSERT_TRUE(waitUntil([&] { return *picked && prompter.shown.size() > before; }, 5000));
+        EXPECT_TRUE(prompter.shown.last().message.contains(QStringLiteral("could not be exported")));
+    }
 
     // Ctrl+C and Ctrl+V in the list: a new interaction with a new id.
     list->setFocus();

@@ -24,6 +24,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -703,10 +704,12 @@ void interactionBuilder::exportInteraction()
     const QString path = m_services.exportPath(name.isEmpty() ? QStringLiteral("Interaction") : name);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    // A failure to write is not reported, as for the finished sheet.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(interactionFileData(record));
+    // Written whole or not at all; a failure says so rather than closing as
+    // if the file were there.
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(interactionFileData(record)) >= 0 && file.commit();
+    if (!written && m_services.errorAlert)
+        m_services.errorAlert(tr("The interaction could not be exported to “%1”.").arg(QFileInfo(path).fileName()));
 }
 
 void interactionBuilder::importInteractions()

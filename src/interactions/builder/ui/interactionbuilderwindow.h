@@ -86,6 +86,7 @@ public:
         // The panel does not dim while an interaction is dragged out.
         std::function<void(bool)> preventDimming;
         std::function<void()> closeWindow;
+        std::function<void(const QString &message)> errorAlert;
     };
 
     interactionBuilder(InteractionBuilderModel &model, Services services, QWidget *parent = nullptr);
