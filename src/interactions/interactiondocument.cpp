@@ -106,6 +106,18 @@ void InteractionHooksImpl::populateMasterPageMenu()
         pagesChanged();
 }
 
+void InteractionHooksImpl::populateMasterDownloadMenu(bool reload)
+{
+    if (mediaChanged)
+        mediaChanged(reload);
+}
+
+void InteractionHooksImpl::populateMasterAudioMenu(bool reload)
+{
+    if (mediaChanged)
+        mediaChanged(reload);
+}
+
 QStringList InteractionHooksImpl::animationPresetNames() const
 {
     return zunds::animationPresetNames();

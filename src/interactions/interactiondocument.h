@@ -70,6 +70,8 @@ public:
     explicit InteractionHooksImpl(InteractionDocument *document) : m_document(document) {}
 
     void populateMasterPageMenu() override;
+    void populateMasterDownloadMenu(bool reload) override;
+    void populateMasterAudioMenu(bool reload) override;
     QStringList animationPresetNames() const override;
     int animationItemIndex(const QString &menu, const QString &value) override;
     int animationMode() override;
@@ -81,6 +83,8 @@ public:
 
     // The builder's page menu follows the pages (set by the window).
     std::function<void()> pagesChanged;
+    // Its download and sound menus follow the assets (set by the window).
+    std::function<void(bool reload)> mediaChanged;
 
 private:
     InteractionDocument *m_document;

@@ -20,6 +20,11 @@ public:
 
     // The interaction builder rebuilds its page menu; stand-in: nothing.
     virtual void populateMasterPageMenu() {}
+    // A download (.pdf, .zip) or sound (.mp3) asset arrived or went: the
+    // builder's file menus follow, its rule rows again when `reload`.
+    // Stand-in: nothing.
+    virtual void populateMasterDownloadMenu(bool reload) { Q_UNUSED(reload); }
+    virtual void populateMasterAudioMenu(bool reload) { Q_UNUSED(reload); }
     // The animation presets an element can enter the viewport with, in menu order.
     virtual QStringList animationPresetNames() const { return zunds::animationPresetNames(); }
     // The position of a value in one of the animation pop-ups ("style",

@@ -216,6 +216,10 @@ void wireInteractions(mainAppWindow &window)
         if (keep && keep->content)
             keep->content->populateMasterPageMenu();
     };
+    hooks->mediaChanged = [keep](bool reload) {
+        if (keep && keep->content)
+            keep->content->populateMasterDownloadMenu(reload);
+    };
     NeighbourHook<InteractionHooks>::install(hooks);
     QObject::connect(&window, &QObject::destroyed, [raw = hooks.get()] {
         if (&NeighbourHook<InteractionHooks>::get() == raw)

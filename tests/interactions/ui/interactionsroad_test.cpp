@@ -10,6 +10,7 @@
 #include "app/menu/ui/mainmenu.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wireinteractions.h"
+#include "assets/assethooks.h"
 #include "interactions/builder/ui/interactionbuilderwindow.h"
 #include "interactions/builder/ui/interactionrulecell.h"
 #include "interactions/interactionexchange.h"
@@ -392,6 +393,17 @@ TEST_F(InteractionsRoad, KeysMenusCopyExportAndOpen)
     if (QWidget *menu = QApplication::activePopupWidget())
         menu->close();
     ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Alert")));
+    // A download rule's menu offers a file added to the project while it shows.
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Download File")));
+    QFile guide(dir.filePath(QStringLiteral("guide.pdf")));
+    ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
+    guide.write("%PDF-1.4\n");
+    guide.close();
+    ASSERT_TRUE(assetHooks().processAddingNewAsset(guide.fileName(), true));
+    EXPECT_TRUE(waitUntil([&] {
+        auto *box = control<QComboBox>(builder, 1, "downloadDropdown");
+        return box && box->findText(QStringLiteral("guide.pdf")) >= 0;
+    }, 3000));
     // Escape in the editor only hides it.
     QTest::keyClick(builder->interactionRuleTable(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([builder] { return !builder->editRulesView()->isVisible(); }, 3000));
