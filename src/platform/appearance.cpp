@@ -39,7 +39,9 @@ int unwrapScheme(QVariant v)
 }
 } // namespace
 
-PortalAppearance::PortalAppearance(QObject *parent) : SystemAppearance(parent)
+PortalAppearance::PortalAppearance(QObject *parent) : PortalAppearance(QDBusConnection::sessionBus(), parent) {}
+
+PortalAppearance::PortalAppearance(const QDBusConnection &bus, QObject *parent) : SystemAppearance(parent), m_bus(bus)
 {
     m_scheme = unwrapScheme(readPortalSetting(kGroup, kKey));
     const QVariant animations = unwrap(readPortalSetting(kInterfaceGroup, kAnimationsKey));
@@ -48,23 +50,21 @@ PortalAppearance::PortalAppearance(QObject *parent) : SystemAppearance(parent)
     bool ok = false;
     m_portalReducedMotion = reduced.isValid() && reduced.toUInt(&ok) == 1 && ok;
     m_reduceMotion = m_animationsOff || m_portalReducedMotion;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected())
-        bus.connect(kPortalService, kPortalPath, kSettings, QStringLiteral("SettingChanged"), this,
+    if (m_bus.isConnected())
+        m_bus.connect(kPortalService, kPortalPath, kSettings, QStringLiteral("SettingChanged"), this,
                     SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
 }
 
 QVariant PortalAppearance::readPortalSetting(const QString &group, const QString &key) const
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface() ||
-        !bus.interface()->isServiceRegistered(kPortalService).value())
+    if (!m_bus.isConnected() || !m_bus.interface() ||
+        !m_bus.interface()->isServiceRegistered(kPortalService).value())
         return -1;
     QDBusMessage call =
         QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettings, QStringLiteral("Read"));
     call << group << key;
     // A local service; a short bound keeps a hung portal from stalling start-up.
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 500);
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, 500);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     return reply.arguments().constFirst();

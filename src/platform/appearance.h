@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QDBusVariant>
 #include <QObject>
 #include <QString>
@@ -32,6 +33,8 @@ class PortalAppearance : public SystemAppearance
     Q_OBJECT
 public:
     explicit PortalAppearance(QObject *parent = nullptr);
+    // Over a given bus (the session bus above).
+    explicit PortalAppearance(const QDBusConnection &bus, QObject *parent = nullptr);
     QString interfaceStyle() const override;
     bool reduceMotion() const override { return m_reduceMotion; }
 
@@ -41,6 +44,7 @@ private Q_SLOTS:
 private:
     QVariant readPortalSetting(const QString &group, const QString &key) const;
 
+    QDBusConnection m_bus;
     int m_scheme = -1; // 0 no preference, 1 dark, 2 light, -1 no portal
     bool m_reduceMotion = false;
     bool m_animationsOff = false;       // GNOME's enable-animations is off
