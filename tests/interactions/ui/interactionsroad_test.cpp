@@ -17,6 +17,7 @@
 #include "interactions/interactionrecords.h"
 #include "interactions/panels/ui/interactionpanelwidgets.h"
 #include "model/archive/keyedarchive.h"
+#include "model/text/jsliteral.h"
 #include "model/project/projectstate.h"
 #include "pages/ui/pagesettingssheet.h"
 #include "platform/preferences.h"
@@ -27,6 +28,8 @@
 #include "support/wheelnotch.h"
 
 #include <QCheckBox>
+#include <QImage>
+#include <QLabel>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
@@ -529,4 +532,26 @@ TEST_F(InteractionsRoad, BuyButtonThroughTheLinkSection)
     EXPECT_TRUE(html.contains(QStringLiteral("https://cdn.paddle.com/paddle/paddle.js")));
     EXPECT_TRUE(html.contains(QStringLiteral("Paddle.Setup({vendor: 1234});")));
     EXPECT_FALSE(html.contains(QStringLiteral("data-item-image-live")));
+
+    // Snipcart: the picture the asset manager places (image target 20) shows
+    // in the well with its name and size, height first; clearing it takes
+    // both attributes off the button.
+    checkout->setFocus();
+    ASSERT_TRUE(keyComboTo(checkout, checkout->findText(QStringLiteral("Snipcart"))));
+    const QString picture = dir.filePath(QStringLiteral("product.png"));
+    QImage wide(30, 20, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    ASSERT_TRUE(wide.save(picture));
+    evaluateNow(canvas(), QStringLiteral("ITO = 20; USI(%1, '', '', 'png');").arg(jsLiteral(picture)));
+    auto *size = shop->findChild<QLabel *>(QStringLiteral("snipcartImgSizeLabel"));
+    auto *name = shop->findChild<QLabel *>(QStringLiteral("snipcartImgNameLabel"));
+    ASSERT_TRUE(size && name);
+    ASSERT_TRUE(waitUntil([&] { return size->isVisible() && size->text() == QLatin1String("20x30px"); }, 10000))
+        << size->text().toStdString();
+    EXPECT_EQ(name->text(), QStringLiteral("product.png"));
+    EXPECT_EQ(attribute(QStringLiteral("buy"), QStringLiteral("data-item-image")), picture);
+    QTest::mouseClick(shop->findChild<QToolButton *>(QStringLiteral("clearSnipcartImgBtn")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("buy"), QStringLiteral("data-item-image")) == QLatin1String("null"); }));
+    EXPECT_EQ(attribute(QStringLiteral("buy"), QStringLiteral("data-item-image-live")), QStringLiteral("null"));
+    EXPECT_TRUE(size->isHidden() && name->isHidden());
 }

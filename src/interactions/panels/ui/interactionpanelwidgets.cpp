@@ -582,13 +582,19 @@ eCommerceInteractionVC::eCommerceInteractionVC(QWidget *parent) : QWidget(parent
     }
     m_snipcartImageName = new QLabel(snipcartView);
     m_snipcartImageName->setObjectName(QStringLiteral("snipcartImgNameLabel"));
+    m_snipcartImageSize = new QLabel(snipcartView);
+    m_snipcartImageSize->setObjectName(QStringLiteral("snipcartImgSizeLabel"));
+    m_snipcartImageSize->hide();
     m_snipcartClear = new QToolButton(snipcartView);
     m_snipcartClear->setObjectName(QStringLiteral("clearSnipcartImgBtn"));
     m_snipcartClear->setIcon(appIcon(QStringLiteral("times")));
     m_snipcartClear->hide();
     auto *imageRow = new QHBoxLayout;
     imageRow->addWidget(m_snipcartImage);
-    imageRow->addWidget(m_snipcartImageName, 1);
+    auto *imageLabels = new QVBoxLayout;
+    imageLabels->addWidget(m_snipcartImageName);
+    imageLabels->addWidget(m_snipcartImageSize);
+    imageRow->addLayout(imageLabels, 1);
     imageRow->addWidget(m_snipcartClear);
     snipcartForm->addRow(panelText("Item Image"), imageRow);
     connect(m_snipcartClear, &QToolButton::clicked, this, [this] {
@@ -769,6 +775,8 @@ void eCommerceInteractionVC::setSnipcartImgWell(const QString &path)
         m_snipcartImage->currentImagePath.clear();
         m_snipcartImage->setImage(QImage());
         m_snipcartImageName->clear();
+        m_snipcartImageName->hide();
+        m_snipcartImageSize->hide();
         m_snipcartClear->hide();
         return;
     }
@@ -778,8 +786,15 @@ void eCommerceInteractionVC::setSnipcartImgWell(const QString &path)
     auto *loader = findChild<WellImageLoader *>();
     if (!loader)
         loader = new WellImageLoader(this);
-    loader->load(shown, [this](const QImage &image) { m_snipcartImage->setImage(image); });
+    // The size reads height by width; a picture that does not load, 0x0.
+    m_snipcartImageSize->setText(QStringLiteral("0x0px"));
+    loader->load(shown, [this](const QImage &image) {
+        m_snipcartImage->setImage(image);
+        m_snipcartImageSize->setText(QStringLiteral("%1x%2px").arg(image.height()).arg(image.width()));
+    });
     m_snipcartImageName->setText(QFileInfo(path).fileName());
+    m_snipcartImageName->show();
+    m_snipcartImageSize->show();
     m_snipcartClear->show();
 }
 

@@ -139,6 +139,7 @@ private:
     QComboBox *m_snipcartPage = nullptr;
     appImageWell *m_snipcartImage = nullptr;
     QLabel *m_snipcartImageName = nullptr;
+    QLabel *m_snipcartImageSize = nullptr;
     QToolButton *m_snipcartClear = nullptr;
 };
 
