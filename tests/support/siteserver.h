@@ -115,4 +115,20 @@ inline bool clickElement(QWebEngineView &view, const QString &selector)
     return true;
 }
 
+// A page that records what the site's scripts and the engine report as errors.
+class ConsolePage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+    QStringList errors;
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+                                  const QString &source) override
+    {
+        if (level == ErrorMessageLevel)
+            errors << QStringLiteral("%1:%2 %3").arg(source).arg(line).arg(message);
+    }
+};
+
 } // namespace zunds::test

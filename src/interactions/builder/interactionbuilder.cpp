@@ -346,16 +346,23 @@ void InteractionBuilderModel::removeRules(const QList<int> &rows)
     applyRuleEdit(zunds::removeRules(m_rules, rows), builderTr("Remove Rule"));
 }
 
-void InteractionBuilderModel::duplicateRules(const QList<int> &rows)
+bool InteractionBuilderModel::takeRuleRows(const QList<int> &rows)
 {
     if (!m_editing)
-        return;
+        return false;
     if (rows.isEmpty()) {
         if (m_host.playSound)
             m_host.playSound(QStringLiteral("Funk"));
-        return;
+        return false;
     }
     m_lastSelection = rows;
+    return true;
+}
+
+void InteractionBuilderModel::duplicateRules(const QList<int> &rows)
+{
+    if (!takeRuleRows(rows))
+        return;
     const RuleListEdit edit = zunds::duplicateRules(m_rules, rows, m_host.ids);
     if (rows.size() > 1) {
         QStringList ids;
@@ -368,14 +375,8 @@ void InteractionBuilderModel::duplicateRules(const QList<int> &rows)
 
 void InteractionBuilderModel::wrapInIfStatement(const QList<int> &rows)
 {
-    if (!m_editing)
+    if (!takeRuleRows(rows))
         return;
-    if (rows.isEmpty()) {
-        if (m_host.playSound)
-            m_host.playSound(QStringLiteral("Funk"));
-        return;
-    }
-    m_lastSelection = rows;
     applyRuleEdit(zunds::wrapInIfStatement(m_rules, rows, m_host.ids), builderTr("Wrap in If Statement"));
 }
 

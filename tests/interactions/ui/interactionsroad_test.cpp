@@ -57,22 +57,6 @@ void typeText(QWidget *widget, const QString &text)
     }
 }
 
-// A page that keeps the console's errors.
-class ConsolePage : public QWebEnginePage
-{
-public:
-    using QWebEnginePage::QWebEnginePage;
-    QStringList errors;
-
-protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
-                                  const QString &source) override
-    {
-        if (level == ErrorMessageLevel)
-            errors << QStringLiteral("%1:%2 %3").arg(source).arg(line).arg(message);
-    }
-};
-
 struct InteractionsRoad : ::testing::Test
 {
     void SetUp() override
