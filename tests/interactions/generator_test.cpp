@@ -5,6 +5,7 @@
 #include "interactions/interactionrecords.h"
 #include "support/qtprinters.h"
 
+#include <QFile>
 #include <QJSEngine>
 #include <gtest/gtest.h>
 
@@ -229,6 +230,17 @@ TEST(InteractionGenerator, EveryKindParses)
         run.frameworkVersion = QString::fromLatin1(framework);
         QString script = generateCustomInteractions(run).script;
         ASSERT_TRUE(script.contains(QStringLiteral("async function zunds_everyKind(){")));
+        // The script is the one checked in, byte for byte: a change to any
+        // statement shows here (ZUNDS_WRITE_GOLDEN=1 writes it anew).
+        const QString golden = QStringLiteral(ZUNDS_TEST_FIXTURES "/interactions/every-kind-%1.js").arg(QString::fromLatin1(framework));
+        if (qEnvironmentVariableIsSet("ZUNDS_WRITE_GOLDEN")) {
+            QFile out(golden);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(script.toUtf8());
+        }
+        QFile in(golden);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << golden.toStdString();
+        EXPECT_EQ(QString::fromUtf8(in.readAll()).toStdString(), script.toStdString());
         // This engine reads no async functions (the site's engine does, as
         // the road test shows): the pause is read as a plain call here.
         script.replace(QStringLiteral("async function"), QStringLiteral("function"))
