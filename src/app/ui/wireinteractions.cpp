@@ -236,7 +236,9 @@ void wireInteractions(mainAppWindow &window)
         if (keep && keep->panel)
             keep->panel->hide();
     };
-    opener.isVisible = [keep] { return keep && keep->panel && keep->panel->isVisible(); };
+    // Minimised, the manager counts as hidden: its menu item brings it back
+    // rather than closing it.
+    opener.isVisible = [keep] { return keep && keep->panel && keep->panel->isVisible() && !keep->panel->isMinimized(); };
     ToolWindowOpeners::instance().registerOpener(toolwindow::interactionBuilder, opener);
 
     ProjectFiles &files = ProjectFiles::of(window.document());

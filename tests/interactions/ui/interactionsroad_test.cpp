@@ -370,6 +370,12 @@ TEST_F(InteractionsRoad, KeysMenusCopyExportAndOpen)
 {
     interactionBuilder *builder = openBuilder();
     ASSERT_NE(builder, nullptr);
+    // Window ▸ Interaction Manager again closes it; once more shows it.
+    QAction *item = MainMenu::current()->actionForCommand(QStringLiteral("openInteractionManager"));
+    item->trigger();
+    EXPECT_FALSE(builder->window()->isVisible());
+    ASSERT_EQ(openBuilder(), builder);
+    EXPECT_TRUE(builder->window()->isVisible());
     ASSERT_TRUE(newInteraction(builder, QStringLiteral("Intro")));
     // Ctrl+N in the rule editor opens the add-rule menu.
     QTest::keyClick(builder->interactionRuleTable(), Qt::Key_N, Qt::ControlModifier);
