@@ -28,12 +28,14 @@
 #include "support/wheelnotch.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
+#include <QDragEnterEvent>
 #include <QImage>
 #include <QLabel>
-#include <QDirIterator>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -470,6 +472,47 @@ TEST_F(InteractionsRoad, KeysMenusCopyExportAndOpen)
     EXPECT_TRUE(prompter.shown.last().message.contains(QStringLiteral("script code of its own")));
     EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(state()->customInteractionArray.size(), 2);
+}
+
+// An interaction dragged from the manager onto an element of the canvas
+// becomes that element's click; drag text naming no interaction of ours
+// binds nothing and puts no tag into the page.
+TEST_F(InteractionsRoad, ADroppedInteractionBecomesTheElementsClick)
+{
+    interactionBuilder *builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    ASSERT_TRUE(newInteraction(builder, QStringLiteral("Dropped")));
+    const QString id = builder->model().interactionIDAt(0);
+    QApplication::setActiveWindow(&window);
+    const auto dropOnElement = [this](const QString &text, const QString &element) {
+        const QVariantList box =
+            evaluateNow(canvas(), QStringLiteral("(function(){ var r = document.getElementById(%1).getBoundingClientRect();"
+                                                 " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                                      .arg(jsLiteral(element)))
+                .toList();
+        const QPoint at(int(box.value(0).toDouble() * canvas().zoomFactor()),
+                        int(box.value(1).toDouble() * canvas().zoomFactor()));
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&canvas(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&canvas(), &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&canvas(), &drop);
+    };
+    const auto tags = [this] {
+        return evaluateNow(canvas(), QStringLiteral("String(document.querySelectorAll('zundsapp-custom-interaction').length)"))
+            .toString();
+    };
+    // A hostile identifier first: refused whole.
+    dropOnElement(QStringLiteral("<zundsapp-custom-interaction zunds-interaction-id=\"x');alert(1);//\">"
+                                 "</zundsapp-custom-interaction>"),
+                  QStringLiteral("out"));
+    dropOnElement(interactionDragText(id), QStringLiteral("go"));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("go"), QStringLiteral("data-custom-interaction-click")) == id; }));
+    EXPECT_EQ(attribute(QStringLiteral("out"), QStringLiteral("data-custom-interaction-click")), QStringLiteral("null"));
+    EXPECT_EQ(tags(), QStringLiteral("0"));
 }
 
 // A link becomes a buy button through the link section's e-commerce type:
