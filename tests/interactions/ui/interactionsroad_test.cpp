@@ -10,6 +10,7 @@
 #include "app/menu/ui/mainmenu.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wireinteractions.h"
+#include "app/ui/wiresite.h"
 #include "assets/assethooks.h"
 #include "interactions/builder/ui/interactionbuilderwindow.h"
 #include "interactions/builder/ui/interactionrulecell.h"
@@ -21,6 +22,7 @@
 #include "model/project/projectstate.h"
 #include "pages/ui/pagesettingssheet.h"
 #include "platform/preferences.h"
+#include "site/settings/ui/siteoptions.h"
 #include "support/comboinput.h"
 #include "support/exporttool.h"
 #include "support/popupmenus.h"
@@ -552,7 +554,23 @@ TEST_F(InteractionsRoad, BuyButtonThroughTheLinkSection)
     EXPECT_TRUE(single->isChecked());
     QTest::mouseClick(single, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("buy"), QStringLiteral("data-allow-quantity")) == QLatin1String("true"); }));
-    state()->paddleUserID = QStringLiteral("1234");
+    // The warning names the missing vendor ID; its popover opens the
+    // settings' shop tab, where typing the ID takes the warning away.
+    ASSERT_FALSE(shop->warningBtn()->isHidden());
+    EXPECT_TRUE(shop->warningMessage().contains(QStringLiteral("Paddle vendor ID")));
+    QTest::mouseClick(shop->warningBtn(), Qt::LeftButton);
+    QPushButton *openSettings = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (openSettings = shop->findChild<QPushButton *>(QStringLiteral("openProjSettingsBtn"))) != nullptr; }));
+    QTest::mouseClick(openSettings, Qt::LeftButton);
+    siteOptions *settings = siteWindows(window)->siteOptionsController();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return settings->isVisible() && settings->currentTab() == siteOptions::Shop; }, 5000));
+    auto *vendor = settings->findChild<QLineEdit *>(QStringLiteral("paddleUserIDField"));
+    ASSERT_NE(vendor, nullptr);
+    QTest::mouseClick(vendor, Qt::LeftButton);
+    typeText(vendor, QStringLiteral("1234"));
+    EXPECT_TRUE(shop->warningBtn()->isHidden());
+    EXPECT_EQ(state()->paddleUserID, QStringLiteral("1234"));
     ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
 
     QTemporaryDir out;
