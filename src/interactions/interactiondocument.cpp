@@ -118,6 +118,12 @@ void InteractionHooksImpl::populateMasterAudioMenu(bool reload)
         mediaChanged(reload);
 }
 
+void InteractionHooksImpl::pasteInteractions()
+{
+    if (pasteCopied)
+        pasteCopied();
+}
+
 QStringList InteractionHooksImpl::animationPresetNames() const
 {
     return zunds::animationPresetNames();

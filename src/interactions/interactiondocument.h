@@ -77,6 +77,7 @@ public:
     int animationMode() override;
     void showAnimationFill(const QVariantMap &fill) override;
     void showScrollFXFill(const QVariantMap &fill) override;
+    void pasteInteractions() override;
     void insertPastedCustomInteractions(const QVariantList &records) override;
     void addInteractionToProjectFromFile(const QString &path) override;
     void toggleCheckoutWarningBtn(const QString &kind) override;
@@ -85,6 +86,8 @@ public:
     std::function<void()> pagesChanged;
     // Its download and sound menus follow the assets (set by the window).
     std::function<void(bool reload)> mediaChanged;
+    // The manager shown, its paste (set by the window).
+    std::function<void()> pasteCopied;
 
 private:
     InteractionDocument *m_document;

@@ -43,6 +43,10 @@ public:
     // The inspector's fill of the scroll-effect section for its controls.
     // Stand-in: nothing.
     virtual void showScrollFXFill(const QVariantMap &fill) { Q_UNUSED(fill); }
+    // Interactions copied to the clipboard, pasted on the canvas or a code
+    // page: the Interaction Manager opens when hidden and takes the paste.
+    // Stand-in: nothing.
+    virtual void pasteInteractions() {}
     // Custom interaction records pasted from another project. Stand-in: nothing.
     virtual void insertPastedCustomInteractions(const QVariantList &records) { Q_UNUSED(records); }
     // A dropped or pasted .zundsinteraction file (the user agreed). Stand-in: nothing.

@@ -220,6 +220,14 @@ void wireInteractions(mainAppWindow &window)
         if (keep && keep->content)
             keep->content->populateMasterDownloadMenu(reload);
     };
+    hooks->pasteCopied = [keep] {
+        if (!keep)
+            return;
+        if (!keep->panel || !keep->panel->isVisible())
+            keep->open();
+        if (keep->content)
+            keep->content->paste();
+    };
     NeighbourHook<InteractionHooks>::install(hooks);
     QObject::connect(&window, &QObject::destroyed, [raw = hooks.get()] {
         if (&NeighbourHook<InteractionHooks>::get() == raw)

@@ -451,12 +451,21 @@ TEST_F(InteractionsRoad, KeysMenusCopyExportAndOpen)
     QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(list->count(), 2);
     EXPECT_NE(builder->model().interactionIDAt(0), builder->model().interactionIDAt(1));
+    // Ctrl+V on the canvas hands the copied interaction to the manager,
+    // which opens for it.
+    builder->window()->hide();
+    QApplication::setActiveWindow(&window);
+    QWidget *canvasKeys = canvas().focusProxy() ? canvas().focusProxy() : &canvas();
+    canvasKeys->setFocus();
+    QTest::keyClick(canvasKeys, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return list->count() == 3; }, 5000));
+    EXPECT_TRUE(builder->window()->isVisible());
 
     // File ▸ Open of the exported file in the same project adds nothing (it
     // has that id); a file carrying its own script is refused and said so.
     ProjectFiles::of(window.document()).openFiles({exported});
     QCoreApplication::processEvents();
-    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->count(), 3);
     QFile hostile(dir.filePath(QStringLiteral("hostile.zundsinteraction")));
     archive::Value bad = *record;
     bad.insert(QStringLiteral("interaction-id"), archive::Value::string(QStringLiteral("zunds-interaction-id-77")));
@@ -472,8 +481,8 @@ TEST_F(InteractionsRoad, KeysMenusCopyExportAndOpen)
     ProjectFiles::of(window.document()).openFiles({hostile.fileName()});
     ASSERT_TRUE(waitUntil([&] { return prompter.shown.size() > alerts; }, 5000));
     EXPECT_TRUE(prompter.shown.last().message.contains(QStringLiteral("script code of its own")));
-    EXPECT_EQ(list->count(), 2);
-    EXPECT_EQ(state()->customInteractionArray.size(), 2);
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(state()->customInteractionArray.size(), 3);
 }
 
 // An interaction dragged from the manager onto an element of the canvas
