@@ -148,11 +148,8 @@ void InteractionBuilderModel::populateData()
         emit editingChanged(false);
 }
 
-int InteractionBuilderModel::addNewInteraction(int selectedRow)
+int InteractionBuilderModel::applyListEdit(const InteractionListEdit &edit)
 {
-    const InteractionListEdit edit =
-        addInteraction(m_host.interactions ? m_host.interactions() : archive::Value(), selectedRow,
-                       newInteractionTemplate(), m_host.ids);
     if (!edit.changed)
         return -1;
     writeList(edit.interactions);
@@ -164,19 +161,19 @@ int InteractionBuilderModel::addNewInteraction(int selectedRow)
     return edit.selected;
 }
 
+int InteractionBuilderModel::addNewInteraction(int selectedRow)
+{
+    const InteractionListEdit edit =
+        addInteraction(m_host.interactions ? m_host.interactions() : archive::Value(), selectedRow,
+                       newInteractionTemplate(), m_host.ids);
+    return applyListEdit(edit);
+}
+
 int InteractionBuilderModel::removeInteraction(int row)
 {
     const InteractionListEdit edit =
         zunds::removeInteraction(m_host.interactions ? m_host.interactions() : archive::Value(), row);
-    if (!edit.changed)
-        return -1;
-    writeList(edit.interactions);
-    m_current = edit.selected;
-    populateData();
-    if (m_host.interactionsChanged)
-        m_host.interactionsChanged();
-    emit listChanged(edit.selected);
-    return edit.selected;
+    return applyListEdit(edit);
 }
 
 int InteractionBuilderModel::duplicateInteraction(int row)
@@ -188,15 +185,7 @@ int InteractionBuilderModel::duplicateInteraction(int row)
     }
     const InteractionListEdit edit =
         zunds::duplicateInteraction(m_host.interactions ? m_host.interactions() : archive::Value(), row, m_host.ids);
-    if (!edit.changed)
-        return -1;
-    writeList(edit.interactions);
-    m_current = edit.selected;
-    populateData();
-    emit listChanged(edit.selected);
-    if (m_host.interactionsChanged)
-        m_host.interactionsChanged();
-    return edit.selected;
+    return applyListEdit(edit);
 }
 
 void InteractionBuilderModel::moveInteraction(int from, int to)

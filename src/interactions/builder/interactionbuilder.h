@@ -119,6 +119,8 @@ private:
     friend class RuleListCommand;
     void storeRules();
     void applyRuleEdit(const RuleListEdit &edit, const QString &actionName);
+    // A changed list stored and shown, its selected row made current; -1 when unchanged.
+    int applyListEdit(const InteractionListEdit &edit);
     // The rows an edit works on, kept as the selection; none: the error sound.
     bool takeRuleRows(const QList<int> &rows);
     void setWorkingRules(const RuleList &rules, const QList<int> &selection);
