@@ -4,6 +4,7 @@
 #include "export/exportprotocol.h"
 #include "export/exportsnapshot.h"
 #include "export/finishing.h"
+#include "export/siteinteractions.h"
 #include "export/sitelinks.h"
 
 #include <QHash>
@@ -156,6 +157,7 @@ private:
     QHash<QString, QStringList> m_pageAttachmentFiles; // page id -> site paths
     QSet<QString> m_formHandlers; // names written into includes/
     QString m_finishedTop, m_finishedBottom; // the areas after the finishing transforms
+    SiteInteractions m_interactions; // the custom interactions' script and page hooks
     // Animations, outside animation folders, favicon
     void writeHypeFolder(const QString &sourceFolder);
     QString hypeScriptLinks(const QString &areas) const;

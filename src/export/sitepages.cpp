@@ -151,8 +151,10 @@ void SiteBuilder::writePages()
                                  ? QString()
                                  : finishMarkup(markupOf(job.index), page.suffix == QLatin1String("php"), false, true);
         QString scripts = defaultScripts;
-        const QString styles = defaultStyles + attachmentLinks(page, &scripts);
+        QString styles = defaultStyles + attachmentLinks(page, &scripts);
         const QString areas = m_finishedTop + body + m_finishedBottom;
+        // Buy buttons bring their shop's scripts.
+        styles += shopHeadLinks(areas, m_s);
         scripts += hypeScriptLinks(areas);
         if (m_pre.formsUsed && areas.contains(QStringLiteral("</form>"))) {
             if (!m_s.settings.combineJS)
@@ -168,10 +170,15 @@ void SiteBuilder::writePages()
             if (m_pre.scrollFX && (areas.contains(QStringLiteral("scroll-fx-")) || areas.contains(QStringLiteral("data-scroll-lock-distance"))))
                 scripts += QStringLiteral("\n<script src=\"./%1\"></script>\n").arg(siteLink(QStringLiteral("js/scrollFX.js")));
         }
+        scripts += shopFooterScripts(areas, m_s);
         QString html = pageHTML(page, body);
+        // The page's load and scroll interactions, and its triggers naming functions.
+        html = applyPageInteractionHooks(html, page, m_interactions.functionNames, &scripts);
         html.replace(QStringLiteral("%%ZUNDS_STYLE_LINKS%%"), styles);
         html.replace(QStringLiteral("%%ZUNDS_SCRIPT_LINKS%%"), scripts);
+        html = applyCustomInteractionFunctions(html, m_interactions.functionNames);
         html = m_links.rewrite(html, page.id, m_s.activeLinkClass);
+        html = shopPageAddresses(html, m_s, m_links, m_links.levelPrefix(page.id));
         if (m_s.settings.html)
             html = minifyHTML(html);
         result.bytes = html.toUtf8();

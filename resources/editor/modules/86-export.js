@@ -312,7 +312,33 @@
         if (e.tagName === 'STYLE')
             e.textContent = rewriteCSSURLs(e.textContent);
     }
-    var FILE_ATTRIBUTES = ['src', 'poster', 'data-src', 'data-lightbox'];
+    var FILE_ATTRIBUTES = ['src', 'poster', 'data-src', 'data-lightbox', 'data-item-image'];
+
+    /* A buy button carries what its shop's script looks for: the type only
+     * while the link's interaction is the e-commerce one, the shop's button
+     * class, a Gumroad link's address. The canvas's copy of the product
+     * picture stays behind. */
+    var SHOP_TABLE = (global.ZundsInteractionTables || {}).shop || {};
+    var SHOP_TYPE = SHOP_TABLE.type || 'data-zunds-ecommerce-type';
+    var SHOP_IMAGE_LIVE = SHOP_TABLE.snipcart ? SHOP_TABLE.snipcart.imageLive : 'data-item-image-live';
+    function shopButton(e) {
+        e.removeAttribute(SHOP_IMAGE_LIVE);
+        var type = e.getAttribute(SHOP_TYPE);
+        if (!type)
+            return;
+        if (e.getAttribute('data-interaction-type') !== '14' || !SHOP_TABLE[type]) {
+            e.removeAttribute(SHOP_TYPE);
+            return;
+        }
+        var fields = SHOP_TABLE[type];
+        if (fields.buttonClass)
+            e.classList.add(fields.buttonClass);
+        if (type === 'gumroad' && fields.productURL) {
+            var address = text(e.getAttribute(fields.productURL)).trim();
+            if (/^https:\/\//i.test(address) && (e.localName === 'a' || e.localName === 'area'))
+                e.setAttribute('href', address);
+        }
+    }
 
     /* An area's markup as the site carries it. Everything below the area is
      * looked at once, in document order (the used files are listed in that
@@ -400,6 +426,10 @@
                 || names.indexOf('data-interaction-type') >= 0) {
                 if (linkTarget(e))
                     dropLinkBindings(e);
+                names = e.getAttributeNames();
+            }
+            if (names.indexOf(SHOP_TYPE) >= 0 || names.indexOf(SHOP_IMAGE_LIVE) >= 0) {
+                shopButton(e);
                 names = e.getAttributeNames();
             }
             // A media source never chosen names no file.
