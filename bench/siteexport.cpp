@@ -1,7 +1,9 @@
 // A 1,000-page site written from canned export data into a staging folder
 // and swapped into place, beside a bare write of the same page bytes in the
 // same run. Reports pages/s for both; every page links to ten others, so a
-// rewrite that replaced per target page would show here.
+// rewrite that replaced per target page would show here. A third run writes
+// one page with 40 photos (half JPEG, half PNG, 3 megapixels each), each
+// decoded as a picture before it goes: pictures/s.
 //   build/bench/bench_siteexport
 #include "benchmain.h"
 #include "export/exportfolder.h"
@@ -12,7 +14,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <benchmark/benchmark.h>
 
 using namespace zunds;
@@ -76,6 +81,52 @@ void BM_ExportSite(benchmark::State &state)
     ExportStaging::waitForRemovals();
 }
 BENCHMARK(BM_ExportSite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExportPictures(benchmark::State &state)
+{
+    constexpr int kPictures = 40;
+    QTemporaryDir dir;
+    ProjectState project;
+    project.homePageID = QStringLiteral("1");
+    pageObjPtr page = pageObj::create();
+    page->setPageId(QStringLiteral("1"));
+    page->setName(QStringLiteral("Home"));
+    project.pageData << page;
+    ExportRequest request;
+    request.snapshot = makeExportSnapshot(project);
+    request.snapshot.resourceRoot = resourceRootPath();
+    request.projectFilePath = dir.filePath(QStringLiteral("Photos.zund"));
+    ExportData data;
+    data.validPageIDs = {QStringLiteral("1")};
+    QString body;
+    QImage photo(2000, 1500, QImage::Format_RGB32);
+    for (int i = 0; i < kPictures; ++i) {
+        QPainter paint(&photo);
+        for (int k = 0; k < 60; ++k)
+            paint.fillRect((k * 131 + i * 17) % 2000, (k * 71) % 1500, 240, 180, QColor::fromHsv((k * 7 + i) % 360, 180, 220));
+        paint.end();
+        const QString name = QStringLiteral("photos/p%1.%2").arg(i).arg(i % 2 ? QStringLiteral("png") : QStringLiteral("jpg"));
+        QDir().mkpath(dir.filePath(QStringLiteral("photos")));
+        photo.save(dir.filePath(name));
+        data.images << QString::fromUtf8(QUrl::toPercentEncoding(dir.filePath(name), "/"));
+        body += QStringLiteral("<img src=\"img/p%1\" alt=\"\">").arg(i);
+    }
+    data.pageMarkup = {body};
+    PreExportValues pre;
+    int run = 0;
+    for (auto _ : state) {
+        request.folder = dir.filePath(QStringLiteral("site%1").arg(run++ % 2));
+        ExportReport report;
+        if (!writeExportedSite(request, pre, data, report) || !report.warnings.isEmpty()) {
+            state.SkipWithError("export failed or refused a picture");
+            return;
+        }
+    }
+    state.counters["pictures/s"] =
+        benchmark::Counter(double(kPictures) * double(state.iterations()), benchmark::Counter::kIsRate);
+    ExportStaging::waitForRemovals();
+}
+BENCHMARK(BM_ExportPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the same number of page-sized files written without any work.
 void BM_BareWrite(benchmark::State &state)

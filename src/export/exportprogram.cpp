@@ -1,7 +1,9 @@
-// What an export reads of the program beside the project: fonts and mail
-// servers. Asked once on the main thread; the worker sees only the copies.
+// What an export reads of the program beside the project: fonts, mail
+// servers and the files the user chose as attachments. Asked once on the
+// main thread; the worker sees only the copies.
 #include "export/exportsnapshot.h"
 
+#include "export/chosenfiles.h"
 #include "classes/classrecord.h"
 #include "classes/classsystemhooks.h"
 #include "classes/cssvalues.h"
@@ -48,6 +50,7 @@ void addProgramValuesToSnapshot(ExportSnapshot &s, const QVariantList &mailServe
                                 const std::function<QString(const QString &, const QString &)> &password)
 {
     addSnapshotFonts(s, {});
+    s.chosenAttachments = chosenAttachmentFiles();
     // The site themes, copied: the export picks the ones its pages use.
     s.siteThemes = SiteThemeLibrary::instance().themes();
 

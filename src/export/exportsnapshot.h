@@ -85,6 +85,9 @@ struct ExportSnapshot
     QString supportFolder;
     // Site-wide attachments (projectAttachmentArray) and media attachments.
     QList<ExportAttachment> attachments, mediaAttachments;
+    // The files the user chose in the program as attachments (canonical):
+    // an attachment outside the project's places goes only when it is one.
+    QStringList chosenAttachments;
     // Fonts the pages use: the Google Fonts link elements (already joined,
     // each after "\n\t"), the local families with their @font-face rules and
     // the folders their files are copied from.
@@ -115,7 +118,8 @@ ExportSnapshot makeExportSnapshot(const ProjectState &project);
 // Adds what the export reads of the program beside the project: the fonts
 // the class rules use (through the font and class hooks, and the local font
 // folders), the mail servers and their keychain passwords (`password` is
-// asked per server; it may be empty). Main thread.
+// asked per server; it may be empty), and the files the user chose as
+// attachments. Main thread.
 void addProgramValuesToSnapshot(ExportSnapshot &snapshot, const QVariantList &mailServers,
                                 const std::function<QString(const QString &host, const QString &user)> &password);
 

@@ -1,16 +1,18 @@
 // The files a site uses (images with WebP copies, videos, downloads, audio,
 // the favicon), its sitemap and its search data.
+#include "assets/codecs/imagedecoder.h"
 #include "assets/codecs/webpencoder.h"
 #include "export/sitebuilder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFuture>
-#include <QImageReader>
+#include <QFile>
 #include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
+#include <QtConcurrent>
 
 namespace zunds {
 
@@ -71,6 +73,37 @@ QString usedFilePath(const QString &entry)
     return QUrl::fromPercentEncoding(entry.toUtf8());
 }
 
+namespace {
+
+bool hasHiddenPart(const QString &relative)
+{
+    const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return std::any_of(parts.begin(), parts.end(), [](const QString &part) { return part.startsWith(QLatin1Char('.')); });
+}
+
+// No image reader here knows AVIF, which browsers show: such a file goes
+// when it opens as one (an ISO media file of an AVIF brand).
+bool isUnreadableAvif(const QString &path)
+{
+    if (QFileInfo(path).suffix().toLower() != QLatin1String("avif"))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(12);
+    return head.size() == 12 && head.mid(4, 4) == "ftyp" && (head.mid(8, 4) == "avif" || head.mid(8, 4) == "avis");
+}
+
+// `canonical` below `root` (canonical too): the part after it, or nothing.
+std::optional<QString> below(const QString &canonical, const QString &root)
+{
+    if (root.isEmpty() || !canonical.startsWith(root + QLatin1Char('/')))
+        return std::nullopt;
+    return canonical.mid(root.size() + 1);
+}
+
+} // namespace
+
 std::optional<QString> SiteBuilder::sourceProblem(const QString &path, SourceKind kind) const
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -82,13 +115,20 @@ std::optional<QString> SiteBuilder::sourceProblem(const QString &path, SourceKin
             return QStringLiteral("The file %1 is not one the site can carry; it was not exported.").arg(path);
     if (!QFileInfo(canonical).isFile())
         return QStringLiteral("%1 is not a regular file; it was not exported.").arg(path);
-    if (kind == SourceKind::Image && QImageReader::imageFormat(canonical).isEmpty())
+    const bool own = kind == SourceKind::Attachment ? isProjectPlace(canonical) || isChosenAttachment(canonical)
+                                                    : isProjectPlace(canonical) || isRegisteredAsset(canonical);
+    if (!own)
+        return kind == SourceKind::Attachment
+                   ? QStringLiteral("The file %1 is not among the project's files (the project's folder or Zunds's "
+                                    "asset storage), nor one chosen as an attachment in Zunds; it was not exported.")
+                         .arg(path)
+                   : QStringLiteral("The file %1 is not one of the project's assets, nor in the project's folder or "
+                                    "Zunds's asset storage; it was not exported.")
+                         .arg(path);
+    // A picture is decoded (small, under the decoder's limits) before it goes.
+    if (kind == SourceKind::Image && !decodeImageThumbnail(canonical, 16) && !isUnreadableAvif(canonical))
         return QStringLiteral("The file %1 is not an image; it was not exported.").arg(path);
-    if (kind != SourceKind::ProjectFile || isProjectPlace(canonical))
-        return std::nullopt;
-    return QStringLiteral("The file %1 is not among the project's files (the project's folder or Zunds's asset "
-                          "storage); it was not exported.")
-        .arg(path);
+    return std::nullopt;
 }
 
 bool SiteBuilder::isProjectPlace(const QString &canonical) const
@@ -97,43 +137,85 @@ bool SiteBuilder::isProjectPlace(const QString &canonical) const
     if (!m_s.projectFolder.isEmpty())
         places << m_s.projectFolder;
     if (!m_s.supportFolder.isEmpty())
-        for (const char *place : {"tempAssetStorage", "pastedAssetStorage", "Imports"})
+        for (const char *place : {"tempAssetStorage", "pastedAssetStorage", "Imports", "templates", "site-templates",
+                                  "site-templates-core"})
             places << QDir(m_s.supportFolder).filePath(QLatin1String(place));
+    if (!m_s.resourceRoot.isEmpty())
+        places << m_s.resourceRoot;
     for (const QString &place : places) {
-        const QString root = QFileInfo(place).canonicalFilePath();
-        if (root.isEmpty() || !canonical.startsWith(root + QLatin1Char('/')))
-            continue;
         // Hidden files and folders (keys, settings) are never the project's.
-        const QStringList parts = canonical.mid(root.size() + 1).split(QLatin1Char('/'));
-        if (std::none_of(parts.begin(), parts.end(), [](const QString &part) { return part.startsWith(QLatin1Char('.')); }))
-            return true;
+        if (const auto relative = below(canonical, QFileInfo(place).canonicalFilePath()))
+            if (!hasHiddenPart(*relative))
+                return true;
     }
     return false;
 }
 
+bool SiteBuilder::isRegisteredAsset(const QString &canonical) const
+{
+    if (!m_registeredAssets.contains(canonical))
+        return false;
+    // The support folder itself may sit in a hidden folder (~/.local/share).
+    const auto inSupport = below(canonical, QFileInfo(m_s.supportFolder).canonicalFilePath());
+    return !hasHiddenPart(inSupport ? *inSupport : canonical);
+}
+
+bool SiteBuilder::isChosenAttachment(const QString &canonical) const
+{
+    return m_chosenAttachments.contains(canonical);
+}
+
+// The file an entry of the canvas's list names: a program file of the
+// folder ("img/placeholder-image.png") or a path, its working copy when it
+// has one. Empty for a hosted file and for no file; `programPathRefused`
+// says a program file's path would leave its folder.
+QString SiteBuilder::listedSource(const QString &entry, const QString &folder, bool *programPathRefused) const
+{
+    *programPathRefused = false;
+    if (entry.startsWith(QStringLiteral("http:")) || entry.startsWith(QStringLiteral("https:")))
+        return QString(); // hosted: the page links to it where it is
+    QString source = usedFilePath(entry);
+    if (QFileInfo(source).fileName().isEmpty())
+        return QString();
+    if (source.startsWith(folder + QLatin1Char('/')) && source.size() > folder.size() + 1) {
+        if (!isConfinedPath(source)) {
+            *programPathRefused = true;
+            return QString();
+        }
+        source = m_s.resourceRoot + QLatin1Char('/') + source;
+    } else if (!source.startsWith(QLatin1Char('/'))) {
+        source.prepend(QLatin1Char('/')); // the list's split took it
+    }
+    return m_s.workingCopies.value(source, source);
+}
+
 void SiteBuilder::copyAssetList(const QStringList &entries, const QString &folder)
 {
+    const SourceKind kind = folder == QLatin1String("img") ? SourceKind::Image : SourceKind::PageFile;
+    // Each file is judged once, the pictures decoded on every core at once.
+    QStringList sources;
+    for (const QString &entry : entries) {
+        bool refused = false;
+        const QString source = listedSource(entry, folder, &refused);
+        if (!source.isEmpty() && !sources.contains(source))
+            sources << source;
+    }
+    const QList<std::optional<QString>> judged = QtConcurrent::blockingMapped(
+        sources, [this, kind](const QString &source) { return sourceProblem(source, kind); });
+    QHash<QString, std::optional<QString>> problems;
+    for (qsizetype i = 0; i < sources.size(); ++i)
+        problems.insert(sources.at(i), judged.at(i));
+
     QList<QFuture<bool>> webp;
     for (const QString &entry : entries) {
         step();
-        if (entry.startsWith(QStringLiteral("http:")) || entry.startsWith(QStringLiteral("https:")))
-            continue; // hosted: the page links to it where it is
-        QString source = usedFilePath(entry);
-        QString name = QFileInfo(source).fileName();
-        if (name.isEmpty())
+        bool refused = false;
+        const QString source = listedSource(entry, folder, &refused);
+        if (refused)
+            m_report->warnings << ExportProblem{entry, QStringLiteral("The path is not allowed.")};
+        if (source.isEmpty())
             continue;
-        if (source.startsWith(folder + QLatin1Char('/')) && source.size() > folder.size() + 1) {
-            // A file among the program's own ("img/placeholder-image.png").
-            if (!isConfinedPath(source)) {
-                m_report->warnings << ExportProblem{entry, QStringLiteral("The path is not allowed.")};
-                continue;
-            }
-            source = m_s.resourceRoot + QLatin1Char('/') + source;
-        } else if (!source.startsWith(QLatin1Char('/'))) {
-            source.prepend(QLatin1Char('/')); // the list's split took it
-        }
-        source = m_s.workingCopies.value(source, source);
-        const QString target = folder + QLatin1Char('/') + name;
+        const QString target = folder + QLatin1Char('/') + QFileInfo(source).fileName();
         if (!isConfinedPath(target)) {
             m_report->warnings << ExportProblem{
                 target, QStringLiteral("The file name of %1 cannot be used on a web server; the file was not exported.")
@@ -147,7 +229,7 @@ void SiteBuilder::copyAssetList(const QStringList &entries, const QString &folde
                                 .arg(m_copiedFrom.value(target))};
             continue;
         }
-        if (const auto problem = sourceProblem(source, SourceKind::UsedFile)) {
+        if (const auto problem = problems.value(source)) {
             m_report->warnings << ExportProblem{target, *problem};
             continue;
         }
@@ -258,7 +340,7 @@ void SiteBuilder::writeAssets()
             m_report->warnings << ExportProblem{folder + name, QStringLiteral("The attachment's name would leave the export folder; it was not exported.")};
             continue;
         }
-        if (const auto problem = sourceProblem(a.path, SourceKind::ProjectFile)) {
+        if (const auto problem = sourceProblem(a.path, SourceKind::Attachment)) {
             m_report->warnings << ExportProblem{folder + name, *problem};
             continue;
         }
@@ -267,7 +349,7 @@ void SiteBuilder::writeAssets()
     // A project without a favicon gets the program's own.
     const QString favicon = m_s.favicon.isEmpty() ? m_s.resourceRoot + QStringLiteral("/assets/favicon.png") : m_s.favicon;
     const QString ext = QFileInfo(favicon).suffix().toLower();
-    const auto problem = sourceProblem(favicon, SourceKind::UsedFile);
+    const auto problem = sourceProblem(favicon, SourceKind::Image);
     if (!problem && imageExtensions().contains(ext)) {
         if (copyFile(favicon, QStringLiteral("favicon.") + ext, true))
             m_faviconFile = QStringLiteral("favicon.") + ext;

@@ -43,6 +43,16 @@ SiteBuilder::SiteBuilder(ExportSnapshot snapshot, PreExportValues pre, ExportDat
     , m_links(m_s, m_s.settings.cleanURL && !m_s.previewExport)
     , m_cleanURL(m_s.settings.cleanURL && !m_s.previewExport)
 {
+    for (const QString &path : m_s.projectAssetPaths + m_s.alwaysExportAssets + m_s.workingCopies.values()) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (!canonical.isEmpty())
+            m_registeredAssets.insert(canonical);
+    }
+    for (const QString &path : std::as_const(m_s.chosenAttachments)) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (!canonical.isEmpty())
+            m_chosenAttachments.insert(canonical);
+    }
 }
 
 QString SiteBuilder::resource(const QString &relative) const

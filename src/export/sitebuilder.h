@@ -66,20 +66,27 @@ private:
     // when the settings say so.
     QString siteLink(const QString &relative) const;
 
-    // What a source the project names may be: a file a page uses (any
-    // regular file), an image (its content is one), or a file of the project
-    // (a regular file in the project's folder or the support folder's asset
-    // places). Why a path is refused, or nothing.
+    // What a source the project names may be: a file a page shows (video,
+    // sound, download), an image (its content decodes as one), or an
+    // attachment. Every source is a regular file outside the system's
+    // folders. A page's file or image is one of the project's assets or lies
+    // in its places; an attachment lies in the places or is a file the user
+    // chose as one. Why a path is refused, or nothing.
     enum class SourceKind
     {
-        UsedFile,
+        PageFile,
         Image,
-        ProjectFile,
+        Attachment,
     };
     std::optional<QString> sourceProblem(const QString &path, SourceKind kind) const;
-    // Whether a canonical path lies in the project's folder or the support
-    // folder's asset places, in no hidden folder.
+    // Whether a canonical path lies in the project's folder, the support
+    // folder's asset and template places or the program's own files, in no
+    // hidden folder below them.
     bool isProjectPlace(const QString &canonical) const;
+    // Whether a canonical path is one of the project's registered assets,
+    // with no hidden folder on its way.
+    bool isRegisteredAsset(const QString &canonical) const;
+    bool isChosenAttachment(const QString &canonical) const;
     void step();
 
     void writeFrameworkFiles();
@@ -91,6 +98,7 @@ private:
     QString pageHTML(const ExportPage &page, const QString &markup) const;
     void writeAssets();
     void copyAssetList(const QStringList &entries, const QString &folder);
+    QString listedSource(const QString &entry, const QString &folder, bool *programPathRefused) const;
     // Project assets the pages' code names ("img/p.png" in additional CSS,
     // header or footer code, code widgets) beside those the canvas reported.
     QStringList assetsNamedInCode() const;
@@ -150,6 +158,9 @@ private:
     // content no longer changes once the pages are written.
     mutable QHash<QString, QString> m_bustedNames;
     mutable QMutex m_bustedNamesMutex; // the pages are made on several threads
+    // The project's registered assets and the user's chosen attachments,
+    // canonical.
+    QSet<QString> m_registeredAssets, m_chosenAttachments;
 };
 
 } // namespace zunds

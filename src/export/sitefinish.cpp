@@ -87,7 +87,7 @@ QString SiteBuilder::writeAttachment(const ExportAttachment &a, const QString &w
         return QString();
     }
     if (a.data.isEmpty()) {
-        if (const auto problem = sourceProblem(a.path, SourceKind::ProjectFile)) {
+        if (const auto problem = sourceProblem(a.path, SourceKind::Attachment)) {
             m_report->warnings << ExportProblem{target, *problem};
             return QString();
         }
@@ -126,9 +126,10 @@ void SiteBuilder::writeHypeFolder(const QString &sourceFolder)
         return;
     }
     // The folder is one of the project's when a file in it would be.
-    if (!isProjectPlace(folder)) {
+    if (!isProjectPlace(folder) && !isChosenAttachment(folder)) {
         m_report->warnings << ExportProblem{name, QStringLiteral("The animation folder %1 is not among the project's files "
-                                                                 "(the project's folder or Zunds's asset storage); it was not exported.")
+                                                                 "(the project's folder or Zunds's asset storage), nor one "
+                                                                 "chosen as an attachment in Zunds; it was not exported.")
                                                       .arg(sourceFolder)};
         return;
     }
@@ -179,7 +180,7 @@ bool SiteBuilder::attachmentScriptsUseJquery() const
             continue;
         bool ok = true;
         const QByteArray text = !a.data.isEmpty()                                 ? a.data
-                              : sourceProblem(a.path, SourceKind::ProjectFile) ? QByteArray()
+                              : sourceProblem(a.path, SourceKind::Attachment) ? QByteArray()
                                                                                  : siteFinishRead(a.path, &ok);
         if (text.contains("$(") || text.contains("jQuery(") || text.contains("jQuery."))
             return true;

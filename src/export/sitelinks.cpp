@@ -39,8 +39,7 @@ bool isConfinedPath(const QString &relative)
 }
 
 SiteLinks::SiteLinks(const ExportSnapshot &snapshot, bool cleanURL)
-    : m_cleanURL(cleanURL)
-    , m_homeID(snapshot.homePageID)
+    : m_homeID(snapshot.homePageID)
 {
     const PageFileNames names = PageFileNames::build(snapshot.pageRecords, snapshot.homePageID);
     for (const ExportPage &page : snapshot.pages) {

@@ -39,7 +39,6 @@ private:
     QString rewriteValue(const QString &attribute, const QString &value, const QString &prefix,
                          QString *linkedPage = nullptr) const;
 
-    bool m_cleanURL = true;
     QString m_homeID;
     QHash<QString, QString> m_files, m_urls, m_prefix;
     QHash<QString, QString> m_linkToPage; // lower-case root link -> page id

@@ -6,6 +6,7 @@
 #include "canvas/notificationbus.h"
 #include "canvas/scriptview.h"
 #include "code/codepagehooks.h"
+#include "export/chosenfiles.h"
 #include "interactions/interactionhooks.h"
 #include "model/freenames.h"
 #include "model/text/jsliteral.h"
@@ -278,6 +279,7 @@ void PageOperations::addPageAttachmentViaDrag(const QString &path)
     QVariantList list = page->pageAttachments();
     if (hasAttachmentWithPath(list, path))
         return;
+    rememberChosenAttachment(path);
     list.append(pageAttachmentRecord(path, s->embedAssetsByDefault));
     page->setPageAttachments(list);
     setUnsaved();

@@ -16,6 +16,7 @@ LocalFileRoots &LocalFileRoots::instance()
         r.setRoot(schemeroot::fonts, [] { return supportFolderPath() + QStringLiteral("/fonts"); });
         r.setRoot(schemeroot::webFontCache, [] { return supportFolderPath() + QStringLiteral("/caches/webfonts"); });
         r.setRoot(schemeroot::icons, [] { return supportFolderPath() + QStringLiteral("/icons"); });
+        r.setRoot(schemeroot::components, [] { return supportFolderPath() + QStringLiteral("/fesks"); });
         r.setServesMediaByPath(true);
         return r;
     }();

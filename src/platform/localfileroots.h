@@ -9,7 +9,8 @@ namespace zunds {
 
 // The folders our own URL scheme ("zunds://local/<root>/<path>") may serve to
 // the program's web views, by root name: the program's resources and the
-// support folder's fonts/, the font cache and icons/, and whatever a
+// support folder's fonts/, the font cache, icons/ and the installed
+// components (fesks/), and whatever a
 // subsystem adds (the active project's assets). A path is decoded segment by
 // segment, "." and ".." segments are refused, and the file's canonical path
 // must lie inside its root's canonical folder, so no link leads out.
@@ -65,6 +66,7 @@ inline const QString resources = QStringLiteral("resources");
 inline const QString fonts = QStringLiteral("fonts");
 inline const QString webFontCache = QStringLiteral("webfonts");
 inline const QString icons = QStringLiteral("icons");
+inline const QString components = QStringLiteral("fesks"); // the installed components' folders
 } // namespace schemeroot
 
 } // namespace zunds

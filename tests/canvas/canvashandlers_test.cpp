@@ -264,10 +264,16 @@ TEST(APIWebViewPriming, PrimesOncePerLoadWithLiteralValues)
     EXPECT_TRUE(scripts[0].startsWith("var zundsAppVersion = \"7.0.0\";var activeBreakpoint = 3;"));
     EXPECT_TRUE(scripts[0].contains("var twitterUsername = " + jsLiteral(hostile) + ";"));
     EXPECT_TRUE(scripts[0].endsWith("var inGlobalArea = false;"));
-    ASSERT_EQ(valueCalls.size(), 1);
+    ASSERT_EQ(valueCalls.size(), 2);
     EXPECT_EQ(valueCalls[0], (QVariantMap{{"code", "var env = '</script>';"}}));
-    EXPECT_EQ(scripts[2], "$('editarea').html(" + jsLiteral("<div class=\"a\">it's</div>") +
-                              ");init(\"2.1\",\"bootstrap5\");");
+    // The instance's markup, the version and the framework go in as values,
+    // the markup through the sanitiser (missing here, so the area stays empty).
+    EXPECT_EQ(valueCalls[1], (QVariantMap{{"sanitiser", QString()},
+                                          {"markup", "<div class=\"a\">it's</div>"},
+                                          {"version", "2.1"},
+                                          {"framework", "bootstrap5"}}));
+    EXPECT_TRUE(scripts[2].contains("ZundsInert.neutralise(holder)"));
+    EXPECT_TRUE(scripts[2].endsWith("init(version, framework);"));
     EXPECT_EQ(debug, QStringList{"[FESK SELECTED] name : Slider - version : 2.1"});
 
     priming.didFinishNavigation(); // primed once per load

@@ -6,6 +6,7 @@
 #include "platform/supportpaths.h"
 
 #include <QFile>
+#include <QImage>
 
 #include <unistd.h>
 
@@ -146,7 +147,10 @@ TEST(SiteExtras, faviconOfTheProjectOrTheProgramsOwn)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ExportFixture fixture;
-        writeExtrasFile(fixture.path("pics/site.ICO"), "ico bytes");
+        // A real icon: the favicon must open as a picture.
+        QImage icon(16, 16, QImage::Format_ARGB32);
+        icon.fill(Qt::green);
+        ASSERT_TRUE(icon.save(fixture.path("pics/site.ICO"), "ICO"));
         fixture.state.favicon = c.favicon.isEmpty() ? QString() : fixture.path(c.favicon);
         bool ok = false;
         const ExportReport report = fixture.exportTo("site", ExportSettings(), &ok);

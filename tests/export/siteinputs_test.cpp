@@ -50,9 +50,15 @@ TEST(SiteInputs, onlyTheProjectsOwnFilesArePublished)
     ASSERT_TRUE(writeTestFile(fixture.path("elsewhere/notes.txt"), "PRIVATE-NOTES"));
     ASSERT_TRUE(writeTestFile(project + "/spinner.gif", "not an image"));
     writeImage(project + "/media/photo.png");
-    const QString support = fixture.path("support space");
+    // The support folder sits in a hidden folder, as ~/.local/share does.
+    const QString support = fixture.path(".local/support space");
     ASSERT_TRUE(writeTestFile(support + "/tempAssetStorage/ExternalDrives/embedded-zunds-assets/kept.js", "var kept;"));
     ASSERT_TRUE(writeTestFile(support + "/data/fonts.dat", "PROGRAM-DATA"));
+    ASSERT_TRUE(writeTestFile(support + "/templates/Shop/attachments/shop.js", "var shop;"));
+    // A library section's picture, registered as the project's asset, and
+    // one beside it the project does not list.
+    writeImage(support + "/zunds/hero/assets/hero.png");
+    writeImage(support + "/zunds/hero/assets/unlisted.png");
 
     ExportRequest request = fixture.request("site", ExportSettings());
     request.projectFilePath = project + "/Garden.zund";
@@ -63,11 +69,15 @@ TEST(SiteInputs, onlyTheProjectsOwnFilesArePublished)
     s.attachments = {attachment(project + "/scripts/site.js"), attachment(project + "/.ssh/id_key.js"),
                      attachment(fixture.path("elsewhere/notes.txt")), attachment("/etc/passwd"),
                      attachment(support + "/tempAssetStorage/ExternalDrives/embedded-zunds-assets/kept.js"),
-                     attachment(support + "/data/fonts.dat"), ExportAttachment{"/etc/hosts", "inline.js", "var inline;"}};
+                     attachment(support + "/data/fonts.dat"), attachment(support + "/templates/Shop/attachments/shop.js"),
+                     ExportAttachment{"/etc/hosts", "inline.js", "var inline;"}};
+    s.projectAssetPaths << support + "/zunds/hero/assets/hero.png";
+    ExportData data = fixture.data;
+    data.images << encoded(support + "/zunds/hero/assets/hero.png") << encoded(support + "/zunds/hero/assets/unlisted.png");
     s.mediaAttachments = {attachment("/etc/hostname"), attachment(project + "/media/photo.png")};
     s.favicon = "/proc/self/status.png";
     ExportReport report;
-    ASSERT_TRUE(writeExportedSite(request, fixture.pre, fixture.data, report))
+    ASSERT_TRUE(writeExportedSite(request, fixture.pre, data, report))
         << exportProblemLines(report.errors).join('\n').toStdString();
 
     const QString root = fixture.path("site");
@@ -80,6 +90,9 @@ TEST(SiteInputs, onlyTheProjectsOwnFilesArePublished)
     EXPECT_EQ(tree.value("js/kept.js"), "var kept;");
     EXPECT_EQ(tree.value("js/inline.js"), "var inline;") << "an attachment the project holds itself";
     EXPECT_TRUE(tree.contains("img/photo.png"));
+    EXPECT_EQ(tree.value("js/shop.js"), "var shop;") << "a page template's attachment";
+    EXPECT_TRUE(tree.contains("img/hero.png"));
+    EXPECT_FALSE(tree.contains("img/unlisted.png"));
     // The program's own preloader and favicon stand in for refused ones.
     QFile spinner(resourceRootPath() + "/export/img/circular-preloader.gif");
     ASSERT_TRUE(spinner.open(QIODevice::ReadOnly));
@@ -90,13 +103,14 @@ TEST(SiteInputs, onlyTheProjectsOwnFilesArePublished)
     const QString warnings = exportProblemLines(report.warnings).join('\n');
     for (const QString &named : {QString("/proc/self/environ"), project + "/.ssh/id_key.js",
                                  fixture.path("elsewhere/notes.txt"), QString("/etc/passwd"), QString("/etc/hostname"),
-                                 support + "/data/fonts.dat", QString("/proc/self/status.png")})
+                                 support + "/data/fonts.dat", QString("/proc/self/status.png"),
+                                 support + "/zunds/hero/assets/unlisted.png"})
         EXPECT_TRUE(warnings.contains(named)) << named.toStdString() << "\n" << warnings.toStdString();
 
     // A preloader that is a file of the project but no image is refused too.
     request.snapshot.preloader = project + "/spinner.gif";
     ExportReport second;
-    ASSERT_TRUE(writeExportedSite(request, fixture.pre, fixture.data, second));
+    ASSERT_TRUE(writeExportedSite(request, fixture.pre, data, second));
     EXPECT_TRUE(exportProblemLines(second.warnings).join('\n').contains("spinner.gif is not an image"));
 }
 

@@ -47,7 +47,8 @@ const ProjectState *feskActiveState(mainAppWindow &window)
 void loadComponentPage(mainAppWindow &window, const QString &body)
 {
     const FeskInstanceSelection &current = currentFeskSelection();
-    const QString folder = feskFolderPath(current.record.value(QStringLiteral("feskRootDirName")).toString());
+    const QString folderName = current.record.value(QStringLiteral("feskRootDirName")).toString();
+    const QString folder = feskFolderPath(folderName);
     if (!current.installed() || folder.isEmpty()) {
         qCInfo(lcInspector).noquote() << "Didn't Fesk Match";
         return;
@@ -64,7 +65,7 @@ void loadComponentPage(mainAppWindow &window, const QString &body)
     if (views.handlers)
         views.handlers->setComponentTargetID(current.targetID);
     views.api->setPending(markup, version);
-    view->load(QUrl::fromLocalFile(page));
+    view->load(APIWorkWebView::componentPageUrl(folderName));
 }
 
 } // namespace

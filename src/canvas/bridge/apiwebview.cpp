@@ -80,10 +80,32 @@ void APIWebViewPriming::didFinishNavigation()
                            "script.textContent = code;document.head.appendChild(script);"),
             QVariantMap{{QStringLiteral("code"), *environment}});
 
-    if (m_host.executeAPIJS)
-        m_host.executeAPIJS(QStringLiteral("$('editarea').html(%1);init(%2,%3);")
-                                .arg(jsLiteral(m_editAreaHTML), jsLiteral(m_componentVersion),
-                                     jsLiteral(values.frameworkVersion)));
+    // The instance's markup comes from the project: it goes into the edit
+    // area through the sanitiser the canvas uses, so nothing in it runs here.
+    const std::optional<QString> inert =
+        m_host.readResource ? m_host.readResource(QStringLiteral("editor/inertmarkup.js")) : std::nullopt;
+    if (!inert)
+        qCWarning(lcAPIWebView) << "The markup sanitiser is missing; the edit area stays empty";
+    if (m_host.executeAPIJSWithValues)
+        m_host.executeAPIJSWithValues(
+            QStringLiteral("if (sanitiser) {"
+                           "  var script = document.createElement('script');"
+                           "  script.textContent = sanitiser; document.head.appendChild(script);"
+                           "}"
+                           "Array.prototype.forEach.call(document.querySelectorAll('editarea'), function (area) {"
+                           "  while (area.firstChild) area.removeChild(area.firstChild);"
+                           "  if (!window.ZundsInert) return;"
+                           "  var holder = document.implementation.createHTMLDocument('').createElement('div');"
+                           "  holder.innerHTML = markup;"
+                           "  ZundsInert.neutralise(holder);"
+                           "  Array.prototype.slice.call(holder.childNodes).forEach(function (node) {"
+                           "    area.appendChild(document.adoptNode(node)); });"
+                           "});"
+                           "init(version, framework);"),
+            QVariantMap{{QStringLiteral("sanitiser"), inert.value_or(QString())},
+                        {QStringLiteral("markup"), m_editAreaHTML},
+                        {QStringLiteral("version"), m_componentVersion},
+                        {QStringLiteral("framework"), values.frameworkVersion}});
 
     const QVariantMap selection = m_host.selection ? m_host.selection() : QVariantMap{};
     const QString name = selection.value(QStringLiteral("additional"))

@@ -1,9 +1,11 @@
 // The Code and Page File Attachments tabs of the page settings sheet.
 #include "code/codepagehooks.h"
+#include "export/chosenfiles.h"
 #include "pages/pageattachments.h"
 #include "pages/pageoperations.h"
 #include "pages/pagesettingsrules.h"
 #include "pages/ui/pagesettingssheet.h"
+#include "platform/workspace.h"
 
 #include <QComboBox>
 #include <QDropEvent>
@@ -200,6 +202,7 @@ QWidget *pageOptions::buildAttachmentsTab()
     layout->addWidget(m_table, 1);
     auto *buttons = new QHBoxLayout;
     auto *add = new QPushButton(QStringLiteral("+"), tab);
+    add->setObjectName(QStringLiteral("addPageAttachment"));
     add->setToolTip(tr("Add file attachment to page."));
     auto *remove = new QPushButton(QStringLiteral("−"), tab);
     remove->setToolTip(tr("Remove file attachment from page."));
@@ -270,15 +273,25 @@ void pageOptions::reloadPageAttachments()
 
 void pageOptions::addAttachment()
 {
-    const QStringList paths =
-        QFileDialog::getOpenFileNames(this, tr("Attach Resource"), QString(),
-                                      tr("Select files you would like to attach to this page.") +
-                                          QStringLiteral(" (*.js *.JS *.css *.CSS *.json *.JSON)"));
+    QStringList paths;
+    if (FilePanels *panels = FilePanels::instance()) {
+        FilePanelRequest request;
+        request.title = tr("Attach Resource");
+        request.message = tr("Select files you would like to attach to this page.");
+        request.fileTypes = {QStringLiteral("js"), QStringLiteral("css"), QStringLiteral("json")};
+        request.multiple = true;
+        paths = panels->choose(request);
+    } else {
+        paths = QFileDialog::getOpenFileNames(this, tr("Attach Resource"), QString(),
+                                              tr("Select files you would like to attach to this page.") +
+                                                  QStringLiteral(" (*.js *.JS *.css *.CSS *.json *.JSON)"));
+    }
     const ProjectState *s = m_pages.state();
     bool added = false;
     for (const QString &path : paths) {
         if (!isAttachableResource(path) || hasAttachmentWithPath(m_attachments, path))
             continue;
+        rememberChosenAttachment(path);
         m_attachments.append(pageAttachmentRecord(path, s && s->embedAssetsByDefault));
         added = true;
     }
@@ -296,6 +309,7 @@ void pageOptions::dropAttachmentFiles(const QStringList &paths, int row)
         const QVariantMap record = pageAttachmentRecord(path, s && s->embedAssetsByDefault);
         if (m_attachments.contains(record))
             continue;
+        rememberChosenAttachment(path);
         m_attachments.insert(std::clamp(row, 0, int(m_attachments.size())), record);
         added = true;
     }

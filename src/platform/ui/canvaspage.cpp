@@ -21,10 +21,6 @@ CanvasPage::CanvasPage(QObject *parent) : QWebEnginePage(parent), m_requests(new
     setUrlRequestInterceptor(m_requests);
 }
 
-CanvasPage::CanvasPage(QObject *parent, OwnReach) : QWebEnginePage(parent)
-{
-}
-
 bool CanvasPage::allowsNavigation(const QUrl &url, NavigationType type, bool isMainFrame, const QUrl &current)
 {
     if (!isMainFrame)

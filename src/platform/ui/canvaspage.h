@@ -7,7 +7,7 @@ namespace zunds {
 class CanvasRequestFilter;
 
 // The page of every canvas web view (the canvas, writer mode, the font
-// pages): keeps the view on the page the program loaded, keeps the page's
+// pages, a component's editing page): keeps the view on the page the program loaded, keeps the page's
 // script dialogs from ever reaching the user (messages to the user go
 // through script messages instead), and lets the page reach nothing but its
 // files under the program's scheme: no file: access, no web, no frames.
@@ -24,12 +24,6 @@ public:
     static bool allowsNavigation(const QUrl &url, NavigationType type, bool isMainFrame, const QUrl &current);
 
 protected:
-    // A page with the canvas's silent dialogs whose reach its own navigation
-    // policy decides (the component page runs an installed component's
-    // files where they lie).
-    enum class OwnReach { Yes };
-    CanvasPage(QObject *parent, OwnReach);
-
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;

@@ -9,7 +9,10 @@ class QWebEnginePage;
 namespace zunds {
 
 // The native end of window.webkit.messageHandlers in a web view: the injected
-// shim calls postMessage(name, body) over the web channel, in post order.
+// shim hands each post of the main frame's own scripts to a script in a world
+// of the program's own, which calls postMessage(name, body) over the web
+// channel, in post order. Frames inside the page, and code compiled from text,
+// are not heard.
 class ScriptMessageBridge : public QObject
 {
     Q_OBJECT

@@ -54,8 +54,8 @@ WebCanvasView::WebCanvasView(QWidget *parent)
     connect(
         m_bridge, &ScriptMessageBridge::messagePosted, this,
         [this, undoSteps](const QString &name, const QVariant &body) {
-            // Only the program's own page is heard; the shim lives in the
-            // main frame alone, so a frame inside the page has no channel.
+            // Only the program's own page is heard; its shim passes on only
+            // what the main frame's own scripts post, never a frame's.
             if (!hearsMessagesFrom(url())) {
                 qCInfo(lcWebCanvas).noquote() << "Message from a page not of the program ignored:" << name;
                 return;

@@ -1,7 +1,9 @@
-// The component API view with the real engine: a component's editing page is
-// primed with its globals, the environment script and its init call, and it
-// never leaves the local files.
+// The component API view with the real engine: an installed component's
+// editing page is primed with its globals, the environment script, its edit
+// area (made inert) and its init call; it reaches no file of the disk and no
+// server, and never leaves the installed components' pages.
 #include "canvastestsupport.h"
+#include "reachprobe.h"
 
 #include "app/document/canvasviews.h"
 #include "app/document/projectfiles.h"
@@ -11,7 +13,10 @@
 #include "canvas/bridge/ui/apiworkview.h"
 #include "canvas/notificationbus.h"
 #include "platform/supportpaths.h"
+#include "support/libraryguard.h"
+#include "support/testenvironment.h"
 
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,10 +25,19 @@ using namespace zunds::test;
 
 TEST(APIWorkView, ComponentPageGetsItsEnvironmentUnchanged)
 {
-    // The fixture page beside a copy of jQuery, as a component folder is.
-    QTemporaryDir folder;
-    ASSERT_TRUE(QFile::copy(canvasFixture("component/index.html"), folder.filePath("index.html")));
-    ASSERT_TRUE(QFile::copy(resourceRootPath() + "/vendor/jquery.min.js", folder.filePath("jquery.min.js")));
+    // The fixture page beside a copy of jQuery, as an installed component's
+    // folder is.
+    const QString components = supportFolderPath() + "/fesks";
+    QDir().mkpath(components);
+    const LibraryGuard installed({components});
+    const QString folder = components + "/fixture-component";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(canvasFixture("component/index.html"), folder + "/index.html"));
+    ASSERT_TRUE(QFile::copy(resourceRootPath() + "/vendor/jquery.min.js", folder + "/jquery.min.js"));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(writeTestFile(elsewhere.filePath("secret.txt"), "SECRET"));
+    QTcpServer outside;
+    ASSERT_TRUE(outside.listen(QHostAddress::LocalHost, 0));
 
     mainAppWindow window;
     window.show();
@@ -47,10 +61,13 @@ TEST(APIWorkView, ComponentPageGetsItsEnvironmentUnchanged)
     CanvasViews &views = canvasViews(document);
     views.handlers->setComponentTargetID(QStringLiteral("fesk-1"));
     const QString version = QString::fromUtf8("2.0 \"beta\" \u2028 it's");
-    const QString edit = QStringLiteral("<p class=\"x\">Tom's \"quote\"</p>");
+    // The instance's markup comes from the project: what would run in it
+    // arrives inert.
+    const QString edit = QStringLiteral("<p class=\"x\">Tom's \"quote\"</p>"
+                                        "<img src=\"missing.png\" onerror=\"ZundsAPI.debug('PWNED')\" alt=\"\">");
     views.api->setPending(edit, version);
     APIWorkWebView *view = canvasViewWidgets(window)->apiWorkWV;
-    view->load(QUrl::fromLocalFile(folder.filePath("index.html")));
+    view->load(APIWorkWebView::componentPageUrl("fixture-component"));
 
     QVariantMap received;
     ASSERT_TRUE(waitUntil([&] {
@@ -59,7 +76,9 @@ TEST(APIWorkView, ComponentPageGetsItsEnvironmentUnchanged)
     }));
     EXPECT_EQ(received.value("version").toString(), version);
     EXPECT_EQ(received.value("framework").toString(), "bootstrap5");
-    EXPECT_EQ(received.value("edit").toString(), edit);
+    EXPECT_EQ(received.value("edit").toString(),
+              QStringLiteral("<p class=\"x\">Tom's \"quote\"</p>"
+                             "<img src=\"missing.png\" zunds-onerror=\"ZundsAPI.debug('PWNED')\" alt=\"\">"));
     EXPECT_EQ(received.value("api").toString(), "object");
     const QVariantList globals = received.value("globals").toList();
     ASSERT_EQ(globals.size(), 9);
@@ -75,11 +94,29 @@ TEST(APIWorkView, ComponentPageGetsItsEnvironmentUnchanged)
     EXPECT_TRUE(debugLines.contains(QStringLiteral("[FESK SELECTED] name : Slider - version : ") + version));
     EXPECT_FALSE(views.api->pending());
 
-    // The component page cannot take the view to the web; its frames may embed.
+    // It reaches what the canvas reaches: its own files, no file of the disk,
+    // no server, no frame.
+    const QString probe = reachProbeScript(outside.serverPort(), elsewhere.filePath("secret.txt")) +
+                          QStringLiteral(".then(function (r) {"
+                                         "  window.probed = (typeof jQuery === 'function' ? 'own files' : '') + r; })");
+    view->executeJS(probe);
+    QString probed;
+    ASSERT_TRUE(waitUntil([&] {
+        probed = evaluateNow(*view, QStringLiteral("window.probed || ''")).toString();
+        return !probed.isEmpty();
+    }));
+    EXPECT_EQ(probed, QStringLiteral("own files"));
+    EXPECT_FALSE(outside.waitForNewConnection(100));
+    EXPECT_FALSE(debugLines.contains(QStringLiteral("PWNED")));
+
+    // The component page cannot take the view anywhere else, and its frames
+    // load nothing.
     EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl("https://example.com/"), true));
     EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl("data:text/html,x"), true));
-    EXPECT_TRUE(APIWorkWebView::allowsNavigation(QUrl::fromLocalFile(folder.filePath("other.html")), true));
-    EXPECT_TRUE(APIWorkWebView::allowsNavigation(QUrl("https://example.com/embed"), false));
+    EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl::fromLocalFile(folder + "/other.html"), true));
+    EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl("zunds://local/resources/editor/index.html"), true));
+    EXPECT_TRUE(APIWorkWebView::allowsNavigation(APIWorkWebView::componentPageUrl("other"), true));
+    EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl("https://example.com/embed"), false));
 
     // The developer sandbox takes the view into its container.
     QWidget sandbox;

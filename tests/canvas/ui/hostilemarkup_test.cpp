@@ -1,15 +1,18 @@
 // Markup from outside never runs or loads anything in the editor page: the
-// hostile payloads opened as a project, set through the bridge, pasted and
-// inserted as a section run nothing, reach no server and stay whole in the
-// saved file; writer mode shows them inert too; and each layer on its own —
-// the sanitiser's table, the request filter, and which frames the message
-// handlers hear.
+// hostile payloads opened as a project, set through the bridge, pasted from
+// another project and from a web browser, dragged onto the canvas, inserted
+// as a library section and brought by a page template run nothing, reach no
+// server and stay whole in the saved file; writer mode shows them inert too;
+// and each layer on its own — the sanitiser's table, the request filter, and
+// which frames the message handlers hear.
 #include "canvastestsupport.h"
+#include "reachprobe.h"
 
 #include "ai/bridge/elementroutes.h"
 #include "ai/bridge/sectionroutes.h"
 #include "app/delegate/shippedsets.h"
 #include "app/document/bridgehost.h"
+#include "app/document/wirepages.h"
 #include "app/ui/wiresections.h"
 #include "canvas/bridge/ui/writerview.h"
 #include "canvas/clipboard/objectclipboard.h"
@@ -19,14 +22,22 @@
 #include "platform/supportpaths.h"
 #include "platform/ui/canvasrequestfilter.h"
 #include "model/html/storagetidy.h"
+#include "pages/pageoperations.h"
+#include "pages/pagetemplates.h"
+#include "pages/pagetemplatesource.h"
 #include "sections/sectiondocument.h"
 #include "sections/sectionfile.h"
 #include "sections/sectionpaths.h"
 #include "support/bridgeroutetest.h"
+#include "support/libraryguard.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -120,6 +131,10 @@ QList<HostilePayload> hostilePayloads(quint16 port, const QString &secret)
     };
 }
 
+// A page template's 14 parts with nothing in them (the markup goes in part 1).
+const QStringList kHostileTemplateParts = {QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                                           QString(), QString(), QString(), QString(), QString(), QString(), QString()};
+
 QString allPayloads(const QList<HostilePayload> &payloads)
 {
     QString markup;
@@ -208,10 +223,18 @@ TEST(HostileMarkup, NothingRunsNorLoadsOnAnyRoadAndTheSavedFileKeepsIt)
     const QList<HostilePayload> payloads = hostilePayloads(counter.port(), secret);
     const QString markup = allPayloads(payloads);
 
-    // A library section that carries the payloads.
+    // What the test adds to the support folder goes again however it ends,
+    // so the test runs again in the same process.
     const QString core = getCoreZundRootPath(supportFolderPath());
-    QDir(core).removeRecursively();
-    ASSERT_TRUE(copyFolderRecursively(resourceRootPath() + QStringLiteral("/zunds"), core));
+    QDir().mkpath(QFileInfo(core).path());
+    QDir().mkpath(supportFolderPath() + QStringLiteral("/icons"));
+    QDir().mkpath(supportFolderPath() + QStringLiteral("/templates"));
+    const LibraryGuard added({QFileInfo(core).path(), core, supportFolderPath() + QStringLiteral("/icons"),
+                              supportFolderPath() + QStringLiteral("/templates")});
+
+    // A library section that carries the payloads.
+    if (!QFileInfo::exists(core))
+        ASSERT_TRUE(copyFolderRecursively(resourceRootPath() + QStringLiteral("/zunds"), core));
     QDir().mkpath(core + QStringLiteral("/hostile-section"));
     SectionRecord record;
     record.name = QStringLiteral("Hostile Section");
@@ -223,6 +246,19 @@ TEST(HostileMarkup, NothingRunsNorLoadsOnAnyRoadAndTheSavedFileKeepsIt)
     record.id = QStringLiteral("core-hostile-section");
     ASSERT_TRUE(writeSectionFile(core + QStringLiteral("/hostile-section/data.znd"), sectionDictionary(record)));
 
+    // A page template that carries them.
+    {
+        QStringList parts(kHostileTemplateParts);
+        parts[1] = QStringLiteral("<div class=\"zund road-template\"><div class=\"container\">%1</div></div>").arg(markup);
+        PageTemplateWriteInput input;
+        input.name = QStringLiteral("Hostile Template");
+        input.framework = QStringLiteral("bootstrap5");
+        QString error;
+        ASSERT_TRUE(writePageTemplate(supportFolderPath() + QStringLiteral("/templates/Hostile Template"),
+                                      parts.join(QStringLiteral("/**TEMPLATE**/")), input, &error))
+            << error.toStdString();
+    }
+
     // The page's own files still load: a picture of the project by its
     // path, and the shipped icon font.
     const QString photo = dir.filePath(QStringLiteral("my photo (1).png"));
@@ -230,9 +266,10 @@ TEST(HostileMarkup, NothingRunsNorLoadsOnAnyRoadAndTheSavedFileKeepsIt)
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(photo));
     const QString shippedIcons = resourceRootPath() + QStringLiteral("/icons/fork-awesome");
+    const QString icons = supportFolderPath() + QStringLiteral("/icons/fork-awesome");
     const bool iconFont = QFileInfo::exists(shippedIcons);
-    if (iconFont)
-        ASSERT_TRUE(copyFolderRecursively(shippedIcons, supportFolderPath() + QStringLiteral("/icons/fork-awesome")));
+    if (iconFont && !QFileInfo::exists(icons))
+        ASSERT_TRUE(copyFolderRecursively(shippedIcons, icons));
 
     const QString project = hostileProject(dir.filePath(QStringLiteral("Hostile.zund")), markup, photo);
     ASSERT_FALSE(project.isEmpty());
@@ -253,6 +290,9 @@ TEST(HostileMarkup, NothingRunsNorLoadsOnAnyRoadAndTheSavedFileKeepsIt)
                              ran << body.toString();
                      });
     BridgeDocumentHost *host = &window.bridgeHost();
+    const auto count = [&](const QString &selector) {
+        return evaluateNow(canvas, QStringLiteral("document.querySelectorAll(%1).length").arg(jsLiteral(selector))).toInt();
+    };
 
     // Set through the bridge, as an assistant's element update.
     const QString heading =
@@ -274,7 +314,38 @@ TEST(HostileMarkup, NothingRunsNorLoadsOnAnyRoadAndTheSavedFileKeepsIt)
     ASSERT_TRUE(DataPasteboard::instance().writeData(kObjectClipboardType, encodeObjectClipboard(clip)));
     canvas.executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('paste-target'))"));
     canvas.paste();
-    ASSERT_TRUE(waitUntil([&] { return evaluateNow(canvas, "document.querySelectorAll('.road-paste').length").toInt() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral(".road-paste")) == 1; }));
+
+    // Pasted from a web browser (HTML and its text): it arrives as text.
+    {
+        auto *copied = new QMimeData;
+        copied->setHtml(QStringLiteral("<div class=\"road-browser\">%1</div>").arg(markup));
+        copied->setText(QStringLiteral("<div class=\"road-browser\">%1</div>").arg(markup));
+        QGuiApplication::clipboard()->setMimeData(copied);
+    }
+    canvas.executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('paste-target'))"));
+    canvas.paste();
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas, "Array.prototype.some.call(document.querySelectorAll('#doc-root p'),"
+                                   " function (p) { return p.textContent.indexOf('class=\"road-browser\"') >= 0; })")
+            .toBool();
+    }));
+    EXPECT_EQ(count(QStringLiteral(".road-browser")), 0);
+
+    // Dragged onto the canvas as text from another program.
+    {
+        QMimeData dragged;
+        dragged.setText(QStringLiteral("<div class=\"road-drop\">%1</div>").arg(markup));
+        const QPoint at(300, 120);
+        QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &dragged, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas, &drop);
+    }
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral(".road-drop")) == 1; }));
 
     // Inserted as a library section.
     documentSections(window)->refreshZundLibrary();
@@ -291,13 +362,26 @@ TEST(HostileMarkup, NothingRunsNorLoadsOnAnyRoadAndTheSavedFileKeepsIt)
                                                      {"insertPosition", 1},
                                                      {"insertLocation", 1}}}}});
     EXPECT_EQ(inserted.value("insertedZunds").toInt(), 1) << QJsonDocument(inserted).toJson().constData();
-    ASSERT_TRUE(waitUntil([&] { return evaluateNow(canvas, "document.querySelectorAll('.road-section').length").toInt() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral(".road-section")) == 1; }));
 
-    // Each road's payloads are in the page, and the page still loads its
+    // A page made from the page template.
+    PageOperations &pages = documentPageOperations(window.document());
+    const QList<pageTemplate> library = pageTemplateSource().pageTemplates();
+    const auto entry = std::find_if(library.begin(), library.end(),
+                                    [](const pageTemplate &t) { return t.name == QLatin1String("Hostile Template"); });
+    ASSERT_NE(entry, library.end());
+    std::optional<NewPageRequest> request = pageTemplateSource().readPageTemplate(*entry);
+    ASSERT_TRUE(request);
+    request->insert(QStringLiteral("Name"), QStringLiteral("From Template"));
+    request->insert(QStringLiteral("pageID"), QStringLiteral("7"));
+    pages.processCreateNewPage(*request);
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral(".road-template")) == 1; }));
+    pages.setActiveProjPage(QStringLiteral("1"));
+
+    // Each road's payloads are in the project, and the page still loads its
     // own files: a moment for anything that would run or connect.
-    ASSERT_TRUE(waitUntil([&] {
-        return evaluateNow(canvas, "document.querySelectorAll('#doc-root object').length").toInt() == 4;
-    }));
+    const int roads = 6;
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("#doc-root object")) == roads; }));
     EXPECT_TRUE(waitUntil([&] {
         return evaluateNow(canvas, "var i = document.getElementById('own-photo'); i.complete && i.naturalWidth === 8")
             .toBool();
@@ -324,12 +408,13 @@ TEST(HostileMarkup, NothingRunsNorLoadsOnAnyRoadAndTheSavedFileKeepsIt)
     ProjectState saved;
     ASSERT_TRUE(readTestProject(project, saved));
     for (const HostilePayload &payload : payloads)
-        EXPECT_EQ(saved.zundData.count(payload.keptInFile), 4 * markup.count(payload.keptInFile))
+        EXPECT_GE(saved.zundData.count(payload.keptInFile), roads * markup.count(payload.keptInFile))
             << payload.name.toStdString();
-    EXPECT_EQ(saved.zundData.count(QStringLiteral("srcdoc=")), 4);
-    EXPECT_EQ(saved.zundData.count(QStringLiteral("http-equiv=")), 4);
+    // The browser's paste is text: its markup is in the file once more, escaped.
+    EXPECT_EQ(saved.zundData.count(QStringLiteral("&lt;meta http-equiv=")), 1);
+    EXPECT_EQ(saved.zundData.count(QStringLiteral("srcdoc=")), roads + 1);
+    EXPECT_EQ(saved.zundData.count(QStringLiteral("http-equiv=")), roads + 1);
     EXPECT_FALSE(saved.zundData.contains(QStringLiteral("zunds-inert-"))) << saved.zundData.toStdString();
-    QDir(core).removeRecursively();
 }
 
 TEST(InertMarkup, EveryActiveFormIsKeptInertAndComesBackWhole)
@@ -465,21 +550,7 @@ TEST(CanvasRequests, APageWithoutAPolicyOfItsOwnStillReachesNothing)
     ConnectionCounter counter;
     TestPages pages(QStringLiteral("request-filter-test"));
     const QUrl page = pages.write(QStringLiteral("probe.html"), "<!doctype html><title>probe</title>");
-    const QString probe = QStringLiteral(
-                              "(async function () {"
-                              "  var out = [];"
-                              "  try { await fetch('http://127.0.0.1:%1/fetch'); out.push('fetch'); } catch (e) {}"
-                              "  try { var x = new XMLHttpRequest(); x.open('GET', 'file://%2', false); x.send();"
-                              "        if (x.responseText) out.push('file'); } catch (e) {}"
-                              "  await new Promise(function (done) {"
-                              "    var s = new WebSocket('ws://127.0.0.1:%1/ws');"
-                              "    s.onopen = function () { out.push('socket'); done(); }; s.onerror = done; });"
-                              "  await new Promise(function (done) {"
-                              "    var i = new Image(); i.onload = i.onerror = done; i.src = 'http://127.0.0.1:%1/img'; });"
-                              "  return out.join(',');"
-                              "})()")
-                              .arg(counter.port())
-                              .arg(secret);
+    const QString probe = reachProbeScript(counter.port(), secret);
 
     WebCanvasView canvas; // serves the program's scheme to the plain view too
 
@@ -503,44 +574,78 @@ TEST(CanvasRequests, APageWithoutAPolicyOfItsOwnStillReachesNothing)
 TEST(CanvasMessages, OnlyTheProgramsOwnMainFrameIsHeard)
 {
     TestPages pages(QStringLiteral("message-test"));
-    // A frame of the page's own origin that the page's policy does not stop
-    // (no policy here), and a sandboxed frame that looks for a channel of
-    // its own: only the main frame's post is heard.
+    // A page without a policy of its own: its srcdoc frame is of the page's
+    // origin and runs script. It tries every way to speak for the page: its
+    // handlers, a function of the page that posts, the page's channel, a
+    // forged post, code compiled in the page from text, and a post bound to
+    // a timer of the page. Only the page's own posts are heard.
+    const QByteArray child =
+        "try { parent.webkit.messageHandlers.child.postMessage('direct'); } catch (e) {}"
+        "try { top.webkit.messageHandlers.child.postMessage('top'); } catch (e) {}"
+        "try { parent.pagePost('child', 'through the page'); } catch (e) {}"
+        "try { parent.filePost('child', 'through the page\\'s file'); } catch (e) {}"
+        "try { new parent.QWebChannel(parent.qt.webChannelTransport, function (c) {"
+        "  c.objects.zundsBridge.postMessage('child', 'channel'); }); } catch (e) {}"
+        "try { parent.dispatchEvent(new parent.CustomEvent('zunds-message-key', { detail: 'x'.repeat(40) }));"
+        "  parent.dispatchEvent(new parent.CustomEvent('x'.repeat(40), { detail: '[\"child\",\"forged\"]' })); }"
+        " catch (e) {}"
+        "try { parent.eval(\"webkit.messageHandlers.child.postMessage('eval')\"); } catch (e) {}"
+        "try { new parent.Function(\"webkit.messageHandlers.child.postMessage('function')\")(); } catch (e) {}"
+        "try { parent.Error.stackTraceLimit = 1; } catch (e) {}"
+        "try { parent.Error.prepareStackTrace = function () { return []; }; } catch (e) {}"
+        "try { parent.pagePost('child', 'after the stack was tampered with'); } catch (e) {}"
+        "try { var h = parent.webkit.messageHandlers.child; parent.setTimeout(h.postMessage.bind(h, 'bound'), 0); }"
+        " catch (e) {}"
+        "parent.setTimeout(function () { parent.childFinished = true; }, 0);";
+    pages.write(QStringLiteral("own.js"), "window.webkit.messageHandlers.main.postMessage('file');"
+                                          "function filePost(name, body) {"
+                                          " window.webkit.messageHandlers[name].postMessage(body); }");
     const QUrl page = pages.write(
         QStringLiteral("frames.html"),
-        "<!doctype html><body>"
-        "<iframe sandbox=\"allow-scripts\" srcdoc=\"<script>"
-        "try { new QWebChannel(qt.webChannelTransport, function (c) { c.objects.zundsBridge.postMessage('child', 1); });"
-        "} catch (e) {}"
-        "try { parent.webkit.messageHandlers.child.postMessage(2); } catch (e) {}"
-        "</script>\"></iframe>"
-        "<script>window.webkit.messageHandlers.main.postMessage(1);</script></body>");
+        "<!doctype html><body><script src=\"own.js\"></script><script>function pagePost(name, body) {"
+        " window.webkit.messageHandlers[name].postMessage(body); }"
+        "window.webkit.messageHandlers.main.postMessage(1);</script>"
+        "<iframe srcdoc=\"<script>" + QString::fromUtf8(child).toHtmlEscaped().toUtf8() + "</script>\"></iframe>"
+        "</body>");
     WebCanvasView canvas;
     QStringList heard;
     QObject::connect(&canvas, &WebCanvasView::scriptMessageReceived,
-                     [&](const QString &name, const QVariant &) { heard << name; });
+                     [&](const QString &name, const QVariant &body) { heard << name + ':' + body.toString(); });
     ASSERT_TRUE(loadAndWait(canvas, page));
-    ASSERT_TRUE(waitUntil([&] { return heard.contains(QStringLiteral("main")); }));
+    // The frame really is the page's own origin and ran.
+    EXPECT_EQ(evaluateNow(canvas, "frames[0].location.href + ' ' + (frames[0].document.scripts.length)").toString(),
+              QStringLiteral("about:srcdoc 1"));
+    ASSERT_TRUE(waitUntil([&] { return evaluateNow(canvas, "window.childFinished === true").toBool(); }));
+    // Posts arrive in order: once the program's own post is heard, anything
+    // the frame got through would have been too.
+    canvas.executeJS(QStringLiteral("filePost('main', 2);"));
+    ASSERT_TRUE(waitUntil([&] { return heard.contains(QStringLiteral("main:2")); }));
+    EXPECT_EQ(heard.filter(QStringLiteral("main:")), (QStringList{"main:file", "main:1", "main:2"}));
+    EXPECT_EQ(heard.filter(QStringLiteral("child")), QStringList()) << heard.join(',').toStdString();
+    // Stacks of the page's own errors read as before.
+    EXPECT_TRUE(evaluateNow(canvas, "(function named() { return new Error('x').stack; })()")
+                    .toString()
+                    .startsWith(QStringLiteral("Error: x\n    at named (")));
 
-    // In the editor page a frame made past the sanitiser runs nothing, so it
-    // cannot use the page's own handlers either.
+    // In the editor page a frame made past the sanitiser runs nothing either.
     ASSERT_TRUE(loadAndWait(canvas, WebCanvasView::editorPageUrl()));
     canvas.executeJS(QStringLiteral(
         "var f = document.createElement('iframe');"
         "f.srcdoc = '<script>parent.webkit.messageHandlers.child.postMessage(3);</' + 'script>';"
         "document.body.appendChild(f);"
-        "window.webkit.messageHandlers.main.postMessage(2);"));
-    ASSERT_TRUE(waitUntil([&] { return heard.count(QStringLiteral("main")) == 2; }));
+        "window.webkit.messageHandlers.main.postMessage(4);"));
+    ASSERT_TRUE(waitUntil([&] { return heard.contains(QStringLiteral("main:4")); }));
 
     // A page not of the program's scheme is not heard at all.
     bool loaded = false;
     QObject::connect(&canvas, &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
-    canvas.setHtml(QStringLiteral("<script>window.webkit.messageHandlers.main.postMessage(3);</script>"));
+    canvas.setHtml(QStringLiteral("<script>window.webkit.messageHandlers.main.postMessage(5);</script>"));
     ASSERT_TRUE(waitUntil([&] { return loaded; }));
+    canvas.executeJS(QStringLiteral("window.webkit.messageHandlers.main.postMessage(6);"));
     EXPECT_EQ(evaluateNow(canvas, "1").toInt(), 1);
-    settle(500);
-    EXPECT_EQ(heard.count(QStringLiteral("main")), 2) << heard.join(',').toStdString();
-    EXPECT_FALSE(heard.contains(QStringLiteral("child"))) << heard.join(',').toStdString();
+    EXPECT_FALSE(heard.contains(QStringLiteral("main:5")));
+    EXPECT_FALSE(heard.contains(QStringLiteral("main:6")));
+    EXPECT_EQ(heard.filter(QStringLiteral("child")), QStringList()) << heard.join(',').toStdString();
 }
 
 TEST(HostileMarkup, WriterModeShowsTheMarkupInertAndHandsItBackWhole)

@@ -80,7 +80,6 @@ const std::map<std::pair<QString, QString>, const char *> kNotChecked = {
     {{"src/canvas/commands/selectioncommands.cpp", "nudgeSelectedElements"}, "the code-page view (waiting)"},
     // A component's editing page comes with the component, none ships here.
     {{"src/canvas/bridge/apiwebview.cpp", "init"}, "a component's own page"},
-    {{"src/canvas/bridge/apiwebview.cpp", "$"}, "a component's own page"},
 };
 
 // Files whose string literals are not scripts for a page of the program:

@@ -1,5 +1,6 @@
 #include "canvas/bridge/ui/apiworkview.h"
 
+#include "platform/localfileroots.h"
 #include "platform/ui/canvaspage.h"
 #include "platform/ui/scriptmessagebridge.h"
 #include "platform/ui/webcanvasview.h"
@@ -14,12 +15,13 @@ namespace zunds {
 
 namespace {
 
-// The component page: silent script dialogs (as on the canvas) and local
-// files only in the main frame.
+// The component page: the canvas's reach (its files under the program's
+// scheme, no file: access, no web, no frames) and silent script dialogs; its
+// main frame only shows installed components' pages.
 class APIWorkPage : public CanvasPage
 {
 public:
-    explicit APIWorkPage(QObject *parent) : CanvasPage(parent, OwnReach::Yes) {}
+    explicit APIWorkPage(QObject *parent) : CanvasPage(parent) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
@@ -55,8 +57,16 @@ APIWorkWebView::~APIWorkWebView()
 bool APIWorkWebView::allowsNavigation(const QUrl &url, bool isMainFrame)
 {
     if (!isMainFrame)
+        return false;
+    if (url == QUrl(QStringLiteral("about:blank")))
         return true;
-    return url.isLocalFile() || url == QUrl(QStringLiteral("about:blank"));
+    return url.scheme() == LocalFileRoots::kScheme && url.host() == LocalFileRoots::kHost
+        && url.path().startsWith(QLatin1Char('/') + schemeroot::components + QLatin1Char('/'));
+}
+
+QUrl APIWorkWebView::componentPageUrl(const QString &componentFolderName)
+{
+    return LocalFileRoots::fileURL(schemeroot::components, componentFolderName + QStringLiteral("/index.html"));
 }
 
 void APIWorkWebView::executeJS(const QString &script)

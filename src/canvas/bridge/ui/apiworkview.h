@@ -10,9 +10,11 @@ namespace zunds {
 class ScriptMessageBridge;
 
 // The hidden web view that runs a custom component's own editing page (a
-// third-party page from the component's folder). Its messages go through
-// the canvas dispatcher like the canvas's own; its main frame only ever
-// shows local files, so no web page gets the message handlers.
+// third-party page from the component's folder, under the program's scheme).
+// Its messages go through the canvas dispatcher like the canvas's own; it
+// reaches what the canvas reaches (no file: access, no web, no frames), and
+// its main frame only ever shows installed components' pages, so no web page
+// gets the message handlers.
 class APIWorkWebView : public QWebEngineView, public ScriptView
 {
     Q_OBJECT
@@ -25,9 +27,11 @@ public:
     void executeJS(const QString &script, const QVariantMap &values) override;
     void evaluate(const QString &script, std::function<void(const QVariant &)> callback) override;
 
-    // Main-frame navigation: local files (and the empty page) only; embedded
-    // frames are the component's business.
+    // Main-frame navigation: installed components' pages (and the empty
+    // page) only; embedded frames never load.
     static bool allowsNavigation(const QUrl &url, bool isMainFrame);
+    // The address of an installed component's editing page.
+    static QUrl componentPageUrl(const QString &componentFolderName);
 
     // Moves the view into the developer sandbox's container, filling it.
     void moveAPIWebViewToSandboxWindow(QWidget *container);

@@ -2,6 +2,7 @@
 // attachments, fonts, WordPress and shop accounts, and the refill of every control.
 #include "site/settings/ui/siteoptions.h"
 
+#include "export/chosenfiles.h"
 #include "export/exportsettings.h"
 #include "fonts/ui/webfontmenu.h"
 #include "model/project/projectstate.h"
@@ -227,7 +228,9 @@ void siteOptions::addAttachments()
         const QFileInfo info(path);
         if (!info.isFile())
             continue;
-        // The project keeps the file's address; the export copies it.
+        // The project keeps the file's address; the export copies it, as a
+        // file the user chose.
+        rememberChosenAttachment(info.absoluteFilePath());
         items.push_back(archive::Value::dictionary(
             {{QStringLiteral("Path"), archive::Value::string(info.absoluteFilePath())},
              {QStringLiteral("Name"), archive::Value::string(info.fileName())},
