@@ -276,6 +276,8 @@ private:
     QList<MissingAsset> m_missing;
     PathFixTexts m_pathFixes;
     bool m_legacyMigrated = false;
+    // While a project opens: the page's path rewrites are part of opening it.
+    bool m_opening = false;
 };
 
 } // namespace zunds

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcAssets)
@@ -87,9 +88,10 @@ void AssetDocument::applyPathFixes(const QString &projectID, const QList<PathFix
     m_pathFixes.fixedPaths = fixed.join(kFixSeparator);
     m_pathFixes.origPaths = orig.join(kFixSeparator);
     m_pathFixes.origPathsEscaped = origEscaped.join(kFixSeparator);
-    js(projectID, QStringLiteral("UFID(%1,%2,%3);")
+    js(projectID, QStringLiteral("UFID(%1,%2,%3,%4);")
                       .arg(jsLiteral(m_pathFixes.fixedPaths), jsLiteral(m_pathFixes.origPaths),
-                           jsLiteral(m_pathFixes.origPathsEscaped)));
+                           jsLiteral(m_pathFixes.origPathsEscaped), m_opening ? QStringLiteral("true")
+                                                                              : QStringLiteral("false")));
     if (updateRecords)
         m_host.withProject(projectID, [&](ProjectState &state, SessionContainers &) { applyFixesToRecords(state, fixes); });
 }
@@ -105,6 +107,8 @@ void AssetDocument::assetPathFixed()
 
 void AssetDocument::projectOpened(const QString &projectID, const QString &versionUsed, const QString &legacyText)
 {
+    // What opening rewrites on the page is not an edit of the project.
+    const QScopedValueRollback opening(m_opening, true);
     const migration::VersionParts v = migration::parseVersion(versionUsed);
     if (v.major == 2 && v.minor <= 4 && !legacyText.isEmpty())
         updateLegacyAssetArray(projectID, legacyText);
@@ -290,8 +294,9 @@ void AssetDocument::moveAssetsToLocalTempForUse(const QString &projectID)
         for (const WorkingCopies::Entry &entry : copies.entries()) {
             if (entry.copy.isEmpty())
                 continue;
-            scripts << QStringLiteral("ROIS(%1,%2,%3);")
-                           .arg(jsLiteral(entry.copy), jsLiteral(entry.source), jsLiteral(entry.escapedSource));
+            scripts << QStringLiteral("ROIS(%1,%2,%3,%4);")
+                           .arg(jsLiteral(entry.copy), jsLiteral(entry.source), jsLiteral(entry.escapedSource),
+                                m_opening ? QStringLiteral("true") : QStringLiteral("false"));
         }
     });
     for (const QString &script : std::as_const(scripts))

@@ -111,15 +111,35 @@ ClassRecordList ClassEditorModel::stateRecords(const QString &state) const
 
 // --- loading ---
 
+const ClassEditorModel::BreakpointHistory &ClassEditorModel::history() const
+{
+    static const BreakpointHistory none;
+    const auto it = m_history.constFind(m_rowsBreakpoint);
+    return it == m_history.cend() ? none : *it;
+}
+
+void ClassEditorModel::startHistory()
+{
+    m_history.clear();
+    takeRevertBackup();
+}
+
+void ClassEditorModel::takeRevertBackup()
+{
+    BreakpointHistory &h = history();
+    if (h.hasBackup)
+        return;
+    h.revertBackup = m_rows;
+    h.hasBackup = true;
+}
+
 void ClassEditorModel::populateClassData(const QString &name)
 {
+    Q_EMIT aboutToReload();
     m_activeClassName = removeDotFromStartOfClassName(name);
     m_activeState = QStringLiteral("normal");
-    m_undo.clear();
-    m_redo.clear();
-    m_revertAvailable = false;
     buildRows();
-    m_revertBackup = m_rows;
+    startHistory();
     populateStatePreviewCSS();
     Q_EMIT classChanged(m_activeClassName);
     Q_EMIT lockChanged(locked());
@@ -148,12 +168,10 @@ void ClassEditorModel::processSetActiveState(const QString &state)
 {
     if (state == m_activeState || !classEditorStates().contains(state))
         return;
+    Q_EMIT aboutToReload();
     m_activeState = state;
-    m_undo.clear();
-    m_redo.clear();
-    m_revertAvailable = false;
     buildRows();
-    m_revertBackup = m_rows;
+    startHistory();
     populateStatePreviewCSS();
     Q_EMIT historyChanged();
     Q_EMIT rowsReset();
@@ -163,16 +181,22 @@ void ClassEditorModel::refreshActiveClassData()
 {
     if (!hasClass())
         return;
+    Q_EMIT aboutToReload();
     buildRows();
+    // The first look at a breakpoint is its opening state for revert.
+    takeRevertBackup();
+    populateStatePreviewCSS();
+    Q_EMIT historyChanged();
     Q_EMIT rowsReset();
 }
 
 void ClassEditorModel::buildRows()
 {
     m_rows.clear();
+    m_rowsBreakpoint = activeBreakpoint();
     if (!m_store || m_activeClassName.isEmpty())
         return;
-    const qsizetype index = m_store->indexOf(getClassStorageName(), activeBreakpoint());
+    const qsizetype index = m_store->indexOf(getClassStorageName(), m_rowsBreakpoint);
     const CSSDeclarationList declarations =
         parseCSSDeclarations(index >= 0 ? m_store->records().at(index).rules : QString());
 
@@ -296,10 +320,11 @@ int ClassEditorModel::nextCSSRuleOrder() const
 
 void ClassEditorModel::registerUndoSnapshot()
 {
-    m_undo.append(m_rows);
-    if (m_undo.size() > 100)
-        m_undo.removeFirst();
-    m_redo.clear();
+    BreakpointHistory &h = history();
+    h.undo.append(m_rows);
+    if (h.undo.size() > 100)
+        h.undo.removeFirst();
+    h.redo.clear();
     Q_EMIT historyChanged();
 }
 
@@ -338,8 +363,8 @@ void ClassEditorModel::pushUpdateToProjectClass()
     CSSDeclarationList list;
     for (const CSSPropertyRow &r : orderedRows())
         list.append(CSSDeclaration{r.property, r.value, r.important, r.order});
-    m_store->writeClassRules(getClassStorageName(), activeBreakpoint(), writeCSSDeclarations(list, true));
-    m_revertAvailable = true;
+    m_store->writeClassRules(getClassStorageName(), m_rowsBreakpoint, writeCSSDeclarations(list, true));
+    history().revertAvailable = true;
     populateStatePreviewCSS();
     m_store->host().executeJS(QStringLiteral("AEOM();"));
     m_store->host().executeCodePageJS(QStringLiteral("updateSelectionOverlays();"));
@@ -475,19 +500,21 @@ void ClassEditorModel::restoreRows(const CSSPropertyRows &rows)
 
 bool ClassEditorModel::undo()
 {
-    if (m_undo.isEmpty())
+    BreakpointHistory &h = history();
+    if (h.undo.isEmpty())
         return false;
-    m_redo.append(m_rows);
-    restoreRows(m_undo.takeLast());
+    h.redo.append(m_rows);
+    restoreRows(h.undo.takeLast());
     return true;
 }
 
 bool ClassEditorModel::redo()
 {
-    if (m_redo.isEmpty())
+    BreakpointHistory &h = history();
+    if (h.redo.isEmpty())
         return false;
-    m_undo.append(m_rows);
-    restoreRows(m_redo.takeLast());
+    h.undo.append(m_rows);
+    restoreRows(h.redo.takeLast());
     return true;
 }
 
@@ -495,21 +522,23 @@ void ClassEditorModel::revertChanges()
 {
     if (!hasClass())
         return;
-    for (const CSSPropertyRow &r : std::as_const(m_revertBackup))
+    const CSSPropertyRows backup = history().revertBackup;
+    for (const CSSPropertyRow &r : backup)
         updateValueInMasterArray({r.property, r.value, r.important, r.order});
     // Rows added since the class was opened go too.
     for (CSSPropertyRow &r : m_rows) {
         bool inBackup = false;
-        for (const CSSPropertyRow &b : std::as_const(m_revertBackup))
+        for (const CSSPropertyRow &b : backup)
             inBackup = inBackup || b.property == r.property;
         if (!inBackup)
             r.value.clear();
     }
     pushUpdateToProjectClass();
     buildRows();
-    m_revertAvailable = false;
-    m_undo.clear();
-    m_redo.clear();
+    BreakpointHistory &h = history();
+    h.revertAvailable = false;
+    h.undo.clear();
+    h.redo.clear();
     Q_EMIT historyChanged();
     Q_EMIT rowsReset();
 }
@@ -544,7 +573,7 @@ void ClassEditorModel::requestCodeText(const QString &text)
     }
     const quint64 request = m_codeRequest;
     const QString className = m_activeClassName, state = m_activeState;
-    const int breakpoint = activeBreakpoint();
+    const int breakpoint = m_rowsBreakpoint;
     m_codePending = true;
     auto *watcher = new QFutureWatcher<std::optional<CSSValidation>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [=, this] {
@@ -553,7 +582,7 @@ void ClassEditorModel::requestCodeText(const QString &text)
         if (request != m_codeRequest)
             return;
         m_codePending = false;
-        if (className != m_activeClassName || state != m_activeState || breakpoint != activeBreakpoint() || locked())
+        if (className != m_activeClassName || state != m_activeState || breakpoint != m_rowsBreakpoint || locked())
             return;
         Q_EMIT codeTextApplied(applyValidatedCode(text, validation));
     });

@@ -92,12 +92,14 @@ public:
     void clearAssetManagerRequestStatus() { m_requestedWell.clear(); }
 
     // --- history and revert ---
-    bool canUndo() const { return !m_undo.isEmpty(); }
-    bool canRedo() const { return !m_redo.isEmpty(); }
+    bool canUndo() const { return !history().undo.isEmpty(); }
+    bool canRedo() const { return !history().redo.isEmpty(); }
     bool undo();
     bool redo();
-    bool revertAvailable() const { return m_revertAvailable; }
+    bool revertAvailable() const { return history().revertAvailable; }
     void revertChanges();
+    // The breakpoint the rows were read from, which their edits write to.
+    int rowsBreakpoint() const { return m_rowsBreakpoint; }
 
     // --- code mode ---
     QString codeText() const;
@@ -128,6 +130,9 @@ public:
     void populateStatePreviewCSS();
 
 Q_SIGNALS:
+    // The rows are about to be read again for another class, state or
+    // breakpoint: an edit still waiting is applied now, to the rows it was made on.
+    void aboutToReload();
     // The rows were rebuilt (class, state, breakpoint, undo, revert, code edit).
     void rowsReset();
     // One row changed in place.
@@ -139,6 +144,22 @@ Q_SIGNALS:
     void codeTextApplied(bool applied);
 
 private:
+    // What the editor remembers of one breakpoint of the class in its state:
+    // its own undo history and the rows it opened with, for revert. Every
+    // breakpoint keeps its own, so undo and revert never write one
+    // breakpoint's rows into another.
+    struct BreakpointHistory
+    {
+        QList<CSSPropertyRows> undo, redo;
+        CSSPropertyRows revertBackup;
+        bool hasBackup = false;
+        bool revertAvailable = false;
+    };
+    BreakpointHistory &history() { return m_history[m_rowsBreakpoint]; }
+    const BreakpointHistory &history() const;
+    // A new class or state: every breakpoint's history starts again.
+    void startHistory();
+    void takeRevertBackup();
     bool applyValidatedCode(const QString &text, const std::optional<CSSValidation> &validation);
     ClassRecordList stateRecords(const QString &state) const;
     void buildRows();
@@ -149,9 +170,8 @@ private:
     QString m_activeClassName;
     QString m_activeState = QStringLiteral("normal");
     CSSPropertyRows m_rows;
-    CSSPropertyRows m_revertBackup;
-    bool m_revertAvailable = false;
-    QList<CSSPropertyRows> m_undo, m_redo;
+    int m_rowsBreakpoint = 1;
+    QHash<int, BreakpointHistory> m_history;
     QString m_requestedWell;
     quint64 m_codeRequest = 0;
     bool m_codePending = false;

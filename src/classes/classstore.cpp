@@ -28,6 +28,19 @@ QString key(const QString &breakpoint, const QString &name)
 
 } // namespace
 
+std::optional<QString> classNameOfRecord(const QString &selector)
+{
+    // A class owns rules of one class (".card", ".card:before"); grouped
+    // and element selectors ("h1,h2", "body") are the project's CSS, kept
+    // as they stand, but no class of the list.
+    if (!selector.startsWith(QLatin1Char('.')) || selector.contains(QLatin1Char(',')))
+        return std::nullopt;
+    const QString bare = selector.mid(1);
+    if (bare.isEmpty() || !getClassState(bare).isEmpty())
+        return std::nullopt;
+    return bare;
+}
+
 ClassStore::ClassStore(ClassStoreHost &host, QObject *parent) : QObject(parent), m_host(host) {}
 
 // --- queries ---
@@ -200,22 +213,57 @@ bool ClassStore::addSingleProjectClass(const QString &json, QString *error)
     return true;
 }
 
+namespace {
+
+// The class-list names of the records, in record order, once each.
+QStringList ruledClassNames(const ClassRecordList &records)
+{
+    QStringList ruled;
+    QSet<QString> seen;
+    for (const ClassRecord &r : records) {
+        if (r.opaque)
+            continue;
+        const std::optional<QString> n = classNameOfRecord(r.name);
+        if (!n || seen.contains(*n))
+            continue;
+        seen.insert(*n);
+        ruled.append(*n);
+    }
+    return ruled;
+}
+
+} // namespace
+
 void ClassStore::refreshClassNameArray()
+{
+    rebuildClassNames({});
+}
+
+void ClassStore::rebuildClassNames(const QSet<QString> &ruledBefore)
 {
     const ClassRecordList *all = m_host.classRecords();
     if (!all)
         return;
-    QStringList names;
-    QSet<QString> seen;
-    for (const ClassRecord &r : *all) {
-        if (r.opaque)
+    // Classes follow their rules' order. A listed class without rules (made
+    // and not styled yet) is still the user's and keeps its place after the
+    // class listed before it, unless its rules have just gone with the rest
+    // of the class CSS (an undo or redo of a class's removal or addition).
+    const QStringList ruled = ruledClassNames(*all);
+    QSet<QString> seen(ruled.cbegin(), ruled.cend());
+    QHash<QString, QStringList> unruledAfter; // "" for those before every ruled class
+    QString previous;
+    for (const QString &name : classNames()) {
+        if (seen.contains(name)) {
+            previous = name;
             continue;
-        const QString n = removeDotFromStartOfClassName(r.name);
-        if (seen.contains(n) || !getClassState(n).isEmpty())
-            continue;
-        seen.insert(n);
-        names.append(n);
+        }
+        seen.insert(name);
+        if (!ruledBefore.contains(name))
+            unruledAfter[previous].append(name);
     }
+    QStringList names = unruledAfter.value(QString());
+    for (const QString &name : std::as_const(ruled))
+        names << name << unruledAfter.value(name);
     setClassNames(names);
 }
 
@@ -257,9 +305,10 @@ QStringList ClassStore::generateClassDataArray(const QStringList &texts)
     QStringList problems;
     for (int bp = 1; bp <= 4; ++bp)
         problems << capture(texts.value(bp - 1), bp, fresh);
+    const QStringList ruledBefore = ruledClassNames(*all);
     *all = std::move(fresh);
     setInitialRenderedCSS();
-    refreshClassNameArray();
+    rebuildClassNames(QSet<QString>(ruledBefore.cbegin(), ruledBefore.cend()));
     return problems;
 }
 

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QVariantMap>
 
 #include <array>
@@ -177,6 +178,9 @@ Q_SIGNALS:
     void usageRecountRequested();
 
 private:
+    // The name list again from the records; listed classes in `ruledBefore`
+    // that have no rules now leave it.
+    void rebuildClassNames(const QSet<QString> &ruledBefore);
     void setClassNames(const QStringList &names);
     void setLockedClasses(const QStringList &names);
     void setDescriptions(const QList<ClassDescription> &descriptions);
@@ -201,6 +205,9 @@ private:
     std::optional<bool> m_editTouchesMask;
 };
 
+// The class-list name (no dot) of a record's selector when the record is a
+// class's own rule; nothing for grouped or element selectors and states.
+std::optional<QString> classNameOfRecord(const QString &selector);
 // The rule text with one declaration set (value may end in "!important").
 QString updateClassRulesValue(const QString &rules, const QString &property, const QString &value);
 // Renames a class token in the class attributes of page code; everything else

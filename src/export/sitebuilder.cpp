@@ -297,10 +297,12 @@ void SiteBuilder::writeFrameworkFiles()
 void SiteBuilder::writeStyleSheet()
 {
     const QString rule = QStringLiteral("-").repeated(83);
-    // The site's name, else the project file's, else the folder's.
+    // The site's name, else the project file's, else the export folder's.
     QString title = m_s.siteName.trimmed();
     if (title.isEmpty())
         title = QString(m_s.projectFileName).remove(QStringLiteral(".zund")).trimmed();
+    if (title.isEmpty())
+        title = m_s.exportFolderName.trimmed();
     if (title.isEmpty())
         title = QStringLiteral("Zunds Website");
     if (m_s.exportType == QLatin1String("static") && !m_s.settings.combineCSS) {

@@ -116,7 +116,8 @@ QString SiteLinks::rewriteValue(const QString &attribute, const QString &value, 
         }
         return entries.join(QLatin1Char(','));
     }
-    if (attribute == QLatin1String("href") || attribute == QLatin1String("data-success-url")) {
+    if (attribute == QLatin1String("href") || attribute == QLatin1String("data-success-url") ||
+        attribute == QLatin1String("data-success-page")) {
         qsizetype cut = value.size();
         for (QChar c : {QLatin1Char('#'), QLatin1Char('?')}) {
             const qsizetype at = value.indexOf(c);
@@ -147,7 +148,7 @@ QString SiteLinks::rewriteValue(const QString &attribute, const QString &value, 
 QString SiteLinks::rewrite(const QString &html, const QString &pageID, const QString &activeLinkClass) const
 {
     static const QRegularExpression attribute(QStringLiteral(
-        R"re(\b(href|src|srcset|poster|data-src|data-srcset|data-success-url|data-lightbox|data-lightbox-webp)="([^"]*)")re"));
+        R"re(\b(href|src|srcset|poster|data-src|data-srcset|data-success-url|data-success-page|data-lightbox|data-lightbox-webp)="([^"]*)")re"));
     static const QRegularExpression cssURL(
         QStringLiteral(R"re(url\((&quot;|'|")?(?=(?:img|vid|audio|downloads|fonts)/))re"));
     const QString prefix = levelPrefix(pageID);

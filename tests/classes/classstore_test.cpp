@@ -45,6 +45,32 @@ TEST(ClassStore, RebuildKeepsFirstRecordAndListsClassesWithoutStates)
     EXPECT_EQ(host.zone(QStringLiteral("#custom-classes-mob")), QStringLiteral("@media (max-width: 767px){}"));
 }
 
+// The list is the user's: a class without rules keeps its place, and rules
+// that are no one class's (grouped or element selectors) never join it.
+TEST(ClassStore, TheListedClassesStayAndOnlyClassRulesJoinThem)
+{
+    FakeClassHost host;
+    ClassStore store(host);
+    host.state.customClassNameArray = classNameListValue({QStringLiteral("btn-x"), QStringLiteral("hero")});
+    store.generateClassDataArray(
+        {QStringLiteral(".hero{color:red;}h1,h2,p{font-family:\"Georgia\";}body{margin:0;}.card{x:1;}"),
+         QStringLiteral("@media (max-width: 991px){.a,.b{c:d;}.late:hover{e:f;}.tip::before{g:h;}}"), {}, {}});
+    EXPECT_EQ(store.classNames(), (QStringList{QStringLiteral("btn-x"), QStringLiteral("hero"), QStringLiteral("card"),
+                                               QStringLiteral("tip::before")}));
+    EXPECT_EQ(classNameOfRecord(QStringLiteral("h1,h2,p")), std::nullopt);
+    EXPECT_EQ(classNameOfRecord(QStringLiteral("body")), std::nullopt);
+    EXPECT_EQ(classNameOfRecord(QStringLiteral(".a,.b")), std::nullopt);
+    EXPECT_EQ(classNameOfRecord(QStringLiteral(".late:hover")), std::nullopt);
+    EXPECT_EQ(classNameOfRecord(QStringLiteral(".a")), QStringLiteral("a"));
+
+    // The class CSS put back without a class's rules (an undone addition, a
+    // redone removal) takes the class out; the class that never had rules stays.
+    store.generateClassDataArray({QStringLiteral(".hero{color:red;}"), {}, {}, {}});
+    EXPECT_EQ(store.classNames(), (QStringList{QStringLiteral("btn-x"), QStringLiteral("hero")}));
+    store.generateClassDataArray({QStringLiteral(".card{x:1;}.hero{color:red;}"), {}, {}, {}});
+    EXPECT_EQ(store.classNames(), (QStringList{QStringLiteral("btn-x"), QStringLiteral("card"), QStringLiteral("hero")}));
+}
+
 TEST(ClassStore, LoadPushFillsEveryZoneWithoutMarkingUnsaved)
 {
     FakeClassHost host;
@@ -268,7 +294,9 @@ TEST(ClassStore, RemovingAllClassesTakesStateOnlyClassesToo)
     EXPECT_EQ(store.removeAllCustomClasses(), listed + 3);
     EXPECT_TRUE(store.classNames().isEmpty());
     EXPECT_TRUE(store.unlistedClassNames().isEmpty());
-    EXPECT_TRUE(host.records.isEmpty());
+    // An element rule is the project's CSS, not a class: it stays.
+    ASSERT_EQ(host.records.size(), 1);
+    EXPECT_EQ(host.records.first().name, QStringLiteral("h1"));
 }
 
 TEST(ClassStore, UnusedQueryGridValuesAndElementCalls)

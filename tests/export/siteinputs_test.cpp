@@ -5,6 +5,8 @@
 #include "exportfixture.h"
 
 #include "support/testenvironment.h"
+#include "support/testfiles.h"
+#include "assets/assetrecords.h"
 
 #include <QFile>
 #include <QImage>
@@ -219,6 +221,34 @@ TEST(SiteInputs, replaceUpdatedFilesOnlyAndCombinedSheetsLeaveNoStaleFiles)
     const QString all = readExportedText(root + "/all.css");
     EXPECT_LT(all.indexOf("Bootstrap"), all.indexOf("Built with Zunds"));
     EXPECT_EQ(brokenLinks(root), QStringList());
+}
+
+// An image the project keeps inside the export's own img/ outlives the
+// renewal of that folder even when no page shows it; an unsaved project
+// without a site name is titled after the export folder.
+TEST(SiteInputs, assetsStoredInTheExportSurviveAndTheFolderTitlesAnUnsavedSite)
+{
+    ExportFixture fixture;
+    ExportSettings settings;
+    ASSERT_TRUE(fixture.exportTo("My Bakery", settings).errors.isEmpty());
+    const QString root = fixture.path("My Bakery");
+    ASSERT_TRUE(writeTestFile(root + "/img/kept.png", "png"));
+    ASSERT_TRUE(writeTestFile(root + "/img/stale.png", "old"));
+    fixture.state.projectAssetArray.append(makeAssetRecord(root + "/img/kept.png", "project-assets", {}, "k1"));
+    fixture.state.siteName.clear();
+    for (const bool replaceAll : {false, true}) {
+        SCOPED_TRACE(replaceAll ? "replace all" : "replace updated files only");
+        ExportRequest request = fixture.request("My Bakery", settings);
+        request.replaceAll = replaceAll;
+        request.projectFilePath.clear();
+        request.snapshot.projectFileName.clear();
+        ExportReport report;
+        ASSERT_TRUE(writeExportedSite(request, fixture.pre, fixture.data, report));
+        EXPECT_EQ(readExportedText(root + "/img/kept.png"), "png");
+        EXPECT_FALSE(QFileInfo::exists(root + "/img/stale.png"));
+        EXPECT_TRUE(readExportedText(root + "/style.css").contains("-\n\tMy Bakery\n\tAbout: "))
+            << readExportedText(root + "/style.css").left(300).toStdString();
+    }
 }
 
 TEST(SiteInputs, styleSheetHeaderAndAccessibility)

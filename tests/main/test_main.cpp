@@ -8,6 +8,7 @@
 #ifdef ZUNDS_GUI_TEST_MAIN
 #include "app/ui/mainappwindow.h"
 #include "canvas/bridge/canvasviewstate.h"
+#include "controls/ui/wheelfocusguard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,9 +23,10 @@ using TestApp = QGuiApplication;
 
 namespace {
 
-// Each test starts from the starting settings, as it does in a process of
-// its own: what an earlier test of the same program stored (window frames,
-// sidebar widths, options) would otherwise reach it. A suite that makes its
+// Each test starts from the starting settings (and a windowed test from an
+// empty support folder), as it does in a process of its own: what an earlier
+// test of the same program stored (window frames, sidebar widths, options,
+// installed icon sets and fonts) would otherwise reach it. A suite that makes its
 // window once for all its tests makes it before its first test starts, so
 // the settings are set back when a suite starts as well.
 class FreshStatePerTest : public ::testing::EmptyTestEventListener
@@ -47,6 +49,9 @@ private:
         // The clipboard is the desktop's; a process of its own starts with an
         // empty one.
         QGuiApplication::clipboard()->clear();
+        // So is the support folder, unless a suite's window is still using it.
+        if (!zunds::mainAppWindow::currentDocumentWindow())
+            m_environment.emptySupportFolder();
 #endif
     }
 
@@ -92,6 +97,10 @@ int main(int argc, char **argv)
     TestApp app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("pelmora"));
     QCoreApplication::setApplicationName(QStringLiteral("Zunds"));
+#ifdef ZUNDS_GUI_TEST_MAIN
+    // The program's own rule for the mouse wheel holds in every window a test opens.
+    zunds::installWheelFocusGuard(app);
+#endif
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStatePerTest(environment));
     return RUN_ALL_TESTS();
 }

@@ -60,6 +60,18 @@ void TestEnvironment::resetSettings() const
     settings.sync();
 }
 
+void TestEnvironment::emptySupportFolder() const
+{
+    QDir folder(supportFolder());
+    for (const QFileInfo &entry :
+         folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
 QString fixturePath(const QString &relative)
 {
     return QStringLiteral(ZUNDS_TEST_FIXTURES) + QLatin1Char('/') + relative;

@@ -23,6 +23,9 @@ public:
     // Puts the settings back to the ones every test starts from: whatever a
     // test stored (window frames, sidebar widths, chosen options) is gone.
     void resetSettings() const;
+    // Empties the support folder, as a process of its own finds it: what a
+    // test installed there (icon sets, fonts, themes) is gone.
+    void emptySupportFolder() const;
 
 private:
     QTemporaryDir m_dir;

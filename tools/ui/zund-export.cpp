@@ -68,10 +68,12 @@ int main(int argc, char **argv)
     exporter->setLocationChooser([out](const QString &) { return std::optional<QString>(out); });
     int code = 1;
     bool exported = false;
+    // exit, not quit: a quit asks the windows to close, and a window that
+    // asks to save first would keep the run alive.
     QObject::connect(exporter, &ExportController::exportFinished, &app, [&](bool ok, const QString &) {
         code = ok ? 0 : 1;
         exported = true;
-        app.quit();
+        QCoreApplication::exit(code);
     });
     QObject::connect(&window.document(), &ZundsDocument::layerTreeReceived, &app, [&](const QString &, const QString &) {
         static bool started = false;
@@ -91,12 +93,21 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "zund-export: cannot open %s\n", qPrintable(project));
         return 1;
     }
+    bool timedOut = false;
     QTimer::singleShot(180000, &app, [&] {
         std::fprintf(stderr, "zund-export: the project did not load or export in time\n");
-        app.exit(1);
+        timedOut = true;
+        QCoreApplication::exit(1);
     });
     const int result = app.exec();
     // The export it replaced is removed in the background; finish that first.
     ExportStaging::waitForRemovals();
-    return exported ? code : result;
+    if (timedOut)
+        return 1;
+    if (!exported) {
+        if (result == 0)
+            std::fprintf(stderr, "zund-export: the export did not finish\n");
+        return result == 0 ? 1 : result;
+    }
+    return code;
 }

@@ -23,8 +23,8 @@
     global.shiftKeyDown = false;
 
     /* Freehand mode: on while Shift is held with the canvas in focus. The
-     * program switches it with every modifier change; modules read
-     * Zunds.freehandMode. */
+     * program switches it with every modifier change; the page only keeps
+     * the state in Zunds.freehandMode (no drag or selection follows it yet). */
     Zunds.freehandMode = false;
     global.toggleFreehandMode = function (on) {
         Zunds.freehandMode = on === true;

@@ -84,17 +84,28 @@
         };
     }
 
+    /* A rewrite made while the project opens is part of opening it: no
+     * change to save and no step to undo; the next step starts after it. */
+    function rewritten(atLoad) {
+        if (!atLoad)
+            Zunds.changed();
+        else if (Zunds.undo)
+            Zunds.undo.resetBaseline();
+    }
+
     /* Replaces an image source everywhere: the path the page should load, the
-     * path it holds now, and the same held path escaped. */
+     * path it holds now, and the same held path escaped; `atLoad` when the
+     * project is opening. */
     if (typeof global.ROIS !== 'function') {
-        global.ROIS = function (newSource, heldSource, heldEscaped) {
+        global.ROIS = function (newSource, heldSource, heldEscaped, atLoad) {
             if (replaceEverywhere([text(heldSource), text(heldEscaped)], text(newSource)) > 0)
-                Zunds.changed();
+                rewritten(atLoad === true);
         };
     }
 
-    /* Path fixes of a project that just opened: three lists matched by position. */
-    global.UFID = function (fixed, original, originalEscaped) {
+    /* Path fixes: three lists matched by position; `atLoad` when the project
+     * is opening. */
+    global.UFID = function (fixed, original, originalEscaped, atLoad) {
         var separator = '*0*IMAGE**URL*0*';
         var news = text(fixed).split(separator);
         var olds = text(original).split(separator);
@@ -106,7 +117,7 @@
             changed += replaceEverywhere([olds[i], escaped[i]], news[i]);
         }
         if (changed > 0)
-            Zunds.changed();
+            rewritten(atLoad === true);
     };
 
     /* An asset left the project: what showed it shows the placeholder. */

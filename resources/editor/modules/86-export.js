@@ -183,7 +183,7 @@
 
     /* Menu items and "Navigate to Page" / "Navigate to URL" interactions
      * carry their target in data attributes; on the site the link itself
-     * goes there. */
+     * goes there. Answers whether the link was written. */
     function linkTarget(e) {
         var href = null;
         var type = e.getAttribute('data-interaction-type');
@@ -196,16 +196,32 @@
         else if (type === '2')
             href = text(e.getAttribute('data-interaction-url')).trim();
         if (!href)
-            return;
+            return false;
         if (e.localName !== 'a' && e.localName !== 'area')
-            return;
+            return false;
         e.setAttribute('href', href);
         var target = e.getAttribute('data-target') || e.getAttribute('data-interaction-target');
         if (target === '_blank') {
             e.setAttribute('target', '_blank');
             e.setAttribute('rel', e.getAttribute('data-interaction-rel') === 'nofollow' ? 'noopener nofollow' : 'noopener');
         }
+        return true;
     }
+
+    /* Once the link is written, the bindings it was made from are the
+     * editor's: the page's id, the address, a link interaction's settings. */
+    function dropLinkBindings(e) {
+        var linkInteraction = ['1', '2'].indexOf(e.getAttribute('data-interaction-type')) >= 0;
+        e.getAttributeNames().forEach(function (name) {
+            if (name === 'data-page' || name === 'data-url' || (linkInteraction && name.indexOf('data-interaction-') === 0))
+                e.removeAttribute(name);
+        });
+    }
+
+    /* What a form's handler on the server is set up with (the recipient,
+     * the sender, the subject and greeting, the mail server) is written
+     * into the handler; the page does not publish it. */
+    var FORM_HANDLER_ATTRIBUTES = ['data-send-to', 'data-from', 'data-subject', 'data-greeting-msg', 'data-post-type'];
 
     /* Elements only the editor knows become the HTML element that shows the
      * same (an icon keeps its name as a class for the site's CSS). */
@@ -300,6 +316,13 @@
                     copies[f].setAttribute('data-form-handler', run.formNames.get(originals[f]));
             }
         }
+        copy.querySelectorAll('form').forEach(function (form) {
+            FORM_HANDLER_ATTRIBUTES.forEach(function (name) { form.removeAttribute(name); });
+            // A page to go to after sending is named by its id: the site goes by its address.
+            var success = form.getAttribute('data-success-page');
+            if (success && success !== 'undefined' && success !== '**no-selection**')
+                form.setAttribute('data-success-page', pageLink(success) || 'undefined');
+        });
         copy.querySelectorAll('.zunds-ui, [data-zunds-editor-only]').forEach(function (e) { e.remove(); });
         var holder = inert.createElement('div');
         holder.appendChild(copy);
@@ -346,7 +369,8 @@
             }
             if ((e.localName === 'a' && (names.indexOf('data-page') >= 0 || names.indexOf('data-url') >= 0))
                 || names.indexOf('data-interaction-type') >= 0) {
-                linkTarget(e);
+                if (linkTarget(e))
+                    dropLinkBindings(e);
                 names = e.getAttributeNames();
             }
             // A media source never chosen names no file.

@@ -196,6 +196,8 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
         if (codeMode())
             m_model.requestCodeText(rawText(m_code));
     });
+    // Typing belongs to the class, state and breakpoint it was typed at.
+    connect(&m_model, &ClassEditorModel::aboutToReload, this, &ClassEditorView::applyPendingCodeEdit);
     connect(&m_searchTimer, &QTimer::timeout, this, &ClassEditorView::rebuildRows);
     connect(m_code, &QPlainTextEdit::textChanged, this, [this] {
         if (m_updating)
@@ -299,12 +301,19 @@ void ClassEditorView::setUIMode(UIMode mode)
         m_code->setPlainText(m_model.codeText());
         m_updating = false;
         m_code->setFocus();
-    } else if (leavingCode && (m_codeTimer.isActive() || m_model.codeTextPending())) {
+    } else if (leavingCode) {
         // A pending code edit is applied before the grid comes back.
-        m_codeTimer.stop();
-        m_model.applyCodeText(rawText(m_code));
+        applyPendingCodeEdit();
     }
     rebuildRows();
+}
+
+void ClassEditorView::applyPendingCodeEdit()
+{
+    if (!m_codeTimer.isActive() && !m_model.codeTextPending())
+        return;
+    m_codeTimer.stop();
+    m_model.applyCodeText(rawText(m_code));
 }
 
 void ClassEditorView::setSearchText(const QString &text)

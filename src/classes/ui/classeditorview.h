@@ -75,6 +75,8 @@ protected:
 
 private:
     void rebuildRows();
+    // Applies what was typed in the code view, when a parse is still waiting.
+    void applyPendingCodeEdit();
     // Shows a changed row's value: the item is made again from the row,
     // unless the user is typing in it.
     void refreshItem(const QString &property);

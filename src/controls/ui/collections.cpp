@@ -224,6 +224,8 @@ void collectionViewHeader::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_container->setGeometry(rect());
+    // The title is as tall as the header the grid gives it room for.
+    m_label->setGeometry(m_label->x(), 0, m_label->width(), height());
     m_count->setGeometry(width() - 60, 0, 48, height());
     m_marker->setGeometry(width() - 70, height() / 2 - 2, 3, 3);
     m_marker->setMask(QRegion(0, 0, 3, 3, QRegion::Ellipse)); // radius 1.5

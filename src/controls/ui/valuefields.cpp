@@ -267,6 +267,11 @@ void dragTextField::mouseReleaseEvent(QMouseEvent *event)
 void dragTextField::wheelEvent(QWheelEvent *event)
 {
     const QPoint delta = event->pixelDelta().isNull() ? event->angleDelta() / 8 : event->pixelDelta();
+    // Only a sideways scroll steps the value; an up-and-down one is the pane's.
+    if (delta.x() == 0) {
+        event->ignore();
+        return;
+    }
     const float d = float(delta.x() * 0.25);
     setColumnValueViaDrag(notificationName, d < 0 ? QLatin1Char('-') : QLatin1Char('+'));
     event->accept();

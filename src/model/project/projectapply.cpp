@@ -226,8 +226,8 @@ void Applier::classes()
         m_s.customClassDataMobileSmall = QStringLiteral("@media (max-width: 575px){}");
     lists(
         {{"classDescriptionArray", &m_s.classDescriptionArray}, {"lockedClassArray", &m_s.lockedClassArray}});
-    // The class names are made again from the CSS once the class system
-    // builds its records; until then the stored list is kept for the save.
+    // The stored list is the user's classes in their order, those without
+    // rules included; the class system adds what only the CSS names.
     list("customClassNameArray", &m_s.customClassNameArray);
 }
 

@@ -10,6 +10,7 @@
 #include "app/prefs/ui/prefswindow.h"
 #include "platform/browsers.h"
 #include "support/uitesthelpers.h"
+#include "support/wheelnotch.h"
 
 #include <gtest/gtest.h>
 
@@ -77,12 +78,21 @@ protected:
 TEST_F(StartWindowsTest, FirstStartShowsTermsThenSetupSlidesThenStartWindow)
 {
     Run run(prefs);
+    QList<quint16> bridge;
+    run.delegate.hooks.startBridgeServer = [&](quint16 port) {
+        bridge << port;
+        return true;
+    };
     run.delegate.applicationDidFinishLaunching();
     ASSERT_NE(run.windows.termsWindow(), nullptr);
+    // Nothing listens for the assistant before the terms are agreed.
+    EXPECT_TRUE(bridge.isEmpty());
     EXPECT_EQ(run.windows.termsWindow()->declineButton()->text(), "Cancel");
     run.windows.termsWindow()->agreeButton()->click();
     ASSERT_TRUE(
         waitUntil([&] { return run.windows.setupWindow() && run.windows.setupWindow()->isVisible(); }));
+    // The first run's bridge starts once, on the default port, with "I Agree".
+    EXPECT_EQ(bridge, QList<quint16>{40055});
     SetupWindow *setup = run.windows.setupWindow();
     EXPECT_EQ(setup->windowTitle(), "Welcome");
     // The welcome page shows the program icon, 128 points.
@@ -97,6 +107,16 @@ TEST_F(StartWindowsTest, FirstStartShowsTermsThenSetupSlidesThenStartWindow)
     setup->beginButton()->click();
     EXPECT_TRUE(setup->nextButton()->isVisible());
     EXPECT_FALSE(setup->backButton()->isVisible());
+    // Scrolling over the theme pop-up leaves the theme alone, though the
+    // slide handed it the focus: the user did not.
+    auto *theme = setup->findChild<QComboBox *>("themeChooser");
+    ASSERT_TRUE(theme && theme->isVisible());
+    const QString themeBefore = prefs.stringValue("AppThemeStyle");
+    for (int notch = 0; notch < 2; ++notch)
+        test::wheelNotches(theme, -1);
+    EXPECT_EQ(theme->currentData().toString(), "matchOS");
+    EXPECT_EQ(prefs.stringValue("AppThemeStyle"), themeBefore);
+    EXPECT_EQ(test::controlsTheWheelChanged(setup), QStringList());
     setup->nextButton()->click();
     setup->nextButton()->click(); // auto backup slide
     EXPECT_TRUE(setup->backButton()->isVisible());
@@ -115,6 +135,7 @@ TEST_F(StartWindowsTest, FirstStartShowsTermsThenSetupSlidesThenStartWindow)
     setup->getStartedButton()->click();
     ASSERT_TRUE(
         waitUntil([&] { return run.windows.startWindow() && run.windows.startWindow()->isVisible(); }));
+    EXPECT_EQ(bridge.size(), 1);
     EXPECT_TRUE(prefs.boolValue("ZundsAlreadyBeenLaunched"));
     EXPECT_TRUE(run.windows.startWindow()->noRecentsLabel()->isVisible());
     EXPECT_EQ(run.windows.startWindow()->noRecentsLabel()->text(), "No Recent Files");

@@ -5,6 +5,8 @@
 #include "app/document/documentassets.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/document/projectfiles.h"
+#include "app/document/canvasactions.h"
+#include "canvas/undo/canvasundo.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
@@ -136,6 +138,24 @@ TEST_F(AssetRoad, ImportPickEmbedSaveDeleteSourcesAndReopen)
         << src(canvas, "hero").toStdString();
     EXPECT_TRUE(waitUntil([&] { return pictureShows(canvas, "hero"); }));
     EXPECT_TRUE(AssetWindows::of(again)->assets().assets().missingAssets().isEmpty());
+
+    // Pointing the page at the working copies is part of opening: nothing
+    // to save and nothing to undo. A real edit still counts.
+    const UndoHistory *history = canvasActions(again.document()).undo->windowWillReturnUndoManager();
+    EXPECT_TRUE(again.document().changesSaved());
+    EXPECT_FALSE(again.windowTitle().contains(QLatin1String("Edited"))) << again.windowTitle().toStdString();
+    EXPECT_FALSE(history && history->canUndo()) << history->undoActionName().toStdString();
+    canvas.executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('hero'));"));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto *p = again.document().project(again.document().activeOpenProjectID());
+        return p && p->selection.value(QStringLiteral("type")).toString() == QLatin1String("Image");
+    }));
+    QApplication::setActiveWindow(&again);
+    canvas.setFocus();
+    QTest::keyClick(&again, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return again.windowTitle().contains(QLatin1String("Edited")); }));
+    history = canvasActions(again.document()).undo->windowWillReturnUndoManager();
+    EXPECT_TRUE(waitUntil([&] { return history && history->canUndo(); }));
 }
 
 TEST_F(AssetRoad, MovedAndGoneFilesAreRepairedAndARenameIsFollowed)
@@ -156,6 +176,8 @@ TEST_F(AssetRoad, MovedAndGoneFilesAreRepairedAndARenameIsFollowed)
     WebCanvasView &canvas = *window.WKwebCanvas();
     AssetWindows *assets = AssetWindows::of(window);
     ASSERT_TRUE(waitUntil([&] { return src(canvas, "m") == moved; })) << src(canvas, "m").toStdString();
+    // Found again while opening: not an edit.
+    EXPECT_TRUE(window.document().changesSaved());
     ASSERT_EQ(assets->assets().assets().missingAssets().size(), 2);
     ASSERT_TRUE(assets->missingWindow() && assets->missingWindow()->isVisible());
 

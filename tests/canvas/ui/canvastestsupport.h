@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <functional>
 #include <optional>
@@ -31,6 +32,23 @@ inline QVariant evaluateNow(ScriptView &view, const QString &script, bool *answe
     if (answered)
         *answered = ok;
     return result;
+}
+
+// Clicks the middle of the canvas element with the id `id` as the mouse
+// does; false when the page has no such element.
+inline bool clickCanvasElement(WebCanvasView &canvas, const QString &id)
+{
+    const QVariantList box =
+        evaluateNow(canvas, QStringLiteral("(function(){ var e = document.getElementById(%1); if (!e) return [];"
+                                           " var r = e.getBoundingClientRect();"
+                                           " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                                .arg(QLatin1Char('"') + id + QLatin1Char('"')))
+            .toList();
+    if (box.size() != 2)
+        return false;
+    const QPoint at(int(box.at(0).toDouble() * canvas.zoomFactor()), int(box.at(1).toDouble() * canvas.zoomFactor()));
+    QTest::mouseClick(canvas.focusProxy() ? canvas.focusProxy() : &canvas, Qt::LeftButton, {}, at);
+    return true;
 }
 
 inline QString canvasFixture(const char *name)

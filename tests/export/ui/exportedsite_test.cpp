@@ -15,9 +15,14 @@
 #include "pages/pageoperations.h"
 #include "platform/supportpaths.h"
 #include "sections/componentlibrary.h"
+#include "inspector/sidebarlayout.h"
+#include "inspector/ui/sidebar.h"
+#include "platform/preferences.h"
+#include "support/comboinput.h"
 #include "support/scriptedprompter.h"
 #include "support/testenvironment.h"
 
+#include <QComboBox>
 #include <QDirIterator>
 #include <QImage>
 #include <QProcess>
@@ -254,13 +259,28 @@ TEST(ExportedSite, everyElementKindServedLoadedClickedAndValid)
                          "<a class=\"btn btn-primary\" id=\"go\" href=\"#\">Get Started</a><img src=\"" + canvasPath(photo)
                          + "\" alt=\"Croissant\">"
                          "<div class=\"zund\" id=\"kinds\"></div></section>");
-    // "Get Started" made to navigate to About, as the inspector's
-    // Interactions section sets it: the link itself now names the page.
-    EXPECT_EQ(evaluateNow(w.canvas(), QStringLiteral("Zunds.selection.select(document.getElementById('go'));"
-                                                     "setInteractionType(1); setInteractionPageID(%1);"
-                                                     "document.getElementById('go').getAttribute('href')")
-                                          .arg(jsLiteral(about))),
-              QVariant("About.html"));
+    // "Get Started" made to navigate to About in the inspector's
+    // Interactions section: the link itself now names the page.
+    evaluateNow(w.canvas(), QStringLiteral("Zunds.selection.select(document.getElementById('go')); true"));
+    Preferences().setValue(sectionRow(SidebarSection::Interactions).collapseKey, true);
+    auto *inspector = w.window.findChild<sidebar *>(QStringLiteral("sidebar"));
+    ASSERT_NE(inspector, nullptr);
+    inspector->setSidebarData();
+    QComboBox *interaction = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        interaction = w.window.findChild<QComboBox *>(QStringLiteral("interactionTypeBtn"));
+        return interaction && interaction->isVisible();
+    }));
+    ASSERT_TRUE(keyComboTo(interaction, interaction->findText(QStringLiteral("Navigate to Page"))));
+    QComboBox *target = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        target = w.window.findChild<QComboBox *>(QStringLiteral("interactionPagePopBtn"));
+        return target && target->isVisible() && target->findData(about) >= 0;
+    }));
+    ASSERT_TRUE(keyComboTo(target, target->findData(about)));
+    EXPECT_TRUE(waitUntil([&] {
+        return evaluateNow(w.canvas(), "document.getElementById('go').getAttribute('href')") == QVariant("About.html");
+    }));
     // Every component the component bar adds, added as it adds them; the
     // media the user then chose for the video and the audio player.
     QStringList actions;
@@ -298,7 +318,11 @@ TEST(ExportedSite, everyElementKindServedLoadedClickedAndValid)
     const QString folder = base.filePath(QStringLiteral("site"));
     exporter->setSheetRunner([](const ExportSettings &current) { return std::optional<ExportSettings>(current); });
     QSignalSpy finished(exporter, &ExportController::exportFinished);
-    for (const QString &into : {folder, base.filePath(QStringLiteral("again"))}) {
+    // The second time into a folder of the same name elsewhere: an unsaved
+    // project's style sheet is titled after its folder.
+    const QString again = base.filePath(QStringLiteral("again/site"));
+    ASSERT_TRUE(QDir().mkpath(base.filePath(QStringLiteral("again"))));
+    for (const QString &into : {folder, again}) {
         exporter->setLocationChooser([into](const QString &) { return std::optional<QString>(into); });
         const qsizetype before = finished.size();
         exporter->exportProject();
@@ -313,7 +337,7 @@ TEST(ExportedSite, everyElementKindServedLoadedClickedAndValid)
     // The same project gives the same site, byte for byte.
     for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
         const QString file = it.next();
-        QFile a(file), b(base.filePath("again/" + QDir(folder).relativeFilePath(file)));
+        QFile a(file), b(again + "/" + QDir(folder).relativeFilePath(file));
         ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << file.toStdString();
         EXPECT_EQ(a.readAll(), b.readAll()) << file.toStdString();
     }
@@ -330,8 +354,19 @@ TEST(ExportedSite, everyElementKindServedLoadedClickedAndValid)
         const QByteArray text = f.readAll();
         EXPECT_FALSE(text.contains(base.path().toUtf8()) || text.contains(QUrl::toPercentEncoding(base.path(), "/")))
             << f.fileName().toStdString();
-        EXPECT_FALSE(text.contains("data-zundsapp-layer-id")) << f.fileName().toStdString();
+        // Nor the bindings the editor kept links and forms by, nor what a
+        // form's handler alone needs (its recipient).
+        for (const char *mark : {"data-zundsapp-layer-id", "data-page=", "data-interaction-", "data-send-to",
+                                 "owner@example.org"})
+            EXPECT_FALSE(text.contains(mark)) << mark << " in " << f.fileName().toStdString();
     }
+    // The recipient is in the form's handler on the server instead.
+    bool handlerSendsToOwner = false;
+    for (const QString &handler : QDir(folder + "/includes").entryList({"*.php"}, QDir::Files)) {
+        QFile php(folder + "/includes/" + handler);
+        handlerSendsToOwner = handlerSendsToOwner || (php.open(QIODevice::ReadOnly) && php.readAll().contains("owner@example.org"));
+    }
+    EXPECT_TRUE(handlerSendsToOwner);
 
     SiteServer server(folder);
     ConsolePage page;

@@ -6,10 +6,22 @@
 #include "app/document/wirepages.h"
 #include "app/help/ui/workingsheet.h"
 #include "app/ui/wireexport.h"
+#include "export/ui/exportsettingssheet.h"
 #include "pages/pageoperations.h"
 #include "preview/previewhooks.h"
+#include "assets/assetrecords.h"
 #include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -30,12 +42,12 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     // home page and an inline handler the canvas keeps as zunds-onclick.
     evaluateNow(w.canvas(), QStringLiteral("Zunds.insertInert('<section class=\"container\"><h1 onclick=\"void 0\">Hello</h1>"
                                            "<a href=\"index.html\">Home</a><script>window.siteScriptRan = 1;</script>"
-                                           "<form id=\"contact\" data-send-to=\"owner@example.org\"><input name=\"name\" required>"
+                                           "<form id=\"contact\" data-send-to=\"owner@example.org\" data-success-page=\"%1\"><input name=\"name\" required>"
                                            "<button type=\"submit\">Go</button></form>"
                                            "<p data-animation=\"fadeInUp\">Arrives</p></section>', "
-                                           "document.getElementById('pc-%1'), 'append');"
+                                           "document.getElementById('pc-%2'), 'append');"
                                            "true")
-                                .arg(home));
+                                .arg(home, home));
 
     ExportController *exporter = ExportController::of(w.window);
     ASSERT_TRUE(exporter);
@@ -63,11 +75,16 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     EXPECT_FALSE(html.contains(QStringLiteral("zunds-inert")));
     EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"./\"")));
     // The page's form reached its handler before the export data.
-    EXPECT_TRUE(html.contains(QStringLiteral("<form id=\"contact\" data-send-to=\"owner@example.org\" data-form-handler=\"contact\">")))
+    // After sending, the form leads to the page by its address, not by its id.
+    EXPECT_TRUE(html.contains(QStringLiteral("<form id=\"contact\" data-success-page=\"./\" data-form-handler=\"contact\">")))
         << html.toStdString();
     QFile handler(folder + QStringLiteral("/includes/contact.php"));
     ASSERT_TRUE(handler.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(handler.readAll().contains("$name = trim((string)($_POST['name'] ?? ''));"));
+    const QByteArray php = handler.readAll();
+    EXPECT_TRUE(php.contains("$name = trim((string)($_POST['name'] ?? ''));"));
+    // The recipient is the handler's to know; the page does not show it.
+    EXPECT_TRUE(php.contains("owner@example.org"));
+    EXPECT_FALSE(html.contains(QStringLiteral("owner@example.org")));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/style.css")));
     // A project without a favicon carries the program's own; an animated
     // element brings the animation style sheet.
@@ -197,4 +214,87 @@ TEST(ExportRoad, previewTemplateAndPublishingRunsEndWithTheirOwners)
     EXPECT_NE(published, preview);
     EXPECT_FALSE(QFileInfo(QFileInfo(published).path()).permissions() & QFile::ReadOther);
     EXPECT_FALSE(QFileInfo::exists(published)) << "the publishing folder goes after the upload";
+}
+
+// The export tool on a project whose image is embedded: it writes the site
+// and ends with it, as the export ends in the program.
+TEST(ExportRoad, theExportToolFinishesAProjectWithAnEmbeddedImage)
+{
+    const QString tool = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export");
+    if (!QFileInfo::exists(tool))
+        GTEST_SKIP() << "zund-export is not built here";
+    QTemporaryDir dir;
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImage(8, 8, QImage::Format_RGB32).save(&png, "PNG");
+    const QString source = QStringLiteral("/gone/away/photo.png");
+    ProjectState state;
+    state.projectID = QStringLiteral("EMBEDEX1");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<img id=\"pic\" src=\"%1\" alt=\"Photo\"></section></div>")
+                         .arg(source);
+    state.projectAssetArray.append(withAssetField(makeAssetRecord(source, QStringLiteral("project-assets"), {}, "e1"),
+                                                  QStringLiteral("embedded"), QStringLiteral("true")));
+    archive::Value embedded = archive::Value::dictionary();
+    embedded.appendEntry(QStringLiteral("data"), archive::Value::data(png.data()));
+    embedded.appendEntry(QStringLiteral("name"), archive::Value::string(QStringLiteral("photo.png")));
+    embedded.appendEntry(QStringLiteral("path"), archive::Value::string(source));
+    state.projectEmbeddedAssetArray.append(embedded);
+    const QString project = writeTestProject(dir.filePath(QStringLiteral("embedded.zund")), state);
+    ASSERT_FALSE(project.isEmpty());
+
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    run.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    run.start(tool, {project, dir.filePath(QStringLiteral("site"))});
+    ASSERT_TRUE(run.waitForFinished(120000)) << "still running";
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_LT(clock.elapsed(), 90000) << "it waited for its own time limit";
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("site/img/photo.png"))).width(), 8);
+    EXPECT_TRUE(QFile(dir.filePath(QStringLiteral("site/index.html"))).size() > 0);
+}
+
+// File ▸ Export with the real settings sheet: the user ticks "Combine All
+// CSS" and "Accessibility Enhancements" and clicks Export; the site follows
+// the sheet.
+TEST(ExportRoad, theSettingsSheetTheUserClicksThroughDecidesTheSite)
+{
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    ExportController *exporter = ExportController::of(w.window);
+    ASSERT_TRUE(exporter);
+    QTemporaryDir out;
+    const QString folder = out.filePath(QStringLiteral("Sheet Site"));
+    exporter->setLocationChooser([&](const QString &) { return std::optional<QString>(folder); });
+    QSignalSpy finished(exporter, &ExportController::exportFinished);
+    bool clicked = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *sheet = qobject_cast<exportPrefsWindow *>(QApplication::activeModalWidget());
+        if (!sheet || !sheet->isVisible() || clicked)
+            return;
+        clicked = true;
+        for (const char *key : {"combineCSS", "accessibilityEnhancements"}) {
+            QCheckBox *box = sheet->checkBox(QLatin1String(key));
+            if (box && !box->isChecked())
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        }
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("exportBtn")), Qt::LeftButton);
+    });
+    watch.start();
+    exporter->exportProject();
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
+    watch.stop();
+    ASSERT_TRUE(clicked) << "the sheet never showed";
+    ASSERT_TRUE(finished.first().at(0).toBool());
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/style.css")));
+    QFile all(folder + QStringLiteral("/all.css"));
+    ASSERT_TRUE(all.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(all.readAll().contains("a:focus-visible,button:focus-visible{outline: 4px solid"));
+    EXPECT_TRUE(w.pages().state()->accessibilityEnhancements);
 }

@@ -56,22 +56,7 @@ protected:
     }
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
     int pageCount(const char *name) { return evaluateNow(canvas(), QString::fromLatin1(name)).toInt(); }
-    bool clickElement(const QString &id)
-    {
-        const QVariantList box =
-            evaluateNow(canvas(), QStringLiteral("(function(){ var r = document.getElementById('%1')"
-                                                 ".getBoundingClientRect(); return [r.left + r.width / 2,"
-                                                 " r.top + r.height / 2]; })()")
-                                      .arg(id))
-                .toList();
-        if (box.size() != 2)
-            return false;
-        const QPoint at(int(box.at(0).toDouble() * canvas().zoomFactor()),
-                        int(box.at(1).toDouble() * canvas().zoomFactor()));
-        QWidget *target = canvas().focusProxy() ? canvas().focusProxy() : &canvas();
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
-        return true;
-    }
+    bool clickElement(const QString &id) { return clickCanvasElement(canvas(), id); }
     QString title() const { return bar->titleLabel()->text(); }
     QString attribute(const QString &id, const QString &name)
     {

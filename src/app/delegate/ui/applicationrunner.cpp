@@ -15,6 +15,7 @@
 #include "app/ui/wiredeeplinks.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
+#include "controls/ui/wheelfocusguard.h"
 #include "platform/appearance.h"
 #include "platform/pasteboard.h"
 #include "platform/preferences.h"
@@ -176,6 +177,7 @@ int runZunds(QApplication &app)
     connectDelegateToDocumentWindow(delegate);
     followProgramTheme(delegate);
     installAppStyle(app);
+    installWheelFocusGuard(app);
     QObject::connect(&instance, &SingleInstance::activateRequested, &delegate, [&delegate] {
         const QWindowList windows = QGuiApplication::topLevelWindows();
         delegate.applicationShouldHandleReopen(

@@ -1,0 +1,215 @@
+// The class editor as a user drives it in the real window: a click on the
+// canvas picks the element, keys go into the editor's own fields and code
+// view, Ctrl+S saves, and zund-dump reads the file back.
+#include "../../canvas/ui/canvastestsupport.h"
+#include "../../document/ui/zunddump.h"
+
+#include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/sidebarpanel.h"
+#include "app/ui/mainappwindow.h"
+#include "classes/classstore.h"
+#include "classes/ui/breakpointselector.h"
+#include "classes/ui/classeditorview.h"
+#include "controls/ui/hoverbuttons.h"
+#include "support/comboinput.h"
+#include "support/scriptedprompter.h"
+#include "support/testprojects.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+// Rules no class owns, each of a kind the reader must keep as it stands.
+const QString kLargeRest = QStringLiteral(
+    "@font-face{font-family:\"Brand\";src:url(\"brand.woff2\");}/* keep me */"
+    "h1,h2,p{font-family:\"Georgia\";}@keyframes spin{from{opacity:0;}to{opacity:1;}}body{margin:0;}");
+const QString kLarge = QStringLiteral(".hero{color:red;}") + kLargeRest +
+                       QStringLiteral("h1,h2,h3,h4,h5,h6,p,label,.btn,a{font-family:\"Helvetica\";}");
+const QString kMedium = QStringLiteral("@media (max-width: 991px){.hero{color:blue;}h1,h2{margin:0;}}");
+const QString kSmall =
+    QStringLiteral("@media (max-width: 767px){@supports (display:grid){.g{display:grid;}}.hero{color:green;}}");
+const QString kExtraSmall = QStringLiteral("@media (max-width: 575px){}");
+const QString kBackgrounds = QStringLiteral(".bg-1{background-image:url(\"a.png\");}/* bg */");
+
+QString writeRoadProject(const QTemporaryDir &dir)
+{
+    ProjectState state;
+    state.projectID = QStringLiteral("CLSROAD1");
+    state.zundData = QStringLiteral(
+        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
+        "<h1 class=\"hero\" id=\"hero\" style=\"height:80px\">Hero</h1></div></section></div>");
+    state.customClassData = kLarge;
+    state.customClassDataTablet = kMedium;
+    state.customClassDataMobile = kSmall;
+    state.customClassDataMobileSmall = kExtraSmall;
+    state.customBackgroundStyles = kBackgrounds;
+    state.customClassNameArray = classNameListValue({QStringLiteral("btn-x"), QStringLiteral("hero")});
+    return writeTestProject(dir.filePath(QStringLiteral("road.zund")), state);
+}
+
+class ClassEditorRoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = writeRoadProject(dir);
+        ASSERT_FALSE(path.isEmpty());
+        window.document().setPrompter(&prompter);
+        window.resize(1800, 1000);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(openAndWait(window, path));
+        view = window.findChild<ClassEditorView *>(QStringLiteral("classEditorView"));
+        ASSERT_NE(view, nullptr);
+        store = window.document().findChild<ClassStore *>(QStringLiteral("classStore"));
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(clickCanvasElement(canvas(), QStringLiteral("hero")));
+        ASSERT_TRUE(waitUntil([&] { return view->model().activeClassName() == QLatin1String("hero"); }));
+        SidebarPanel *sidebar = window.shell()->rightSidebar();
+        ASSERT_NE(sidebar->tabButton(QStringLiteral("classEditor")), nullptr);
+        QTest::mouseClick(sidebar->tabButton(QStringLiteral("classEditor")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return view->isVisible(); }));
+    }
+
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    QString rules(int breakpoint)
+    {
+        const qsizetype i = store->indexOf(QStringLiteral(".hero"), breakpoint);
+        return i < 0 ? QStringLiteral("<none>") : store->records().at(i).rules;
+    }
+    // The search finds the row, and the user clicks into its field and types.
+    void typeIntoRow(const QString &property, const QString &keys)
+    {
+        auto *search = view->findChild<QLineEdit *>(QStringLiteral("searchField"));
+        ASSERT_NE(search, nullptr);
+        QTest::mouseClick(search, Qt::LeftButton);
+        QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(search, property);
+        QLineEdit *field = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            field = qobject_cast<QLineEdit *>(view->rowEditor(property));
+            return field && field->isVisible();
+        }));
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, keys);
+    }
+    // The chooser drops down its list and the user clicks a breakpoint.
+    void chooseBreakpoint(int breakpoint)
+    {
+        BreakpointSelector *chooser = view->breakpointSelector();
+        QTest::mouseClick(chooser, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return chooser->optionsShown(); }));
+        QListWidget *list = chooser->optionsList();
+        const QRect row = list->visualItemRect(list->item(breakpoint - 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        ASSERT_TRUE(waitUntil([&] { return store->host().activeBreakpoint() == breakpoint && !chooser->optionsShown(); }));
+    }
+    QPushButton *button(const char *name) { return view->findChild<QPushButton *>(QLatin1String(name)); }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ClassEditorView *view = nullptr;
+    ClassStore *store = nullptr;
+};
+
+} // namespace
+
+// One letter typed into the class editor, then Ctrl+S: the edited class is
+// the only rule that changed, every rule no class owns comes back as it
+// stood (the old default Helvetica rule aside, which opening removes), and
+// the class the user made without rules keeps its place in the list.
+TEST_F(ClassEditorRoad, SavingAnEditKeepsEveryOtherRuleAndTheListedClasses)
+{
+    typeIntoRow(QStringLiteral("width"), QStringLiteral("5"));
+    ASSERT_EQ(rules(1), QStringLiteral("color:red;width:5px;"));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.document().changesSaved(); }, 20000));
+
+    const QJsonObject saved = QJsonDocument::fromJson(zundDump(path).toUtf8()).object();
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_EQ(saved.value("customClassData").toString(), QStringLiteral(".hero{color:red;width:5px;}") + kLargeRest);
+    EXPECT_EQ(saved.value("customClassDataTablet").toString(), kMedium);
+    EXPECT_EQ(saved.value("customClassDataMobile").toString(), kSmall);
+    EXPECT_EQ(saved.value("customClassDataMobileSmall").toString(), kExtraSmall);
+    EXPECT_EQ(saved.value("customBackgroundStyles").toString(), kBackgrounds);
+    QStringList names;
+    for (const QJsonValue &entry : saved.value("customClassNameArray").toArray())
+        names << (entry.isObject() ? entry.toObject().value("className").toString() : entry.toString());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("btn-x"), QStringLiteral("hero")}));
+}
+
+// Typed CSS reaches the class after each pause, and the code view keeps
+// the text and the caret where the user left them.
+TEST_F(ClassEditorRoad, CodeModeKeepsWhatIsTyped)
+{
+    auto *mode = view->findChild<QComboBox *>(QStringLiteral("uiModeSeg"));
+    auto *code = view->findChild<QPlainTextEdit *>(QStringLiteral("cssCodeEditor"));
+    ASSERT_TRUE(mode && code);
+    ASSERT_TRUE(keyComboTo(mode, ClassEditorView::CodeMode));
+    ASSERT_TRUE(view->codeMode());
+    ASSERT_TRUE(waitUntil([&] { return code->hasFocus(); }));
+    EXPECT_EQ(code->toPlainText().trimmed(), QStringLiteral("color:red;"));
+
+    QTest::keyClick(code, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(code, Qt::Key_Return);
+    QTest::keyClicks(code, QStringLiteral("width: 10px"));
+    // The pause: the class takes what was typed.
+    ASSERT_TRUE(waitUntil([&] { return rules(1) == QLatin1String("color:red;width:10px;"); }));
+    QTest::keyClick(code, Qt::Key_Semicolon);
+    QTest::keyClick(code, Qt::Key_Return);
+    QTest::keyClicks(code, QStringLiteral("height: 2px;"));
+    ASSERT_TRUE(waitUntil([&] { return rules(1) == QLatin1String("color:red;width:10px;height:2px;"); }));
+    const QString typed = code->toPlainText();
+    EXPECT_TRUE(typed.endsWith(QLatin1String("\nwidth: 10px;\nheight: 2px;"))) << typed.toStdString();
+    EXPECT_EQ(code->textCursor().position(), typed.size());
+    EXPECT_EQ(rules(2), QStringLiteral("color:blue;"));
+}
+
+// Undo and Revert at a breakpoint act on that breakpoint's own edits only.
+TEST_F(ClassEditorRoad, UndoAndRevertStayAtTheirBreakpoint)
+{
+    typeIntoRow(QStringLiteral("width"), QStringLiteral("5"));
+    ASSERT_EQ(rules(1), QStringLiteral("color:red;width:5px;"));
+    QPushButton *revert = button("revertUI");
+    QPushButton *undo = button("undoClassBtn");
+    ASSERT_TRUE(revert && undo);
+    EXPECT_TRUE(revert->isVisible());
+
+    chooseBreakpoint(2);
+    EXPECT_FALSE(revert->isVisible()) << "nothing was edited at MD yet";
+    EXPECT_FALSE(undo->isEnabled());
+    typeIntoRow(QStringLiteral("width"), QStringLiteral("7"));
+    ASSERT_EQ(rules(2), QStringLiteral("color:blue;width:7px;"));
+    QTest::mouseClick(undo, Qt::LeftButton);
+    EXPECT_EQ(rules(2), QStringLiteral("color:blue;"));
+    EXPECT_FALSE(undo->isEnabled()) << "the step before is LG's";
+    typeIntoRow(QStringLiteral("width"), QStringLiteral("8"));
+    ASSERT_TRUE(revert->isVisible());
+    QTest::mouseClick(revert, Qt::LeftButton);
+    EXPECT_EQ(rules(2), QStringLiteral("color:blue;"));
+    EXPECT_EQ(rules(1), QStringLiteral("color:red;width:5px;"));
+
+    chooseBreakpoint(1);
+    ASSERT_TRUE(revert->isVisible());
+    QTest::mouseClick(revert, Qt::LeftButton);
+    EXPECT_EQ(rules(1), QStringLiteral("color:red;"));
+    EXPECT_EQ(rules(2), QStringLiteral("color:blue;"));
+    EXPECT_EQ(rules(3), QStringLiteral("color:green;"));
+}
