@@ -60,7 +60,7 @@ public:
     explicit ZundsDocument(QObject *parent = nullptr);
     ~ZundsDocument() override;
 
-    // --- set-up (fixed order; steps of subsystems not built yet are skipped) ---
+    // --- set-up (fixed order) ---
     void windowDidLoad();
     // Called by the window when a canvas page finished loading.
     void canvasDidFinishLoad(ScriptView *view, bool stillLoading = false);
@@ -152,6 +152,9 @@ public:
     // Puts the site themes' CSS into a canvas that is being primed.
     void setThemeRefresher(std::function<void(ScriptView *view)> refresh) { m_refreshZundThemes = std::move(refresh); }
 
+    // Gives a canvas that is being primed the interface's light or dark look.
+    void setThemeApplier(std::function<void(ScriptView *view)> apply) { m_applyTheme = std::move(apply); }
+
     // --- alerts ---
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
     Prompter *prompter() const { return m_prompter; }
@@ -217,7 +220,6 @@ private:
     OpenProject *findProject(const QString &projectID);
     void registerOwnedOperations();
     void primeCanvas(ScriptView *view);
-    void skipped(const char *step) const;
 
     QList<OpenProject> m_projects;
     QString m_activeOpenProjectID;
@@ -238,6 +240,7 @@ private:
     std::function<bool()> m_hapticEnabled;
     std::function<void()> m_performHaptic;
     std::function<void(ScriptView *)> m_refreshZundThemes;
+    std::function<void(ScriptView *)> m_applyTheme;
 };
 
 } // namespace zunds
