@@ -1,6 +1,7 @@
 #include "app/delegate/supportfolder.h"
 
 #include "app/delegate/shippedsets.h"
+#include "colours/shippedpalettes.h"
 #include "model/archive/keyedarchive.h"
 
 #include <QDir>
@@ -138,6 +139,8 @@ void SupportFolder::createAppsRequiredDirectories()
         writeAtomically(localFonts, QByteArray());
 
     createResourceDataFile(path(QStringLiteral("fesks/installedFesks.plist")));
+    // The colour lists of the colour picker's and manager's palettes.
+    installShippedColourLists(path(QStringLiteral("Colors")));
     QDir().mkpath(path(QStringLiteral("logs")));
     refreshCodeFolder();
 }

@@ -8,6 +8,7 @@
 #include "assets/ui/assetgrid.h"
 #include "assets/ui/assetpreviewview.h"
 #include "assets/ui/hostedsheets.h"
+#include "colours/colourhooks.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
@@ -17,6 +18,7 @@
 #include "platform/preferences.h"
 #include "platform/workspace.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -574,6 +576,7 @@ void newAssetManager::showTileMenu(int row, const QPoint &globalPosition)
     facts.lightBackground = assetText(record, QStringLiteral("bgcolor")) == QLatin1String("light");
     facts.darkInterface = m_dark;
     facts.canEditImages = true; // the program's own image editor
+    facts.canCaptureColours = true; // the colour system makes the set
     facts.imageGeneratorAvailable = imageGenerationAvailable();
     facts.selectedCount = int(m_model.selection().size());
     auto *menu = new QMenu(tr("Context Menu"), this);
@@ -640,6 +643,28 @@ void newAssetManager::runTileAction(int row, const QString &action, const QStrin
     } else if (action == QLatin1String("adaptImageWithAI")) {
         const QImage thumbnail = m_gridModel->index(row).data(AssetGridModel::ThumbnailRole).value<QImage>();
         generatePlaygroundImage(thumbnail.isNull() ? std::nullopt : std::optional<QImage>(thumbnail));
+    } else if (action == QLatin1String("getColoursFromAsset")) {
+        // This tile, or every selected tile when several are: each picture's
+        // main colours become a colour set named after its file.
+        QList<int> rows = m_model.selection();
+        if (rows.size() < 2)
+            rows = {row};
+        for (int index : std::as_const(rows)) {
+            if (index < 0 || index >= m_model.filteredAssetArray().size())
+                continue;
+            const Value tile = m_model.filteredAssetArray().at(index);
+            const QString name = QFileInfo(assetFileName(tile)).completeBaseName();
+            const QString file = safeUnEscapeString(m_model.displayPath(tile));
+            if (!isHostedPath(file)) {
+                colourHooks().generateColourSetFromImage(file);
+                continue;
+            }
+            const QImage thumbnail = m_gridModel->index(index).data(AssetGridModel::ThumbnailRole).value<QImage>();
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            if (!thumbnail.isNull() && buffer.open(QIODevice::WriteOnly) && thumbnail.save(&buffer, "PNG"))
+                colourHooks().generateColourSetFromImageData(bytes, name);
+        }
     } else if (action == QLatin1String("deleteAllUnusedAssets")) {
         Q_EMIT unusedAssetsRequested();
     } else if (action == QLatin1String("setBackgroundColour")) {
