@@ -560,6 +560,7 @@ void newAssetManager::setDarkInterface(bool dark)
         m_select->setDarkInterface(dark);
     m_tile->darkInterface = dark;
     m_grid->viewport()->update();
+    paintPreviewBackdrop();
 }
 
 void newAssetManager::showTileMenu(int row, const QPoint &globalPosition)

@@ -129,6 +129,8 @@ private:
     void holdToReorder(int row);
     void showOverlay(const QString &text, bool autoHide);
     void nameEditingFinished();
+    // The preview's backdrop for the shown record's tile background and the theme.
+    void paintPreviewBackdrop();
     // The preview's picture of the selected asset.
     QImage selectedImage() const;
     // What a generator's answer is for: it applies only while the same asset
@@ -176,6 +178,8 @@ private:
     QWidget *m_editControls = nullptr;
     QLabel *m_noSelection = nullptr;
     assetManagerPreviewView *m_preview = nullptr;
+    QWidget *m_previewBackdrop = nullptr; // assetImageContainerView
+    QString m_previewBackdropKind;        // the shown record's bgcolor
     QLineEdit *m_name = nullptr;
     QLineEdit *m_keywords = nullptr;
     QLineEdit *m_description = nullptr;
