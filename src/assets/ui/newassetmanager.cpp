@@ -5,6 +5,7 @@
 #include "assets/assetrecords.h"
 #include "assets/assettile.h"
 #include "assets/batch/ui/batchsheet.h"
+#include "assets/ui/assetdropview.h"
 #include "assets/ui/assetgrid.h"
 #include "assets/ui/assetpreviewview.h"
 #include "assets/ui/hostedsheets.h"
@@ -279,9 +280,6 @@ void newAssetManager::buildToolbar(QWidget *pane)
     m_tile = new assetManagerGridItem(this);
     m_grid->setItemDelegate(m_tile);
     layout->addWidget(m_grid, 1);
-    m_noAssets = new QLabel(tr("No Assets") + QStringLiteral("\n") + tr("Drag some asset files here."), m_grid);
-    m_noAssets->setAlignment(Qt::AlignCenter);
-    m_noAssets->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_overlay = new QLabel(m_grid);
     m_overlay->setAlignment(Qt::AlignCenter);
     m_overlay->setStyleSheet(QStringLiteral("background: rgba(0,0,0,150); color: white; border-radius: 8px; padding: 6px 12px;"));
@@ -508,8 +506,30 @@ void newAssetManager::reloadGrid()
     m_tile->showRemoveFromGroup = m_model.activeAssetGroupID() != kAllAssetGroup;
     m_gridModel->reload();
     m_grid->selectRows(m_model.selection());
-    m_noAssets->setVisible(m_model.showsNoAssetsWarning());
-    m_noAssets->setGeometry(m_grid->rect());
+    showNoAssetsWarning();
+}
+
+void newAssetManager::showNoAssetsWarning()
+{
+    const bool shown = m_model.showsNoAssetsWarning();
+    // The drop area's web view is made only when a shown manager needs it.
+    if (shown && !m_dropArea && isVisible()) {
+        m_dropArea = new assetManagerWKWebView(m_grid, tr("No Assets"), tr("Drag some asset files here."));
+        m_dropArea->setObjectName(QStringLiteral("assetManagerWKWebView"));
+        m_dropArea->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+    if (m_dropArea) {
+        m_dropArea->setVisible(shown);
+        m_dropArea->setGeometry(m_grid->rect());
+        if (shown)
+            m_dropArea->raise();
+    }
+}
+
+void newAssetManager::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    showNoAssetsWarning();
 }
 
 void newAssetManager::setTileSize(int size)
@@ -546,7 +566,8 @@ void newAssetManager::showOverlay(const QString &text, bool autoHide)
 bool newAssetManager::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::Resize) {
-        m_noAssets->setGeometry(m_grid->rect());
+        if (m_dropArea)
+            m_dropArea->setGeometry(m_grid->rect());
         if (m_grid->listLayout())
             setTileSize(m_sizeSlider->value());
     }

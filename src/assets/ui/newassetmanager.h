@@ -26,6 +26,8 @@ class QPushButton;
 
 namespace zunds {
 
+class assetManagerWKWebView;
+
 class AssetGridModel;
 class appAssetCollectionView;
 class appSetTableView;
@@ -74,6 +76,9 @@ public:
     QCheckBox *manageSwitch() const { return m_manage; }
     assetManagerSelectBtn *selectButton() const { return m_select; }
     QWidget *editSidebar() const { return m_sidebar; }
+    // The drop area over the empty grid (files, folders and web addresses
+    // dropped there become assets); made the first time it shows.
+    assetManagerWKWebView *assetDropArea() const { return m_dropArea; }
 
     // The import panel (File ▸ Import Assets and the "+" menu).
     void importAssets();
@@ -111,8 +116,10 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void showNoAssetsWarning();
     void buildGroups(QWidget *pane);
     void buildToolbar(QWidget *pane);
     void buildSidebar();
@@ -165,7 +172,7 @@ private:
     appAssetCollectionView *m_grid = nullptr;
     AssetGridModel *m_gridModel = nullptr;
     assetManagerGridItem *m_tile = nullptr;
-    QLabel *m_noAssets = nullptr;
+    assetManagerWKWebView *m_dropArea = nullptr;
     QLabel *m_overlay = nullptr;
     QTimer m_overlayTimer;
     QTimer m_selectionTimer;

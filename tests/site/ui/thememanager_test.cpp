@@ -20,6 +20,7 @@
 #include "support/libraryguard.h"
 #include "support/testzip.h"
 
+#include <QImage>
 #include <QDragEnterEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -182,6 +183,23 @@ TEST(ThemeManagerWindow, DropsInstallAddEditsDuplicatesAndDeletes)
     EXPECT_EQ(saved->style, "Dark");
     EXPECT_EQ(saved->thumbnail, "thumbnail.png");
     EXPECT_FALSE(readSiteThemeThumbnail(*saved).value_or(QByteArray()).isEmpty());
+
+    // A JPEG dropped on the thumbnail becomes the theme's thumbnail.
+    const QString photo = dir.filePath("harbour.jpg");
+    QImage harbour(40, 24, QImage::Format_RGB32);
+    harbour.fill(Qt::cyan);
+    ASSERT_TRUE(harbour.save(photo, "JPEG"));
+    QWidget *thumb = editor->findChild<QLabel *>("themeThumbnail");
+    QMimeData droppedPhoto;
+    droppedPhoto.setUrls({QUrl::fromLocalFile(photo)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &droppedPhoto, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(thumb, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &droppedPhoto, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(thumb, &drop);
+    saved = readSiteThemeFile(library.userThemePath(made), nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->thumbnail, "thumbnail.jpg");
     clickInWindow(manager->findChild<QPushButton *>("themeEditorBackButton"));
     ASSERT_TRUE(waitUntil([&] { return grid->isVisible(); }));
     EXPECT_NE(themeTile(grid, "Harbour"), nullptr);
