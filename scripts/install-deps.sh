@@ -62,6 +62,33 @@ if [ "${#missing[@]}" -gt 0 ]; then
   $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# The publishing tests run their own SFTP and FTP(S) servers on 127.0.0.1 with
+# configurations of their own; the system services stay stopped, so while
+# these two install, invoke-rc.d is told (policy-rc.d answering 101) not to
+# start them.
+servers=()
+for p in openssh-server vsftpd; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    servers+=("$p")
+  fi
+done
+if [ "${#servers[@]}" -gt 0 ]; then
+  echo "[install-deps] installing (services kept stopped): ${servers[*]}"
+  policy=/usr/sbin/policy-rc.d
+  had_policy=0
+  if [ -e "$policy" ]; then had_policy=1; $SUDO cp -p "$policy" "$policy.zunds-saved"; fi
+  printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+  $SUDO chmod 755 "$policy"
+  restore_policy() {
+    if [ "$had_policy" = 1 ]; then $SUDO mv -f "$policy.zunds-saved" "$policy"; else $SUDO rm -f "$policy"; fi
+  }
+  trap restore_policy EXIT
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 update -q
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${servers[@]}"
+  restore_policy
+  trap - EXIT
+fi
+
 # Node is only needed for the editor page's third-party files and the MCP client test.
 # Some machines carry their own Node; Debian's npm would conflict with it.
 if ! command -v npm >/dev/null 2>&1; then

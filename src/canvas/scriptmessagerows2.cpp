@@ -46,7 +46,7 @@ void ScriptMessageDispatcher::buildPageAndExportRows()
     addRow(QStringLiteral("getPageClasses"), A, pass(QStringLiteral("openSaveTemplateSheet")));
     addRow(QStringLiteral("customZund"), A, pass(QStringLiteral("storeCustomZund")));
     addRow(QStringLiteral("getZundClasses"), A, pass(QStringLiteral("openSaveZundSheet")));
-    addRow(QStringLiteral("saveProject"), S, passText(QStringLiteral("saveDataToZundFile")));
+    addRow(QStringLiteral("saveProject"), S, pass(QStringLiteral("saveDataToZundFile")));
     addRow(QStringLiteral("package"), S,
            passSplit(QStringLiteral("processGenerateProjectPackage"), QStringLiteral("**asset-seperator**")));
     addRow(QStringLiteral("beginExport"), S, pass(QStringLiteral("processExportBegin")));

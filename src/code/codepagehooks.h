@@ -2,10 +2,13 @@
 
 #include "model/neighbourhook.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+
+#include <functional>
 
 namespace zunds {
 
@@ -99,6 +102,15 @@ public:
         Q_UNUSED(pageID);
         Q_UNUSED(code);
         return {};
+    }
+    // A picture of the code page for its thumbnail, from its own web view;
+    // `done` always runs. Stand-in: no code-page view yet, so no picture
+    // (the page keeps the thumbnail it has).
+    virtual void captureCodePageThumb(const QString &pageID, std::function<void(const QImage &)> done)
+    {
+        Q_UNUSED(pageID);
+        if (done)
+            done(QImage());
     }
 };
 

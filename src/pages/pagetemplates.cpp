@@ -141,9 +141,26 @@ QByteArray firstPageThumb(const QString &projectPath)
 
 } // namespace
 
-std::optional<TemplateStringParts> parseTemplateString(const QString &text)
+namespace {
+
+// The parts of the canvas's answer: a list as the page hands it over (no text
+// a part holds can move another), or an older page's joined text.
+QStringList templateAnswerParts(const QVariant &answer)
 {
-    const QStringList parts = text.split(kTemplateSeparator);
+    // A script message brings the list as a JSON array.
+    if (answer.typeId() == QMetaType::QString || !answer.canConvert<QVariantList>())
+        return answer.toString().split(kTemplateSeparator);
+    QStringList parts;
+    for (const QVariant &part : answer.toList())
+        parts << part.toString();
+    return parts;
+}
+
+} // namespace
+
+std::optional<TemplateStringParts> parseTemplateString(const QVariant &answer)
+{
+    const QStringList parts = templateAnswerParts(answer);
     if (parts.size() < kTemplateStringParts)
         return std::nullopt;
     TemplateStringParts p;
@@ -213,15 +230,15 @@ Value pageTemplateDictionary(const TemplateStringParts &parts, const PageTemplat
     return d;
 }
 
-bool writePageTemplate(const QString &folder, const QString &templateString, const PageTemplateWriteInput &input,
+bool writePageTemplate(const QString &folder, const QVariant &templateAnswer, const PageTemplateWriteInput &input,
                        QString *error)
 {
-    const std::optional<TemplateStringParts> parts = parseTemplateString(templateString);
+    const std::optional<TemplateStringParts> parts = parseTemplateString(templateAnswer);
     if (!parts) {
         if (error)
             *error = QObject::tr("The canvas handed over an incomplete page template (%1 of %2 parts), so nothing "
                                  "was saved.")
-                         .arg(templateString.split(kTemplateSeparator).size())
+                         .arg(templateAnswerParts(templateAnswer).size())
                          .arg(kTemplateStringParts);
         return false;
     }

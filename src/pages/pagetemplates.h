@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
@@ -19,7 +20,8 @@ struct ProjectState;
 
 inline constexpr int kTemplateStringParts = 14;
 
-// The canvas's template string: 14 parts joined by "/**TEMPLATE**/".
+// The canvas's page template: 14 parts, handed over as a list (an older page's
+// answer, one text joined by "/**TEMPLATE**/", is read too).
 struct TemplateStringParts
 {
     QString navData, bodyData, footerData; // parts 0-2, tidied for template storage
@@ -30,8 +32,8 @@ struct TemplateStringParts
     QStringList fontFamilies;              // part 12, cleaned
     QStringList codeWidgetIDs;             // part 13
 };
-// Nothing when the text has fewer than 14 parts.
-std::optional<TemplateStringParts> parseTemplateString(const QString &text);
+// Nothing when the answer has fewer than 14 parts.
+std::optional<TemplateStringParts> parseTemplateString(const QVariant &answer);
 
 // The 17 keys of data.zundpt, in file order.
 const QStringList &pageTemplateFileKeys();
@@ -57,7 +59,7 @@ archive::Value pageTemplateDictionary(const TemplateStringParts &parts, const Pa
 // data file, then copies of the assets the page uses that are listed in
 // allowedAssetPaths, and of its attachments. False, with the reason, when the
 // data file can't be written.
-bool writePageTemplate(const QString &folder, const QString &templateString, const PageTemplateWriteInput &input,
+bool writePageTemplate(const QString &folder, const QVariant &templateAnswer, const PageTemplateWriteInput &input,
                        QString *error);
 
 // "<root>/<name>", or the first free "<root>/<name>-N" (N 1..998), created

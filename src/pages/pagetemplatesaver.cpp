@@ -203,7 +203,7 @@ void PageTemplateSaver::getTemplatePageData()
                                   .chopped(1)));
 }
 
-void PageTemplateSaver::saveDataToTemplateFile(const QString &templateString)
+void PageTemplateSaver::saveDataToTemplateFile(const QVariant &templateAnswer)
 {
     if (m_stage != Stage::TemplateString)
         return;
@@ -226,7 +226,7 @@ void PageTemplateSaver::saveDataToTemplateFile(const QString &templateString)
             return;
         }
         QString folder = createPageTemplateFolder(staging.path(), name, &error);
-        if (folder.isEmpty() || !writePageTemplate(folder, templateString, input, &error)) {
+        if (folder.isEmpty() || !writePageTemplate(folder, templateAnswer, input, &error)) {
             abandon(error);
             return;
         }
@@ -236,7 +236,7 @@ void PageTemplateSaver::saveDataToTemplateFile(const QString &templateString)
             return;
         }
     } else {
-        if (!writePageTemplate(m_folder, templateString, input, &error)) {
+        if (!writePageTemplate(m_folder, templateAnswer, input, &error)) {
             abandon(error);
             return;
         }

@@ -84,7 +84,7 @@ public:
     // The canvas's page classes ("getPageClasses").
     void openSaveTemplateSheet(const QString &classes);
     // The canvas's template string ("pageTemplate").
-    void saveDataToTemplateFile(const QString &templateString);
+    void saveDataToTemplateFile(const QVariant &templateAnswer);
 
 Q_SIGNALS:
     void saveFinished(bool ok, const QString &path);

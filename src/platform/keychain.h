@@ -38,6 +38,25 @@ private:
 
 // The program's keychain (the secret store unless replaced).
 Keychain &keychain();
+
+// Forwards to keychain() as it is at each call, so a holder made before a
+// test replaces the keychain still reaches the replacement.
+class CurrentKeychain : public Keychain
+{
+public:
+    std::optional<QString> password(const QString &service, const QString &account) override
+    {
+        return keychain().password(service, account);
+    }
+    bool setPassword(const QString &service, const QString &account, const QString &password) override
+    {
+        return keychain().setPassword(service, account, password);
+    }
+    bool removePassword(const QString &service, const QString &account) override
+    {
+        return keychain().removePassword(service, account);
+    }
+};
 // Replaces it (tests); nullptr goes back to the secret store.
 void setKeychain(Keychain *replacement);
 

@@ -100,6 +100,8 @@ public:
 
     bool sheetOpen() const { return m_sheetOpen; }
     bool waitingForCanvas() const { return m_stage != Stage::Idle; }
+    // Waiting for the page capture (the canvas's "refreshThumb" answer).
+    bool capturing() const { return m_stage == Stage::Capture; }
     bool exportMode() const { return m_exportMode; }
     const QStringList &zundSectionClassList() const { return m_classList; }
 

@@ -30,11 +30,9 @@ TEST(CanvasState, SaveExpressionYieldsTenPartsAndParsesBack)
     fakeCanvas(engine, true);
     const QJSValue answer = engine.evaluate(createSaveJSCall());
     ASSERT_FALSE(answer.isError()) << answer.toString().toStdString();
-    const QString text = answer.toString();
-    EXPECT_EQ(text.count(QStringView(kSaveDataSeparator)), 10);
-    EXPECT_TRUE(text.endsWith(QStringView(kSaveDataSeparator)));
+    ASSERT_TRUE(answer.isArray());
 
-    const std::optional<CanvasSaveParts> parts = parseCanvasSaveString(text);
+    const std::optional<CanvasSaveParts> parts = parseCanvasSaveAnswer(answer.toVariant());
     ASSERT_TRUE(parts.has_value());
     EXPECT_EQ(parts->customClassData, QStringLiteral("HTML#custom-classes"));
     EXPECT_EQ(parts->customClassDataTablet, QStringLiteral("HTML#custom-classes-tablet"));
@@ -46,6 +44,26 @@ TEST(CanvasState, SaveExpressionYieldsTenPartsAndParsesBack)
     EXPECT_EQ(parts->customBackgroundStylesLive, QStringLiteral("HTML#custom-backgrounds-live"));
     EXPECT_EQ(parts->zundData, QStringLiteral("STORED"));
     EXPECT_EQ(parts->mobAutoLayout, QStringLiteral("true"));
+}
+
+// A part that quotes the old separator (a class's CSS, say) moves no other part.
+TEST(CanvasState, SaveAnswerListKeepsEachPartWhole)
+{
+    const QString sep = QString::fromUtf16(kSaveDataSeparator);
+    QVariantList list;
+    for (int i = 0; i < 8; ++i)
+        list << QStringLiteral(".c%1{a:b}").arg(i) + sep + QStringLiteral(".d{}");
+    list << QStringLiteral("<p>") + sep + QStringLiteral("</p>") << false;
+    QString error;
+    const std::optional<CanvasSaveParts> parts = parseCanvasSaveAnswer(list, &error);
+    ASSERT_TRUE(parts.has_value()) << error.toStdString();
+    EXPECT_EQ(parts->customClassData, QStringLiteral(".c0{a:b}") + sep + QStringLiteral(".d{}"));
+    EXPECT_EQ(parts->customBackgroundStylesLive, QStringLiteral(".c7{a:b}") + sep + QStringLiteral(".d{}"));
+    EXPECT_EQ(parts->zundData, QStringLiteral("<p>") + sep + QStringLiteral("</p>"));
+    EXPECT_EQ(parts->mobAutoLayout, QStringLiteral("false"));
+    list.removeLast();
+    EXPECT_FALSE(parseCanvasSaveAnswer(list, &error).has_value());
+    EXPECT_TRUE(error.contains(QStringLiteral("9 of the 10"))) << error.toStdString();
 }
 
 TEST(CanvasState, SaveAnswerEdgeCases)

@@ -200,6 +200,19 @@ TEST(PageTemplateFile, BadInputIsRefusedWithoutSideEffects)
     EXPECT_FALSE(writePageTemplate(folder, "a/**TEMPLATE**/b", {}, &error));
     EXPECT_TRUE(error.contains("2 of 14")) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder + "/data.zundpt"));
+    // The canvas hands its parts over as a list: page text quoting the old
+    // separator stays in its part.
+    QVariantList list;
+    for (int i = 0; i < kTemplateStringParts; ++i)
+        list << QString();
+    list[1] = QStringLiteral("<p>a/**TEMPLATE**/b</p>");
+    list[3] = QStringLiteral(".x{gap:1px;}");
+    const std::optional<TemplateStringParts> listed = parseTemplateString(list);
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_TRUE(listed->bodyData.contains(QStringLiteral("a/**TEMPLATE**/b"))) << listed->bodyData.toStdString();
+    EXPECT_EQ(listed->classTexts.value(0), QStringLiteral(".x{gap:1px;}"));
+    list.removeLast();
+    EXPECT_FALSE(parseTemplateString(list).has_value());
     // Attachment names are single names inside the template's folder.
     EXPECT_TRUE(createPageAttachmentArray({"../../x", "/etc/passwd", "a/b", ".."}, support.path(), true).isEmpty());
 }

@@ -5,7 +5,6 @@
     'use strict';
 
     var Zunds = global.Zunds;
-    var TEMPLATE_PART_SEPARATOR = '/**TEMPLATE**/';
     var TEMPLATE_CLASS_SEPARATOR = '//**classData**//';
     var TEMPLATE_ASSET_TOKEN = '<templateAssetPath>';
     var MENU_EVENT_SEPARATOR = '/**,**/';
@@ -172,7 +171,7 @@
         });
         return [markup[0], markup[1], markup[2], classCSS[0], classCSS[1], classCSS[2], classCSS[3], background,
                 assets.map(function (path) { return encodeURIComponent(path).replace(/%2F/g, '/'); }).join(','), usedIDs.join(','), usedHexes.join(','), usedRGBA.join('/*,*/'),
-                fonts.join(','), widgets.join(',')].join(TEMPLATE_PART_SEPARATOR);
+                fonts.join(','), widgets.join(',')];
     };
 
     /* --- navigation menus ------------------------------------------------- */

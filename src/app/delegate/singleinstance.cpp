@@ -91,6 +91,20 @@ bool SingleInstance::forwardToRunning(const QStringList &paths, const QStringLis
     return sent;
 }
 
+bool SingleInstance::forwardPreviewInBrowser(int timeoutMs) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(QByteArrayLiteral("{\"action\":\"previewInBrowser\"}\n"));
+    const bool sent = socket.waitForBytesWritten(timeoutMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(timeoutMs);
+    return sent;
+}
+
 bool SingleInstance::listen()
 {
     if (m_server)
@@ -145,6 +159,8 @@ void SingleInstance::readFrom(QLocalSocket *socket)
             Q_EMIT openRequested(paths);
         else if (action == QLatin1String("url"))
             Q_EMIT urlRequested(url);
+        else if (action == QLatin1String("previewInBrowser"))
+            Q_EMIT previewInBrowserRequested();
         else
             Q_EMIT activateRequested();
     }
@@ -170,7 +186,7 @@ bool SingleInstance::parseRequest(const QByteArray &line, QString *action, QStri
         *url = link;
         return true;
     }
-    if (kind == QLatin1String("activate")) {
+    if (kind == QLatin1String("activate") || kind == QLatin1String("previewInBrowser")) {
         *action = kind;
         paths->clear();
         return true;

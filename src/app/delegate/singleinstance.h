@@ -31,6 +31,8 @@ public:
     // The same with links: the files (or an activate request when there are
     // none and no links) followed by one request per link.
     bool forwardToRunning(const QStringList &paths, const QStringList &urls, int timeoutMs = 1000) const;
+    // Asks a running copy to preview its active page in the default browser.
+    bool forwardPreviewInBrowser(int timeoutMs = 1000) const;
 
     // Starts listening; a socket left behind by a crashed run is replaced.
     // False when another builder answers on the name (it started meanwhile)
@@ -46,6 +48,8 @@ Q_SIGNALS:
     void openRequested(const QStringList &paths);
     void activateRequested();
     void urlRequested(const QString &url);
+    // `Zunds --preview-in-browser`: the active page in the default browser.
+    void previewInBrowserRequested();
 
 private:
     void accept();

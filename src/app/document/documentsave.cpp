@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSettings>
@@ -118,7 +119,24 @@ bool ProjectFiles::startSave(bool saveAs)
     } else {
         qCInfo(lcDocument) << "Process Normal Save";
     }
-    getDocDataForSave(projectID, path, saveAs || documentPath(projectID).isEmpty());
+    const bool asNew = saveAs || documentPath(projectID).isEmpty();
+    if (!m_beforeSaveCapture) {
+        getDocDataForSave(projectID, path, asNew);
+        return true;
+    }
+    // The capture may fail or never answer: the save goes on either way,
+    // once, after at most five seconds.
+    QPointer<ProjectFiles> self(this);
+    auto go = std::make_shared<std::function<void()>>([self, projectID, path, asNew] {
+        if (self)
+            self->getDocDataForSave(projectID, path, asNew);
+    });
+    auto once = [go] {
+        if (*go)
+            std::exchange(*go, {})();
+    };
+    QTimer::singleShot(5000, this, once);
+    m_beforeSaveCapture(projectID, once);
     return true;
 }
 
@@ -134,7 +152,7 @@ void ProjectFiles::getDocDataForSave(const QString &projectID, const QString &pa
     project->canvas->executeJS(QStringLiteral("resetMatches();"));
     QPointer<ProjectFiles> self(this);
     askCanvasForSave(project->canvas,
-                     [self, projectID, path, saveAs](const QString &shownPage, const QString &answer) {
+                     [self, projectID, path, saveAs](const QString &shownPage, const QVariant &answer) {
                          if (!self)
                              return;
                          QString error;
@@ -148,12 +166,12 @@ void ProjectFiles::getDocDataForSave(const QString &projectID, const QString &pa
                      });
 }
 
-bool ProjectFiles::saveDataToZundFile(const QString &saveString, const QString &path)
+bool ProjectFiles::saveDataToZundFile(const QVariant &saveAnswer, const QString &path)
 {
     const QString projectID = m_document.activeOpenProjectID();
     const QString target = path.isEmpty() ? documentPath(projectID) : QFileInfo(path).absoluteFilePath();
     QString error;
-    const bool ok = writeProjectFile(projectID, target, saveString, &error);
+    const bool ok = writeProjectFile(projectID, target, saveAnswer, &error);
     if (ok && !path.isEmpty())
         m_records[projectID].path = target;
     finishSave(projectID, ok, error);
@@ -171,24 +189,24 @@ CanvasSaveParts keepStoredSwatchCSSUntilPushed(const QString &projectID, const P
 }
 
 void ProjectFiles::askCanvasForSave(ScriptView *canvas,
-                                    std::function<void(const QString &shownPage, const QString &answer)> done)
+                                    std::function<void(const QString &shownPage, const QVariant &answer)> done)
 {
     // The page shown is asked first; the canvas answers in order.
     auto shownPage = std::make_shared<QString>();
     canvas->evaluate(QStringLiteral("getShownPageID()"),
                      [shownPage](const QVariant &page) { *shownPage = page.toString(); });
     canvas->evaluate(createSaveJSCall(), [shownPage, done = std::move(done)](const QVariant &answer) {
-        done(*shownPage, answer.toString());
+        done(*shownPage, answer);
     });
 }
 
-bool ProjectFiles::writeProjectFile(const QString &projectID, const QString &path, const QString &saveString,
+bool ProjectFiles::writeProjectFile(const QString &projectID, const QString &path, const QVariant &saveAnswer,
                                     QString *error, const QString &shownPage)
 {
     qCInfo(lcDocument) << "Begin Writing Data To File";
     ProjectState *state = m_records.contains(projectID) ? projectState(projectID) : nullptr;
     QString splitError;
-    const auto parts = parseCanvasSaveString(saveString, &splitError);
+    const auto parts = parseCanvasSaveAnswer(saveAnswer, &splitError);
     // An incomplete answer would drop content: the file keeps what it holds.
     if (!state || path.isEmpty() || !parts) {
         if (!splitError.isEmpty())
@@ -250,12 +268,12 @@ void ProjectFiles::writeArchiveTo(const QString &path, WriteDone done)
     }
     QPointer<ProjectFiles> self(this);
     askCanvasForSave(project->canvas, [self, projectID, path, done](const QString &shownPage,
-                                                                    const QString &answer) {
+                                                                    const QVariant &answer) {
         if (!self) {
             done(false, QStringLiteral("The document closed"));
             return;
         }
-        const auto parts = parseCanvasSaveString(answer);
+        const auto parts = parseCanvasSaveAnswer(answer);
         const ProjectState *current = self->projectState(projectID);
         if (!parts || !current) {
             done(false, tr(kStoreErrorMessage));

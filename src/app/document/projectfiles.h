@@ -62,6 +62,11 @@ public:
     // Asks for a save location (suggested path); nothing when cancelled.
     using SaveLocationChooser = std::function<std::optional<QString>(const QString &suggestedPath)>;
     void setSaveLocationChooser(SaveLocationChooser chooser) { m_chooseSaveLocation = std::move(chooser); }
+    // A step before the canvas is asked for its save: the active page's
+    // thumbnail when it is out of date. It must call `done` once; a save
+    // waits at most five seconds for it.
+    using BeforeSaveCapture = std::function<void(const QString &projectID, std::function<void()> done)>;
+    void setBeforeSaveCapture(BeforeSaveCapture capture) { m_beforeSaveCapture = std::move(capture); }
     void setBackupVault(BackupVault *vault);
     BackupVault *backupVault() const;
     void setFileWatcher(FileWatcher *watcher);
@@ -120,9 +125,9 @@ public:
     // --- saving ---
     void saveDoc();
     void saveAsDoc();
-    // Writes the active project with the canvas's save answer `saveString`
+    // Writes the active project with the canvas's save answer `saveAnswer`
     // to `path` (the document path when empty). True when the file holds it.
-    bool saveDataToZundFile(const QString &saveString, const QString &path = QString());
+    bool saveDataToZundFile(const QVariant &saveAnswer, const QString &path = QString());
     bool saveInProgress() const { return m_saveInProgress; }
     // Saves the active project for a close or quit waiting on it (Save, or the
     // save panel for a project without a file) and reports how that ended;
@@ -195,8 +200,8 @@ private:
     void getDocDataForSave(const QString &projectID, const QString &path, bool saveAs);
     // Asks `canvas` for the page it shows and for its save answer.
     void askCanvasForSave(ScriptView *canvas,
-                          std::function<void(const QString &shownPage, const QString &answer)> done);
-    bool writeProjectFile(const QString &projectID, const QString &path, const QString &saveString,
+                          std::function<void(const QString &shownPage, const QVariant &answer)> done);
+    bool writeProjectFile(const QString &projectID, const QString &path, const QVariant &saveAnswer,
                           QString *error, const QString &shownPage = QString());
     void finishSave(const QString &projectID, bool ok, const QString &error);
     void noteRecentDocument(const QString &path);
@@ -210,6 +215,7 @@ private:
     std::function<bool(const QString &path)> m_packageOpener;
     CanvasFactory m_makeCanvas;
     SaveLocationChooser m_chooseSaveLocation;
+    BeforeSaveCapture m_beforeSaveCapture;
     QPointer<BackupVault> m_vault;
     QPointer<FileWatcher> m_watcher;
     TempAssetPathsProvider m_tempAssetPaths;

@@ -236,6 +236,7 @@ void ZundsDocument::setProjectStateUnsaved(const QString &projectID)
 {
     if (projectID == m_activeOpenProjectID && !editingSession(projectID).sessionTimerRunning())
         editingSession(projectID).startSessionTimer();
+    Q_EMIT projectMarkedUnsaved(projectID);
     OpenProject *p = findProject(projectID);
     if (!p || !p->changesSaved)
         return;
@@ -310,7 +311,7 @@ void ZundsDocument::registerOwnedOperations()
                        if (!p)
                            return;
                        QString error;
-                       const auto parts = parseCanvasSaveString(body.toString(), &error);
+                       const auto parts = parseCanvasSaveAnswer(body, &error);
                        if (!parts) {
                            qCWarning(lcDocument) << "The canvas answered the save with" << error;
                            return;

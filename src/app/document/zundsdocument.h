@@ -203,6 +203,9 @@ public:
 Q_SIGNALS:
     void activeProjectChanged(const QString &projectID);
     void unsavedStateChanged(const QString &projectID, bool changesSaved);
+    // Each time a project is marked as changed (the preview and the
+    // thumbnails are out of date from then on).
+    void projectMarkedUnsaved(const QString &projectID);
     void selectionChanged(const QString &projectID, const QVariantMap &selection);
     void layerTreeReceived(const QString &projectID, const QString &layers);
     void saveDataReceived(const QString &projectID, const QStringList &parts);

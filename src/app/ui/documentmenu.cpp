@@ -27,6 +27,7 @@
 #include "app/ui/wirecanvasviews.h"
 #include "app/ui/wireassets.h"
 #include "app/ui/wireexport.h"
+#include "app/ui/wirepreview.h"
 #include "app/ui/wirepages.h"
 // Page templates and navigation menus
 #include "app/ui/wiretemplates.h"
@@ -100,6 +101,7 @@ void mainAppWindow::setUpMenus()
     addAssetMenuHandlers(handlers, purgeHost, *this);
     addSectionMenuHandlers(handlers, *this);
     addExportMenuHandlers(handlers, *this);
+    addPreviewMenuHandlers(handlers, *this);
     m_purge = std::make_unique<ProjectPurge>(std::move(purgeHost));
 
     auto hasProject = [document] { return !document->activeOpenProjectID().isEmpty(); };

@@ -1,4 +1,5 @@
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wirepreview.h"
 #include "app/ui/documentappevents.h"
 
 #include "app/document/projectcontent.h"
@@ -141,6 +142,9 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireSite(*this);
     // The WordPress data button and popover
     wireWordpressData(*this);
+    // Preview mode, thumbnails and publishing (after the sections, whose
+    // capture answer it routes)
+    wirePreview(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

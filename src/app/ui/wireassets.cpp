@@ -17,6 +17,7 @@
 #include "assets/ui/newassetmanager.h"
 #include "platform/ui/qtfilepanels.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -111,6 +112,11 @@ void AssetWindows::activateAssetManager()
     if (m_managerWindow->isMinimized())
         m_managerWindow->showNormal();
     m_managerWindow->makeKeyAndOrderFront();
+    // A sheet of this window that asked for a picture (project or page
+    // settings) stays up while the user picks in the manager, now shown.
+    for (QDialog *sheet : m_window.findChildren<QDialog *>())
+        if (sheet->isVisible() && sheet->windowModality() == Qt::WindowModal)
+            keepToolWindowUsableOverSheet(m_managerWindow, sheet);
     manager.searchField()->setFocus();
     m_assets->manager().selectActiveObjAsset(QString());
 }

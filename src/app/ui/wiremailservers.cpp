@@ -9,7 +9,6 @@
 #include "platform/preferences.h"
 #include "platform/prompter.h"
 #include "preview/mailservers.h"
-#include "preview/previewhooks.h"
 #include "preview/ui/mailservermanager.h"
 
 #include <QPointer>
@@ -17,24 +16,6 @@
 namespace zunds {
 
 namespace {
-
-// The program's keychain as it is when asked (tests replace it).
-class CurrentKeychain : public Keychain
-{
-public:
-    std::optional<QString> password(const QString &service, const QString &account) override
-    {
-        return keychain().password(service, account);
-    }
-    bool setPassword(const QString &service, const QString &account, const QString &password) override
-    {
-        return keychain().setPassword(service, account, password);
-    }
-    bool removePassword(const QString &service, const QString &account) override
-    {
-        return keychain().removePassword(service, account);
-    }
-};
 
 // The user defaults the list writes, kept with it.
 struct MailServerStore
@@ -45,36 +26,18 @@ struct MailServerStore
                         [] { NotificationBus::instance().post(QStringLiteral("mailServerListChanged")); }};
 };
 
-struct MailServerManagerSlot
+// The manager of one window, found again by the window.
+struct MailServerManagerSlot : QObject
 {
     QPointer<appPanelWindow> window;
     QPointer<mailServerManager> manager;
 };
 
-// The forms' add and edit buttons reach the manager here.
-class MailServerPreviewHooks : public PreviewHooks
+MailServerManagerSlot *mailSlot(mainAppWindow &window)
 {
-public:
-    explicit MailServerPreviewHooks(std::shared_ptr<MailServerManagerSlot> slot) : m_slot(std::move(slot)) {}
-    bool openMailServerManager() override
-    {
-        ToolWindowOpeners::instance().openToolWindow(toolwindow::mailServerManager);
-        return m_slot->manager != nullptr;
-    }
-    void addMailServer() override
-    {
-        if (m_slot->manager)
-            m_slot->manager->addMailServer();
-    }
-    void editMailServer(const QString &serverID) override
-    {
-        if (m_slot->manager)
-            m_slot->manager->editMailServer(serverID);
-    }
-
-private:
-    std::shared_ptr<MailServerManagerSlot> m_slot;
-};
+    return window.findChild<MailServerManagerSlot *>(QStringLiteral("mailServerManagerSlot"),
+                                                     Qt::FindDirectChildrenOnly);
+}
 
 } // namespace
 
@@ -82,13 +45,16 @@ void wireMailServerManager(mainAppWindow &window)
 {
     auto store = std::make_shared<MailServerStore>();
     std::shared_ptr<MailServerList> list(store, &store->list);
-    auto slot = std::make_shared<MailServerManagerSlot>();
+    auto *made = new MailServerManagerSlot;
+    made->setParent(&window);
+    made->setObjectName(QStringLiteral("mailServerManagerSlot"));
+    QPointer<MailServerManagerSlot> slot(made);
     QPointer<mainAppWindow> owner(&window);
     QPointer<ZundsDocument> doc(&window.document());
     ToolWindowOpeners::instance().registerOpener(
         toolwindow::mailServerManager,
         {[slot, list, owner, doc] {
-             if (!owner)
+             if (!owner || !slot)
                  return;
              if (!slot->window) {
                  auto *panel = new appPanelWindow(owner);
@@ -115,18 +81,29 @@ void wireMailServerManager(mainAppWindow &window)
              panel->raise();
          },
          [slot] {
-             if (slot->window)
+             if (slot && slot->window)
                  slot->window->hide();
          },
-         [slot] { return slot->window && slot->window->isVisible(); }});
-    auto hooks = std::make_shared<MailServerPreviewHooks>(slot);
-    NeighbourHook<PreviewHooks>::install(hooks);
-    QObject::connect(&window, &QObject::destroyed, [slot, raw = hooks.get()] {
-        // Another window may have installed its own since.
-        if (&NeighbourHook<PreviewHooks>::get() == raw)
-            NeighbourHook<PreviewHooks>::install(nullptr);
-        delete slot->window.data();
-    });
+         [slot] { return slot && slot->window && slot->window->isVisible(); }});
+}
+
+bool openMailServerManager(mainAppWindow &window)
+{
+    ToolWindowOpeners::instance().openToolWindow(toolwindow::mailServerManager);
+    MailServerManagerSlot *slot = mailSlot(window);
+    return slot && slot->manager;
+}
+
+void addMailServer(mainAppWindow &window)
+{
+    if (MailServerManagerSlot *slot = mailSlot(window); slot && slot->manager)
+        slot->manager->addMailServer();
+}
+
+void editMailServer(mainAppWindow &window, const QString &serverID)
+{
+    if (MailServerManagerSlot *slot = mailSlot(window); slot && slot->manager)
+        slot->manager->editMailServer(serverID);
 }
 
 } // namespace zunds

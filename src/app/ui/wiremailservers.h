@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 namespace zunds {
 
 class mainAppWindow;
@@ -8,5 +10,10 @@ class mainAppWindow;
 // Mail Server Manager and the form panel's add and edit buttons, through
 // PreviewHooks); every change rebuilds the forms' delivery menus.
 void wireMailServerManager(mainAppWindow &window);
+// What the forms ask of the manager (answered through PreviewHooks): open it
+// (false when it can't be), add a server, edit the server with an id.
+bool openMailServerManager(mainAppWindow &window);
+void addMailServer(mainAppWindow &window);
+void editMailServer(mainAppWindow &window, const QString &serverID);
 
 } // namespace zunds

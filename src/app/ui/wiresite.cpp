@@ -578,13 +578,8 @@ void SiteWindows::openProjectSettingTab(int tab)
                 self->m_site->setProjectTheme(w->document().activeOpenProjectID(), themeID);
         };
         host.wordpressDataQuestion = [] { cmsHooks().loadWordpressDataAlert(); };
-        host.chooseImage = [self, w](int) {
-            assetHooks().activateAssetManager();
-            // The sheet stays up while the user picks in the asset manager.
-            AssetWindows *assets = AssetWindows::of(*w);
-            if (self && assets)
-                keepToolWindowUsableOverSheet(assets->assetManagerWindow(), self->m_settings);
-        };
+        // The sheet stays up while the user picks in the asset manager.
+        host.chooseImage = [](int) { assetHooks().activateAssetManager(); };
         host.logoChanged = [](const QString &path) { NotificationBus::instance().post(QStringLiteral("updateLogo"), path); };
         host.chooseExportFolder = [](const QString &current) -> std::optional<QString> {
             FilePanelRequest request;

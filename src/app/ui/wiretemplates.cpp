@@ -244,7 +244,7 @@ PageTemplateSaver *makeSaver(mainAppWindow &window, QObject *owner)
                             });
     dispatcher.setOperation(QStringLiteral("saveDataToTemplateFile"),
                             [saver](const QVariant &body, const MessageTarget &) {
-                                saver->saveDataToTemplateFile(body.toString());
+                                saver->saveDataToTemplateFile(body);
                             });
     return saver;
 }

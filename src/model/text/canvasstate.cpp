@@ -34,8 +34,34 @@ QString createSaveJSCall()
 {
     QStringList parts;
     for (const char *expression : kSaveExpressions)
-        parts << QLatin1String(expression) + QLatin1String("+'/**SAVEDATA**/'");
-    return parts.join(QLatin1Char('+'));
+        parts << QLatin1String(expression);
+    return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+std::optional<CanvasSaveParts> parseCanvasSaveAnswer(const QVariant &answer, QString *error)
+{
+    // A list comes as a list from a script's value and as a JSON array from a
+    // script message.
+    if (answer.typeId() == QMetaType::QString || !answer.canConvert<QVariantList>())
+        return parseCanvasSaveString(answer.toString(), error);
+    const QVariantList list = answer.toList();
+    if (list.size() != 10) {
+        if (error)
+            *error = QStringLiteral("The canvas answered with %1 of the 10 parts of a save.").arg(list.size());
+        return std::nullopt;
+    }
+    CanvasSaveParts parts;
+    parts.customClassData = list.at(0).toString();
+    parts.customClassDataTablet = list.at(1).toString();
+    parts.customClassDataMobile = list.at(2).toString();
+    parts.customClassDataMobileSmall = list.at(3).toString();
+    parts.globalButtonStyle = list.at(4).toString();
+    parts.swatchClassData = list.at(5).toString();
+    parts.customBackgroundStyles = list.at(6).toString();
+    parts.customBackgroundStylesLive = list.at(7).toString();
+    parts.zundData = list.at(8).toString();
+    parts.mobAutoLayout = list.at(9).toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return parts;
 }
 
 std::optional<CanvasSaveParts> parseCanvasSaveString(const QString &answer, QString *error)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -12,8 +13,8 @@ namespace zunds {
 inline constexpr char16_t kSaveDataSeparator[] = u"/**SAVEDATA**/";
 inline constexpr char16_t kScreenshotSeparator[] = u"/**SCREENSHOT**/";
 
-// One expression that evaluates to the ten save parts, each followed by
-// "/**SAVEDATA**/" (the last one too).
+// One expression that evaluates to the ten save parts, as a list: no text a
+// part holds (a class's CSS, the page markup) can move another part.
 QString createSaveJSCall();
 
 // The ten parts of the canvas's save answer, raw (the save tidies them).
@@ -31,9 +32,12 @@ struct CanvasSaveParts
     QString mobAutoLayout; // "true" or "false"
 };
 
-// Splits the save answer. Fewer than ten parts: no result, and `error` says why.
-// The page markup is the only part that can hold the separator text itself
-// (typed by the user); it is kept whole.
+// Reads the canvas's save answer: the list createSaveJSCall() yields, or the
+// older form of one text with each part followed by "/**SAVEDATA**/".
+// Anything but ten parts: no result, and `error` says why.
+std::optional<CanvasSaveParts> parseCanvasSaveAnswer(const QVariant &answer, QString *error = nullptr);
+// The older form alone. The page markup is the only part that can hold the
+// separator text itself (typed by the user); it is kept whole.
 std::optional<CanvasSaveParts> parseCanvasSaveString(const QString &answer, QString *error = nullptr);
 
 // What the capture expression needs to know about the open project.

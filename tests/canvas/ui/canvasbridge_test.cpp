@@ -184,9 +184,13 @@ TEST_F(CanvasBridge, AwkwardTextsReachThePageUnchanged)
 
 TEST_F(CanvasBridge, SaveExpressionAnswersTenParts)
 {
-    const QString answer = evaluateNow(view(), createSaveJSCall()).toString();
-    const auto parts = parseCanvasSaveString(answer);
-    ASSERT_TRUE(parts.has_value()) << answer.left(200).toStdString();
+    // A class whose CSS quotes the old separator keeps every part in its place.
+    evaluateNow(view(), QStringLiteral("$('#custom-classes').text('.a{color:red}/**SAVEDATA**/.b{gap:1px}'); true"));
+    const QVariant answer = evaluateNow(view(), createSaveJSCall());
+    QString error;
+    const auto parts = parseCanvasSaveAnswer(answer, &error);
+    ASSERT_TRUE(parts.has_value()) << error.toStdString();
+    EXPECT_EQ(parts->customClassData, QStringLiteral(".a{color:red}/**SAVEDATA**/.b{gap:1px}"));
     EXPECT_TRUE(parts->zundData.contains(QStringLiteral("Fresh bread every morning")));
     EXPECT_FALSE(parts->zundData.contains(QStringLiteral("zunds-selection-box")));
     EXPECT_EQ(parts->mobAutoLayout, QStringLiteral("false"));

@@ -93,6 +93,8 @@ const std::map<QString, const char *> kNotPageScripts = {
     {"src/export/formhandlers.cpp", "the exported site's PHP"},
     {"src/model/text/consolebridge.cpp", "a page script that defines what it calls"},
     {"src/platform/ui/scriptmessagebridge.cpp", "the message shim, which defines what it calls"},
+    {"src/preview/workspace/previewdevices.cpp", "the preview devices' script, which defines what it calls"},
+    {"src/preview/publish/remotepaths.cpp", "a listing's pattern"},
     {"src/classes/classcsstext.cpp", "CSS"},
     {"src/classes/csscatalogue.cpp", "CSS"},
     {"src/classes/csslisteditors.h", "CSS"},

@@ -17,6 +17,9 @@
 #include "support/testprojects.h"
 
 #include <QApplication>
+#include "app/ui/wirepreview.h"
+#include "app/ui/wirethumbs.h"
+
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -97,6 +100,9 @@ protected:
         path = writeTrustFixture(dir);
         ASSERT_FALSE(path.isEmpty());
         window.document().setPrompter(&prompter);
+        // Saved bytes are compared; a page's picture is taken from the
+        // screen, never the same twice (the preview tests check it).
+        PreviewController::of(window)->thumbnails()->setCapturesEnabled(false);
         window.resize(1500, 900);
         window.show();
         QApplication::setActiveWindow(&window);

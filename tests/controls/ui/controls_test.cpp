@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <QAbstractAnimation>
+
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -371,6 +373,29 @@ TEST(AIButtonUi, PressTurnsBusyFailureWarnsAndDisabledPressesDoNothing)
     aiButton::setDefaultSoundPlayer({});
 }
 
+// Animation time that moves only when the test says: every step is the
+// same whatever else the machine is doing.
+class SteppedAnimationClock : public QAnimationDriver
+{
+public:
+    SteppedAnimationClock() { install(); }
+    ~SteppedAnimationClock() override { uninstall(); }
+    qint64 elapsed() const override { return m_now; }
+    // Animations start through queued calls, so events run before each tick.
+    void step(qint64 ms)
+    {
+        for (qint64 done = 0; done < ms; done += 10) {
+            QCoreApplication::processEvents();
+            m_now += 10;
+            advance();
+        }
+        QCoreApplication::processEvents();
+    }
+
+private:
+    qint64 m_now = 0;
+};
+
 TEST(AnimationsUi, PulseEndsUnscaledAndFadeOutHideRestoresOpacity)
 {
     QWidget window;
@@ -379,17 +404,22 @@ TEST(AnimationsUi, PulseEndsUnscaledAndFadeOutHideRestoresOpacity)
     view.setGeometry(50, 50, 40, 40);
     window.show();
     ViewAnimations &animations = ViewAnimations::sharedAnimationController();
-    animations.scalePulse(&view, 1.1f);
-    QTest::qWait(150);
-    EXPECT_GT(ViewAnimations::viewScale(&view), 1.0);
-    EXPECT_TRUE(waitFor([&] { return ViewAnimations::viewScale(&view) == 1.0; }, 2000));
+    {
+        SteppedAnimationClock clock;
+        animations.scalePulse(&view, 1.1f);
+        clock.step(150);
+        EXPECT_GT(ViewAnimations::viewScale(&view), 1.0);
+        clock.step(300);
+        EXPECT_EQ(ViewAnimations::viewScale(&view), 1.0);
 
-    // Two scale-ups in a row: the second restarts from unscaled.
-    animations.scaleUp(&view, 1.2f, false);
-    QTest::qWait(100);
-    animations.scaleUp(&view, 1.2f, false);
-    EXPECT_EQ(ViewAnimations::viewScale(&view), 1.0);
-    EXPECT_TRUE(waitFor([&] { return std::abs(ViewAnimations::viewScale(&view) - 1.2) < 1e-6; }));
+        // Two scale-ups in a row: the second restarts from unscaled.
+        animations.scaleUp(&view, 1.2f, false);
+        clock.step(100);
+        animations.scaleUp(&view, 1.2f, false);
+        EXPECT_EQ(ViewAnimations::viewScale(&view), 1.0);
+        clock.step(300);
+        EXPECT_NEAR(ViewAnimations::viewScale(&view), 1.2, 1e-6);
+    }
 
     animations.fadeOutHide(&view, 0.3f);
     EXPECT_TRUE(waitFor([&] { return view.isHidden(); }));
@@ -402,13 +432,17 @@ TEST(AnimationsUi, PulseEndsUnscaledAndFadeOutHideRestoresOpacity)
     EXPECT_EQ(view.pos(), start);
     EXPECT_EQ(ViewAnimations::viewOpacity(&view), 1.0);
     view.show();
-    animations.fadeOutUp(&view, 20);
-    QTest::qWait(50);
-    EXPECT_LT(ViewAnimations::viewOpacity(&view), 1.0);
-    EXPECT_FALSE(view.isHidden());
-    EXPECT_TRUE(waitFor([&] { return view.isHidden(); }));
-    EXPECT_EQ(view.pos(), start);
-    EXPECT_EQ(ViewAnimations::viewOpacity(&view), 0.0);
+    {
+        SteppedAnimationClock clock;
+        animations.fadeOutUp(&view, 20);
+        clock.step(50);
+        EXPECT_LT(ViewAnimations::viewOpacity(&view), 1.0);
+        EXPECT_FALSE(view.isHidden());
+        clock.step(1000);
+        EXPECT_TRUE(view.isHidden());
+        EXPECT_EQ(view.pos(), start);
+        EXPECT_EQ(ViewAnimations::viewOpacity(&view), 0.0);
+    }
 }
 
 TEST(BackgroundsUi, CornersDividersAndAutoresizing)

@@ -1,4 +1,5 @@
 #include "controls/controltheme.h"
+#include "support/uitesthelpers.h"
 #include "themeguard.h"
 #include "controls/ui/backgrounds.h"
 #include "controls/ui/checkboxes.h"
@@ -191,9 +192,9 @@ TEST(PopoverUi, ClosingAddContentRestoresBothSidebars)
     popover.show();
     EXPECT_EQ(ViewAnimations::viewOpacity(&left), 0.4);
     popover.close();
-    QTest::qWait(400);
-    EXPECT_DOUBLE_EQ(ViewAnimations::viewOpacity(&left), 1.0);
-    EXPECT_DOUBLE_EQ(ViewAnimations::viewOpacity(&right), 1.0);
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return ViewAnimations::viewOpacity(&left) == 1.0 && ViewAnimations::viewOpacity(&right) == 1.0; },
+        10000));
 
     // A popover whose side bars are gone closes quietly.
     addContentPopover lonely;

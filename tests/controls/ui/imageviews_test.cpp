@@ -2,6 +2,7 @@
 #include "controls/imageviewrules.h"
 #include "controls/ui/imageviews.h"
 #include "controls/ui/viewanimations.h"
+#include "support/uitesthelpers.h"
 
 #include <QEnterEvent>
 #include <QTest>
@@ -28,16 +29,14 @@ TEST(ImageViewsUi, HoverImageGrowsAndEndsAtNormalSizeAfterTheLastLeave)
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&view, &enter);
-    QTest::qWait(300);
-    EXPECT_NEAR(ViewAnimations::viewScale(&view), 1.2, 0.01);
+    EXPECT_TRUE(test::waitUntil([&] { return std::abs(ViewAnimations::viewScale(&view) - 1.2) < 0.01; }, 10000));
     // Quickly in and out several times.
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendEvent(&view, &leave);
         QCoreApplication::sendEvent(&view, &enter);
     }
     QCoreApplication::sendEvent(&view, &leave);
-    QTest::qWait(400);
-    EXPECT_DOUBLE_EQ(ViewAnimations::viewScale(&view), 1.0);
+    EXPECT_TRUE(test::waitUntil([&] { return ViewAnimations::viewScale(&view) == 1.0; }, 10000));
 }
 
 TEST(ImageViewsUi, ThemedViewsAndDotsDrawInBothThemes)

@@ -13,6 +13,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include "app/ui/wirepreview.h"
+#include "app/ui/wirethumbs.h"
+
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -70,6 +73,9 @@ struct OpenWindow
     OpenWindow()
     {
         window.document().setPrompter(&prompter);
+        // The values are compared as stored; a page's picture is taken from
+        // the screen, never the same twice (the preview tests check it).
+        PreviewController::of(window)->thumbnails()->setCapturesEnabled(false);
         window.show();
     }
     ProjectFiles &files() { return ProjectFiles::of(window.document()); }

@@ -15,6 +15,8 @@
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wiresite.h"
 #include "model/archive/keyedarchive.h"
+#include "pages/pagenames.h"
+#include "pages/ui/pagesettingssheet.h"
 #include "site/settings/ui/projectwindows.h"
 #include "site/settings/ui/siteoptions.h"
 
@@ -280,4 +282,58 @@ TEST(ProjectWindows, TheImagesTabTakesEachPictureFromTheAssetManager)
     // Once the sheet is done, the asset manager belongs to the canvas again.
     settings->accept();
     EXPECT_EQ(assets->assetManagerWindow()->windowHandle()->transientParent(), window.windowHandle());
+}
+
+// Page ▸ Settings is a sheet too: its social card picture is picked in the
+// asset manager while the sheet stays up, with a click on the manager's grid.
+TEST(ProjectWindows, ThePageSettingsTakeASocialCardPictureFromTheAssetManager)
+{
+    QTemporaryDir dir;
+    const QString card = dir.filePath(QStringLiteral("card.png"));
+    QImage image(1200, 630, QImage::Format_RGB32);
+    image.fill(Qt::darkMagenta);
+    ASSERT_TRUE(image.save(card));
+    ProjectState state;
+    state.projectID = "PAGECARD";
+    prepareNewProjectAssets(state);
+    state.projectAssetArray.append(makeAssetRecord(card, {}, {}, newAssetID(state.projectAssetArray)));
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"container\"><h1>Card</h1></div></section></div>");
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writeInspectorProject(dir, "card.zund", state)), nullptr);
+    const QString id = window.document().activeOpenProjectID();
+
+    QAction *open = siteCommand("openPageSettings");
+    ASSERT_TRUE(open && open->isEnabled());
+    open->trigger();
+    auto *sheet = window.findChild<pageOptions *>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+    sheet->changeTabProgramically(pageOptions::SocialCards, false);
+    clickInWindow(sheet->twitterWell());
+
+    AssetWindows *assets = AssetWindows::of(window);
+    ASSERT_NE(assets, nullptr);
+    appPanelWindow *manager = assets->assetManagerWindow();
+    ASSERT_TRUE(manager && waitUntil([&] { return manager->isVisible(); }));
+    AssetManagerModel &model = assets->assets().manager();
+    model.filterAssetGroup(kAllAssetGroup);
+    appAssetCollectionView *grid = assets->assetManager().assetGrid();
+    int row = -1;
+    for (int i = 0; i < model.filteredAssetArray().size(); ++i)
+        if (assetPath(model.filteredAssetArray().at(i)) == card)
+            row = i;
+    ASSERT_GE(row, 0);
+    const QModelIndex index = grid->model()->index(row, 0);
+    grid->scrollTo(index);
+    clickInWindow(grid->viewport(), grid->visualRect(index).center());
+    const auto stored = [&] {
+        const ProjectState *live = window.projectTabs().projectState(id);
+        const pageObjPtr page = live ? getPageObjWithID(QStringLiteral("1"), live->pageData) : nullptr;
+        return page ? page->value(QStringLiteral("socialCardImgPath")).toString() : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return stored() == card; }, 20000)) << stored().toStdString();
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->closeWindow();
 }

@@ -12,6 +12,7 @@
 #include "app/delegate/ui/widgetdelegatewindows.h"
 #include "app/ui/filemenu.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wirepreview.h"
 #include "app/ui/wiredeeplinks.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
@@ -115,6 +116,9 @@ int runZunds(QApplication &app)
     splitArguments(app.arguments(), &files, &links);
 
     SingleInstance instance(supportFolderPath());
+    // `Zunds --preview-in-browser` asks the running copy and ends.
+    if (app.arguments().contains(QStringLiteral("--preview-in-browser")))
+        return instance.forwardPreviewInBrowser() ? 0 : 1;
     if (instance.forwardToRunning(files, links))
         return 0;
     if (!instance.listen() && instance.forwardToRunning(files, links))
@@ -178,6 +182,11 @@ int runZunds(QApplication &app)
     followProgramTheme(delegate);
     installAppStyle(app);
     installWheelFocusGuard(app);
+    QObject::connect(&instance, &SingleInstance::previewInBrowserRequested, &delegate, [] {
+        if (mainAppWindow *window = mainAppWindow::currentDocumentWindow())
+            if (PreviewController *preview = PreviewController::of(*window))
+                preview->previewInBrowserExternalTrigger();
+    });
     QObject::connect(&instance, &SingleInstance::activateRequested, &delegate, [&delegate] {
         const QWindowList windows = QGuiApplication::topLevelWindows();
         delegate.applicationShouldHandleReopen(

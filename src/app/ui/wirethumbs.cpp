@@ -1,0 +1,286 @@
+// Page thumbnails of a document window.
+#include "app/ui/wirethumbs.h"
+
+#include "app/document/projectfiles.h"
+#include "app/document/zundsdocument.h"
+#include "app/ui/mainappwindow.h"
+#include "app/ui/wiresections.h"
+#include "canvas/scriptmessagedispatcher.h"
+#include "canvas/scriptview.h"
+#include "code/codepagehooks.h"
+#include "model/project/projectstate.h"
+#include "model/recordimages.h"
+#include "model/text/jsliteral.h"
+#include "pages/pagehooks.h"
+#include "preview/pagethumb.h"
+#include "sections/sectiondocument.h"
+#include "sections/sectionsave.h"
+
+#include <QBuffer>
+#include <QLoggingCategory>
+#include <QWidget>
+
+namespace zunds {
+
+Q_LOGGING_CATEGORY(lcThumbs, "zunds.preview.thumbs")
+
+namespace {
+
+// The page thumbnail's size in the page record.
+constexpr int kThumbWidth = 360;
+constexpr int kThumbHeight = 220;
+
+QByteArray thumbJPEG(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 50);
+    return bytes;
+}
+
+bool boolBody(const QVariant &body)
+{
+    if (body.typeId() == QMetaType::QString)
+        return body.toString() == QLatin1String("true") || body.toString() == QLatin1String("1");
+    return body.toBool();
+}
+
+} // namespace
+
+PreviewThumbnails::PreviewThumbnails(mainAppWindow &window, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+{
+    m_timeout.setSingleShot(true);
+    connect(&m_timeout, &QTimer::timeout, this, [this] {
+        qCWarning(lcThumbs) << "The canvas did not answer the capture of page" << m_target;
+        finishCapture(QImage(), true);
+    });
+    ZundsDocument &document = window.document();
+    connect(&document, &ZundsDocument::projectMarkedUnsaved, this, [this] { m_dirty = true; });
+    connect(&document, &ZundsDocument::projectContentShown, this, [this] { m_dirty = true; });
+    ScriptMessageDispatcher &dispatcher = document.dispatcher();
+    // The one owner of the capture answer: a section save waiting for its
+    // capture gets it, any other answer makes a page thumbnail.
+    dispatcher.setOperation(QStringLiteral("startRefreshThumb"), [this](const QVariant &body, const MessageTarget &) {
+        startRefreshThumb(boolBody(body));
+    });
+    dispatcher.setOperation(QStringLiteral("refreshThumbJS"), [this](const QVariant &body, const MessageTarget &) {
+        refreshThumbJS(body.toString().isEmpty() ? pageHooks().activePageID() : body.toString());
+    });
+    dispatcher.setOperation(QStringLiteral("populateOldProjectPageThumbs"),
+                            [this](const QVariant &, const MessageTarget &) { populateOldProjectPageThumbs(); });
+    dispatcher.setOperation(QStringLiteral("generatePagePreview"), [this](const QVariant &body, const MessageTarget &) {
+        m_dirty = true;
+        refreshThumbJS(body.toString().isEmpty() ? pageHooks().activePageID() : body.toString());
+    });
+    ProjectFiles::of(document).setBeforeSaveCapture(
+        [self = QPointer<PreviewThumbnails>(this)](const QString &projectID, std::function<void()> done) {
+            if (self)
+                self->captureBeforeSave(projectID, std::move(done));
+            else
+                done();
+        });
+}
+
+void PreviewThumbnails::refreshThumbJS(const QString &pageID)
+{
+    ZundsDocument &document = m_window.document();
+    const bool stateDirty = document.dispatcher().state().pageThumbNeedsRefresh;
+    if (!m_enabled || !(m_dirty || m_saveWaiting || stateDirty) || pageID.isEmpty())
+        return;
+    // One capture at a time; the page is pictured again at its next refresh.
+    if (!m_target.isEmpty())
+        return;
+    askCanvas(pageID, false);
+}
+
+void PreviewThumbnails::askCanvas(const QString &pageID, bool showFirst)
+{
+    ZundsDocument &document = m_window.document();
+    const ZundsDocument::OpenProject *project = document.project(document.activeOpenProjectID());
+    const ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
+    pageObjPtr page;
+    if (state)
+        for (const pageObjPtr &p : state->pageData)
+            if (p && p->pageId() == pageID)
+                page = p;
+    auto *canvas = project ? dynamic_cast<QWidget *>(project->canvas) : nullptr;
+    if (!page || !canvas)
+        return;
+    if (page->type() == QLatin1String("code")) {
+        m_target = pageID;
+        QPointer<PreviewThumbnails> self(this);
+        codePageHooks().captureCodePageThumb(pageID, [self](const QImage &image) {
+            if (self)
+                self->finishCapture(image, !image.isNull());
+        });
+        return;
+    }
+    const bool shown = pageHooks().activePageID() == pageID;
+    // A single refresh pictures the page only while the canvas shows it (a
+    // page being left is pictured before the canvas moves on); a queue shows
+    // each page first.
+    if (!showFirst && (!shown || !canvas->isVisible()))
+        return;
+    m_target = pageID;
+    m_grab = QImage();
+    if (showFirst && !shown)
+        pageHooks().setActiveProjPage(pageID);
+    // The page as the canvas shows it now, for a page that is being left.
+    if (!showFirst)
+        m_grab = canvas->grab().toImage();
+    // Two frames later the page shows what it holds, then it answers.
+    document.executeJS(QStringLiteral("requestAnimationFrame(function () { requestAnimationFrame(function () { "
+                                      "window.webkit.messageHandlers.refreshThumb.postMessage(CPHC(%1)); }); });")
+                           .arg(jsLiteral(pageID)),
+                       project->canvas);
+    m_timeout.start(5000);
+}
+
+void PreviewThumbnails::startRefreshThumb(bool hasContent)
+{
+    if (SectionDocument *sections = documentSections(m_window); sections && sections->saver().capturing()) {
+        sections->saver().startRefreshThumb(hasContent);
+        return;
+    }
+    if (m_target.isEmpty())
+        return;
+    m_timeout.stop();
+    ZundsDocument &document = m_window.document();
+    const ZundsDocument::OpenProject *project = document.project(document.activeOpenProjectID());
+    auto *canvas = project ? dynamic_cast<QWidget *>(project->canvas) : nullptr;
+    // Still on the page: its picture now, with what the last edits drew;
+    // the canvas moved on: the picture taken when it was asked.
+    QImage image = std::exchange(m_grab, QImage());
+    if (canvas && canvas->isVisible() && pageHooks().activePageID() == m_target)
+        image = canvas->grab().toImage();
+    finishCapture(hasContent ? image : QImage(), hasContent);
+}
+
+void PreviewThumbnails::finishCapture(const QImage &image, bool hasContent)
+{
+    m_timeout.stop();
+    const QString pageID = m_target;
+    m_target.clear();
+    ZundsDocument &document = m_window.document();
+    ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
+    if (state && !pageID.isEmpty()) {
+        for (const pageObjPtr &page : state->pageData) {
+            if (!page || page->pageId() != pageID)
+                continue;
+            QImage thumb;
+            if (!image.isNull())
+                thumb = createPageThumb(image, kThumbHeight, kThumbWidth, false);
+            else if (!hasContent)
+                thumb = applicationImage(QStringLiteral("empty-page-template"));
+            // A capture that failed keeps the picture the page has.
+            qCDebug(lcThumbs) << "Thumbnail of page" << pageID << (thumb.isNull() ? "kept" : "taken")
+                              << "save waiting" << m_saveWaiting;
+            if (!thumb.isNull()) {
+                page->setThumbData(thumbJPEG(thumb));
+                page->setThumbSize(QStringLiteral("%1,%2").arg(thumb.width()).arg(thumb.height()));
+                emit thumbnailStored(pageID);
+            }
+        }
+        // Only the save's own picture (taken after the save was asked for)
+        // and a queue's count as up to date: a picture taken right after an
+        // edit may show the page before the edit drew.
+        if (m_saveWaiting || !m_queue.isEmpty() || !m_returnTo.isEmpty()) {
+            m_dirty = false;
+            document.dispatcher().state().pageThumbNeedsRefresh = false;
+        }
+    }
+    const QList<std::function<void()>> waiting = std::exchange(m_afterCapture, {});
+    for (const auto &done : waiting)
+        done();
+    captureNext();
+}
+
+void PreviewThumbnails::captureNext()
+{
+    while (!m_queue.isEmpty()) {
+        const QString next = m_queue.takeFirst();
+        m_dirty = true;
+        askCanvas(next, true);
+        if (!m_target.isEmpty())
+            return;
+    }
+    if (!m_returnTo.isEmpty()) {
+        const QString page = std::exchange(m_returnTo, {});
+        if (pageHooks().activePageID() != page)
+            pageHooks().setActiveProjPage(page);
+    }
+}
+
+void PreviewThumbnails::refreshAllThumbs()
+{
+    if (!m_enabled || !m_dirty)
+        return;
+    qCInfo(lcThumbs) << "Project thumbnails are being updated, please wait.";
+    ZundsDocument &document = m_window.document();
+    const ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
+    if (!state)
+        return;
+    m_returnTo = pageHooks().activePageID();
+    for (const pageObjPtr &page : state->pageData)
+        if (page && !m_queue.contains(page->pageId()))
+            m_queue << page->pageId();
+    if (m_target.isEmpty())
+        captureNext();
+}
+
+void PreviewThumbnails::populateOldProjectPageThumbs()
+{
+    if (!m_enabled)
+        return;
+    ZundsDocument &document = m_window.document();
+    const ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
+    if (!state)
+        return;
+    if (m_returnTo.isEmpty())
+        m_returnTo = pageHooks().activePageID();
+    for (const pageObjPtr &page : state->pageData)
+        if (page && page->thumbData().isEmpty() && !m_queue.contains(page->pageId()))
+            m_queue << page->pageId();
+    if (m_target.isEmpty())
+        captureNext();
+}
+
+void PreviewThumbnails::refreshPageThumbIfPageActive()
+{
+    refreshThumbJS(pageHooks().activePageID());
+}
+
+void PreviewThumbnails::captureBeforeSave(const QString &projectID, std::function<void()> done, int limitMs)
+{
+    ZundsDocument &document = m_window.document();
+    qCDebug(lcThumbs) << "Before save: dirty" << m_dirty << "busy" << busy();
+    if (!m_enabled || !m_dirty || projectID != document.activeOpenProjectID()) {
+        done();
+        return;
+    }
+    auto once = std::make_shared<std::function<void()>>(std::move(done));
+    auto finish = [this, once] {
+        m_saveWaiting = false;
+        if (*once)
+            std::exchange(*once, {})();
+    };
+    QTimer::singleShot(limitMs, this, finish);
+    // A capture of its own, begun after the save was asked for: one under
+    // way may have pictured the page before its last edit showed.
+    auto capture = [this, finish] {
+        m_saveWaiting = true;
+        m_afterCapture << finish;
+        askCanvas(pageHooks().activePageID(), false);
+        if (m_target.isEmpty())
+            finish();
+    };
+    if (busy())
+        m_afterCapture << capture;
+    else
+        capture();
+}
+
+} // namespace zunds

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+namespace zunds {
+
+class mainAppWindow;
+
+// Page thumbnails of a document window: the one owner of the canvas's
+// "refreshThumb" answer and of the page capture. A capture is asked for
+// with the page's content check (CPHC); the answer goes to what is waiting
+// for it: a section save (the section saver's own capture), a page
+// thumbnail, or the thumbnail a save waits for. Thumbnails are the canvas's
+// picture of the page, made into a JPEG (quality 50) by createPageThumb.
+class PreviewThumbnails : public QObject
+{
+    Q_OBJECT
+public:
+    PreviewThumbnails(mainAppWindow &window, QObject *parent);
+
+    // Recaptures the page's thumbnail when the thumbnails are out of date or
+    // a save waits for it; a code page goes to the code-page side.
+    void refreshThumbJS(const QString &pageID);
+    // Every page's thumbnail again, when they are out of date.
+    void refreshAllThumbs();
+    // Pages of an older project that have no thumbnail get one.
+    void populateOldProjectPageThumbs();
+    // The active page's thumbnail when the page navigator shows.
+    void refreshPageThumbIfPageActive();
+    // The canvas's answer to CPHC: whether the page has content.
+    void startRefreshThumb(bool hasContent);
+    // Before a save: the active page's thumbnail when it is out of date; one
+    // step of at most `limitMs`, `done` always called once (a failed capture
+    // keeps the old picture).
+    void captureBeforeSave(const QString &projectID, std::function<void()> done, int limitMs = 5000);
+
+    bool thumbsDirty() const { return m_dirty; }
+    void setThumbsDirty(bool on) { m_dirty = on; }
+    bool busy() const { return !m_target.isEmpty(); }
+    // Off: no page is pictured (tests that compare saved files byte for
+    // byte, since a picture of the screen is not the same twice).
+    void setCapturesEnabled(bool on) { m_enabled = on; }
+
+signals:
+    // A page's thumbData changed.
+    void thumbnailStored(const QString &pageID);
+
+private:
+    void captureNext();
+    void finishCapture(const QImage &image, bool hasContent);
+    void askCanvas(const QString &pageID, bool showFirst);
+
+    mainAppWindow &m_window;
+    bool m_dirty = true;
+    bool m_saveWaiting = false;
+    QString m_target;          // the page being captured
+    QStringList m_queue;       // pages still to capture, first first
+    QString m_returnTo;        // the page to show again after a queue
+    QList<std::function<void()>> m_afterCapture;
+    QTimer m_timeout;
+    QImage m_grab; // the canvas as it showed the page when asked
+    bool m_enabled = true;
+};
+
+} // namespace zunds

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "preview/publish/serverconnections.h"
+#include "preview/publish/siteupload.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zunds {
+
+// File ▸ Publish: the server connections (SFTP, FTPS, FTP), their
+// settings, the remote folder browser, Connect and the upload with its
+// progress, Cancel, per-file report and Retry.
+class ftpManager : public QDialog
+{
+    Q_OBJECT
+public:
+    // What the window asks of the program.
+    struct Host
+    {
+        // Starts the publishing export; false when it could not start.
+        std::function<bool()> exportForPublish;
+        // A question with two buttons (true: the first).
+        std::function<bool(const QString &message, const QString &title, const QString &yes, const QString &no)> ask;
+        std::function<void(const QString &title, const QString &message)> alert;
+        QString knownHostsFile;
+        QString testCertificateFile; // FTPS: an extra authority (tests)
+    };
+
+    ftpManager(std::shared_ptr<ServerConnectionList> list, Host host, QWidget *parent = nullptr);
+    ~ftpManager() override;
+
+    ServerConnectionList &list() { return *m_list; }
+    QString selectedID() const;
+    void selectConnection(const QString &id);
+    void reloadList(const QString &select = {});
+
+    void addConnection();
+    void duplicateConnection();
+    void removeConnection();
+    // Logs in and checks the remote folder, then starts the export.
+    void connectToServer();
+    // The export is written into `folder`: sends it; `done` runs once the
+    // upload is over for good (complete, or the report closed).
+    void uploadSiteToServer(const QString &folder, std::function<void()> done);
+    void cancelUpload();
+    void retryUpload();
+    void browseRemoteFolders();
+
+    QLineEdit *nameField() const { return m_name; }
+    QComboBox *protocolMenu() const { return m_protocol; }
+    QLineEdit *hostField() const { return m_host; }
+    QLineEdit *portField() const { return m_port; }
+    QLineEdit *userField() const { return m_user; }
+    QLineEdit *passwordField() const { return m_password; }
+    QLineEdit *remotePathField() const { return m_remote; }
+    QPushButton *connectButton() const { return m_connectBtn; }
+    QPushButton *cancelButton() const { return m_cancelBtn; }
+    QPushButton *retryButton() const { return m_retryBtn; }
+    QLabel *statusLabel() const { return m_status; }
+    QProgressBar *progressBar() const { return m_progress; }
+    QTreeWidget *folderTree() const { return m_tree; }
+    const SiteUploadReport &lastReport() const { return m_report; }
+    bool uploading() const { return m_upload && m_upload->running(); }
+
+signals:
+    void uploadFinished(bool complete);
+    void folderListed(const QString &path);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void showSelected();
+    bool storeFields(QString *error = nullptr);
+    std::optional<RemoteEndpoint> endpoint();
+    bool askHostKey(const HostKeyFacts &facts);
+    void startUpload(const QStringList &files);
+    void endUpload();
+    void fetchFolder(QTreeWidgetItem *item);
+    void setBusy(bool busy);
+
+    std::shared_ptr<ServerConnectionList> m_list;
+    Host m_hostSeams;
+    QListWidget *m_connections = nullptr;
+    QLineEdit *m_name = nullptr, *m_host = nullptr, *m_port = nullptr, *m_user = nullptr, *m_password = nullptr,
+              *m_remote = nullptr;
+    QComboBox *m_protocol = nullptr;
+    QPushButton *m_addBtn = nullptr, *m_duplicateBtn = nullptr, *m_removeBtn = nullptr, *m_browseBtn = nullptr,
+                *m_connectBtn = nullptr, *m_cancelBtn = nullptr, *m_retryBtn = nullptr;
+    QLabel *m_status = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    QPointer<RemoteTask> m_check;
+    QPointer<RemoteTask> m_browse;
+    std::unique_ptr<SiteUpload> m_upload;
+    SiteUploadReport m_report;
+    QString m_folder;
+    QString m_remoteFolder;
+    std::function<void()> m_done;
+    QString m_sessionPassword; // when the keychain can't keep it
+    bool m_loading = false;
+};
+
+} // namespace zunds

@@ -1,0 +1,245 @@
+// Preview mode on the real window, engine and export: a site with a home
+// page, "About Us" and a contact form shows on four devices of different
+// widths served from 127.0.0.1 only; the form posts to its PHP handler; a
+// taken port gives another; paths that climb out answer 404; one device's
+// scrolling moves the rest; closing the window frees the port and the
+// folder. Thumbnails follow an edit and a save, and an older project's
+// missing ones appear.
+#include "../../canvas/ui/canvastestsupport.h"
+#include "../../inspector/ui/inspectorsite.h"
+
+#include "app/document/projectfiles.h"
+#include "app/menu/menucommands.h"
+#include "app/menu/ui/mainmenu.h"
+#include "app/tabs/projecttabs.h"
+#include "app/ui/wirepreview.h"
+#include "canvas/zoom/ui/canvasbg.h"
+#include "app/ui/wirethumbs.h"
+#include "model/pageobj.h"
+#include "model/project/projectload.h"
+#include "platform/preferences.h"
+#include "preview/workspace/ui/previewcanvas.h"
+#include "support/scriptedprompter.h"
+
+#include <QEventLoop>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include "support/rawhttp.h"
+
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+QVariant runInDevice(QWebEngineView *view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    waitUntil([&] { return done; }, 10000);
+    return result;
+}
+
+QByteArray previewRequest(quint16 port, const QByteArray &request)
+{
+    return zunds::test::rawLoopbackRequest(port, request);
+}
+
+int previewStatus(const QByteArray &answer)
+{
+    return answer.mid(9, 3).toInt();
+}
+
+pageObjPtr makePreviewPage(const QString &id, const QString &name)
+{
+    pageObjPtr page = pageObj::create();
+    page->setPageId(id);
+    page->setName(name);
+    page->setTitle(name);
+    return page;
+}
+
+// Home (tall, so it scrolls) and "About Us" with a contact form.
+QString writePreviewProject(const QTemporaryDir &dir, const QString &file, bool withThumbs = true)
+{
+    ProjectState state;
+    state.projectID = QStringLiteral("PREVIEW1");
+    state.homePageID = QStringLiteral("1");
+    state.currentActivePage = QStringLiteral("1");
+    state.pageData = {makePreviewPage(QStringLiteral("1"), QStringLiteral("Home")),
+                      makePreviewPage(QStringLiteral("2"), QStringLiteral("About Us"))};
+    if (!withThumbs)
+        for (const pageObjPtr &page : state.pageData)
+            page->setThumbData({});
+    state.zundData =
+        QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
+                       "<h1 id=\"welcome\">Welcome home</h1><div style=\"height:3000px\">tall</div></div></section></div>"
+                       "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><section class=\"zund\"><div class=\"container\">"
+                       "<h1>About Us</h1><form id=\"contact\" data-send-to=\"owner@example.org\">"
+                       "<input name=\"name\"><input type=\"email\" name=\"email\"><button type=\"submit\">Send</button>"
+                       "</form></div></section></div>");
+    return writeInspectorProject(dir, file, state);
+}
+
+QAction *previewCommand(const char *command)
+{
+    MainMenu *menu = MainMenu::current();
+    if (!menu)
+        return nullptr;
+    menu->validateMenuItems();
+    return menu->actionForCommand(QString::fromLatin1(command));
+}
+
+} // namespace
+
+TEST(PreviewRoad, fourDevicesFromLoopbackAFormHandlerATakenPortAndSyncedScrolling)
+{
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    Preferences prefs;
+    prefs.setText(QStringLiteral("previewPortNumber"), QString::number(taken.serverPort()));
+    prefs.setNumber(QStringLiteral("preview_sync_scroll"), 1);
+    prefs.sync();
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    QString folder;
+    quint16 port = 0;
+    {
+        mainAppWindow window;
+        ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "site.zund")), nullptr);
+        PreviewController *preview = PreviewController::of(window);
+        ASSERT_NE(preview, nullptr);
+        QSignalSpy loaded(preview, &PreviewController::previewLoaded);
+        QAction *toggle = previewCommand(menucommand::togglePreviewMode);
+        ASSERT_NE(toggle, nullptr);
+        ASSERT_TRUE(toggle->isEnabled());
+        toggle->trigger();
+        ASSERT_TRUE(waitUntil([&] { return !loaded.isEmpty(); }, 120000));
+        EXPECT_TRUE(loaded.first().first().toBool());
+        EXPECT_TRUE(preview->previewModeActive());
+        ASSERT_NE(preview->workspace(), nullptr);
+        EXPECT_TRUE(preview->workspace()->isVisible());
+        EXPECT_FALSE(window.canvasContainer()->isVisible());
+
+        port = preview->serverPort();
+        EXPECT_NE(port, taken.serverPort());
+        folder = preview->previewFolder();
+        EXPECT_TRUE(QFileInfo::exists(folder + "/index.html"));
+
+        // Four devices, four widths, all from the loopback server.
+        const QList<previewCanvasWV *> devices = preview->workspace()->webViewArray();
+        ASSERT_EQ(devices.size(), 4);
+        QSet<int> widths;
+        for (previewCanvasWV *device : devices) {
+            EXPECT_EQ(device->url().host(), "127.0.0.1") << device->url().toString().toStdString();
+            EXPECT_EQ(device->url().port(), port);
+            widths.insert(runInDevice(device, "window.innerWidth").toInt());
+            EXPECT_EQ(runInDevice(device, "document.getElementById('welcome').textContent").toString(), "Welcome home");
+        }
+        EXPECT_EQ(widths.size(), 4);
+
+        // The contact form's handler runs (it answers, it is not sent as text).
+        const QByteArray posted = previewRequest(
+            port, "POST /includes/contact.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                  "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 28\r\n\r\n"
+                  "name=Ada&email=a%40b.example");
+        const QByteArray body = posted.mid(posted.indexOf("\r\n\r\n") + 4);
+        EXPECT_TRUE(body == "success" || body == "failed")
+            << posted.toStdString() << " files: " << QDir(folder).entryList().join(' ').toStdString() << " / "
+            << QDir(folder + "/includes").entryList().join(' ').toStdString();
+        for (const char *target : {"/../site.zund", "/%2e%2e/", "/..%2fsite.zund", "/includes/..%2f..%2fsite.zund"})
+            EXPECT_EQ(previewStatus(previewRequest(port, QByteArray("GET ") + target
+                                                             + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")),
+                      404)
+                << target;
+
+        // One device scrolls, the others follow.
+        runInDevice(devices.at(0), "window.scrollTo(0, 800); 1");
+        for (int i = 1; i < 4; ++i)
+            EXPECT_TRUE(waitUntil([&] { return runInDevice(devices.at(i), "window.scrollY").toDouble() > 0; }, 15000))
+                << i;
+
+        // Leaving shows the canvas again.
+        previewCommand(menucommand::togglePreviewMode)->trigger();
+        EXPECT_FALSE(preview->previewModeActive());
+        EXPECT_TRUE(window.canvasContainer()->isVisible());
+    }
+    // The window is gone: so are its server and its folder.
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(previewRequest(port, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n").isEmpty());
+}
+
+TEST(PreviewRoad, anEditAndCtrlSMakeANewThumbnailAndAnOlderProjectGetsItsMissingOnes)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    const QString path = writePreviewProject(dir, "thumbs.zund", false);
+    ASSERT_NE(openInspectorWindow(window, prompter, path), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_NE(preview, nullptr);
+    ProjectState *state = window.projectTabs().projectState(window.document().activeOpenProjectID());
+    ASSERT_NE(state, nullptr);
+
+    // An older project's pages without pictures get them, one after another.
+    evaluateNow(*window.WKwebCanvas(), "window.webkit.messageHandlers.oldProjPageThumbs.postMessage(null); 1");
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(state->pageData.begin(), state->pageData.end(),
+                           [](const pageObjPtr &p) { return !p->thumbData().isEmpty(); });
+    }, 30000));
+    const QByteArray before = state->pageData.first()->thumbData();
+    EXPECT_EQ(QImage::fromData(before).size(), QSize(360, 220));
+
+    // An edit the canvas shows, then Ctrl+S: the saved file holds a new
+    // picture of the page.
+    const QImage shownBefore = window.WKwebCanvas()->grab().toImage();
+    evaluateNow(*window.WKwebCanvas(),
+                "document.getElementById('welcome').style.background = 'rgb(200, 0, 0)';"
+                "document.getElementById('welcome').style.height = '300px'; Zunds.changed(); 1");
+    window.document().setProjectStateUnsaved();
+    // The canvas shows the red heading before the user saves.
+    const auto showsRed = [](const QImage &shown) {
+        const QImage image = shown.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 180 && c.green() < 30 && c.blue() < 30)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_FALSE(showsRed(shownBefore));
+    ASSERT_TRUE(waitUntil([&] { return showsRed(window.WKwebCanvas()->grab().toImage()); }, 30000));
+    QSignalSpy saved(&ProjectFiles::of(window.document()), &ProjectFiles::saveFinished);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return !saved.isEmpty(); }, 30000));
+    ASSERT_TRUE(saved.first().at(1).toBool());
+    ProjectState reread;
+    ProjectReadOptions options;
+    QString error;
+    ASSERT_TRUE(loadProjectFile(path, reread, options, &error)) << error.toStdString();
+    ASSERT_FALSE(reread.pageData.isEmpty());
+    const QByteArray after = reread.pageData.first()->thumbData();
+    EXPECT_FALSE(after.isEmpty());
+    EXPECT_NE(after, before);
+    EXPECT_EQ(QImage::fromData(after).size(), QSize(360, 220));
+    EXPECT_TRUE(showsRed(QImage::fromData(after)));
+    // zund-dump reads the same picture out of the file.
+    const QString dump = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump");
+    if (QFile::exists(dump)) {
+        QProcess p;
+        p.start(dump, {path});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_TRUE(p.readAllStandardOutput().contains("thumbData"));
+    }
+}

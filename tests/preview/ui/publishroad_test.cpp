@@ -1,0 +1,110 @@
+// File ▸ Publish on the real window: a new SFTP connection typed into the
+// sheet, Connect asks about the server's new host key, exports and sends the
+// site; the server then holds what the export tool writes for the same
+// project. Browse lists the remote folders. As root only (the test servers).
+#include "../../canvas/ui/canvastestsupport.h"
+#include "../../inspector/ui/inspectorsite.h"
+#include "../../publish/publishservers.h"
+
+#include "app/menu/menucommands.h"
+#include "app/menu/ui/mainmenu.h"
+#include "app/ui/wirepreview.h"
+#include "platform/keychain.h"
+#include "platform/supportpaths.h"
+#include "preview/publish/ui/ftpmanager.h"
+#include "support/scriptedprompter.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+TEST(PublishSheetRoad, aNewSftpServerTypedInTheSheetGetsTheExportedSite)
+{
+    PublishServers servers;
+    if (!servers.available())
+        GTEST_SKIP() << "publishing servers not available: " << servers.whyUnavailable.toStdString();
+    const QString exporter = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export");
+    if (!QFile::exists(exporter))
+        GTEST_SKIP() << "no export tool in this build: " << exporter.toStdString();
+    MemoryKeychain keys;
+    setKeychain(&keys);
+    const QString target = servers.home + QStringLiteral("/public html");
+    QDir().mkpath(target);
+    runQuiet(QStringLiteral("/bin/chown"), {servers.user, target});
+
+    QTemporaryDir dir;
+    ProjectState state;
+    state.projectID = QStringLiteral("PUBLISH1");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"container\"><h1>Published</h1></div></section></div>");
+    const QString path = writeInspectorProject(dir, "publish.zund", state);
+    ScriptedPrompter prompter;
+    prompter.questionAnswers = {true}; // trust the new host key
+    {
+        mainAppWindow window;
+        ASSERT_NE(openInspectorWindow(window, prompter, path), nullptr);
+        MainMenu *menu = MainMenu::current();
+        ASSERT_NE(menu, nullptr);
+        menu->validateMenuItems();
+        QAction *publish = menu->actionForCommand(QString::fromLatin1(menucommand::publish));
+        ASSERT_TRUE(publish && publish->isEnabled());
+        publish->trigger();
+        ftpManager *sheet = PreviewController::of(window)->publishWindow();
+        ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("addConnectionButton")), Qt::LeftButton);
+        EXPECT_EQ(sheet->protocolMenu()->currentData().toString(), "sftp");
+        auto type = [](QLineEdit *field, const QString &text) {
+            field->clear();
+            QTest::keyClicks(field, text);
+            Q_EMIT field->editingFinished();
+        };
+        type(sheet->nameField(), QStringLiteral("Test host"));
+        type(sheet->hostField(), QStringLiteral("127.0.0.1"));
+        type(sheet->portField(), QString::number(servers.sftpPort));
+        type(sheet->userField(), servers.user);
+        QTest::keyClicks(sheet->passwordField(), servers.password);
+        type(sheet->remotePathField(), servers.home);
+
+        // Browse: the home folder's folders, fetched when it opens.
+        QSignalSpy listed(sheet, &ftpManager::folderListed);
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("browseRemoteButton")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !listed.isEmpty(); }, 30000)) << sheet->statusLabel()->text().toStdString();
+        QTreeWidgetItem *root = sheet->folderTree()->topLevelItem(0);
+        ASSERT_NE(root, nullptr);
+        EXPECT_GE(root->childCount(), 1);
+        type(sheet->remotePathField(), target);
+
+        QSignalSpy finished(sheet, &ftpManager::uploadFinished);
+        QTest::mouseClick(sheet->connectButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 120000)) << sheet->statusLabel()->text().toStdString();
+        EXPECT_TRUE(finished.first().first().toBool()) << sheet->statusLabel()->text().toStdString();
+        ASSERT_FALSE(prompter.shown.isEmpty());
+        EXPECT_TRUE(prompter.shown.first().message.contains(QLatin1String("SHA256:")));
+        // The password went to the keychain only.
+        EXPECT_FALSE(sheet->list().connections().isEmpty());
+        EXPECT_EQ(sheet->list().password(sheet->list().connections().first().id).value_or(QString()), servers.password);
+    }
+    // What the export tool writes for the same project is on the server.
+    QTemporaryDir out;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("GTEST_TOTAL_SHARDS");
+    env.remove("GTEST_SHARD_INDEX");
+    p.setProcessEnvironment(env);
+    p.start(exporter, {path, out.filePath("site")});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    QMap<QString, QByteArray> expected = folderTree(out.filePath("site"));
+    expected.remove(QStringLiteral(".zunds-export"));
+    EXPECT_EQ(folderTree(target).keys(), expected.keys());
+    EXPECT_EQ(folderTree(target), expected);
+    setKeychain(nullptr);
+}
