@@ -9,7 +9,7 @@
 #include "app/menu/ui/mainmenu.h"
 #include "app/menu/ui/sheetmodeguard.h"
 #include "app/shell/toolwindowopeners.h"
-#include "app/shell/ui/appsplitview.h"
+#include "controls/ui/appsplitview.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/tabs/multiview.h"

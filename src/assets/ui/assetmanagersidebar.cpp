@@ -11,6 +11,7 @@
 #include "controls/appicons.h"
 #include "controls/ui/aibutton.h"
 #include "controls/ui/appassetcollectionview.h"
+#include "controls/ui/appsplitview.h"
 #include "platform/preferences.h"
 #include "model/text/escaping.h"
 #include "platform/workspace.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>

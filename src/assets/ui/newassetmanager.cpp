@@ -13,6 +13,7 @@
 #include "controls/controltheme.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
+#include "controls/ui/appsplitview.h"
 #include "model/text/escaping.h"
 #include "model/text/jsliteral.h"
 #include "platform/imagegenerationsheet.h"
@@ -31,7 +32,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSlider>
-#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -47,7 +47,13 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
     setWindowTitle(tr("Asset Manager"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_split = new QSplitter(Qt::Horizontal, this);
+    m_split = new appSplitView(this);
+    m_split->setObjectName(QStringLiteral("assetManagerSplitView"));
+    m_split->config.sidebarWidth = 240;
+    m_split->config.sidebarMaxWidth = 420;
+    m_split->config.leftMinWidth = 160;
+    m_split->config.rightMinWidth = 240;
+    m_split->config.mainMinWidth = 320;
     layout->addWidget(m_split);
 
     auto *groups = new QWidget(m_split);
@@ -55,11 +61,11 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
     auto *middle = new QWidget(m_split);
     buildToolbar(middle);
     buildSidebar();
-    m_split->addWidget(groups);
-    m_split->addWidget(middle);
-    m_split->addWidget(m_sidebar);
-    m_split->setStretchFactor(1, 1);
-    m_split->setSizes({180, 560, 260});
+    m_split->setPanes(groups, middle, m_sidebar);
+    // Both sidebars shown on a first start; later as the user left them.
+    m_split->setUserDefaultsKeys(QStringLiteral("assetManager"));
+    m_split->showByDefault(true, true);
+    m_split->setUp();
 
     m_selectionTimer.setSingleShot(true);
     connect(&m_selectionTimer, &QTimer::timeout, this, [this] {
@@ -122,6 +128,28 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
 }
 
 newAssetManager::~newAssetManager() = default;
+
+void newAssetManager::toggleLeftSidebar()
+{
+    m_split->toggleLeftSidebar(!m_split->showLeftPane());
+}
+
+void newAssetManager::showLeftSidebar()
+{
+    if (!m_split->showLeftPane())
+        m_split->toggleLeftSidebar(true);
+}
+
+void newAssetManager::toggleEditSidebar()
+{
+    m_split->toggleRightSidebar(!m_split->showRightPane());
+}
+
+void newAssetManager::showEditSidebar()
+{
+    if (!m_split->showRightPane())
+        m_split->toggleRightSidebar(true);
+}
 
 void newAssetManager::copy()
 {
@@ -260,6 +288,17 @@ void newAssetManager::buildToolbar(QWidget *pane)
     m_sizeSlider->setFixedWidth(90);
     auto *larger = new QToolButton(pane);
     larger->setText(QStringLiteral("◻"));
+    auto *leftToggle = new QToolButton(pane);
+    leftToggle->setObjectName(QStringLiteral("toggleLeftSidebarBtn"));
+    leftToggle->setText(QStringLiteral("\u25e7"));
+    leftToggle->setToolTip(tr("Show or Hide the Asset Groups"));
+    connect(leftToggle, &QToolButton::clicked, this, &newAssetManager::toggleLeftSidebar);
+    auto *editToggle = new QToolButton(pane);
+    editToggle->setObjectName(QStringLiteral("toggleEditSidebarBtn"));
+    editToggle->setText(QStringLiteral("\u25e8"));
+    editToggle->setToolTip(tr("Show or Hide the Edit Pane"));
+    connect(editToggle, &QToolButton::clicked, this, &newAssetManager::toggleEditSidebar);
+    bar->addWidget(leftToggle);
     bar->addWidget(m_add);
     bar->addWidget(m_remove);
     bar->addWidget(m_search, 1);
@@ -271,6 +310,7 @@ void newAssetManager::buildToolbar(QWidget *pane)
     bar->addWidget(smaller);
     bar->addWidget(m_sizeSlider);
     bar->addWidget(larger);
+    bar->addWidget(editToggle);
     layout->addLayout(bar);
 
     m_grid = new appAssetCollectionView(pane);
@@ -639,10 +679,10 @@ void newAssetManager::runTileAction(int row, const QString &action, const QStrin
             host.errorAlert(tr("Unable to open file at path %1").arg(path));
     } else if (action == QLatin1String("editAssetDetails")) {
         selectThis();
-        m_sidebar->show();
+        showEditSidebar();
     } else if (action == QLatin1String("renameAsset")) {
         selectThis();
-        m_sidebar->show();
+        showEditSidebar();
         m_name->setFocus();
         m_name->selectAll();
     } else if (action == QLatin1String("duplicateAsset")) {

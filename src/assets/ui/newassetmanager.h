@@ -27,6 +27,7 @@ class QPushButton;
 namespace zunds {
 
 class assetManagerWKWebView;
+class appSplitView;
 
 class AssetGridModel;
 class appAssetCollectionView;
@@ -76,6 +77,12 @@ public:
     QCheckBox *manageSwitch() const { return m_manage; }
     assetManagerSelectBtn *selectButton() const { return m_select; }
     QWidget *editSidebar() const { return m_sidebar; }
+    appSplitView *splitView() const { return m_split; }
+    // The group sidebar and the edit sidebar: shown or hidden, remembered.
+    void toggleLeftSidebar();
+    void showLeftSidebar();
+    void toggleEditSidebar();
+    void showEditSidebar();
     // The drop area over the empty grid (files, folders and web addresses
     // dropped there become assets); made the first time it shows.
     assetManagerWKWebView *assetDropArea() const { return m_dropArea; }
@@ -157,7 +164,7 @@ private:
     void placeGeneratedImage(const QString &file);
 
     AssetManagerModel &m_model;
-    QSplitter *m_split = nullptr;
+    appSplitView *m_split = nullptr;
     QLineEdit *m_groupFilter = nullptr;
     appSetTableView *m_groupTable = nullptr;
     QStandardItemModel *m_groupModel = nullptr;

@@ -3,6 +3,7 @@
 #include "controls/managerrules.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
+#include "controls/ui/appsplitview.h"
 #include "controls/ui/appstyle.h"
 #include "controls/ui/checkboxes.h"
 #include "controls/ui/viewanimations.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QSlider>
-#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,8 +46,13 @@ appManagerFrame::appManagerFrame(QWidget *parent) : QWidget(parent)
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setContentsMargins(0, 6, 0, 2);
     layout->addWidget(m_title);
-    m_split = new QSplitter(Qt::Horizontal, this);
-    m_split->setChildrenCollapsible(true);
+    m_split = new appSplitView(this);
+    m_split->setObjectName(QStringLiteral("managerSplitView"));
+    m_split->config.sidebarWidth = 250;
+    m_split->config.sidebarMaxWidth = 420;
+    m_split->config.leftMinWidth = 160;
+    m_split->config.rightMinWidth = 240;
+    m_split->config.mainMinWidth = 300;
     layout->addWidget(m_split, 1);
 
     // The set list.
@@ -141,12 +146,7 @@ appManagerFrame::appManagerFrame(QWidget *parent) : QWidget(parent)
     m_editScroll->setWidget(scrolled);
     editLayout->addWidget(m_editScroll);
 
-    m_split->addWidget(sets);
-    m_split->addWidget(middle);
-    m_split->addWidget(m_editPane);
-    m_split->setStretchFactor(1, 1);
-    m_split->setSizes({190, 520, 280});
-    m_paneSizes = {190, 520, 280};
+    m_split->setPanes(sets, middle, m_editPane);
 
     m_overlayHide.setSingleShot(true);
     connect(&m_overlayHide, &QTimer::timeout, this,
@@ -209,28 +209,26 @@ void appManagerFrame::nudgeTileSize(int tag)
 
 // --- panes ---
 
+void appManagerFrame::setUpSplitView(const QString &prefix, bool leftShown, bool rightShown)
+{
+    m_split->setUserDefaultsKeys(prefix);
+    m_split->showByDefault(leftShown, rightShown);
+    m_split->setUp();
+}
+
 bool appManagerFrame::isLeftSidebarOpen() const
 {
-    return m_split->sizes().value(0) > 0;
+    return m_split->showLeftPane();
 }
 
 bool appManagerFrame::isEditSidebarOpen() const
 {
-    return m_split->sizes().value(2) > 0;
+    return m_split->showRightPane();
 }
 
 void appManagerFrame::toggleLeftSidebar()
 {
-    QList<int> sizes = m_split->sizes();
-    if (sizes.value(0) > 0) {
-        m_paneSizes[0] = sizes[0];
-        sizes[1] += sizes[0];
-        sizes[0] = 0;
-    } else {
-        sizes[0] = m_paneSizes.value(0, 190);
-        sizes[1] = std::max(200, sizes[1] - sizes[0]);
-    }
-    m_split->setSizes(sizes);
+    m_split->toggleLeftSidebar(!m_split->showLeftPane());
 }
 
 void appManagerFrame::showLeftSidebar()
@@ -241,17 +239,10 @@ void appManagerFrame::showLeftSidebar()
 
 void appManagerFrame::processToggleEditSidebar()
 {
-    QList<int> sizes = m_split->sizes();
-    if (sizes.value(2) > 0) {
-        m_paneSizes[2] = sizes[2];
-        sizes[1] += sizes[2];
-        sizes[2] = 0;
-    } else {
+    const bool opening = !m_split->showRightPane();
+    if (opening)
         Q_EMIT editPaneOpening();
-        sizes[2] = m_paneSizes.value(2, 280);
-        sizes[1] = std::max(200, sizes[1] - sizes[2]);
-    }
-    m_split->setSizes(sizes);
+    m_split->toggleRightSidebar(opening);
     if (m_grid->selectionModel() && !m_grid->selectionModel()->selectedIndexes().isEmpty())
         m_grid->scrollTo(m_grid->selectionModel()->selectedIndexes().first(),
                          QAbstractItemView::PositionAtCenter);

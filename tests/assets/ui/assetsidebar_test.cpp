@@ -10,11 +10,16 @@
 #include "assets/ui/assetpreviewview.h"
 #include "assets/ui/newassetmanager.h"
 #include "controls/ui/appassetcollectionview.h"
+#include "controls/ui/appsettableview.h"
+#include "controls/ui/appsplitview.h"
+#include "platform/preferences.h"
 #include "support/scriptedprompter.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QSplitterHandle>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -141,4 +146,42 @@ TEST_F(AssetSidebar, BackdropFollowsTheTileBackgroundAndSeveralShowTheSymbol)
     EXPECT_EQ(preview->accessibleName(), QStringLiteral("Multiple Selection"));
     EXPECT_FALSE(preview->pixmap().isNull()) << "the symbol, not a text";
     EXPECT_FALSE(details()->isVisibleTo(&view()));
+}
+
+// The manager's three panes: the toolbar's toggles hide and show the side
+// panes, a dragged divider keeps the edit pane within its widths, and the
+// next manager starts as this one was left.
+TEST_F(AssetSidebar, SidePanesKeepTheirLimitsAndAreRemembered)
+{
+    appSplitView *split = view().splitView();
+    ASSERT_NE(split, nullptr);
+    EXPECT_TRUE(split->showLeftPane() && split->showRightPane()) << "both shown on a first start";
+    auto *editToggle = view().findChild<QToolButton *>(QStringLiteral("toggleEditSidebarBtn"));
+    auto *groupsToggle = view().findChild<QToolButton *>(QStringLiteral("toggleLeftSidebarBtn"));
+    ASSERT_TRUE(editToggle && groupsToggle);
+    QTest::mouseClick(groupsToggle, Qt::LeftButton);
+    EXPECT_FALSE(split->showLeftPane());
+    EXPECT_FALSE(view().assetGroupTable()->isVisibleTo(&view()));
+    EXPECT_FALSE(Preferences().boolValue(QStringLiteral("assetManagerLeftSidebar")));
+
+    // Dragging the edit pane's divider far to the left stops at its widest.
+    QWidget *window = view().window();
+    window->resize(1400, 700);
+    QApplication::processEvents();
+    QSplitterHandle *handle = split->handle(2);
+    ASSERT_NE(handle, nullptr);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip - QPoint(700, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(700, 0));
+    EXPECT_EQ(split->rightWidth(), int(split->config.sidebarMaxWidth));
+    EXPECT_EQ(int(Preferences().doubleValue(QStringLiteral("assetManagerRightSidebarWidth"))), split->rightWidth());
+
+    // A manager made later starts so.
+    newAssetManager again(manager());
+    EXPECT_FALSE(again.splitView()->showLeftPane());
+    EXPECT_TRUE(again.splitView()->showRightPane());
+    EXPECT_EQ(again.splitView()->rightWidth(), int(split->config.sidebarMaxWidth));
+    QTest::mouseClick(groupsToggle, Qt::LeftButton);
+    EXPECT_TRUE(split->showLeftPane());
 }
