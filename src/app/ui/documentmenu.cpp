@@ -15,6 +15,7 @@
 #include "app/tabs/multiview.h"
 #include "app/tabs/projecttabs.h"
 #include "app/tabs/purge.h"
+#include "app/ui/wireacademy.h"
 #include "app/ui/filemenu.h"
 #include "app/ui/wireclipboard.h"
 #include "app/ui/mainappwindow.h"
@@ -146,7 +147,7 @@ void mainAppWindow::setUpMenus()
     handlers.set(
         "openUserDocumentation", [] { showUserDocumentation(); }, haveDelegate);
     handlers.set(
-        "openAcademy", [] { showAcademyWindow(); }, haveDelegate);
+        "openAcademy", [this] { openAcademyWindow(*this); }, haveDelegate);
     handlers.set(mc::generateAppStatusReport, [this] { generateAppStatusReport(this); });
     handlers.set(mc::openBackupVault, [document] {
         if (Prompter *prompter = document->prompter())

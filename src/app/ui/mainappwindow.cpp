@@ -1,3 +1,4 @@
+#include "app/ui/wireacademy.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirepreview.h"
 #include "app/ui/documentappevents.h"
@@ -118,6 +119,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     connectProjectSelectButton(*this, *m_projectSelect);
     wireFontWindows(*this);
     wireCanvasViewWidgets(*this);
+    // The toolbar's Academy button
+    wireAcademyButton(*this);
     wireAssets(*this);
     wireExport(*this);
     wireDeepLinksIntoDocumentWindow(*this);
