@@ -9,6 +9,7 @@
 #include "colours/colourhooks.h"
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
+#include "colours/ui/cssgradientcontrol.h"
 #include "controls/ui/appstyle.h"
 #include "fonts/fonthooks.h"
 
@@ -311,40 +312,6 @@ public:
     }
 };
 
-// A strip that paints a gradient value's stops left to right.
-class GradientPreview : public QWidget
-{
-public:
-    explicit GradientPreview(QWidget *parent) : QWidget(parent) { setFixedHeight(22); }
-    void setValue(const QString &value)
-    {
-        m_value = value;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        QLinearGradient gradient(0, 0, width(), 0);
-        const auto parsed = parseCSSGradient(m_value);
-        const int count = parsed ? int(parsed->points.size()) : 0;
-        for (int i = 0; i < count; ++i) {
-            const CSSColorStop &stop = parsed->points[i];
-            double at = count > 1 ? double(i) / (count - 1) : 0;
-            if (stop.position.endsWith(QLatin1Char('%')))
-                at = qBound(0.0, stop.position.chopped(1).toDouble() / 100.0, 1.0);
-            gradient.setColorAt(at, colourHooks().colourFromCSSValue(canonicalCSSColour(stop.color)));
-        }
-        p.fillRect(rect(), count ? QBrush(gradient) : QBrush(Qt::transparent));
-        p.setPen(QColor(0, 0, 0, 40));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-
-private:
-    QString m_value;
-};
-
 class BackgroundItem : public CSSPropertyItem
 {
 public:
@@ -390,16 +357,24 @@ public:
         auto *gradientPage = new QWidget(pages);
         auto *gradientLayout = new QVBoxLayout(gradientPage);
         gradientLayout->setContentsMargins(0, 0, 0, 0);
-        auto *preview = new GradientPreview(gradientPage);
-        preview->setValue(gradient ? row.value : QString());
+        // The gradient editor (stops, type, angle), and the value as text.
+        auto *preview = new cssGradientControl(gradientPage);
+        preview->setObjectName(QStringLiteral("mainGradientControl"));
+        preview->populateGradient(gradient ? row.value : QString());
+        preview->setGradientEnabled(!locked());
         auto *text = new QLineEdit(gradientPage);
-        text->setObjectName(QStringLiteral("mainGradientControl"));
+        text->setObjectName(QStringLiteral("gradientTextField"));
         text->setText(gradient ? row.value : QString());
         text->setReadOnly(locked());
+        connect(preview, &cssGradientControl::gradientControlDidChange, this, [this, text](const QString &css) {
+            text->setText(css);
+            editor().editValue(m_property, css);
+        });
         connect(text, &QLineEdit::textEdited, this, [this, text, preview] {
-            preview->setValue(text->text());
-            if (parseCSSGradient(text->text()))
-                editor().editValue(m_property, text->text());
+            if (!parseCSSGradient(text->text()))
+                return;
+            preview->populateGradient(text->text());
+            editor().editValue(m_property, text->text());
         });
         gradientLayout->addWidget(preview);
         gradientLayout->addWidget(text);
@@ -414,7 +389,7 @@ public:
             const QString value = index == 1 ? QStringLiteral("linear-gradient(0deg, #000000 0%, #FFFFFF 100%)") : QString();
             editor().editValue(m_property, value);
             text->setText(value);
-            preview->setValue(value);
+            preview->populateGradient(value);
             Q_UNUSED(type);
         });
         layout->addWidget(type);

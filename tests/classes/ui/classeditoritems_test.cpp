@@ -1,5 +1,6 @@
 // The class editor's controls on a store in memory: each kind of item writes
 // its value into the class record as the user edits it.
+#include "colours/ui/cssgradientcontrol.h"
 #include "../fakeclasshost.h"
 #include "support/qtprinters.h"
 #include "support/uitesthelpers.h"
@@ -211,6 +212,20 @@ TEST_F(ClassEditorItems, DropdownSegmentsBackgroundAndPropertyMenu)
     auto *type = child<QComboBox>("background-image", "backgroundTypeSelectBtn");
     Q_EMIT type->activated(1);
     EXPECT_TRUE(rules().contains(QLatin1String("background-image:linear-gradient(0deg, #000000 0%, #FFFFFF 100%);")));
+    // The gradient editor: a stop added with its Add button reaches the class.
+    auto *gradientEditor = child<cssGradientControl>("background-image", "mainGradientControl");
+    ASSERT_NE(gradientEditor, nullptr);
+    QPushButton *add = nullptr;
+    for (QPushButton *button : gradientEditor->findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Add"))
+            add = button;
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(gradientEditor->model().stops().size(), 3);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("background-image:linear-gradient\\(0deg, #000000 0%, [^,]+, #FFFFFF 100%\\);"))
+                    .match(rules())
+                    .hasMatch())
+        << rules().toStdString();
     Q_EMIT type->activated(0);
     EXPECT_FALSE(rules().contains(QLatin1String("background-image")));
 
