@@ -5,6 +5,7 @@
 #include "app/help/helpsites.h"
 #include "app/ui/mainappwindow.h"
 #include "app/menu/ui/mainmenu.h"
+#include "app/shell/ui/windowrestorable.h"
 #include "app/shell/ui/windowtogglebuttons.h"
 #include "app/help/ui/aboutwindow.h"
 #include "app/help/ui/academywindow.h"
@@ -293,6 +294,7 @@ TEST(AcademyWindowUi, TheToolbarButtonFollowsTheWindow)
     ASSERT_NE(academy(), nullptr);
     EXPECT_TRUE(academy()->isVisible());
     EXPECT_TRUE(button->isChecked());
+    EXPECT_NE(academy()->findChild<appWindowRestorable *>(), nullptr) << "it keeps its frame per screen";
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_FALSE(academy()->isVisible());
     EXPECT_FALSE(button->isChecked());
