@@ -3,6 +3,7 @@
 #include "mediafixtures.h"
 
 #include "assets/codecs/mediainfo.h"
+#include "support/testenvironment.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,9 +17,7 @@ namespace {
 QString writeMediaFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     const QString path = dir.filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
+    EXPECT_TRUE(writeTestFile(path, bytes)) << path.toStdString();
     return path;
 }
 

@@ -12,6 +12,7 @@
 #include "colours/colourhooks.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appassetcollectionview.h"
+#include "controls/ui/appmanagerframe.h"
 #include "controls/ui/appsettableview.h"
 #include "controls/ui/appsplitview.h"
 #include "model/text/escaping.h"
@@ -49,11 +50,7 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
     layout->setContentsMargins(0, 0, 0, 0);
     m_split = new appSplitView(this);
     m_split->setObjectName(QStringLiteral("assetManagerSplitView"));
-    m_split->config.sidebarWidth = 240;
-    m_split->config.sidebarMaxWidth = 420;
-    m_split->config.leftMinWidth = 160;
-    m_split->config.rightMinWidth = 240;
-    m_split->config.mainMinWidth = 320;
+    setManagerPaneLimits(*m_split);
     layout->addWidget(m_split);
 
     auto *groups = new QWidget(m_split);

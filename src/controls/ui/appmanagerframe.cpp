@@ -37,6 +37,15 @@ QToolButton *toolButton(QWidget *parent, const QString &glyph, const QString &te
 
 } // namespace
 
+void setManagerPaneLimits(appSplitView &split)
+{
+    split.config.sidebarWidth = 250;
+    split.config.sidebarMaxWidth = 420;
+    split.config.leftMinWidth = 160;
+    split.config.rightMinWidth = 240;
+    split.config.mainMinWidth = 320;
+}
+
 appManagerFrame::appManagerFrame(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -48,11 +57,7 @@ appManagerFrame::appManagerFrame(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_title);
     m_split = new appSplitView(this);
     m_split->setObjectName(QStringLiteral("managerSplitView"));
-    m_split->config.sidebarWidth = 250;
-    m_split->config.sidebarMaxWidth = 420;
-    m_split->config.leftMinWidth = 160;
-    m_split->config.rightMinWidth = 240;
-    m_split->config.mainMinWidth = 300;
+    setManagerPaneLimits(*m_split);
     layout->addWidget(m_split, 1);
 
     // The set list.

@@ -26,6 +26,9 @@ class appSplitView;
 // its setting, the floating message overlay, the pane toggles and the timed
 // reorder of a held tile — and leaves the lists, tiles and operations to the
 // manager built on it.
+// The pane limits of the managers' split views (asset, colour, icon).
+void setManagerPaneLimits(appSplitView &split);
+
 class appManagerFrame : public QWidget
 {
     Q_OBJECT

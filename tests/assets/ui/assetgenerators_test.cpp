@@ -65,13 +65,7 @@ struct AssetGenerators : ::testing::Test
     {
         return record([&](const QString &p) { return p == path; });
     }
-    int rowOf(const QString &path)
-    {
-        for (int i = 0; i < manager().filteredAssetArray().size(); ++i)
-            if (assetPath(manager().filteredAssetArray().at(i)) == path)
-                return i;
-        return -1;
-    }
+    int rowOf(const QString &path) { return assetGridRowOf(manager(), path); }
     QRect tileRect(const QString &path)
     {
         appAssetCollectionView *grid = view().assetGrid();

@@ -62,13 +62,7 @@ struct AssetSidebar : ::testing::Test
 
     newAssetManager &view() { return assets->assetManager(); }
     AssetManagerModel &manager() { return assets->assets().manager(); }
-    int rowOf(const QString &path)
-    {
-        for (int i = 0; i < manager().filteredAssetArray().size(); ++i)
-            if (assetPath(manager().filteredAssetArray().at(i)) == path)
-                return i;
-        return -1;
-    }
+    int rowOf(const QString &path) { return assetGridRowOf(manager(), path); }
     void clickTile(const QString &path, Qt::KeyboardModifiers keys = {})
     {
         appAssetCollectionView *grid = view().assetGrid();

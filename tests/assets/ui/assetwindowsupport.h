@@ -4,6 +4,7 @@
 // panels, pictures and project files written on the spot.
 #include "../../canvas/ui/canvastestsupport.h"
 
+#include "assets/assetmanagermodel.h"
 #include "assets/assetrecords.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
@@ -29,6 +30,15 @@ struct ScriptedPanels : FilePanels
     }
     QStringList proposed;
 };
+
+// The grid row that shows the asset at `path`, or -1.
+inline int assetGridRowOf(const AssetManagerModel &manager, const QString &path)
+{
+    for (int i = 0; i < manager.filteredAssetArray().size(); ++i)
+        if (assetPath(manager.filteredAssetArray().at(i)) == path)
+            return i;
+    return -1;
+}
 
 inline QString writePicture(const QString &path, QColor colour, QSize size = QSize(24, 16))
 {

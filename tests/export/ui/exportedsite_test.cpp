@@ -21,6 +21,7 @@
 #include "support/comboinput.h"
 #include "support/scriptedprompter.h"
 #include "support/testenvironment.h"
+#include "support/webpagescript.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -104,17 +105,6 @@ private:
     QHash<QTcpSocket *, QByteArray> m_pending;
 };
 
-QVariant runInPage(QWebEnginePage &page, const QString &script)
-{
-    QVariant result;
-    bool answered = false;
-    page.runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        answered = true;
-    });
-    waitUntil([&] { return answered; }, 10000);
-    return result;
-}
 
 void writeSiteImage(const QString &path, const QColor &colour, int width = 16)
 {

@@ -7,6 +7,7 @@
 #include "export/exportsnapshot.h"
 #include "model/project/projectstate.h"
 #include "platform/supportpaths.h"
+#include "support/webpagescript.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,22 +36,10 @@ protected:
     }
 };
 
-QVariant inSitePage(QWebEnginePage &page, const QString &script)
-{
-    QVariant result;
-    bool answered = false;
-    page.runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        answered = true;
-    });
-    waitUntil([&] { return answered; }, 10000);
-    return result;
-}
-
 // A real click on the element the selector names, at its centre.
 void clickSiteElement(QWebEngineView &view, const QString &selector)
 {
-    const QVariantList box = inSitePage(*view.page(), QStringLiteral("(function(){var r=document.querySelector(%1)"
+    const QVariantList box = runInPage(*view.page(), QStringLiteral("(function(){var r=document.querySelector(%1)"
                                                                      ".getBoundingClientRect();return [r.left+r.width/2,"
                                                                      "r.top+r.height/2];})()")
                                                           .arg(QStringLiteral("'") + selector + QStringLiteral("'")))
@@ -110,36 +99,36 @@ TEST(SiteScriptsInTheEngine, NestedDropdownsAndAHorizontalScrollRow)
     view.load(QUrl::fromLocalFile(request.folder + QStringLiteral("/index.html")));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     ASSERT_TRUE(waitUntil([&] { return loaded && view.focusProxy(); }, 20000));
-    ASSERT_TRUE(waitUntil([&] { return inSitePage(*page, QStringLiteral("!!window.bootstrap")).toBool(); }));
+    ASSERT_TRUE(waitUntil([&] { return runInPage(*page, QStringLiteral("!!window.bootstrap")).toBool(); }));
 
     // The row starts at its start, its left arrow hidden; a click steps on.
     ASSERT_TRUE(waitUntil([&] {
-        return inSitePage(*page, QStringLiteral("document.querySelector('.zunds-horizontal-scroll-container')"
+        return runInPage(*page, QStringLiteral("document.querySelector('.zunds-horizontal-scroll-container')"
                                                 ".classList.contains('hide-left-control')"))
             .toBool();
     }));
     clickSiteElement(view, QStringLiteral("#next"));
     ASSERT_TRUE(waitUntil([&] {
-        return inSitePage(*page, QStringLiteral("(function(){var r=document.querySelector('.zunds-horizontal-scroll-area');"
+        return runInPage(*page, QStringLiteral("(function(){var r=document.querySelector('.zunds-horizontal-scroll-area');"
                                                 "return r.scrollLeft>0&&!r.classList.contains('zundsapp-active-scroll');})()"))
             .toBool();
     }));
-    EXPECT_EQ(inSitePage(*page, QStringLiteral("document.querySelector('.zunds-horizontal-scroll-area').scrollLeft")).toInt(),
+    EXPECT_EQ(runInPage(*page, QStringLiteral("document.querySelector('.zunds-horizontal-scroll-area').scrollLeft")).toInt(),
               210)
         << "the third item, cut by the visible part, starts the row now";
-    EXPECT_FALSE(inSitePage(*page, QStringLiteral("document.querySelector('.zunds-horizontal-scroll-container')"
+    EXPECT_FALSE(runInPage(*page, QStringLiteral("document.querySelector('.zunds-horizontal-scroll-container')"
                                                   ".classList.contains('hide-left-control')"))
                      .toBool());
 
     // A opens; B opens inside it and A stays open.
     clickSiteElement(view, QStringLiteral("#toggleA"));
     ASSERT_TRUE(waitUntil([&] {
-        return inSitePage(*page, QStringLiteral("document.getElementById('menuA').classList.contains('show')")).toBool();
+        return runInPage(*page, QStringLiteral("document.getElementById('menuA').classList.contains('show')")).toBool();
     }));
     clickSiteElement(view, QStringLiteral("#toggleB"));
     ASSERT_TRUE(waitUntil([&] {
-        return inSitePage(*page, QStringLiteral("document.getElementById('menuB').classList.contains('show')")).toBool();
+        return runInPage(*page, QStringLiteral("document.getElementById('menuB').classList.contains('show')")).toBool();
     }));
-    EXPECT_TRUE(inSitePage(*page, QStringLiteral("document.getElementById('menuA').classList.contains('show')")).toBool());
+    EXPECT_TRUE(runInPage(*page, QStringLiteral("document.getElementById('menuA').classList.contains('show')")).toBool());
     EXPECT_TRUE(page->errors.isEmpty()) << page->errors.join('\n').toStdString();
 }
