@@ -15,4 +15,8 @@ export QT_QPA_PLATFORM=xcb
 export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox --disable-background-networking --disable-component-update"
 export ZUNDS_RESOURCE_DIR="$build/share/zunds"
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
-bash "$root/tests/support/run-under-xvfb.sh" 1600x1000 "$build/tools/zund-screens" "$out"
+# The sample site the pictures show, where the start window lists it (a
+# folder of the build, so no temporary path shows).
+samples="$build/Sample Projects"
+rm -rf "$samples"
+bash "$root/tests/support/run-under-xvfb.sh" 1600x1000 "$build/tools/zund-screens" "$out" "$samples"

@@ -231,6 +231,14 @@ int renderSections(int argc, char **argv)
         rules += m.value(QStringLiteral("classesBG")).toString();
         const QString page = QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><style>") +
                              css + QStringLiteral("</style><style>body{margin:0;background:#fff}") + rules +
+                             // A container with nothing in it yet shows where its content goes, as the
+                             // canvas shows it: the picture of an empty section is never a blank.
+                             // (The picture is drawn at a sixth of this size.)
+                             QStringLiteral(".container:empty,.container-fluid:empty,.row:empty{min-height:300px;"
+                                            "border:12px dashed #b9c0c9;border-radius:36px;display:flex;"
+                                            "align-items:center;justify-content:center}"
+                                            ".container:empty::after,.container-fluid:empty::after,.row:empty::after{"
+                                            "content:'+';font:300 200px/1 sans-serif;color:#b9c0c9}") +
                              QStringLiteral("</style></head><body>") + QString::fromUtf8(html.readAll()) +
                              QStringLiteral("</body></html>");
         // A flat page of a marker colour first, so the picture taken below

@@ -2,6 +2,7 @@
 
 #include "canvas/notificationbus.h"
 
+#include "canvas/awaitedowners.h"
 #include "canvas/canvasmessagenames.h"
 #include "canvas/scriptmessagerowhelpers.h"
 #include "canvas/scriptview.h"
@@ -64,10 +65,12 @@ ScriptMessageDispatcher::ScriptMessageDispatcher()
     buildToolRows();
 }
 
-void ScriptMessageDispatcher::addRow(const QString &name, Scope scope, RowFunction run, bool apiLog)
+void ScriptMessageDispatcher::addRow(const QString &name, Scope scope, RowSpec spec, bool apiLog)
 {
     Q_ASSERT(!m_rows.contains(name));
-    m_rows.insert(name, Row{scope, std::move(run), apiLog});
+    if (apiLog)
+        spec.operations.append(QStringLiteral("feskDebugHandler"));
+    m_rows.insert(name, Row{scope, std::move(spec.run), apiLog, std::move(spec.operations)});
 }
 
 void ScriptMessageDispatcher::setOperation(const QString &operation, Operation function)
@@ -113,7 +116,10 @@ void ScriptMessageDispatcher::call(const QString &operation, const QVariant &arg
 {
     const auto found = m_operations.constFind(operation);
     if (found == m_operations.cend()) {
-        qCDebug(lcScriptMessages).noquote() << operation << "has no owner yet; message ignored";
+        const QString owner = awaitedOperationOwners().value(operation).subsystem;
+        qCDebug(lcScriptMessages).noquote()
+            << operation << "has no owner" << (owner.isEmpty() ? QString() : QStringLiteral("until ") + owner)
+            << "- message ignored";
         return;
     }
     found.value()(argument, target);

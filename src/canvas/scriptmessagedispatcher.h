@@ -18,9 +18,10 @@ class ScriptView;
 // Routes every script message a canvas or the component API page posts to the
 // operation that owns it. Each message name has one row; a row converts the
 // body where its owner expects another shape and calls a named operation.
-// Owners register their operations by name as they are built; a row whose
-// operation has no owner yet writes one debug line and does nothing, so the
-// table is complete from the start.
+// Owners register their operations by name. Every row declares the
+// operations it may call; an operation with no owner is listed in
+// awaitedOperationOwners() with the subsystem that will own it, and a call to
+// it writes one debug line and does nothing.
 class ScriptMessageDispatcher
 {
 public:
@@ -36,11 +37,19 @@ public:
     using RowFunction =
         std::function<void(ScriptMessageDispatcher &, const QVariant &body, const MessageTarget &)>;
 
+    // What a row does and the operations it may call.
+    struct RowSpec
+    {
+        RowFunction run;
+        QStringList operations;
+    };
+
     struct Row
     {
         Scope scope = Scope::ActiveCanvas;
         RowFunction run;
         bool apiLog = false; // the component API call log line follows the row
+        QStringList operations;
     };
 
     // Values the rows write and other subsystems read.
@@ -101,6 +110,8 @@ public:
     bool hasRow(const QString &name) const { return m_rows.contains(name); }
     Scope scope(const QString &name) const { return m_rows.value(name).scope; }
     QStringList rowNames() const { return m_rows.keys(); }
+    // The operations the row of `name` may call (the API log's included).
+    QStringList rowOperations(const QString &name) const { return m_rows.value(name).operations; }
     // Canvas names that are registered but deliberately have no row.
     static const QStringList &namesWithoutRow();
 
@@ -116,7 +127,7 @@ public:
     std::weak_ptr<char> lifetime() const { return m_lifetime; }
 
 private:
-    void addRow(const QString &name, Scope scope, RowFunction run, bool apiLog = false);
+    void addRow(const QString &name, Scope scope, RowSpec spec, bool apiLog = false);
     void buildSelectionAndEditingRows();
     void buildLayerAndClassRows();
     void buildPageAndExportRows();

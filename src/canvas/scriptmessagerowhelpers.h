@@ -88,67 +88,83 @@ inline QVariant readJsonData(const QVariant &body)
     return {};
 }
 
-inline D::RowFunction pass(const QString &operation)
+// A row of its own that may call `operations`.
+inline D::RowSpec calls(QStringList operations, D::RowFunction run)
 {
-    return [operation](D &d, const QVariant &body, const MessageTarget &target) {
-        d.call(operation, body, target);
-    };
+    return {std::move(run), std::move(operations)};
 }
 
-inline D::RowFunction passText(const QString &operation)
+inline D::RowSpec pass(const QString &operation)
 {
-    return [operation](D &d, const QVariant &body, const MessageTarget &target) {
+    return calls({operation}, [operation](D &d, const QVariant &body, const MessageTarget &target) {
+        d.call(operation, body, target);
+    });
+}
+
+inline D::RowSpec passText(const QString &operation)
+{
+    return calls({operation}, [operation](D &d, const QVariant &body, const MessageTarget &target) {
         if (const auto text = bodyText(body))
             d.call(operation, *text, target);
-    };
+    });
 }
 
-inline D::RowFunction noBody(const QString &operation)
+inline D::RowSpec noBody(const QString &operation)
 {
-    return
-        [operation](D &d, const QVariant &, const MessageTarget &target) { d.call(operation, {}, target); };
+    return calls({operation}, [operation](D &d, const QVariant &, const MessageTarget &target) {
+        d.call(operation, {}, target);
+    });
 }
 
-inline D::RowFunction passJson(const QString &operation)
+inline D::RowSpec passJson(const QString &operation)
 {
-    return [operation](D &d, const QVariant &body, const MessageTarget &target) {
+    return calls({operation}, [operation](D &d, const QVariant &body, const MessageTarget &target) {
         d.call(operation, readJsonData(body), target);
-    };
+    });
 }
 
-inline D::RowFunction passSplit(const QString &operation, const QString &separator)
+inline D::RowSpec passSplit(const QString &operation, const QString &separator)
 {
-    return [operation, separator](D &d, const QVariant &body, const MessageTarget &target) {
-        if (const auto text = bodyText(body))
-            d.call(operation, text->split(separator), target);
-    };
+    return calls({operation},
+                 [operation, separator](D &d, const QVariant &body, const MessageTarget &target) {
+                     if (const auto text = bodyText(body))
+                         d.call(operation, text->split(separator), target);
+                 });
 }
 
-inline D::RowFunction passBool(const QString &operation)
+inline D::RowSpec passBool(const QString &operation)
 {
-    return [operation](D &d, const QVariant &body, const MessageTarget &target) {
+    return calls({operation}, [operation](D &d, const QVariant &body, const MessageTarget &target) {
         if (const auto value = bodyBool(body))
             d.call(operation, *value, target);
-    };
+    });
 }
 
-inline D::RowFunction passInt(const QString &operation)
+inline D::RowSpec passInt(const QString &operation)
 {
-    return [operation](D &d, const QVariant &body, const MessageTarget &target) {
+    return calls({operation}, [operation](D &d, const QVariant &body, const MessageTarget &target) {
         if (const auto value = bodyInt(body))
             d.call(operation, *value, target);
-    };
+    });
 }
 
-inline D::RowFunction notifyWithBody(const QString &notification)
+// Rows that only post a notification or only change shared state call no
+// operation.
+inline D::RowSpec notifyWithBody(const QString &notification)
 {
-    return
-        [notification](D &d, const QVariant &body, const MessageTarget &) { d.notify(notification, body); };
+    return calls({}, [notification](D &d, const QVariant &body, const MessageTarget &) {
+        d.notify(notification, body);
+    });
 }
 
-inline D::RowFunction nothing()
+inline D::RowSpec own(D::RowFunction run)
 {
-    return [](D &, const QVariant &, const MessageTarget &) {};
+    return calls({}, std::move(run));
+}
+
+inline D::RowSpec nothing()
+{
+    return own([](D &, const QVariant &, const MessageTarget &) {});
 }
 
 } // namespace zunds::rows

@@ -17,16 +17,16 @@ using namespace rows;
 namespace {
 
 // Rows that lower-case the body and map it onto a number 1-4.
-D::RowFunction keywordRow(const QString &operation, const QStringList &keywords)
+D::RowSpec keywordRow(const QString &operation, const QStringList &keywords)
 {
-    return [operation, keywords](D &d, const QVariant &body, const MessageTarget &target) {
+    return calls({operation}, [operation, keywords](D &d, const QVariant &body, const MessageTarget &target) {
         const auto text = bodyText(body);
         if (!text)
             return;
         const qsizetype index = keywords.indexOf(text->toLower());
         if (index >= 0)
             d.call(operation, static_cast<int>(index + 1), target);
-    };
+    });
 }
 
 } // namespace
@@ -47,34 +47,50 @@ void ScriptMessageDispatcher::buildPageAndExportRows()
     addRow(QStringLiteral("customZund"), A, pass(QStringLiteral("storeCustomZund")));
     addRow(QStringLiteral("getZundClasses"), A, pass(QStringLiteral("openSaveZundSheet")));
     addRow(QStringLiteral("saveProject"), S, pass(QStringLiteral("saveDataToZundFile")));
+    // The page posts the paths as a list; the joined text is read too.
     addRow(QStringLiteral("package"), S,
-           passSplit(QStringLiteral("processGenerateProjectPackage"), QStringLiteral("**asset-seperator**")));
+           calls({QStringLiteral("processGenerateProjectPackage")},
+                 [](D &d, const QVariant &body, const MessageTarget &target) {
+                     QStringList paths;
+                     if (body.metaType().id() == QMetaType::QVariantList)
+                         paths = body.toStringList();
+                     else if (const auto text = bodyText(body))
+                         paths = text->split(QStringLiteral("**asset-seperator**"));
+                     else
+                         return;
+                     d.call(QStringLiteral("processGenerateProjectPackage"), paths, target);
+                 }));
     addRow(QStringLiteral("beginExport"), S, pass(QStringLiteral("processExportBegin")));
     addRow(QStringLiteral("searchExternalUrls"), S, pass(QStringLiteral("generateExternalSearchData")));
     addRow(QStringLiteral("generateCMSContentBlocks"), S,
            passInt(QStringLiteral("generateCMSContentBlocks")));
     addRow(QStringLiteral("createCMSBlockFile"), S, pass(QStringLiteral("createCMSZundFile")));
-    addRow(QStringLiteral("wpSectionCustomize"), A, [](D &d, const QVariant &body, const MessageTarget &) {
-        const auto name = bodyText(body);
-        if (name && !d.state().wpCustomizerSections.contains(*name))
-            d.state().wpCustomizerSections.append(*name);
-    });
-    addRow(QStringLiteral("captureScreen"), S, [](D &d, const QVariant &body, const MessageTarget &target) {
-        const auto text = bodyText(body);
-        if (!text)
-            return;
-        const QStringList parts = text->split(QStringLiteral("/**SCREENSHOT**/"));
-        if (parts.size() < captureScreenPartKeys().size())
-            return;
-        // Handed on in part order; the owner pairs them with captureScreenPartKeys().
-        d.call(QStringLiteral("setUpScreenShot"), parts.mid(0, captureScreenPartKeys().size()), target);
-    });
+    addRow(QStringLiteral("wpSectionCustomize"), A,
+           own([](D &d, const QVariant &body, const MessageTarget &) {
+               const auto name = bodyText(body);
+               if (name && !d.state().wpCustomizerSections.contains(*name))
+                   d.state().wpCustomizerSections.append(*name);
+           }));
+    addRow(QStringLiteral("captureScreen"), S,
+           calls({QStringLiteral("setUpScreenShot")},
+                 [](D &d, const QVariant &body, const MessageTarget &target) {
+                     const auto text = bodyText(body);
+                     if (!text)
+                         return;
+                     const QStringList parts = text->split(QStringLiteral("/**SCREENSHOT**/"));
+                     if (parts.size() < captureScreenPartKeys().size())
+                         return;
+                     // Handed on in part order; the owner pairs them with captureScreenPartKeys().
+                     d.call(QStringLiteral("setUpScreenShot"), parts.mid(0, captureScreenPartKeys().size()),
+                            target);
+                 }));
     addRow(QStringLiteral("refreshThumb"), A, pass(QStringLiteral("startRefreshThumb")));
     addRow(QStringLiteral("refreshPageThumb"), A,
-           [](D &d, const QVariant &body, const MessageTarget &target) {
-               d.state().pageThumbNeedsRefresh = true;
-               d.call(QStringLiteral("refreshThumbJS"), body, target);
-           });
+           calls({QStringLiteral("refreshThumbJS")},
+                 [](D &d, const QVariant &body, const MessageTarget &target) {
+                     d.state().pageThumbNeedsRefresh = true;
+                     d.call(QStringLiteral("refreshThumbJS"), body, target);
+                 }));
     addRow(QStringLiteral("oldProjPageThumbs"), A, noBody(QStringLiteral("populateOldProjectPageThumbs")));
     addRow(QStringLiteral("generatePagePreview"), A, pass(QStringLiteral("generatePagePreview")));
     addRow(QStringLiteral("seoDataScanComplete"), A, passJson(QStringLiteral("showSEOResults")));
@@ -89,42 +105,49 @@ void ScriptMessageDispatcher::buildAssetAndInspectorRows()
     addRow(QStringLiteral("unusedAssets"), A,
            passSplit(QStringLiteral("handleUnusedAssets"), QStringLiteral("/**,**/")));
     addRow(QStringLiteral("updateZundBackgroundAsset"), A,
-           [](D &d, const QVariant &body, const MessageTarget &target) {
-               d.call(QStringLiteral("checkBackgroundVideoSize"), body, target);
-               d.notify(QStringLiteral("zundBackgroundAssetChanged"), body);
-           });
+           calls({QStringLiteral("checkBackgroundVideoSize")},
+                 [](D &d, const QVariant &body, const MessageTarget &target) {
+                     d.call(QStringLiteral("checkBackgroundVideoSize"), body, target);
+                     d.notify(QStringLiteral("zundBackgroundAssetChanged"), body);
+                 }));
     addRow(QStringLiteral("swatches"), A, noBody(QStringLiteral("activateColorManager")));
     addRow(QStringLiteral("colour"), A, pass(QStringLiteral("activeColourHandler")));
-    addRow(QStringLiteral("unusedSwatches"), A, [](D &d, const QVariant &body, const MessageTarget &target) {
-        const auto text = bodyText(body);
-        if (!text)
-            return;
-        if (text->isEmpty())
-            d.call(QStringLiteral("alertHandler"),
-                   QCoreApplication::translate("Canvas", "All Global Swatches are currently in use."),
-                   target);
-        else
-            d.call(QStringLiteral("processRemoveAllUnUsedGlobalColours"), text->split(QLatin1Char(',')),
-                   target);
-    });
+    addRow(QStringLiteral("unusedSwatches"), A,
+           calls({QStringLiteral("alertHandler"), QStringLiteral("processRemoveAllUnUsedGlobalColours")},
+                 [](D &d, const QVariant &body, const MessageTarget &target) {
+                     const auto text = bodyText(body);
+                     if (!text)
+                         return;
+                     if (text->isEmpty())
+                         d.call(QStringLiteral("alertHandler"),
+                                QCoreApplication::translate("Canvas",
+                                                            "All Global Swatches are currently in use."),
+                                target);
+                     else
+                         d.call(QStringLiteral("processRemoveAllUnUsedGlobalColours"),
+                                text->split(QLatin1Char(',')), target);
+                 }));
     addRow(QStringLiteral("loadFont"), A, noBody(QStringLiteral("loadAllFonts")));
     addRow(QStringLiteral("hostedWebFontsComplete"), A,
-           [](D &d, const QVariant &body, const MessageTarget &target) {
-               const auto text = bodyText(body);
-               if (!text)
-                   return;
-               d.state().hostedWebFontNames = text->split(QLatin1Char(','));
-               d.call(QStringLiteral("logUsedTypekitFonts"), {}, target);
-               if (d.state().checkFontsAfterScan)
-                   d.call(QStringLiteral("checkForMissingFonts"), {}, target);
-               d.state().checkFontsAfterScan = true;
-           });
-    addRow(QStringLiteral("iconManager"), A, [](D &d, const QVariant &body, const MessageTarget &target) {
-        if (bodyText(body) == QStringLiteral("new"))
-            d.call(QStringLiteral("toggleIconManager"), {}, target);
-        else
-            d.call(QStringLiteral("iconFontManagerHandler"), {}, target);
-    });
+           calls({QStringLiteral("logUsedTypekitFonts"), QStringLiteral("checkForMissingFonts")},
+                 [](D &d, const QVariant &body, const MessageTarget &target) {
+                     const auto text = bodyText(body);
+                     if (!text)
+                         return;
+                     d.state().hostedWebFontNames = text->split(QLatin1Char(','));
+                     d.call(QStringLiteral("logUsedTypekitFonts"), {}, target);
+                     if (d.state().checkFontsAfterScan)
+                         d.call(QStringLiteral("checkForMissingFonts"), {}, target);
+                     d.state().checkFontsAfterScan = true;
+                 }));
+    addRow(QStringLiteral("iconManager"), A,
+           calls({QStringLiteral("toggleIconManager"), QStringLiteral("iconFontManagerHandler")},
+                 [](D &d, const QVariant &body, const MessageTarget &target) {
+                     if (bodyText(body) == QStringLiteral("new"))
+                         d.call(QStringLiteral("toggleIconManager"), {}, target);
+                     else
+                         d.call(QStringLiteral("iconFontManagerHandler"), {}, target);
+                 }));
     addRow(QStringLiteral("icons"), A, pass(QStringLiteral("icons")));
     addRow(QStringLiteral("logo"), A, pass(QStringLiteral("setImageAsLogo")));
     addRow(QStringLiteral("carouselChange"), A, notifyWithBody(QStringLiteral("carouselImgChanged")));
@@ -134,14 +157,14 @@ void ScriptMessageDispatcher::buildAssetAndInspectorRows()
            notifyWithBody(QStringLiteral("updateLightBoxPreview")));
     addRow(QStringLiteral("logoImageChange"), A, notifyWithBody(QStringLiteral("updateLogoImgThumb")));
     addRow(QStringLiteral("updateFieldValue"), A, notifyWithBody(QStringLiteral("updateFieldValue")));
-    addRow(QStringLiteral("selectSBField"), A, [](D &d, const QVariant &body, const MessageTarget &) {
-        // The inspector field exists only after the selection it belongs to has
-        // been shown, which happens on the next turn of the event loop.
-        QTimer::singleShot(10, [&d, alive = d.lifetime(), body] {
-            if (!alive.expired())
-                d.notify(QStringLiteral("selectSideBarField"), body);
-        });
-    });
+    addRow(QStringLiteral("selectSBField"), A, own([](D &d, const QVariant &body, const MessageTarget &) {
+               // The inspector field exists only after the selection it belongs to has
+               // been shown, which happens on the next turn of the event loop.
+               QTimer::singleShot(10, [&d, alive = d.lifetime(), body] {
+                   if (!alive.expired())
+                       d.notify(QStringLiteral("selectSideBarField"), body);
+               });
+           }));
     addRow(QStringLiteral("customFeskAvailableIDArray"), A,
            passSplit(QStringLiteral("processPopIDDropdown"), QStringLiteral("/*,*/")));
     addRow(QStringLiteral("updateSnipcartProductImg"), A,
@@ -189,13 +212,13 @@ void ScriptMessageDispatcher::buildAPIRows()
     addRow(QStringLiteral("callbackAlert"), A, pass(QStringLiteral("callBackAlertHandler")));
     addRow(QStringLiteral("notification"), A, pass(QStringLiteral("notificationAPIHandler")));
     addRow(QStringLiteral("openURL"), A, passText(QStringLiteral("openURLlinkBrowser")));
-    addRow(
-        QStringLiteral("sync"), A,
-        [](D &d, const QVariant &body, const MessageTarget &target) {
-            if (bodyText(body) == QStringLiteral("changes"))
-                d.call(QStringLiteral("customFeskReplaceHTML"), {}, target);
-        },
-        log);
+    addRow(QStringLiteral("sync"), A,
+           calls({QStringLiteral("customFeskReplaceHTML")},
+                 [](D &d, const QVariant &body, const MessageTarget &target) {
+                     if (bodyText(body) == QStringLiteral("changes"))
+                         d.call(QStringLiteral("customFeskReplaceHTML"), {}, target);
+                 }),
+           log);
     addRow(QStringLiteral("setUIVal"), A, notifyWithBody(QStringLiteral("customFeskSetSideBarUI")), log);
     addRow(QStringLiteral("setUIState"), A, notifyWithBody(QStringLiteral("customFeskEnableSideBarUI")), log);
     addRow(QStringLiteral("setUIEditable"), A, notifyWithBody(QStringLiteral("customFeskEditableSideBarUI")),
@@ -212,39 +235,40 @@ void ScriptMessageDispatcher::buildAPIRows()
            pass(QStringLiteral("storeCustomFeskTemplateValue")), log);
     // The owner writes the text and, when that worked, shows the system notice
     // "Custom Fesk copied data to pasteboard".
-    addRow(QStringLiteral("copyToPasteboard"), A, pass(QStringLiteral("writeToPasteBoardFromComponent")),
+    addRow(QStringLiteral("copyToPasteboard"), A, passText(QStringLiteral("writeToPasteBoardFromComponent")),
            log);
-    addRow(
-        QStringLiteral("magic"), A,
-        [](D &d, const QVariant &body, const MessageTarget &target) {
-            const auto text = bodyText(body);
-            if (!text)
-                return;
-            const QString prefix = d.magicLinkPrefix();
-            if (prefix.isEmpty() || !text->contains(prefix)) {
-                qCInfo(lcScriptMessages).noquote() << "Magic link without the expected address:" << *text;
-                return;
-            }
-            QString link = *text;
-            link.replace(prefix, QStringLiteral("zundsapp://"));
-            link.replace(QStringLiteral("class&data="), QStringLiteral("class?data="));
-            link.replace(QStringLiteral("install&url="), QStringLiteral("install?url="));
-            d.call(QStringLiteral("handleZundsActionURL"), QUrl(link), target);
-        },
-        log);
+    addRow(QStringLiteral("magic"), A,
+           calls({QStringLiteral("handleZundsActionURL")},
+                 [](D &d, const QVariant &body, const MessageTarget &target) {
+                     const auto text = bodyText(body);
+                     if (!text)
+                         return;
+                     const QString prefix = d.magicLinkPrefix();
+                     if (prefix.isEmpty() || !text->contains(prefix)) {
+                         qCInfo(lcScriptMessages).noquote()
+                             << "Magic link without the expected address:" << *text;
+                         return;
+                     }
+                     QString link = *text;
+                     link.replace(prefix, QStringLiteral("zundsapp://"));
+                     link.replace(QStringLiteral("class&data="), QStringLiteral("class?data="));
+                     link.replace(QStringLiteral("install&url="), QStringLiteral("install?url="));
+                     d.call(QStringLiteral("handleZundsActionURL"), QUrl(link), target);
+                 }),
+           log);
     addRow(QStringLiteral("breakpoint"), A,
            keywordRow(QStringLiteral("processSettingViewMode"), {QStringLiteral("lg"), QStringLiteral("md"),
                                                                  QStringLiteral("sm"), QStringLiteral("xs")}),
            log);
-    addRow(
-        QStringLiteral("extensionManager"), A,
-        [](D &d, const QVariant &body, const MessageTarget &target) {
-            const auto text = bodyText(body);
-            d.call(QStringLiteral("openExtensionManager"), {}, target);
-            if (text && text->toLower() == QLatin1String("update"))
-                d.call(QStringLiteral("extensionManagerCheckForUpdates"), {}, target);
-        },
-        log);
+    addRow(QStringLiteral("extensionManager"), A,
+           calls({QStringLiteral("openExtensionManager"), QStringLiteral("extensionManagerCheckForUpdates")},
+                 [](D &d, const QVariant &body, const MessageTarget &target) {
+                     const auto text = bodyText(body);
+                     d.call(QStringLiteral("openExtensionManager"), {}, target);
+                     if (text && text->toLower() == QLatin1String("update"))
+                         d.call(QStringLiteral("extensionManagerCheckForUpdates"), {}, target);
+                 }),
+           log);
     addRow(QStringLiteral("reset"), A,
            keywordRow(QStringLiteral("processResetFeskValues"),
                       {QStringLiteral("all"), QStringLiteral("html"), QStringLiteral("resources"),
@@ -260,61 +284,72 @@ void ScriptMessageDispatcher::buildToolRows()
     addRow(QStringLiteral("url"), A, pass(QStringLiteral("urlHandler")));
     addRow(QStringLiteral("simDownload"), A, pass(QStringLiteral("simDownloadHandler")));
     addRow(QStringLiteral("appDebug"), A, pass(QStringLiteral("debugHandler")));
-    addRow(QStringLiteral("jsConsole"), A, [](D &d, const QVariant &body, const MessageTarget &target) {
-        d.call(QStringLiteral("playSound"), QStringLiteral("Hero"), target);
-        d.call(QStringLiteral("debugHandler"), body, target);
-    });
-    addRow(QStringLiteral("processTimer"), A, [](D &d, const QVariant &body, const MessageTarget &target) {
-        if (bodyText(body) == QStringLiteral("start"))
-            d.call(QStringLiteral("startProcessTimer"), {}, target);
-        else
-            d.call(QStringLiteral("endProcessTimer"), {}, target);
-    });
+    addRow(QStringLiteral("jsConsole"), A,
+           calls({QStringLiteral("playSound"), QStringLiteral("debugHandler")},
+                 [](D &d, const QVariant &body, const MessageTarget &target) {
+                     d.call(QStringLiteral("playSound"), QStringLiteral("Hero"), target);
+                     d.call(QStringLiteral("debugHandler"), body, target);
+                 }));
+    addRow(QStringLiteral("processTimer"), A,
+           calls({QStringLiteral("startProcessTimer"), QStringLiteral("endProcessTimer")},
+                 [](D &d, const QVariant &body, const MessageTarget &target) {
+                     if (bodyText(body) == QStringLiteral("start"))
+                         d.call(QStringLiteral("startProcessTimer"), {}, target);
+                     else
+                         d.call(QStringLiteral("endProcessTimer"), {}, target);
+                 }));
     addRow(QStringLiteral("playSound"), A, pass(QStringLiteral("playSound")));
     addRow(QStringLiteral("hapticFeedback"), A, noBody(QStringLiteral("triggerHapticFeedback")));
     addRow(QStringLiteral("addNotification"), A, pass(QStringLiteral("addNotificationHandler")));
     addRow(QStringLiteral("matchCount"), A, passInt(QStringLiteral("findWindowProcessResults")));
     addRow(QStringLiteral("setFindText"), A, passText(QStringLiteral("findWindowSetSearchText")));
-    addRow(QStringLiteral("writeToPasteBoard"), A, pass(QStringLiteral("writeToPasteBoard")));
+    addRow(QStringLiteral("writeToPasteBoard"), A, passText(QStringLiteral("writeToPasteBoard")));
 
     // Dragging an element from one project's canvas into another's.
-    addRow(QStringLiteral("dragWebElement"), S, [](D &d, const QVariant &body, const MessageTarget &target) {
-        const QVariantMap drag = readJsonData(body).toMap();
-        const QString type = drag.value(QStringLiteral("type")).toString();
-        if (type == QLatin1String("leave")) {
-            d.call(QStringLiteral("beginWebElementDrag"), drag, target);
-            return;
-        }
-        if (type != QLatin1String("end"))
-            return;
-        const QString receiving = target.projectID;
-        if (drag.value(QStringLiteral("sourceID")).toString() == receiving) {
-            d.state().draggedElementTargetID.clear();
-        } else if (d.activePageIsCodePage()) {
-            d.call(QStringLiteral("performCodePageCopy"), {}, target);
-            d.call(QStringLiteral("pasteDraggedWebElementIntoProjectWithID"), receiving, target);
-        } else {
-            d.state().draggedElementTargetID = receiving;
-            // The element is copied on the canvas it came from, which in
-            // Multi View Mode need not be the active one.
-            ScriptView *source = d.projectCanvas(drag.value(QStringLiteral("sourceID")).toString());
-            if (!source)
-                source = d.activeCanvas();
-            if (source)
-                source->executeJS(QStringLiteral("copyEvent();"));
-        }
-    });
+    addRow(QStringLiteral("dragWebElement"), S,
+           calls({QStringLiteral("beginWebElementDrag"), QStringLiteral("performCodePageCopy"),
+                  QStringLiteral("pasteDraggedWebElementIntoProjectWithID")},
+                 [](D &d, const QVariant &body, const MessageTarget &target) {
+                     const QVariantMap drag = readJsonData(body).toMap();
+                     const QString type = drag.value(QStringLiteral("type")).toString();
+                     if (type == QLatin1String("leave")) {
+                         d.call(QStringLiteral("beginWebElementDrag"), drag, target);
+                         return;
+                     }
+                     if (type != QLatin1String("end"))
+                         return;
+                     const QString receiving = target.projectID;
+                     if (drag.value(QStringLiteral("sourceID")).toString() == receiving) {
+                         d.state().draggedElementTargetID.clear();
+                     } else if (d.activePageIsCodePage()) {
+                         d.call(QStringLiteral("performCodePageCopy"), {}, target);
+                         d.call(QStringLiteral("pasteDraggedWebElementIntoProjectWithID"), receiving, target);
+                     } else {
+                         d.state().draggedElementTargetID = receiving;
+                         // The element is copied on the canvas it came from, which in
+                         // Multi View Mode need not be the active one.
+                         ScriptView *source =
+                             d.projectCanvas(drag.value(QStringLiteral("sourceID")).toString());
+                         if (!source)
+                             source = d.activeCanvas();
+                         if (source)
+                             source->executeJS(QStringLiteral("copyEvent();"));
+                     }
+                 }));
     addRow(QStringLiteral("writeZundsDataToPasteBoard"), S,
-           [](D &d, const QVariant &body, const MessageTarget &target) {
-               const QString pendingTarget = d.state().draggedElementTargetID;
-               QVariantMap copy;
-               copy.insert(QStringLiteral("objects"), readJsonData(body));
-               copy.insert(QStringLiteral("includeUniversal"), pendingTarget.isEmpty());
-               d.call(QStringLiteral("copyZundsObjectToPasteboard"), copy, target);
-               if (!pendingTarget.isEmpty())
-                   d.call(QStringLiteral("pasteDraggedWebElementIntoProjectWithID"), pendingTarget, target);
-               d.state().draggedElementTargetID.clear();
-           });
+           calls({QStringLiteral("copyZundsObjectToPasteboard"),
+                  QStringLiteral("pasteDraggedWebElementIntoProjectWithID")},
+                 [](D &d, const QVariant &body, const MessageTarget &target) {
+                     const QString pendingTarget = d.state().draggedElementTargetID;
+                     QVariantMap copy;
+                     copy.insert(QStringLiteral("objects"), readJsonData(body));
+                     copy.insert(QStringLiteral("includeUniversal"), pendingTarget.isEmpty());
+                     d.call(QStringLiteral("copyZundsObjectToPasteboard"), copy, target);
+                     if (!pendingTarget.isEmpty())
+                         d.call(QStringLiteral("pasteDraggedWebElementIntoProjectWithID"), pendingTarget,
+                                target);
+                     d.state().draggedElementTargetID.clear();
+                 }));
 
     // Posted by the page, deliberately without effect.
     for (const char *name : {"dropMode", "broadcast", "feskPreview", "customFeskPreview", "selectField"})

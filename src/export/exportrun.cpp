@@ -4,44 +4,12 @@
 #include "export/exportthemes.h"
 #include "model/text/jsliteral.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QUrl>
 #include <QtConcurrent>
 
 namespace zunds {
-
-namespace {
-
-// Assets the project keeps inside the export folder itself (images taken
-// from an earlier export) go into the new site whether a page uses them or
-// not: renewing the folders must not delete the user's files. Each lands in
-// the folder of its kind, as the folder that holds it is named, unless the
-// run already wrote a file there.
-void keepAssetsStoredInTheExport(const QString &exportFolder, const QStringList &assetPaths,
-                                 const QString &staging, QSet<QString> &written)
-{
-    const QString inside = QDir(exportFolder).absolutePath() + QLatin1Char('/');
-    for (const QString &path : assetPaths) {
-        const QFileInfo file(path);
-        if (!file.absoluteFilePath().startsWith(inside) || file.isSymLink() || !file.isFile())
-            continue;
-        const QString holder = file.absoluteDir().dirName();
-        QString kind = QStringLiteral("img");
-        for (const char *other : {"vid", "downloads", "audio"})
-            if (holder.endsWith(QLatin1String(other)))
-                kind = QLatin1String(other);
-        const QString relative = kind + QLatin1Char('/') + file.fileName();
-        if (written.contains(relative) || !QDir(staging).mkpath(kind))
-            continue;
-        if (QFile::copy(file.absoluteFilePath(), QDir(staging).filePath(relative)))
-            written.insert(relative);
-    }
-}
-
-} // namespace
 
 bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre, const ExportData &data,
                        ExportReport &report, const ExportProgress &progress)
@@ -61,13 +29,11 @@ bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre,
         if (snapshot.projectFileName.isEmpty())
             snapshot.projectFileName = project.fileName();
     }
-    snapshot.exportFolderName = QFileInfo(request.folder).fileName();
-    const QStringList assetPaths = snapshot.projectAssetPaths;
+    snapshot.exportFolder = QFileInfo(request.folder).absoluteFilePath();
     SiteBuilder builder(std::move(snapshot), pre, data, staging.path());
     if (!builder.build(report, progress))
         return false;
     QSet<QString> written = builder.writtenFiles();
-    keepAssetsStoredInTheExport(request.folder, assetPaths, staging.path(), written);
     if (!request.replaceAll) {
         // The folders each run fills anew keep nothing of the last one.
         staging.carryOver(written, {QStringLiteral("js/"), QStringLiteral("css/"), QStringLiteral("img/"),

@@ -72,10 +72,12 @@ struct ExportSnapshot
 
     // Finishing touches.
     QString recaptchaSiteKey, recaptchaSecretKey, activeLinkClass, siteName;
-    // The style sheet's header: the project file's name ("" when unsaved),
-    // else the export folder's name, and what the site settings say about
-    // the site.
-    QString projectFileName, exportFolderName, siteDesc, siteAuthor, siteVersion;
+    // The style sheet's header: the project file's name ("" when unsaved)
+    // and what the site settings say about the site.
+    QString projectFileName, siteDesc, siteAuthor, siteVersion;
+    // The folder the site goes to (its name titles an unsaved project's
+    // style sheet; assets kept inside it go with the site).
+    QString exportFolder;
     bool accessibilityEnhancements = false;
     // The folder of the project file ("" when unsaved): with the support
     // folder's asset places, where the files a site may carry come from.

@@ -131,6 +131,28 @@ std::optional<QString> SiteBuilder::sourceProblem(const QString &path, SourceKin
     return std::nullopt;
 }
 
+void SiteBuilder::keepAssetsStoredInTheExport()
+{
+    if (m_s.exportFolder.isEmpty())
+        return;
+    const QString inside = QFileInfo(m_s.exportFolder).canonicalFilePath() + QLatin1Char('/');
+    if (inside.size() == 1)
+        return;
+    for (const QString &path : m_s.projectAssetPaths) {
+        const QFileInfo file(path);
+        if (!file.canonicalFilePath().startsWith(inside) || sourceProblem(path, SourceKind::PageFile))
+            continue;
+        const QString holder = file.absoluteDir().dirName();
+        QString kind = QStringLiteral("img");
+        for (const char *other : {"vid", "downloads", "audio"})
+            if (holder.endsWith(QLatin1String(other)))
+                kind = QLatin1String(other);
+        const QString relative = kind + QLatin1Char('/') + file.fileName();
+        if (!m_written.contains(relative))
+            copyFile(path, relative, false);
+    }
+}
+
 bool SiteBuilder::isProjectPlace(const QString &canonical) const
 {
     QStringList places;

@@ -185,6 +185,7 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
     // Files first: the style sheet and the pages name only what was written.
     writeAttachments();
     writeAssets();
+    keepAssetsStoredInTheExport();
     writeLocalFonts();
     writeIconFonts();
     writeStyleSheet();
@@ -297,7 +298,7 @@ void SiteBuilder::writeStyleSheet()
     if (title.isEmpty())
         title = QString(m_s.projectFileName).remove(QStringLiteral(".zund")).trimmed();
     if (title.isEmpty())
-        title = m_s.exportFolderName.trimmed();
+        title = QFileInfo(m_s.exportFolder).fileName().trimmed();
     if (title.isEmpty())
         title = QStringLiteral("Zunds Website");
     if (m_s.exportType == QLatin1String("static") && !m_s.settings.combineCSS) {

@@ -59,6 +59,11 @@ private:
     // with the reason. Touches nothing else, so any thread may call it.
     static bool writeFileInto(const QString &root, const QString &relative, const QByteArray &bytes, QString *error);
     bool copyFile(const QString &source, const QString &relative, bool warnIfMissing);
+    // The project's assets kept inside the export folder itself (images taken
+    // from an earlier export) go with the new site whether a page shows them
+    // or not: renewing the folders must not delete the user's files. Each
+    // lands in the folder of its kind, by the name of the folder holding it.
+    void keepAssetsStoredInTheExport();
     QString resource(const QString &relative) const;
     QString cacheBust(const QString &relative) const;
     // A file of the site as a link's address: each part percent-encoded

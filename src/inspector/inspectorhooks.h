@@ -31,7 +31,8 @@ public:
     // otherSelectedElements, selection-count, selection-match); empty when
     // nothing is selected. Stand-in: nothing selected.
     virtual QVariantMap currentSelection() const { return {}; }
-    // A global swatch was renamed: the colour well shows the new name. Stand-in: nothing.
+    // A global swatch was renamed: the colour well shows the new name.
+    // Stand-in: nothing.
     virtual void refreshGlobalWellName() {}
     // The canvas selection's own class ("styleAutoClass"). Stand-in: none.
     virtual QString selectionStyleAutoClass() const { return QString(); }

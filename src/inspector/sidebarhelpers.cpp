@@ -1,5 +1,7 @@
 #include "inspector/sidebarhelpers.h"
 
+#include "controls/arrayfilter.h"
+
 #include "classes/classnames.h"
 
 #include <QCollator>
@@ -33,12 +35,12 @@ std::optional<QString> cascadedClassRule(const QVariantList &records, const QStr
     const QString dotted = checkIfClassNeedsDot(className);
     const int start = std::clamp(activeBreakpoint, 1, 4);
     for (int bp = start; bp >= 1; --bp) {
-        const QString breakpoint = QString::number(bp);
-        // The first record of that name at this breakpoint.
-        for (const QVariant &entry : records) {
+        // The first record of that name among the breakpoint's records.
+        const QVariantList atBreakpoint =
+            filterArray(records, QStringLiteral("breakpoint"), QString::number(bp), ScanEquals);
+        for (const QVariant &entry : atBreakpoint) {
             const QVariantMap record = entry.toMap();
-            if (record.value(QStringLiteral("breakpoint")).toString() != breakpoint ||
-                record.value(QStringLiteral("name")).toString() != dotted)
+            if (record.value(QStringLiteral("name")).toString() != dotted)
                 continue;
             if (auto value = ruleValue(record.value(QStringLiteral("rules")).toString(), rule))
                 return value;
@@ -110,6 +112,17 @@ QList<PageMenuItem> pageMenuItems(const QList<PageMenuItem> &pages)
 int keptPageMenuIndex(int previousIndex, int itemCount)
 {
     return previousIndex >= 0 && previousIndex < itemCount ? previousIndex : -1;
+}
+
+std::function<QList<PageMenuItem>()> &sidebarPageObjects()
+{
+    static std::function<QList<PageMenuItem>()> pages;
+    return pages;
+}
+
+QList<PageMenuItem> sidebarPageMenuItems()
+{
+    return pageMenuItems(sidebarPageObjects() ? sidebarPageObjects()() : QList<PageMenuItem>());
 }
 
 std::optional<QString> classDescription(const QVariantList &descriptions, const QString &className)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 namespace zunds {
@@ -39,6 +40,11 @@ struct PageMenuItem
 };
 QList<PageMenuItem> pageMenuItems(const QList<PageMenuItem> &pages);
 int keptPageMenuIndex(int previousIndex, int itemCount);
+// The active project's pages (name, page id) in their stored order; set once
+// by the window. Every page menu of the inspector reads them.
+std::function<QList<PageMenuItem>()> &sidebarPageObjects();
+// Those pages as a page menu lists them.
+QList<PageMenuItem> sidebarPageMenuItems();
 
 // A class's stored description, or nothing (no record, or "No Description").
 std::optional<QString> classDescription(const QVariantList &descriptions, const QString &className);

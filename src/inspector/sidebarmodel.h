@@ -100,6 +100,12 @@ public:
     bool tabChanged() const { return m_tabChanged; }
     int tabHeightVariant() const { return m_tabHeightVariant; }
     void setTabHeightVariant(int variant) { m_tabHeightVariant = variant; }
+    // A kind's own title in place of the element type (shown as given).
+    void setTitle(const QString &title)
+    {
+        m_title = title;
+        m_titleIsType = false;
+    }
     int tabHeightCustom(const QString &tab) const { return m_tabHeightCustom.value(tab); }
     void setTabHeightCustom(const QString &tab, int height) { m_tabHeightCustom[tab] = height; }
 

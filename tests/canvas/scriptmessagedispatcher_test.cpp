@@ -323,6 +323,53 @@ TEST_F(DispatcherFixture, AnElementDraggedFromAnInactivePaneIsCopiedThere)
     EXPECT_TRUE(active.scripts.isEmpty());
 }
 
+// The owner table reads each row's declared operations; a row may call no
+// other. Every row is posted bodies of each kind its branches look for.
+TEST_F(DispatcherFixture, RowsCallOnlyTheOperationsTheyDeclare)
+{
+    QStringList declared;
+    for (const QString &name : dispatcher.rowNames())
+        declared += dispatcher.rowOperations(name);
+    record(declared);
+    bool codePage = false;
+    dispatcher.setCodePageQuery([&codePage] { return codePage; });
+    const QString screenshot = QStringList(7, QStringLiteral("p")).join(QStringLiteral("/**SCREENSHOT**/"));
+    const QList<QVariant> bodies = {QStringLiteral("x"),
+                                    QString(),
+                                    QStringLiteral("change"),
+                                    QStringLiteral("open"),
+                                    QStringLiteral("new"),
+                                    QStringLiteral("start"),
+                                    QStringLiteral("changes"),
+                                    QStringLiteral("update"),
+                                    QStringLiteral("LG"),
+                                    QStringLiteral("all"),
+                                    QStringLiteral("a,b"),
+                                    screenshot,
+                                    QStringLiteral("{\"source\":\"page\"}"),
+                                    dispatcher.magicLinkPrefix() + QStringLiteral("class&data=e30"),
+                                    3,
+                                    true,
+                                    QVariantList{QStringLiteral("a")},
+                                    QVariantMap{{"type", "leave"}},
+                                    QVariantMap{{"type", "end"}, {"sourceID", "BBBB0002"}},
+                                    QVariantMap{{"type", "end"}, {"sourceID", "AAAA0001"}}};
+    for (const bool onCodePage : {false, true}) {
+        codePage = onCodePage;
+        for (const QString &name : dispatcher.rowNames())
+            for (const QVariant &body : bodies) {
+                calls.clear();
+                post(dispatcher.hasRow(name) && apiMessageNames().contains(name)
+                         ? static_cast<ScriptView &>(api)
+                         : active,
+                     name, body);
+                for (const Call &call : std::as_const(calls))
+                    EXPECT_TRUE(dispatcher.rowOperations(name).contains(call.operation))
+                        << name.toStdString() << " called " << call.operation.toStdString();
+            }
+    }
+}
+
 TEST_F(DispatcherFixture, UnownedOperationsAreHarmless)
 {
     for (const QString &name : canvasMessageNames())

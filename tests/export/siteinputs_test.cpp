@@ -235,7 +235,9 @@ TEST(SiteInputs, assetsStoredInTheExportSurviveAndTheFolderTitlesAnUnsavedSite)
     const QString root = fixture.path("My Bakery");
     ASSERT_TRUE(writeTestFile(root + "/img/kept.png", "png"));
     ASSERT_TRUE(writeTestFile(root + "/img/stale.png", "old"));
+    ASSERT_TRUE(writeTestFile(root + "/.keys/key.png", "secret"));
     fixture.state.projectAssetArray.append(makeAssetRecord(root + "/img/kept.png", "project-assets", {}, "k1"));
+    fixture.state.projectAssetArray.append(makeAssetRecord(root + "/.keys/key.png", "project-assets", {}, "k2"));
     fixture.state.siteName.clear();
     for (const bool replaceAll : {false, true}) {
         SCOPED_TRACE(replaceAll ? "replace all" : "replace updated files only");
@@ -247,6 +249,7 @@ TEST(SiteInputs, assetsStoredInTheExportSurviveAndTheFolderTitlesAnUnsavedSite)
         ASSERT_TRUE(writeExportedSite(request, fixture.pre, fixture.data, report));
         EXPECT_EQ(readExportedText(root + "/img/kept.png"), "png");
         EXPECT_FALSE(QFileInfo::exists(root + "/img/stale.png"));
+        EXPECT_FALSE(QFileInfo::exists(root + "/img/key.png")) << "nothing from a hidden folder";
         EXPECT_TRUE(readExportedText(root + "/style.css").contains("-\n\tMy Bakery\n\tAbout: "))
             << readExportedText(root + "/style.css").left(300).toStdString();
     }

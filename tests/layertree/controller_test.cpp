@@ -166,11 +166,21 @@ TEST(LayerTreeController, RefreshRebuildsOneLayerOrLogsAndKeepsTheTree)
 TEST(LayerTreeController, DeleteRemovesTheRowAndSelectsTheNext)
 {
     Fixture f;
+    const int resets = f.controller.model().resetCount();
     f.controller.deleteLayer(QStringLiteral(R"({"zundID":"c","index":"1,0"})"));
     EXPECT_EQ(layerAtPath(f.controller.layers(), {1, 0, 1})->elementID(), QStringLiteral("col2"));
     EXPECT_EQ(f.controller.selection(), QList<LayerPath>{LayerPath({1, 0, 1})});
     f.controller.deleteLayer(QStringLiteral(R"({"zundID":"nowhere"})"));
     EXPECT_EQ(f.controller.model().rowCount(), 3);
+    // The page's own delete names the row's path; a path the tree lacks,
+    // sent with the page's shape, asks for the page's description.
+    f.scripts.clear();
+    f.controller.deleteLayer(QStringLiteral(R"({"path":[1,0,0]})"));
+    EXPECT_EQ(layerAtPath(f.controller.layers(), {1, 0, 0})->elementID(), QStringLiteral("col2"));
+    EXPECT_TRUE(f.scripts.isEmpty());
+    f.controller.deleteLayer(QStringLiteral(R"({"path":[9,9],"signature":1})"));
+    EXPECT_EQ(f.scripts, QStringList{QStringLiteral("populateLayerTree();")});
+    EXPECT_EQ(f.controller.model().resetCount(), resets);
 }
 
 TEST(LayerTreeController, ExpansionRecordsFollowSectionsNotPositions)

@@ -56,6 +56,7 @@ TEST(LayerNudge, TargetsByDirection)
 TEST(LayerNudge, TheTreeFollowsAndAlwaysAsksForTheGlobalFlag)
 {
     NudgeFixture f;
+    const int resets = f.controller.model().resetCount();
     f.controller.setSelection({{1, 0, 1, 0}});
     f.controller.nudgeLayer(QStringLiteral("up"));
     EXPECT_EQ(f.scripts, QStringList{QStringLiteral("isZundGlobal();")});
@@ -70,6 +71,8 @@ TEST(LayerNudge, TheTreeFollowsAndAlwaysAsksForTheGlobalFlag)
     f.controller.nudgeLayer(QStringLiteral("right"));
     EXPECT_EQ(f.idAt({1, 0, 1, 0}), QStringLiteral("p0"));
     EXPECT_TRUE(layerAtPath(f.controller.layers(), {1, 0, 0})->children().isEmpty());
+    // The rows moved in place: the tree was never replaced.
+    EXPECT_EQ(f.controller.model().resetCount(), resets);
 }
 
 TEST(LayerNudge, SectionsDoNotCrossIntoAGlobalArea)

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 using TestApp = QApplication;
 namespace zunds {
 void registerLocalUrlScheme(); // platform/ui/localschemehandler.h
@@ -50,8 +51,12 @@ private:
         // empty one.
         QGuiApplication::clipboard()->clear();
         // So is the support folder, unless a suite's window is still using it.
-        if (!zunds::mainAppWindow::currentDocumentWindow())
+        if (!zunds::mainAppWindow::currentDocumentWindow()) {
             m_environment.emptySupportFolder();
+            // And the pointer is over no window: where an earlier test left
+            // it, a new window's widget would start out hovered.
+            QCursor::setPos(QPoint(-10000, -10000));
+        }
 #endif
     }
 

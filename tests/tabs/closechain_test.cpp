@@ -344,22 +344,3 @@ TEST(CloseChain, CancelledQuitLetsALaterCloseOnlyCloseTheWindow)
 }
 
 } // namespace
-
-#include "app/tabs/tabbarspace.h"
-#include "support/recordingscriptview.h"
-
-namespace {
-
-TEST(CanvasTabBarSpace, PaddingFollowsTheZoom)
-{
-    zunds::test::RecordingScriptView canvas, codePage;
-    setCanvasTabBarSpace(&canvas, 2.0, &codePage, false);
-    EXPECT_EQ(canvas.scripts,
-              QStringList{QStringLiteral("$('#doc-root').css('padding-top', '19.000000px');")});
-    EXPECT_TRUE(codePage.scripts.isEmpty());
-    setCanvasTabBarSpace(&canvas, 0.5, &codePage, true);
-    EXPECT_EQ(codePage.scripts.last(),
-              QStringLiteral("document.documentElement.style.paddingTop = '76.000000px';"));
-}
-
-} // namespace

@@ -1,9 +1,11 @@
-// zund-screens OUT: pictures of the program's main windows in the light and
-// the dark theme, written as PNG files into the folder OUT: the start
-// window, the document window with a section selected, the class editor, the
-// colour manager and the export sheet. It runs the real windows on a sample
-// project made of the shipped sections; scripts/screens.sh runs it under an
-// X server. Exits 0 when every picture was written.
+// zund-screens OUT [SAMPLES]: pictures of the program's main windows in the
+// light and the dark theme, written as PNG files into the folder OUT: the
+// start window, the document window with a section selected, the class
+// editor, the colour manager and the export sheet. It runs the real windows
+// on a sample project made of the shipped sections, written into SAMPLES (a
+// temporary folder when not given), which the start window lists as a recent
+// project; scripts/screens.sh runs it under an X server. Exits 0 when every
+// picture was written.
 #include "app/delegate/appdelegate.h"
 #include "app/delegate/recentprojects.h"
 #include "app/delegate/ui/applicationrunner.h"
@@ -61,14 +63,34 @@ public:
     std::optional<QString> promptForString(const QVariantMap &) override { return std::nullopt; }
 };
 
-void settle(int milliseconds)
+void processEvents()
 {
-    QDeadlineTimer until(milliseconds);
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Rows a view replaced go now, as they would when the loop returns.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The window as it stands once nothing in it moves any more (a fade come to
+// its end, a page drawn, rows laid out): the same picture a few times in a
+// row. Null when it never comes to rest.
+QImage restingPicture(QWidget *window)
+{
+    if (!window)
+        return QImage();
+    QImage last;
+    int same = 0;
+    QDeadlineTimer until(20000);
     while (!until.hasExpired()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        // Rows a view replaced go now, as they would when the loop returns.
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QDeadlineTimer pause(80);
+        while (!pause.hasExpired())
+            processEvents();
+        const QImage now = window->grab().toImage();
+        same = now == last ? same + 1 : 0;
+        if (same >= 3)
+            return now;
+        last = now;
     }
+    return QImage();
 }
 
 bool waitFor(const std::function<bool()> &done, int milliseconds)
@@ -85,7 +107,8 @@ bool waitFor(const std::function<bool()> &done, int milliseconds)
 bool save(QWidget *window, const QString &folder, const QString &name)
 {
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    const bool ok = window && window->grab().save(path);
+    const QImage picture = restingPicture(window);
+    const bool ok = !picture.isNull() && picture.save(path);
     std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
     return ok;
 }
@@ -155,12 +178,17 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("pelmora"));
     QApplication::setApplicationName(QStringLiteral("Zunds"));
     QApplication::setApplicationVersion(QStringLiteral(ZUNDS_VERSION));
-    if (app.arguments().size() != 2) {
-        std::fprintf(stderr, "usage: zund-screens OUT-FOLDER\n");
+    if (app.arguments().size() != 2 && app.arguments().size() != 3) {
+        std::fprintf(stderr, "usage: zund-screens OUT-FOLDER [SAMPLE-FOLDER]\n");
         return 2;
     }
     const QString out = QFileInfo(app.arguments().at(1)).absoluteFilePath();
     QDir().mkpath(out);
+    // The sample site where the start window lists it: a folder of the
+    // caller's, or the temporary one.
+    const QString samples = app.arguments().size() == 3 ? QFileInfo(app.arguments().at(2)).absoluteFilePath()
+                                                        : home.path();
+    QDir().mkpath(samples);
 
     Preferences prefs(home.path() + QStringLiteral("/config/Zunds.conf"));
     prefs.setBool(QStringLiteral("useMCPServer"), false);
@@ -169,7 +197,7 @@ int main(int argc, char **argv)
     delegate.applicationDidFinishLaunching(); // the version and paths the windows show (no windows open)
     installAppStyle(app);
 
-    const QString project = writeSampleProject(home.path());
+    const QString project = writeSampleProject(samples);
     QuietPrompter prompter;
     mainAppWindow window;
     window.document().setPrompter(&prompter);
@@ -187,39 +215,44 @@ int main(int argc, char **argv)
     start.refreshRecentFilesList();
 
     bool ok = true;
+    const QString projectID = window.document().activeOpenProjectID();
+    auto selected = [&] {
+        const ZundsDocument::OpenProject *open = window.document().project(projectID);
+        return open ? open->selection.value(QStringLiteral("type")).toString() : QString();
+    };
     for (const QString &theme : {QStringLiteral("Light"), QStringLiteral("Dark")}) {
         delegate.setAppTheme(theme);
         const QString suffix = QLatin1Char('-') + theme.toLower();
-        settle(400);
 
         start.show();
-        settle(2200); // the icon and title fade in
         ok &= save(&start, out, QStringLiteral("start") + suffix);
         start.hide();
 
-        // A section selected: the inspector shows its panels.
+        // A section selected: the inspector shows its panels. Each theme
+        // starts from the same state: nothing selected, the inspector shown.
         window.raise();
         window.activateWindow();
+        window.WKwebCanvas()->executeJS(QStringLiteral("Zunds.selection.clear();"));
+        waitFor([&] { return selected() != QLatin1String("Zund"); }, 5000);
         window.WKwebCanvas()->executeJS(
             QStringLiteral("Zunds.selection.select(document.querySelector('.zunds-hero'));"));
-        settle(1500);
+        if (!waitFor([&] { return selected() == QLatin1String("Zund"); }, 10000))
+            std::fprintf(stderr, "zund-screens: the section was not selected\n");
         ok &= save(&window, out, QStringLiteral("document") + suffix);
 
         if (auto *model = window.document().findChild<ClassEditorModel *>(QStringLiteral("classEditorModel")))
             model->populateClassData(QStringLiteral("zunds-hero"));
         if (SidebarPanel *right = window.shell()->rightSidebar())
             right->selectPaneNamed(QStringLiteral("classEditor"));
-        settle(800);
         ok &= save(&window, out, QStringLiteral("class-editor") + suffix);
         if (SidebarPanel *right = window.shell()->rightSidebar())
             right->selectPaneNamed(QStringLiteral("inspector"));
 
         ToolWindowOpeners::instance().openToolWindow(toolwindow::colorManager);
-        settle(800);
         QWidget *colours = colourManagerWindow(window);
+        waitFor([&] { return colours && colours->isVisible(); }, 10000);
         ok &= save(colours, out, QStringLiteral("colour-manager") + suffix);
         ToolWindowOpeners::instance().closeAllWindows(false);
-        settle(200);
 
         // The export sheet is modal: it is pictured from inside its own loop.
         bool sheetSaved = false;
@@ -230,7 +263,6 @@ int main(int argc, char **argv)
             if (!sheet)
                 return;
             watch.stop();
-            settle(400);
             sheetSaved = save(sheet, out, QStringLiteral("export-sheet") + suffix);
             sheet->reject();
         });

@@ -50,6 +50,10 @@
         : null;
 
     function hasPageClass(value) { return /(^|\s)page(\s|$)/.test(value || ''); }
+    function sectionClass(value)
+    {
+        return /(^|\s)zund(-group)?(\s|$)/.test(value || '');
+    }
     function isAreaID(value) { return value === 'pc-nav' || value === 'pc-footer' || value === 'doc-root'; }
 
     /* Every element of the canvas gets a stable layer identifier. */
@@ -67,6 +71,7 @@
             layerWatcher.observe(root, { subtree: true, childList: true, attributes: true, attributeOldValue: true,
                                          attributeFilter: ['data-zundsapp-layer-id', 'class', 'id'] });
             layerRoot = root;
+            watchTree(root);
         }
         var fresh = [];
         for (var i = 0; i < records.length && !everything; ++i) {
@@ -101,6 +106,81 @@
         }
         // The identifiers just given are no news to the next pass.
         layerWatcher.takeRecords();
+    }
+
+    /* What the tree shows changed since it last heard: a second watcher
+     * keeps the changes of structure and of the attributes rows show, so an
+     * edit that only changed ids or classes updates those rows instead of
+     * refilling the tree. The tree hears nothing of text being typed. */
+    var treeRoot = null;
+    var treeRecords = [];
+    var treeWatcher = typeof MutationObserver === 'function' ? new MutationObserver(function(records) {
+        for (var i = 0; i < records.length; ++i)
+            treeRecords.push(records[i]);
+    })
+                                                             : null;
+    function watchTree(root)
+    {
+        if (!treeWatcher)
+            return;
+        treeWatcher.disconnect();
+        treeWatcher.observe(root, {
+            subtree : true,
+            childList : true,
+            attributes : true,
+            attributeOldValue : true,
+            attributeFilter : [
+                'class', 'id', 'data-hidden', 'data-locked', 'data-exclude', 'data-layer-color',
+                'data-layer-name'
+            ]
+        });
+        treeRoot = root;
+        treeRecords = [];
+    }
+    /* The tree is up to date: what was seen so far is no news. */
+    function treeHeard()
+    {
+        if (treeWatcher)
+            treeWatcher.takeRecords();
+        treeRecords = [];
+    }
+    /* The rows whose id or class list changed, each {element, type}; null
+     * when anything else the tree shows changed (or may have). */
+    function attributeChanges()
+    {
+        var root = document.getElementById('doc-root');
+        if (!treeWatcher || treeRoot !== root)
+            return null;
+        var records = treeRecords.concat(treeWatcher.takeRecords());
+        treeRecords = [];
+        var changes = [];
+        for (var i = 0; i < records.length; ++i) {
+            var record = records[i];
+            if (record.type !== 'attributes' ||
+                (record.attributeName !== 'class' && record.attributeName !== 'id'))
+                return null;
+            var element = record.target;
+            var now = element.getAttribute(record.attributeName);
+            if (!element.isConnected || !root.contains(element))
+                continue;
+            if (record.attributeName === 'class' && sectionClass(record.oldValue) !== sectionClass(now))
+                return null; // a section or a section group came or went
+            if (!$(element).closest('.zund').length) {
+                // The root, a page or an area: a page or an area that came or
+                // went changes the rows; the shown page changes with a fill
+                // of its own.
+                if (record.attributeName === 'id' ? isAreaID(record.oldValue) || isAreaID(now)
+                                                  : hasPageClass(record.oldValue) !== hasPageClass(now))
+                    return null;
+                continue;
+            }
+            if (!$(element).closest('#pc-nav, #pc-footer, #doc-root .page.active-page').length)
+                continue; // a page the tree does not show
+            var type = record.attributeName;
+            if (!changes.some(function(c) { return c.element === element && c.type === type; }))
+                changes.push({element : element, type : type});
+        }
+        return changes;
     }
 
     function typeOf(element) {
@@ -225,8 +305,36 @@
         if (pendingFill === null)
             pendingFill = setTimeout(function () {
                 pendingFill = null;
-                global.populateLayerTree();
+                postTreeChanges();
             }, 0);
+    }
+
+    /* The end of an edit: rows whose id or class changed are told so, one
+     * message each (the last with the page's shape); anything else fills the
+     * tree again. */
+    function postTreeChanges()
+    {
+        var changes = attributeChanges();
+        if (!changes) {
+            global.populateLayerTree();
+            return;
+        }
+        for (var i = 0; i < changes.length; ++i) {
+            var element = changes[i].element;
+            var locator = locatorOf(element);
+            if (!locator) {
+                global.populateLayerTree();
+                return;
+            }
+            var type = changes[i].type;
+            tell('updateLayerAttrBlind', {
+                treeIndex : [ locator ],
+                type : type,
+                name : typeOf(element),
+                value : type === 'id' ? (element.id || '') : (element.getAttribute('class') || '').trim()
+            },
+                 i < changes.length - 1);
+        }
     }
 
     function areas() { return [$('#pc-nav'), $('#doc-root .page.active-page'), $('#pc-footer')]; }
@@ -325,6 +433,7 @@
         if (!unsigned)
             body.signature = signature();
         Zunds.post(name, JSON.stringify(body));
+        treeHeard();
         told = true;
         setTimeout(function () { told = false; }, 0);
     }
@@ -335,21 +444,21 @@
     }
 
     Zunds.layers = {
-        assignLayerIDs: assignLayerIDs,
-        describe: describe,
-        locatorOf: locatorOf,
-        treePathOf: treePathOf,
-        signature: signature,
-        post: structureChanged,
+        assignLayerIDs : assignLayerIDs,
+        describe : describe,
+        locatorOf : locatorOf,
+        treePathOf : treePathOf,
+        signature : signature,
+        post : structureChanged,
         /* Copies just inserted after their originals. */
-        duplicated: function (copies) { tellInserted(copies); },
+        duplicated : function(copies) { tellInserted(copies); },
         /* New elements just put in place (a select's option, a text item,
          * a slide): their rows go in where they stand. */
-        inserted: function (elements) { tellInserted(elements); },
+        inserted : function(elements) { tellInserted(elements); },
         /* New sections just put into the page or a global area: each gets
          * its top-level row. Sections that do not stand on their own row
          * (inside a section group, on a page not shown) ask for a fill. */
-        sectionsAdded: function (sections) {
+        sectionsAdded : function(sections) {
             assignLayerIDs();
             var list = inPageOrder(sections);
             var rows = topRows();
@@ -371,8 +480,24 @@
             for (var k = 0; k < bodies.length; ++k)
                 tell('addZundLayer', bodies[k], k < bodies.length - 1);
         },
+        /* Removes elements and tells the tree which rows went (the later
+         * rows first, so the paths still name their rows). */
+        removed : function(elements, remove) {
+            assignLayerIDs();
+            var list = inPageOrder(elements).filter(function(
+                e, i,
+                all) { return !all.some(function(other) { return other !== e && other.contains(e); }); });
+            var paths = list.map(treePathOf);
+            remove();
+            if (!paths.length || paths.some(function(p) { return !p; })) {
+                structureChanged();
+                return;
+            }
+            for (var i = paths.length - 1; i >= 0; --i)
+                tell('deleteLayer', {path : paths[i]}, i > 0);
+        },
         /* Runs a move of one element and tells the tree where it went. */
-        moved: function (element, move) {
+        moved : function(element, move) {
             var from = treePathOf(element);
             var done = move();
             var to = treePathOf(element);
@@ -422,6 +547,7 @@
             pendingFill = null;
         }
         assignLayerIDs();
+        treeHeard();
         var parts = [];
         sectionsOf($('#pc-nav'), true, parts);
         sectionsOf($('#doc-root .page.active-page'), false, parts);

@@ -314,7 +314,7 @@
         if (!list.length)
             return;
         var title = list.every(isSection) ? 'Delete Zund' : 'Delete Fesk';
-        list.forEach(function (element) { $(element).remove(); });
+        Zunds.layers.removed(list, function() { list.forEach(function(element) { $(element).remove(); }); });
         Zunds.multiSelection.clear();
         Zunds.selection.clear();
         finish(title);

@@ -516,6 +516,8 @@
         return { type: element.getAttribute('data-zundsapp-random') || 'off',
                  count: element.getAttribute('data-zundsapp-random-count') || '1' };
     }
+    // Rows and div containers report their randomise settings alike.
+    Zunds.panel.randomiseOf = randomiseOf;
 
     global.setRandomiseSettings = function (attr, value) {
         var element = selectedElement();
@@ -598,7 +600,9 @@
     global.setBtnWidth = function (cls) {
         var element = selectedElement();
         var value = text(cls) === 'none' ? '' : text(cls);
-        if (element && (value === '' || value === 'btn-block') && replaceClasses(element, ['btn-block'], value))
+        // A link filled to the width may carry the older "a-block".
+        if (element && (value === '' || value === 'btn-block') &&
+            replaceClasses(element, [ 'btn-block', 'a-block' ], value))
             edited(element, 'Width');
     };
 

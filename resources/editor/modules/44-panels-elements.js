@@ -69,7 +69,7 @@
         additional.type = type;
         additional.includeEmpty = element.classList.contains('zunds-empty-area');
         additional.align = tagOf(element, divAlign);
-        additional.randomise = element.getAttribute('data-zundsapp-random') || 'off';
+        additional.randomise = Zunds.panel.randomiseOf(element);
         var data = {};
         if (type === 'Accordion Container') {
             var items = accordionItems(element);
@@ -285,7 +285,9 @@
     function describeLink(element, additional) {
         var kind = linkKind(element);
         additional.type = kind;
-        additional.width = element.classList.contains('a-block') ? 'a-block' : 'none';
+        additional.width = element.classList.contains('a-block')     ? 'a-block'
+                           : element.classList.contains('btn-block') ? 'btn-block'
+                                                                     : 'none';
         additional.icon = flag(elementIcon(element).length > 0);
         additional['icon-align'] = element.classList.contains('btn-icon-right') ? 1 : 0;
         additional.data = element.getAttribute('text-data-feed') || '-1';
@@ -405,6 +407,117 @@
             keep.remove();
         edited(element, 'Logo Type');
     };
+
+    /* The label fields of buttons and links, and the logo's text, picture and
+     * measure fields: set by name through sidebarFieldDataChanged. */
+    Zunds.fieldEditors = Zunds.fieldEditors || {};
+
+    function ownTextNodes(element)
+    {
+        var icon = elementIcon(element)[0];
+        var found = [];
+        (function walk(node) {
+            for (var child = node.firstChild; child; child = child.nextSibling) {
+                if (child === icon)
+                    continue;
+                if (child.nodeType === 3)
+                    found.push(child);
+                else if (child.nodeType === 1 && child.tagName.toLowerCase() !== 'template')
+                    walk(child);
+            }
+        })(element);
+        return found;
+    }
+
+    /* A label keeps the element's icon and, when all its words sit in one
+     * text node, the markup around them. */
+    Zunds.fieldEditors['element-label'] = function(element, value) {
+        if (element.tagName.toLowerCase() !== 'a' && element.tagName.toLowerCase() !== 'button')
+            return false;
+        if (element.classList.contains('navbar-brand'))
+            return false;
+        var label = text(value);
+        var nodes = ownTextNodes(element);
+        var worded = nodes.filter(function(n) { return n.data.trim() !== ''; });
+        if (worded.length === 1) {
+            var node = worded[0];
+            var lead = node.data.match(/^\s*/)[0];
+            var trail = node.data.match(/\s*$/)[0];
+            if (node.data.trim() === label)
+                return false;
+            node.data = lead + label + trail;
+            return true;
+        }
+        if (worded.length === 0 && label === '')
+            return false;
+        var icon = elementIcon(element)[0];
+        Array.prototype.slice.call(element.childNodes).forEach(function(child) {
+            if (child !== icon)
+                element.removeChild(child);
+        });
+        element.appendChild(document.createTextNode(icon ? ' ' + label : label));
+        return true;
+    };
+
+    function logoParts(element)
+    {
+        if (!element.classList.contains('navbar-brand'))
+            return null;
+        return {img : $(element).children('img').first(), words : $(element).children('.logo-text').first()};
+    }
+
+    Zunds.fieldEditors['logo-text'] = function(element, value) {
+        var parts = logoParts(element);
+        if (!parts || !parts.words.length || parts.words.text() === text(value))
+            return false;
+        parts.words[0].textContent = text(value);
+        return true;
+    };
+
+    [[ 'logo-alt', 'alt' ], [ 'logo-height', 'height' ], [ 'logo-width', 'width' ]].forEach(function(pair) {
+        Zunds.fieldEditors[pair[0]] = function(element, value) {
+            var parts = logoParts(element);
+            return !!parts && parts.img.length > 0 && Zunds.panel.setOrRemove(parts.img[0], pair[1], value);
+        };
+    });
+
+    [[ 'logo-text-size', 'font-size' ], [ 'logo-text-height', 'line-height' ]].forEach(function(pair) {
+        Zunds.fieldEditors[pair[0]] = function(element, value) {
+            var parts = logoParts(element);
+            if (!parts || !parts.words.length)
+                return false;
+            var words = parts.words[0];
+            var before = words.style.getPropertyValue(pair[1]);
+            if (text(value) === '')
+                words.style.removeProperty(pair[1]);
+            else
+                words.style.setProperty(pair[1], text(value));
+            if (!words.getAttribute('style'))
+                words.removeAttribute('style');
+            return words.style.getPropertyValue(pair[1]) !== before;
+        };
+    });
+
+    /* The logo's font: the font menu's family on the logo text. */
+    var setTextTypeFace = global.setTypeFace;
+    global.setTypeFace = function(family) {
+        var element = selectedElement();
+        var parts = element ? logoParts(element) : null;
+        if (!parts)
+            return setTextTypeFace ? setTextTypeFace.apply(this, arguments) : undefined;
+        var name = text(family).replace(/"/g, '').replace(/\\/g, '').trim();
+        if (!name || !parts.words.length)
+            return undefined;
+        parts.words[0].style.setProperty('font-family', '"' + name + '"');
+        edited(element, 'Font');
+        return undefined;
+    };
+
+    /* Text typed into a button or link on the canvas shows in its label field. */
+    $(document).on('input', '#doc-root a[contenteditable], #doc-root button[contenteditable]', function() {
+        if (!this.classList.contains('navbar-brand'))
+            Zunds.post('updatedLinkLabel', ($(this).text() || '').trim());
+    });
 
     global.CLTIS = function () {
         var element = selectedElement();

@@ -187,6 +187,39 @@
         Zunds.post('unusedAssets', unused.join(separator));
     };
 
+    /* Every asset path the pages, the global areas and the class styles
+     * name, once each, for the project package. */
+    global.getAllProjectAssetPathsForPackage = function() {
+        var found = [];
+        function add(value)
+        {
+            var path = bare(value).trim();
+            if (path && path.charAt(0) !== '#' && !/^(data|javascript|mailto|tel):/i.test(path) &&
+                found.indexOf(path) < 0)
+                found.push(path);
+        }
+        function addURLs(css)
+        {
+            var urls = /url\(\s*(['"]?)(.*?)\1\s*\)/g;
+            var match;
+            while ((match = urls.exec(text(css))) !== null)
+                add(match[2]);
+        }
+        assetElements().forEach(function(element) {
+            ['src', 'poster', 'data-src', 'data-video-src'].forEach(function(name) {
+                if (element.hasAttribute(name))
+                    add(element.getAttribute(name));
+            });
+            if (element.hasAttribute('srcset'))
+                element.getAttribute('srcset').split(',').forEach(function(
+                    entry) { add(entry.trim().split(/\s+/)[0]); });
+            if (element.hasAttribute('style'))
+                addURLs(element.getAttribute('style'));
+        });
+        styleBlocks().forEach(function(block) { addURLs(block.textContent); });
+        return found;
+    };
+
     /* Gives every image that shows this file the same alternative text. */
     global.setImageAltTagGlobally = function (alt, path, escaped) {
         var forms = [bare(path), bare(escaped)];

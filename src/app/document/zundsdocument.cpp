@@ -5,6 +5,7 @@
 #include "classes/classsystemhooks.h"
 #include "model/text/canvasstate.h"
 #include "model/text/jsliteral.h"
+#include "platform/pasteboard.h"
 
 #include <QDesktopServices>
 #include <QJsonDocument>
@@ -284,9 +285,36 @@ void ZundsDocument::triggerHapticFeedback()
         m_performHaptic();
 }
 
+bool ZundsDocument::writeToPasteBoard(const QString &text)
+{
+    if (m_writeToPasteBoard)
+        return m_writeToPasteBoard(text);
+    return ClipboardPasteboard().writeToPasteBoard(text);
+}
+
+void ZundsDocument::showSystemNotification(const QString &text)
+{
+    if (m_showSystemNotification)
+        m_showSystemNotification(text);
+}
+
 void ZundsDocument::registerOwnedOperations()
 {
     auto &d = m_dispatcher;
+    // Plain text from the page, and from a component's script with a notice
+    // when the clipboard took it.
+    d.setOperation(QStringLiteral("writeToPasteBoard"), [this](const QVariant &body, const MessageTarget &) {
+        if (body.metaType().id() == QMetaType::QString)
+            writeToPasteBoard(body.toString());
+    });
+    d.setOperation(QStringLiteral("writeToPasteBoardFromComponent"),
+                   [this](const QVariant &body, const MessageTarget &) {
+                       if (body.metaType().id() == QMetaType::QString && writeToPasteBoard(body.toString()))
+                           showSystemNotification(tr("Custom Fesk copied data to pasteboard"));
+                   });
+    // This platform has no system writing tools: the page is told so at
+    // priming ("hasWritingToolsEnabled = 0;") and offers none.
+    d.setOperation(QStringLiteral("showWebViewWritingTools"), [](const QVariant &, const MessageTarget &) {});
     d.setOperation(QStringLiteral("playSound"),
                    [this](const QVariant &body, const MessageTarget &) { playSound(body.toString()); });
     d.setOperation(QStringLiteral("triggerHapticFeedback"),

@@ -149,6 +149,18 @@ public:
     }
     void playSound(const QString &name);
     void triggerHapticFeedback();
+    // Plain text onto the system clipboard (true when it took it), and a
+    // system notification; the window routes both through the application.
+    void setPlainTextPasteboard(std::function<bool(const QString &text)> write)
+    {
+        m_writeToPasteBoard = std::move(write);
+    }
+    void setSystemNotifier(std::function<void(const QString &text)> show)
+    {
+        m_showSystemNotification = std::move(show);
+    }
+    bool writeToPasteBoard(const QString &text);
+    void showSystemNotification(const QString &text);
     // Puts the site themes' CSS into a canvas that is being primed.
     void setThemeRefresher(std::function<void(ScriptView *view)> refresh) { m_refreshZundThemes = std::move(refresh); }
 
@@ -240,6 +252,8 @@ private:
     HapticThrottle m_haptic;
     ProcessTimer m_processTimer;
     std::function<void(const QString &)> m_playSound;
+    std::function<bool(const QString &)> m_writeToPasteBoard;
+    std::function<void(const QString &)> m_showSystemNotification;
     std::function<bool()> m_hapticEnabled;
     std::function<void()> m_performHaptic;
     std::function<void(ScriptView *)> m_refreshZundThemes;

@@ -46,6 +46,15 @@ void connectDocumentAppEvents(mainAppWindow &window)
             delegate->playSoundFile(name, 1.0);
     };
     document.setSoundPlayer(playSound);
+    document.setPlainTextPasteboard([](const QString &text) {
+        if (AppDelegate *delegate = AppDelegate::instance())
+            return delegate->writeToPasteBoard(text);
+        return ClipboardPasteboard().writeToPasteBoard(text);
+    });
+    document.setSystemNotifier([](const QString &text) {
+        if (AppDelegate *delegate = AppDelegate::instance())
+            delegate->requestSystemNotification(text);
+    });
     aiButton::setDefaultSoundPlayer(playSound);
     // No haptic engine on this platform: the throttle still runs so callers
     // see the same pacing, and nothing is performed.

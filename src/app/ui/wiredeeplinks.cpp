@@ -39,10 +39,6 @@ void wireDeepLinks(AppDelegate &delegate)
 
 void wireDeepLinksIntoDocumentWindow(mainAppWindow &window)
 {
-    AppDelegate *delegate = AppDelegate::instance();
-    if (!delegate)
-        return;
-    window.document().hypePreviewURL = delegate->deepLinks().hypePreviewURL();
     // Magic links reach the canvas as text, already rewritten into action
     // links: they run at once, never parked.
     window.document().dispatcher().setOperation(
@@ -50,6 +46,8 @@ void wireDeepLinksIntoDocumentWindow(mainAppWindow &window)
             if (AppDelegate *d = AppDelegate::instance())
                 d->deepLinks().handleZundsActionURL(argument.toUrl());
         });
+    if (AppDelegate *delegate = AppDelegate::instance())
+        window.document().hypePreviewURL = delegate->deepLinks().hypePreviewURL();
 }
 
 } // namespace zunds

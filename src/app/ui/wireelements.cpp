@@ -6,12 +6,15 @@
 #include "app/ui/mainappwindow.h"
 #include "canvas/bridge/canvasviewstate.h"
 #include "canvas/contextmenu/contextmenuactions.h"
+#include "canvas/notificationbus.h"
+#include "canvas/scriptmessagedispatcher.h"
 #include "classes/classsystemhooks.h"
 #include "code/codepagehooks.h"
-#include "inspector/panels/elementskindfills.h"
 #include "inspector/editorcall.h"
+#include "inspector/panels/elementskindfills.h"
 #include "inspector/panels/elementsvalues.h"
 #include "inspector/panels/ui/elementsiconpanels.h"
+#include "inspector/selection.h"
 #include "inspector/ui/sidebar.h"
 #include "model/pageobj.h"
 
@@ -108,20 +111,25 @@ void wireElementPanels(mainAppWindow &window, sidebar &bar)
         const ProjectState *state = active();
         return state ? state->homePageID : QString();
     };
-    env.pages = [active] {
-        QVariantList pages;
-        if (const ProjectState *state = active())
-            for (const pageObjPtr &page : state->pageData)
-                if (page)
-                    pages << QVariantMap{{QStringLiteral("name"), page->name()},
-                                         {QStringLiteral("id"), page->pageId()}};
-        return pages;
-    };
     env.executeCodePageJS = [](const QString &script) { codePageHooks().executeCodePageJS(script); };
     QPointer<ZundsDocument> doc(&document);
     SvgIconPanel::prompter() = [doc]() -> Prompter * { return doc ? doc->prompter() : nullptr; };
     wireContextMenuActions(document);
     wirePostLoopSetters(document);
+
+    // Text typed into a button or link on the canvas shows in the label
+    // field of the panel that matches the selection's type.
+    QPointer<sidebar> side(&bar);
+    document.dispatcher().setOperation(
+        QStringLiteral("updatedLinkLabel"), [side](const QVariant &text, const MessageTarget &) {
+            if (!side || text.metaType().id() != QMetaType::QString)
+                return;
+            const QString type = selectionText(side->model().selection().value(QStringLiteral("type")));
+            if (type == QLatin1String("Button") || type == QLatin1String("Link"))
+                NotificationBus::instance().post(
+                    QStringLiteral("updatedLinkLabel"),
+                    QVariantMap{{QStringLiteral("type"), type}, {QStringLiteral("text"), text.toString()}});
+        });
 }
 
 } // namespace zunds

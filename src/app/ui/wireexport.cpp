@@ -14,12 +14,13 @@
 #include "canvas/scriptview.h"
 #include "export/exportfolder.h"
 #include "export/ui/exportsettingssheet.h"
+#include "model/package/projectpackage.h"
 #include "model/project/projectstate.h"
-#include "platform/prompter.h"
-#include "preview/mailservers.h"
 #include "platform/keychain.h"
 #include "platform/preferences.h"
+#include "platform/prompter.h"
 #include "platform/supportpaths.h"
+#include "preview/mailservers.h"
 #include "preview/previewhooks.h"
 
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QSaveFile>
 
 namespace zunds {
 
@@ -67,6 +69,15 @@ ExportController::ExportController(mainAppWindow &window)
     document.dispatcher().setOperation(QStringLiteral("processExportBegin"),
                                        [this](const QVariant &body, const MessageTarget &) {
                                            m_run->processExportBegin(body.toString());
+                                       });
+    document.dispatcher().setOperation(QStringLiteral("processGenerateProjectPackage"),
+                                       [this](const QVariant &paths, const MessageTarget &target) {
+                                           processGenerateProjectPackage(target.projectID,
+                                                                         paths.toStringList());
+                                       });
+    document.dispatcher().setOperation(QStringLiteral("generateExternalSearchData"),
+                                       [this](const QVariant &records, const MessageTarget &) {
+                                           generateExternalSearchData(records.toString());
                                        });
 
     m_working = new workingUIViewController(&window);
@@ -258,6 +269,8 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
 
 void ExportController::finish(bool ok, const ExportReport &report, const QString &folder)
 {
+    if (ok && m_kind == RunKind::Export)
+        m_lastExportFolder = folder;
     if (ok)
         m_working->setProgressBarFull();
     else
@@ -316,6 +329,58 @@ void ExportController::quickExport()
         processExport(ExportSettings::fromArchive(state->exportSettings), *folder);
 }
 
+void ExportController::generateProjectPackage()
+{
+    ZundsDocument &document = m_window.document();
+    if (ScriptView *view = document.WKwebCanvas())
+        document.executeJS(QStringLiteral("window.webkit.messageHandlers.package.postMessage("
+                                          "getAllProjectAssetPathsForPackage());"),
+                           view);
+}
+
+void ExportController::processGenerateProjectPackage(const QString &projectID, const QStringList &assetPaths)
+{
+    ZundsDocument &document = m_window.document();
+    ProjectFiles &files = ProjectFiles::of(document);
+    const ProjectState *state = files.projectState(projectID);
+    Prompter *prompter = document.prompter();
+    if (!state || !prompter || projectID != document.activeOpenProjectID())
+        return;
+    const bool unsaved = !document.changesSaved(projectID);
+    const QString path = files.documentPath(projectID);
+    QString destination;
+    // Nothing is asked while the project has changes the package would miss.
+    if (!unsaved && !path.isEmpty()) {
+        const std::optional<QString> chosen = exportDialog();
+        if (!chosen)
+            return;
+        destination = *chosen;
+    }
+    zunds::processGenerateProjectPackage(
+        PackageRequest::fromState(*state, path, unsaved, assetPaths, destination), *prompter);
+}
+
+void ExportController::generateExternalSearchData(const QString &records)
+{
+    // Further records go into the search data of the last site written.
+    if (records.trimmed().isEmpty() || m_lastExportFolder.isEmpty())
+        return;
+    QFile file(QDir(m_lastExportFolder).filePath(QStringLiteral("js/site-search-data.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    if (text.isEmpty() || !text.endsWith(QLatin1Char(']')))
+        return;
+    text.chop(1);
+    text += QLatin1Char(',') + records + QLatin1Char(']');
+    QSaveFile out(file.fileName());
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(text.toUtf8());
+        out.commit();
+    }
+}
+
 void addExportMenuHandlers(MainMenuHandlers &handlers, mainAppWindow &window)
 {
     mainAppWindow *w = &window;
@@ -331,6 +396,13 @@ void addExportMenuHandlers(MainMenuHandlers &handlers, mainAppWindow &window)
         if (ExportController *c = ExportController::of(*w))
             c->quickExport();
     }, canExport);
+    handlers.set(
+        menucommand::generatePackage,
+        [w] {
+            if (ExportController *c = ExportController::of(*w))
+                c->generateProjectPackage();
+        },
+        [w] { return !w->document().activeOpenProjectID().isEmpty(); });
 }
 
 void wireExport(mainAppWindow &window)

@@ -29,6 +29,12 @@ public:
 
     void exportProject();
     void quickExport();
+    // File ▸ Export ▸ Generate Package: the page lists the asset paths its
+    // pages use ("package"), then the package is written where the user says.
+    void generateProjectPackage();
+    void processGenerateProjectPackage(const QString &projectID, const QStringList &assetPaths);
+    // Appends further site-search records to the last exported site's data.
+    void generateExternalSearchData(const QString &records);
     // Starts a run into `folder` with `settings`; false when refused (the
     // user was told why).
     bool processExport(const ExportSettings &settings, const QString &folder);
@@ -75,6 +81,7 @@ private:
     ExportRun *m_run = nullptr;
     workingUIViewController *m_working = nullptr; // a child of the window
     QString m_lastExportParent;
+    QString m_lastExportFolder;
     QString m_projectID;
     LocationChooser m_chooseLocation;
     SheetRunner m_runSheet;

@@ -85,14 +85,6 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
                     return page->pageAttachments();
         return QVariantList();
     };
-    env.pages = [&window] {
-        QVariantList pages;
-        if (const ProjectState *state = feskActiveState(window))
-            for (const pageObjPtr &page : state->pageData)
-                if (page)
-                    pages << QVariantMap{{QStringLiteral("name"), page->name()}, {QStringLiteral("id"), page->pageId()}};
-        return pages;
-    };
     env.homePageID = [&window] {
         const ProjectState *state = feskActiveState(window);
         return state ? state->homePageID : QString();

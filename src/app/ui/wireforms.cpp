@@ -68,14 +68,6 @@ void wireFormPanels(mainAppWindow &window, sidebar &bar)
     };
     FormsEnvironment &env = formsEnvironment();
     env.mailServers = [] { return Preferences().arrayValue(QStringLiteral("mailServerArray")); };
-    env.pages = [active] {
-        QVariantList pages;
-        if (const ProjectState *state = active())
-            for (const pageObjPtr &page : state->pageData)
-                if (page)
-                    pages << QVariantMap{{QStringLiteral("name"), page->name()}, {QStringLiteral("id"), page->pageId()}};
-        return pages;
-    };
     env.customInteractions = [active] {
         const ProjectState *state = active();
         return state ? state->customInteractionArray.toVariant().toList() : QVariantList();

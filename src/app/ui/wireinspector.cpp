@@ -26,7 +26,9 @@
 #include "controls/controltheme.h"
 #include "fonts/fonthooks.h"
 #include "inspector/inspectorhooks.h"
+#include "inspector/sidebarhelpers.h"
 #include "inspector/ui/sidebar.h"
+#include "model/pageobj.h"
 #include "platform/localfileroots.h"
 #include "platform/preferences.h"
 #include "platform/supportpaths.h"
@@ -52,6 +54,11 @@ public:
     {
         if (allTextDataFeed)
             allTextDataFeed();
+    }
+    void refreshGlobalWellName() override
+    {
+        if (m_sidebar)
+            m_sidebar->refreshGlobalWellName();
     }
     QVariantMap currentSelection() const override
     {
@@ -111,6 +118,16 @@ void wireInspector(mainAppWindow &window)
     ZundsDocument &document = window.document();
     ProjectTabs &tabs = window.projectTabs();
     bar->model().setEnvironment([&document, &tabs] { return environment(document, tabs); });
+    // The one page list every page menu of the inspector shows.
+    sidebarPageObjects() = [w = QPointer<mainAppWindow>(&window)] {
+        QList<PageMenuItem> pages;
+        const QString id = w ? w->document().activeOpenProjectID() : QString();
+        if (const ProjectState *state = id.isEmpty() ? nullptr : w->projectTabs().projectState(id))
+            for (const pageObjPtr &page : state->pageData)
+                if (page)
+                    pages << PageMenuItem{page->name(), page->pageId()};
+        return pages;
+    };
     wireElementPanels(window, *bar);
     // Form, field and option-select panels.
     wireFormPanels(window, *bar);

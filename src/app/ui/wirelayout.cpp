@@ -36,46 +36,34 @@ void sendLayoutCall(ZundsDocument *document, const EditorCall &call)
 // one, Ctrl the clicked one and the later ones).
 void wireVisibility(ZundsDocument &document, sidebar &bar)
 {
-    QList<QToolButton *> segments;
-    for (int i = 0; i < 5; ++i)
-        if (auto *button = bar.findChild<QToolButton *>(QStringLiteral("visibilitySeg%1").arg(i)))
-            segments << button;
+    const QList<QToolButton *> segments = bar.visibilitySegments();
     if (segments.size() != 5)
         return;
     QPointer<ZundsDocument> doc(&document);
-    for (int tag = 0; tag < 5; ++tag) {
-        QToolButton *button = segments.at(tag);
-        button->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        QObject::connect(button, &QToolButton::clicked, button, [doc, segments, tag] {
-            std::array<bool, 5> states{};
-            for (int i = 0; i < 5; ++i)
-                states[size_t(i)] = segments.at(i)->isChecked();
-            const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
-            states = visibilityAfterClick(states, tag, keys.testFlag(Qt::AltModifier),
-                                          keys.testFlag(Qt::ControlModifier));
-            for (int i = 0; i < 5; ++i)
-                segments.at(i)->setChecked(states[size_t(i)]);
-            if (pageHooks().isActivePageCodePage()) {
-                const EditorCall call = visibilityCall(states, true);
-                if (call.isValid())
-                    codePageHooks().executeCodePageJS(call.script());
-                return;
-            }
-            sendLayoutCall(doc, visibilityCall(states, false));
-        });
-    }
+    QObject::connect(&bar, &sidebar::visibilitySegmentClicked, &bar, [doc, segments](int tag) {
+        std::array<bool, 5> states{};
+        for (int i = 0; i < 5; ++i)
+            states[size_t(i)] = segments.at(i)->isChecked();
+        const Qt::KeyboardModifiers keys = QGuiApplication::keyboardModifiers();
+        states = visibilityAfterClick(states, tag, keys.testFlag(Qt::AltModifier),
+                                      keys.testFlag(Qt::ControlModifier));
+        for (int i = 0; i < 5; ++i)
+            segments.at(i)->setChecked(states[size_t(i)]);
+        if (pageHooks().isActivePageCodePage()) {
+            const EditorCall call = visibilityCall(states, true);
+            if (call.isValid())
+                codePageHooks().executeCodePageJS(call.script());
+            return;
+        }
+        sendLayoutCall(doc, visibilityCall(states, false));
+    });
 }
 
 void wireAlignment(ZundsDocument &document, sidebar &bar)
 {
-    auto *align = bar.findChild<appSegmentedControl *>(QStringLiteral("alignSeg"));
-    if (!align)
-        return;
-    align->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     QPointer<ZundsDocument> doc(&document);
     QPointer<sidebar> side(&bar);
-    QObject::connect(align, &appSegmentedControl::activated, align, [doc, side, align] {
-        const int tag = align->selectedTag();
+    QObject::connect(&bar, &sidebar::alignmentChosen, &bar, [doc, side](int tag) {
         if (!side || tag < 1 || tag > 3)
             return;
         sendLayoutCall(doc, alignmentCall(QString::fromLatin1(kAlignmentValues[tag - 1]),
@@ -92,10 +80,10 @@ void wireLayoutMenuItems(ZundsDocument &document, sidebar &bar)
     QPointer<ZundsDocument> doc(&document);
     QPointer<sidebar> side(&bar);
     menu->set(QStringLiteral("objectSize"), [doc](const ContextMenuItem &item) {
-        sendLayoutCall(doc, EditorCall(QStringLiteral("SCOS")).text(item.representedObject.toString()));
+        sendLayoutCall(doc, objectSizeCall(item.representedObject.toString()));
     });
     menu->set(QStringLiteral("objectWidth"), [doc](const ContextMenuItem &item) {
-        sendLayoutCall(doc, EditorCall(QStringLiteral("setBtnWidth")).text(item.representedObject.toString()));
+        sendLayoutCall(doc, objectWidthCall(item.representedObject.toString()));
     });
     menu->set(QStringLiteral("alignPosition"), [doc, side](const ContextMenuItem &item) {
         const bool divider = side && side->model().kind() == QLatin1String("Divider");
@@ -112,35 +100,36 @@ void wireLayoutMenuItems(ZundsDocument &document, sidebar &bar)
     });
 }
 
-// The section library's mask panel in the mask section: made on the first
-// section shown (the library is set up after the inspector), then handed the
-// mask of every section selected.
+// The section library's mask panel in the mask section: placed when the
+// sidebar first shows anything (the library is set up after the inspector),
+// then handed the mask of every section selected once the sidebar holds it.
 void wireSectionMask(mainAppWindow &window, sidebar &bar)
 {
     QPointer<sidebar> side(&bar);
     auto mask = std::make_shared<QPointer<zundMaskControlViewController>>();
-    QObject::connect(&window.document(), &ZundsDocument::selectionChanged, &bar,
-                     [&window, side, mask](const QString &, const QVariantMap &) {
-                         if (!side || side->model().noSelection() || side->model().kind() != QLatin1String("Zund"))
-                             return;
-                         if (!*mask) {
-                             SectionDocument *sections = documentSections(window);
-                             if (!sections)
-                                 return;
-                             *mask = new zundMaskControlViewController(*sections);
-                             side->setSectionPanel(SidebarSection::ZundMask, *mask);
-                         }
-                         const QVariantMap additional =
-                             side->model().selection().value(QStringLiteral("additional")).toMap();
-                         const ElementsEnvironment &env = elementsEnvironment();
-                         const MaskValues values = sectionMaskValues(
-                             additional.value(QStringLiteral("zundMask")).toMap(), env.records(), env.breakpoint());
-                         (*mask)->setMaskValues({{QStringLiteral("type"), values.type},
-                                                 {QStringLiteral("color"), values.color},
-                                                 {QStringLiteral("flipX"), values.flipX},
-                                                 {QStringLiteral("flipY"), values.flipY}});
-                         (*mask)->populateUIValues();
-                     });
+    QObject::connect(&bar, &sidebar::sidebarFilled, &bar, [&window, side, mask] {
+        if (!side)
+            return;
+        if (!*mask) {
+            SectionDocument *sections = documentSections(window);
+            if (!sections)
+                return;
+            *mask = new zundMaskControlViewController(*sections);
+            side->setSectionPanel(SidebarSection::ZundMask, *mask);
+            side->setTabHeight();
+        }
+        if (side->model().noSelection() || side->model().kind() != QLatin1String("Zund"))
+            return;
+        const QVariantMap additional = side->model().selection().value(QStringLiteral("additional")).toMap();
+        const ElementsEnvironment &env = elementsEnvironment();
+        const MaskValues values = sectionMaskValues(additional.value(QStringLiteral("zundMask")).toMap(),
+                                                    env.records(), env.breakpoint());
+        (*mask)->setMaskValues({{QStringLiteral("type"), values.type},
+                                {QStringLiteral("color"), values.color},
+                                {QStringLiteral("flipX"), values.flipX},
+                                {QStringLiteral("flipY"), values.flipY}});
+        (*mask)->populateUIValues();
+    });
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "controls/ui/aibutton.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsplitview.h"
+#include "controls/ui/appstyle.h"
+#include "controls/ui/textfields.h"
 #include "platform/preferences.h"
 #include "model/text/escaping.h"
 #include "platform/workspace.h"
@@ -59,10 +61,10 @@ void newAssetManager::buildSidebar()
     m_name->setObjectName(QStringLiteral("nameField"));
     m_keywords = new QLineEdit(m_editControls);
     m_keywords->setObjectName(QStringLiteral("keywordsField"));
-    m_keywords->setPlaceholderText(tr("Separate with comma"));
+    setFittingPlaceholder(m_keywords, tr("Separate with comma"));
     m_description = new QLineEdit(m_editControls);
     m_description->setObjectName(QStringLiteral("descriptionField"));
-    m_description->setPlaceholderText(tr("Global Alt Description"));
+    setFittingPlaceholder(m_description, tr("Global Alt Description"));
     m_alwaysExport = new QCheckBox(tr("Always Export"), m_editControls);
     m_action = new QPushButton(m_editControls);
     m_action->setObjectName(QStringLiteral("assetActionBtn"));
@@ -261,13 +263,13 @@ void newAssetManager::showSidebarFor()
             value->setToolTip(warning.tooltip);
             if (warning.button == SizeWarning::Compress) {
                 auto *compress = new QToolButton(m_details);
-                compress->setText(QStringLiteral("⇲"));
+                setAppIcon(compress, QStringLiteral("compress"), tr("Reduce asset size."));
                 compress->setToolTip(tr("Reduce asset size."));
                 connect(compress, &QToolButton::clicked, this, [this] { m_model.compressSelectedAsset(); });
                 m_details->setCellWidget(i, 2, compress);
             } else if (warning.button == SizeWarning::Guide) {
                 auto *guide = new QToolButton(m_details);
-                guide->setText(QStringLiteral("?"));
+                setAppIcon(guide, QStringLiteral("question-circle"), tr("Read Guidance"));
                 guide->setToolTip(tr("Read Guidance"));
                 connect(guide, &QToolButton::clicked, this, [] {
                     Workspace::instance().openWebAddress(Preferences().stringValue(QStringLiteral("embeddedAssetsGuideURL")));

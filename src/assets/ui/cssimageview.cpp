@@ -5,6 +5,7 @@
 #include "assets/assetnames.h"
 #include "assets/codecs/imagedecoder.h"
 #include "controls/controltheme.h"
+#include "controls/ui/appstyle.h"
 #include "model/text/escaping.h"
 #include "platform/supportpaths.h"
 
@@ -43,7 +44,7 @@ cssImageView::cssImageView(QWidget *parent) : QLabel(parent), m_host(CssWellHost
     m_clear->setAutoRaise(true);
     m_clear->setToolTip(tr("Clear"));
     m_clear->setAccessibleDescription(tr("Clear"));
-    m_clear->setText(QStringLiteral("✕"));
+    setAppIcon(m_clear, QStringLiteral("times-circle"), tr("Clear"));
     m_clear->hide();
     connect(m_clear, &QToolButton::clicked, this, &cssImageView::clearImageValue);
     m_plus = new QLabel(QStringLiteral("+"), this);

@@ -6,6 +6,7 @@
 #include "assets/hostedassets.h"
 #include "canvas/notificationbus.h"
 #include "controls/appicons.h"
+#include "controls/ui/appstyle.h"
 #include "model/text/displaytexts.h"
 
 #include <QFormLayout>
@@ -47,7 +48,9 @@ assetHostedSheet::assetHostedSheet(QWidget *parent) : QDialog(parent)
     warning->setContentsMargins(0, 0, 0, 0);
     warningMessage = new QLabel(warningView);
     warningMessage->setWordWrap(true);
-    warning->addWidget(new QLabel(QStringLiteral("⚠️"), warningView));
+    auto *warningIcon = new QLabel(warningView);
+    setAppIconLabel(warningIcon, QStringLiteral("exclamation-triangle"), QStringLiteral("!"));
+    warning->addWidget(warningIcon);
     warning->addWidget(warningMessage, 1);
     layout->addWidget(warningView);
     auto *buttons = new QHBoxLayout;
@@ -130,7 +133,7 @@ assetBulkHostedSheet::assetBulkHostedSheet(QWidget *parent) : QDialog(parent)
     seperatorField->setObjectName(QStringLiteral("seperatorField"));
     auto help = [this](const QString &text) {
         auto *button = new QToolButton(this);
-        button->setText(QStringLiteral("?"));
+        setAppIcon(button, QStringLiteral("question-circle"), QStringLiteral("?"));
         button->setToolTip(text);
         connect(button, &QToolButton::clicked, this,
                 [button, text] { QToolTip::showText(button->mapToGlobal(QPoint(button->width(), 0)), text, button); });

@@ -3,6 +3,7 @@
 
 #include "controls/controlimages.h"
 #include "controls/controltheme.h"
+#include "controls/ui/appstyle.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
 
@@ -131,6 +132,13 @@ void appImageWell::awakeFromNib()
         m_cloud->setPixmap(QPixmap::fromImage(controlImage(QStringLiteral("cloud-mini-icon"))));
         m_cloud->setScaledContents(true);
         m_cloud->hide();
+        // The marks are drawn in the theme's colour: again when it changes.
+        connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, [this] {
+            if (m_plus)
+                m_plus->setPixmap(QPixmap::fromImage(controlImage(QStringLiteral("img-well-plus"))));
+            if (m_cloud)
+                m_cloud->setPixmap(QPixmap::fromImage(controlImage(QStringLiteral("cloud-mini-icon"))));
+        });
     }
     if (!m_clear && clearFunctionName != QLatin1String("no-close-btn")) {
         m_clear = new QToolButton(this);
@@ -138,7 +146,7 @@ void appImageWell::awakeFromNib()
         m_clear->setAutoRaise(true);
         m_clear->setToolTip(tr("Remove Image"));
         m_clear->setAccessibleDescription(tr("Clear"));
-        m_clear->setText(QStringLiteral("✕"));
+        setAppIcon(m_clear, QStringLiteral("times-circle"), tr("Clear"));
         m_clear->hide();
         connect(m_clear, &QToolButton::clicked, this, [this] { Q_EMIT clearRequested(clearFunctionName); });
     }

@@ -15,6 +15,8 @@
 #include "controls/ui/appmanagerframe.h"
 #include "controls/ui/appsettableview.h"
 #include "controls/ui/appsplitview.h"
+#include "controls/ui/appstyle.h"
+#include "controls/ui/textfields.h"
 #include "model/text/escaping.h"
 #include "model/text/jsliteral.h"
 #include "platform/imagegenerationsheet.h"
@@ -99,7 +101,8 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
     connect(&m_model, &AssetManagerModel::scrollToItem, this, [this](int row) {
         m_grid->scrollTo(m_gridModel->index(row), QAbstractItemView::PositionAtCenter);
     });
-    connect(&m_model, &AssetManagerModel::placeholderChanged, m_search, &QLineEdit::setPlaceholderText);
+    connect(&m_model, &AssetManagerModel::placeholderChanged, m_search,
+            [this](const QString &text) { setFittingPlaceholder(m_search, text); });
     connect(&m_model, &AssetManagerModel::detailsChanged, this, &newAssetManager::showSidebarFor);
     connect(&m_model, &AssetManagerModel::overlayMessage, this, [this](const QString &text) { showOverlay(text, true); });
     connect(&m_model, &AssetManagerModel::editModeChanged, this, [this](bool on) {
@@ -163,7 +166,7 @@ void newAssetManager::buildGroups(QWidget *pane)
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(8, 8, 4, 8);
     m_groupFilter = new QLineEdit(pane);
-    m_groupFilter->setPlaceholderText(tr("Filter Asset Groups"));
+    setFittingPlaceholder(m_groupFilter, tr("Filter Asset Groups"));
     m_groupFilter->setClearButtonEnabled(true);
     layout->addWidget(m_groupFilter);
     m_groupTable = new appSetTableView(pane);
@@ -250,7 +253,7 @@ void newAssetManager::buildToolbar(QWidget *pane)
     auto *bar = new QHBoxLayout;
     m_add = new QToolButton(pane);
     m_add->setObjectName(QStringLiteral("addAssetsBtn"));
-    m_add->setText(QStringLiteral("+"));
+    setAppIcon(m_add, QStringLiteral("plus"), tr("Add Assets"));
     m_add->setToolTip(tr("Add Assets"));
     m_add->setPopupMode(QToolButton::InstantPopup);
     auto *addMenu = new QMenu(m_add);
@@ -263,7 +266,7 @@ void newAssetManager::buildToolbar(QWidget *pane)
     generate->setVisible(imageGenerationAvailable());
     m_add->setMenu(addMenu);
     m_remove = new QToolButton(pane);
-    m_remove->setText(QStringLiteral("−"));
+    setAppIcon(m_remove, QStringLiteral("minus"), tr("Remove Assets"));
     m_remove->setToolTip(tr("Remove Assets"));
     m_remove->setPopupMode(QToolButton::InstantPopup);
     auto *removeMenu = new QMenu(m_remove);
@@ -276,23 +279,23 @@ void newAssetManager::buildToolbar(QWidget *pane)
     m_order->addItems({tr("Manual Order"), tr("Name (A–Z)"), tr("Name (Z–A)"), tr("Type (A–Z)"), tr("Type (Z–A)")});
     m_manage = new QCheckBox(tr("Manage"), pane);
     m_layoutToggle = new QToolButton(pane);
-    m_layoutToggle->setText(QStringLiteral("☰"));
+    setAppIcon(m_layoutToggle, QStringLiteral("bars"), tr("Layout"));
     m_layoutToggle->setToolTip(tr("Layout"));
     auto *smaller = new QToolButton(pane);
-    smaller->setText(QStringLiteral("▫"));
+    setAppIcon(smaller, QStringLiteral("th"), tr("Smaller"));
     m_sizeSlider = new QSlider(Qt::Horizontal, pane);
     m_sizeSlider->setRange(76, 300);
     m_sizeSlider->setFixedWidth(90);
     auto *larger = new QToolButton(pane);
-    larger->setText(QStringLiteral("◻"));
+    setAppIcon(larger, QStringLiteral("th-large"), tr("Larger"));
     auto *leftToggle = new QToolButton(pane);
     leftToggle->setObjectName(QStringLiteral("toggleLeftSidebarBtn"));
-    leftToggle->setText(QStringLiteral("\u25e7"));
+    setAppIcon(leftToggle, QStringLiteral("columns"), QStringLiteral("\u25e7"));
     leftToggle->setToolTip(tr("Show or Hide the Asset Groups"));
     connect(leftToggle, &QToolButton::clicked, this, &newAssetManager::toggleLeftSidebar);
     auto *editToggle = new QToolButton(pane);
     editToggle->setObjectName(QStringLiteral("toggleEditSidebarBtn"));
-    editToggle->setText(QStringLiteral("\u25e8"));
+    setAppIcon(editToggle, QStringLiteral("sliders"), QStringLiteral("\u25e8"));
     editToggle->setToolTip(tr("Show or Hide the Edit Pane"));
     connect(editToggle, &QToolButton::clicked, this, &newAssetManager::toggleEditSidebar);
     bar->addWidget(leftToggle);
@@ -584,7 +587,7 @@ void newAssetManager::setLayout(bool list)
     m_grid->setListLayout(list);
     m_tile->listLayout = list;
     m_sizeSlider->setMinimum(list ? 32 : 76);
-    m_layoutToggle->setText(list ? QStringLiteral("▦") : QStringLiteral("☰"));
+    setAppIcon(m_layoutToggle, list ? QStringLiteral("th") : QStringLiteral("bars"), tr("Layout"));
     Preferences().setBool(QStringLiteral("asset_library_layout"), list);
     setTileSize(std::max(m_sizeSlider->minimum(), m_grid->itemSize().height()));
 }

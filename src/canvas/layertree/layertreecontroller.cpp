@@ -42,6 +42,17 @@ QJsonObject treeIndexLocator(const QJsonObject &body)
     return body.value(QLatin1String("treeIndex")).toArray().at(0).toObject();
 }
 
+LayerPath jsonLayerPath(const QJsonValue &value)
+{
+    LayerPath path;
+    for (const QJsonValue &position : value.toArray()) {
+        if (!position.isDouble())
+            return {};
+        path.append(position.toInt(-1));
+    }
+    return path;
+}
+
 // Records name the same row when they agree below the top level: the top
 // row is found again by its section, wherever the section moved.
 bool sameRow(const LayerExpansionRecord &a, const LayerExpansionRecord &b)
@@ -226,41 +237,60 @@ void LayerTreeController::updateLayerAttributeWithoutSelection(const QString &bo
         return;
     const auto path = getIndexPathForLayer(layers(), treeIndexLocator(*object));
     const layerTreeLayerPtr layer = path ? layerAtPath(layers(), *path) : nullptr;
-    if (!layer)
+    // A row the tree does not have, or a class change that made the element
+    // another kind (its title and icon change): the page describes it all.
+    const QString kind = object->value(QLatin1String("name")).toString();
+    if (!layer || (!kind.isEmpty() && kind != layer->name())) {
+        if (object->contains(QLatin1String("name")))
+            requestFill();
         return;
+    }
     applyAttribute(layer, object->value(QLatin1String("type")).toString(),
                    object->value(QLatin1String("value")).toString());
     m_model.layerChanged(*path);
+    checkSignature(*object);
 }
 
-void LayerTreeController::deleteLayer(const QString &locator)
+void LayerTreeController::deleteLayer(const QString &body)
 {
-    const auto path = getIndexPathForLayer(layers(), locator);
-    if (!path || !checkIndexPathIsValid(layers(), *path))
+    // The page's own delete names the row by its tree path (with the page's
+    // shape after it); the plain form is a locator, and the canvas then
+    // follows the row that takes the deleted one's place.
+    const auto object = jsonObject(body);
+    const bool byPath = object && object->contains(QLatin1String("path"));
+    const auto path = byPath ? std::optional<LayerPath>(jsonLayerPath(object->value(QLatin1String("path"))))
+                             : getIndexPathForLayer(layers(), body);
+    if (!path || path->isEmpty() || !checkIndexPathIsValid(layers(), *path)) {
+        if (byPath && object->contains(QLatin1String("signature")))
+            requestFill();
         return;
-    layerTreeLayerList top = layers();
-    if (path->size() == 1) {
-        top.removeAt(path->first());
-    } else {
-        const layerTreeLayerPtr parent = layerAtPath(top, path->first(path->size() - 1));
-        layerTreeLayerList siblings = parent->children();
-        siblings.removeAt(path->last());
-        parent->setChildren(siblings);
     }
-    setLayers(top);
-    // The canvas follows the row that takes the deleted one's place.
+    const layerTreeLayerList selected = selectedLayers();
+    const layerTreeLayerPtr parent = parentOf(*path);
+    m_model.removeLayer(*path);
+    refreshChildFields(parent);
+    Q_EMIT rowsEdited();
+    if (byPath) {
+        reselect(selected);
+        checkSignature(*object);
+        return;
+    }
     LayerPath next = *path;
     if (!checkIndexPathIsValid(layers(), next) && next.last() > 0)
         --next.last();
+    m_selection.clear();
     if (checkIndexPathIsValid(layers(), next)) {
         setSelection({next});
         selectLayer();
+    } else {
+        Q_EMIT selectionChanged();
     }
 }
 
 void LayerTreeController::nudgeLayer(const QString &direction)
 {
     QList<LayerPath> selection;
+    bool edited = false;
     for (const LayerPath &path : layerNudgeOrder(m_selection, direction)) {
         const layerTreeLayerPtr layer = layerAtPath(layers(), path);
         if (!layer)
@@ -269,20 +299,26 @@ void LayerTreeController::nudgeLayer(const QString &direction)
         const bool section = layer->tagName() == u"Zund" || layer->tagName() == u"group";
         bool moves = target != path && (!section || layerNudgeKeepsArea(layers(), path, direction));
         if (moves) {
-            if (const auto moved = moveLayerNodes(layers(), {path}, target)) {
-                setLayers(*moved);
-                LayerPath now = target;
-                if (direction == u"down")
-                    --now.last();
+            // The target counts the row's own place for "down"; the row's
+            // place after the move does not.
+            LayerPath now = target;
+            if (direction == u"down")
+                --now.last();
+            const layerTreeLayerPtr oldParent = parentOf(path);
+            moves = m_model.moveLayer(path, now);
+            if (moves) {
+                refreshChildFields(oldParent);
+                refreshChildFields(parentOf(now));
                 selection.append(now);
-            } else {
-                moves = false;
+                edited = true;
             }
         }
         if (!moves)
             selection.append(path);
         run(QStringLiteral("isZundGlobal();"));
     }
+    if (edited)
+        Q_EMIT rowsEdited();
     if (!selection.isEmpty()) {
         m_selection.clear();
         setSelection(selection);
@@ -313,17 +349,7 @@ void LayerTreeController::setLayerGlobalValue(bool global)
 
 namespace {
 
-LayerPath jsonLayerPath(const QJsonValue &value)
-{
-    LayerPath path;
-    for (const QJsonValue &position : value.toArray()) {
-        if (!position.isDouble())
-            return {};
-        path.append(position.toInt(-1));
-    }
-    return path;
-}
-
+// An element that changed sections takes its new section's id and area.
 void setSubtreeSection(const layerTreeLayerPtr &root, const QString &zundID, const QString &global)
 {
     layerTreeLayerList pending{root};

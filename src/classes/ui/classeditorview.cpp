@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zunds {
@@ -154,6 +155,7 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     m_gridLayout = new QVBoxLayout(m_grid);
     m_gridLayout->setContentsMargins(0, 0, 0, 0);
     scroll->setWidget(m_grid);
+    m_grid->installEventFilter(this);
     m_body->addWidget(scroll);
     m_orderList = new QListWidget(m_body);
     m_orderList->setObjectName(QStringLiteral("orderList"));
@@ -442,8 +444,19 @@ void ClassEditorView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_lock->setVisible(!(m_grid->width() < 290 && m_model.activeClassName().size() >= 11));
-    if (m_model.hasClass() && twoPerRow() != m_lastTwoPerRow)
-        rebuildRows();
+}
+
+bool ClassEditorView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::Resize && m_model.hasClass() &&
+        twoPerRow() != m_lastTwoPerRow) {
+        // Not from inside the grid's own resize: its rows are remade.
+        QTimer::singleShot(0, this, [this] {
+            if (m_model.hasClass() && twoPerRow() != m_lastTwoPerRow)
+                rebuildRows();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace zunds

@@ -72,6 +72,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // The rows go two to a row or one by the width the grid really has,
+    // which it learns after the view has been resized.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuildRows();

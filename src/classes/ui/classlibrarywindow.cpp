@@ -2,6 +2,7 @@
 
 #include "classes/classlibrary.h"
 #include "classes/classnames.h"
+#include "controls/ui/appstyle.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,7 +27,7 @@ ClassLibraryWindow::ClassLibraryWindow(ClassLibrary &library, Question ask, QWid
     m_search->setClearButtonEnabled(true);
     m_remove = new QToolButton;
     m_remove->setObjectName(QStringLiteral("removeClassBtn"));
-    m_remove->setText(QStringLiteral("−"));
+    setAppIcon(m_remove, QStringLiteral("minus"), tr("Delete Class"));
     m_remove->setToolTip(tr("Delete Class"));
     m_remove->setEnabled(false);
     top->addWidget(m_search, 1);

@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHash>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -22,6 +23,17 @@ namespace {
 QString linkKey(const QString &property)
 {
     return QStringLiteral("css-editor-field-linkd-state-%1").arg(property);
+}
+
+// The arrow pointing at a side or corner ("top", "bottom-left"...).
+QString edgeArrow(const QString &side)
+{
+    static const QHash<QString, QString> arrows = {
+        {QStringLiteral("top"), QStringLiteral("\u2191")},         {QStringLiteral("right"), QStringLiteral("\u2192")},
+        {QStringLiteral("bottom"), QStringLiteral("\u2193")},      {QStringLiteral("left"), QStringLiteral("\u2190")},
+        {QStringLiteral("top-left"), QStringLiteral("\u2196")},    {QStringLiteral("top-right"), QStringLiteral("\u2197")},
+        {QStringLiteral("bottom-right"), QStringLiteral("\u2198")}, {QStringLiteral("bottom-left"), QStringLiteral("\u2199")}};
+    return arrows.value(side, side);
 }
 
 class EdgeItem : public CSSPropertyItem
@@ -58,7 +70,8 @@ public:
             auto *field = new CSSUnitField(box);
             field->setObjectName(m_property + QLatin1Char('-') + key);
             field->setToolTip(key);
-            field->setPlaceholderText(key);
+            // The side as an arrow: a word would not fit three fields to a row.
+            field->setPlaceholderText(edgeArrow(key));
             field->setUnits(units);
             field->setStringValue(sides.value(key, QStringLiteral("px")));
             field->setEnabled(!locked());

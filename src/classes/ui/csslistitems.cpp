@@ -10,6 +10,7 @@
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
 #include "controls/controltheme.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/tables.h"
 
 #include <QButtonGroup>
@@ -61,10 +62,10 @@ public:
         auto *buttons = new QHBoxLayout;
         m_add = new QToolButton(box);
         m_add->setObjectName(QStringLiteral("addBtn"));
-        m_add->setText(QStringLiteral("+"));
+        setAppIcon(m_add, QStringLiteral("plus"), tr("Add"));
         m_remove = new QToolButton(box);
         m_remove->setObjectName(QStringLiteral("removeBtn"));
-        m_remove->setText(QStringLiteral("\u2212"));
+        setAppIcon(m_remove, QStringLiteral("minus"), tr("Remove"));
         m_remove->setEnabled(false);
         buttons->addStretch(1);
         buttons->addWidget(m_add);
@@ -346,7 +347,7 @@ protected:
         if (m_filters && cssFilterKind(f.type).sliderButton) {
             auto *action = new QToolButton(box);
             action->setObjectName(QStringLiteral("actionBtn"));
-            action->setText(QStringLiteral("\u2195"));
+            setAppIcon(action, QStringLiteral("arrows-v"), tr("Adjust with a slider"));
             action->setToolTip(tr("Adjust with a slider"));
             action->setEnabled(!locked());
             connect(action, &QToolButton::clicked, this, [this, action, field] { openSlider(action, field); });
@@ -433,7 +434,7 @@ protected:
         text->setObjectName(QStringLiteral("textField"));
         auto *edit = new QToolButton(box);
         edit->setObjectName(QStringLiteral("editBtn"));
-        edit->setText(QStringLiteral("\u270e"));
+        setAppIcon(edit, QStringLiteral("pencil"), tr("Edit shadow values"));
         edit->setToolTip(tr("Edit shadow values"));
         edit->setEnabled(!locked());
         connect(edit, &QToolButton::clicked, this, [this, edit] { openEditor(edit); });

@@ -10,6 +10,7 @@
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
 #include "colours/ui/cssgradientcontrol.h"
+#include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
 #include "fonts/fonthooks.h"
 
@@ -39,7 +40,8 @@ CSSPropertyItem::CSSPropertyItem(const CSSPropertyRow &row, ClassEditorModel &mo
     : QFrame(parent), m_property(row.property), m_model(model)
 {
     setObjectName(QStringLiteral("row_") + row.property);
-    setFrameShape(QFrame::StyledPanel);
+    // The frame is drawn by paintEvent, rounded like the program's cards.
+    setFrameShape(QFrame::NoFrame);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 4, 6, 4);
     outer->setSpacing(2);
@@ -52,7 +54,8 @@ CSSPropertyItem::CSSPropertyItem(const CSSPropertyRow &row, ClassEditorModel &mo
     m_important->setToolTip(tr("!important Applied"));
     m_marker = new QToolButton(this);
     m_marker->setObjectName(QStringLiteral("hasValueMarker"));
-    m_marker->setText(QStringLiteral("\u25cf"));
+    setAppIcon(m_marker, QStringLiteral("circle"), tr("Value Settings"));
+    m_marker->setIconSize(QSize(8, 8));
     m_marker->setAutoRaise(true);
     m_marker->setToolTip(tr("Value Settings"));
     connect(m_marker, &QToolButton::clicked, this, [this] {
@@ -87,9 +90,21 @@ void CSSPropertyItem::refreshMarkers(const CSSPropertyRow &row)
     m_marker->setEnabled(!locked());
     m_important->setVisible(row.important && !row.value.isEmpty());
     setProperty("highlighted", !row.value.isEmpty() && row.value != kNoEdge);
-    setStyleSheet(property("highlighted").toBool()
-                      ? QStringLiteral("#%1 { border: 1px solid palette(highlight); border-radius: 6px; }").arg(objectName())
-                      : QString());
+    update();
+}
+
+void CSSPropertyItem::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    // Every row in the same rounded frame; a row that holds a value in the
+    // accent colour.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const AppColours &colours = appColours(appDarkMode());
+    const bool highlighted = property("highlighted").toBool();
+    p.setPen(QPen(highlighted ? colours.accent : colours.separator, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), spacing::searchRadius, spacing::searchRadius);
 }
 
 void CSSPropertyItem::fillPropertyMenu(QMenu *menu, bool orderMode)
@@ -302,7 +317,7 @@ public:
                 editor().chooseFont(m_property, typed);
         });
         auto *clear = new QToolButton(box);
-        clear->setText(QStringLiteral("\u00d7"));
+        setAppIcon(clear, QStringLiteral("times-circle"), tr("Clear Font"));
         clear->setToolTip(tr("Clear Font"));
         clear->setEnabled(!locked());
         connect(clear, &QToolButton::clicked, this, [this] { editor().editValue(m_property, QString()); });

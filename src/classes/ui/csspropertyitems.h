@@ -43,6 +43,7 @@ public:
     void setOrderMode(bool order) { m_orderMode = order; }
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void setControl(QWidget *control);
     QBoxLayout *bodyLayout() const { return m_body; }
     ClassEditorModel &editor() { return m_model; }

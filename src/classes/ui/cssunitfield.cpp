@@ -1,6 +1,7 @@
 #include "classes/ui/cssunitfield.h"
 
 #include "classes/cssfieldrules.h"
+#include "controls/ui/appstyle.h"
 
 #include <QMenu>
 #include <QResizeEvent>
@@ -81,7 +82,7 @@ void CSSUnitField::setPresetsArray(const QStringList &presets)
     if (!m_presetsBtn && !presets.isEmpty()) {
         m_presetsBtn = makeMenuButton(this);
         m_presetsBtn->setObjectName(QStringLiteral("presetsBtn"));
-        m_presetsBtn->setText(QStringLiteral("\u2026"));
+        setAppIcon(m_presetsBtn, QStringLiteral("ellipsis-h"), tr("Presets"));
         m_presetsBtn->setEnabled(isEnabled());
     }
     if (m_presetsBtn) {

@@ -13,6 +13,7 @@
 #include "controls/ui/appsettableview.h"
 #include "controls/ui/appsplitview.h"
 #include "controls/ui/checkboxes.h"
+#include "controls/ui/textfields.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -57,7 +58,7 @@ colorManager::colorManager(ColourManagerModel &model, QWidget *parent)
     setObjectName(QStringLiteral("colorManager"));
     setWindowTitle(tr("Colour Manager"));
     windowTitleLabel()->setText(tr("Colour Manager"));
-    setSearch()->setPlaceholderText(tr("Filter Colour Palettes"));
+    setFittingPlaceholder(setSearch(), tr("Filter Colour Palettes"));
     noItemsWarning()->setText(tr("No Colours"));
     buildSetTable();
     buildToolbarMenus();
@@ -336,7 +337,8 @@ void colorManager::connectModel()
             grid()->scrollTo(m_gridModel->index(rows.first()), QAbstractItemView::PositionAtCenter);
         m_deleteBtn->setEnabled(!rows.isEmpty());
     });
-    connect(&m_model, &ColourManagerModel::placeholderChanged, searchField(), &QLineEdit::setPlaceholderText);
+    connect(&m_model, &ColourManagerModel::placeholderChanged, searchField(),
+            [this](const QString &text) { setFittingPlaceholder(searchField(), text); });
     connect(&m_model, &ColourManagerModel::colourSearchCleared, this, [this] {
         const QSignalBlocker block(searchField());
         searchField()->clear();

@@ -9,6 +9,7 @@
 #include "colours/ui/screensampler.h"
 #include "colours/ui/swatchtiles.h"
 #include "controls/ui/appassetcollectionview.h"
+#include "inspector/inspectorhooks.h"
 #include "model/identifiers.h"
 #include "model/project/projectstate.h"
 #include "site/sitesettingshooks.h"
@@ -292,6 +293,8 @@ void globalSwatchPicker::updateSwatchName(const QString &name)
         colours->setProjectStateUnsaved();
         Q_EMIT colours->swatchesChanged();
     }
+    // The inspector's colour well shows swatches by name.
+    inspectorHooks().refreshGlobalWellName();
 }
 
 void globalSwatchPicker::toggleLockSwatchName()

@@ -4,6 +4,9 @@
 #include "colours/colourhooks.h"
 #include "colours/colourtext.h"
 #include "colours/ui/colorpicker.h"
+#include "controls/appicons.h"
+#include "controls/controltheme.h"
+#include "controls/ui/appstyle.h"
 #include "model/project/projectstate.h"
 
 #include <QDragEnterEvent>
@@ -43,7 +46,7 @@ Colour swatchColour(const QString &id, bool *found)
 clearColorWellBtn::clearColorWellBtn(colorPickerWell *well) : QToolButton(well), m_well(well)
 {
     setAutoRaise(true);
-    setText(QStringLiteral("×"));
+    setAppIcon(this, QStringLiteral("times-circle"), tr("Clear current color value."));
     setToolTip(tr("Clear current color value."));
     setAccessibleName(QStringLiteral("clear"));
 }
@@ -270,33 +273,46 @@ globalColorWellView::globalColorWellView(ColourDocument *colours, QWidget *paren
     m_label->setFont(font);
     m_clearBtn = new QToolButton(this);
     m_clearBtn->setAutoRaise(true);
-    m_clearBtn->setText(QStringLiteral("×"));
+    m_clearBtn->setAccessibleName(tr("Remove the swatch from the selection"));
     m_clearBtn->setToolTip(tr("Remove the swatch from the selection"));
     connect(m_clearBtn, &QToolButton::clicked, this, [this] {
         if (m_colours)
             m_colours->clearSwatchFromSelection();
     });
-    setWellColour(Colour::rgb(1, 1, 1), QString());
+    setWellColour(Colour::rgb(1, 1, 1), QString(), appDarkMode());
+    // An empty well takes the new theme's fill, and its text and button
+    // the colours that read on it.
+    connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this,
+            [this] { setWellColour(m_givenColour, m_activeSwatchID, appDarkMode()); });
 }
 
 void globalColorWellView::resizeEvent(QResizeEvent *)
 {
     const int side = std::max(8, height() - 4);
     m_clearBtn->setGeometry(int(width() - side - 2.5), 2, side, side);
-    m_label->setGeometry(6, (height() - 14) / 2, std::max(0, width() - side - 12), 14);
+    const int line = m_label->fontMetrics().height();
+    m_label->setGeometry(6, (height() - line) / 2, std::max(0, width() - side - 12), line);
 }
 
 void globalColorWellView::setWellColour(const Colour &colour, const QString &swatchID, bool darkInterface)
 {
     m_dark = darkInterface;
+    m_givenColour = colour;
     m_activeColour = colour;
     m_activeSwatchID = swatchID;
     if (swatchID.isEmpty())
         m_activeColour = darkInterface ? Colour::rgb(1, 1, 1, 0.1) : Colour::rgb(1, 1, 1);
     const bool dark = getColorBrightness(colour) == QLatin1String("1");
-    QPalette buttonPalette = m_clearBtn->palette();
-    buttonPalette.setColor(QPalette::ButtonText, dark ? QColor(255, 255, 255, 178) : QColor(0, 0, 0, 128));
-    m_clearBtn->setPalette(buttonPalette);
+    const QColor tint = dark ? QColor(255, 255, 255, 178) : QColor(0, 0, 0, 128);
+    if (const QIcon icon = appIcon(QStringLiteral("window-close"), tint); !icon.isNull()) {
+        m_clearBtn->setIcon(icon);
+        m_clearBtn->setText(QString());
+    } else {
+        QPalette buttonPalette = m_clearBtn->palette();
+        buttonPalette.setColor(QPalette::ButtonText, tint);
+        m_clearBtn->setPalette(buttonPalette);
+        m_clearBtn->setText(QStringLiteral("\u00d7"));
+    }
     setColorLabel();
     QPalette labelPalette = m_label->palette();
     labelPalette.setColor(QPalette::WindowText, labelColour());
@@ -307,7 +323,14 @@ void globalColorWellView::setWellColour(const Colour &colour, const QString &swa
 
 QColor globalColorWellView::labelColour() const
 {
-    return invertNSColor(Colour::rgb(0, 0, 0, 0.5), &m_activeColour).toQColor();
+    // Contrast with the colour as it shows: a see-through fill (the empty
+    // well of the dark theme) over the window behind it.
+    const QColor fill = m_activeColour.toQColor();
+    const QColor behind = palette().color(QPalette::Window);
+    const double a = fill.alphaF();
+    const Colour shown = Colour::rgb(fill.redF() * a + behind.redF() * (1 - a), fill.greenF() * a + behind.greenF() * (1 - a),
+                                     fill.blueF() * a + behind.blueF() * (1 - a));
+    return invertNSColor(Colour::rgb(0, 0, 0, 0.5), &shown).toQColor();
 }
 
 void globalColorWellView::setColorLabel()

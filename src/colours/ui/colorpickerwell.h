@@ -132,6 +132,8 @@ protected:
 private:
     QPointer<ColourDocument> m_colours;
     Colour m_activeColour = Colour::rgb(1, 1, 1);
+    // The colour last given, before an empty well's theme fill replaced it.
+    Colour m_givenColour = Colour::rgb(1, 1, 1);
     QString m_activeSwatchID;
     QLabel *m_label = nullptr;
     QToolButton *m_clearBtn = nullptr;

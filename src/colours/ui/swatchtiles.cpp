@@ -130,8 +130,10 @@ void drawSwatchFill(QPainter &painter, const QRectF &rect, const QColor &colour,
     painter.restore();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen border(QColor(0, 0, 0, 51));
-    border.setWidthF(0.5);
+    // An edge that shows on either theme: a swatch of the window's own
+    // colour still has one.
+    QPen border(appDarkMode() ? QColor(255, 255, 255, 64) : QColor(0, 0, 0, 51));
+    border.setWidthF(appDarkMode() ? 1.0 : 0.5);
     painter.setPen(border);
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(rect, radius, radius);
@@ -311,8 +313,10 @@ void baseColourGridItem::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()), 6, 6);
     const QRectF swatch(QRectF(rect()).center().x() - 14, 6, 28, 28);
     painter.setBrush(m_colour);
-    QPen border(QColor(0, 0, 0, 51));
-    border.setWidthF(0.5);
+    // An edge that shows on either theme: a swatch of the window's own
+    // colour still has one.
+    QPen border(appDarkMode() ? QColor(255, 255, 255, 64) : QColor(0, 0, 0, 51));
+    border.setWidthF(appDarkMode() ? 1.0 : 0.5);
     painter.setPen(dark ? QPen(Qt::NoPen) : border);
     painter.drawRoundedRect(swatch, 4, 4);
     painter.setPen(palette().color(QPalette::WindowText));

@@ -222,8 +222,20 @@ QList<int> appSegmentedControl::segmentWidths() const
         cut = cut || needs[i] > equal;
     }
     const int usable = (m_style == Style::Plain ? width() : width() - 2) - count;
-    if (!cut || needed > usable)
+    if (!cut || usable <= 0)
         return widths;
+    if (needed > usable) {
+        // Too narrow for every title: each gives up its share of what is
+        // missing, rather than the longest losing most of it.
+        int given = 0;
+        for (int i = 0; i < count; ++i) {
+            widths[i] = int(qint64(needs[i]) * usable / needed);
+            given += widths[i];
+        }
+        for (int i = 0; given < usable; i = (i + 1) % count, ++given)
+            ++widths[i];
+        return widths;
+    }
     const int spare = usable - needed;
     for (int i = 0; i < count; ++i)
         widths[i] = needs[i] + spare / count + (i < spare % count ? 1 : 0);

@@ -1,6 +1,7 @@
 #include "controls/ui/appsettableview.h"
 
 #include "controls/insertbuttonrules.h"
+#include "controls/ui/appstyle.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -31,7 +32,7 @@ appSetTableView::appSetTableView(QWidget *parent) : QTableView(parent)
     setDragDropMode(QAbstractItemView::DragDrop);
     setFrameShape(QFrame::NoFrame);
     m_insertButton = new QToolButton(viewport());
-    m_insertButton->setText(QStringLiteral("+"));
+    setAppIcon(m_insertButton, QStringLiteral("plus"), tr("Add"));
     m_insertButton->setAutoRaise(true);
     m_insertButton->setFixedSize(18, 18);
     m_insertButton->setToolTip(tr("Add Group"));

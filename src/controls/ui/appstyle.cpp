@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -560,6 +561,18 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *option, Q
         painter->restore();
         return;
     }
+    case CE_Splitter: {
+        // A hairline divider, as the program's panes draw theirs; no grip.
+        painter->save();
+        painter->setPen(QPen(c.separator, 1));
+        const QRect r = option->rect;
+        if (option->state & State_Horizontal)
+            painter->drawLine(QPoint(r.center().x(), r.top()), QPoint(r.center().x(), r.bottom()));
+        else
+            painter->drawLine(QPoint(r.left(), r.center().y()), QPoint(r.right(), r.center().y()));
+        painter->restore();
+        return;
+    }
     case CE_HeaderSection: {
         painter->fillRect(option->rect, option->palette.window());
         painter->save();
@@ -881,6 +894,31 @@ void setAppIcon(QAbstractButton *button, const QString &glyph, const QString &te
     button->setText(QString());
     if (!text.isEmpty())
         button->setAccessibleName(text);
+}
+
+void setAppIconLabel(QLabel *label, const QString &glyph, const QString &text)
+{
+    const QString character = appIconGlyph(glyph);
+    if (character.isEmpty()) {
+        label->setText(text);
+        return;
+    }
+    // Only the family is the label's own: the size follows the interface font.
+    QFont font;
+    font.setFamily(appIconFontFamily());
+    label->setFont(font);
+    label->setText(character);
+    if (!text.isEmpty() && label->accessibleName().isEmpty())
+        label->setAccessibleName(text);
+}
+
+QString appIconHtml(const QString &glyph, const QString &text)
+{
+    const QString character = appIconGlyph(glyph);
+    if (character.isEmpty())
+        return text.toHtmlEscaped();
+    return QStringLiteral("<span style=\"font-family:'%1'\">%2</span>")
+        .arg(appIconFontFamily(), character.toHtmlEscaped());
 }
 
 QFont appInterfaceFont()

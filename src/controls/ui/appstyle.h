@@ -6,7 +6,7 @@
 
 class QAbstractButton;
 class QApplication;
-
+class QLabel;
 class QProgressBar;
 
 namespace zunds {
@@ -87,6 +87,12 @@ public:
 // as its accessible name and tool tip when it has none; where the font is
 // missing the button shows `text` instead.
 void setAppIcon(QAbstractButton *button, const QString &glyph, const QString &text = QString());
+// Shows the icon-font glyph `glyph` as the label's text, in the label's own
+// colour and size; where the font is missing the label shows `text`.
+void setAppIconLabel(QLabel *label, const QString &glyph, const QString &text = QString());
+// The glyph as rich text to stand before words in a label ("<glyph> Page
+// name already used!"), or `text` where the font is missing.
+QString appIconHtml(const QString &glyph, const QString &text = QString());
 // A small busy bar (no range, no text) for work of unknown length, hidden
 // until shown.
 QProgressBar *makeBusyBar(QWidget *parent, const QString &objectName);

@@ -227,6 +227,9 @@ void collectionViewHeader::resizeEvent(QResizeEvent *event)
     // The title is as tall as the header the grid gives it room for.
     m_label->setGeometry(m_label->x(), 0, m_label->width(), height());
     m_count->setGeometry(width() - 60, 0, 48, height());
+    // The title fills the header's height and reaches to the count.
+    const int left = m_label->x();
+    m_label->setGeometry(left, 0, std::max(160, width() - 64 - left), height());
     m_marker->setGeometry(width() - 70, height() / 2 - 2, 3, 3);
     m_marker->setMask(QRegion(0, 0, 3, 3, QRegion::Ellipse)); // radius 1.5
     m_divider->setGeometry(0, height() - 1, width(), 1);

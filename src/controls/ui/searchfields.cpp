@@ -2,6 +2,7 @@
 
 #include "controls/controlcolours.h"
 #include "controls/controltheme.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/labels.h"
 #include "platform/preferences.h"
 
@@ -276,7 +277,7 @@ webAddressSearchField::webAddressSearchField(QWidget *parent) : QLineEdit(parent
     m_pageSelectBtn = new QToolButton(this);
     m_pageSelectBtn->setFixedSize(24, 24);
     m_pageSelectBtn->setAutoRaise(true);
-    m_pageSelectBtn->setText(QStringLiteral("⇕"));
+    setAppIcon(m_pageSelectBtn, QStringLiteral("sort"), QStringLiteral("Select"));
     m_pageSelectBtn->setToolTip(QStringLiteral("Select"));
     m_pageSelectBtn->setFocusPolicy(Qt::NoFocus);
     m_pageSelectBtn->setMenu(m_pageMenu);

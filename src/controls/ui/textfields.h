@@ -53,4 +53,14 @@ private:
     void updateAlpha();
 };
 
+// Keeps `field` at least as wide as its placeholder needs, at whatever font
+// it has, so a layout gives it that room (or wraps it) rather than cutting
+// the hint. A placeholder that changes goes in through
+// setFittingPlaceholder, which gives the new text its room.
+void fitPlaceholder(QLineEdit *field);
+// The width `field` needs to show its whole placeholder: the text, the
+// field's own margins, the icons and buttons at its sides and its frame.
+int placeholderFieldWidth(const QLineEdit *field);
+void setFittingPlaceholder(QLineEdit *field, const QString &text);
+
 } // namespace zunds

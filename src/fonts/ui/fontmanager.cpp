@@ -2,6 +2,7 @@
 
 #include "controls/controltheme.h"
 #include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/linkbuttons.h"
 #include "fonts/fontfetcher.h"
 #include "fonts/fontfiles.h"
@@ -102,10 +103,10 @@ void fontManager::buildInterface()
     m_typeSeg->setLabel(1, tr("Local"));
     m_typeSeg->setSelectedSegment(0);
     m_addBtn = new QToolButton(this);
-    m_addBtn->setText(QStringLiteral("+"));
+    setAppIcon(m_addBtn, QStringLiteral("plus"), tr("Add Font"));
     m_addBtn->setToolTip(tr("Add Font"));
     m_removeBtn = new QToolButton(this);
-    m_removeBtn->setText(QStringLiteral("\u2212"));
+    setAppIcon(m_removeBtn, QStringLiteral("minus"), tr("Remove Installed Font"));
     m_removeBtn->setToolTip(tr("Remove Installed Font"));
     auto *bar = new QHBoxLayout;
     bar->addWidget(m_typeSeg, 1);

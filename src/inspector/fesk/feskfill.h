@@ -20,8 +20,7 @@ struct FeskEnvironment
     // The project's attachments (`projectAttachmentArray`) and the active page's.
     std::function<QVariantList()> projectAttachments;
     std::function<QVariantList()> pageAttachments;
-    // The project's pages ({"name", "id"}) and its home page id.
-    std::function<QVariantList()> pages;
+    // The project's home page id.
     std::function<QString()> homePageID;
     // The user default `enableDevMode`.
     std::function<bool()> devMode;

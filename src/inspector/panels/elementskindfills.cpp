@@ -2,6 +2,7 @@
 
 #include "inspector/panels/elementsvalues.h"
 #include "inspector/selection.h"
+#include "inspector/sidebarlabels.h"
 #include "inspector/sidebarmodel.h"
 
 namespace zunds {
@@ -55,6 +56,7 @@ void registerElementsKindFills(SidebarModel &model)
             m.setHidden(S::SpanText, false);
             return;
         }
+        m.setTitle(inspectorText(QStringLiteral("Logo")));
         m.setTabHeightVariant(state.tabHeightVariant);
         m.setUpRelatedItemMenu(QStringLiteral("Logo"));
         if (state.colourHidden)

@@ -26,7 +26,6 @@ struct ElementsEnvironment
     std::function<QString()> projectLogo;       // the project's logo picture path
     std::function<QString()> frameworkVersion;
     std::function<QString()> homePageID;
-    std::function<QVariantList()> pages;        // {"name", "id"}
     std::function<void(const QString &script)> executeCodePageJS;
 
     QVariantList records() const { return classRecords ? classRecords() : QVariantList(); }

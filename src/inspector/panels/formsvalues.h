@@ -22,7 +22,6 @@ struct FormsEnvironment
     // The user's SMTP servers as stored (`mailServerArray`); only `id` and
     // `name` of each record are ever read.
     std::function<QVariantList()> mailServers;
-    std::function<QVariantList()> pages; // {"name", "id"}
     std::function<QVariantList()> customInteractions; // {"name", "interaction-id"}
     std::function<QString()> frameworkVersion;
     // The mail server manager: false while it is not available.

@@ -195,6 +195,16 @@ EditorCall visibilityCall(const std::array<bool, 5> &states, bool codePage)
     return call;
 }
 
+EditorCall objectSizeCall(const QString &cls)
+{
+    return EditorCall(QStringLiteral("SCOS")).text(cls);
+}
+
+EditorCall objectWidthCall(const QString &cls)
+{
+    return EditorCall(QStringLiteral("setBtnWidth")).text(cls);
+}
+
 EditorCall alignmentCall(const QString &cls, bool divider)
 {
     return EditorCall(divider ? QStringLiteral("setAlignWithClass") : QStringLiteral("setObjAlignment")).text(cls);

@@ -91,6 +91,9 @@ EditorCall randomiseCountCall(const QString &countText, bool codePage);
 std::array<bool, 5> visibilityAfterClick(std::array<bool, 5> states, int tag, bool altKey, bool ctrlKey);
 EditorCall visibilityCall(const std::array<bool, 5> &states, bool codePage);
 EditorCall alignmentCall(const QString &cls, bool divider);
+// The common size and width setters: "SCOS('%@');" and "setBtnWidth('%@');".
+EditorCall objectSizeCall(const QString &cls);
+EditorCall objectWidthCall(const QString &cls);
 
 // The spacing call of a margin ("m...") or padding ("p") control's segment.
 EditorCall spacingCall(const QString &prefix, const QString &side, int segmentIndex, bool linked,

@@ -233,21 +233,6 @@ QList<InteractionMenuItem> formSuccessInteractionMenu(const QVariantList &custom
     return items;
 }
 
-QList<InteractionMenuItem> interactionPageMenu(const QVariantList &pageTree)
-{
-    QList<PageMenuItem> pages;
-    for (const QVariant &entry : pageTree) {
-        const QVariantMap page = entry.toMap();
-        if (page.value(QStringLiteral("isFolder")).toBool())
-            continue;
-        pages << PageMenuItem{page.value(QStringLiteral("name")).toString(), page.value(QStringLiteral("id")).toString()};
-    }
-    QList<InteractionMenuItem> items;
-    for (const PageMenuItem &page : pageMenuItems(pages))
-        items << InteractionMenuItem{page.title, page.pageID};
-    return items;
-}
-
 EditorCall interactionTypeCall(int tag)
 {
     return std::move(EditorCall(QStringLiteral("setInteractionType")).integer(tag));
@@ -337,8 +322,8 @@ const QList<InteractionField> &interactionFields()
 const QList<InteractionHostKind> &interactionHostKinds()
 {
     static const QList<InteractionHostKind> kinds = {
-        {QStringLiteral("Button"), {6}},      {QStringLiteral("Link"), {6}},
-        {QStringLiteral("Icon"), {3, 5, 6}},  {QStringLiteral("SVG Icon"), {3, 5, 6}},
+        {QStringLiteral("Button"), {6}},     {QStringLiteral("Link"), {3, 6}},
+        {QStringLiteral("Icon"), {3, 5, 6}}, {QStringLiteral("SVG Icon"), {3, 5, 6}},
         {QStringLiteral("Image"), {3, 5}},
     };
     return kinds;

@@ -98,8 +98,6 @@ QList<InteractionMenuItem> modalIDMenu(const QStringList &ids);
 // The form success menu: "None" (value ""), then each custom interaction
 // {"name", "interaction-id"} in stored order.
 QList<InteractionMenuItem> formSuccessInteractionMenu(const QVariantList &customInteractions);
-// The page menu: the project's pages (not folders) by name, each representing its id.
-QList<InteractionMenuItem> interactionPageMenu(const QVariantList &pageTree);
 
 // The calls of the section's setters.
 EditorCall interactionTypeCall(int tag);

@@ -1,6 +1,8 @@
 #include "inspector/ui/classtokenfield.h"
 
 #include "controls/controltheme.h"
+#include "controls/ui/appstyle.h"
+#include "controls/ui/textfields.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -152,10 +154,12 @@ void ClassTokenField::updateChipLook(QLabel *label)
         background = QStringLiteral("rgba(46,148,255,0.30)");
     if (chip && chip->selected)
         border = QStringLiteral("#2E94FF");
-    const QString lock = chip && chip->token.isLocked ? QStringLiteral("\U0001F512 ") : QString();
+    const QString lock = chip && chip->token.isLocked ? appIconHtml(QStringLiteral("lock")) + QStringLiteral("&nbsp;")
+                                                      : QString();
     // The remove mark sits at the chip's right end.
-    label->setText(lock + (chip ? chip->token.key : label->property("tokenKey").toString()) +
-                   QStringLiteral("  \u2715"));
+    label->setTextFormat(Qt::RichText);
+    label->setText(lock + (chip ? chip->token.key : label->property("tokenKey").toString()).toHtmlEscaped() +
+                   QStringLiteral("&nbsp;&nbsp;") + appIconHtml(QStringLiteral("times"), QStringLiteral("\u2715")));
     label->setStyleSheet(QStringLiteral("QLabel{background:%1;border:1px solid %2;border-radius:8px;"
                                         "padding:1px 7px;color:%3;}")
                              .arg(background, border, dark ? QStringLiteral("#FFFFFF") : QStringLiteral("#1C1C1C")));
@@ -182,13 +186,15 @@ int ClassTokenField::layoutFor(int width, bool apply) const
         lineHeight = std::max(lineHeight, size.height());
     }
     const int editHeight = m_edit->sizeHint().height();
-    if (x > kMargin && x + kMinimumEditWidth > width - kMargin) {
+    // The field goes on a line of its own rather than cut its hint.
+    const int editWidth = std::max(kMinimumEditWidth, m_edit->text().isEmpty() ? placeholderFieldWidth(m_edit) : 0);
+    if (x > kMargin && x + editWidth > width - kMargin) {
         x = kMargin;
         y += lineHeight + kSpacing;
         lineHeight = 0;
     }
     if (apply)
-        m_edit->setGeometry(x, y, std::max(kMinimumEditWidth, width - kMargin - x), editHeight);
+        m_edit->setGeometry(x, y, std::max(editWidth, width - kMargin - x), editHeight);
     lineHeight = std::max(lineHeight, editHeight);
     return y + lineHeight + kMargin;
 }

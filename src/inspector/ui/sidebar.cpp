@@ -118,6 +118,9 @@ void sidebar::buildTabsAndSections()
         auto *item = new sideBarOptionTabs(tab.id, tab.title, tab.heights, m_tabs);
         m_tabItems.insert(tab.id, item);
         m_tabs->addWidget(item);
+        // Rows shown, hidden or grown after a fill (a preview coming in)
+        // give the tab a new height.
+        item->installEventFilter(this);
     }
     m_tabs->setCurrentWidget(m_tabItems.value(QStringLiteral("0")));
 
@@ -144,8 +147,9 @@ void sidebar::buildTabsAndSections()
     }
     m_alignSeg->setIconNames(names);
     m_alignSeg->setFixedHeight(22);
-    // Shows the element's alignment; changing it belongs to the alignment setters.
-    m_alignSeg->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Shows the element's alignment; the window's alignment setter answers a choice.
+    connect(m_alignSeg, &appSegmentedControl::activated, this,
+            [this] { emit alignmentChosen(m_alignSeg->selectedTag()); });
     m_sections.value(SidebarSection::Alignment)->body()->layout()->addWidget(m_alignSeg);
 }
 
@@ -166,6 +170,7 @@ void sidebar::buildPreviewViews()
                                                   m_sections.value(SidebarSection::Interactions)->body());
     m_lightBoxVidWebView->setObjectName(QStringLiteral("interactionLightBoxVidWebView"));
     // The panels that show them place them; until then they stay hidden.
+    handToTabPanels(QStringLiteral("14"), m_vidSnippetWebView);
     for (SidebarPreviewView *view : previewViews()) {
         view->hide();
         connect(view, &SidebarPreviewView::pageReady, this, &sidebar::setSidebarTheme);
@@ -205,6 +210,14 @@ void sidebar::buildDeviceMenu()
     button->setMenu(m_deviceMenu);
     device->layout()->addWidget(button);
     device->heights.tabHeight = device->heights.full = 84;
+    handToTabPanels(QStringLiteral("15"), button);
+}
+
+void sidebar::handToTabPanels(const QString &tab, QWidget *widget)
+{
+    for (const PlacedPanel &placed : std::as_const(m_panels))
+        if (placed.place.tab == tab)
+            placed.panel->useSidebarWidget(widget);
 }
 
 void sidebar::observeNotifications()
@@ -266,11 +279,12 @@ void sidebar::setSidebarData(const QVariantMap &selection)
     m_model.setSidebarData(selection);
     apply();
     m_filling = false;
-    if (m_model.noSelection() || m_model.tabChanged())
-        return;
-    if (focused && QApplication::focusWidget() != focused && focused->isVisible() && focused->isEnabled())
-        focused->setFocus(Qt::OtherFocusReason);
-    m_scroll->verticalScrollBar()->setValue(scrolled);
+    if (!m_model.noSelection() && !m_model.tabChanged()) {
+        if (focused && QApplication::focusWidget() != focused && focused->isVisible() && focused->isEnabled())
+            focused->setFocus(Qt::OtherFocusReason);
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+    }
+    emit sidebarFilled();
 }
 
 void sidebar::setSidebarData()
@@ -319,7 +333,7 @@ void sidebar::buildPanels()
             if (!item)
                 continue;
             panel = row.make(item);
-            item->setPanel(panel, panel->heights());
+            item->setPanel(panel);
         }
         connect(panel, &InspectorPanel::sendScript, this, &sidebar::send);
         m_panels.append({row.place, panel});
@@ -376,21 +390,17 @@ void sidebar::layOut()
     const int width = m_scroll->viewport()->width();
     const QString tabID = m_model.tab().isEmpty() ? QStringLiteral("0") : m_model.tab();
     sideBarOptionTabs *tab = m_tabItems.value(tabID);
-    // A panel whose rows grew since it was placed (a larger font, a preview
-    // that came in) gets the room; a tab never shrinks below its set height.
-    if (tab) {
-        if (auto *panel = tab->findChild<InspectorPanel *>(QString(), Qt::FindDirectChildrenOnly)) {
-            const TabHeights now = panel->heights();
-            tab->heights.tabHeight = std::max(tab->heights.tabHeight, now.tabHeight);
-            tab->heights.full = std::max(tab->heights.full, now.full);
-            tab->heights.b = std::max(tab->heights.b, now.b);
-            tab->heights.fullB = std::max(tab->heights.fullB, now.fullB);
-            tab->heights.fullC = std::max(tab->heights.fullC, now.fullC);
-        }
-    }
     TabHeights heights = tab ? tab->heights : TabHeights{};
     heights.custom = m_model.tabHeightCustom(tabID);
-    const int tabHeight = upperOptionHeight(heights, m_model.tabHeightVariant());
+    int tabHeight = upperOptionHeight(heights, m_model.tabHeightVariant());
+    // A panel's tab is as tall as its rows as the fill left them: the rows a
+    // height variant stands for are the ones shown, measured at the font and
+    // width the sidebar has now. A height a panel sets for itself is kept
+    // where its rows need less.
+    if (tab && tab->hasPanel()) {
+        const int rows = tabRowsHeight(*tab, width);
+        tabHeight = heights.custom > 0 ? std::max(tabHeight, rows) : rows;
+    }
     QList<SectionBox> boxes;
     for (const SectionRow &row : sidebarSections()) {
         const bool visible = !m_model.noSelection() && !m_model.isHidden(row.section);
@@ -410,6 +420,15 @@ void sidebar::layOut()
             view->setGeometry(0, layout.sectionTop.value(box.section), width, box.height);
     }
     m_content->resize(width, layout.contentHeight);
+}
+
+int sidebar::tabRowsHeight(QWidget &tab, int width)
+{
+    QLayout *layout = tab.layout();
+    if (!layout)
+        return tab.sizeHint().height();
+    layout->activate();
+    return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
 }
 
 int sidebar::shownSectionHeight(collapseSectionView *view, int target)
@@ -453,10 +472,10 @@ void sidebar::setTabHeight()
     layOut();
 }
 
-void sidebar::setTabPanel(const QString &tab, QWidget *panel, const TabHeights &heights)
+void sidebar::setTabPanel(const QString &tab, QWidget *panel)
 {
     if (sideBarOptionTabs *item = m_tabItems.value(tab))
-        item->setPanel(panel, heights);
+        item->setPanel(panel);
     layOut();
 }
 
@@ -541,6 +560,13 @@ bool sidebar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
         layOut();
+    if (event->type() == QEvent::LayoutRequest && watched == m_tabs->currentWidget() && !m_layOutQueued) {
+        m_layOutQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_layOutQueued = false;
+            layOut();
+        });
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -69,7 +69,7 @@ public:
     void setSidebarData();
 
     // Panels of the element kinds and common sections.
-    void setTabPanel(const QString &tab, QWidget *panel, const TabHeights &heights);
+    void setTabPanel(const QString &tab, QWidget *panel);
     void setSectionPanel(SidebarSection section, QWidget *panel);
     // The colour section's well (the colour system's widget).
     void setColourWell(QWidget *well);
@@ -108,6 +108,18 @@ public:
     QLabel *descInfoLabel() const { return m_descInfo; }
     int scrollPosition() const;
 
+    // The five visibility segments (desktop, tablet, mobile, small mobile,
+    // all), checked where the element shows.
+    const QList<QToolButton *> &visibilitySegments() const { return m_visibility; }
+
+signals:
+    // A selection was shown: the model holds it and every panel is filled.
+    void sidebarFilled();
+    // The user clicked visibility segment `index` (its check already flipped).
+    void visibilitySegmentClicked(int index);
+    // The user chose the alignment segment tagged `tag` (1 left .. 3 right).
+    void alignmentChosen(int tag);
+
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -120,6 +132,8 @@ private:
     void fillPanels();
     void buildPreviewViews();
     void buildDeviceMenu();
+    // Gives the panels of `tab` a widget the sidebar made for that tab.
+    void handToTabPanels(const QString &tab, QWidget *widget);
     void observeNotifications();
     void apply();
     void applyTopControls();
@@ -128,6 +142,8 @@ private:
     // The height a section shows now: its title bar when collapsed, else as
     // tall as its rows; a section the user just opened or closed moves there.
     int shownSectionHeight(collapseSectionView *view, int target);
+    // The height the rows of `tab` take at `width`.
+    static int tabRowsHeight(QWidget &tab, int width);
     void send(const QString &script);
 
     // Top controls (sidebartopcontrols.cpp).
@@ -151,6 +167,7 @@ private:
     bool m_idEdited = false;
     bool m_filling = false;
     bool m_layingOut = false;
+    bool m_layOutQueued = false;
 
     QLabel *m_title = nullptr;
     QToolButton *m_related = nullptr;

@@ -5,6 +5,7 @@
 #include "canvas/notificationbus.h"
 #include "classes/classsystemhooks.h"
 #include "controls/controlimages.h"
+#include "controls/ui/appstyle.h"
 #include "inspector/editorcall.h"
 #include "inspector/fieldediting.h"
 #include "inspector/sidebarhelpers.h"
@@ -71,10 +72,12 @@ void sidebar::buildTopControls()
     m_relatedMenu = new QMenu(m_related);
     m_related->setMenu(m_relatedMenu);
     connect(m_relatedMenu, &QMenu::aboutToShow, this, &sidebar::showRelatedMenu);
-    m_help = iconButton(QStringLiteral("helpBtn"), QString(), QStringLiteral("?"), m_top);
+    m_help = iconButton(QStringLiteral("helpBtn"), QString(), QString(), m_top);
+    setAppIcon(m_help, QStringLiteral("question-circle"), QStringLiteral("?"));
     m_help->setToolTip(helpButtonToolTip());
     m_editFesk = iconButton(QStringLiteral("editFeskBtn"), QString(), tr("Edit"), m_top);
-    m_delete = iconButton(QStringLiteral("deleteBtn"), QString(), QStringLiteral("\u2715"), m_top);
+    m_delete = iconButton(QStringLiteral("deleteBtn"), QString(), QString(), m_top);
+    setAppIcon(m_delete, QStringLiteral("trash-o"), inspectorText(QStringLiteral("Delete")));
     m_delete->setToolTip(deleteButtonToolTip());
     connect(m_delete, &QToolButton::clicked, this, [this] {
         if (m_host.deleteSelection)
@@ -93,7 +96,8 @@ void sidebar::buildTopControls()
     m_idField = new QLineEdit(m_top);
     m_idField->setObjectName(QStringLiteral("idField"));
     m_idField->setProperty("htmlAttribute", QStringLiteral("id"));
-    m_clearID = iconButton(QStringLiteral("clearIDFieldBtn"), QString(), QStringLiteral("\u2715"), m_top);
+    m_clearID = iconButton(QStringLiteral("clearIDFieldBtn"), QString(), QString(), m_top);
+    setAppIcon(m_clearID, QStringLiteral("times-circle"), inspectorText(QStringLiteral("Clear")));
     m_clearID->hide();
     idRow->addWidget(idLabel);
     idRow->addWidget(m_idField, 1);
@@ -180,9 +184,9 @@ void sidebar::buildTopControls()
                                           QString::number(i + 1), m_visibilityContainer);
         segment->setCheckable(true);
         segment->setToolTip(inspectorText(QString::fromLatin1(tips[i])));
-        // Shows where the element is visible; changing it belongs to the
-        // visibility setter.
-        segment->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Shows where the element is visible; the window's visibility setter
+        // answers the click.
+        connect(segment, &QToolButton::clicked, this, [this, i] { emit visibilitySegmentClicked(i); });
         visibility->addWidget(segment);
         m_visibility << segment;
     }

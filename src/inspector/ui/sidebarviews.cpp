@@ -163,7 +163,7 @@ sideBarOptionTabs::sideBarOptionTabs(const QString &identifier, const QString &t
     layout->addStretch(1);
 }
 
-void sideBarOptionTabs::setPanel(QWidget *panel, const TabHeights &panelHeights)
+void sideBarOptionTabs::setPanel(QWidget *panel)
 {
     QLayout *layout = this->layout();
     while (QLayoutItem *item = layout->takeAt(0)) {
@@ -172,7 +172,6 @@ void sideBarOptionTabs::setPanel(QWidget *panel, const TabHeights &panelHeights)
     }
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel);
-    heights = panelHeights;
     m_hasPanel = true;
 }
 

@@ -77,9 +77,11 @@ public:
     sideBarOptionTabs(const QString &identifier, const QString &title, const TabHeights &heights,
                       QWidget *parent = nullptr);
     QString identifier() const { return m_identifier; }
+    // The stored heights of the tab's variants; a tab that holds a panel is
+    // as tall as the panel's shown rows instead.
     TabHeights heights;
     // Replaces the placeholder by the tab's panel.
-    void setPanel(QWidget *panel, const TabHeights &panelHeights);
+    void setPanel(QWidget *panel);
     bool hasPanel() const { return m_hasPanel; }
 
 private:

@@ -116,7 +116,7 @@ newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(par
     m_search->setObjectName(QStringLiteral("newPageSearchField"));
     m_search->setClearButtonEnabled(true);
     auto *close = new QToolButton(gridContainer);
-    close->setText(QStringLiteral("✕"));
+    setAppIcon(close, QStringLiteral("times"), tr("Close"));
     close->setToolTip(tr("Close"));
     connect(close, &QToolButton::clicked, this, [this] {
         if (closeSheet)
@@ -157,7 +157,7 @@ newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(par
     m_tileSelect->setText(tr("Select"));
     m_tileDelete = new QToolButton(m_tileControls);
     m_tileDelete->setObjectName(QStringLiteral("deleteBtn"));
-    m_tileDelete->setText(QStringLiteral("✕"));
+    setAppIcon(m_tileDelete, QStringLiteral("trash"), tr("Delete"));
     m_tileDelete->setToolTip(tr("Delete"));
     controls->addWidget(m_tileSelect);
     controls->addStretch(1);
@@ -310,7 +310,9 @@ void newPageSheet::buildSidebar(QWidget *sidebar)
     m_footer = new QCheckBox(tr("Bottom Area"), sidebar);
     layout->addWidget(m_nav);
     layout->addWidget(m_footer);
-    m_warning = new QLabel(QStringLiteral("⚠ ") + tr("Page name already used!"), sidebar);
+    m_warning = new QLabel(appIconHtml(QStringLiteral("exclamation-triangle")) + QStringLiteral(" ") +
+                               tr("Page name already used!").toHtmlEscaped(),
+                           sidebar);
     m_warning->setObjectName(QStringLiteral("warningLabel"));
     m_warning->setToolTip(tr("A page with this name already exists in this project."));
     m_warning->hide();
@@ -683,8 +685,20 @@ void newPageSheet::selectTile(int row)
         createNewPage();
 }
 
+void newPageSheet::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (QWidget *host = parentWidget()) {
+        host->removeEventFilter(this);
+        host->installEventFilter(this);
+        setGeometry(host->rect());
+    }
+}
+
 bool newPageSheet::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+        setGeometry(parentWidget()->rect());
     if (watched == m_grid->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();

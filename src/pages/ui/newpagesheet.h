@@ -106,6 +106,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    // The sheet covers its window's content: it follows its parent's size.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildSidebar(QWidget *sidebar);

@@ -1,6 +1,7 @@
 #include "pages/ui/pagenavigator.h"
 
 #include "canvas/notificationbus.h"
+#include "controls/ui/appstyle.h"
 #include "pages/pagenavigatormodel.h"
 #include "pages/pageoperations.h"
 #include "pages/ui/pagenavigatorcell.h"
@@ -33,7 +34,8 @@ pagePreviewThumb::pagePreviewThumb(QWidget *parent) : QWidget(parent)
     m_image->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     m_image->setStyleSheet(
         QStringLiteral("background:white;border-radius:8px;border:1px solid rgba(0,0,0,40);"));
-    m_excluded = new QLabel(QStringLiteral("⊘"), this);
+    m_excluded = new QLabel(this);
+    setAppIconLabel(m_excluded, QStringLiteral("ban"), tr("Excluded From Export"));
     m_excluded->setGeometry(width() - 26, 6, 20, 20);
     m_excluded->setToolTip(tr("Excluded From Export"));
     hide();
@@ -70,7 +72,7 @@ pageNavigator::pageNavigator(PageOperations &pages, QWidget *parent) : QWidget(p
     m_search->installEventFilter(this);
     m_add = new QToolButton(this);
     m_add->setObjectName(QStringLiteral("pageNavigatorAddButton"));
-    m_add->setText(QStringLiteral("+"));
+    setAppIcon(m_add, QStringLiteral("plus"), tr("Add Page"));
     m_add->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(m_add);
     menu->addAction(

@@ -1,5 +1,6 @@
 // The Code and Page File Attachments tabs of the page settings sheet.
 #include "code/codepagehooks.h"
+#include "controls/ui/appstyle.h"
 #include "export/chosenfiles.h"
 #include "pages/pageattachments.h"
 #include "pages/pageoperations.h"
@@ -201,10 +202,12 @@ QWidget *pageOptions::buildAttachmentsTab()
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(m_table, 1);
     auto *buttons = new QHBoxLayout;
-    auto *add = new QPushButton(QStringLiteral("+"), tab);
+    auto *add = new QPushButton(tab);
     add->setObjectName(QStringLiteral("addPageAttachment"));
+    setAppIcon(add, QStringLiteral("plus"), tr("Add file attachment to page."));
     add->setToolTip(tr("Add file attachment to page."));
-    auto *remove = new QPushButton(QStringLiteral("−"), tab);
+    auto *remove = new QPushButton(tab);
+    setAppIcon(remove, QStringLiteral("minus"), tr("Remove file attachment from page."));
     remove->setToolTip(tr("Remove file attachment from page."));
     buttons->addWidget(add);
     buttons->addWidget(remove);

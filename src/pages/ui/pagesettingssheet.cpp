@@ -4,6 +4,7 @@
 
 #include "canvas/notificationbus.h"
 #include "code/codepagehooks.h"
+#include "controls/ui/appstyle.h"
 #include "model/text/jsliteral.h"
 #include "pages/pagelanguages.h"
 #include "pages/pagenames.h"
@@ -141,7 +142,7 @@ pageOptions::pageOptions(PageOperations &pages, QWidget *parent) : QDialog(paren
     m_done->setDefault(true);
     auto *help = new QToolButton(this);
     help->setObjectName(QStringLiteral("pageSettingsHelpButton"));
-    help->setText(QStringLiteral("?"));
+    setAppIcon(help, QStringLiteral("question-circle"), tr("View Documentation"));
     help->setToolTip(tr("View Documentation"));
     connect(help, &QToolButton::clicked, this, [this] {
         if (m_pages.host().openHelpPath)
@@ -200,7 +201,9 @@ QWidget *pageOptions::buildGeneralTab()
         tr("This page is the current home page for the website. When the project is exported "
            "this page will be automatically renamed to index. If you wish to change the file "
            "name for this page, set an alternative home page in the main project settings."));
-    m_nameWarning = new QLabel(QStringLiteral("⚠ ") + tr("Page name already used!"), tab);
+    m_nameWarning = new QLabel(appIconHtml(QStringLiteral("exclamation-triangle")) + QStringLiteral(" ") +
+                                   tr("Page name already used!").toHtmlEscaped(),
+                               tab);
     m_nameWarning->setToolTip(tr("A page already exists in this project with this name."));
     nameRow->addWidget(m_name, 1);
     nameRow->addWidget(m_homeName, 1);
@@ -348,7 +351,8 @@ QWidget *pageOptions::buildSEOTab()
            "identical or "
            "\"duplicate\" content appearing on multiple URLs."),
         false));
-    m_canonicalWarning = new QLabel(QStringLiteral("⚠"), tab);
+    m_canonicalWarning = new QLabel(tab);
+    setAppIconLabel(m_canonicalWarning, QStringLiteral("exclamation-triangle"), QStringLiteral("!"));
     m_canonicalWarning->setToolTip(
         tr("This feature requires the web address to be populated in the main project "
            "settings, otherwise it will not be included in the exported code."));

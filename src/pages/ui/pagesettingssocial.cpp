@@ -1,5 +1,6 @@
 // The Social Cards tab of the page settings sheet and its image wells.
 #include "assets/assethooks.h"
+#include "controls/ui/appstyle.h"
 #include "model/text/escaping.h"
 #include "pages/pageoperations.h"
 #include "pages/pagesettingsrules.h"
@@ -66,7 +67,7 @@ socialImageWell::socialImageWell(QWidget *parent) : QWidget(parent)
     m_size = new QLabel(this);
     m_global = new QLabel(tr("Site-wide image"), this);
     m_clear = new QToolButton(this);
-    m_clear->setText(QStringLiteral("✕"));
+    setAppIcon(m_clear, QStringLiteral("times-circle"), tr("Clear"));
     m_clear->setToolTip(tr("Clear"));
     layout->addWidget(m_image);
     layout->addWidget(m_nameLabel);
@@ -149,7 +150,8 @@ QWidget *pageOptions::buildSocialTab()
     m_cardChooser->addItem(tr("Facebook"), QStringLiteral("facebook"));
     auto *cardRow = new QHBoxLayout;
     cardRow->addWidget(m_cardChooser, 1);
-    m_socialWarning = new QLabel(QStringLiteral("⚠"), tab);
+    m_socialWarning = new QLabel(tab);
+    setAppIconLabel(m_socialWarning, QStringLiteral("exclamation-triangle"), QStringLiteral("!"));
     m_socialWarning->setToolTip(
         tr("This feature requires the web address to be populated in the main project "
            "settings, otherwise it will not be included in the exported code."));

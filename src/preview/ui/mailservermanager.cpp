@@ -1,3 +1,4 @@
+#include "controls/ui/appstyle.h"
 #include "preview/ui/mailservermanager.h"
 
 #include <QComboBox>
@@ -37,10 +38,12 @@ mailServerManager::mailServerManager(std::shared_ptr<MailServerList> list, QWidg
     m_table->setMinimumWidth(180);
     left->addWidget(m_table, 1);
     auto *buttons = new QHBoxLayout;
-    m_add = new QPushButton(QStringLiteral("+"), this);
+    m_add = new QPushButton(this);
+    setAppIcon(m_add, QStringLiteral("plus"), mailManagerText("Add Mail Server"));
     m_add->setObjectName(QStringLiteral("addMailServerBtn"));
     m_add->setToolTip(mailManagerText("Add Mail Server"));
-    m_remove = new QPushButton(QStringLiteral("\u2212"), this);
+    m_remove = new QPushButton(this);
+    setAppIcon(m_remove, QStringLiteral("minus"), mailManagerText("Delete Mail Server"));
     m_remove->setObjectName(QStringLiteral("removeMailServerBtn"));
     m_remove->setToolTip(mailManagerText("Delete Mail Server"));
     buttons->addWidget(m_add);

@@ -70,7 +70,7 @@ FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
     layout->setContentsMargins(8, 8, 8, 8);
     auto *top = new QHBoxLayout;
     auto *close = new QToolButton(this);
-    close->setText(QStringLiteral("\u2715"));
+    setAppIcon(close, QStringLiteral("times"), tr("Close"));
     close->setToolTip(tr("Close"));
     connect(close, &QToolButton::clicked, this, &FeskBarView::closeRequested);
     m_heightButton->setObjectName(QStringLiteral("feskPopoverHeightOptMenu"));

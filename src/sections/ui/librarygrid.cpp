@@ -244,7 +244,8 @@ void LibraryGrid::reload()
         auto *collapse = new appButton(QString(), header);
         collapse->setFlat(true);
         collapse->setProperty("section", s);
-        collapse->setText(m_source->sectionCollapsed(s) ? QStringLiteral("\u2039") : QStringLiteral("\u2304"));
+        setAppIcon(collapse, m_source->sectionCollapsed(s) ? QStringLiteral("chevron-left") : QStringLiteral("chevron-down"),
+                   m_source->sectionCollapsed(s) ? tr("Expand") : tr("Collapse"));
         collapse->setToolTip(m_source->sectionCollapsed(s) ? tr("Expand") : tr("Collapse"));
         header->collapseBtn = collapse;
         connect(collapse, &QPushButton::clicked, this, [this, s] { Q_EMIT collapseToggled(s); });

@@ -1,5 +1,6 @@
 #include "sections/ui/sectioneditorwindow.h"
 
+#include "controls/ui/appstyle.h"
 #include "platform/prompter.h"
 #include "sections/zundobject.h"
 
@@ -202,10 +203,10 @@ void zundEditor::refreshZundTable()
         h->setContentsMargins(0, 0, 4, 0);
         h->addStretch(1);
         auto *reveal = new QToolButton(cell);
-        reveal->setText(QStringLiteral("\u2197"));
+        setAppIcon(reveal, QStringLiteral("external-link"), tr("Show In Folder"));
         reveal->setToolTip(tr("Show In Folder"));
         auto *remove = new QToolButton(cell);
-        remove->setText(QStringLiteral("\u2715"));
+        setAppIcon(remove, QStringLiteral("times"), tr("Remove"));
         remove->setToolTip(tr("Remove"));
         h->addWidget(reveal);
         h->addWidget(remove);

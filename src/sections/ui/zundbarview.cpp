@@ -321,7 +321,7 @@ void ZundBarView::buildTopRow()
     connect(editor, &QToolButton::clicked, this, &ZundBarView::editorRequested);
     auto *close = new QToolButton(m_defaultControls);
     close->setObjectName(QStringLiteral("closeZundBarButton"));
-    close->setText(QStringLiteral("\u2715"));
+    setAppIcon(close, QStringLiteral("times"), tr("Close"));
     close->setToolTip(tr("Close"));
     connect(close, &QToolButton::clicked, this, &ZundBarView::closeRequested);
 

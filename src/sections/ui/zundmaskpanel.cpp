@@ -3,6 +3,7 @@
 #include "colours/colourtext.h"
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
+#include "controls/ui/appstyle.h"
 #include "sections/sectiondocument.h"
 #include "sections/sectionwindowrules.h"
 
@@ -30,7 +31,7 @@ zundMaskControlViewController::zundMaskControlViewController(SectionDocument &se
     m_flipY->setProperty("classType", kFlipYClass);
     m_well->classType = QStringLiteral("zund-mask");
     m_well->awakeFromNib();
-    m_minimize->setText(QStringLiteral("\u2304"));
+    setAppIcon(m_minimize, QStringLiteral("chevron-down"), tr("Collapse"));
     m_minimize->setToolTip(tr("Collapse"));
     m_minimize->setAutoRaise(true);
 
@@ -52,7 +53,8 @@ zundMaskControlViewController::zundMaskControlViewController(SectionDocument &se
 
     connect(m_minimize, &QToolButton::clicked, this, [this] {
         m_body->setVisible(!m_body->isVisible());
-        m_minimize->setText(m_body->isVisible() ? QStringLiteral("\u2304") : QStringLiteral("\u2039"));
+        setAppIcon(m_minimize, m_body->isVisible() ? QStringLiteral("chevron-down") : QStringLiteral("chevron-left"),
+                   m_body->isVisible() ? tr("Collapse") : tr("Expand"));
     });
     connect(m_type, &QComboBox::activated, this, [this](int index) {
         const QString id = m_type->itemData(index).toString();

@@ -16,6 +16,8 @@
 #include "support/libraryguard.h"
 #include "support/testenvironment.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -125,6 +127,47 @@ TEST(APIWorkView, ComponentPageGetsItsEnvironmentUnchanged)
     sandbox.show();
     EXPECT_EQ(view->parentWidget(), &sandbox);
     ASSERT_TRUE(waitUntil([&] { return view->geometry() == sandbox.rect(); }));
+    document.setAPIView(nullptr);
+    view->setParent(nullptr);
+    delete view;
+}
+
+// Plain text from the canvas page and from a component's script reaches the
+// clipboard; the component's copy also shows the system notice.
+TEST(APIWorkView, CopiesFromThePageAndTheComponentReachTheClipboard)
+{
+    const QString components = supportFolderPath() + "/fesks";
+    QDir().mkpath(components);
+    const LibraryGuard installed({components});
+    const QString folder = components + "/fixture-component";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(canvasFixture("component/index.html"), folder + "/index.html"));
+    ASSERT_TRUE(QFile::copy(resourceRootPath() + "/vendor/jquery.min.js", folder + "/jquery.min.js"));
+    mainAppWindow window;
+    window.show();
+    ASSERT_TRUE(openAndWait(window, canvasFixture("sections.html")));
+    ZundsDocument &document = window.document();
+    QStringList notices;
+    document.setSystemNotifier([&](const QString &text) { notices << text; });
+    QGuiApplication::clipboard()->clear();
+
+    window.WKwebCanvas()->executeJS(
+        QStringLiteral("window.webkit.messageHandlers.writeToPasteBoard.postMessage('Plain text');"));
+    ASSERT_TRUE(
+        waitUntil([] { return QGuiApplication::clipboard()->text() == QLatin1String("Plain text"); }));
+    EXPECT_TRUE(notices.isEmpty());
+
+    CanvasViews &views = canvasViews(document);
+    views.api->setPending(QStringLiteral("<p>x</p>"), QStringLiteral("1.0"));
+    APIWorkWebView *view = canvasViewWidgets(window)->apiWorkWV;
+    view->load(APIWorkWebView::componentPageUrl("fixture-component"));
+    ASSERT_TRUE(
+        waitUntil([&] { return !evaluateNow(*view, QStringLiteral("window.received")).toMap().isEmpty(); }));
+    evaluateNow(*view, QStringLiteral("ZundsAPI.copyToPasteboard('From a component'); 1"));
+    ASSERT_TRUE(
+        waitUntil([] { return QGuiApplication::clipboard()->text() == QLatin1String("From a component"); }));
+    ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); }));
+    EXPECT_EQ(notices, QStringList{QStringLiteral("Custom Fesk copied data to pasteboard")});
     document.setAPIView(nullptr);
     view->setParent(nullptr);
     delete view;

@@ -8,9 +8,14 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/ui/mainappwindow.h"
+#include "app/menu/ui/mainmenu.h"
+#include "app/shell/ui/toolwindow.h"
+#include "app/ui/wirecolourmanager.h"
 #include "app/ui/wirecolours.h"
 #include "colours/colourdocument.h"
+#include "colours/colourmanagermodel.h"
 #include "colours/colourtext.h"
+#include "colours/ui/colormanager.h"
 #include "colours/ui/colorpickerwell.h"
 #include "controls/ui/popoverbuttons.h"
 #include "canvas/notificationbus.h"
@@ -26,6 +31,7 @@
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,8 +40,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVariantAnimation>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace zunds;
 using namespace zunds::test;
@@ -391,6 +397,24 @@ TEST_F(InspectorRoad, TheInspectorShowsWhatThePageHoldsAfterEveryChange)
     ASSERT_TRUE(clickElement(QStringLiteral("intro")));
     ASSERT_TRUE(waitUntil([&] { return well->activeSwatchID() == *swatch; }));
 
+    // A name typed in the colour manager shows in the well at once: the page
+    // has nothing new to report.
+    MainMenu::current()->validateMenuItems();
+    MainMenu::current()->actionForCommand(QStringLiteral("openColourManager"))->trigger();
+    colorManager *manager = colourManagerView(window);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return manager->model().selection().size() == 1; }));
+    auto *name = manager->findChild<QLineEdit *>(QStringLiteral("swatchName"));
+    ASSERT_TRUE(name && name->isVisible());
+    const QString before = well->labelText();
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Crust"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(well->labelText(), before.section(QStringLiteral(" - "), 0, 0) + QStringLiteral(" - Crust"))
+        << before.toStdString();
+    colourManagerWindow(window)->hide();
+
     // A deleted element leaves the inspector empty.
     ASSERT_TRUE(clickElement(QStringLiteral("pic")));
     ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Image"); }));
@@ -442,4 +466,22 @@ TEST_F(InspectorRoad, ThePagesOtherEditsMarkTheProjectOnceAndRefusalsChangeNothi
         EXPECT_EQ(pageCount("window.__changes"), expected) << c.script;
         EXPECT_EQ(pageCount("window.__edits"), expected) << c.script;
     }
+}
+
+// The first section selected after opening shows the mask panel, never the
+// section's "not available" note.
+TEST_F(InspectorRoad, TheFirstSectionSelectedShowsItsMaskPanel)
+{
+    evaluateNow(canvas(),
+                QStringLiteral("Zunds.selection.select(document.querySelector('section.zund')); ''"));
+    ASSERT_TRUE(waitUntil([&] { return bar->model().kind() == QLatin1String("Zund"); }));
+    collapseSectionView *mask = bar->sectionView(SidebarSection::ZundMask);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_TRUE(mask->isVisibleTo(bar));
+    EXPECT_TRUE(mask->hasPanel());
+    for (QLabel *label : mask->findChildren<QLabel *>())
+        EXPECT_FALSE(label->isVisibleTo(bar) && label->text().contains(QLatin1String("Not available")));
+    auto *type = mask->findChild<QComboBox *>();
+    ASSERT_NE(type, nullptr);
+    EXPECT_TRUE(type->isVisibleTo(bar));
 }

@@ -128,14 +128,18 @@ TEST_F(LayoutRoad, PanelSettersRoundTripThroughThePageOneStepEach)
         const char *check; // a page expression that becomes true
     };
     const Row rows[] = {
-        {"hero", [](LayoutRoad &t) { t.control<appSegmentedControl>(t.panel<SectionPanel>(), "zundWidthSeg")->clickSegment(1); },
+        {"hero",
+         [](LayoutRoad &t) {
+             t.control<appSegmentedControl>(t.panel<SectionPanel>(), "zundWidthSeg")->clickSegment(1);
+         },
          "document.getElementById('hero').classList.contains('full-width-zund')"},
         {"hero",
          [](LayoutRoad &t) {
              auto *type = t.control<QComboBox>(t.panel<EdgePanel>(), "edgeTypeBtn");
              Q_EMIT type->activated(type->findData(QStringLiteral("waves")));
          },
-         "document.querySelector('#hero > .zund-edge-divider.zund-edge-top[data-edge-type=waves] path') !== null"},
+         "document.querySelector('#hero > .zund-edge-divider.zund-edge-top[data-edge-type=waves] path') !== "
+         "null"},
         {"hero",
          [](LayoutRoad &t) {
              auto *type = t.control<QComboBox>(t.panel<WrapperTagPanel>(), "wrapperTypeBtn");
@@ -151,7 +155,8 @@ TEST_F(LayoutRoad, PanelSettersRoundTripThroughThePageOneStepEach)
              Q_EMIT columns->activated(2);
          },
          "document.querySelectorAll('#grid > .col').length === 3"},
-        {"grid", [](LayoutRoad &t) { t.control<QCheckBox>(t.panel<RowPanel>(), "columnGutterCheck")->click(); },
+        {"grid",
+         [](LayoutRoad &t) { t.control<QCheckBox>(t.panel<RowPanel>(), "columnGutterCheck")->click(); },
          "document.getElementById('grid').classList.contains('g-0')"},
         {"grid",
          [](LayoutRoad &t) {
@@ -166,14 +171,33 @@ TEST_F(LayoutRoad, PanelSettersRoundTripThroughThePageOneStepEach)
              Q_EMIT width->editingFinished();
          },
          "document.getElementById('c1').classList.contains('col-lg-6')"},
-        {"para", [](LayoutRoad &t) { t.control<appSegmentedControl>(t.panel<MarginPanel>(), "topSeg")->clickSegment(4); },
+        {"para",
+         [](LayoutRoad &t) {
+             t.control<appSegmentedControl>(t.panel<MarginPanel>(), "topSeg")->clickSegment(4);
+         },
          "document.getElementById('para').classList.contains('mt-lg-3')"},
-        {"para", [](LayoutRoad &t) { t.control<appSegmentedControl>(t.panel<SizePanel>(), "widthSeg")->clickSegment(2); },
+        {"para",
+         [](LayoutRoad &t) {
+             t.control<appSegmentedControl>(t.panel<SizePanel>(), "widthSeg")->clickSegment(2);
+         },
          "document.getElementById('para').classList.contains('w-lg-50')"},
-        {"para", [](LayoutRoad &t) { t.bar->findChild<QToolButton *>(QStringLiteral("visibilitySeg1"))->click(); },
+        {"para",
+         [](LayoutRoad &t) {
+             QTest::mouseClick(t.bar->findChild<QToolButton *>(QStringLiteral("visibilitySeg1")),
+                               Qt::LeftButton);
+         },
          "document.getElementById('para').classList.contains('zunds-hide-tablet')"},
         {"para",
-         [](LayoutRoad &t) { t.control<appSegmentedControl>(t.panel<TooltipPanel>(), "toolTipPositionSeg")->clickSegment(1); },
+         [](LayoutRoad &t) {
+             auto *align = t.bar->findChild<appSegmentedControl *>(QStringLiteral("alignSeg"));
+             ASSERT_TRUE(align->isVisibleTo(t.bar));
+             QTest::mouseClick(align, Qt::LeftButton, {}, align->segmentRect(1).center());
+         },
+         "document.getElementById('para').classList.contains('text-center')"},
+        {"para",
+         [](LayoutRoad &t) {
+             t.control<appSegmentedControl>(t.panel<TooltipPanel>(), "toolTipPositionSeg")->clickSegment(1);
+         },
          "document.getElementById('para').getAttribute('data-bs-placement') === 'top' &&"
          " document.getElementById('para').getAttribute('data-bs-original-title') === 'This is a tooltip'"},
         {"para",

@@ -18,7 +18,9 @@
 #include "canvas/undo/canvasundo.h"
 #include "canvas/undo/undohistory.h"
 
+#include "app/menu/ui/mainmenu.h"
 #include "app/ui/wiresections.h"
+#include "inspector/ui/sidebar.h"
 #include "model/pageobj.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
@@ -28,6 +30,7 @@
 #include "sections/ui/sectionwindows.h"
 #include "support/testprojects.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QJsonObject>
@@ -677,4 +680,58 @@ TEST(LayerTreeUI, AnOpenedOrDuplicatedProjectListsTheShownPagesSections)
               QStringLiteral("pc-1"));
     ASSERT_TRUE(waitUntil([&] { return sectionsShown() == page1; })) << sectionsShown().join(',').toStdString();
     EXPECT_FALSE(pane->noLayerView()->isVisible());
+}
+
+// An id typed into the inspector, classes added and removed, and Delete from
+// the Edit menu change only the rows they touch; a class that makes the
+// element another kind (a new title and icon) fills the tree again.
+TEST(LayerTreeUI, IdClassAndDeleteEditsChangeOnlyTheirRows)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    auto *bar = w.window->findChild<sidebar *>(QStringLiteral("sidebar"));
+    ASSERT_NE(bar, nullptr);
+    int fills = 0;
+    QObject::connect(&w.tree(), &LayerTreeController::treeFilled, [&fills] { ++fills; });
+    const int resets = w.tree().model().resetCount();
+    const QString dom = QString::fromLatin1(domShapeScript);
+    const QString paragraph = w.layerIDOf("'#zund-rows .col-md-6:first p'");
+    auto row = [&](const QString &id) { return layerAtPath(w.tree().layers(), w.pathOf(id)); };
+
+    w.eval(QStringLiteral("Zunds.selection.select($('#zund-rows .col-md-6:first p')[0]); 'ok'"));
+    ASSERT_TRUE(waitUntil([&] { return w.tree().selection().value(0) == w.pathOf(paragraph); }));
+    QApplication::setActiveWindow(w.window.get());
+    bar->idField()->setFocus();
+    QTest::keyClicks(bar->idField(), QStringLiteral("Intro"));
+    QTest::keyClick(bar->idField(), Qt::Key_Return);
+    ASSERT_TRUE(
+        waitUntil([&] { return row(paragraph) && row(paragraph)->feskID() == QLatin1String("intro"); }));
+
+    w.eval(QStringLiteral("addClassToObjectViaTokenField('lead'); 'ok'"));
+    ASSERT_TRUE(waitUntil([&] { return row(paragraph)->customClasses() == QLatin1String("lead"); }));
+    w.eval(QStringLiteral("TCTB('lead', 1); 'ok'"));
+    ASSERT_TRUE(waitUntil([&] { return row(paragraph)->customClasses().isEmpty(); }));
+
+    // Delete from the Edit menu: the row goes, the others stay.
+    const QString card = w.layerIDOf("'#zund-cards .card'");
+    w.eval(QStringLiteral("Zunds.selection.select($('#zund-cards .card')[0]); 'ok'"));
+    ASSERT_TRUE(waitUntil([&] { return w.tree().selection().value(0) == w.pathOf(card); }));
+    // Delete acts on what has the keyboard: the canvas.
+    w.window->WKwebCanvas()->setFocus();
+    MainMenu::current()->validateMenuItems();
+    QAction *remove = MainMenu::current()->actionForCommand(QStringLiteral("deleteFesk"));
+    ASSERT_TRUE(remove && remove->isEnabled());
+    remove->trigger();
+    ASSERT_TRUE(waitUntil([&] { return w.pathOf(card).isEmpty(); }));
+    EXPECT_EQ(treeShape(w.tree().layers()), w.eval(dom));
+    EXPECT_EQ(fills, 0);
+    EXPECT_EQ(w.tree().model().resetCount(), resets);
+
+    // A link that becomes a button is another kind of row.
+    const QString brand = w.layerIDOf("'#nav-zund .navbar-brand'");
+    w.eval(QStringLiteral("Zunds.selection.select($('#nav-zund .navbar-brand')[0]); 'ok'"));
+    ASSERT_TRUE(waitUntil([&] { return w.tree().selection().value(0) == w.pathOf(brand); }));
+    w.eval(QStringLiteral("addClassToObjectViaTokenField('btn'); 'ok'"));
+    ASSERT_TRUE(waitUntil([&] { return fills > 0; }));
+    EXPECT_EQ(row(brand)->name(), QStringLiteral("Button"));
 }

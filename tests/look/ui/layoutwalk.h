@@ -1,21 +1,27 @@
-// The layout walk: every visible label, button and segment of a window is
-// checked for text wider than the room it is drawn in, and every visible
-// child for poking out of its parent.
+// The layout walk: every visible label, button, segment and placeholder of a
+// window is checked for text wider than the room it is drawn in, every
+// control for being squeezed below a line of its text, every button and
+// label for a text symbol where an icon belongs, and every visible child
+// for poking out of its parent.
 #pragma once
 
+#include "controls/appicons.h"
 #include "controls/ui/appsegmentedcontrol.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
@@ -201,6 +207,72 @@ inline void walkCheckPlacement(const QWidget *widget, QStringList &findings)
                         .arg(parent->height());
 }
 
+// A control laid out lower than a line of its text draws it cut, over its
+// neighbours or not at all: a row squeezed by a panel too short for it.
+inline void walkCheckSqueezed(const QWidget *widget, QStringList &findings)
+{
+    QString text;
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        text = label->pixmap().isNull() ? label->text() : QString();
+    else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        text = button->text();
+    else if (const auto *combo = qobject_cast<const QComboBox *>(widget))
+        text = combo->currentText().isEmpty() ? QStringLiteral("x") : combo->currentText();
+    else if (qobject_cast<const QLineEdit *>(widget) || qobject_cast<const appSegmentedControl *>(widget))
+        text = QStringLiteral("x");
+    if (text.isEmpty() || !widget->parentWidget() || walkParentMayClip(widget->parentWidget()))
+        return;
+    const int line = widget->fontMetrics().height();
+    if (widget->height() < std::min(line, widget->maximumHeight()))
+        findings << QStringLiteral("%1: squeezed to %2 px high, a line of its text needs %3")
+                        .arg(walkWidgetPath(widget))
+                        .arg(widget->height())
+                        .arg(line);
+}
+
+// A button or label whose whole text is a symbol ("\u2715", "+", "\u2630")
+// stands where the program draws an icon from its icon font.
+inline void walkCheckSymbolText(const QWidget *widget, const QString &text, QStringList &findings)
+{
+    const QString shown = walkPlainText(text).trimmed();
+    if (shown.isEmpty() || shown.size() > 3 || widget->font().family() == appIconFontFamily())
+        return;
+    for (const QChar c : shown)
+        if (c.isLetterOrNumber())
+            return;
+    findings << QStringLiteral("%1: draws \"%2\" as text where an icon belongs")
+                    .arg(walkWidgetPath(widget), shown);
+}
+
+// A line edit's placeholder must fit the room its text has.
+inline void walkCheckPlaceholder(const QLineEdit *edit, QStringList &findings)
+{
+    const QString placeholder = edit->placeholderText();
+    if (placeholder.isEmpty() || !edit->text().isEmpty())
+        return;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    room = room.marginsRemoved(edit->textMargins());
+    // Icons and clear buttons the field shows take their side of it.
+    for (const QWidget *side : edit->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!side->isVisible() || side->width() <= 0)
+            continue;
+        if (side->geometry().center().x() < edit->width() / 2)
+            room.setLeft(std::max(room.left(), side->geometry().right() + 1));
+        else
+            room.setRight(std::min(room.right(), side->geometry().left() - 1));
+    }
+    const int needed = edit->fontMetrics().horizontalAdvance(placeholder) + 4; // the field's own text margins
+    if (needed > room.width() + 1)
+        findings << QStringLiteral("%1: placeholder \"%2\" is %3 px wide in %4 px")
+                        .arg(walkWidgetPath(edit), placeholder)
+                        .arg(needed)
+                        .arg(room.width());
+}
+
 // True when an ancestor below `root` is collapsed to nothing (a closed
 // section being animated shut): nothing of it shows.
 inline bool walkInsideCollapsed(const QWidget *widget, const QWidget *root)
@@ -221,21 +293,30 @@ inline QStringList clippedTextFindings(QWidget *root)
     QList<QWidget *> widgets{root};
     widgets += root->findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
-        if (!widget->isVisible() || widget->width() <= 0 || widget->height() <= 0)
+        if (!widget->isVisible())
             continue;
         // Windows of their own (menus, pop-ups) are walked when they show.
         if (widget != root && (widget->isWindow() || walkInsideCollapsed(widget, root)))
             continue;
         if (widget != root)
+            walkCheckSqueezed(widget, findings);
+        if (widget->width() <= 0 || widget->height() <= 0)
+            continue;
+        if (widget != root)
             walkCheckPlacement(widget, findings);
-        if (const auto *label = qobject_cast<const QLabel *>(widget))
+        if (const auto *label = qobject_cast<const QLabel *>(widget)) {
             walkCheckLabel(label, findings);
-        else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+            if (label->textFormat() != Qt::RichText && !Qt::mightBeRichText(label->text()))
+                walkCheckSymbolText(label, label->text(), findings);
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
             walkCheckButton(button, findings);
-        else if (const auto *segments = qobject_cast<const appSegmentedControl *>(widget))
+            walkCheckSymbolText(button, button->text(), findings);
+        } else if (const auto *segments = qobject_cast<const appSegmentedControl *>(widget))
             walkCheckSegments(segments, findings);
         else if (const auto *area = qobject_cast<const QScrollArea *>(widget))
             walkCheckScrollArea(area, findings);
+        else if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+            walkCheckPlaceholder(edit, findings);
     }
     findings.removeDuplicates();
     return findings;

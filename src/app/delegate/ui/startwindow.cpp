@@ -180,7 +180,8 @@ QWidget *StartWindow::buildNoticeCard()
     QFont bold = m_noticeTitle->font();
     bold.setBold(true);
     m_noticeTitle->setFont(bold);
-    auto *close = new QPushButton(QStringLiteral("×"), m_noticeCard);
+    auto *close = new QPushButton(m_noticeCard);
+    setAppIcon(close, QStringLiteral("times"), tr("close"));
     close->setObjectName(QStringLiteral("pushCloseBtn"));
     close->setAccessibleName(tr("close"));
     close->setFlat(true);

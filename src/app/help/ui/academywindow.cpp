@@ -4,6 +4,7 @@
 #include "app/help/helpsites.h"
 #include "app/help/ui/helpwebpage.h"
 #include "app/shell/ui/windowrestorable.h"
+#include "controls/ui/appstyle.h"
 #include "platform/ui/qtprompter.h"
 #include "platform/ui/scriptmessagebridge.h"
 
@@ -41,8 +42,10 @@ academyWindow::academyWindow(AppDelegate &delegate, QWidget *parent)
 
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(8, 6, 8, 6);
-    m_back = new QPushButton(QStringLiteral("‹"), this);
-    m_forward = new QPushButton(QStringLiteral("›"), this);
+    m_back = new QPushButton(this);
+    setAppIcon(m_back, QStringLiteral("chevron-left"), tr("Back"));
+    m_forward = new QPushButton(this);
+    setAppIcon(m_forward, QStringLiteral("chevron-right"), tr("Forward"));
     m_home = new QPushButton(tr("Home"), this);
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("searchField"));

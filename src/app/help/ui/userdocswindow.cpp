@@ -3,6 +3,7 @@
 #include "app/help/helpsites.h"
 #include "app/help/ui/helpwebpage.h"
 #include "app/shell/ui/windowrestorable.h"
+#include "controls/ui/appstyle.h"
 #include "platform/ui/qtprompter.h"
 #include "platform/ui/scriptmessagebridge.h"
 
@@ -30,10 +31,12 @@ userDocs::userDocs(const Preferences &prefs, QWidget *parent)
     layout->setSpacing(0);
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(8, 6, 8, 6);
-    m_back = new QPushButton(QStringLiteral("‹"), this);
+    m_back = new QPushButton(this);
+    setAppIcon(m_back, QStringLiteral("chevron-left"), tr("Back"));
     m_back->setObjectName(QStringLiteral("backButton"));
     m_back->setToolTip(tr("Back"));
-    m_forward = new QPushButton(QStringLiteral("›"), this);
+    m_forward = new QPushButton(this);
+    setAppIcon(m_forward, QStringLiteral("chevron-right"), tr("Forward"));
     m_forward->setObjectName(QStringLiteral("forwardButton"));
     m_forward->setToolTip(tr("Forward"));
     m_openInBrowser = new QPushButton(tr("Open In Browser"), this);

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,6 +36,9 @@ bool titleIsShared(const MainMenu &menu, const QString &title)
         walk(top);
     return count > 1;
 }
+
+// The room the overlay leaves above and below itself in its window.
+constexpr int kShortcutsWindowInset = 12;
 
 QString keyText(const QKeySequence &keys)
 {
@@ -60,22 +65,48 @@ shortcutsWindow::shortcutsWindow(const MainMenu &menu, QWidget *parent) : QWidge
     top->addWidget(m_close);
     cardLayout->addLayout(top);
 
-    m_content = new QWidget(m_card);
-    cardLayout->addWidget(m_content);
+    // The rows scroll where the window is too short to show them all.
+    m_scroll = new QScrollArea(m_card);
+    m_scroll->setObjectName(QStringLiteral("shortcutsScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_content = new QWidget;
+    m_content->setAutoFillBackground(false);
+    m_scroll->setWidget(m_content);
+    cardLayout->addWidget(m_scroll);
     reloadShortcuts();
     setViewWidth(shortcutsWindowWidth(menu.handlers().languageCode));
+}
+
+QSize shortcutsWindow::sizeHint() const
+{
+    // The language's width, or wider where the texts need more (a larger
+    // font); as tall as the rows, up to the window it shows over.
+    const QMargins card = m_card->layout()->contentsMargins();
+    const QSize rows = m_content->layout() ? m_content->layout()->minimumSize() : QSize();
+    const int width = std::max(m_languageWidth, rows.width() + card.left() + card.right() +
+                                                    m_scroll->verticalScrollBar()->sizeHint().width());
+    int height = card.top() + card.bottom() + m_close->sizeHint().height() + m_card->layout()->spacing() +
+                 rows.height();
+    if (parentWidget())
+        height = std::min(height, parentWidget()->height() - 2 * kShortcutsWindowInset);
+    return QSize(width, height);
 }
 
 void shortcutsWindow::setViewWidth(int width)
 {
     m_languageWidth = width;
-    // The language's width, or wider where the texts need more (a larger font).
-    if (layout()) {
-        layout()->invalidate();
-        width = std::max(width, layout()->minimumSize().width());
-    }
-    setFixedWidth(width);
-    setGeometry(x(), y(), width, height());
+    if (m_content->layout())
+        m_content->layout()->invalidate();
+    const QSize size = sizeHint();
+    setFixedWidth(size.width());
+    // Resized around the same centre while it shows.
+    QRect shown(pos(), size);
+    if (isVisible())
+        shown.moveCenter(geometry().center());
+    setGeometry(shown);
 }
 
 void shortcutsWindow::changeEvent(QEvent *event)

@@ -7,6 +7,7 @@
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace zunds {
 
@@ -22,8 +23,10 @@ class shortcutsWindow : public QWidget
 public:
     explicit shortcutsWindow(const MainMenu &menu, QWidget *parent = nullptr);
 
-    // Sets the view's width, keeping its origin and height.
+    // Sets the language's width of the view (wider where its texts need
+    // more) and gives it its size, keeping its centre while it shows.
     void setViewWidth(int width);
+    QSize sizeHint() const override;
     // Reads the menu's key equivalents again (the menu may have changed).
     void reloadShortcuts();
 
@@ -52,6 +55,7 @@ private:
     const MainMenu &m_menu;
     QWidget *m_card = nullptr;
     QWidget *m_content = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QPushButton *m_close = nullptr;
     QHash<QString, QLabel *> m_texts;
     QHash<QString, QKeySequence> m_keys;

@@ -3,6 +3,7 @@
 #include "app/notices/noticestack.h"
 #include "controls/controlcolours.h"
 #include "controls/controltheme.h"
+#include "controls/ui/appstyle.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -42,7 +43,8 @@ inAppNotification::inAppNotification(const QString &message, const QString &type
     layout->addWidget(m_actionBtn, 0, Qt::AlignLeft);
     layout->addStretch(1);
 
-    m_dismissBtn = new QPushButton(QStringLiteral("\u00D7"), this);
+    m_dismissBtn = new QPushButton(this);
+    setAppIcon(m_dismissBtn, QStringLiteral("times"), tr("Dismiss"));
     m_dismissBtn->setObjectName(QStringLiteral("dismissBtn"));
     m_dismissBtn->setFlat(true);
     m_dismissBtn->setFixedSize(20, 20);

@@ -4,6 +4,7 @@
 #include "assets/codecs/imagedecoder.h"
 #include "colours/colourtext.h"
 #include "colours/ui/colorpickerwell.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/imageviews.h"
 #include "fonts/ui/fontselectbtn.h"
 #include "fonts/ui/webfontmenu.h"
@@ -47,7 +48,7 @@ smartStartLogoWell::smartStartLogoWell(QWidget *parent) : QWidget(parent)
     auto *buttons = new QHBoxLayout;
     m_choose = new QPushButton(tr("Choose…"), this);
     m_clear = new QToolButton(this);
-    m_clear->setText(QStringLiteral("✕"));
+    setAppIcon(m_clear, QStringLiteral("times"), tr("Use the default logo"));
     m_clear->setToolTip(tr("Use the default logo"));
     buttons->addWidget(m_choose);
     buttons->addWidget(m_clear);

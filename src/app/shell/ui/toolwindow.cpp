@@ -4,6 +4,7 @@
 #include "app/shell/framememory.h"
 #include "app/shell/shellflags.h"
 #include "app/shell/windowcontrols.h"
+#include "controls/ui/appstyle.h"
 #include "platform/preferences.h"
 
 #include <QAbstractButton>
@@ -109,7 +110,7 @@ void appPanelWindow::setInfoURL(const QString &url)
     if (!m_infoButton) {
         auto *button = new QToolButton(this);
         button->setObjectName(QStringLiteral("infoButton"));
-        button->setText(QStringLiteral("?"));
+        setAppIcon(button, QStringLiteral("question-circle"), tr("View Documentation"));
         button->setAutoRaise(true);
         button->setFixedSize(18, 18);
         button->setToolTip(tr("View Documentation"));

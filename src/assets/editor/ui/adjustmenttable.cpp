@@ -2,6 +2,7 @@
 #include "assets/editor/ui/adjustmenttable.h"
 
 #include "assets/editor/imageeditormodel.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/valuefields.h"
 
 #include <QDragMoveEvent>
@@ -60,7 +61,8 @@ void imageAdjustmentTable::reload()
             if (auto *visibility = cell->findChild<QToolButton *>(QStringLiteral("visibility"))) {
                 QSignalBlocker block(visibility);
                 visibility->setChecked(list.at(row).on);
-                visibility->setText(list.at(row).on ? QStringLiteral("◉") : QStringLiteral("○"));
+                setAppIcon(visibility, list.at(row).on ? QStringLiteral("eye") : QStringLiteral("eye-slash"),
+                           tr("Toggle Adjustment Visibility"));
             }
             if (auto *slider = cell->findChild<appSliders *>(QStringLiteral("filterSlider"))) {
                 if (!slider->isSliderDown()) {
@@ -103,7 +105,8 @@ QWidget *imageAdjustmentTable::makeRow(int row)
     visibility->setObjectName(QStringLiteral("visibility"));
     visibility->setCheckable(true);
     visibility->setChecked(entry.on);
-    visibility->setText(entry.on ? QStringLiteral("◉") : QStringLiteral("○"));
+    setAppIcon(visibility, entry.on ? QStringLiteral("eye") : QStringLiteral("eye-slash"),
+               tr("Toggle Adjustment Visibility"));
     visibility->setToolTip(tr("Toggle Adjustment Visibility"));
     top->addWidget(title, 1);
     top->addWidget(visibility);

@@ -5,6 +5,7 @@
 #include "assets/editor/ui/adjustmenttable.h"
 #include "assets/editor/ui/editorcanvas.h"
 #include "controls/appicons.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/labels.h"
 
 #include <QAction>
@@ -36,10 +37,11 @@ QLabel *title(const QString &text, QWidget *parent)
     return label;
 }
 
-QToolButton *toolButton(const QString &text, const QString &tip, QWidget *parent)
+// A button showing the icon-font glyph `glyph`, named by its tool tip.
+QToolButton *toolButton(const QString &glyph, const QString &tip, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    button->setText(text);
+    setAppIcon(button, glyph, tip);
     button->setToolTip(tip);
     return button;
 }
@@ -127,12 +129,12 @@ QWidget *imageEditor::buildControls()
     v->setContentsMargins(10, 10, 10, 10);
 
     auto *tools = new QHBoxLayout;
-    m_crop = toolButton(QStringLiteral("✂"), tr("Crop (C)"), panel);
+    m_crop = toolButton(QStringLiteral("crop"), tr("Crop (C)"), panel);
     m_crop->setObjectName(QStringLiteral("editControlSeg"));
     m_crop->setCheckable(true);
-    auto *rotate = toolButton(QStringLiteral("⟳"), tr("Rotate 90° (⌘R)").replace(QStringLiteral("⌘"), QStringLiteral("Ctrl+")), panel);
-    auto *flipH = toolButton(QStringLiteral("⇋"), tr("Flip Horizontally (H)"), panel);
-    auto *flipV = toolButton(QStringLiteral("⇅"), tr("Flip Vertically (V)"), panel);
+    auto *rotate = toolButton(QStringLiteral("repeat"), tr("Rotate 90° (⌘R)").replace(QStringLiteral("⌘"), QStringLiteral("Ctrl+")), panel);
+    auto *flipH = toolButton(QStringLiteral("arrows-h"), tr("Flip Horizontally (H)"), panel);
+    auto *flipV = toolButton(QStringLiteral("arrows-v"), tr("Flip Vertically (V)"), panel);
     rotate->setObjectName(QStringLiteral("rotateImage"));
     flipH->setObjectName(QStringLiteral("flipHorizontally"));
     flipV->setObjectName(QStringLiteral("flipVertically"));
@@ -153,8 +155,8 @@ QWidget *imageEditor::buildControls()
     m_width->setObjectName(QStringLiteral("widthField"));
     m_height = new QLineEdit(panel);
     m_height->setObjectName(QStringLiteral("heightField"));
-    m_widthReturn = toolButton(QStringLiteral("↵"), tr("Resize"), panel);
-    m_heightReturn = toolButton(QStringLiteral("↵"), tr("Resize"), panel);
+    m_widthReturn = toolButton(QStringLiteral("level-down"), tr("Resize"), panel);
+    m_heightReturn = toolButton(QStringLiteral("level-down"), tr("Resize"), panel);
     m_widthReturn->hide();
     m_heightReturn->hide();
     dims->addWidget(new QLabel(tr("Width:"), panel), 0, 0);
@@ -262,18 +264,18 @@ QWidget *imageEditor::buildControls()
     m_table->setMinimumHeight(180);
     v->addWidget(m_table, 1);
     auto *filterButtons = new QHBoxLayout;
-    auto *add = toolButton(QStringLiteral("+"), tr("Add Adjustment"), panel);
+    auto *add = toolButton(QStringLiteral("plus"), tr("Add Adjustment"), panel);
     add->setPopupMode(QToolButton::InstantPopup);
     m_filterMenu = new QMenu(add);
     const QList<AdjustmentCatalogueItem> &catalogue = adjustmentCatalogue();
     for (int i = 0; i < catalogue.size(); ++i)
         m_filterMenu->addAction(catalogue.at(i).title, this, [this, i] { m_model.addFilter(i); });
     add->setMenu(m_filterMenu);
-    m_removeFilter = toolButton(QStringLiteral("−"), tr("Remove Selected Adjustment"), panel);
+    m_removeFilter = toolButton(QStringLiteral("minus"), tr("Remove Selected Adjustment"), panel);
     m_removeFilter->setEnabled(false);
     m_resetFilter = toolButton(tr("Reset"), tr("Removes all image adjustments."), panel);
     m_resetFilter->setEnabled(false);
-    m_master = toolButton(QStringLiteral("◉"), tr("Toggle visibility of all adjustments."), panel);
+    m_master = toolButton(QStringLiteral("eye"), tr("Toggle visibility of all adjustments."), panel);
     m_master->setCheckable(true);
     m_master->setChecked(true);
     filterButtons->addWidget(add);

@@ -1,6 +1,7 @@
 #include "canvas/find/ui/findandreplacewindow.h"
 
 #include "canvas/find/findandreplace.h"
+#include "controls/ui/appstyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,10 +43,10 @@ findAndReplaceWindow::findAndReplaceWindow(FindAndReplace &find, QWidget *parent
     m_results = new QLabel(this);
     m_results->setObjectName(QStringLiteral("resultsLabel"));
     m_previous = new QToolButton(this);
-    m_previous->setText(QStringLiteral("‹"));
+    setAppIcon(m_previous, QStringLiteral("chevron-left"), tr("Previous Match"));
     m_previous->setToolTip(tr("Previous Match"));
     m_next = new QToolButton(this);
-    m_next->setText(QStringLiteral("›"));
+    setAppIcon(m_next, QStringLiteral("chevron-right"), tr("Next Match"));
     m_next->setToolTip(tr("Next Match"));
 
     auto *nav = new QHBoxLayout;

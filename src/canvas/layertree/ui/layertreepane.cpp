@@ -2,6 +2,7 @@
 
 #include "canvas/layertree/layertreecontroller.h"
 #include "canvas/layertree/ui/layertreeview.h"
+#include "controls/ui/appstyle.h"
 #include "platform/preferences.h"
 
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ layerTreePane::layerTreePane(LayerTreeController &controller, Preferences &prefs
 
     auto *optionsButton = new QToolButton(this);
     optionsButton->setObjectName(QStringLiteral("layerTreeOptionsButton"));
-    optionsButton->setText(QStringLiteral("⋯"));
+    setAppIcon(optionsButton, QStringLiteral("ellipsis-h"), tr("Layer Tree Options"));
     optionsButton->setToolTip(tr("Layer Tree Options"));
     optionsButton->setPopupMode(QToolButton::InstantPopup);
     optionsButton->setFocusPolicy(Qt::NoFocus);

@@ -518,17 +518,33 @@ void layerTreeOutlineView::contextMenuEvent(QContextMenuEvent *event)
     QTimer::singleShot(100, this, open);
 }
 
+void layerTreeOutlineView::paintEvent(QPaintEvent *event)
+{
+    m_paintedRow = QModelIndex();
+    QTreeView::paintEvent(event);
+    m_paintedRow = QModelIndex();
+}
+
 void layerTreeOutlineView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
                                    const QModelIndex &index) const
 {
     const bool section = layerKeySectionRow(index);
+    // The element rows since the last section row: rows are painted top to
+    // bottom, so a row right below the one painted last counts on from it;
+    // only the first row of a pass looks back, and only to its section.
     int run = 0;
     if (!section) {
-        run = 1;
-        for (QModelIndex above = indexAbove(index); above.isValid() && !layerKeySectionRow(above);
-             above = indexAbove(above))
-            ++run;
+        if (m_paintedRow.isValid() && indexBelow(m_paintedRow) == index) {
+            run = m_paintedRun + 1;
+        } else {
+            run = 1;
+            for (QModelIndex above = indexAbove(index); above.isValid() && !layerKeySectionRow(above);
+                 above = indexAbove(above))
+                ++run;
+        }
     }
+    m_paintedRow = index;
+    m_paintedRun = run;
     const bool dark = palette().color(QPalette::Base).lightness() < 128;
     const LayerKeyRow row{section, index.data(LayerTreeModel::GlobalRole).toBool(),
                           index.data(LayerTreeModel::LayerColorRole).toString()};

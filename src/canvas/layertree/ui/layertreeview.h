@@ -77,6 +77,7 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void leaveEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     // Paints the layer key (bands, separators, stripes, tags) behind the row.
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
@@ -90,6 +91,9 @@ private:
     LayerTreeController &m_controller;
     layerTreeCellDelegate *m_delegate = nullptr;
     bool m_syncing = false;
+    // The row drawRow painted last in this paint pass, and its element run.
+    mutable QModelIndex m_paintedRow;
+    mutable int m_paintedRun = 0;
 };
 
 } // namespace zunds

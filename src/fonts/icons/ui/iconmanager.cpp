@@ -5,6 +5,7 @@
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
 #include "controls/ui/checkboxes.h"
+#include "controls/ui/textfields.h"
 #include "fonts/icons/iconlibrary.h"
 #include "fonts/icons/iconpackages.h"
 #include "fonts/icons/ui/icongriditem.h"
@@ -118,7 +119,7 @@ iconManager::iconManager(icons::IconLibrary &library, QWidget *parent) : appMana
     setObjectName(QStringLiteral("iconManager"));
     setWindowTitle(iconManagerText("Icon Manager"));
     windowTitleLabel()->setText(iconManagerText("Icon Manager"));
-    setSearch()->setPlaceholderText(iconManagerText("Filter Icon Sets"));
+    setFittingPlaceholder(setSearch(), iconManagerText("Filter Icon Sets"));
     noItemsWarning()->setText(iconManagerText("No Icons") + QLatin1Char('\n') + iconManagerText("Drag some SVG icons here."));
     m_followTimer = new QTimer(this);
     m_followTimer->setSingleShot(true);
@@ -537,7 +538,7 @@ void iconManager::filterIconSet(const QString &setID)
     const QString title = m_library.activeSetID == icons::kIconSetAll
                               ? iconManagerText("All Icons")
                               : iconManagerText("%1 Set").arg(iconField(m_library.sets().value(setIndex).toMap(), "name"));
-    searchField()->setPlaceholderText(iconManagerText("Search %1 - %2").arg(title).arg(m_searchBase.size()));
+    setFittingPlaceholder(searchField(), iconManagerText("Search %1 - %2").arg(title).arg(m_searchBase.size()));
     m_followTimer->start();
 }
 

@@ -1,5 +1,7 @@
 #include "inspector/fesk/ui/feskpanel.h"
 
+#include "inspector/ui/sidebarpagemenu.h"
+
 #include "assets/assethooks.h"
 #include "canvas/notificationbus.h"
 #include "colours/colour.h"
@@ -7,6 +9,7 @@
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
 #include "components/componenthooks.h"
+#include "controls/ui/appstyle.h"
 #include "fonts/fonthooks.h"
 #include "fonts/ui/webfontmenu.h"
 #include "controls/ui/appsegmentedcontrol.h"
@@ -211,6 +214,9 @@ FeskPanel::FeskPanel(QWidget *parent) : InspectorPanel(parent)
     NotificationBus &bus = NotificationBus::instance();
     bus.addObserver(QStringLiteral("customFeskSetSideBarUI"), this,
                     [this](const QVariant &v) { setSidebarUIItemValueForCustomFesk(v); });
+    // The shown component's page pop-ups follow the project's pages.
+    bus.addObserver(QStringLiteral("populateInteractionPageMenu"), this,
+                    [this](const QVariant &) { refreshCustomFeskPageMenus(); });
     bus.addObserver(QStringLiteral("customFeskUpdateImageThumb"), this,
                     [this](const QVariant &v) { setSidebarUIItemValueForCustomFesk(v); });
     bus.addObserver(QStringLiteral("customFeskEnableSideBarUI"), this,
@@ -303,263 +309,340 @@ void FeskPanel::build()
         send(EditorCall(QStringLiteral("getAvailableObjIDArray")));
 }
 
+// A label of the piece's text at a point size, light or regular.
+QLabel *FeskPanel::feskLabel(const FeskPieceSpec &spec, int pointSize, bool light)
+{
+    auto *l = new QLabel(spec.text, m_view);
+    QFont font = l->font();
+    font.setPointSize(pointSize);
+    font.setWeight(light ? QFont::Light : QFont::Normal);
+    l->setFont(font);
+    return l;
+}
+
+QWidget *FeskPanel::makeTitleLabel(const FeskPieceSpec &spec)
+{
+    QLabel *l = feskLabel(spec, 12, false);
+    l->setProperty("isTitle", QStringLiteral("1"));
+    return l;
+}
+
+QWidget *FeskPanel::makeSmallLabel(const FeskPieceSpec &spec)
+{
+    QLabel *l = feskLabel(spec, 11, true);
+    l->setText(spec.text == QLatin1String("Resolution") ? inspectorText(spec.text) : spec.text);
+    l->setProperty("isTitle", QStringLiteral("0"));
+    return l;
+}
+
+QWidget *FeskPanel::makeMultiLineLabel(const FeskPieceSpec &spec)
+{
+    QLabel *l = feskLabel(spec, 11, true);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setProperty("isTitle", QStringLiteral("1"));
+    return l;
+}
+
+QWidget *FeskPanel::makeImageInfoLabel(const FeskPieceSpec &spec)
+{
+    QLabel *l = feskLabel(spec, 10, spec.titleType == QLatin1String("size"));
+    l->setProperty("titleType", spec.titleType);
+    return l;
+}
+
+QWidget *FeskPanel::makeSliderLabel(const FeskPieceSpec &spec)
+{
+    QLabel *l = feskLabel(spec, 10, true);
+    l->setProperty("isInfoLabel", true);
+    l->setProperty("showDecimalPlace", spec.decimals);
+    return l;
+}
+
+QWidget *FeskPanel::makeTextField(const FeskPieceSpec &spec)
+{
+    auto *field = new QLineEdit(spec.text, m_view);
+    field->setObjectName(QStringLiteral("customFeskTextField"));
+    connect(field, &QLineEdit::editingFinished, this, [this, field] {
+        if (field->isModified()) {
+            field->setModified(false);
+            textFieldChanged(field);
+        }
+    });
+    return field;
+}
+
+QWidget *FeskPanel::makeTextArea(const FeskPieceSpec &spec)
+{
+    auto *area = new QPlainTextEdit(spec.text, m_view);
+    area->setObjectName(QStringLiteral("customFeskTextField"));
+    area->setProperty("allowExpand", true);
+    area->installEventFilter(this);
+    connect(area, &QPlainTextEdit::textChanged, this, [area] { area->setProperty("feskEdited", true); });
+    return area;
+}
+
+QWidget *FeskPanel::makeStepper(const FeskPieceSpec &spec)
+{
+    auto *stepper = new customFeskStepper(m_view);
+    stepper->minimum = spec.stepper.min;
+    stepper->maximum = spec.stepper.max;
+    stepper->value = spec.stepper.value;
+    // The field is the piece made just before.
+    const QList<QWidget *> made = controls();
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        if (qobject_cast<QLineEdit *>(*it)) {
+            stepper->primaryField = *it;
+            (*it)->setProperty("stepper", QVariant::fromValue<QObject *>(stepper));
+            break;
+        }
+    connect(stepper, &customFeskStepper::stepperChanged, this, [this](customFeskStepper *s) {
+        if (!s->primaryField)
+            return;
+        setFeskFieldText(s->primaryField, QString::number(s->value));
+        textFieldChanged(s->primaryField);
+    });
+    return stepper;
+}
+
+QWidget *FeskPanel::makeCheckBox(const FeskPieceSpec &spec)
+{
+    auto *box = new QCheckBox(spec.text, m_view);
+    box->setChecked(spec.selected != 0);
+    connect(box, &QCheckBox::clicked, this, [this, box] { checkBoxAction(box); });
+    return box;
+}
+
+QWidget *FeskPanel::makePopup(const FeskPieceSpec &spec)
+{
+    auto *popup = new QComboBox(m_view);
+    popup->setObjectName(QStringLiteral("customFeskDropdownMenu"));
+    popup->setProperty("type", spec.popupType);
+    if (spec.piece == FeskPiece::DropDown) {
+        fillFeskMenu(popup, spec.items);
+        for (int i = 0; i < popup->count(); ++i)
+            if (!popup->itemText(i).isEmpty() && popup->itemData(i, kFeskTagRole).toInt() == spec.selected) {
+                popup->setCurrentIndex(i);
+                break;
+            }
+    } else if (spec.piece == FeskPiece::IDSelector) {
+        const QString none = inspectorText(QStringLiteral("No Selection"));
+        popup->setProperty("currentValue", spec.text.isEmpty() ? none : spec.text);
+        fillFeskMenu(popup, {FeskMenuItem{none, false, -1, none, QString()}});
+    } else {
+        QString value = spec.text;
+        if (spec.piece == FeskPiece::PageSelector && value.isEmpty() && feskEnvironment().homePageID)
+            value = feskEnvironment().homePageID();
+        popup->setProperty("currentValue", value);
+        if (spec.piece == FeskPiece::PageSelector)
+            populatePageMenu(popup, false);
+        else
+            populateHypeMenu(popup, false);
+        const int index = feskIndexWithObject(popup, value);
+        popup->setCurrentIndex(index >= 0 ? index : (popup->count() ? 0 : -1));
+    }
+    connect(popup, &QComboBox::activated, this, [this, popup](int index) {
+        const QString title = popup->itemText(index);
+        if (popup->property("type").toString() == QLatin1String("normal")) {
+            const int tag = popup->itemData(index, kFeskTagRole).toInt();
+            storeAndCall(popup, QString::number(tag), {QString::number(tag), title, feskAttrOf(popup)});
+        } else {
+            const QString object = popup->itemData(index, kFeskObjectRole).toString();
+            popup->setProperty("currentValue", object);
+            storeAndCall(popup, object, {object, title, feskAttrOf(popup), index});
+        }
+    });
+    return popup;
+}
+
+QWidget *FeskPanel::makeButton(const FeskPieceSpec &spec)
+{
+    auto *button = new QPushButton(spec.text, m_view);
+    button->setObjectName(QStringLiteral("customFeskButton"));
+    if (spec.piece == FeskPiece::Button) {
+        connect(button, &QPushButton::clicked, this, [this, button] {
+            storeAndCall(button, QStringLiteral("1"), {QStringLiteral("1"), feskAttrOf(button)});
+        });
+    } else {
+        // The font menu opens below the button; its choice comes back
+        // through applyFontToCustomFesk.
+        button->setText(fontHooks().getCustomFeskFontName(spec.text));
+        button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));
+        connect(button, &QPushButton::clicked, this, [this, button] {
+            m_fontTarget = button;
+            webFontMenu::showSidebarFontMenu(button, 999);
+        });
+    }
+    return button;
+}
+
+QWidget *FeskPanel::makeSegments(const FeskPieceSpec &spec)
+{
+    auto *seg = new appSegmentedControl(m_view);
+    seg->setSegmentCount(int(spec.icons.size()));
+    for (int i = 0; i < spec.icons.size(); ++i)
+        seg->setTag(i, spec.piece == FeskPiece::ResolutionControl ? i + 1 : i);
+    seg->setIconNames(spec.icons);
+    if (spec.piece == FeskPiece::ResolutionControl) {
+        seg->setSelectedSegment(0);
+        connect(seg, &appSegmentedControl::activated, this, [this, seg] { setImageRes(seg); });
+    } else {
+        seg->setSelectedSegment(spec.selected >= 0 && spec.selected < spec.icons.size() ? spec.selected : -1);
+        connect(seg, &appSegmentedControl::activated, this, [this, seg] { segmentAction(seg); });
+    }
+    return seg;
+}
+
+QWidget *FeskPanel::makeImageWell(const FeskPieceSpec &spec)
+{
+    auto *well = new customFeskImageWell(m_view);
+    well->imagePath1 = spec.text;
+    well->setProperty("notifactionToCall", QStringLiteral("setCustomFeskImg"));
+    connect(well, &customFeskImageWell::clicked, this, &FeskPanel::imageWellChosen);
+    // A web image's name and size labels follow when it has arrived.
+    connect(well, &customFeskImageWell::imageShown, this,
+            [this](customFeskImageWell *shown) { setImgInfoLabels(shown, shown->shownPath()); });
+    return well;
+}
+
+QWidget *FeskPanel::makeImageReset(const FeskPieceSpec &spec)
+{
+    auto *reset = new QToolButton(m_view);
+    reset->setObjectName(QStringLiteral("customFeskImageReset"));
+    setAppIcon(reset, QStringLiteral("times"), inspectorText(spec.tooltip));
+    reset->setAutoRaise(true);
+    reset->setToolTip(inspectorText(spec.tooltip));
+    const QList<QWidget *> made = controls();
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        if (auto *well = qobject_cast<customFeskImageWell *>(*it)) {
+            reset->setProperty("targetImgView", QVariant::fromValue<QObject *>(well));
+            well->clearBtn = reset;
+            break;
+        }
+    connect(reset, &QToolButton::clicked, this, [this, reset] { resetImage(reset); });
+    return reset;
+}
+
+QWidget *FeskPanel::makeSlider(const FeskPieceSpec &spec)
+{
+    auto *slider = new QSlider(Qt::Horizontal, m_view);
+    slider->setProperty("feskMin", spec.slider.min);
+    slider->setProperty("feskMax", spec.slider.max);
+    slider->setProperty("showDecimalPlace", spec.decimals);
+    slider->setRange(int(std::lround(spec.slider.min * 100)), int(std::lround(spec.slider.max * 100)));
+    slider->setValue(int(std::lround(spec.slider.position * 100)));
+    connect(slider, &QSlider::valueChanged, this, [this, slider] {
+        sliderValueChanged(QVariantMap{{QStringLiteral("value"), QString::number(slider->value() / 100.0)},
+                                       {QStringLiteral("attr"), feskAttrOf(slider)}});
+        if (!slider->isSliderDown())
+            sliderAction(slider);
+    });
+    connect(slider, &QSlider::sliderReleased, this, [this, slider] { sliderAction(slider); });
+    return slider;
+}
+
+QWidget *FeskPanel::makeColourWell(const FeskPieceSpec &spec)
+{
+    auto *well = new colorPickerWell(m_view);
+    well->feskAttr = spec.attr;
+    well->feskFunction = spec.function;
+    well->hideGlobalSwatchControls = spec.hideGlobalSwatches;
+    well->actionOnMouseUpOnly = true;
+    well->awakeFromNib();
+    const QColor colour = colourHooks().colourFromCSSValue(spec.text);
+    well->globalSwatchID = getGlobalSwatchID(spec.text);
+    well->setColor(colour.isValid() ? Colour::fromQColor(colour) : Colour::clear());
+    connect(well, &colorPickerWell::action, this, [this](colorPickerWell *source) {
+        const QString value = source->cssValue();
+        storeAndCall(source, value, {value, feskAttrOf(source)});
+    });
+    return well;
+}
+
+QWidget *FeskPanel::makeDivider(const FeskPieceSpec &spec)
+{
+    auto *line = new QFrame(m_view);
+    line->setFrameShape(QFrame::HLine);
+    line->setObjectName(QStringLiteral("splitViewDivider"));
+    return line;
+}
+
+QWidget *FeskPanel::makeAttachments(const FeskPieceSpec &spec)
+{
+    auto *row = new QLabel(spec.text, m_view);
+    row->setObjectName(QStringLiteral("customFeskAttachmentsView"));
+    row->setProperty("isMissingMode", spec.isMissingMode);
+    row->setProperty("isProjectAttachment", spec.isProjectAttachment);
+    row->setFrameShape(QFrame::StyledPanel);
+    row->setContentsMargins(8, 0, 8, 0);
+    return row;
+}
+
+// One control of the component's panel: the piece's own maker, then what
+// every piece carries (frame, marks, tool tip) and the image well's labels.
 QWidget *FeskPanel::makePiece(const FeskPieceSpec &spec)
 {
     QWidget *w = nullptr;
-    auto label = [this, &spec](int pointSize, bool light) {
-        auto *l = new QLabel(spec.text, m_view);
-        QFont font = l->font();
-        font.setPointSize(pointSize);
-        font.setWeight(light ? QFont::Light : QFont::Normal);
-        l->setFont(font);
-        return l;
-    };
     switch (spec.piece) {
-    case FeskPiece::TitleLabel: {
-        QLabel *l = label(12, false);
-        l->setProperty("isTitle", QStringLiteral("1"));
-        w = l;
+    case FeskPiece::TitleLabel:
+        w = makeTitleLabel(spec);
         break;
-    }
-    case FeskPiece::SmallLabel: {
-        QLabel *l = label(11, true);
-        l->setText(spec.text == QLatin1String("Resolution") ? inspectorText(spec.text) : spec.text);
-        l->setProperty("isTitle", QStringLiteral("0"));
-        w = l;
+    case FeskPiece::SmallLabel:
+        w = makeSmallLabel(spec);
         break;
-    }
-    case FeskPiece::MultiLineLabel: {
-        QLabel *l = label(11, true);
-        l->setWordWrap(true);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        l->setProperty("isTitle", QStringLiteral("1"));
-        w = l;
+    case FeskPiece::MultiLineLabel:
+        w = makeMultiLineLabel(spec);
         break;
-    }
-    case FeskPiece::ImageInfoLabel: {
-        QLabel *l = label(10, spec.titleType == QLatin1String("size"));
-        l->setProperty("titleType", spec.titleType);
-        w = l;
+    case FeskPiece::ImageInfoLabel:
+        w = makeImageInfoLabel(spec);
         break;
-    }
-    case FeskPiece::SliderLabel: {
-        QLabel *l = label(10, true);
-        l->setProperty("isInfoLabel", true);
-        l->setProperty("showDecimalPlace", spec.decimals);
-        w = l;
+    case FeskPiece::SliderLabel:
+        w = makeSliderLabel(spec);
         break;
-    }
-    case FeskPiece::TextField: {
-        auto *field = new QLineEdit(spec.text, m_view);
-        field->setObjectName(QStringLiteral("customFeskTextField"));
-        connect(field, &QLineEdit::editingFinished, this, [this, field] {
-            if (field->isModified()) {
-                field->setModified(false);
-                textFieldChanged(field);
-            }
-        });
-        w = field;
+    case FeskPiece::TextField:
+        w = makeTextField(spec);
         break;
-    }
-    case FeskPiece::TextArea: {
-        auto *area = new QPlainTextEdit(spec.text, m_view);
-        area->setObjectName(QStringLiteral("customFeskTextField"));
-        area->setProperty("allowExpand", true);
-        area->installEventFilter(this);
-        connect(area, &QPlainTextEdit::textChanged, this, [area] { area->setProperty("feskEdited", true); });
-        w = area;
+    case FeskPiece::TextArea:
+        w = makeTextArea(spec);
         break;
-    }
-    case FeskPiece::Stepper: {
-        auto *stepper = new customFeskStepper(m_view);
-        stepper->minimum = spec.stepper.min;
-        stepper->maximum = spec.stepper.max;
-        stepper->value = spec.stepper.value;
-        // The field is the piece made just before.
-        const QList<QWidget *> made = controls();
-        for (auto it = made.rbegin(); it != made.rend(); ++it)
-            if (qobject_cast<QLineEdit *>(*it)) {
-                stepper->primaryField = *it;
-                (*it)->setProperty("stepper", QVariant::fromValue<QObject *>(stepper));
-                break;
-            }
-        connect(stepper, &customFeskStepper::stepperChanged, this, [this](customFeskStepper *s) {
-            if (!s->primaryField)
-                return;
-            setFeskFieldText(s->primaryField, QString::number(s->value));
-            textFieldChanged(s->primaryField);
-        });
-        w = stepper;
+    case FeskPiece::Stepper:
+        w = makeStepper(spec);
         break;
-    }
-    case FeskPiece::CheckBox: {
-        auto *box = new QCheckBox(spec.text, m_view);
-        box->setChecked(spec.selected != 0);
-        connect(box, &QCheckBox::clicked, this, [this, box] { checkBoxAction(box); });
-        w = box;
+    case FeskPiece::CheckBox:
+        w = makeCheckBox(spec);
         break;
-    }
     case FeskPiece::DropDown:
     case FeskPiece::PageSelector:
     case FeskPiece::IDSelector:
-    case FeskPiece::HypeSelector: {
-        auto *popup = new QComboBox(m_view);
-        popup->setObjectName(QStringLiteral("customFeskDropdownMenu"));
-        popup->setProperty("type", spec.popupType);
-        if (spec.piece == FeskPiece::DropDown) {
-            fillFeskMenu(popup, spec.items);
-            for (int i = 0; i < popup->count(); ++i)
-                if (!popup->itemText(i).isEmpty() && popup->itemData(i, kFeskTagRole).toInt() == spec.selected) {
-                    popup->setCurrentIndex(i);
-                    break;
-                }
-        } else if (spec.piece == FeskPiece::IDSelector) {
-            const QString none = inspectorText(QStringLiteral("No Selection"));
-            popup->setProperty("currentValue", spec.text.isEmpty() ? none : spec.text);
-            fillFeskMenu(popup, {FeskMenuItem{none, false, -1, none, QString()}});
-        } else {
-            QString value = spec.text;
-            if (spec.piece == FeskPiece::PageSelector && value.isEmpty() && feskEnvironment().homePageID)
-                value = feskEnvironment().homePageID();
-            popup->setProperty("currentValue", value);
-            if (spec.piece == FeskPiece::PageSelector)
-                populatePageMenu(popup, false);
-            else
-                populateHypeMenu(popup, false);
-            const int index = feskIndexWithObject(popup, value);
-            popup->setCurrentIndex(index >= 0 ? index : (popup->count() ? 0 : -1));
-        }
-        connect(popup, &QComboBox::activated, this, [this, popup](int index) {
-            const QString title = popup->itemText(index);
-            if (popup->property("type").toString() == QLatin1String("normal")) {
-                const int tag = popup->itemData(index, kFeskTagRole).toInt();
-                storeAndCall(popup, QString::number(tag), {QString::number(tag), title, feskAttrOf(popup)});
-            } else {
-                const QString object = popup->itemData(index, kFeskObjectRole).toString();
-                popup->setProperty("currentValue", object);
-                storeAndCall(popup, object, {object, title, feskAttrOf(popup), index});
-            }
-        });
-        w = popup;
+    case FeskPiece::HypeSelector:
+        w = makePopup(spec);
         break;
-    }
     case FeskPiece::Button:
-    case FeskPiece::FontSelector: {
-        auto *button = new QPushButton(spec.text, m_view);
-        button->setObjectName(QStringLiteral("customFeskButton"));
-        if (spec.piece == FeskPiece::Button) {
-            connect(button, &QPushButton::clicked, this, [this, button] {
-                storeAndCall(button, QStringLiteral("1"), {QStringLiteral("1"), feskAttrOf(button)});
-            });
-        } else {
-            // The font menu opens below the button; its choice comes back
-            // through applyFontToCustomFesk.
-            button->setText(fontHooks().getCustomFeskFontName(spec.text));
-            button->setStyleSheet(QStringLiteral("text-align: left; padding-left: 6px;"));
-            connect(button, &QPushButton::clicked, this, [this, button] {
-                m_fontTarget = button;
-                webFontMenu::showSidebarFontMenu(button, 999);
-            });
-        }
-        w = button;
+    case FeskPiece::FontSelector:
+        w = makeButton(spec);
         break;
-    }
     case FeskPiece::Segments:
-    case FeskPiece::ResolutionControl: {
-        auto *seg = new appSegmentedControl(m_view);
-        seg->setSegmentCount(int(spec.icons.size()));
-        for (int i = 0; i < spec.icons.size(); ++i)
-            seg->setTag(i, spec.piece == FeskPiece::ResolutionControl ? i + 1 : i);
-        seg->setIconNames(spec.icons);
-        if (spec.piece == FeskPiece::ResolutionControl) {
-            seg->setSelectedSegment(0);
-            connect(seg, &appSegmentedControl::activated, this, [this, seg] { setImageRes(seg); });
-        } else {
-            seg->setSelectedSegment(spec.selected >= 0 && spec.selected < spec.icons.size() ? spec.selected : -1);
-            connect(seg, &appSegmentedControl::activated, this, [this, seg] { segmentAction(seg); });
-        }
-        w = seg;
+    case FeskPiece::ResolutionControl:
+        w = makeSegments(spec);
         break;
-    }
-    case FeskPiece::ImageWell: {
-        auto *well = new customFeskImageWell(m_view);
-        well->imagePath1 = spec.text;
-        well->setProperty("notifactionToCall", QStringLiteral("setCustomFeskImg"));
-        connect(well, &customFeskImageWell::clicked, this, &FeskPanel::imageWellChosen);
-        // A web image's name and size labels follow when it has arrived.
-        connect(well, &customFeskImageWell::imageShown, this,
-                [this](customFeskImageWell *shown) { setImgInfoLabels(shown, shown->shownPath()); });
-        w = well;
+    case FeskPiece::ImageWell:
+        w = makeImageWell(spec);
         break;
-    }
-    case FeskPiece::ImageReset: {
-        auto *reset = new QToolButton(m_view);
-        reset->setObjectName(QStringLiteral("customFeskImageReset"));
-        reset->setText(QStringLiteral("\u2715"));
-        reset->setAutoRaise(true);
-        reset->setToolTip(inspectorText(spec.tooltip));
-        const QList<QWidget *> made = controls();
-        for (auto it = made.rbegin(); it != made.rend(); ++it)
-            if (auto *well = qobject_cast<customFeskImageWell *>(*it)) {
-                reset->setProperty("targetImgView", QVariant::fromValue<QObject *>(well));
-                well->clearBtn = reset;
-                break;
-            }
-        connect(reset, &QToolButton::clicked, this, [this, reset] { resetImage(reset); });
-        w = reset;
+    case FeskPiece::ImageReset:
+        w = makeImageReset(spec);
         break;
-    }
-    case FeskPiece::Slider: {
-        auto *slider = new QSlider(Qt::Horizontal, m_view);
-        slider->setProperty("feskMin", spec.slider.min);
-        slider->setProperty("feskMax", spec.slider.max);
-        slider->setProperty("showDecimalPlace", spec.decimals);
-        slider->setRange(int(std::lround(spec.slider.min * 100)), int(std::lround(spec.slider.max * 100)));
-        slider->setValue(int(std::lround(spec.slider.position * 100)));
-        connect(slider, &QSlider::valueChanged, this, [this, slider] {
-            sliderValueChanged(QVariantMap{{QStringLiteral("value"), QString::number(slider->value() / 100.0)},
-                                           {QStringLiteral("attr"), feskAttrOf(slider)}});
-            if (!slider->isSliderDown())
-                sliderAction(slider);
-        });
-        connect(slider, &QSlider::sliderReleased, this, [this, slider] { sliderAction(slider); });
-        w = slider;
+    case FeskPiece::Slider:
+        w = makeSlider(spec);
         break;
-    }
-    case FeskPiece::ColourWell: {
-        auto *well = new colorPickerWell(m_view);
-        well->feskAttr = spec.attr;
-        well->feskFunction = spec.function;
-        well->hideGlobalSwatchControls = spec.hideGlobalSwatches;
-        well->actionOnMouseUpOnly = true;
-        well->awakeFromNib();
-        const QColor colour = colourHooks().colourFromCSSValue(spec.text);
-        well->globalSwatchID = getGlobalSwatchID(spec.text);
-        well->setColor(colour.isValid() ? Colour::fromQColor(colour) : Colour::clear());
-        connect(well, &colorPickerWell::action, this, [this](colorPickerWell *source) {
-            const QString value = source->cssValue();
-            storeAndCall(source, value, {value, feskAttrOf(source)});
-        });
-        w = well;
+    case FeskPiece::ColourWell:
+        w = makeColourWell(spec);
         break;
-    }
-    case FeskPiece::Divider: {
-        auto *line = new QFrame(m_view);
-        line->setFrameShape(QFrame::HLine);
-        line->setObjectName(QStringLiteral("splitViewDivider"));
-        w = line;
+    case FeskPiece::Divider:
+        w = makeDivider(spec);
         break;
-    }
-    case FeskPiece::Attachments: {
-        auto *row = new QLabel(spec.text, m_view);
-        row->setObjectName(QStringLiteral("customFeskAttachmentsView"));
-        row->setProperty("isMissingMode", spec.isMissingMode);
-        row->setProperty("isProjectAttachment", spec.isProjectAttachment);
-        row->setFrameShape(QFrame::StyledPanel);
-        row->setContentsMargins(8, 0, 8, 0);
-        w = row;
+    case FeskPiece::Attachments:
+        w = makeAttachments(spec);
         break;
-    }
     }
     if (!w)
         return nullptr;
@@ -918,22 +1001,7 @@ void FeskPanel::processPopIDDropdown(const QStringList &elements)
 
 void FeskPanel::populatePageMenu(QWidget *target, bool keep)
 {
-    auto *popup = static_cast<QComboBox *>(target);
-    const int previous = popup->currentIndex();
-    QList<FeskMenuItem> items;
-    const QVariantList pages = feskEnvironment().pages ? feskEnvironment().pages() : QVariantList();
-    for (const QVariant &page : pages) {
-        const QVariantMap map = page.toMap();
-        FeskMenuItem item;
-        item.title = map.value(QStringLiteral("name")).toString();
-        item.representedObject = map.value(QStringLiteral("id")).toString();
-        items << item;
-    }
-    fillFeskMenu(popup, items);
-    if (keep && previous >= 0 && previous < popup->count()) {
-        const QSignalBlocker blocker(popup);
-        popup->setCurrentIndex(previous);
-    }
+    zunds::populatePageMenu(static_cast<QComboBox *>(target), keep, kFeskObjectRole);
 }
 
 void FeskPanel::populateHypeMenu(QWidget *target, bool keep)

@@ -138,6 +138,26 @@ private:
     void build();
     void clearView();
     QWidget *makePiece(const FeskPieceSpec &spec);
+    // The makers of the pieces, one per kind of control.
+    QLabel *feskLabel(const FeskPieceSpec &spec, int pointSize, bool light);
+    QWidget *makeTitleLabel(const FeskPieceSpec &spec);
+    QWidget *makeSmallLabel(const FeskPieceSpec &spec);
+    QWidget *makeMultiLineLabel(const FeskPieceSpec &spec);
+    QWidget *makeImageInfoLabel(const FeskPieceSpec &spec);
+    QWidget *makeSliderLabel(const FeskPieceSpec &spec);
+    QWidget *makeTextField(const FeskPieceSpec &spec);
+    QWidget *makeTextArea(const FeskPieceSpec &spec);
+    QWidget *makeStepper(const FeskPieceSpec &spec);
+    QWidget *makeCheckBox(const FeskPieceSpec &spec);
+    QWidget *makePopup(const FeskPieceSpec &spec);
+    QWidget *makeButton(const FeskPieceSpec &spec);
+    QWidget *makeSegments(const FeskPieceSpec &spec);
+    QWidget *makeImageWell(const FeskPieceSpec &spec);
+    QWidget *makeImageReset(const FeskPieceSpec &spec);
+    QWidget *makeSlider(const FeskPieceSpec &spec);
+    QWidget *makeColourWell(const FeskPieceSpec &spec);
+    QWidget *makeDivider(const FeskPieceSpec &spec);
+    QWidget *makeAttachments(const FeskPieceSpec &spec);
     QList<QWidget *> controls() const;
     void setTabHeight(int height);
     // Control actions.

@@ -1,5 +1,6 @@
 #include "inspector/optioneditor/ui/optionselecteditor.h"
 
+#include "controls/ui/appstyle.h"
 #include "inspector/optioneditor/optionrowsmodel.h"
 #include "inspector/optioneditor/optionselectlist.h"
 
@@ -24,12 +25,14 @@ namespace zunds {
 
 optionSelectDropdownEditor::optionSelectDropdownEditor(QWidget *parent)
     : QWidget(parent, Qt::Tool), m_list(new OptionSelectList(this)), m_model(new OptionRowsModel(*m_list, this)),
-      m_table(new QTableView(this)), m_addBtn(new QPushButton(QStringLiteral("+"), this)),
-      m_removeBtn(new QPushButton(QStringLiteral("−"), this)), m_popover(new QFrame(this, Qt::Popup)),
+      m_table(new QTableView(this)), m_addBtn(new QPushButton(this)),
+      m_removeBtn(new QPushButton(this)), m_popover(new QFrame(this, Qt::Popup)),
       m_titleLabel(new QLabel(tr("Title:"), m_popover)), m_valueLabel(new QLabel(tr("Value:"), m_popover)),
       m_titleField(new QLineEdit(m_popover)), m_valueField(new QLineEdit(m_popover))
 {
     setObjectName(QStringLiteral("optionSelectDropdownEditor"));
+    setAppIcon(m_addBtn, QStringLiteral("plus"), tr("Add"));
+    setAppIcon(m_removeBtn, QStringLiteral("minus"), tr("Remove"));
     setWindowTitle(tr("Select Editor"));
     resize(280, 320);
 
@@ -131,7 +134,7 @@ void optionSelectDropdownEditor::reloadRowButtons()
 {
     for (int row = 0; row < m_model->rowCount(); ++row) {
         auto *button = new QToolButton(m_table);
-        button->setText(QStringLiteral("⚙"));
+        setAppIcon(button, QStringLiteral("cog"), tr("Option Select Settings."));
         button->setToolTip(tr("Option Select Settings."));
         button->setProperty("tag", 1);
         button->setAutoRaise(true);

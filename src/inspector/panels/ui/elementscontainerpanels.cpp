@@ -5,6 +5,7 @@
 #include "controls/ui/appsegmentedcontrol.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/elementsvalues.h"
+#include "inspector/panels/ui/textrows.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarlabels.h"
 #include "model/fieldvalues.h"
@@ -91,11 +92,11 @@ void ContainerPanel::fill(const QVariantMap &selection)
     const bool accordion = kind == QLatin1String("Accordion Container");
     const bool customField = kind.contains(QLatin1String("Custom Field"));
     m_countLabel->setText(inspectorText(accordion ? QStringLiteral("Items") : QStringLiteral("Content")));
-    m_form->setRowVisible(m_layout, !accordion);
-    m_form->setRowVisible(m_count, accordion);
-    m_form->setRowVisible(m_openItem, accordion);
-    m_form->setRowVisible(m_customField, customField);
-    m_form->setRowVisible(m_includeEmpty, !accordion && !customField);
+    showRow(m_layout, !accordion);
+    showRow(m_count, accordion);
+    showRow(m_openItem, accordion);
+    showRow(m_customField, customField);
+    showRow(m_includeEmpty, !accordion && !customField);
     m_type->setEnabled(!accordion && !customField);
 
     if (accordion) {
@@ -150,6 +151,7 @@ void StackedPanel::fill(const QVariantMap &selection)
     m_vertical->selectSegmentWithTag(selectionInteger(data.value(QStringLiteral("verticalAlign"))));
     m_horizontal->selectSegmentWithTag(selectionInteger(data.value(QStringLiteral("horizontalAlign"))));
     m_hasValues = m_vertical->selectedTag() != 1 || m_horizontal->selectedTag() != 1;
+    markSectionValues(this, m_hasValues);
 }
 
 // --- the horizontal-scroll section ---
@@ -275,6 +277,7 @@ void HorizontalScrollPanel::updateMarker()
     const bool iconSet = m_iconWell->clearBtn() && !m_iconWell->clearBtn()->isHidden();
     m_hasValues = m_size->currentIndex() > 0 || buttonSet || iconSet || !m_correction->isChecked() ||
                   m_showControls->isChecked() || m_horizontal->selectedTag() > 0 || m_vertical->selectedTag() != 1;
+    markSectionValues(this, m_hasValues);
 }
 
 } // namespace zunds

@@ -6,20 +6,26 @@
 #include "canvas/notificationbus.h"
 #include "controls/ui/appsegmentedcontrol.h"
 #include "fonts/fonthooks.h"
+#include "fonts/ui/webfontmenu.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/elementsvalues.h"
+#include "inspector/panels/layoutvalues.h"
 #include "inspector/panels/mediavalues.h"
+#include "inspector/panels/textpanel.h"
 #include "inspector/panels/ui/mediapanels.h"
+#include "inspector/panels/ui/textrows.h"
 #include "inspector/presetmenus.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarhelpers.h"
 #include "inspector/sidebarlabels.h"
+#include "inspector/ui/sidebarpagemenu.h"
 #include "model/text/valuechecks.h"
 
 #include <QCheckBox>
 #include <QCollator>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,10 +57,9 @@ void bindAttributeField(ElementsPanel *panel, QLineEdit *edit, const QString &at
 ButtonPanel::ButtonPanel(QWidget *parent) : ElementsPanel(parent)
 {
     setObjectName(QStringLiteral("btnObjView"));
-    m_label = field();
-    m_label->setObjectName(QStringLiteral("btnLabelField"));
-    // The text is edited on the canvas; the field shows it.
-    m_label->setReadOnly(true);
+    // Typing edits the label; text typed on the canvas comes back through
+    // "updatedLinkLabel".
+    m_label = plainSidebarField(QStringLiteral("btnLabelField"), QStringLiteral("element-label"), this);
     row(QStringLiteral("Label"), m_label);
     m_style = presetPopup(QStringLiteral("btnStyleBtn"));
     m_style->setObjectName(QStringLiteral("btnStyleBtn"));
@@ -70,6 +75,18 @@ ButtonPanel::ButtonPanel(QWidget *parent) : ElementsPanel(parent)
     row(QStringLiteral("Corners"), m_shape);
     connect(m_shape, &appSegmentedControl::activated, this,
             [this] { send(EditorCall(QStringLiteral("SBCS")).text(selectedClass(m_shape))); });
+    // Four sizes fit the sidebar as short titles; the tool tips name them.
+    m_size = segments({QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L"), QStringLiteral("XL")},
+                      {QStringLiteral("btn-sm"), QStringLiteral("none"), QStringLiteral("btn-lg"),
+                       QStringLiteral("btn-xl")});
+    const char *sizeTitles[] = {"Small", "Medium", "Large", "Extra Large"};
+    for (int i = 0; i < 4; ++i)
+        m_size->setSegmentToolTip(i, inspectorText(QString::fromLatin1(sizeTitles[i])));
+    m_size->setObjectName(QStringLiteral("btnSizeSeg"));
+    row(QStringLiteral("Size"), m_size);
+    connect(m_size, &appSegmentedControl::activated, this,
+            [this] { send(objectSizeCall(selectedClass(m_size))); });
+    m_width = widthSegments(QStringLiteral("btnWidthSeg"));
     m_icon = check(QStringLiteral("Icon"));
     m_icon->setObjectName(QStringLiteral("btnIconCheck"));
     m_iconAlign = segments({QStringLiteral("Left"), QStringLiteral("Right")},
@@ -83,16 +100,22 @@ ButtonPanel::ButtonPanel(QWidget *parent) : ElementsPanel(parent)
     });
     connect(m_iconAlign, &appSegmentedControl::activated, this,
             [this] { send(EditorCall(QStringLiteral("setElementIconAlignment")).text(selectedClass(m_iconAlign))); });
+    NotificationBus::instance().addObserver(
+        QStringLiteral("updatedLinkLabel"), this, [this](const QVariant &label) {
+            if (label.toMap().value(QStringLiteral("type")).toString() == QLatin1String("Button"))
+                showFieldText(m_label, label.toMap().value(QStringLiteral("text")).toString());
+        });
 }
 
 void ButtonPanel::fill(const QVariantMap &selection)
 {
     const QVariantMap additional = additionalOf(selection);
-    if (!m_label->hasFocus())
-        m_label->setText(shownText(additional, "text"));
+    showFieldText(m_label, shownText(additional, "text"));
     const PresetMenu *menu = presetMenu(QStringLiteral("btnStyleBtn"));
     m_style->setCurrentIndex(menu ? presetIndexForValue(*menu, selectionText(additional, "style")) : -1);
     m_shape->selectSegmentWithTag(btnShapeIndex(selectionText(additional, "shape")));
+    m_size->selectSegmentWithTag(btnSizeIndex(selectionText(additional, "size")));
+    m_width->selectSegmentWithTag(btnWidthIndex(selectionText(additional, "width")));
     m_icon->setChecked(selectionFlag(additional.value(QStringLiteral("icon"))));
     m_iconAlign->selectSegmentWithTag(selectionInteger(additional.value(QStringLiteral("icon-align"))));
     m_iconAlign->setEnabled(m_icon->isChecked());
@@ -127,10 +150,15 @@ void SharePanel::fill(const QVariantMap &selection)
 
 LinkLogoPanel::LinkLogoPanel(QWidget *parent) : ElementsPanel(parent)
 {
-    m_linkLabel = field();
-    m_linkLabel->setObjectName(QStringLiteral("linkLabelField"));
-    m_linkLabel->setReadOnly(true);
+    buildLinkRows();
+    buildLogoRows();
+}
+
+void LinkLogoPanel::buildLinkRows()
+{
+    m_linkLabel = plainSidebarField(QStringLiteral("linkLabelField"), QStringLiteral("element-label"), this);
     row(QStringLiteral("Label"), m_linkLabel);
+    m_linkWidth = widthSegments(QStringLiteral("linkWidthSeg"));
     m_linkIcon = check(QStringLiteral("Icon"));
     m_linkIcon->setObjectName(QStringLiteral("linkIconCheck"));
     m_linkIconAlign = segments({QStringLiteral("Left"), QStringLiteral("Right")},
@@ -145,12 +173,25 @@ LinkLogoPanel::LinkLogoPanel(QWidget *parent) : ElementsPanel(parent)
     connect(m_linkIconAlign, &appSegmentedControl::activated, this, [this] {
         send(EditorCall(QStringLiteral("setElementIconAlignment")).text(selectedClass(m_linkIconAlign)));
     });
+    NotificationBus::instance().addObserver(
+        QStringLiteral("updatedLinkLabel"), this, [this](const QVariant &label) {
+            if (label.toMap().value(QStringLiteral("type")).toString() == QLatin1String("Link") &&
+                linkPanelState(m_kind).panel == LinkPanel::Link)
+                showFieldText(m_linkLabel, label.toMap().value(QStringLiteral("text")).toString());
+        });
+}
 
+void LinkLogoPanel::buildLogoRows()
+{
     m_logoType = segments({QStringLiteral("Text"), QStringLiteral("Image"), QStringLiteral("Both")});
     m_logoType->setObjectName(QStringLiteral("logoTypeSeg"));
     for (int i = 0; i < 3; ++i)
         m_logoType->setTag(i, i + 1);
     row(QStringLiteral("Logo"), m_logoType);
+    connect(m_logoType, &appSegmentedControl::activated, this, [this] {
+        const ElementsEnvironment &env = elementsEnvironment();
+        send(logoTypeCall(m_logoType->selectedTag(), env.projectLogo ? env.projectLogo() : QString()));
+    });
     // The logo picture's well: a click asks for a picture, a drop sets it.
     m_logoThumb = new appImageWell(this);
     m_logoThumb->setObjectName(QStringLiteral("logoThumbView"));
@@ -174,54 +215,48 @@ LinkLogoPanel::LinkLogoPanel(QWidget *parent) : ElementsPanel(parent)
         if (m_kind == 2 || m_kind == 3)
             showLogoImage(path.toString());
     });
-    connect(m_logoType, &appSegmentedControl::activated, this, [this] {
-        const ElementsEnvironment &env = elementsEnvironment();
-        send(logoTypeCall(m_logoType->selectedTag(), env.projectLogo ? env.projectLogo() : QString()));
-    });
-    m_logoTitle = field();
-    m_logoTitle->setObjectName(QStringLiteral("logoTitleField"));
-    m_logoTitle->setReadOnly(true);
+    m_logoTitle = plainSidebarField(QStringLiteral("logoTitleField"), QStringLiteral("logo-text"), this);
     row(QStringLiteral("Title"), m_logoTitle);
-    m_logoAlt = field();
-    m_logoAlt->setObjectName(QStringLiteral("logoAltField"));
-    m_logoAlt->setReadOnly(true);
+    m_logoAlt = plainSidebarField(QStringLiteral("logoAltField"), QStringLiteral("logo-alt"), this);
     row(QStringLiteral("Alt Text"), m_logoAlt);
-    m_logoHeight = field();
-    m_logoHeight->setReadOnly(true);
-    m_logoHeight->setObjectName(QStringLiteral("logoHeightField"));
+    m_logoHeight = plainSidebarField(QStringLiteral("logoHeightField"), QStringLiteral("logo-height"), this);
     row(QStringLiteral("Height"), m_logoHeight);
-    m_logoWidth = field();
-    m_logoWidth->setReadOnly(true);
-    m_logoWidth->setObjectName(QStringLiteral("logoWidthField"));
+    m_logoWidth = plainSidebarField(QStringLiteral("logoWidthField"), QStringLiteral("logo-width"), this);
     row(QStringLiteral("Width"), m_logoWidth);
-    m_logoFont = new QLabel(this);
+
+    m_logoFont = new QPushButton(this);
     m_logoFont->setObjectName(QStringLiteral("logoTypeFaceBtn"));
     row(QStringLiteral("Font"), m_logoFont);
-    m_logoSize = new QLabel(this);
-    m_logoSize->setObjectName(QStringLiteral("logoTextSize"));
+    connect(m_logoFont, &QPushButton::clicked, this,
+            [this] { webFontMenu::showSidebarFontMenu(m_logoFont, 1); });
+    NotificationBus::instance().addObserver(
+        QStringLiteral("selectNewWebFontSideBarLogo"), this, [this](const QVariant &family) {
+            // Tabs "6" and "7" each hold this panel: the one shown acts.
+            const QString name = family.toString().remove(QLatin1Char('"'));
+            if (name.isEmpty() || !isVisible())
+                return;
+            m_logoFont->setText(name);
+            send(setTypeFaceCall(name));
+        });
+    m_logoSize = new TextMeasureField(QStringLiteral("logoTextSize"), QStringLiteral("logo-text-size"), this);
     row(QStringLiteral("Size"), m_logoSize);
-    m_logoLineHeight = new QLabel(this);
-    m_logoLineHeight->setObjectName(QStringLiteral("logoTextHeight"));
+    m_logoLineHeight =
+        new TextMeasureField(QStringLiteral("logoTextHeight"), QStringLiteral("logo-text-height"), this);
     row(QStringLiteral("Line Height"), m_logoLineHeight);
     auto *clear = new QPushButton(inspectorText(QStringLiteral("Clear Text Style")), this);
     clear->setObjectName(QStringLiteral("clearLogoTextStyleBtn"));
     m_clearLogoStyle = row(QString(), clear);
     connect(clear, &QPushButton::clicked, this, [this] { send(EditorCall(QStringLiteral("CLTIS"))); });
-}
-
-TabHeights LinkLogoPanel::heights() const
-{
-    // Variant 0: a text logo or a link; 1: picture and text; 2: picture only.
-    const int full = std::max(48, sizeHint().height());
-    const int text = full * 7 / 10;
-    const int picture = full * 6 / 10;
-    return TabHeights{text, full, picture, full, full, 0};
+    // A typed size or line height is an inline style the button clears.
+    for (TextMeasureField *measure : {m_logoSize, m_logoLineHeight})
+        connect(measure, &TextMeasureField::posted, this,
+                [this] { showRow(m_clearLogoStyle, true); });
 }
 
 void LinkLogoPanel::showRows(const QList<QWidget *> &rows, bool visible)
 {
     for (QWidget *w : rows)
-        m_form->setRowVisible(w, visible);
+        showRow(w, visible);
 }
 
 void LinkLogoPanel::fill(const QVariantMap &selection)
@@ -232,26 +267,45 @@ void LinkLogoPanel::fill(const QVariantMap &selection)
     if (state.panel == LinkPanel::None)
         return;
     const bool link = state.panel == LinkPanel::Link;
-    showRows({m_linkLabel, m_linkIcon, m_linkIconAlign}, link);
+    showRows({m_linkLabel, m_linkWidth, m_linkIcon, m_linkIconAlign}, link);
     showRows({m_logoType}, !link);
     showRows({m_logoTitle, m_logoFont, m_logoSize, m_logoLineHeight, m_clearLogoStyle}, !link && state.textShown);
     showRows({m_logoAlt, m_logoHeight, m_logoWidth, m_logoThumb}, !link && state.pictureShown);
-    if (link) {
-        if (!m_linkLabel->hasFocus())
-            m_linkLabel->setText(shownText(additional, "label"));
-        m_linkIcon->setChecked(selectionFlag(additional.value(QStringLiteral("icon"))));
-        m_linkIconAlign->selectSegmentWithTag(selectionInteger(additional.value(QStringLiteral("icon-align"))));
-        m_linkIconAlign->setEnabled(m_linkIcon->isChecked());
-        return;
+    if (link)
+        fillLink(additional, !state.widthEnabled);
+    else
+        fillLogo(selection, additional, state.textShown);
+}
+
+void LinkLogoPanel::fillLink(const QVariantMap &additional, bool fixedWidth)
+{
+    showFieldText(m_linkLabel, shownText(additional, "label"));
+    // A navigation link keeps its width: the control is dimmed and both
+    // segments are off.
+    m_linkWidth->setEnabled(true);
+    for (int segment = 0; segment < 2; ++segment)
+        m_linkWidth->setEnabledSegment(segment, !fixedWidth);
+    auto *dim = qobject_cast<QGraphicsOpacityEffect *>(m_linkWidth->graphicsEffect());
+    if (!dim) {
+        dim = new QGraphicsOpacityEffect(m_linkWidth);
+        m_linkWidth->setGraphicsEffect(dim);
     }
+    dim->setOpacity(fixedWidth ? 0.5 : 1.0);
+    m_linkWidth->selectSegmentWithTag(btnWidthIndex(selectionText(additional, "width")));
+    m_linkIcon->setChecked(selectionFlag(additional.value(QStringLiteral("icon"))));
+    m_linkIconAlign->selectSegmentWithTag(selectionInteger(additional.value(QStringLiteral("icon-align"))));
+    m_linkIconAlign->setEnabled(m_linkIcon->isChecked());
+}
+
+void LinkLogoPanel::fillLogo(const QVariantMap &selection, const QVariantMap &additional, bool textShown)
+{
     m_logoType->selectSegmentWithTag(m_kind);
-    if (state.pictureShown)
+    if (m_kind == 2 || m_kind == 3)
         showLogoImage(selectionText(additional, "image"));
-    if (!m_logoTitle->hasFocus())
-        m_logoTitle->setText(shownText(additional, "label"));
-    m_logoAlt->setText(shownText(additional, "logoAlt"));
-    m_logoHeight->setText(selectionText(additional, "logoHeight"));
-    m_logoWidth->setText(selectionText(additional, "logoWidth"));
+    showFieldText(m_logoTitle, shownText(additional, "label"));
+    showFieldText(m_logoAlt, shownText(additional, "logoAlt"));
+    showFieldText(m_logoHeight, selectionText(additional, "logoHeight"));
+    showFieldText(m_logoWidth, selectionText(additional, "logoWidth"));
     const ElementsEnvironment &env = elementsEnvironment();
     const LogoMeasures measures =
         logoTextMeasures(env.records(), selectionText(selection.value(QStringLiteral("styleAutoClass"))),
@@ -259,9 +313,12 @@ void LinkLogoPanel::fill(const QVariantMap &selection)
     const QString family = selectionText(additional, "typeface");
     m_logoFont->setText(family.isEmpty() ? inspectorText(QStringLiteral("Default"))
                                          : fontHooks().getFontWithWeightName(family, selectionText(additional, "textWeight")));
-    m_logoSize->setText(measures.size);
-    m_logoLineHeight->setText(measures.height);
-    m_form->setRowVisible(m_clearLogoStyle, state.textShown && selectionFlag(additional.value(QStringLiteral("showClear"))));
+    const TextMeasure size = textMeasure(measures.size);
+    const TextMeasure height = textMeasure(measures.height);
+    m_logoSize->show(size.number, size.unit);
+    m_logoLineHeight->show(height.number, height.unit);
+    showRow(m_clearLogoStyle,
+                          textShown && selectionFlag(additional.value(QStringLiteral("showClear"))));
 }
 
 void LinkLogoPanel::showLogoImage(const QString &path)
@@ -349,22 +406,16 @@ void CodeLinkPanel::fill(const QVariantMap &selection)
 
 void CodeLinkPanel::populatePageMenu()
 {
-    QList<PageMenuItem> pages;
-    const ElementsEnvironment &env = elementsEnvironment();
-    for (const QVariant &entry : env.pages ? env.pages() : QVariantList()) {
-        const QVariantMap page = entry.toMap();
-        pages << PageMenuItem{page.value(QStringLiteral("name")).toString(), page.value(QStringLiteral("id")).toString()};
-    }
-    m_page->clear();
-    for (const PageMenuItem &item : pageMenuItems(pages))
-        m_page->addItem(item.title, item.pageID);
+    zunds::populatePageMenu(m_page, false);
+    // The selected link page titles the pop-up.
+    const QSignalBlocker blocker(m_page);
     m_page->setCurrentIndex(m_page->findData(selectedLinkPage()));
 }
 
 void CodeLinkPanel::setPageMode(bool page)
 {
-    m_form->setRowVisible(m_page, page);
-    m_form->setRowVisible(m_url, !page);
+    showRow(m_page, page);
+    showRow(m_url, !page);
     m_page->setHidden(!page);
     m_url->setEnabled(!page);
 }

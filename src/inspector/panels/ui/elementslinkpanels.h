@@ -2,14 +2,15 @@
 
 #include "inspector/panels/ui/elementspanel.h"
 
-class QLabel;
+class QPushButton;
 
 namespace zunds {
 
+class TextMeasureField;
 class WellImageLoader;
 class appImageWell;
 
-// The button tab: label, style, corners, icon and its alignment.
+// The button tab: label, style, corners, size, width, icon and its alignment.
 class ButtonPanel : public ElementsPanel
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ private:
     QLineEdit *m_label = nullptr;
     QComboBox *m_style = nullptr;
     appSegmentedControl *m_shape = nullptr;
+    appSegmentedControl *m_size = nullptr;
+    appSegmentedControl *m_width = nullptr;
     QCheckBox *m_icon = nullptr;
     appSegmentedControl *m_iconAlign = nullptr;
 };
@@ -47,13 +50,17 @@ class LinkLogoPanel : public ElementsPanel
 public:
     explicit LinkLogoPanel(QWidget *parent = nullptr);
     void fill(const QVariantMap &selection) override;
-    TabHeights heights() const override;
 
 private:
+    void buildLinkRows();
+    void buildLogoRows();
     void showRows(const QList<QWidget *> &rows, bool visible);
+    void fillLink(const QVariantMap &additional, bool fixedWidth);
+    void fillLogo(const QVariantMap &selection, const QVariantMap &additional, bool textShown);
 
     // link
     QLineEdit *m_linkLabel = nullptr;
+    appSegmentedControl *m_linkWidth = nullptr;
     QCheckBox *m_linkIcon = nullptr;
     appSegmentedControl *m_linkIconAlign = nullptr;
     // logo
@@ -62,9 +69,9 @@ private:
     QLineEdit *m_logoHeight = nullptr;
     QLineEdit *m_logoWidth = nullptr;
     QLineEdit *m_logoAlt = nullptr;
-    QLabel *m_logoFont = nullptr;
-    QLabel *m_logoSize = nullptr;
-    QLabel *m_logoLineHeight = nullptr;
+    QPushButton *m_logoFont = nullptr;
+    TextMeasureField *m_logoSize = nullptr;
+    TextMeasureField *m_logoLineHeight = nullptr;
     QWidget *m_clearLogoStyle = nullptr;
     appImageWell *m_logoThumb = nullptr;
     WellImageLoader *m_logoLoader = nullptr;

@@ -3,6 +3,7 @@
 #include "canvas/notificationbus.h"
 #include "colours/ui/colorpickerwell.h"
 #include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/appstyle.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/elementsvalues.h"
 #include "inspector/presetmenus.h"
@@ -50,7 +51,7 @@ ListPanel::ListPanel(QWidget *parent) : ElementsPanel(parent)
     m_source->setObjectName(QStringLiteral("listDataSourceBtn"));
     m_refresh = new QToolButton(sourceRow);
     m_refresh->setObjectName(QStringLiteral("menuRefreshBtn"));
-    m_refresh->setText(QStringLiteral("\u21BB"));
+    setAppIcon(m_refresh, QStringLiteral("refresh"), inspectorText(QStringLiteral("Refresh")));
     m_refresh->setToolTip(inspectorText(QStringLiteral("Refresh")));
     sourceLayout->addWidget(m_source, 1);
     sourceLayout->addWidget(m_refresh);

@@ -1,5 +1,6 @@
 #include "inspector/panels/ui/elementspanel.h"
 
+#include "controls/ui/textfields.h"
 #include "inspector/panels/ui/elementscardpanels.h"
 #include "inspector/panels/ui/elementscontainerpanels.h"
 #include "inspector/panels/ui/elementsiconpanels.h"
@@ -11,6 +12,7 @@
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
 #include "controls/ui/appsegmentedcontrol.h"
+#include "inspector/panels/layoutvalues.h"
 #include "inspector/presetmenus.h"
 #include "inspector/sidebarlabels.h"
 
@@ -21,6 +23,13 @@
 #include <QLineEdit>
 
 namespace zunds {
+
+namespace {
+
+// The room between a label and its field.
+constexpr int kLabelGap = 8;
+
+} // namespace
 
 void registerElementsPanels(PanelRegistry &r)
 {
@@ -47,18 +56,12 @@ ElementsPanel::ElementsPanel(QWidget *parent) : InspectorPanel(parent)
 {
     m_form = new QFormLayout(this);
     m_form->setContentsMargins(12, 8, 12, 8);
-    m_form->setHorizontalSpacing(8);
+    m_form->setHorizontalSpacing(0);
     m_form->setVerticalSpacing(6);
     m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     // A field too wide to stand beside its label goes under it, so the
     // sidebar never squeezes a title or a segment's text.
     m_form->setRowWrapPolicy(QFormLayout::WrapLongRows);
-}
-
-TabHeights ElementsPanel::heights() const
-{
-    const int height = std::max(48, sizeHint().height());
-    return TabHeights{height, height, height, height, height, 0};
 }
 
 QVariantMap ElementsPanel::additionalOf(const QVariantMap &selection)
@@ -75,6 +78,106 @@ QWidget *ElementsPanel::row(const QString &label, QWidget *widget)
     else
         m_form->addRow(inspectorText(label), widget);
     return widget;
+}
+
+bool ElementsPanel::event(QEvent *event)
+{
+    // Rows added since the form last laid out get their labels' gap.
+    if (event->type() == QEvent::LayoutRequest)
+        spaceLabels();
+    return InspectorPanel::event(event);
+}
+
+void ElementsPanel::spaceLabels()
+{
+    for (int r = 0; r < m_form->rowCount(); ++r) {
+        QLayoutItem *item = m_form->itemAt(r, QFormLayout::LabelRole);
+        QWidget *label = item ? item->widget() : nullptr;
+        if (label && label->contentsMargins() != QMargins(0, 0, kLabelGap, 0))
+            label->setContentsMargins(0, 0, kLabelGap, 0);
+    }
+}
+
+void ElementsPanel::noteRowOrder()
+{
+    // Rows added since the last look go where the form has them: before the
+    // next row already known, or at the end.
+    QList<QWidget *> present;
+    for (int r = 0; r < m_form->rowCount(); ++r) {
+        QLayoutItem *item = m_form->itemAt(r, QFormLayout::FieldRole);
+        if (!item)
+            item = m_form->itemAt(r, QFormLayout::SpanningRole);
+        if (item && item->widget())
+            present << item->widget();
+    }
+    for (int i = 0; i < present.size(); ++i) {
+        QWidget *field = present.at(i);
+        if (m_rowOrder.contains(field))
+            continue;
+        qsizetype at = m_rowOrder.size();
+        for (int j = i + 1; j < present.size(); ++j)
+            if (const qsizetype known = m_rowOrder.indexOf(present.at(j)); known >= 0) {
+                at = known;
+                break;
+            }
+        m_rowOrder.insert(at, field);
+    }
+}
+
+void ElementsPanel::showRow(QWidget *field, bool shown)
+{
+    noteRowOrder();
+    if (!shown) {
+        int row = -1;
+        QFormLayout::ItemRole role;
+        m_form->getWidgetPosition(field, &row, &role);
+        field->hide();
+        if (row < 0)
+            return;
+        const QFormLayout::TakeRowResult taken = m_form->takeRow(row);
+        HiddenRow hidden;
+        if (taken.labelItem && taken.labelItem->widget()) {
+            hidden.label = taken.labelItem->widget();
+            hidden.label->hide();
+        }
+        delete taken.labelItem;
+        delete taken.fieldItem;
+        m_hiddenRows.insert(field, hidden);
+        return;
+    }
+    const auto hidden = m_hiddenRows.constFind(field);
+    if (hidden == m_hiddenRows.cend()) {
+        field->show();
+        return;
+    }
+    int index = 0;
+    for (const QPointer<QWidget> &key : std::as_const(m_rowOrder)) {
+        if (key == field)
+            break;
+        if (key && !m_hiddenRows.contains(key))
+            ++index;
+    }
+    QWidget *label = hidden->label;
+    m_hiddenRows.erase(hidden);
+    if (label) {
+        m_form->insertRow(index, label, field);
+        label->show();
+    } else {
+        m_form->insertRow(index, field);
+    }
+    field->show();
+}
+
+appSegmentedControl *ElementsPanel::widthSegments(const QString &objectName)
+{
+    // Dynamic or filling the width: the common width setter.
+    appSegmentedControl *width = segments({QStringLiteral("Dynamic"), QStringLiteral("Fill")},
+                                          {QStringLiteral("none"), QStringLiteral("btn-block")});
+    width->setObjectName(objectName);
+    row(QStringLiteral("Width"), width);
+    connect(width, &appSegmentedControl::activated, this,
+            [this, width] { send(objectWidthCall(selectedClass(width))); });
+    return width;
 }
 
 QCheckBox *ElementsPanel::check(const QString &title)
@@ -110,7 +213,8 @@ QComboBox *ElementsPanel::presetPopup(const QString &outlet)
 QLineEdit *ElementsPanel::field(const QString &placeholder)
 {
     auto *edit = new QLineEdit(this);
-    edit->setPlaceholderText(placeholder.isEmpty() ? QString() : inspectorText(placeholder));
+    if (!placeholder.isEmpty())
+        setFittingPlaceholder(edit, inspectorText(placeholder));
     return edit;
 }
 

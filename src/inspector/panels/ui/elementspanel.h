@@ -4,6 +4,9 @@
 
 #include <QVariantMap>
 
+#include <QHash>
+#include <QPointer>
+
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
@@ -27,14 +30,19 @@ class ElementsPanel : public InspectorPanel
 public:
     explicit ElementsPanel(QWidget *parent = nullptr);
 
-    TabHeights heights() const override;
 
 protected:
     static QVariantMap additionalOf(const QVariantMap &selection);
 
     // A labelled row; returns the widget.
     QWidget *row(const QString &label, QWidget *widget);
+    // Shows or hides the row that holds `field`. A hidden row leaves the
+    // form until it shows again, in its place: a form that wraps its long
+    // rows lays the row above a hidden one out with no height at all.
+    void showRow(QWidget *field, bool shown);
     QCheckBox *check(const QString &title);
+    // The "Width" row of buttons and links: dynamic or filling the width.
+    appSegmentedControl *widthSegments(const QString &objectName);
     // Segments titled `labels`, tagged 0.., holding `classes` under "class_<tag>".
     appSegmentedControl *segments(const QStringList &labels, const QStringList &classes = {});
     // A pop-up of a preset menu's items (titles translated; data: the item's position).
@@ -48,6 +56,25 @@ protected:
     static void showColour(colorPickerWell *well, const QString &css);
 
     QFormLayout *m_form = nullptr;
+
+    bool event(QEvent *event) override;
+
+private:
+    // The gap between a label and its field is the label's own right
+    // margin, not the form's spacing: the form leaves its spacing out when
+    // it decides whether a field still fits beside the labels, and would
+    // lay a field out narrower than its smallest width instead of wrapping
+    // it under its label.
+    void spaceLabels();
+    // A row out of the form: its label, if it has one.
+    struct HiddenRow
+    {
+        QPointer<QWidget> label;
+    };
+    // Every row's field in the form's order, hidden rows included.
+    void noteRowOrder();
+    QList<QPointer<QWidget>> m_rowOrder;
+    QHash<QWidget *, HiddenRow> m_hiddenRows;
 };
 
 } // namespace zunds

@@ -1,6 +1,10 @@
 #include "inspector/panels/ui/formspanels.h"
 
+#include "canvas/notificationbus.h"
+#include "inspector/ui/sidebarpagemenu.h"
+
 #include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/linkbuttons.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/formsvalues.h"
@@ -135,7 +139,7 @@ FormPanel::FormPanel(QWidget *parent) : FormsPanelBase(parent)
     m_postType->setObjectName(QStringLiteral("formPostTypeBtn"));
     m_editServer = new QToolButton(delivery);
     m_editServer->setObjectName(QStringLiteral("editFormServerBtn"));
-    m_editServer->setText(QStringLiteral("…"));
+    setAppIcon(m_editServer, QStringLiteral("pencil"), inspectorText(QStringLiteral("Edit Mail Server")));
     m_editServer->setToolTip(inspectorText(QStringLiteral("Edit Mail Server")));
     m_editServer->hide();
     deliveryLayout->addWidget(m_postType, 1);
@@ -178,6 +182,10 @@ FormPanel::FormPanel(QWidget *parent) : FormsPanelBase(parent)
     connect(m_successPage, &QComboBox::activated, this, [this](int index) {
         send(EditorCall(QStringLiteral("SFSPID")).text(m_successPage->itemData(index).toString()));
     });
+    // Pages added, renamed or removed: the list again, the same place kept.
+    NotificationBus::instance().addObserver(
+        QStringLiteral("populateInteractionPageMenu"), this,
+        [this](const QVariant &) { populatePageMenu(m_successPage, true); });
     m_successURL = attributeField(QStringLiteral("formSuccessURLField"), QStringLiteral("data-success-url"));
     successView("formSuccessURLControls", QStringLiteral("URL"), m_successURL);
     m_successInteraction = new QComboBox(this);
@@ -299,18 +307,8 @@ void FormPanel::fill(const QVariantMap &selection)
         showFieldText(m_successItem, state.successItemID);
         break;
     case SuccessPage: {
+        populatePageMenu(m_successPage, true);
         const QSignalBlocker blocker(m_successPage);
-        m_successPage->clear();
-        QVariantList pages = env.pages ? env.pages() : QVariantList();
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(pages.begin(), pages.end(), [&collator](const QVariant &a, const QVariant &b) {
-            return collator.compare(a.toMap().value(QStringLiteral("name")).toString(),
-                                    b.toMap().value(QStringLiteral("name")).toString()) < 0;
-        });
-        for (const QVariant &page : pages)
-            m_successPage->addItem(page.toMap().value(QStringLiteral("name")).toString(),
-                                   page.toMap().value(QStringLiteral("id")).toString());
         const int index = m_successPage->findData(state.successPage);
         m_successPage->setCurrentIndex(index >= 0 ? index : (m_successPage->count() ? 0 : -1));
         break;

@@ -28,8 +28,9 @@ public:
     // every refresh of its values, only while the panel's tab or section is
     // shown. Filling sends nothing.
     virtual void fill(const QVariantMap &selection) = 0;
-    // The heights the tab keeps while this panel is its content.
-    virtual TabHeights heights() const { return {}; }
+    // A widget the sidebar made for this panel's tab (a preview web view, the
+    // device menu's button); the panel shows it where it belongs.
+    virtual void useSidebarWidget(QWidget *widget) { Q_UNUSED(widget); }
 
 signals:
     // A script for the active canvas (always built by EditorCall).

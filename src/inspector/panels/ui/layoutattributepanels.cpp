@@ -3,6 +3,7 @@
 #include "inspector/panels/ui/layoutpanels.h"
 
 #include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/appstyle.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/elementsvalues.h"
 #include "inspector/selection.h"
@@ -88,10 +89,12 @@ CustomAttrPanel::CustomAttrPanel(QWidget *parent) : ElementsPanel(parent)
     auto *buttons = new QWidget(this);
     auto *buttonLayout = new QHBoxLayout(buttons);
     buttonLayout->setContentsMargins(0, 0, 0, 0);
-    m_add = new QPushButton(QStringLiteral("+"), buttons);
+    m_add = new QPushButton(buttons);
+    setAppIcon(m_add, QStringLiteral("plus"), inspectorText(QStringLiteral("Add custom attribute.")));
     m_add->setObjectName(QStringLiteral("addCustomAttrBtn"));
     m_add->setToolTip(inspectorText(QStringLiteral("Add custom attribute.")));
-    m_remove = new QPushButton(QStringLiteral("−"), buttons);
+    m_remove = new QPushButton(buttons);
+    setAppIcon(m_remove, QStringLiteral("minus"), inspectorText(QStringLiteral("Remove custom attribute.")));
     m_remove->setObjectName(QStringLiteral("removeCustomAttrBtn"));
     m_remove->setToolTip(inspectorText(QStringLiteral("Remove custom attribute.")));
     m_remove->setEnabled(false);
@@ -117,7 +120,7 @@ CustomAttrPanel::CustomAttrPanel(QWidget *parent) : ElementsPanel(parent)
     editor->addRow(inspectorText(QStringLiteral("Value")), m_valueField);
     editor->addRow(save);
     m_form->addRow(m_editor);
-    m_form->setRowVisible(m_editor, false);
+    showRow(m_editor, false);
     connect(save, &QPushButton::clicked, this, [this] { saveAttribute(m_nameField->text(), m_valueField->text()); });
     connect(m_valueField, &QLineEdit::returnPressed, save, &QPushButton::click);
 }
@@ -135,7 +138,7 @@ void CustomAttrPanel::showEditor(const QString &name, const QString &value)
 {
     m_nameField->setText(name);
     m_valueField->setText(value);
-    m_form->setRowVisible(m_editor, true);
+    showRow(m_editor, true);
     m_nameField->setFocus();
 }
 
@@ -164,7 +167,7 @@ void CustomAttrPanel::saveAttribute(const QString &name, const QString &value)
             send(*call);
     }
     m_editing.reset();
-    m_form->setRowVisible(m_editor, false);
+    showRow(m_editor, false);
 }
 
 void CustomAttrPanel::removeSelected()
@@ -242,7 +245,7 @@ TooltipPanel::TooltipPanel(QWidget *parent) : ElementsPanel(parent)
         else
             send(call);
         m_message->setText(none ? QString() : text);
-        m_form->setRowVisible(m_message, !none);
+        showRow(m_message, !none);
     });
     // The text is the framework's title attribute.
     connect(m_message, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -261,7 +264,7 @@ void TooltipPanel::fill(const QVariantMap &selection)
     m_position->selectSegmentWithTag(position);
     const QString content = selectionText(tooltip.value(QStringLiteral("content")));
     m_message->setText(content.contains(QLatin1String("undefined")) ? QString() : content);
-    m_form->setRowVisible(m_message, position != 0);
+    showRow(m_message, position != 0);
 }
 
 // --- the note ---

@@ -7,6 +7,7 @@
 #include "controls/ui/appstyle.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/elementsvalues.h"
+#include "inspector/panels/ui/textrows.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarlabels.h"
 #include "pages/pagehooks.h"
@@ -189,6 +190,7 @@ RandomisePanel::RandomisePanel(QWidget *parent) : ElementsPanel(parent)
         else
             send(randomiseModeCall(mode, false));
         m_count->setEnabled(mode == QLatin1String("show"));
+        markSectionValues(this, mode != QLatin1String("off"));
     });
     connect(m_count, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (layoutOnCodePage())
@@ -203,16 +205,14 @@ void RandomisePanel::fill(const QVariantMap &selection)
     QVariant value = gridAdditional(selection).value(QStringLiteral("randomise"));
     if (!value.isValid())
         value = selection.value(QStringLiteral("randomise"));
-    // A container may report its mode alone.
-    const QVariantMap settings = value.metaType().id() == QMetaType::QVariantMap
-                                     ? value.toMap()
-                                     : QVariantMap{{QStringLiteral("type"), value}, {QStringLiteral("count"), 1}};
+    const QVariantMap settings = value.toMap();
     const QString mode = selectionText(settings.value(QStringLiteral("type")));
     const int index = m_mode->findData(mode);
     if (index >= 0)
         m_mode->setCurrentIndex(index);
     m_count->setText(QString::number(selectionInteger(settings.value(QStringLiteral("count")))));
     m_count->setEnabled(mode == QLatin1String("show"));
+    markSectionValues(this, mode != QLatin1String("off"));
 }
 
 // --- the divider tab ---
@@ -313,6 +313,15 @@ void MarginPanel::setSpaceValue(appSegmentedControl *control)
     if (linked)
         for (appSegmentedControl *other : padding ? m_padding : m_margin)
             other->selectSegmentWithTag(control->selectedTag());
+    setValueMarker();
+}
+
+void MarginPanel::setValueMarker()
+{
+    bool any = false;
+    for (const appSegmentedControl *control : m_margin + m_padding)
+        any = any || control->selectedSegment() > 0;
+    markSectionValues(this, any);
 }
 
 void MarginPanel::fill(const QVariantMap &selection)
@@ -324,6 +333,7 @@ void MarginPanel::fill(const QVariantMap &selection)
         m_margin[i]->selectSegmentWithTag(selectionInteger(margin.value(QLatin1String(keys[i]))));
         m_padding[i]->selectSegmentWithTag(selectionInteger(padding.value(QLatin1String(keys[i]))));
     }
+    setValueMarker();
 }
 
 // --- size ---
@@ -350,6 +360,7 @@ SizePanel::SizePanel(QWidget *parent) : ElementsPanel(parent)
                 sendToCodePage(call);
             else
                 send(call);
+            setValueMarker();
         });
 }
 
@@ -358,6 +369,13 @@ void SizePanel::fill(const QVariantMap &selection)
     const QVariantMap size = selection.value(QStringLiteral("size")).toMap();
     m_width->selectSegmentWithTag(selectionInteger(size.value(QStringLiteral("width"))));
     m_height->selectSegmentWithTag(selectionInteger(size.value(QStringLiteral("height"))));
+    setValueMarker();
+}
+
+void SizePanel::setValueMarker()
+{
+    // Segment 0 ("-0") counts as no value.
+    markSectionValues(this, m_width->selectedSegment() > 0 || m_height->selectedSegment() > 0);
 }
 
 } // namespace zunds

@@ -49,7 +49,6 @@ class SectionPanel : public ElementsPanel
 public:
     explicit SectionPanel(QWidget *parent = nullptr);
     void fill(const QVariantMap &selection) override;
-    TabHeights heights() const override;
     const SectionFill &lastFill() const { return m_fill; }
 
     appImageWell *imageWell() const { return m_imageWell; }
@@ -190,6 +189,8 @@ public:
 
 private:
     void setSpaceValue(appSegmentedControl *control);
+    // Marks the section title when any side has a step above the first.
+    void setValueMarker();
 
     QList<appSegmentedControl *> m_margin, m_padding;
     QToolButton *m_marginLock = nullptr, *m_paddingLock = nullptr;
@@ -204,6 +205,8 @@ public:
     void fill(const QVariantMap &selection) override;
 
 private:
+    void setValueMarker();
+
     appSegmentedControl *m_width = nullptr, *m_height = nullptr;
 };
 

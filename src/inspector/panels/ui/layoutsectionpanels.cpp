@@ -39,10 +39,6 @@ namespace zunds {
 
 namespace {
 
-// The height the optional parts of the section tab add.
-constexpr int kSectionVideoHeight = 106;
-constexpr int kSectionFullScreenHeight = 56;
-
 // Titles a preset pop-up with the item of `tag`; an unknown tag leaves the title.
 void showPresetTag(QComboBox *popup, const QString &outlet, int tag)
 {
@@ -206,7 +202,7 @@ SectionPanel::SectionPanel(QWidget *parent) : ElementsPanel(parent)
 
     m_videoBox = new QWidget(this);
     m_videoBox->setObjectName(QStringLiteral("videoBGContainer"));
-    m_videoBox->setMinimumHeight(kSectionVideoHeight - 6);
+    m_videoBox->setMinimumHeight(100);
     (void)new QHBoxLayout(m_videoBox);
     m_videoBox->layout()->setContentsMargins(0, 0, 0, 0);
     row(QString(), m_videoBox);
@@ -252,14 +248,6 @@ SectionPanel::SectionPanel(QWidget *parent) : ElementsPanel(parent)
                                             });
 }
 
-TabHeights SectionPanel::heights() const
-{
-    // Measured with every optional part shown; the variants take them away.
-    const int all = std::max(48, sizeHint().height());
-    const int base = all - kSectionVideoHeight - kSectionFullScreenHeight;
-    return TabHeights{base, base + kSectionVideoHeight, base + kSectionFullScreenHeight, all, all, 0};
-}
-
 void SectionPanel::fill(const QVariantMap &selection)
 {
     const QVariantMap additional = sectionAdditional(selection);
@@ -281,8 +269,8 @@ void SectionPanel::fill(const QVariantMap &selection)
     m_sticky->setChecked(selectionFlag(additional.value(QStringLiteral("sticky"))));
     m_topRow->setChecked(selectionFlag(additional.value(QStringLiteral("topRow"))));
     m_bottomRow->setChecked(selectionFlag(additional.value(QStringLiteral("bottomRow"))));
-    m_form->setRowVisible(m_fullScreen, m_fill.fullScreenShown);
-    m_form->setRowVisible(m_videoBox, m_fill.videoShown);
+    showRow(m_fullScreen, m_fill.fullScreenShown);
+    showRow(m_videoBox, m_fill.videoShown);
     if (m_fill.videoShown)
         showVideo(selectionText(additional.value(QStringLiteral("video"))));
 }
@@ -364,7 +352,8 @@ EdgePanel::EdgePanel(QWidget *parent) : ElementsPanel(parent)
         layout->setContentsMargins(0, 0, 0, 0);
         edit->setParent(box);
         layout->addWidget(edit, 1);
-        auto *sliderButton = new QPushButton(QStringLiteral("↕"), box);
+        auto *sliderButton = new QPushButton(box);
+        setAppIcon(sliderButton, QStringLiteral("arrows-v"), inspectorText(QStringLiteral("Slider")));
         sliderButton->setObjectName(prop + QStringLiteral("FieldSliderBtn"));
         sliderButton->setFixedWidth(26);
         layout->addWidget(sliderButton);
@@ -376,7 +365,7 @@ EdgePanel::EdgePanel(QWidget *parent) : ElementsPanel(parent)
     m_slider->setObjectName(QStringLiteral("fieldSlider"));
     m_slider->hide();
     m_form->addRow(m_slider);
-    m_form->setRowVisible(m_slider, false);
+    showRow(m_slider, false);
     connect(m_slider, &QSlider::sliderPressed, this,
             [this] { send(EditorCall(QStringLiteral("SCCCS")).text(QStringLiteral("Zund Edge Divider Size"))); });
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
@@ -466,7 +455,7 @@ void EdgePanel::showSlider(QLineEdit *edit, const QString &property)
     m_sliderProperty = property;
     m_slider->setRange(0, edgeSliderMaximum(edit->text()));
     m_slider->setValue(int(getFloatValues(edit->text()).toDouble()));
-    m_form->setRowVisible(m_slider, !shown);
+    showRow(m_slider, !shown);
     edit->setFocus();
 }
 
@@ -502,7 +491,8 @@ GlobalIDPanel::GlobalIDPanel(QWidget *parent) : ElementsPanel(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_field = new QLineEdit(box);
     m_field->setObjectName(QStringLiteral("globalIDField"));
-    m_returnIcon = new QLabel(QStringLiteral("⏎"), box);
+    m_returnIcon = new QLabel(box);
+    setAppIconLabel(m_returnIcon, QStringLiteral("reply"), inspectorText(QStringLiteral("Press return")));
     m_returnIcon->setObjectName(QStringLiteral("globalIDReturnIcon"));
     m_returnIcon->hide();
     layout->addWidget(m_field, 1);

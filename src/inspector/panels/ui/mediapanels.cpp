@@ -9,6 +9,7 @@
 #include "canvas/notificationbus.h"
 #include "controls/ui/aibutton.h"
 #include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/labels.h"
 #include "inspector/editorcall.h"
 #include "inspector/fieldediting.h"
@@ -219,7 +220,8 @@ ImagePanel::ImagePanel(QWidget *parent) : ElementsPanel(parent)
     m_infoLabel->setObjectName(QStringLiteral("imageInfoLabel"));
     m_resInfo = new QLabel(wellRow);
     m_resInfo->setObjectName(QStringLiteral("resInfoMarker"));
-    m_cloud = new QLabel(QStringLiteral("☁"), wellRow);
+    m_cloud = new QLabel(wellRow);
+    setAppIconLabel(m_cloud, QStringLiteral("cloud"), inspectorText(QStringLiteral("Web image")));
     m_cloud->setObjectName(QStringLiteral("imgCloudIcon"));
     m_cloud->hide();
     m_clear = mediaToolButton(wellRow, QStringLiteral("clearImgBtn"), inspectorText(QStringLiteral("Clear")));
@@ -334,12 +336,6 @@ ImagePanel::ImagePanel(QWidget *parent) : ElementsPanel(parent)
     bus.addObserver(QStringLiteral("clearImage"), this, [this](const QVariant &) { clearImageThumbNail(); });
 }
 
-TabHeights ImagePanel::heights() const
-{
-    const int height = std::max(48, sizeHint().height());
-    return TabHeights{height, height, height, height, height, 0};
-}
-
 QString &ImagePanel::slotPath(int slot)
 {
     if (slot == 2)
@@ -395,12 +391,12 @@ void ImagePanel::fill(const QVariantMap &selection)
     }
     m_protect->setChecked(s.protectedOn);
     m_lazy->setChecked(s.lazyOn);
-    m_form->setRowVisible(m_lazy, s.lazyShown);
-    m_form->setRowVisible(m_resSeg, true);
-    m_form->setRowVisible(m_url, s.urlShown);
+    showRow(m_lazy, s.lazyShown);
+    showRow(m_resSeg, true);
+    showRow(m_url, s.urlShown);
     setFieldText(m_url, s.urlText);
-    m_form->setRowVisible(m_style, s.styleShown);
-    m_form->setRowVisible(m_scale, s.styleShown);
+    showRow(m_style, s.styleShown);
+    showRow(m_scale, s.styleShown);
     m_clear->setVisible(!s.clearHidden);
     m_basicHeight = s.basicHeight;
     setImgResInfo();
@@ -413,7 +409,8 @@ void ImagePanel::showSlotPath(const QString &path)
 {
     m_nameLabel->setFullText(getFullImgFileName(path));
     m_cloud->setVisible(path.contains(QLatin1String("http")));
-    QPointer<QLabel> info(m_infoLabel);
+    // The size goes in as the label's whole text, which it elides again at every resize.
+    QPointer<ElidingLabel> info(m_infoLabel);
     const MediaEnvironment &env = mediaEnvironment();
     const QString resolved = env.tempPath && !path.isEmpty() ? env.tempPath(path) : path;
     m_thumbImage = QImage();
@@ -421,7 +418,7 @@ void ImagePanel::showSlotPath(const QString &path)
         m_thumb, resolved,
         [info](const QString &size) {
             if (info)
-                info->setText(size);
+                info->setFullText(size);
         },
         [this](const QImage &image) { m_thumbImage = image; });
     // The asset manager highlights the image shown.
@@ -438,7 +435,7 @@ void ImagePanel::selectTargetImageRes(int slot)
     showSlotPath(path);
     if (m_thumb->dataSource == QLatin1String("1")) {
         setFieldText(m_url, checkURLForLocalAsset(path));
-        m_form->setRowVisible(m_url, true);
+        showRow(m_url, true);
     }
     const QString code = imageSlotCode(slot);
     m_thumb->targetRes = code;
@@ -744,7 +741,8 @@ VideoPanel::VideoPanel(QWidget *parent) : ElementsPanel(parent)
     m_previewHolder->setObjectName(QStringLiteral("localVidControlView"));
     auto *previewLayout = new QVBoxLayout(m_previewHolder);
     previewLayout->setContentsMargins(0, 0, 0, 0);
-    m_cloud = new QLabel(QStringLiteral("☁"), m_previewHolder);
+    m_cloud = new QLabel(m_previewHolder);
+    setAppIconLabel(m_cloud, QStringLiteral("cloud"), inspectorText(QStringLiteral("Web video")));
     m_cloud->setObjectName(QStringLiteral("vidCloudIcon"));
     m_cloud->hide();
     previewLayout->addWidget(m_cloud);
@@ -800,12 +798,6 @@ VideoPanel::VideoPanel(QWidget *parent) : ElementsPanel(parent)
                                             [this](const QVariant &body) { vidPreviewChanged(body.toString()); });
 }
 
-TabHeights VideoPanel::heights() const
-{
-    const int height = std::max(48, sizeHint().height());
-    return TabHeights{height, height, height, height, height, 0};
-}
-
 bool VideoPanel::eventFilter(QObject *watched, QEvent *event)
 {
     // The embed code is sent when its editing ends.
@@ -822,15 +814,18 @@ bool VideoPanel::eventFilter(QObject *watched, QEvent *event)
     return ElementsPanel::eventFilter(watched, event);
 }
 
+void VideoPanel::useSidebarWidget(QWidget *widget)
+{
+    // The sidebar made the preview view for this tab; it shows in this panel.
+    if (auto *view = qobject_cast<SidebarPreviewView *>(widget); view && !m_preview)
+        m_pendingPreview = view;
+}
+
 void VideoPanel::placePreview()
 {
-    if (m_preview)
+    if (m_preview || !m_pendingPreview)
         return;
-    // The sidebar made the preview view for this tab; it shows in this panel.
-    if (QWidget *tab = parentWidget())
-        m_preview = tab->findChild<SidebarPreviewView *>(QStringLiteral("vidSnippetWebView"));
-    if (!m_preview)
-        return;
+    m_preview = m_pendingPreview;
     m_preview->setParent(m_previewHolder);
     // 220 x 124 where the panel has the room, smaller rather than cut where it has not.
     m_preview->setMinimumSize(0, 0);
@@ -838,11 +833,6 @@ void VideoPanel::placePreview()
     m_preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_previewHolder->layout()->addWidget(m_preview);
     m_preview->show();
-    // The tab was sized before the preview came in: it grows to hold it.
-    if (auto *tab = qobject_cast<sideBarOptionTabs *>(parentWidget())) {
-        tab->heights = heights();
-        tab->updateGeometry();
-    }
 }
 
 void VideoPanel::runPreview(int kind, const QString &value)
@@ -884,8 +874,8 @@ void VideoPanel::fill(const QVariantMap &selection)
         m_flags.at(i)->setChecked(s.flags[i]);
     setSidebarImage(m_loader, m_poster, s.poster);
     m_local = s.local;
-    m_form->setRowVisible(m_snippet, !s.local);
-    m_form->setRowVisible(m_replace, s.local);
+    showRow(m_snippet, !s.local);
+    showRow(m_replace, s.local);
     m_cloud->setVisible(s.local && s.cloudShown);
     runPreview(s.previewKind, s.previewValue);
 }
@@ -948,7 +938,7 @@ void AudioPanel::populateAudioDropdownMenu()
     for (int i = 0; i < items.size(); ++i)
         m_file->addItem(i == 0 ? inspectorText(items.at(i).title) : items.at(i).title, items.at(i).value);
     m_file->setCurrentIndex(std::max(0, m_file->findText(title)));
-    m_form->setRowVisible(m_noFile, items.size() <= 1);
+    showRow(m_noFile, items.size() <= 1);
 }
 
 void AudioPanel::fill(const QVariantMap &selection)
@@ -983,10 +973,15 @@ DevicePanel::DevicePanel(QWidget *parent) : ElementsPanel(parent)
 void DevicePanel::fill(const QVariantMap &selection)
 {
     const QVariantMap a = additionalOf(selection);
-    if (QWidget *tab = parentWidget())
-        if (auto *button = tab->findChild<QToolButton *>(QStringLiteral("deviceTypeBtn")))
-            button->setText(deviceTitle(selectionText(a, "type")));
+    if (m_deviceButton)
+        m_deviceButton->setText(deviceTitle(selectionText(a, "type")));
     selectPresetTag(m_screen, QStringLiteral("deviceScreenTypeBtn"), selectionInteger(a.value(QStringLiteral("screenType"))));
+}
+
+void DevicePanel::useSidebarWidget(QWidget *widget)
+{
+    if (auto *button = qobject_cast<QToolButton *>(widget))
+        m_deviceButton = button;
 }
 
 // --- the multi-image choice ---

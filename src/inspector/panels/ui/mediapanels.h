@@ -55,7 +55,6 @@ class ImagePanel : public ElementsPanel
 public:
     explicit ImagePanel(QWidget *parent = nullptr);
     void fill(const QVariantMap &selection) override;
-    TabHeights heights() const override;
 
     // The sidebar's slot operations.
     void selectTargetImageRes(int slot);
@@ -142,7 +141,7 @@ class VideoPanel : public ElementsPanel
 public:
     explicit VideoPanel(QWidget *parent = nullptr);
     void fill(const QVariantMap &selection) override;
-    TabHeights heights() const override;
+    void useSidebarWidget(QWidget *widget) override;
 
     // "updateVidPreview" of the canvas.
     void vidPreviewChanged(const QString &body);
@@ -165,6 +164,7 @@ private:
     QLabel *m_posterName = nullptr, *m_posterSize = nullptr;
     QLabel *m_cloud = nullptr;
     QPointer<SidebarPreviewView> m_preview;
+    QPointer<SidebarPreviewView> m_pendingPreview; // handed over, placed on first use
     QWidget *m_previewHolder = nullptr;
     WellImageLoader m_loader;
     QString m_lastSnippet;
@@ -193,9 +193,11 @@ class DevicePanel : public ElementsPanel
 public:
     explicit DevicePanel(QWidget *parent = nullptr);
     void fill(const QVariantMap &selection) override;
+    void useSidebarWidget(QWidget *widget) override;
 
 private:
     QComboBox *m_screen = nullptr;
+    QPointer<QToolButton> m_deviceButton; // the sidebar's device menu button
 };
 
 // The choice shown when several images are dropped on the canvas at once:

@@ -3,16 +3,16 @@
 #include "inspector/panels/mediavalues.h"
 
 #include "assets/assethooks.h"
+#include "assets/ui/imagewell.h"
 #include "canvas/notificationbus.h"
 #include "inspector/editorcall.h"
-#include "inspector/ui/sidebarpreviewview.h"
 #include "inspector/panels/ui/mediapanels.h"
-#include "assets/ui/imagewell.h"
-#include "inspector/presetmenus.h"
 #include "inspector/panels/ui/textrows.h"
+#include "inspector/presetmenus.h"
 #include "inspector/sidebarlabels.h"
 #include "inspector/sidebarmodel.h"
-#include "pages/pagehooks.h"
+#include "inspector/ui/sidebarpagemenu.h"
+#include "inspector/ui/sidebarpreviewview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,15 +74,26 @@ TextInteractionPanel::TextInteractionPanel(QWidget *parent) : InspectorPanel(par
     top->addRow(inspectorText(QStringLiteral("Type")), m_type);
     layout->addLayout(top);
 
-    auto formView = [this, layout](InteractionView view, const char *name) {
-        QWidget *host = addView(view, name);
-        layout->addWidget(host);
-        auto *form = new QFormLayout(host);
-        form->setContentsMargins(0, 0, 0, 0);
-        return form;
-    };
+    buildLinkViews(layout);
+    buildLightboxView(layout);
+    buildActionViews(layout);
+    buildLinkChecks(layout);
+    layout->addStretch(1);
+}
 
-    QFormLayout *page = formView(V::Page, "interactionPageView");
+QFormLayout *TextInteractionPanel::formView(QVBoxLayout *layout, InteractionView view, const char *name)
+{
+    QWidget *host = addView(view, name);
+    layout->addWidget(host);
+    auto *form = new QFormLayout(host);
+    form->setContentsMargins(0, 0, 0, 0);
+    return form;
+}
+
+// Page, URL and scroll-to: where a link goes.
+void TextInteractionPanel::buildLinkViews(QVBoxLayout *layout)
+{
+    QFormLayout *page = formView(layout, V::Page, "interactionPageView");
     m_page = new QComboBox(this);
     m_page->setObjectName(QStringLiteral("interactionPagePopBtn"));
     m_page->setPlaceholderText(inspectorText(QStringLiteral("Choose a Page")));
@@ -91,11 +102,11 @@ TextInteractionPanel::TextInteractionPanel(QWidget *parent) : InspectorPanel(par
     NotificationBus::instance().addObserver(QStringLiteral("populateInteractionPageMenu"), this,
                                             [this](const QVariant &) { populatePageMenu(); });
 
-    QFormLayout *url = formView(V::URL, "interactionURLView");
+    QFormLayout *url = formView(layout, V::URL, "interactionURLView");
     m_url = fieldFor("interactionURLField", this);
     url->addRow(inspectorText(QStringLiteral("URL")), m_url);
 
-    QFormLayout *scroll = formView(V::ScrollTo, "interactionScrollToView");
+    QFormLayout *scroll = formView(layout, V::ScrollTo, "interactionScrollToView");
     m_scrollTo = new QComboBox(this);
     m_scrollTo->setObjectName(QStringLiteral("interactionScrollToPopBtn"));
     connect(m_scrollTo, &QComboBox::activated, this,
@@ -103,8 +114,13 @@ TextInteractionPanel::TextInteractionPanel(QWidget *parent) : InspectorPanel(par
     m_speed = fieldFor("interactionScrollToSpeedField", this);
     scroll->addRow(inspectorText(QStringLiteral("Target")), m_scrollTo);
     scroll->addRow(inspectorText(QStringLiteral("Speed")), m_speed);
+}
 
-    QFormLayout *lightbox = formView(V::LightBox, "interactionLightBoxView");
+// The lightbox: its kind, the video or alternative image, gallery, caption
+// and frame.
+void TextInteractionPanel::buildLightboxView(QVBoxLayout *layout)
+{
+    QFormLayout *lightbox = formView(layout, V::LightBox, "interactionLightBoxView");
     m_lightboxType = presetComboBox(QStringLiteral("interactionLightBoxPopBtn"), this);
     connect(m_lightboxType, &QComboBox::activated, this, [this] {
         const PresetMenu *menu = presetMenu(QStringLiteral("interactionLightBoxPopBtn"));
@@ -163,25 +179,30 @@ TextInteractionPanel::TextInteractionPanel(QWidget *parent) : InspectorPanel(par
     lightbox->addRow(inspectorText(QStringLiteral("Gallery")), m_lightboxID);
     lightbox->addRow(inspectorText(QStringLiteral("Caption")), m_caption);
     lightbox->addRow(inspectorText(QStringLiteral("Frame")), m_lightboxFrame);
+}
 
-    QFormLayout *visibility = formView(V::Visibility, "interactionVisibilityView");
+// The kinds that act on other elements, files, modals, classes, the phone,
+// mail and the shop.
+void TextInteractionPanel::buildActionViews(QVBoxLayout *layout)
+{
+    QFormLayout *visibility = formView(layout, V::Visibility, "interactionVisibilityView");
     m_visibilityID = fieldFor("interactionVisibilityField", this);
     visibility->addRow(inspectorText(QStringLiteral("Target ID's")), m_visibilityID);
 
-    QFormLayout *download = formView(V::Download, "interactionDownloadView");
+    QFormLayout *download = formView(layout, V::Download, "interactionDownloadView");
     m_download = new QComboBox(this);
     m_download->setObjectName(QStringLiteral("interactionDownloadFilePopBtn"));
     connect(m_download, &QComboBox::activated, this,
             [this] { send(interactionDownloadCall(m_download->currentData().toString())); });
     download->addRow(inspectorText(QStringLiteral("File")), m_download);
 
-    QFormLayout *modal = formView(V::ModalSelect, "interactionModalSelectView");
+    QFormLayout *modal = formView(layout, V::ModalSelect, "interactionModalSelectView");
     m_modal = new QComboBox(this);
     m_modal->setObjectName(QStringLiteral("interactionModalPopBtn"));
     connect(m_modal, &QComboBox::activated, this, [this] { send(interactionModalCall(m_modal->currentData().toString())); });
     modal->addRow(inspectorText(QStringLiteral("Modal ID")), m_modal);
 
-    QFormLayout *wordpress = formView(V::WordpressLink, "interactionWordpressLinkSelectView");
+    QFormLayout *wordpress = formView(layout, V::WordpressLink, "interactionWordpressLinkSelectView");
     m_wordpress = presetComboBox(QStringLiteral("interactionWordpressLinkSelectPopBtn"), this);
     connect(m_wordpress, &QComboBox::activated, this, [this] {
         const PresetMenu *menu = presetMenu(QStringLiteral("interactionWordpressLinkSelectPopBtn"));
@@ -191,27 +212,31 @@ TextInteractionPanel::TextInteractionPanel(QWidget *parent) : InspectorPanel(par
     });
     wordpress->addRow(inspectorText(QStringLiteral("Link")), m_wordpress);
 
-    QFormLayout *toggle = formView(V::ToggleClass, "interactionToggleClassView");
+    QFormLayout *toggle = formView(layout, V::ToggleClass, "interactionToggleClassView");
     m_toggleID = fieldFor("interactionToggleClassTargetField", this);
     m_toggleClass = fieldFor("interactionToggleClassField", this);
     toggle->addRow(inspectorText(QStringLiteral("Target ID's")), m_toggleID);
     toggle->addRow(inspectorText(QStringLiteral("Class")), m_toggleClass);
 
-    QFormLayout *telephone = formView(V::Telephone, "interactionTelephoneLinkView");
+    QFormLayout *telephone = formView(layout, V::Telephone, "interactionTelephoneLinkView");
     m_number = fieldFor("interactionTelephoneNumberField", this);
     telephone->addRow(inspectorText(QStringLiteral("Number")), m_number);
 
-    QFormLayout *mail = formView(V::MailTo, "interactionMailToView");
+    QFormLayout *mail = formView(layout, V::MailTo, "interactionMailToView");
     m_email = fieldFor("interactionEmailField", this);
     mail->addRow(inspectorText(QStringLiteral("Email")), m_email);
 
-    QFormLayout *ecommerce = formView(V::Ecommerce, "interactionEcommerceView");
+    QFormLayout *ecommerce = formView(layout, V::Ecommerce, "interactionEcommerceView");
     m_checkout = new QLabel(this);
     m_checkout->setObjectName(QStringLiteral("checkoutTypeLabel"));
     ecommerce->addRow(inspectorText(QStringLiteral("Checkout")), m_checkout);
-    formView(V::Custom, "interactionCustomView")
+    formView(layout, V::Custom, "interactionCustomView")
         ->addRow(new QLabel(inspectorText(QStringLiteral("Custom Interaction")), this));
+}
 
+// New tab and no follow, below every view.
+void TextInteractionPanel::buildLinkChecks(QVBoxLayout *layout)
+{
     m_target = new QCheckBox(inspectorText(QStringLiteral("Open in new tab")), this);
     m_target->setObjectName(QStringLiteral("interactionTargetCheck"));
     connect(m_target, &QCheckBox::clicked, this, [this](bool on) { send(interactionTargetCall(on)); });
@@ -220,7 +245,6 @@ TextInteractionPanel::TextInteractionPanel(QWidget *parent) : InspectorPanel(par
     connect(m_noFollow, &QCheckBox::clicked, this, [this](bool on) { send(interactionNoFollowCall(on)); });
     layout->addWidget(m_target);
     layout->addWidget(m_noFollow);
-    layout->addStretch(1);
 }
 
 QWidget *TextInteractionPanel::addView(InteractionView view, const char *name)
@@ -239,9 +263,7 @@ void TextInteractionPanel::registerFills(SidebarModel &model)
 
 void TextInteractionPanel::populatePageMenu()
 {
-    const QString kept = m_page->currentData().toString();
-    fillMenu(m_page, interactionPageMenu(pageHooks().pageTree()), false);
-    selectValue(m_page, kept);
+    zunds::populatePageMenu(m_page, true);
 }
 
 void TextInteractionPanel::showHiddenTags(const QSet<int> &hidden)
@@ -291,7 +313,7 @@ void TextInteractionPanel::fill(const QVariantMap &selection)
         m_autoplay->setChecked(m_fill.lightboxAutoplay);
     }
     if (m_fill.views.contains(V::Page)) {
-        fillMenu(m_page, interactionPageMenu(pageHooks().pageTree()), false);
+        zunds::populatePageMenu(m_page, true);
         // A link without a stored page names none.
         selectValue(m_page, m_fill.pageID);
     }

@@ -8,6 +8,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +38,12 @@ public:
 
 private:
     QWidget *addView(InteractionView view, const char *name);
+    // A hidden view of one interaction kind with its form, below the others.
+    QFormLayout *formView(QVBoxLayout *layout, InteractionView view, const char *name);
+    void buildLinkViews(QVBoxLayout *layout);
+    void buildLightboxView(QVBoxLayout *layout);
+    void buildActionViews(QVBoxLayout *layout);
+    void buildLinkChecks(QVBoxLayout *layout);
     void populatePageMenu();
     void showHiddenTags(const QSet<int> &hidden);
     void showLightboxVideo(const QString &path);

@@ -134,12 +134,6 @@ TextPanelWidget::TextPanelWidget(QWidget *parent) : InspectorPanel(parent)
     layout->addStretch(1);
 }
 
-TabHeights TextPanelWidget::heights() const
-{
-    const int height = 330;
-    return TabHeights{height, height, height, height, height, 0};
-}
-
 void TextPanelWidget::fill(const QVariantMap &selection)
 {
     if (!isTextSelection(selection))

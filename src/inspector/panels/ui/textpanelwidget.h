@@ -19,7 +19,6 @@ public:
     explicit TextPanelWidget(QWidget *parent = nullptr);
 
     void fill(const QVariantMap &selection) override;
-    TabHeights heights() const override;
 
     // The font menu chose a family for the sidebar's text.
     void setTextFont(const QString &family);

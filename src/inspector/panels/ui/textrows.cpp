@@ -120,6 +120,7 @@ void TextMeasureField::post(const QString &text)
         m_field->setCursorPosition(std::min(cursor, int(value.shown->size())));
     }
     postField(m_attribute, value.posted);
+    emit posted();
 }
 
 void TextMeasureField::textChanged(const QString &text)

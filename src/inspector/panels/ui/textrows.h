@@ -43,6 +43,10 @@ public:
     QLineEdit *field() const { return m_field; }
     QComboBox *unitBox() const { return m_unit; }
 
+signals:
+    // The user typed, stepped or changed the unit, and the value was posted.
+    void posted();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

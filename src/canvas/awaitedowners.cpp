@@ -1,0 +1,59 @@
+#include "canvas/awaitedowners.h"
+
+namespace zunds {
+
+const QHash<QString, AwaitedOwner> &awaitedOperationOwners()
+{
+    static const QHash<QString, AwaitedOwner> owners = [] {
+        const AwaitedOwner components{12, QStringLiteral("custom components and extensions")};
+        const AwaitedOwner site{14, QStringLiteral("site settings and themes")};
+        const AwaitedOwner preview{15, QStringLiteral("preview and publishing")};
+        const AwaitedOwner code{16, QStringLiteral("code editing and live edit")};
+        const AwaitedOwner cms{17, QStringLiteral("CMS theme output")};
+        const AwaitedOwner assistant{18, QStringLiteral("the AI assistant")};
+        QHash<QString, AwaitedOwner> table;
+        auto add = [&table](const AwaitedOwner &owner, std::initializer_list<const char *> operations) {
+            for (const char *operation : operations)
+                table.insert(QString::fromLatin1(operation), owner);
+        };
+        // The component API page's resources, template values and resets, component
+        // updates and the extension manager.
+        add(components, {"addCustomFeskCoreStyling",
+                         "addCustomFeskInitTemplateValue",
+                         "addCustomFeskResources",
+                         "checkFesksForUpdates",
+                         "customFeskPageResourceHandler",
+                         "customFeskProjectResourceHandler",
+                         "customFeskReplaceHTML",
+                         "customFeskSetPageSuffix",
+                         "duplicateCustomFeskTemplateValue",
+                         "moveCustomFeskResources",
+                         "moveCustomFeskTemplateItem",
+                         "pageTemplateCustomFeskSetTemplateData",
+                         "processResetFeskValues",
+                         "removeCustomFeskIDFromArray",
+                         "removeCustomFeskResources",
+                         "removeCustomFeskTemplateValue",
+                         "resetCustomFeskTemplateVals",
+                         "storeCustomFeskTemplateValue",
+                         "openExtensionManager",
+                         "extensionManagerCheckForUpdates"});
+        // The SEO helper's results.
+        add(site, {"showSEOResults"});
+        // Screenshots, page thumbnails and page previews.
+        add(preview, {"setUpScreenShot", "refreshPageThumbIfPageActive"});
+        // Code widgets, the code editor and the code page's own copy (only a code
+        // page posts the drag branch that needs it).
+        add(code, {"editHandler", "loadHTMLWidgetData", "storeCodeWidgetData", "duplicateCodeWidgetData",
+                   "removeCodeWidgetData", "performCodePageCopy"});
+        // WordPress content blocks.
+        add(cms, {"createCMSZundFile", "generateCMSContentBlocks"});
+        // The assistant window (the bridge and the MCP set-up of this subsystem
+        // are built; the window that takes the selected text is not).
+        add(assistant, {"setSelectedObjContent"});
+        return table;
+    }();
+    return owners;
+}
+
+} // namespace zunds

@@ -1,0 +1,113 @@
+// The section titles' "has values" marker and the randomise panel on the
+// real window, engine and editor page: a container's randomise settings show
+// as stored, and the Randomise, Spacing, Size and Stacked titles say whether
+// their section holds values, at once after a click too.
+#include "../../canvas/ui/canvastestsupport.h"
+#include "inspectorsite.h"
+
+#include "app/ui/mainappwindow.h"
+#include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/labels.h"
+#include "inspector/panels/ui/layoutpanels.h"
+#include "inspector/ui/sidebar.h"
+#include "inspector/ui/sidebarviews.h"
+#include "support/scriptedprompter.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+const QString kMarkerMarkup = QStringLiteral(
+    "<div id=\"box\" data-zundsapp-random=\"show\" data-zundsapp-random-count=\"5\"><p>One</p></div>"
+    "<div id=\"plain\"><p>Two</p></div>"
+    "<div id=\"half\" class=\"w-lg-50\"><p>Three</p></div>"
+    "<div id=\"stack\" class=\"stacked-container stacked-v-t\"><p>Four</p></div>"
+    "<div id=\"centred\" class=\"stacked-container\"><p>Five</p></div>");
+
+class SectionMarkersRoad : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        path = writeInspectorSite(dir, QStringLiteral("markers.zund"), QStringLiteral("MARKFIX1"),
+                                  kMarkerMarkup);
+        ASSERT_NE(bar = openInspectorWindow(window, prompter, path), nullptr);
+    }
+    bool select(const char *id)
+    {
+        evaluateNow(*window.WKwebCanvas(),
+                    QStringLiteral("Zunds.selection.select(document.getElementById('%1')); ''")
+                        .arg(QLatin1String(id)));
+        return waitUntil([&] {
+            return bar->model().selection().value(QStringLiteral("id")).toString() == QLatin1String(id);
+        });
+    }
+    bool marked(SidebarSection section) { return bar->sectionView(section)->sectionTitle()->hasValues(); }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    sidebar *bar = nullptr;
+};
+
+} // namespace
+
+TEST_F(SectionMarkersRoad, AContainersRandomiseShowsItsCountAndMarksTheTitle)
+{
+    ASSERT_TRUE(select("box"));
+    auto *panel = bar->findChild<RandomisePanel *>();
+    ASSERT_NE(panel, nullptr);
+    auto *count = panel->findChild<QLineEdit *>(QStringLiteral("countField"));
+    auto *mode = panel->findChild<QComboBox *>(QStringLiteral("typeSelectBtn"));
+    ASSERT_TRUE(count && mode);
+    ASSERT_TRUE(waitUntil([&] { return count->text() == QLatin1String("5"); }));
+    EXPECT_TRUE(count->isEnabled());
+    EXPECT_EQ(mode->currentData().toString(), QStringLiteral("show"));
+    EXPECT_TRUE(marked(SidebarSection::RandomArea));
+
+    ASSERT_TRUE(select("plain"));
+    ASSERT_TRUE(waitUntil([&] { return !marked(SidebarSection::RandomArea); }));
+    EXPECT_FALSE(count->isEnabled());
+}
+
+TEST_F(SectionMarkersRoad, SpacingSizeAndStackedTitlesSayWhetherTheyHoldValues)
+{
+    struct Row
+    {
+        const char *id;
+        SidebarSection section;
+        bool marked;
+    };
+    const Row rows[] = {
+        {"plain", SidebarSection::Margin, false},
+        {"plain", SidebarSection::Size, false},
+        {"half", SidebarSection::Size, true},
+        {"stack", SidebarSection::StackedArea, true},
+        {"centred", SidebarSection::StackedArea, false},
+    };
+    for (const Row &row : rows) {
+        ASSERT_TRUE(select(row.id)) << row.id;
+        EXPECT_TRUE(waitUntil([&] { return marked(row.section) == row.marked; })) << row.id;
+    }
+
+    // A click on a spacing step marks the title before the page answers.
+    ASSERT_TRUE(select("plain"));
+    auto *top = bar->findChild<MarginPanel *>()->findChild<appSegmentedControl *>(QStringLiteral("topSeg"));
+    ASSERT_NE(top, nullptr);
+    EXPECT_FALSE(marked(SidebarSection::Margin));
+    QTest::mouseClick(top, Qt::LeftButton, {}, top->segmentRect(2).center());
+    EXPECT_TRUE(marked(SidebarSection::Margin));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(*window.WKwebCanvas(),
+                           QStringLiteral("document.getElementById('plain').className"))
+            .toString()
+            .startsWith(QLatin1String("mt"));
+    }));
+}
