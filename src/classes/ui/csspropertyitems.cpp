@@ -37,11 +37,9 @@ const QString kNoEdge = QStringLiteral("no_value no_value no_value no_value");
 } // namespace
 
 CSSPropertyItem::CSSPropertyItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent)
-    : QFrame(parent), m_property(row.property), m_model(model)
+    : settingsCollectionViewCard(parent), m_property(row.property), m_model(model)
 {
     setObjectName(QStringLiteral("row_") + row.property);
-    // The frame is drawn by paintEvent, rounded like the program's cards.
-    setFrameShape(QFrame::NoFrame);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 4, 6, 4);
     outer->setSpacing(2);
@@ -89,22 +87,7 @@ void CSSPropertyItem::refreshMarkers(const CSSPropertyRow &row)
     m_marker->setVisible(has);
     m_marker->setEnabled(!locked());
     m_important->setVisible(row.important && !row.value.isEmpty());
-    setProperty("highlighted", !row.value.isEmpty() && row.value != kNoEdge);
-    update();
-}
-
-void CSSPropertyItem::paintEvent(QPaintEvent *event)
-{
-    QFrame::paintEvent(event);
-    // Every row in the same rounded frame; a row that holds a value in the
-    // accent colour.
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const AppColours &colours = appColours(appDarkMode());
-    const bool highlighted = property("highlighted").toBool();
-    p.setPen(QPen(highlighted ? colours.accent : colours.separator, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), spacing::searchRadius, spacing::searchRadius);
+    setHighlight(!row.value.isEmpty() && row.value != kNoEdge);
 }
 
 void CSSPropertyItem::fillPropertyMenu(QMenu *menu, bool orderMode)
@@ -159,42 +142,39 @@ class SegmentedItem : public CSSPropertyItem
 public:
     SegmentedItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent) : CSSPropertyItem(row, model, parent)
     {
-        auto *box = new QWidget(this);
-        box->setObjectName(QStringLiteral("segControl"));
-        auto *layout = new QHBoxLayout(box);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        m_group = new QButtonGroup(box);
-        const QList<CSSSegment> segments = cssSegments(m_property);
-        for (int i = 0; i < segments.size(); ++i) {
-            auto *button = new QToolButton(box);
-            const QString value = segments[i].value;
-            button->setText(value.isEmpty() ? QStringLiteral("\u00d7") : cssPropertyTitle(value));
-            button->setToolTip(value.isEmpty() ? tr("None") : value);
-            button->setCheckable(true);
+        m_control = new settingsSegControl(this);
+        m_control->setObjectName(QStringLiteral("segControl"));
+        m_control->setCssRuleName(m_property);
+        m_control->setFixedHeight(24);
+        QList<SettingsSegment> data;
+        for (const CSSSegment &segment : cssSegments(m_property))
+            data.append({segment.image, segment.symbol, segment.value});
+        m_control->setSegmentData(data);
+        for (int i = 0; i < data.size(); ++i) {
+            QToolButton *button = m_control->segment(i);
+            const QString value = data.at(i).value;
+            // A segment whose picture this system lacks names its value.
+            if (button->icon().isNull())
+                button->setText(value.isEmpty() ? QStringLiteral("\u00d7") : cssPropertyTitle(value));
+            if (value.isEmpty())
+                button->setToolTip(tr("None"));
             button->setEnabled(!locked());
-            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             button->setProperty("segmentValue", value);
-            m_group->addButton(button, i);
-            layout->addWidget(button);
         }
-        int selected = 0;
-        for (int i = 0; i < segments.size(); ++i)
-            if (segments[i].value == row.value)
-                selected = i;
-        if (QAbstractButton *b = m_group->button(selected))
-            b->setChecked(true);
-        connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
-            const QList<CSSSegment> segments = cssSegments(m_property);
-            if (id >= 0 && id < segments.size())
-                editor().editValue(m_property, segments[id].value);
+        m_control->setSelectItem(row.value);
+        if (m_control->selectedSegment() < 0 && m_control->segment(0))
+            m_control->segment(0)->setChecked(true);
+        connect(m_control, &settingsSegControl::segmentSelected, this, [this](int index) {
+            const QList<SettingsSegment> segments = m_control->segmentData();
+            if (index >= 0 && index < segments.size())
+                editor().editValue(m_property, segments.at(index).value);
         });
-        setControl(box);
+        setControl(m_control);
     }
-    bool rowHasValue(const CSSPropertyRow &) const override { return m_group && m_group->checkedId() > 0; }
+    bool rowHasValue(const CSSPropertyRow &) const override { return m_control && m_control->selectedSegment() > 0; }
 
 private:
-    QPointer<QButtonGroup> m_group;
+    QPointer<settingsSegControl> m_control;
 };
 
 class FieldItem : public CSSPropertyItem

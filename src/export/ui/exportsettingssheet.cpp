@@ -2,6 +2,7 @@
 
 #include "controls/appicons.h"
 #include "controls/ui/hoverbuttons.h"
+#include "controls/ui/settingsviews.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -22,7 +23,13 @@ exportPrefsWindow::exportPrefsWindow(const ExportSettings &current, const Projec
 {
     setWindowTitle(tr("Export Settings"));
     setModal(true);
-    auto *layout = new QVBoxLayout(this);
+    // The sheet lies on the plain background of the program's settings screens.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *background = new settingsModalBG(this);
+    background->setObjectName(QStringLiteral("settingsModalBG"));
+    outer->addWidget(background);
+    auto *layout = new QVBoxLayout(background);
     layout->setContentsMargins(20, 18, 20, 16);
     layout->setSpacing(12);
     auto *heading = new QLabel(tr("Export Settings"), this);

@@ -206,8 +206,14 @@ TEST_F(ClassEditorItems, DropdownSegmentsBackgroundAndPropertyMenu)
     auto buttons = align->findChildren<QToolButton *>();
     buttons.removeIf([](QToolButton *b) { return b->property("segmentValue").isNull(); });
     ASSERT_EQ(buttons.size(), 5);
+    // Segments whose pictures this system lacks name their values; the card
+    // is highlighted once its row holds a value.
+    EXPECT_EQ(buttons[2]->text(), QStringLiteral("Center"));
+    EXPECT_FALSE(align->highlight());
     buttons[2]->click();
     EXPECT_TRUE(rules().contains(QLatin1String("text-align:center;")));
+    EXPECT_TRUE(item("text-align")->highlight());
+    EXPECT_EQ(item("text-align")->currentStyle().borderWidth, 1.0);
 
     auto *type = child<QComboBox>("background-image", "backgroundTypeSelectBtn");
     Q_EMIT type->activated(1);

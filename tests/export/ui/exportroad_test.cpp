@@ -6,6 +6,8 @@
 #include "app/document/wirepages.h"
 #include "app/help/ui/workingsheet.h"
 #include "app/ui/wireexport.h"
+#include "controls/controltheme.h"
+#include "controls/settingsviewstyle.h"
 #include "controls/ui/hoverbuttons.h"
 #include "export/ui/exportsettingssheet.h"
 #include "pages/pageoperations.h"
@@ -324,6 +326,7 @@ TEST(ExportRoad, aCancelledSheetKeepsItsProjectSwitchesAndExportsNothing)
     });
     bool warnedFirst = false, hiddenAfter = true, shone = false, cancelled = false;
     QString reason;
+    QColor corner;
     QTimer watch;
     watch.setInterval(20);
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -333,6 +336,7 @@ TEST(ExportRoad, aCancelledSheetKeepsItsProjectSwitchesAndExportsNothing)
         if (!sheet->exportButton()->sheenRunning())
             return; // not yet: it starts just after the sheet opens
         shone = true;
+        corner = sheet->grab().toImage().pixelColor(2, 2);
         QLabel *icon = sheet->findChild<QLabel *>(QStringLiteral("sitemapWarningIcon"));
         warnedFirst = icon && icon->isVisible() && !icon->pixmap().isNull();
         reason = icon ? icon->toolTip() : QString();
@@ -349,6 +353,7 @@ TEST(ExportRoad, aCancelledSheetKeepsItsProjectSwitchesAndExportsNothing)
     ASSERT_TRUE(waitUntil([&] { return cancelled && !QApplication::activeModalWidget(); }, 30000));
     watch.stop();
     EXPECT_TRUE(shone);
+    EXPECT_EQ(corner.rgb(), settingsModalBackground(appDarkMode()).rgb()) << "the settings screens' background";
     EXPECT_TRUE(warnedFirst);
     EXPECT_EQ(reason, QStringLiteral("The sitemap feature requires that the web address is set."));
     EXPECT_TRUE(hiddenAfter) << "no sitemap, no warning";

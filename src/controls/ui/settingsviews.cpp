@@ -1,4 +1,4 @@
-#include "app/menu/ui/settingsviews.h"
+#include "controls/ui/settingsviews.h"
 
 #include "controls/controlimages.h"
 #include "controls/controltheme.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/menu/settingsviewstyle.h"
+#include "controls/settingsviewstyle.h"
 
 #include <QWidget>
 
