@@ -1,6 +1,7 @@
 #include "classes/ui/csspropertyitems.h"
 
 #include "assets/assethooks.h"
+#include "assets/ui/cssimageview.h"
 #include "classes/csscatalogue.h"
 #include "classes/cssvalueops.h"
 #include "classes/cssvalues.h"
@@ -13,6 +14,7 @@
 #include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
 #include "fonts/fonthooks.h"
+#include "model/text/escaping.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -155,7 +157,7 @@ public:
             const QString value = data.at(i).value;
             // A segment whose picture this system lacks names its value.
             if (button->icon().isNull())
-                button->setText(value.isEmpty() ? QStringLiteral("\u00d7") : cssPropertyTitle(value));
+                m_control->setSegmentTitle(i, value.isEmpty() ? QStringLiteral("\u00d7") : cssPropertyTitle(value));
             if (value.isEmpty())
                 button->setToolTip(tr("None"));
             button->setEnabled(!locked());
@@ -307,11 +309,23 @@ public:
     }
 };
 
-class BackgroundItem : public CSSPropertyItem
+class BackgroundItem : public CSSPropertyItem, public cssImageViewControlDelegate
 {
 public:
-    // Its editor shows its own edits and keeps its place.
-    bool showRowInPlace(const CSSPropertyRow &) override { return true; }
+    // Its editor shows its own edits and keeps its place; a path the asset
+    // manager hands back shows in the well.
+    bool showRowInPlace(const CSSPropertyRow &row) override
+    {
+        if (!isCSSGradient(row.value))
+            showImagePath(urlFromCSSValue(row.value).value_or(QString()));
+        return true;
+    }
+    void requestAssetManager(cssImageView *) override { editor().requestAssetManager(m_property); }
+    void imageViewControlDidChange(cssImageView *, const QString &path) override
+    {
+        m_shownPath = path.isEmpty() ? QString() : safeEscapeString(path);
+        editor().chooseImage(m_property, path);
+    }
     BackgroundItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent) : CSSPropertyItem(row, model, parent)
     {
         auto *box = new QWidget(this);
@@ -326,28 +340,33 @@ public:
         type->setEnabled(!locked());
         auto *pages = new QStackedWidget(box);
 
+        // The image well (a click opens the asset manager, files and web
+        // images drop in) beside its name, size and path.
         auto *imagePage = new QWidget(pages);
         auto *imageLayout = new QHBoxLayout(imagePage);
         imageLayout->setContentsMargins(0, 0, 0, 0);
-        auto *path = new QLineEdit(imagePage);
-        path->setObjectName(QStringLiteral("imageWell"));
-        path->setPlaceholderText(tr("Image path"));
-        path->setText(gradient ? QString() : urlFromCSSValue(row.value).value_or(QString()));
-        path->setReadOnly(locked());
-        auto *assets = new QPushButton(tr("Assets\u2026"), imagePage);
-        assets->setObjectName(QStringLiteral("chooseAsset"));
-        const bool assetManager = NeighbourHook<AssetHooks>::installed();
-        assets->setEnabled(!locked() && assetManager);
-        if (!assetManager)
-            assets->setToolTip(tr("The asset manager is not available."));
-        connect(path, &QLineEdit::editingFinished, this, [this, path] {
-            const CSSPropertyRow *r = editor().row(m_property);
-            if (!r || urlFromCSSValue(r->value).value_or(QString()) != path->text().trimmed())
-                editor().chooseImage(m_property, path->text().trimmed());
-        });
-        connect(assets, &QPushButton::clicked, this, [this] { editor().requestAssetManager(m_property); });
-        imageLayout->addWidget(path, 1);
-        imageLayout->addWidget(assets);
+        m_well = new cssImageView(imagePage);
+        m_well->setObjectName(QStringLiteral("imageWell"));
+        m_well->setFixedSize(72, 72);
+        m_well->supportVideo = m_property == QLatin1String("background-image");
+        m_well->delegate = this;
+        auto *details = new QVBoxLayout;
+        details->setSpacing(1);
+        for (QPointer<QLabel> *label : {&m_well->nameLabel, &m_well->sizeLabel, &m_well->pathLabel}) {
+            *label = new QLabel(imagePage);
+            (*label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            (*label)->setMinimumWidth(0);
+            (*label)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            details->addWidget(*label);
+        }
+        m_well->nameLabel->setObjectName(QStringLiteral("imageName"));
+        m_well->sizeLabel->setObjectName(QStringLiteral("imageSize"));
+        m_well->pathLabel->setObjectName(QStringLiteral("imagePath"));
+        details->addStretch(1);
+        showImagePath(gradient ? QString() : urlFromCSSValue(row.value).value_or(QString()), true);
+        m_well->setEnabled(!locked());
+        imageLayout->addWidget(m_well);
+        imageLayout->addLayout(details, 1);
 
         auto *gradientPage = new QWidget(pages);
         auto *gradientLayout = new QVBoxLayout(gradientPage);
@@ -391,6 +410,18 @@ public:
         layout->addWidget(pages);
         setControl(box);
     }
+
+private:
+    void showImagePath(const QString &path, bool always = false)
+    {
+        if (!always && path == m_shownPath)
+            return;
+        m_shownPath = path;
+        m_well->setImagePath(path);
+    }
+
+    QPointer<cssImageView> m_well;
+    QString m_shownPath;
 };
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "classes/ui/breakpointselector.h"
 #include "classes/ui/classeditorview.h"
 #include "classes/ui/classrulefield.h"
+#include "assets/ui/cssimageview.h"
 #include "classes/ui/csspropertyitems.h"
+#include "model/text/escaping.h"
 #include "classes/ui/cssunitfield.h"
 #include "classes/ui/unusedclasseswindow.h"
 #include "colours/ui/colorpicker.h"
@@ -23,6 +25,8 @@
 #include <QDial>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -191,6 +195,43 @@ TEST_F(ClassEditorItems, EdgeAndCornerItemsWriteFourSlots)
     EXPECT_GE(child<CSSUnitField>("border-radius", corners[0])->width(), 120) << "the wide editor has wide fields";
 }
 
+// The background's image well: a dropped picture becomes the class's
+// background and shows its name and size; a click asks for the asset manager
+// and the asset picked there shows in the well and reaches the class.
+TEST_F(ClassEditorItems, BackgroundImageWellTakesDropsAndTheAssetManagersPick)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("sky blue.png"));
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(png));
+    auto *well = child<cssImageView>("background-image", "imageWell");
+    ASSERT_NE(well, nullptr);
+    EXPECT_EQ(well->nameLabel->text(), QStringLiteral("No Asset"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(png)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(well, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(well, &drop);
+    EXPECT_TRUE(rules().contains(QStringLiteral("background-image:url(\"%1\");").arg(safeEscapeString(png))))
+        << rules().toStdString();
+    well = child<cssImageView>("background-image", "imageWell");
+    EXPECT_EQ(well->nameLabel->text(), QStringLiteral("sky blue.png"));
+    EXPECT_EQ(well->sizeLabel->text(), QStringLiteral("Size: 6 x 4"));
+    EXPECT_TRUE(well->supportVideo);
+
+    QTest::mouseClick(well, Qt::LeftButton);
+    EXPECT_FALSE(model.assetPathForRequestedWell(QStringLiteral("img/notes.txt"))) << "not a picture";
+    ASSERT_TRUE(model.assetPathForRequestedWell(QStringLiteral("img/pick.jpg")));
+    EXPECT_TRUE(rules().contains(QLatin1String("background-image:url(\"img/pick.jpg\");"))) << rules().toStdString();
+    EXPECT_EQ(child<cssImageView>("background-image", "imageWell")->nameLabel->text(), QStringLiteral("pick.jpg"));
+
+    QTest::mouseClick(child<cssImageView>("background-image", "imageWell")->clearBtn(), Qt::LeftButton);
+    EXPECT_FALSE(rules().contains(QLatin1String("background-image"))) << rules().toStdString();
+}
+
 TEST_F(ClassEditorItems, DropdownSegmentsBackgroundAndPropertyMenu)
 {
     auto *weight = child<QComboBox>("font-weight", "dropdown");
@@ -206,9 +247,22 @@ TEST_F(ClassEditorItems, DropdownSegmentsBackgroundAndPropertyMenu)
     auto buttons = align->findChildren<QToolButton *>();
     buttons.removeIf([](QToolButton *b) { return b->property("segmentValue").isNull(); });
     ASSERT_EQ(buttons.size(), 5);
-    // Segments whose pictures this system lacks name their values; the card
-    // is highlighted once its row holds a value.
+    // Segments whose pictures this system lacks name their values (cut short
+    // where the segment is narrow); the card is highlighted once its row
+    // holds a value.
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    for (QAbstractButton *header : view.findChildren<QAbstractButton *>())
+        if (header->text().startsWith(QLatin1String("Typography")))
+            QTest::mouseClick(header, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(align->isVisible());
     EXPECT_EQ(buttons[2]->text(), QStringLiteral("Center"));
+    auto *decoration = child<settingsSegControl>("text-decoration", "segControl");
+    ASSERT_NE(decoration, nullptr);
+    decoration->resize(200, decoration->height());
+    EXPECT_TRUE(decoration->segment(3)->text().endsWith(QChar(0x2026))) << decoration->segment(3)->text().toStdString();
+    EXPECT_EQ(decoration->segment(3)->toolTip(), QStringLiteral("line-through"));
     EXPECT_FALSE(align->highlight());
     buttons[2]->click();
     EXPECT_TRUE(rules().contains(QLatin1String("text-align:center;")));
