@@ -7,6 +7,9 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/ui/mainappwindow.h"
+#include "assets/assethooks.h"
+#include "assets/ui/cssimageview.h"
+#include "classes/ui/csspropertyitems.h"
 #include "classes/classstore.h"
 #include "classes/ui/breakpointselector.h"
 #include "classes/ui/classeditorview.h"
@@ -22,6 +25,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -153,6 +157,34 @@ TEST_F(ClassEditorRoad, SavingAnEditKeepsEveryOtherRuleAndTheListedClasses)
     for (const QJsonValue &entry : saved.value("customClassNameArray").toArray())
         names << (entry.isObject() ? entry.toObject().value("className").toString() : entry.toString());
     EXPECT_EQ(names, (QStringList{QStringLiteral("btn-x"), QStringLiteral("hero")}));
+}
+
+// A picture dropped on the background's image well in the real window joins
+// the project's assets and becomes the class's background, and the saved
+// project lists it among its assets.
+TEST_F(ClassEditorRoad, aPictureDroppedOnTheBackgroundWellJoinsTheProjectsAssets)
+{
+    const QString png = dir.filePath(QStringLiteral("sky.png"));
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(png));
+    CSSPropertyItem *row = view->item(QStringLiteral("background-image"));
+    ASSERT_NE(row, nullptr);
+    auto *well = row->findChild<cssImageView *>(QStringLiteral("imageWell"));
+    ASSERT_NE(well, nullptr);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(png)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(well, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(well, &drop);
+    EXPECT_TRUE(assetHooks().projectAssetPaths().contains(png)) << assetHooks().projectAssetPaths().join(' ').toStdString();
+    EXPECT_TRUE(rules(1).contains(QStringLiteral("background-image:url(\"%1\");").arg(png))) << rules(1).toStdString();
+
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.document().changesSaved(); }, 20000));
+    EXPECT_TRUE(zundDump(path).contains(QFileInfo(png).fileName()));
 }
 
 // Typed CSS reaches the class after each pause, and the code view keeps
