@@ -152,14 +152,19 @@ public:
         for (const CSSSegment &segment : cssSegments(m_property))
             data.append({segment.image, segment.symbol, segment.value});
         m_control->setSegmentData(data);
+        // The empty value is "none" where the segment shows a cross, else the
+        // property's initial keyword (normal type, left-to-right text).
+        const QString initial = m_property == QLatin1String("direction") ? QStringLiteral("LTR") : tr("Normal");
         for (int i = 0; i < data.size(); ++i) {
             QToolButton *button = m_control->segment(i);
             const QString value = data.at(i).value;
+            const bool none = value.isEmpty() && data.at(i).name == QLatin1String("xmark");
             // A segment whose picture this system lacks names its value.
             if (button->icon().isNull())
-                m_control->setSegmentTitle(i, value.isEmpty() ? QStringLiteral("\u00d7") : cssPropertyTitle(value));
+                m_control->setSegmentTitle(i, none ? QStringLiteral("\u00d7")
+                                                   : (value.isEmpty() ? initial : cssPropertyTitle(value)));
             if (value.isEmpty())
-                button->setToolTip(tr("None"));
+                button->setToolTip(none ? tr("None") : initial);
             button->setEnabled(!locked());
             button->setProperty("segmentValue", value);
         }

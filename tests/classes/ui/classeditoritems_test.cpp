@@ -263,6 +263,15 @@ TEST_F(ClassEditorItems, DropdownSegmentsBackgroundAndPropertyMenu)
     decoration->resize(200, decoration->height());
     EXPECT_TRUE(decoration->segment(3)->text().endsWith(QChar(0x2026))) << decoration->segment(3)->text().toStdString();
     EXPECT_EQ(decoration->segment(3)->toolTip(), QStringLiteral("line-through"));
+    // An empty value is "none" only where the segment is the cross.
+    EXPECT_EQ(decoration->segment(0)->toolTip(), QStringLiteral("None"));
+    auto *style = child<settingsSegControl>("font-style", "segControl");
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->segment(0)->text(), QStringLiteral("Normal"));
+    EXPECT_EQ(style->segment(0)->toolTip(), QStringLiteral("Normal"));
+    auto *direction = child<settingsSegControl>("direction", "segControl");
+    ASSERT_NE(direction, nullptr);
+    EXPECT_EQ(direction->segment(0)->toolTip(), QStringLiteral("LTR"));
     EXPECT_FALSE(align->highlight());
     buttons[2]->click();
     EXPECT_TRUE(rules().contains(QLatin1String("text-align:center;")));
