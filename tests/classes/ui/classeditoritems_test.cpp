@@ -2,6 +2,7 @@
 // its value into the class record as the user edits it.
 #include "colours/ui/cssgradientcontrol.h"
 #include "../fakeclasshost.h"
+#include "support/dropinput.h"
 #include "support/qtprinters.h"
 #include "support/uitesthelpers.h"
 
@@ -25,7 +26,6 @@
 #include <QDial>
 #include <QLabel>
 #include <QListWidget>
-#include <QMimeData>
 #include <QTemporaryDir>
 #include <QAction>
 #include <QMenu>
@@ -208,13 +208,7 @@ TEST_F(ClassEditorItems, BackgroundImageWellTakesDropsAndTheAssetManagersPick)
     auto *well = child<cssImageView>("background-image", "imageWell");
     ASSERT_NE(well, nullptr);
     EXPECT_EQ(well->nameLabel->text(), QStringLiteral("No Asset"));
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(png)});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(well, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(well, &drop);
+    ASSERT_TRUE(test::dropUrls(well, {QUrl::fromLocalFile(png)}));
     EXPECT_TRUE(rules().contains(QStringLiteral("background-image:url(\"%1\");").arg(safeEscapeString(png))))
         << rules().toStdString();
     well = child<cssImageView>("background-image", "imageWell");

@@ -14,6 +14,7 @@
 #include "classes/ui/breakpointselector.h"
 #include "classes/ui/classeditorview.h"
 #include "controls/ui/hoverbuttons.h"
+#include "support/dropinput.h"
 #include "support/comboinput.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
@@ -25,7 +26,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -172,13 +172,7 @@ TEST_F(ClassEditorRoad, aPictureDroppedOnTheBackgroundWellJoinsTheProjectsAssets
     ASSERT_NE(row, nullptr);
     auto *well = row->findChild<cssImageView *>(QStringLiteral("imageWell"));
     ASSERT_NE(well, nullptr);
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(png)});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(well, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(well, &drop);
+    ASSERT_TRUE(dropUrls(well, {QUrl::fromLocalFile(png)}));
     EXPECT_TRUE(assetHooks().projectAssetPaths().contains(png)) << assetHooks().projectAssetPaths().join(' ').toStdString();
     EXPECT_TRUE(rules(1).contains(QStringLiteral("background-image:url(\"%1\");").arg(png))) << rules(1).toStdString();
 
