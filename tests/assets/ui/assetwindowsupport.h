@@ -9,6 +9,7 @@
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "platform/workspace.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,14 +41,6 @@ inline int assetGridRowOf(const AssetManagerModel &manager, const QString &path)
     return -1;
 }
 
-inline QString writePicture(const QString &path, QColor colour, QSize size = QSize(24, 16))
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    image.save(path);
-    return path;
-}
 
 // A project file with one page of the given markup and the given asset paths.
 inline QString writeProject(const QString &path, const QString &markup, const QStringList &assets, bool embeds = false)

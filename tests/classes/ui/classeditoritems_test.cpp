@@ -3,6 +3,7 @@
 #include "colours/ui/cssgradientcontrol.h"
 #include "../fakeclasshost.h"
 #include "support/dropinput.h"
+#include "support/testfiles.h"
 #include "support/qtprinters.h"
 #include "support/uitesthelpers.h"
 
@@ -201,10 +202,7 @@ TEST_F(ClassEditorItems, EdgeAndCornerItemsWriteFourSlots)
 TEST_F(ClassEditorItems, BackgroundImageWellTakesDropsAndTheAssetManagersPick)
 {
     QTemporaryDir dir;
-    const QString png = dir.filePath(QStringLiteral("sky blue.png"));
-    QImage picture(6, 4, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    ASSERT_TRUE(picture.save(png));
+    const QString png = test::writePicture(dir.filePath(QStringLiteral("sky blue.png")), Qt::blue, QSize(6, 4));
     auto *well = child<cssImageView>("background-image", "imageWell");
     ASSERT_NE(well, nullptr);
     EXPECT_EQ(well->nameLabel->text(), QStringLiteral("No Asset"));

@@ -15,6 +15,7 @@
 #include "classes/ui/classeditorview.h"
 #include "controls/ui/hoverbuttons.h"
 #include "support/dropinput.h"
+#include "support/testfiles.h"
 #include "support/comboinput.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
@@ -164,10 +165,7 @@ TEST_F(ClassEditorRoad, SavingAnEditKeepsEveryOtherRuleAndTheListedClasses)
 // project lists it among its assets.
 TEST_F(ClassEditorRoad, aPictureDroppedOnTheBackgroundWellJoinsTheProjectsAssets)
 {
-    const QString png = dir.filePath(QStringLiteral("sky.png"));
-    QImage picture(8, 6, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    ASSERT_TRUE(picture.save(png));
+    const QString png = writePicture(dir.filePath(QStringLiteral("sky.png")), Qt::darkCyan);
     CSSPropertyItem *row = view->item(QStringLiteral("background-image"));
     ASSERT_NE(row, nullptr);
     auto *well = row->findChild<cssImageView *>(QStringLiteral("imageWell"));
