@@ -99,6 +99,8 @@ appManagerFrame::appManagerFrame(QWidget *parent) : QWidget(parent)
         toolButton(m_toolbar, QStringLiteral("th-large"), QStringLiteral("\u25fb"), tr("Larger Tiles"));
     auto *editToggle = toolButton(m_toolbar, QStringLiteral("sliders"), QStringLiteral("\u25e8"),
                                   tr("Show or Hide the Edit Pane"));
+    leftToggle->setObjectName(QStringLiteral("toggleLeftSidebarBtn"));
+    editToggle->setObjectName(QStringLiteral("toggleEditSidebarBtn"));
     bar->addWidget(leftToggle);
     bar->addWidget(m_add);
     bar->addWidget(m_remove);
