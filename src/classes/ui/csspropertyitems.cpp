@@ -147,6 +147,8 @@ public:
         m_control = new settingsSegControl(this);
         m_control->setObjectName(QStringLiteral("segControl"));
         m_control->setCssRuleName(m_property);
+        // Full-width rows stack their segments under the title when narrow.
+        m_control->setResponsiveWidth(isFullWidthProperty(m_property));
         m_control->setFixedHeight(24);
         QList<SettingsSegment> data;
         for (const CSSSegment &segment : cssSegments(m_property))
