@@ -2,6 +2,7 @@
 #include "assets/assetmanagermodel.h"
 
 #include "assets/assetrecords.h"
+#include "assets/codecs/mediainfo.h"
 
 #include <QColorSpace>
 #include <QFileInfo>
@@ -108,6 +109,26 @@ QList<AssetDetailRow> AssetManagerModel::extractMetadataFromAsset(const QString 
             const bool alpha = reader.imageFormat() == QImage::Format_ARGB32 ||
                                QImage(1, 1, reader.imageFormat()).hasAlphaChannel();
             rows.append(detailRow(QStringLiteral("Alpha Channel"), alpha ? tr("Yes") : tr("No")));
+        }
+    }
+    if (ext == QLatin1String("mp4") || ext == QLatin1String("mp3")) {
+        if (const std::optional<MediaInfo> media = readMediaInfo(path)) {
+            rows.append(detailRow(QStringLiteral("Duration"),
+                                  QStringLiteral("%1 seconds").arg(media->durationSeconds, 0, 'f', 2)));
+            for (const QSizeF &video : media->videoTracks)
+                rows.append(detailRow(QStringLiteral("Dimensions"), QStringLiteral("%1x%2")
+                                                                        .arg(video.width(), 0, 'f', 0)
+                                                                        .arg(video.height(), 0, 'f', 0)));
+            for (const MediaAudioTrack &audio : media->audioTracks) {
+                if (ext == QLatin1String("mp4")) {
+                    rows.append(detailRow(QStringLiteral("Audio Channels"),
+                                          QStringLiteral("%1 channels").arg(audio.channels)));
+                    continue;
+                }
+                rows.append(detailRow(QStringLiteral("Sample Rate"),
+                                      QStringLiteral("%1 Hz").arg(audio.sampleRate, 0, 'f', 0)));
+                rows.append(detailRow(QStringLiteral("Audio Channels"), QString::number(audio.channels)));
+            }
         }
     }
     const QFileInfo info(path);

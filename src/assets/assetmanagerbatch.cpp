@@ -45,16 +45,17 @@ bool AssetManagerModel::replaceEmbeddedBytes(const QString &path, const QByteArr
     return true;
 }
 
-void AssetManagerModel::addProcessedAsset(const Value &record, const QByteArray &bytes)
+bool AssetManagerModel::addProcessedAsset(const Value &record, const QByteArray &bytes)
 {
     Value list = projectAssets();
     const QString path = assetPath(record);
     if (indexOfAssetPath(list, path) >= 0)
-        return; // one record per path
+        return false; // one record per path
     insertListItem(list, 0, record);
     setProjectAssets(list);
     m_doc.embedBytes(path, bytes);
     unsaved();
+    return true;
 }
 
 } // namespace zunds

@@ -171,7 +171,9 @@ public:
     // New bytes for an embedded asset (its working copy and the canvas follow).
     bool replaceEmbeddedBytes(const QString &path, const QByteArray &bytes);
     // A new embedded asset of these bytes, first in the list.
-    void addProcessedAsset(const archive::Value &record, const QByteArray &bytes);
+    // Adds a batch run's new asset; false (nothing added) when the project
+    // already has an asset at its path.
+    bool addProcessedAsset(const archive::Value &record, const QByteArray &bytes);
 
     // --- copy and paste between projects (assetmanagerclipboard.cpp) ---
     enum class PasteOutcome

@@ -57,8 +57,16 @@ public:
         Q_UNUSED(projectID);
         return {};
     }
-    // An image file's main colours become a colour set. Stand-in: nothing.
+    // An image file's main colours become a colour set named after the file.
+    // Stand-in: nothing.
     virtual void generateColourSetFromImage(const QString &path) { Q_UNUSED(path); }
+    // The same for a picture's bytes (a hosted asset's thumbnail), named
+    // `name`. Stand-in: nothing.
+    virtual void generateColourSetFromImageData(const QByteArray &bytes, const QString &name)
+    {
+        Q_UNUSED(bytes);
+        Q_UNUSED(name);
+    }
     // Applies a swatch to the canvas selection. Stand-in: nothing.
     virtual void applySwatchToSelection(const QString &swatchID) { Q_UNUSED(swatchID); }
     // A colour as CSS text for a class rule. Stand-in: "#rrggbb", or rgba() with alpha.

@@ -88,6 +88,15 @@ void ColourHooksImpl::generateColourSetFromImage(const QString &path)
         });
 }
 
+void ColourHooksImpl::generateColourSetFromImageData(const QByteArray &bytes, const QString &name)
+{
+    if (m_colours)
+        m_colours->getColoursFromImageData(bytes, name, [showManager = m_showColourManager](bool made) {
+            if (made && showManager)
+                showManager();
+        });
+}
+
 QString ColourHooksImpl::convertColorToCSSValue(const QColor &colour) const
 {
     return convertNSColorToCSSValue(Colour::fromQColor(colour));

@@ -28,6 +28,7 @@ public:
     QVariantList getProjectGlobalColours(const QString &projectID) const override;
     void applySwatchToSelection(const QString &swatchID) override;
     void generateColourSetFromImage(const QString &path) override;
+    void generateColourSetFromImageData(const QByteArray &bytes, const QString &name) override;
     QString convertColorToCSSValue(const QColor &colour) const override;
     QColor colourFromCSSValue(const QString &value) const override;
     QVariantList globalSwatchChoices() const override;

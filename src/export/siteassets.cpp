@@ -204,6 +204,9 @@ QString SiteBuilder::listedSource(const QString &entry, const QString &folder, b
             *programPathRefused = true;
             return QString();
         }
+        // The program's sample videos live in its "video" folder.
+        if (folder == QLatin1String("vid"))
+            source = QStringLiteral("video") + source.mid(folder.size());
         source = m_s.resourceRoot + QLatin1Char('/') + source;
     } else if (!source.startsWith(QLatin1Char('/'))) {
         source.prepend(QLatin1Char('/')); // the list's split took it
@@ -304,7 +307,14 @@ QStringList SiteBuilder::assetsNamedInCode() const
 
 void SiteBuilder::writeAssets()
 {
-    QStringList images = m_data.images, videos = m_data.videos, downloads = m_data.downloads, audio = m_data.audio;
+    // Downloads and sound files go only when the canvas said the site uses
+    // them; an asset marked to go always, or one named in code, goes anyway.
+    QStringList images = m_data.images, videos = m_data.videos;
+    QStringList downloads = m_pre.downloadsUsed ? m_data.downloads : QStringList();
+    QStringList audio = m_pre.audioUsed ? m_data.audio : QStringList();
+    const qsizetype leftOut = m_data.downloads.size() - downloads.size() + m_data.audio.size() - audio.size();
+    for (qsizetype i = 0; i < leftOut; ++i)
+        step();
     for (const QString &path : m_s.alwaysExportAssets + assetsNamedInCode()) {
         const QString plain = usedFilePath(path);
         const QString folder = folderForExtension(plain);
@@ -356,17 +366,22 @@ void SiteBuilder::writeAssets()
         if (lower.endsWith(QLatin1String(".mp4")))
             folder = QStringLiteral("vid/");
         const QString name = QFileInfo(a.path).fileName();
-        if (name.isEmpty() || m_written.contains(folder + name))
+        if (name.isEmpty())
             continue;
-        if (!isConfinedPath(folder + name)) {
-            m_report->warnings << ExportProblem{folder + name, QStringLiteral("The attachment's name would leave the export folder; it was not exported.")};
+        QString target = folder + name;
+        if (!isConfinedPath(target)) {
+            m_report->warnings << ExportProblem{target, QStringLiteral("The attachment's name would leave the export folder; it was not exported.")};
             continue;
         }
         if (const auto problem = sourceProblem(a.path, SourceKind::Attachment)) {
-            m_report->warnings << ExportProblem{folder + name, *problem};
+            m_report->warnings << ExportProblem{target, *problem};
             continue;
         }
-        copyFile(a.path, folder + name, true);
+        // A name the site already has: the attachment takes the next free one.
+        if (m_written.contains(target))
+            target = nextFreeSiteName(folder, name);
+        if (!target.isEmpty())
+            copyFile(a.path, target, true);
     }
     // A project without a favicon gets the program's own.
     const QString favicon = m_s.favicon.isEmpty() ? m_s.resourceRoot + QStringLiteral("/assets/favicon.png") : m_s.favicon;

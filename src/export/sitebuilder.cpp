@@ -7,6 +7,7 @@
 #include "export/exportfolder.h"
 #include "export/exportthemes.h"
 #include "export/minify.h"
+#include "export/sitescripts.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -263,17 +264,8 @@ void SiteBuilder::writeFrameworkFiles()
         {QStringLiteral("%%specialMultiLevelDropdown%%"),
          bs5 ? QStringLiteral("nav.querySelectorAll(\".dropdown\").forEach(function(dropdown){addDropdownEvent(dropdown);});")
              : QString()},
-        {QStringLiteral("%%multiLevelDropdown%%"),
-         bs5 ? QStringLiteral("document.querySelectorAll('.dropdown .dropdown').forEach(function(d){var p=d.parentElement&&d.parentElement.closest('.dropdown');"
-                              "d.addEventListener('show.bs.dropdown',function(){if(p)p.classList.add('has-child-dropdown-show');});});")
-             : QStringLiteral("$('.dropdown .dropdown').on('show.bs.dropdown',function(){$(this).parents('.dropdown').addClass('has-child-dropdown-show');});"
-                              "$('a.dropdown-toggle').on('click',function(e){e.preventDefault();});")},
-        {QStringLiteral("%%horizontalScroll%%"),
-         m_pre.horizontalScroll
-             ? QStringLiteral("document.querySelectorAll('.zunds-horizontal-scroll-control').forEach(function(c){c.addEventListener('click',function(){"
-                              "var h=c.closest('.zunds-horizontal-scroll-container');var a=h&&h.querySelector('.zunds-horizontal-scroll-area');if(!a)return;"
-                              "var f=c.classList.contains('zunds-scroll-control-next');a.scrollBy({left:(f?1:-1)*a.clientWidth,behavior:'smooth'});});});")
-             : QString()},
+        {QStringLiteral("%%multiLevelDropdown%%"), multiLevelDropdownScript(bs5)},
+        {QStringLiteral("%%horizontalScroll%%"), m_pre.horizontalScroll ? horizontalScrollScript() : QString()},
         {QStringLiteral("%%customInteractionsInit%%"), m_interactions.init},
         {QStringLiteral("%%customInteractionsPageLoad%%"), m_interactions.pageLoad},
         {QStringLiteral("%%customInteractionMenu%%"), m_interactions.menu},
@@ -309,8 +301,11 @@ void SiteBuilder::writeFrameworkFiles()
                 m_animateCSS = name;
         }
     }
-    if (m_pre.formsUsed)
+    if (m_pre.formsUsed) {
+        copyFile(resource(QStringLiteral("js/jqBootstrapValidation.js")), QStringLiteral("js/jqBootstrapValidation.js"),
+                 true);
         copyFile(resource(QStringLiteral("js/formHandler.js")), QStringLiteral("js/formHandler.js"), true);
+    }
     if (m_pre.scrollFX) {
         // The effect classes come from the table the inspector and the editor page share.
         bool read = false;
@@ -434,7 +429,7 @@ void SiteBuilder::combineFiles()
         if (m_s.settings.lazyLoad)
             order << QStringLiteral("js/lazysizes.min.js");
         if (m_pre.formsUsed)
-            order << QStringLiteral("js/formHandler.js");
+            order << QStringLiteral("js/jqBootstrapValidation.js") << QStringLiteral("js/formHandler.js");
         if (m_pre.parallax)
             order << QStringLiteral("js/universal-parallax.min.js");
         if (m_pre.scrollFX)

@@ -125,6 +125,8 @@ private:
     void writeLocalFonts();
     void writeAttachments();
     QString writeAttachment(const ExportAttachment &attachment, const QString &what);
+    // "name-1.ext", "name-2.ext", ... in `folder`: the first the site does not have yet.
+    QString nextFreeSiteName(const QString &folder, const QString &name) const;
     void writeFormHandlers();
     QString finishMarkup(const QString &markup, bool php, bool keepWidgetSources, bool lazy) const;
     QString attachmentLinks(const ExportPage &page, QString *scriptLinks) const;

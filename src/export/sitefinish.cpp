@@ -21,21 +21,20 @@ QByteArray siteFinishRead(const QString &path, bool *ok)
     return *ok ? f.readAll() : QByteArray();
 }
 
-// "name-1.ext", "name-2.ext", ... the first not in `taken`.
-QString nextFreeAttachmentName(const QString &folder, const QString &name, const std::function<bool(const QString &)> &taken)
+} // namespace
+
+QString SiteBuilder::nextFreeSiteName(const QString &folder, const QString &name) const
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString base = dot > 0 ? name.left(dot) : name;
     const QString ext = dot > 0 ? name.mid(dot) : QString();
     for (int i = 1; i < 999; ++i) {
         const QString candidate = folder + base + QLatin1Char('-') + QString::number(i) + ext;
-        if (!taken(candidate))
+        if (!m_written.contains(candidate))
             return candidate;
     }
     return QString();
 }
-
-} // namespace
 
 void SiteBuilder::writeLocalFonts()
 {
@@ -102,7 +101,7 @@ QString SiteBuilder::writeAttachment(const ExportAttachment &a, const QString &w
         bool same = false;
         if (siteFinishRead(m_root + QLatin1Char('/') + target, &same) == bytes && same)
             return target; // the same file serves
-        target = nextFreeAttachmentName(folder, name, [this](const QString &t) { return m_written.contains(t); });
+        target = nextFreeSiteName(folder, name);
         if (target.isEmpty())
             return QString();
     }
@@ -205,8 +204,19 @@ void SiteBuilder::writeAttachments()
         else if (target.startsWith(QStringLiteral("css/")))
             m_attachmentStyles << target;
     }
+    // A page carries only scripts, style sheets and PHP includes of its own;
+    // a file of any other kind attached to a page stays out of the site.
     for (const ExportPage &page : m_s.pages) {
         for (const ExportAttachment &a : page.attachments) {
+            const QString lower = a.name.toLower();
+            if (!lower.endsWith(QLatin1String(".js")) && !lower.endsWith(QLatin1String(".css"))
+                && !lower.endsWith(QLatin1String(".php"))) {
+                m_report->warnings << ExportProblem{
+                    a.name.isEmpty() ? a.path : a.name,
+                    QStringLiteral("A page carries only scripts, style sheets and PHP files; the page attachment "
+                                   "was not exported.")};
+                continue;
+            }
             const QString target = writeAttachment(a, QStringLiteral("page attachment"));
             if (!target.isEmpty())
                 m_pageAttachmentFiles[page.id] << target;

@@ -1,6 +1,7 @@
 // The pages of a site: each page from the page template and its values.
 #include "export/minify.h"
 #include "export/sitebuilder.h"
+#include "export/sitescripts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -158,7 +159,9 @@ void SiteBuilder::writePages()
         scripts += hypeScriptLinks(areas);
         if (m_pre.formsUsed && areas.contains(QStringLiteral("</form>"))) {
             if (!m_s.settings.combineJS)
-                scripts += QStringLiteral("\n<script src=\"./%1\"></script>").arg(siteLink(QStringLiteral("js/formHandler.js")));
+                scripts += QStringLiteral("\n<script src=\"./%1\"></script>\n<script src=\"./%2\"></script>")
+                               .arg(siteLink(QStringLiteral("js/jqBootstrapValidation.js")),
+                                    siteLink(QStringLiteral("js/formHandler.js")));
             if (areas.contains(QStringLiteral("g-recaptcha")))
                 scripts += QStringLiteral("\n<script src=\"https://www.google.com/recaptcha/api.js\" async defer></script>");
         }
@@ -286,7 +289,17 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup) con
                            m_s.previewExport ? siteLink(m_faviconFile) : QString::fromUtf8(QUrl::toPercentEncoding(m_faviconFile)));
     }
     const QString header = joinCode(m_s.headerCodeGlobal, page.headerCode);
-    QString footer = joinCode(m_s.footerCodeGlobal, page.footerCode);
+    // A page with a tweet button gets Twitter's loader; one with several
+    // players, the script that pauses the others when one starts.
+    QString footer;
+    if (!code) {
+        const QString areas = m_finishedTop + markup + m_finishedBottom;
+        if (pageHasTweetButton(areas))
+            footer += twitterWidgetsScript();
+        if ((m_pre.videosUsed || m_pre.audioUsed) && pageHasMultipleMediaPlayers(areas))
+            footer += mediaAutoPauseScript();
+    }
+    footer += joinCode(m_s.footerCodeGlobal, page.footerCode);
 
     QString text;
     if (code) {

@@ -1,8 +1,8 @@
 #include "fonts/fonttext.h"
 
+#include "export/minify.h"
 #include "model/text/escaping.h"
 
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <functional>
@@ -59,7 +59,7 @@ QString generateLocalFontCSSRule(const QVariantMap &record, const QString &fonts
         return fontsFolderURL + QString::fromLatin1(QUrl::toPercentEncoding(family)) + QLatin1Char('/') +
                QString::fromLatin1(QUrl::toPercentEncoding(file));
     });
-    return minifyCSSText(rule);
+    return minifyCSS(rule);
 }
 
 QString generateLocalFontLiveCSSRule(const QVariantMap &record)
@@ -113,20 +113,6 @@ QString checkFontFileNameForOddCharacters(const QString &fileName)
     name.remove(QLatin1Char('{'));
     name.remove(QLatin1Char('}'));
     return name;
-}
-
-QString minifyCSSText(const QString &css)
-{
-    static const QRegularExpression comments(QStringLiteral("/\\*.*?\\*/"),
-                                             QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression spaces(QStringLiteral(" {2,}"));
-    QString text = css;
-    text.remove(comments);
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
-    text.remove(QLatin1Char('\t'));
-    text.remove(spaces);
-    return text;
 }
 
 QString getFontWithWeightName(const QString &family, const QString &weight, const QStringList &hostedFontNames)

@@ -27,8 +27,6 @@ QString cleanOrderingFontFileName(const QString &fileName);
 // Without ",", "{" and "}", which would break a rule's source list.
 QString checkFontFileNameForOddCharacters(const QString &fileName);
 
-// Removes comments, line breaks, tabs and runs of spaces from CSS.
-QString minifyCSSText(const QString &css);
 
 // The family, with ":700" for a bold weight or ":W" for another non-400
 // standard weight, only when the canvas reported that form loaded.

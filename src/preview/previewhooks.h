@@ -77,6 +77,11 @@ public:
     // In the open manager: edit the server with this id. Stand-in: nothing.
     virtual void editMailServer(const QString &serverID) { Q_UNUSED(serverID); }
 
+    // At the document window's set-up: the preview port (`previewPortNumber`)
+    // is checked and moved to a free one when another program holds it.
+    // Stand-in: nothing (there is no preview server yet).
+    virtual void checkPreviewServerPortIsFree() {}
+
     // Where preview and publishing exports end.
     // The preview folder is written; preview mode shows it. Stand-in: nothing (there is no preview yet).
     virtual void loadPreview(const QString &folder) { Q_UNUSED(folder); }

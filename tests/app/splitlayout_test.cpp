@@ -1,4 +1,4 @@
-#include "app/shell/splitlayout.h"
+#include "controls/splitlayout.h"
 
 #include <gtest/gtest.h>
 

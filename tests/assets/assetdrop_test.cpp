@@ -74,8 +74,12 @@ TEST(AssetDrop, DropsAddFilesAddressesAndGroupsAndAskAboutNames)
     r.answers = {true};
     const QStringList added = dropAssets(host, {QUrl::fromLocalFile(apple), QUrl::fromLocalFile(clash),
                                                 QUrl::fromLocalFile(site), QUrl::fromLocalFile(text),
-                                                QUrl(QStringLiteral("https://example.com/photo.png"))});
-    EXPECT_EQ(added, (QStringList{apple, site, QStringLiteral("https://example.com/photo.png")}));
+                                                QUrl(QStringLiteral("https://example.com/photo.png")),
+                                                QUrl(QStringLiteral("https://example.com/pic.jpg?v=2")),
+                                                QUrl(QStringLiteral("https://example.com/about.html"))});
+    // A web address is taken for the kinds a file is taken for; a page is not.
+    EXPECT_EQ(added, (QStringList{apple, site, QStringLiteral("https://example.com/photo.png"),
+                                  QStringLiteral("https://example.com/pic.jpg?v=2")}));
     EXPECT_EQ(r.records, added);
     ASSERT_EQ(r.questions.size(), 1);
     EXPECT_TRUE(r.questions[0].startsWith(QStringLiteral("Duplicate Asset:")));

@@ -65,6 +65,8 @@ TEST(ZundsDocument, PrimingRunsOnceOnTheActiveCanvasAndShowsTheWaitingProject)
     ZundsDocument document;
     document.canvasOutlineMode = true;
     document.setOnlineCheck([] { return false; });
+    // The interface's look goes into the canvas right after its API.
+    document.setThemeApplier([](ScriptView *view) { view->executeJS(QStringLiteral("theme();")); });
     RecordingScriptView canvas(QStringLiteral("AAAA0001"));
     document.addProject(QStringLiteral("AAAA0001"), &canvas, sampleContent());
     EXPECT_TRUE(document.projectWaitingToLoad());
@@ -77,6 +79,7 @@ TEST(ZundsDocument, PrimingRunsOnceOnTheActiveCanvasAndShowsTheWaitingProject)
     const ProjectStartContent content = sampleContent();
     const QStringList expected = {
         QStringLiteral("IAPI(%1);").arg(jsLiteral(supportFolderPath())),
+        QStringLiteral("theme();"),
         QStringLiteral("setCanvasZoneSizes();"),
         // The scroll-bar style is read from the page.
         QStringLiteral("window.innerWidth - document.documentElement.clientWidth"),

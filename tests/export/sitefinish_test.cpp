@@ -67,7 +67,10 @@ struct FinishedSite
                                      << ExportAttachment{"", "extra.css", ".x{color:red}"};
         request.snapshot.pages[1].attachments << ExportAttachment{"", "about.css", ".about{}"}
                                                << ExportAttachment{"", "../../evil.js", "alert(1)"}
-                                               << ExportAttachment{"", "extra.css", ".y{}"};
+                                               << ExportAttachment{"", "extra.css", ".y{}"}
+                                               << ExportAttachment{"", "tools.php", "<?php echo 1; ?>"}
+                                               << ExportAttachment{"", "notes.txt", "private notes"}
+                                               << ExportAttachment{"", "feed.json", "{}"};
         request.snapshot.mailServers << ExportMailServer{"s1", "smtp.example.org", "me", "587", "", "top-secret"};
     }
 };
@@ -120,9 +123,14 @@ TEST(SiteFinish, lazyImagesPreloaderActiveLinksFontsAndAttachments)
     EXPECT_FALSE(home.contains("about.css")) << "a page's own attachment is linked from that page only";
     EXPECT_TRUE(about.contains("../css/about.css"));
     EXPECT_TRUE(exportProblemLines(report.warnings).join('\n').contains("../../evil.js")) << exportProblemLines(report.warnings).join('\n').toStdString();
+    // A page takes scripts, sheets and PHP includes only; other kinds stay
+    // out of the site and the report says so.
+    EXPECT_EQ(readExportedText(root + "/includes/tools.php"), "<?php echo 1; ?>");
+    const QString warnings = exportProblemLines(report.warnings).join('\n');
+    EXPECT_TRUE(warnings.contains("notes.txt") && warnings.contains("feed.json")) << warnings.toStdString();
     const QMap<QString, QByteArray> tree = readTree(site.fixture.dir.path());
     for (const QString &file : tree.keys())
-        EXPECT_FALSE(file.contains("evil")) << file.toStdString();
+        EXPECT_TRUE(!file.contains("evil") && !file.contains("notes") && !file.contains("feed.json")) << file.toStdString();
 }
 
 TEST(SiteFinish, formHandlersKeepTheirSecretPrivate)

@@ -7,6 +7,7 @@
 #include "support/testenvironment.h"
 #include "support/testfiles.h"
 #include "assets/assetrecords.h"
+#include "platform/supportpaths.h"
 
 #include <QFile>
 #include <QImage>
@@ -333,4 +334,50 @@ TEST(SiteInputs, jqueryIconFontsAndImagesNamedOnlyInCode)
     ASSERT_TRUE(writeExportedSite(plain, fixture.pre, fixture.data, report));
     EXPECT_FALSE(QFileInfo::exists(fixture.path("plain/fonts/f.woff2")));
     EXPECT_FALSE(readExportedText(fixture.path("plain/index.html")).contains("fork-awesome"));
+}
+
+// What the canvas lists of downloads and sounds goes only when it said the
+// site uses them; the program's sample videos come from its video folder;
+// a media attachment whose name the site already has takes the next free one.
+TEST(SiteInputs, downloadsAndSoundsWhenUsedSampleVideosAndTakenMediaNames)
+{
+    ExportFixture fixture;
+    ASSERT_TRUE(writeTestFile(fixture.path("files/guide.pdf"), "pdf"));
+    ASSERT_TRUE(writeTestFile(fixture.path("files/song.mp3"), "mp3"));
+    // A program folder of its own, with a sample video beside the real files.
+    ASSERT_TRUE(writeTestFile(fixture.path("resources/video/intro.mp4"), "sample"));
+    for (const char *part : {"export", "assets", "img"})
+        ASSERT_TRUE(QFile::link(resourceRootPath() + "/" + part, fixture.path("resources/") + part));
+    writeImage(fixture.path("media/c.png"));
+    writeImage(fixture.path("media/more/c.png"));
+    ExportData data = fixture.data;
+    data.downloads = {encoded(fixture.path("files/guide.pdf"))};
+    data.audio = {encoded(fixture.path("files/song.mp3"))};
+    data.videos = {"vid/intro.mp4"};
+
+    struct Case
+    {
+        bool downloadsUsed, audioUsed;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        PreExportValues pre = fixture.pre;
+        pre.downloadsUsed = c.downloadsUsed;
+        pre.audioUsed = c.audioUsed;
+        const QString folder = c.downloadsUsed ? "used" : "unused";
+        ExportRequest request = fixture.request(folder, ExportSettings());
+        request.snapshot.resourceRoot = fixture.path("resources");
+        request.snapshot.mediaAttachments = {attachment(fixture.path("media/c.png")),
+                                             attachment(fixture.path("media/more/c.png"))};
+        ExportReport report;
+        ASSERT_TRUE(writeExportedSite(request, pre, data, report))
+            << exportProblemLines(report.errors).join('\n').toStdString();
+        const QString root = fixture.path(folder);
+        EXPECT_EQ(QFileInfo::exists(root + "/downloads/guide.pdf"), c.downloadsUsed);
+        EXPECT_EQ(QFileInfo::exists(root + "/audio/song.mp3"), c.audioUsed);
+        EXPECT_EQ(readExportedText(root + "/vid/intro.mp4"), "sample");
+        // The page's own c.png was there first.
+        EXPECT_TRUE(QFileInfo::exists(root + "/img/c.png"));
+        EXPECT_TRUE(QFileInfo::exists(root + "/img/c-1.png"));
+        EXPECT_TRUE(QFileInfo::exists(root + "/img/c-2.png"));
+    }
 }

@@ -43,6 +43,8 @@ TEST(FontText, CanvasRuleIsMinifiedAndEncodesEveryPathPart)
     EXPECT_FALSE(rule.contains('\t'));
     EXPECT_TRUE(rule.contains("url('file:///s/fonts/Open-Sans/it%27s%2C%20odd.woff2') format('woff2')"))
         << qPrintable(rule);
+    // The family name is a CSS string: its blanks stay as they are.
+    EXPECT_TRUE(generateLocalFontCSSRule(record("My  Font", {"a.woff"}), "file:///s/fonts/").contains("'My  Font'"));
 }
 
 TEST(FontText, ExportBlockTakesTheFirstRecordOfEachName)

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QColor>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QString>
 
 namespace zunds::test {
@@ -21,6 +25,17 @@ inline QByteArray readTestFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A picture of one colour written to `path` (its folder made), by the path's
+// extension; the path.
+inline QString writePicture(const QString &path, QColor colour, QSize size = QSize(24, 16))
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path);
+    return path;
 }
 
 } // namespace zunds::test

@@ -478,12 +478,32 @@
     global.CAU = function () { return has('[data-animation], [data-hover-animation], [data-aos], .animate__animated, .wow'); };
     global.CVU = function () { return has('video, [data-video-src]') || run.used.vid.length > 0; };
     global.hasLightbox = function () { return has('[data-lightbox]'); };
-    global.CDLIU = function () {
-        return has('a[href][download]') || find('a[href]').some(function (a) {
-            return DOWNLOAD.test(localPath(a.getAttribute('href')));
+    /* Whether any element names a local file that `kind` matches, in the
+     * places the clean copies take files from (so the answer agrees with
+     * the lists the copies fill). */
+    function namesLocalFile(kind, withFileAttributes) {
+        var matches = function (value) { return kind.test(decoded(localPath(value))); };
+        var names = withFileAttributes ? FILE_ATTRIBUTES.concat(['href']) : ['href'];
+        var selector = names.map(function (name) { return '[' + name + ']'; }).join(',');
+        if (withFileAttributes)
+            selector += ',[srcset],[style],style';
+        return find(selector).some(function (e) {
+            for (var i = 0; i < names.length; ++i)
+                if (e.hasAttribute(names[i]) && matches(e.getAttribute(names[i])))
+                    return true;
+            if (!withFileAttributes)
+                return false;
+            if (e.hasAttribute('srcset') && e.getAttribute('srcset').split(',').some(function (part) {
+                return matches(part.trim().split(/\s+/)[0]);
+            }))
+                return true;
+            var css = e.tagName === 'STYLE' ? e.textContent : e.getAttribute('style');
+            return !!css && Zunds.cssURLs.list(css).some(matches);
         });
-    };
-    global.audioPlayerUsed = function () { return has('audio'); };
+    }
+
+    global.CDLIU = function () { return has('a[href][download]') || namesLocalFile(DOWNLOAD, false); };
+    global.audioPlayerUsed = function () { return has('audio') || namesLocalFile(AUDIO, true); };
     global.SFXU = function () { return has('[class*="scroll-fx-"], [data-scroll-lock-distance]'); };
     global.hasParallax = function () { return has('.parallax'); };
     global.hasSiteSearchField = function () { return has('[data-site-search], .zunds-site-search'); };

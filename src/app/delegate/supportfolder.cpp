@@ -3,6 +3,7 @@
 #include "code/codepages/codefolder.h"
 
 #include "app/delegate/shippedsets.h"
+#include "colours/shippedpalettes.h"
 #include "model/archive/keyedarchive.h"
 
 #include <QDir>
@@ -135,6 +136,8 @@ void SupportFolder::createAppsRequiredDirectories()
         writeAtomically(localFonts, QByteArray());
 
     createResourceDataFile(path(QStringLiteral("fesks/installedFesks.plist")));
+    // The colour lists of the colour picker's and manager's palettes.
+    installShippedColourLists(path(QStringLiteral("Colors")));
     QDir().mkpath(path(QStringLiteral("logs")));
     refreshCodeFolder();
 }

@@ -9,6 +9,7 @@
 #include "canvas/scriptview.h"
 #include "model/text/jsliteral.h"
 #include "platform/supportpaths.h"
+#include "preview/previewhooks.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -75,10 +76,12 @@ void ZundsDocument::windowDidLoad()
                                 QStringLiteral("active-text-obj")};
     renderedProjCSS.clear();
     pageObjects = {pageObj::create()};
-    skipped("setUpDefaultClassCoreDataArray");
-    skipped("populateDefaultSwatchArray");
-    // The asset containers of a new project (empty lists, the "All" group)
-    // come with the new-project values of the project files.
+    // A project's default class records are made by the class system when the
+    // project loads without stored class CSS (DocumentClassHost), and its white
+    // global swatch and default colour sets by the colour system when it is
+    // first shown (ColourDocument::projectShown). The asset containers of a
+    // new project (empty lists, the "All" group) and its export settings come
+    // with the new-project values of the project state.
 
     layerTreeScrollTo = userDefault(settings, "layerTreeScrollToLayer");
     layerTreeIncludeTitleID = userDefault(settings, "layerTreeTitleIncludeID");
@@ -88,11 +91,10 @@ void ZundsDocument::windowDidLoad()
     wireCanvasViews(*this);
     wireInspectorDocument(*this);
     wireCanvasActions(*this);
-    skipped("processSelectingPage");
-    skipped("setUpZundLibrary");
-    skipped("setUpFeskLibrary");
-    skipped("setDefaultExportSettings");
-    skipped("setUpWebFonts");
+    // The page shown first is the project's own, chosen by the load road; the
+    // section and component bars are built by the section library
+    // (SectionDocument::setUpLibraries) and the local web font list is read by
+    // the fonts (DocumentFonts::setUpWebFonts) when the window wires them.
 
     displayAddZundButtons = true;
     displayAddFeskButtons = true;
@@ -101,8 +103,10 @@ void ZundsDocument::windowDidLoad()
     displayLineReturns = userDefault(settings, "displayLineReturns");
     canvasDarkSiteMode = false;
     editingSession().resetSession();
-    skipped("setUpFileMonitor");
-    skipped("checkPreviewServerPortIsFree");
+    // The file watcher is made with the File menu's wiring; each project's
+    // file and linked assets are watched as the project opens.
+    // The preview port is checked once the window has wired its subsystems.
+    QTimer::singleShot(0, this, [] { previewHooks().checkPreviewServerPortIsFree(); });
 }
 
 void ZundsDocument::canvasDidFinishLoad(ScriptView *view, bool stillLoading)
@@ -128,8 +132,9 @@ void ZundsDocument::canvasDidFinishLoad(ScriptView *view, bool stillLoading)
 void ZundsDocument::primeCanvas(ScriptView *view)
 {
     view->executeJS(QStringLiteral("IAPI(%1);").arg(jsLiteral(supportFolderPath())));
-    skipped("setThemeColour");
-    skipped("resetMenuManagerData");
+    if (m_applyTheme)
+        m_applyTheme(view);
+    // The menus take the project's menu data when its content is shown.
     localizeCanvasDetails();
     view->executeJS(QStringLiteral("setCanvasZoneSizes();"));
     canvasViews(*this).modes->checkIfScrollBarsAreForced();
@@ -148,11 +153,13 @@ void ZundsDocument::primeCanvas(ScriptView *view)
         if (m_activeCanvas)
             Q_EMIT canvasRevealRequested(m_activeCanvas);
     });
-    skipped("initiateToolWindows");
+    // The main tool windows (asset, colour, class and menu managers, notes)
+    // are made on first use by their openers (ToolWindowOpeners) and kept.
     if (!m_windowRefreshing && m_isOnline && !m_isOnline())
         view->executeJS(QStringLiteral("DOLF();"));
     m_windowRefreshing = false;
-    skipped("showTemplateSelectOnStart");
+    // A new project's template chooser opens from the new-project road once
+    // its first page is up.
     // No system writing tools on this platform.
     view->executeJS(QStringLiteral("hasWritingToolsEnabled = 0;"));
     if (projectWaitingToLoad())

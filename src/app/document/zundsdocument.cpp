@@ -30,11 +30,6 @@ ZundsDocument::ZundsDocument(QObject *parent) : QObject(parent)
 
 ZundsDocument::~ZundsDocument() = default;
 
-void ZundsDocument::skipped(const char *step) const
-{
-    qCDebug(lcDocument) << "Step" << step << "has no owner yet; skipped";
-}
-
 // --- open projects and canvases ---
 
 QList<ScriptView *> ZundsDocument::projectWebViewsArray() const

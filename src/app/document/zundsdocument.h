@@ -60,7 +60,7 @@ public:
     explicit ZundsDocument(QObject *parent = nullptr);
     ~ZundsDocument() override;
 
-    // --- set-up (fixed order; steps of subsystems not built yet are skipped) ---
+    // --- set-up (fixed order) ---
     void windowDidLoad();
     // Called by the window when a canvas page finished loading.
     void canvasDidFinishLoad(ScriptView *view, bool stillLoading = false);
@@ -171,6 +171,9 @@ public:
     // baseline, the editing steps a large site takes longest over.
     void setCanvasesForExportOnly(bool on) { m_exportOnlyCanvases = on; }
 
+    // Gives a canvas that is being primed the interface's light or dark look.
+    void setThemeApplier(std::function<void(ScriptView *view)> apply) { m_applyTheme = std::move(apply); }
+
     // --- alerts ---
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
     Prompter *prompter() const { return m_prompter; }
@@ -239,7 +242,6 @@ private:
     OpenProject *findProject(const QString &projectID);
     void registerOwnedOperations();
     void primeCanvas(ScriptView *view);
-    void skipped(const char *step) const;
 
     QList<OpenProject> m_projects;
     QString m_activeOpenProjectID;
@@ -263,6 +265,7 @@ private:
     std::function<bool()> m_hapticEnabled;
     std::function<void()> m_performHaptic;
     std::function<void(ScriptView *)> m_refreshZundThemes;
+    std::function<void(ScriptView *)> m_applyTheme;
 };
 
 } // namespace zunds

@@ -225,7 +225,8 @@ std::vector<MenuSpec> buildTable()
     t.push_back(menu("coloursMenu", "", "Colours", false,
                      {item(0, "Import Palettes...", "importPalettes"),
                       item(1, "Export Global Swatches", "exportGlobalSwatches"),
-                      item(2, "Delete All Unused Global Colours", "deleteUnusedGlobalColours")}));
+                      item(2, "Delete All Unused Global Colours", "deleteUnusedGlobalColours"),
+                      item(3, "Generate Colour Palette From Image...", "generatePaletteFromImages")}));
     t.push_back(menu("purgeMenu", "", "Purge", false,
                      {item(0, "Clear All Custom Classes", "clearAllCustomClasses"),
                       item(1, "Clear All Project Assets", "clearAllProjectAssets"),

@@ -68,10 +68,7 @@ void connectDocumentAppEvents(mainAppWindow &window)
     // Theme: every canvas when the theme changes, and each canvas once it is primed.
     if (AppDelegate *delegate = AppDelegate::instance())
         QObject::connect(delegate, &AppDelegate::changeAppColour, doc, [doc] { setThemeColour(*doc); });
-    QObject::connect(doc, &ZundsDocument::canvasRevealRequested, doc, [doc](ScriptView *view) {
-        if (view)
-            doc->executeJS(themeColourScript(darkTheme()), view);
-    });
+    document.setThemeApplier([doc](ScriptView *view) { doc->executeJS(themeColourScript(darkTheme()), view); });
 
     // Online state: checked when a canvas is primed; watched for the rest of the run.
     document.setOnlineCheck([] {

@@ -9,12 +9,13 @@
 #include "app/menu/ui/mainmenu.h"
 #include "app/menu/ui/sheetmodeguard.h"
 #include "app/shell/toolwindowopeners.h"
-#include "app/shell/ui/appsplitview.h"
+#include "controls/ui/appsplitview.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/tabs/multiview.h"
 #include "app/tabs/projecttabs.h"
 #include "app/tabs/purge.h"
+#include "app/ui/wireacademy.h"
 #include "app/ui/filemenu.h"
 #include "app/ui/wireclipboard.h"
 #include "app/ui/mainappwindow.h"
@@ -147,7 +148,7 @@ void mainAppWindow::setUpMenus()
     handlers.set(
         "openUserDocumentation", [] { showUserDocumentation(); }, haveDelegate);
     handlers.set(
-        "openAcademy", [] { showAcademyWindow(); }, haveDelegate);
+        "openAcademy", [this] { openAcademyWindow(*this); }, haveDelegate);
     handlers.set(mc::generateAppStatusReport, [this] { generateAppStatusReport(this); });
     handlers.set(mc::openBackupVault, [document] {
         if (Prompter *prompter = document->prompter())

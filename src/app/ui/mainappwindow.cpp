@@ -1,3 +1,4 @@
+#include "app/ui/wireacademy.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wireassistant.h"
 #include "app/ui/wirecodepages.h"
@@ -123,6 +124,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     connectProjectSelectButton(*this, *m_projectSelect);
     wireFontWindows(*this);
     wireCanvasViewWidgets(*this);
+    // The toolbar's Academy button
+    wireAcademyButton(*this);
     wireAssets(*this);
     wireExport(*this);
     wireDeepLinksIntoDocumentWindow(*this);

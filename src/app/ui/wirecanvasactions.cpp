@@ -6,7 +6,7 @@
 #include "app/document/canvasviews.h"
 #include "app/document/projectfiles.h"
 #include "app/shell/toolwindowopeners.h"
-#include "app/shell/ui/appsplitview.h"
+#include "controls/ui/appsplitview.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/tabs/projecttabs.h"
 #include "app/tabs/ui/appprojectwindow.h"

@@ -106,6 +106,10 @@ void wireColours(mainAppWindow &window, MainMenuHandlers &handlers, ProjectPurge
         return QFileDialog::getOpenFileNames(w, QObject::tr("Select Colour Palette"), QString(),
                                              QObject::tr("Colour palettes (*.clr *.CLR)"));
     };
+    fileChoosers.chooseImagesForPalette = [w] {
+        return QFileDialog::getOpenFileNames(w, QObject::tr("Select Image to Generate Colour Palette From"), QString(),
+                                             QObject::tr("Images (*.jpg *.jpeg *.png *.webp)"));
+    };
     fileChoosers.chooseExportLocation = [w](const QString &name) {
         return w->selectSaveLocation({{QStringLiteral("fileTypes"), QStringList{QStringLiteral("clr")}},
                                       {QStringLiteral("title"), QStringLiteral("Save Colour Palette")},
@@ -126,6 +130,14 @@ void wireColours(mainAppWindow &window, MainMenuHandlers &handlers, ProjectPurge
             if (colours->processImportMultipleColorPalettes(paths, &errors) > 0)
                 showColourManager();
             colours->reportErrors(errors);
+        },
+        hasProject);
+    // One colour set per chosen picture, named after its file.
+    handlers.set(
+        "generatePaletteFromImages",
+        [w] {
+            for (const QString &path : colourFileChoosers(*w).chooseImagesForPalette())
+                colourHooks().generateColourSetFromImage(path);
         },
         hasProject);
     handlers.set(

@@ -16,6 +16,8 @@ struct MainMenuHandlers;
 struct ColourFileChoosers
 {
     std::function<QStringList()> chooseColourPalettes;
+    // Pictures whose main colours become colour sets.
+    std::function<QStringList()> chooseImagesForPalette;
     std::function<std::optional<QString>(const QString &suggestedName)> chooseExportLocation;
 };
 

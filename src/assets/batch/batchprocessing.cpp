@@ -187,13 +187,23 @@ BatchResult runBatchAssetProcessing(AssetManagerModel &manager, const BatchOptio
     }
     if (options.newFiles) {
         for (const WorkRecord &w : std::as_const(work))
-            if (!w.data.isEmpty())
-                manager.addProcessedAsset(w.record, w.data);
+            if (!w.data.isEmpty() && !manager.addProcessedAsset(w.record, w.data))
+                result.skipped << assetPath(w.record).section(QLatin1Char('/'), -1);
     } else {
         manager.populateBatchEditArray();
     }
     manager.reloadAssetGroup();
-    if (result.failed > 0) {
+    if (!result.skipped.isEmpty()) {
+        // A run again with the same name: the copies are there already.
+        result.type = QStringLiteral("warning");
+        result.text = result.skipped.size() == 1
+                          ? batchText("The new asset %1 was not added: the project already has an asset of that name.")
+                                .arg(result.skipped.first())
+                          : batchText("%1 new assets were not added: the project already has assets named %2.")
+                                .arg(result.skipped.size())
+                                .arg(result.skipped.join(QStringLiteral(", ")));
+        result.sound = QStringLiteral("Funk");
+    } else if (result.failed > 0) {
         result.type = QStringLiteral("warning");
         result.text = batchText("Asset processing finished, but %1 of %2 images could not be processed.")
                           .arg(result.failed)

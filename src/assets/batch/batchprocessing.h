@@ -35,6 +35,7 @@ struct BatchResult
     bool ran = false;  // anything was asked for
     int images = 0;    // images whose bytes were to be processed
     int failed = 0;    // of those, the ones that could not be decoded or encoded
+    QStringList skipped; // new assets not added: the project has an asset at that path
     QString type;      // "success" or "warning"
     QString text;
     QString sound;     // "Glass" or "Funk"

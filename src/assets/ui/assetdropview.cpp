@@ -11,20 +11,29 @@ namespace zunds {
 
 namespace {
 
+// %1 the title, %2 the line under it, %3 the text while files are added.
 const char kDropPage[] = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><style>
 html,body{margin:0;height:100%;font:13px sans-serif;color:#888;background:transparent}
 body{display:flex;align-items:center;justify-content:center;text-align:center}
+#idle b{display:block;font-size:16px;margin-bottom:4px}
 #busy{display:none}body.loading #busy{display:block}body.loading #idle{display:none}
-</style></head><body><div id="idle">Drop files, folders or web images here</div><div id="busy">Adding…</div>
+</style></head><body><div id="idle"><b>%1</b>%2</div><div id="busy">%3</div>
 <script>function loadingData(on){document.body.classList.toggle('loading',!!on);}</script></body></html>)";
 
 } // namespace
 
-assetManagerWKWebView::assetManagerWKWebView(QWidget *parent) : dropWebView(parent), m_host(AssetDropHost::standard())
+assetManagerWKWebView::assetManagerWKWebView(QWidget *parent, const QString &title, const QString &line)
+    : dropWebView(parent), m_host(AssetDropHost::standard())
 {
     m_host.well.question = [this](const QString &message, const QString &title, const QString &first,
                                   const QString &second) { return prompter().question(message, title, first, second); };
-    setHtml(QString::fromUtf8(kDropPage));
+    page()->setBackgroundColor(Qt::transparent);
+    showPage(title.isEmpty() ? tr("Drop files, folders or web images here") : title, line);
+}
+
+void assetManagerWKWebView::showPage(const QString &title, const QString &line)
+{
+    setHtml(QString::fromUtf8(kDropPage).arg(title.toHtmlEscaped(), line.toHtmlEscaped(), tr("Adding…").toHtmlEscaped()));
 }
 
 assetManagerWKWebView::~assetManagerWKWebView() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assets/ui/dropwebview.h"
+#include "controls/ui/dropwebview.h"
 #include "assets/assethooks.h"
 #include "assets/wells/assetdroprules.h"
 
@@ -15,10 +15,13 @@ class assetManagerWKWebView : public dropWebView
 {
     Q_OBJECT
 public:
-    explicit assetManagerWKWebView(QWidget *parent = nullptr);
+    // The page's idle texts are `title` and `line` (a default when empty).
+    explicit assetManagerWKWebView(QWidget *parent = nullptr, const QString &title = {}, const QString &line = {});
     ~assetManagerWKWebView() override;
     AssetDropHost &host() { return m_host; }
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
+    // The page's idle texts: a title and a line under it.
+    void showPage(const QString &title, const QString &line);
 
 Q_SIGNALS:
     // A drop was taken in (the paths it added).

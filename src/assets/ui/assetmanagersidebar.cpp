@@ -8,8 +8,10 @@
 #include "assets/ondevicenaming.h"
 #include "assets/ui/assetgrid.h"
 #include "assets/ui/assetpreviewview.h"
+#include "controls/appicons.h"
 #include "controls/ui/aibutton.h"
 #include "controls/ui/appassetcollectionview.h"
+#include "controls/ui/appsplitview.h"
 #include "controls/ui/appstyle.h"
 #include "controls/ui/textfields.h"
 #include "platform/preferences.h"
@@ -25,7 +27,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,8 +48,15 @@ void newAssetManager::buildSidebar()
     m_editControls = new QWidget(content);
     auto *form = new QVBoxLayout(m_editControls);
     form->setContentsMargins(0, 0, 0, 0);
-    m_preview = new assetManagerPreviewView(m_editControls);
-    form->addWidget(m_preview);
+    // The preview on a backdrop that follows the tile's background choice.
+    m_previewBackdrop = new QWidget(m_editControls);
+    m_previewBackdrop->setObjectName(QStringLiteral("assetImageContainerView"));
+    m_previewBackdrop->setAutoFillBackground(true);
+    auto *backdrop = new QVBoxLayout(m_previewBackdrop);
+    backdrop->setContentsMargins(6, 6, 6, 6);
+    m_preview = new assetManagerPreviewView(m_previewBackdrop);
+    backdrop->addWidget(m_preview);
+    form->addWidget(m_previewBackdrop);
     m_name = new QLineEdit(m_editControls);
     m_name->setObjectName(QStringLiteral("nameField"));
     m_keywords = new QLineEdit(m_editControls);
@@ -150,6 +158,20 @@ void newAssetManager::buildSidebar()
     showSidebarFor();
 }
 
+void newAssetManager::paintPreviewBackdrop()
+{
+    if (!m_previewBackdrop)
+        return;
+    QColor fill;
+    if (m_previewBackdropKind == QLatin1String("light"))
+        fill = m_dark ? QColor(Qt::white) : QColor(0, 0, 0, int(0.6 * 255));
+    else
+        fill = m_dark ? QColor(255, 255, 255, int(0.05 * 255)) : QColor(0, 0, 0, int(0.05 * 255));
+    QPalette palette = m_previewBackdrop->palette();
+    palette.setColor(QPalette::Window, fill);
+    m_previewBackdrop->setPalette(palette);
+}
+
 void newAssetManager::nameEditingFinished()
 {
     if (m_filling || m_name->text() == m_nameBeforeEditing)
@@ -186,9 +208,18 @@ void newAssetManager::showSidebarFor()
         if (!image.isNull())
             picture = QPixmap::fromImage(image.scaled(240, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
+    if (n > 1) {
+        // Several assets: the multiple-selection symbol, untinted.
+        picture = appIcon(QStringLiteral("clone")).pixmap(QSize(64, 64));
+        m_preview->setAccessibleName(tr("Multiple Selection"));
+    } else {
+        m_preview->setAccessibleName(QString());
+    }
     m_preview->setPixmap(picture);
     if (picture.isNull())
         m_preview->setText(n > 1 ? tr("Multiple Selection") : ext.toUpper());
+    m_previewBackdropKind = record ? assetText(*record, QStringLiteral("bgcolor")) : QStringLiteral("dark");
+    paintPreviewBackdrop();
     m_preview->allowDrop = n == 1 && embedded;
     m_preview->supportedFileExt = ext;
     m_preview->warningLabel()->setText(tr("%1 Only").arg(ext.toUpper()));
@@ -214,6 +245,9 @@ void newAssetManager::showSidebarFor()
     m_action->setText(media ? tr("Preview") : tr("Edit Asset"));
 
     // The details rows, with the size flagged as the export will feel it.
+    // The label column is narrow for files whose rows carry long values.
+    static const QStringList narrowLabelFiles = {QStringLiteral("pdf"), QStringLiteral("zip"), QStringLiteral("svg")};
+    m_details->setColumnWidth(0, (isHostedPath(path) && !editable) || narrowLabelFiles.contains(ext) ? 40 : 94);
     const QList<AssetDetailRow> rows = m_model.detailRows();
     m_details->setRowCount(int(rows.size()));
     const bool embeds = m_model.embedAssetsByDefault();

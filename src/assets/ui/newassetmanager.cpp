@@ -5,12 +5,16 @@
 #include "assets/assetrecords.h"
 #include "assets/assettile.h"
 #include "assets/batch/ui/batchsheet.h"
+#include "assets/ui/assetdropview.h"
 #include "assets/ui/assetgrid.h"
 #include "assets/ui/assetpreviewview.h"
 #include "assets/ui/hostedsheets.h"
+#include "colours/colourhooks.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appassetcollectionview.h"
+#include "controls/ui/appmanagerframe.h"
 #include "controls/ui/appsettableview.h"
+#include "controls/ui/appsplitview.h"
 #include "controls/ui/appstyle.h"
 #include "controls/ui/textfields.h"
 #include "model/text/escaping.h"
@@ -19,6 +23,7 @@
 #include "platform/preferences.h"
 #include "platform/workspace.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -30,7 +35,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSlider>
-#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -46,7 +50,9 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
     setWindowTitle(tr("Asset Manager"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_split = new QSplitter(Qt::Horizontal, this);
+    m_split = new appSplitView(this);
+    m_split->setObjectName(QStringLiteral("assetManagerSplitView"));
+    setManagerPaneLimits(*m_split);
     layout->addWidget(m_split);
 
     auto *groups = new QWidget(m_split);
@@ -54,11 +60,11 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
     auto *middle = new QWidget(m_split);
     buildToolbar(middle);
     buildSidebar();
-    m_split->addWidget(groups);
-    m_split->addWidget(middle);
-    m_split->addWidget(m_sidebar);
-    m_split->setStretchFactor(1, 1);
-    m_split->setSizes({180, 560, 260});
+    m_split->setPanes(groups, middle, m_sidebar);
+    // Both sidebars shown on a first start; later as the user left them.
+    m_split->setUserDefaultsKeys(QStringLiteral("assetManager"));
+    m_split->showByDefault(true, true);
+    m_split->setUp();
 
     m_selectionTimer.setSingleShot(true);
     connect(&m_selectionTimer, &QTimer::timeout, this, [this] {
@@ -122,6 +128,28 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
 }
 
 newAssetManager::~newAssetManager() = default;
+
+void newAssetManager::toggleLeftSidebar()
+{
+    m_split->toggleLeftSidebar(!m_split->showLeftPane());
+}
+
+void newAssetManager::showLeftSidebar()
+{
+    if (!m_split->showLeftPane())
+        m_split->toggleLeftSidebar(true);
+}
+
+void newAssetManager::toggleEditSidebar()
+{
+    m_split->toggleRightSidebar(!m_split->showRightPane());
+}
+
+void newAssetManager::showEditSidebar()
+{
+    if (!m_split->showRightPane())
+        m_split->toggleRightSidebar(true);
+}
 
 void newAssetManager::copy()
 {
@@ -260,6 +288,17 @@ void newAssetManager::buildToolbar(QWidget *pane)
     m_sizeSlider->setFixedWidth(90);
     auto *larger = new QToolButton(pane);
     setAppIcon(larger, QStringLiteral("th-large"), tr("Larger"));
+    auto *leftToggle = new QToolButton(pane);
+    leftToggle->setObjectName(QStringLiteral("toggleLeftSidebarBtn"));
+    setAppIcon(leftToggle, QStringLiteral("columns"), QStringLiteral("\u25e7"));
+    leftToggle->setToolTip(tr("Show or Hide the Asset Groups"));
+    connect(leftToggle, &QToolButton::clicked, this, &newAssetManager::toggleLeftSidebar);
+    auto *editToggle = new QToolButton(pane);
+    editToggle->setObjectName(QStringLiteral("toggleEditSidebarBtn"));
+    setAppIcon(editToggle, QStringLiteral("sliders"), QStringLiteral("\u25e8"));
+    editToggle->setToolTip(tr("Show or Hide the Edit Pane"));
+    connect(editToggle, &QToolButton::clicked, this, &newAssetManager::toggleEditSidebar);
+    bar->addWidget(leftToggle);
     bar->addWidget(m_add);
     bar->addWidget(m_remove);
     bar->addWidget(m_search, 1);
@@ -271,6 +310,7 @@ void newAssetManager::buildToolbar(QWidget *pane)
     bar->addWidget(smaller);
     bar->addWidget(m_sizeSlider);
     bar->addWidget(larger);
+    bar->addWidget(editToggle);
     layout->addLayout(bar);
 
     m_grid = new appAssetCollectionView(pane);
@@ -280,9 +320,6 @@ void newAssetManager::buildToolbar(QWidget *pane)
     m_tile = new assetManagerGridItem(this);
     m_grid->setItemDelegate(m_tile);
     layout->addWidget(m_grid, 1);
-    m_noAssets = new QLabel(tr("No Assets") + QStringLiteral("\n") + tr("Drag some asset files here."), m_grid);
-    m_noAssets->setAlignment(Qt::AlignCenter);
-    m_noAssets->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_overlay = new QLabel(m_grid);
     m_overlay->setAlignment(Qt::AlignCenter);
     m_overlay->setStyleSheet(QStringLiteral("background: rgba(0,0,0,150); color: white; border-radius: 8px; padding: 6px 12px;"));
@@ -509,8 +546,30 @@ void newAssetManager::reloadGrid()
     m_tile->showRemoveFromGroup = m_model.activeAssetGroupID() != kAllAssetGroup;
     m_gridModel->reload();
     m_grid->selectRows(m_model.selection());
-    m_noAssets->setVisible(m_model.showsNoAssetsWarning());
-    m_noAssets->setGeometry(m_grid->rect());
+    showNoAssetsWarning();
+}
+
+void newAssetManager::showNoAssetsWarning()
+{
+    const bool shown = m_model.showsNoAssetsWarning();
+    // The drop area's web view is made only when a shown manager needs it.
+    if (shown && !m_dropArea && isVisible()) {
+        m_dropArea = new assetManagerWKWebView(m_grid, tr("No Assets"), tr("Drag some asset files here."));
+        m_dropArea->setObjectName(QStringLiteral("assetManagerWKWebView"));
+        m_dropArea->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+    if (m_dropArea) {
+        m_dropArea->setVisible(shown);
+        m_dropArea->setGeometry(m_grid->rect());
+        if (shown)
+            m_dropArea->raise();
+    }
+}
+
+void newAssetManager::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    showNoAssetsWarning();
 }
 
 void newAssetManager::setTileSize(int size)
@@ -547,7 +606,8 @@ void newAssetManager::showOverlay(const QString &text, bool autoHide)
 bool newAssetManager::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::Resize) {
-        m_noAssets->setGeometry(m_grid->rect());
+        if (m_dropArea)
+            m_dropArea->setGeometry(m_grid->rect());
         if (m_grid->listLayout())
             setTileSize(m_sizeSlider->value());
     }
@@ -561,6 +621,7 @@ void newAssetManager::setDarkInterface(bool dark)
         m_select->setDarkInterface(dark);
     m_tile->darkInterface = dark;
     m_grid->viewport()->update();
+    paintPreviewBackdrop();
 }
 
 void newAssetManager::showTileMenu(int row, const QPoint &globalPosition)
@@ -577,6 +638,7 @@ void newAssetManager::showTileMenu(int row, const QPoint &globalPosition)
     facts.lightBackground = assetText(record, QStringLiteral("bgcolor")) == QLatin1String("light");
     facts.darkInterface = m_dark;
     facts.canEditImages = true; // the program's own image editor
+    facts.canCaptureColours = true; // the colour system makes the set
     facts.imageGeneratorAvailable = imageGenerationAvailable();
     facts.selectedCount = int(m_model.selection().size());
     auto *menu = new QMenu(tr("Context Menu"), this);
@@ -617,10 +679,10 @@ void newAssetManager::runTileAction(int row, const QString &action, const QStrin
             host.errorAlert(tr("Unable to open file at path %1").arg(path));
     } else if (action == QLatin1String("editAssetDetails")) {
         selectThis();
-        m_sidebar->show();
+        showEditSidebar();
     } else if (action == QLatin1String("renameAsset")) {
         selectThis();
-        m_sidebar->show();
+        showEditSidebar();
         m_name->setFocus();
         m_name->selectAll();
     } else if (action == QLatin1String("duplicateAsset")) {
@@ -643,6 +705,28 @@ void newAssetManager::runTileAction(int row, const QString &action, const QStrin
     } else if (action == QLatin1String("adaptImageWithAI")) {
         const QImage thumbnail = m_gridModel->index(row).data(AssetGridModel::ThumbnailRole).value<QImage>();
         generatePlaygroundImage(thumbnail.isNull() ? std::nullopt : std::optional<QImage>(thumbnail));
+    } else if (action == QLatin1String("getColoursFromAsset")) {
+        // This tile, or every selected tile when several are: each picture's
+        // main colours become a colour set named after its file.
+        QList<int> rows = m_model.selection();
+        if (rows.size() < 2)
+            rows = {row};
+        for (int index : std::as_const(rows)) {
+            if (index < 0 || index >= m_model.filteredAssetArray().size())
+                continue;
+            const Value tile = m_model.filteredAssetArray().at(index);
+            const QString name = QFileInfo(assetFileName(tile)).completeBaseName();
+            const QString file = safeUnEscapeString(m_model.displayPath(tile));
+            if (!isHostedPath(file)) {
+                colourHooks().generateColourSetFromImage(file);
+                continue;
+            }
+            const QImage thumbnail = m_gridModel->index(index).data(AssetGridModel::ThumbnailRole).value<QImage>();
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            if (!thumbnail.isNull() && buffer.open(QIODevice::WriteOnly) && thumbnail.save(&buffer, "PNG"))
+                colourHooks().generateColourSetFromImageData(bytes, name);
+        }
     } else if (action == QLatin1String("deleteAllUnusedAssets")) {
         Q_EMIT unusedAssetsRequested();
     } else if (action == QLatin1String("setBackgroundColour")) {

@@ -26,6 +26,9 @@ class QPushButton;
 
 namespace zunds {
 
+class assetManagerWKWebView;
+class appSplitView;
+
 class AssetGridModel;
 class appAssetCollectionView;
 class appSetTableView;
@@ -74,6 +77,15 @@ public:
     QCheckBox *manageSwitch() const { return m_manage; }
     assetManagerSelectBtn *selectButton() const { return m_select; }
     QWidget *editSidebar() const { return m_sidebar; }
+    appSplitView *splitView() const { return m_split; }
+    // The group sidebar and the edit sidebar: shown or hidden, remembered.
+    void toggleLeftSidebar();
+    void showLeftSidebar();
+    void toggleEditSidebar();
+    void showEditSidebar();
+    // The drop area over the empty grid (files, folders and web addresses
+    // dropped there become assets); made the first time it shows.
+    assetManagerWKWebView *assetDropArea() const { return m_dropArea; }
 
     // The import panel (File ▸ Import Assets and the "+" menu).
     void importAssets();
@@ -111,8 +123,10 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void showNoAssetsWarning();
     void buildGroups(QWidget *pane);
     void buildToolbar(QWidget *pane);
     void buildSidebar();
@@ -129,6 +143,8 @@ private:
     void holdToReorder(int row);
     void showOverlay(const QString &text, bool autoHide);
     void nameEditingFinished();
+    // The preview's backdrop for the shown record's tile background and the theme.
+    void paintPreviewBackdrop();
     // The preview's picture of the selected asset.
     QImage selectedImage() const;
     // What a generator's answer is for: it applies only while the same asset
@@ -148,7 +164,7 @@ private:
     void placeGeneratedImage(const QString &file);
 
     AssetManagerModel &m_model;
-    QSplitter *m_split = nullptr;
+    appSplitView *m_split = nullptr;
     QLineEdit *m_groupFilter = nullptr;
     appSetTableView *m_groupTable = nullptr;
     QStandardItemModel *m_groupModel = nullptr;
@@ -163,7 +179,7 @@ private:
     appAssetCollectionView *m_grid = nullptr;
     AssetGridModel *m_gridModel = nullptr;
     assetManagerGridItem *m_tile = nullptr;
-    QLabel *m_noAssets = nullptr;
+    assetManagerWKWebView *m_dropArea = nullptr;
     QLabel *m_overlay = nullptr;
     QTimer m_overlayTimer;
     QTimer m_selectionTimer;
@@ -176,6 +192,8 @@ private:
     QWidget *m_editControls = nullptr;
     QLabel *m_noSelection = nullptr;
     assetManagerPreviewView *m_preview = nullptr;
+    QWidget *m_previewBackdrop = nullptr; // assetImageContainerView
+    QString m_previewBackdropKind;        // the shown record's bgcolor
     QLineEdit *m_name = nullptr;
     QLineEdit *m_keywords = nullptr;
     QLineEdit *m_description = nullptr;

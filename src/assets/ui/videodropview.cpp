@@ -6,7 +6,9 @@
 
 namespace zunds {
 
-videoPlayerWebView::videoPlayerWebView(QWidget *parent) : dropWebView(parent), m_host(ImageWellHost::standard())
+videoPlayerWebView::videoPlayerWebView(const QString &page, const QStringList &messageNames, const QString &vidType,
+                                       QWidget *parent)
+    : SidebarPreviewView(page, messageNames, vidType, parent), m_host(ImageWellHost::standard())
 {
 }
 
@@ -30,7 +32,7 @@ bool videoPlayerWebView::handleDragEvent(QEvent *event)
             drop->ignore();
             return true;
         }
-        const QStringList added = dropVideos(m_host, drop->mimeData()->urls(), vidType);
+        const QStringList added = dropVideos(m_host, drop->mimeData()->urls(), vidType());
         drop->acceptProposedAction();
         Q_EMIT videosDropped(added);
         return true;

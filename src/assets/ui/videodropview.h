@@ -1,21 +1,21 @@
 #pragma once
 
-#include "assets/ui/dropwebview.h"
 #include "assets/wells/imagewellrules.h"
+#include "inspector/ui/sidebarpreviewview.h"
 
 namespace zunds {
 
-// The web view of the inspector's video controls: one MP4 file dropped on it
-// becomes a project asset when it is new and the chosen video of the
-// selected element.
-class videoPlayerWebView : public dropWebView
+// A video preview of the inspector that takes a drop: one MP4 file dropped
+// on it becomes a project asset when it is new and the chosen video of the
+// selected element. The inspector makes three, one per `vidType` (the
+// canvas's image-target code): "7" the video element, "3" a section's
+// background video, "8" the lightbox video.
+class videoPlayerWebView : public SidebarPreviewView
 {
     Q_OBJECT
 public:
-    explicit videoPlayerWebView(QWidget *parent = nullptr);
-    // The canvas's image-target code, as text: "7" the video element, "3" a
-    // section's background video, "8" the lightbox video.
-    QString vidType = QStringLiteral("7");
+    videoPlayerWebView(const QString &page, const QStringList &messageNames, const QString &vidType,
+                       QWidget *parent = nullptr);
     ImageWellHost &host() { return m_host; }
 
 Q_SIGNALS:

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QUrl>
 
 namespace zunds {
 
@@ -32,7 +33,9 @@ bool isImageExtension(const QString &ext)
 // The kinds taken in when adding: images, mp4, mp3, zip and pdf.
 bool addableKind(const QString &path)
 {
-    const QString ext = QFileInfo(lastPathPart(path)).suffix();
+    // A web address by the file its path names, without query or fragment.
+    const QString name = path.contains(QLatin1String("://")) ? lastPathPart(QUrl(path).path()) : lastPathPart(path);
+    const QString ext = QFileInfo(name).suffix();
     static const QStringList others = {QStringLiteral("mp4"), QStringLiteral("mp3"), QStringLiteral("zip"),
                                        QStringLiteral("pdf")};
     return isImageExtension(ext) || others.contains(ext);
@@ -138,10 +141,10 @@ QStringList dropAssets(const AssetDropHost &host, const QList<QUrl> &urls)
         const QString text = url.toString();
         if (url.isLocalFile() || text.isEmpty() || !text.contains(QLatin1String("http")) || paths.contains(text))
             continue;
-        if (host.addRecord)
-            host.addRecord(text);
-        added << text;
-        paths << text;
+        // A web address is added like a file: only of the kinds assets take.
+        processAddingItem(host, paths, text, added);
+        if (!added.isEmpty() && added.last() == text)
+            paths << text;
     }
     if (!added.isEmpty()) {
         if (host.well.markUnsaved)

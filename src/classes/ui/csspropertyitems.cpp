@@ -1,6 +1,7 @@
 #include "classes/ui/csspropertyitems.h"
 
 #include "assets/assethooks.h"
+#include "assets/ui/cssimageview.h"
 #include "classes/csscatalogue.h"
 #include "classes/cssvalueops.h"
 #include "classes/cssvalues.h"
@@ -9,9 +10,11 @@
 #include "colours/colourhooks.h"
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
+#include "colours/ui/cssgradientcontrol.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
 #include "fonts/fonthooks.h"
+#include "model/text/escaping.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -36,11 +39,9 @@ const QString kNoEdge = QStringLiteral("no_value no_value no_value no_value");
 } // namespace
 
 CSSPropertyItem::CSSPropertyItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent)
-    : QFrame(parent), m_property(row.property), m_model(model)
+    : settingsCollectionViewCard(parent), m_property(row.property), m_model(model)
 {
     setObjectName(QStringLiteral("row_") + row.property);
-    // The frame is drawn by paintEvent, rounded like the program's cards.
-    setFrameShape(QFrame::NoFrame);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 4, 6, 4);
     outer->setSpacing(2);
@@ -88,22 +89,7 @@ void CSSPropertyItem::refreshMarkers(const CSSPropertyRow &row)
     m_marker->setVisible(has);
     m_marker->setEnabled(!locked());
     m_important->setVisible(row.important && !row.value.isEmpty());
-    setProperty("highlighted", !row.value.isEmpty() && row.value != kNoEdge);
-    update();
-}
-
-void CSSPropertyItem::paintEvent(QPaintEvent *event)
-{
-    QFrame::paintEvent(event);
-    // Every row in the same rounded frame; a row that holds a value in the
-    // accent colour.
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const AppColours &colours = appColours(appDarkMode());
-    const bool highlighted = property("highlighted").toBool();
-    p.setPen(QPen(highlighted ? colours.accent : colours.separator, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), spacing::searchRadius, spacing::searchRadius);
+    setHighlight(!row.value.isEmpty() && row.value != kNoEdge);
 }
 
 void CSSPropertyItem::fillPropertyMenu(QMenu *menu, bool orderMode)
@@ -158,42 +144,46 @@ class SegmentedItem : public CSSPropertyItem
 public:
     SegmentedItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent) : CSSPropertyItem(row, model, parent)
     {
-        auto *box = new QWidget(this);
-        box->setObjectName(QStringLiteral("segControl"));
-        auto *layout = new QHBoxLayout(box);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        m_group = new QButtonGroup(box);
-        const QList<CSSSegment> segments = cssSegments(m_property);
-        for (int i = 0; i < segments.size(); ++i) {
-            auto *button = new QToolButton(box);
-            const QString value = segments[i].value;
-            button->setText(value.isEmpty() ? QStringLiteral("\u00d7") : cssPropertyTitle(value));
-            button->setToolTip(value.isEmpty() ? tr("None") : value);
-            button->setCheckable(true);
+        m_control = new settingsSegControl(this);
+        m_control->setObjectName(QStringLiteral("segControl"));
+        m_control->setCssRuleName(m_property);
+        // Full-width rows stack their segments under the title when narrow.
+        m_control->setResponsiveWidth(isFullWidthProperty(m_property));
+        m_control->setFixedHeight(24);
+        QList<SettingsSegment> data;
+        for (const CSSSegment &segment : cssSegments(m_property))
+            data.append({segment.image, segment.symbol, segment.value});
+        m_control->setSegmentData(data);
+        // The empty value is "none" where the segment shows a cross, else the
+        // property's initial keyword (normal type, left-to-right text).
+        const QString initial = m_property == QLatin1String("direction") ? QStringLiteral("LTR") : tr("Normal");
+        for (int i = 0; i < data.size(); ++i) {
+            QToolButton *button = m_control->segment(i);
+            const QString value = data.at(i).value;
+            const bool none = value.isEmpty() && data.at(i).name == QLatin1String("xmark");
+            // A segment whose picture this system lacks names its value.
+            if (button->icon().isNull())
+                m_control->setSegmentTitle(i, none ? QStringLiteral("\u00d7")
+                                                   : (value.isEmpty() ? initial : cssPropertyTitle(value)));
+            if (value.isEmpty())
+                button->setToolTip(none ? tr("None") : initial);
             button->setEnabled(!locked());
-            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             button->setProperty("segmentValue", value);
-            m_group->addButton(button, i);
-            layout->addWidget(button);
         }
-        int selected = 0;
-        for (int i = 0; i < segments.size(); ++i)
-            if (segments[i].value == row.value)
-                selected = i;
-        if (QAbstractButton *b = m_group->button(selected))
-            b->setChecked(true);
-        connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
-            const QList<CSSSegment> segments = cssSegments(m_property);
-            if (id >= 0 && id < segments.size())
-                editor().editValue(m_property, segments[id].value);
+        m_control->setSelectItem(row.value);
+        if (m_control->selectedSegment() < 0 && m_control->segment(0))
+            m_control->segment(0)->setChecked(true);
+        connect(m_control, &settingsSegControl::segmentSelected, this, [this](int index) {
+            const QList<SettingsSegment> segments = m_control->segmentData();
+            if (index >= 0 && index < segments.size())
+                editor().editValue(m_property, segments.at(index).value);
         });
-        setControl(box);
+        setControl(m_control);
     }
-    bool rowHasValue(const CSSPropertyRow &) const override { return m_group && m_group->checkedId() > 0; }
+    bool rowHasValue(const CSSPropertyRow &) const override { return m_control && m_control->selectedSegment() > 0; }
 
 private:
-    QPointer<QButtonGroup> m_group;
+    QPointer<settingsSegControl> m_control;
 };
 
 class FieldItem : public CSSPropertyItem
@@ -326,45 +316,23 @@ public:
     }
 };
 
-// A strip that paints a gradient value's stops left to right.
-class GradientPreview : public QWidget
+class BackgroundItem : public CSSPropertyItem, public cssImageViewControlDelegate
 {
 public:
-    explicit GradientPreview(QWidget *parent) : QWidget(parent) { setFixedHeight(22); }
-    void setValue(const QString &value)
+    // Its editor shows its own edits and keeps its place; a path the asset
+    // manager hands back shows in the well.
+    bool showRowInPlace(const CSSPropertyRow &row) override
     {
-        m_value = value;
-        update();
+        if (!isCSSGradient(row.value))
+            showImagePath(urlFromCSSValue(row.value).value_or(QString()));
+        return true;
     }
-
-protected:
-    void paintEvent(QPaintEvent *) override
+    void requestAssetManager(cssImageView *) override { editor().requestAssetManager(m_property); }
+    void imageViewControlDidChange(cssImageView *, const QString &path) override
     {
-        QPainter p(this);
-        QLinearGradient gradient(0, 0, width(), 0);
-        const auto parsed = parseCSSGradient(m_value);
-        const int count = parsed ? int(parsed->points.size()) : 0;
-        for (int i = 0; i < count; ++i) {
-            const CSSColorStop &stop = parsed->points[i];
-            double at = count > 1 ? double(i) / (count - 1) : 0;
-            if (stop.position.endsWith(QLatin1Char('%')))
-                at = qBound(0.0, stop.position.chopped(1).toDouble() / 100.0, 1.0);
-            gradient.setColorAt(at, colourHooks().colourFromCSSValue(canonicalCSSColour(stop.color)));
-        }
-        p.fillRect(rect(), count ? QBrush(gradient) : QBrush(Qt::transparent));
-        p.setPen(QColor(0, 0, 0, 40));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        m_shownPath = path.isEmpty() ? QString() : safeEscapeString(path);
+        editor().chooseImage(m_property, path);
     }
-
-private:
-    QString m_value;
-};
-
-class BackgroundItem : public CSSPropertyItem
-{
-public:
-    // Its editor shows its own edits and keeps its place.
-    bool showRowInPlace(const CSSPropertyRow &) override { return true; }
     BackgroundItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent) : CSSPropertyItem(row, model, parent)
     {
         auto *box = new QWidget(this);
@@ -379,42 +347,55 @@ public:
         type->setEnabled(!locked());
         auto *pages = new QStackedWidget(box);
 
+        // The image well (a click opens the asset manager, files and web
+        // images drop in) beside its name, size and path.
         auto *imagePage = new QWidget(pages);
         auto *imageLayout = new QHBoxLayout(imagePage);
         imageLayout->setContentsMargins(0, 0, 0, 0);
-        auto *path = new QLineEdit(imagePage);
-        path->setObjectName(QStringLiteral("imageWell"));
-        path->setPlaceholderText(tr("Image path"));
-        path->setText(gradient ? QString() : urlFromCSSValue(row.value).value_or(QString()));
-        path->setReadOnly(locked());
-        auto *assets = new QPushButton(tr("Assets\u2026"), imagePage);
-        assets->setObjectName(QStringLiteral("chooseAsset"));
-        const bool assetManager = NeighbourHook<AssetHooks>::installed();
-        assets->setEnabled(!locked() && assetManager);
-        if (!assetManager)
-            assets->setToolTip(tr("The asset manager is not available."));
-        connect(path, &QLineEdit::editingFinished, this, [this, path] {
-            const CSSPropertyRow *r = editor().row(m_property);
-            if (!r || urlFromCSSValue(r->value).value_or(QString()) != path->text().trimmed())
-                editor().chooseImage(m_property, path->text().trimmed());
-        });
-        connect(assets, &QPushButton::clicked, this, [this] { editor().requestAssetManager(m_property); });
-        imageLayout->addWidget(path, 1);
-        imageLayout->addWidget(assets);
+        m_well = new cssImageView(imagePage);
+        m_well->setObjectName(QStringLiteral("imageWell"));
+        m_well->setFixedSize(72, 72);
+        m_well->supportVideo = m_property == QLatin1String("background-image");
+        m_well->delegate = this;
+        auto *details = new QVBoxLayout;
+        details->setSpacing(1);
+        for (QPointer<QLabel> *label : {&m_well->nameLabel, &m_well->sizeLabel, &m_well->pathLabel}) {
+            *label = new QLabel(imagePage);
+            (*label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            (*label)->setMinimumWidth(0);
+            (*label)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            details->addWidget(*label);
+        }
+        m_well->nameLabel->setObjectName(QStringLiteral("imageName"));
+        m_well->sizeLabel->setObjectName(QStringLiteral("imageSize"));
+        m_well->pathLabel->setObjectName(QStringLiteral("imagePath"));
+        details->addStretch(1);
+        showImagePath(gradient ? QString() : urlFromCSSValue(row.value).value_or(QString()), true);
+        m_well->setEnabled(!locked());
+        imageLayout->addWidget(m_well);
+        imageLayout->addLayout(details, 1);
 
         auto *gradientPage = new QWidget(pages);
         auto *gradientLayout = new QVBoxLayout(gradientPage);
         gradientLayout->setContentsMargins(0, 0, 0, 0);
-        auto *preview = new GradientPreview(gradientPage);
-        preview->setValue(gradient ? row.value : QString());
+        // The gradient editor (stops, type, angle), and the value as text.
+        auto *preview = new cssGradientControl(gradientPage);
+        preview->setObjectName(QStringLiteral("mainGradientControl"));
+        preview->populateGradient(gradient ? row.value : QString());
+        preview->setGradientEnabled(!locked());
         auto *text = new QLineEdit(gradientPage);
-        text->setObjectName(QStringLiteral("mainGradientControl"));
+        text->setObjectName(QStringLiteral("gradientTextField"));
         text->setText(gradient ? row.value : QString());
         text->setReadOnly(locked());
+        connect(preview, &cssGradientControl::gradientControlDidChange, this, [this, text](const QString &css) {
+            text->setText(css);
+            editor().editValue(m_property, css);
+        });
         connect(text, &QLineEdit::textEdited, this, [this, text, preview] {
-            preview->setValue(text->text());
-            if (parseCSSGradient(text->text()))
-                editor().editValue(m_property, text->text());
+            if (!parseCSSGradient(text->text()))
+                return;
+            preview->populateGradient(text->text());
+            editor().editValue(m_property, text->text());
         });
         gradientLayout->addWidget(preview);
         gradientLayout->addWidget(text);
@@ -429,13 +410,25 @@ public:
             const QString value = index == 1 ? QStringLiteral("linear-gradient(0deg, #000000 0%, #FFFFFF 100%)") : QString();
             editor().editValue(m_property, value);
             text->setText(value);
-            preview->setValue(value);
+            preview->populateGradient(value);
             Q_UNUSED(type);
         });
         layout->addWidget(type);
         layout->addWidget(pages);
         setControl(box);
     }
+
+private:
+    void showImagePath(const QString &path, bool always = false)
+    {
+        if (!always && path == m_shownPath)
+            return;
+        m_shownPath = path;
+        m_well->setImagePath(path);
+    }
+
+    QPointer<cssImageView> m_well;
+    QString m_shownPath;
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "classes/classeditormodel.h"
+#include "controls/ui/settingsviews.h"
 
-#include <QFrame>
 #include <QPointer>
 
 class QLabel;
@@ -14,7 +14,8 @@ namespace zunds {
 // One property of the class editor's grid: its title, the value marker that
 // opens the property menu (!important, reset), the important marker and the
 // control the property's kind gets. Items write through the editor model.
-class CSSPropertyItem : public QFrame
+// The item is a settings card: highlighted while its row holds a value.
+class CSSPropertyItem : public settingsCollectionViewCard
 {
     Q_OBJECT
 public:
@@ -43,7 +44,6 @@ public:
     void setOrderMode(bool order) { m_orderMode = order; }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void setControl(QWidget *control);
     QBoxLayout *bodyLayout() const { return m_body; }
     ClassEditorModel &editor() { return m_model; }

@@ -11,6 +11,7 @@
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appmenuitem.h"
 #include "controls/ui/appsettableview.h"
+#include "controls/ui/appsplitview.h"
 #include "controls/ui/checkboxes.h"
 #include "controls/ui/textfields.h"
 
@@ -64,6 +65,8 @@ colorManager::colorManager(ColourManagerModel &model, QWidget *parent)
     buildGrid();
     buildEditPane();
     connectModel();
+    // The sets shown and the edit pane hidden, as on a first start.
+    setUpSplitView(QStringLiteral("colorManager"), true, false);
     setTileSizeSetting(QStringLiteral("color_library_size"), 80);
     m_tile->tileSize = tileSize();
     connect(this, &appManagerFrame::tileSizeChanged, this, [this](int size) {

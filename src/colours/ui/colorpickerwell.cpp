@@ -104,12 +104,24 @@ void colorPickerWell::addClearBtn()
     if (clearAction.isEmpty() || m_clearBtn)
         return;
     m_clearBtn = new clearColorWellBtn(this);
-    m_clearBtn->setGeometry(width() - 20, (height() - 15) / 2, 15, 15);
+    placeClearBtn();
     m_clearBtn->setObjectName(clearID);
     m_clearBtn->hide();
     connect(m_clearBtn, &QToolButton::clicked, this,
             [this] { Q_EMIT clearActionTriggered(this, clearAction, clearID); });
     setColor(m_colour);
+}
+
+void colorPickerWell::placeClearBtn()
+{
+    if (m_clearBtn)
+        m_clearBtn->setGeometry(width() - 20, (height() - 15) / 2, 15, 15);
+}
+
+void colorPickerWell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeClearBtn();
 }
 
 void colorPickerWell::setColor(const Colour &colour)
@@ -120,7 +132,7 @@ void colorPickerWell::setColor(const Colour &colour)
         QPalette palette = m_clearBtn->palette();
         palette.setColor(QPalette::ButtonText, tint.toQColor());
         m_clearBtn->setPalette(palette);
-        m_clearBtn->move(width() - 20, (height() - 15) / 2);
+        placeClearBtn();
     }
     if (wellLabel)
         wellLabel->setProperty("activated", !colour.isClearColour());

@@ -93,9 +93,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // The clear button keeps to the well's right end at any width.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QPoint popoverPosition(const QSize &size) const;
+    void placeClearBtn();
 
     Colour m_colour = Colour::clear();
     QPointer<clearColorWellBtn> m_clearBtn;

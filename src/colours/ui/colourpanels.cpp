@@ -185,14 +185,28 @@ HSBColorControls::HSBColorControls(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(8, 8, 8, 8);
     m_field = new hueView(this);
     layout->addWidget(m_field, 1);
+    // Each slider with its letter and the value it stands at.
+    auto *rows = new QGridLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
     const double maxima[4] = {360, 100, 100, 1};
+    const char *letters[4] = {"H", "S", "B", "A"};
+    const char *labelNames[4] = {"hueOutputLabel", "saturationOutputLabel", "brightnessOutputLabel", "alphaOutputLabel"};
     for (int i = 0; i < 4; ++i) {
         m_sliders[i] = new colorSlider(i == 0 ? colorSlider::Track::Hue : colorSlider::Track::Gradient, this);
         m_sliders[i]->isAlpha = i == 3;
         m_sliders[i]->setRange(0, maxima[i]);
-        layout->addWidget(m_sliders[i]);
+        QLineEdit *value = numberField(this);
+        value->setObjectName(QLatin1String(labelNames[i]));
+        value->setReadOnly(true);
+        value->setFrame(false);
+        value->setFocusPolicy(Qt::NoFocus);
+        m_sliders[i]->setOutputLabel(value);
+        rows->addWidget(new QLabel(QString::fromLatin1(letters[i]), this), i, 0);
+        rows->addWidget(m_sliders[i], i, 1);
+        rows->addWidget(value, i, 2);
         connect(m_sliders[i], &colorSlider::sliderMoved, this, [this](double, bool) { updateColorSlider(); });
     }
+    layout->addLayout(rows);
     m_sliders[3]->colorA = Colour::clear();
     connect(m_field, &hueView::updateColourFromHueView, this, &HSBColorControls::updateColourFromHueView);
 }

@@ -295,30 +295,6 @@ bool globalSwatchGridItem::helpEvent(QHelpEvent *event, QAbstractItemView *view,
 
 // --- small views ---
 
-colorSwatchFillView::colorSwatchFillView(QWidget *parent) : QWidget(parent)
-{
-    setMinimumSize(16, 16);
-}
-
-void colorSwatchFillView::setBgColor(const QColor &colour)
-{
-    m_colour = colour;
-    update();
-}
-
-void colorSwatchFillView::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawSwatchFill(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_colour, false, 6);
-    if (appDarkMode())
-        return;
-    QPen outline(QColor(0, 0, 0, 51));
-    outline.setWidthF(1);
-    painter.setPen(outline);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-}
-
 baseColourGridItem::baseColourGridItem(const QColor &colour, const QString &label, QWidget *parent)
     : QToolButton(parent), m_colour(colour), m_label(label)
 {

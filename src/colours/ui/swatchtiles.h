@@ -92,22 +92,6 @@ public:
     static QString toolTipFor(const swatchObject &swatch);
 };
 
-// A small colour preview: white, black squares to show transparency, the colour.
-class colorSwatchFillView : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit colorSwatchFillView(QWidget *parent = nullptr);
-    QColor bgColor() const { return m_colour; }
-    void setBgColor(const QColor &colour);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QColor m_colour = Qt::white;
-};
-
 // A base colour of the global swatch picker; a click adds it as a swatch.
 class baseColourGridItem : public QToolButton
 {

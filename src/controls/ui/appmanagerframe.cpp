@@ -3,6 +3,7 @@
 #include "controls/managerrules.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
+#include "controls/ui/appsplitview.h"
 #include "controls/ui/appstyle.h"
 #include "controls/ui/checkboxes.h"
 #include "controls/ui/viewanimations.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QSlider>
-#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,6 +37,15 @@ QToolButton *toolButton(QWidget *parent, const QString &glyph, const QString &te
 
 } // namespace
 
+void setManagerPaneLimits(appSplitView &split)
+{
+    split.config.sidebarWidth = 250;
+    split.config.sidebarMaxWidth = 420;
+    split.config.leftMinWidth = 160;
+    split.config.rightMinWidth = 240;
+    split.config.mainMinWidth = 320;
+}
+
 appManagerFrame::appManagerFrame(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -46,8 +55,9 @@ appManagerFrame::appManagerFrame(QWidget *parent) : QWidget(parent)
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setContentsMargins(0, 6, 0, 2);
     layout->addWidget(m_title);
-    m_split = new QSplitter(Qt::Horizontal, this);
-    m_split->setChildrenCollapsible(true);
+    m_split = new appSplitView(this);
+    m_split->setObjectName(QStringLiteral("managerSplitView"));
+    setManagerPaneLimits(*m_split);
     layout->addWidget(m_split, 1);
 
     // The set list.
@@ -89,6 +99,8 @@ appManagerFrame::appManagerFrame(QWidget *parent) : QWidget(parent)
         toolButton(m_toolbar, QStringLiteral("th-large"), QStringLiteral("\u25fb"), tr("Larger Tiles"));
     auto *editToggle = toolButton(m_toolbar, QStringLiteral("sliders"), QStringLiteral("\u25e8"),
                                   tr("Show or Hide the Edit Pane"));
+    leftToggle->setObjectName(QStringLiteral("toggleLeftSidebarBtn"));
+    editToggle->setObjectName(QStringLiteral("toggleEditSidebarBtn"));
     bar->addWidget(leftToggle);
     bar->addWidget(m_add);
     bar->addWidget(m_remove);
@@ -141,12 +153,7 @@ appManagerFrame::appManagerFrame(QWidget *parent) : QWidget(parent)
     m_editScroll->setWidget(scrolled);
     editLayout->addWidget(m_editScroll);
 
-    m_split->addWidget(sets);
-    m_split->addWidget(middle);
-    m_split->addWidget(m_editPane);
-    m_split->setStretchFactor(1, 1);
-    m_split->setSizes({190, 520, 280});
-    m_paneSizes = {190, 520, 280};
+    m_split->setPanes(sets, middle, m_editPane);
 
     m_overlayHide.setSingleShot(true);
     connect(&m_overlayHide, &QTimer::timeout, this,
@@ -209,28 +216,26 @@ void appManagerFrame::nudgeTileSize(int tag)
 
 // --- panes ---
 
+void appManagerFrame::setUpSplitView(const QString &prefix, bool leftShown, bool rightShown)
+{
+    m_split->setUserDefaultsKeys(prefix);
+    m_split->showByDefault(leftShown, rightShown);
+    m_split->setUp();
+}
+
 bool appManagerFrame::isLeftSidebarOpen() const
 {
-    return m_split->sizes().value(0) > 0;
+    return m_split->showLeftPane();
 }
 
 bool appManagerFrame::isEditSidebarOpen() const
 {
-    return m_split->sizes().value(2) > 0;
+    return m_split->showRightPane();
 }
 
 void appManagerFrame::toggleLeftSidebar()
 {
-    QList<int> sizes = m_split->sizes();
-    if (sizes.value(0) > 0) {
-        m_paneSizes[0] = sizes[0];
-        sizes[1] += sizes[0];
-        sizes[0] = 0;
-    } else {
-        sizes[0] = m_paneSizes.value(0, 190);
-        sizes[1] = std::max(200, sizes[1] - sizes[0]);
-    }
-    m_split->setSizes(sizes);
+    m_split->toggleLeftSidebar(!m_split->showLeftPane());
 }
 
 void appManagerFrame::showLeftSidebar()
@@ -241,17 +246,10 @@ void appManagerFrame::showLeftSidebar()
 
 void appManagerFrame::processToggleEditSidebar()
 {
-    QList<int> sizes = m_split->sizes();
-    if (sizes.value(2) > 0) {
-        m_paneSizes[2] = sizes[2];
-        sizes[1] += sizes[2];
-        sizes[2] = 0;
-    } else {
+    const bool opening = !m_split->showRightPane();
+    if (opening)
         Q_EMIT editPaneOpening();
-        sizes[2] = m_paneSizes.value(2, 280);
-        sizes[1] = std::max(200, sizes[1] - sizes[2]);
-    }
-    m_split->setSizes(sizes);
+    m_split->toggleRightSidebar(opening);
     if (m_grid->selectionModel() && !m_grid->selectionModel()->selectedIndexes().isEmpty())
         m_grid->scrollTo(m_grid->selectionModel()->selectedIndexes().first(),
                          QAbstractItemView::PositionAtCenter);

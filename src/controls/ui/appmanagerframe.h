@@ -10,7 +10,6 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QSlider;
-class QSplitter;
 class QToolButton;
 
 namespace zunds {
@@ -18,6 +17,7 @@ namespace zunds {
 class appAssetCollectionView;
 class appSetTableView;
 class appSwitch;
+class appSplitView;
 
 // The three-pane frame of the colour and icon managers: the set list with
 // its filter on the left, the grid of the shown set with its toolbar (add and
@@ -26,6 +26,9 @@ class appSwitch;
 // its setting, the floating message overlay, the pane toggles and the timed
 // reorder of a held tile — and leaves the lists, tiles and operations to the
 // manager built on it.
+// The pane limits of the managers' split views (asset, colour, icon).
+void setManagerPaneLimits(appSplitView &split);
+
 class appManagerFrame : public QWidget
 {
     Q_OBJECT
@@ -46,7 +49,12 @@ public:
     QWidget *mainGridContainer() const { return m_gridContainer; }
     QLabel *noItemsWarning() const { return m_noItems; }
     QLabel *editOverlay() const { return m_overlay; }
-    QSplitter *splitView() const { return m_split; }
+    appSplitView *splitView() const { return m_split; }
+    // The split view's remembered visibility and widths under
+    // "<prefix>LeftSidebar", "<prefix>RightSidebar" and their "...Width"
+    // keys; a first start shows the panes as given. Each manager calls it
+    // once, when it is built.
+    void setUpSplitView(const QString &prefix, bool leftShown, bool rightShown);
     // The edit pane: the manager fills `editControlsContainer`; the label
     // shows while the container is hidden.
     QWidget *editPane() const { return m_editPane; }
@@ -102,7 +110,7 @@ protected:
 private:
     QPoint gridToContainer(QPoint gridPosition) const;
 
-    QSplitter *m_split = nullptr;
+    appSplitView *m_split = nullptr;
     QLabel *m_title = nullptr;
     QLineEdit *m_setSearch = nullptr;
     appSetTableView *m_setTable = nullptr;
@@ -126,7 +134,6 @@ private:
     QPoint m_lastDragPoint;
     QString m_sizeKey;
     int m_tileSize = 80;
-    QList<int> m_paneSizes;
 };
 
 } // namespace zunds

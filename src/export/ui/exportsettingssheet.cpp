@@ -1,5 +1,9 @@
 #include "export/ui/exportsettingssheet.h"
 
+#include "controls/appicons.h"
+#include "controls/ui/hoverbuttons.h"
+#include "controls/ui/settingsviews.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -7,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zunds {
@@ -18,7 +23,13 @@ exportPrefsWindow::exportPrefsWindow(const ExportSettings &current, const Projec
 {
     setWindowTitle(tr("Export Settings"));
     setModal(true);
-    auto *layout = new QVBoxLayout(this);
+    // The sheet lies on the plain background of the program's settings screens.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *background = new settingsModalBG(this);
+    background->setObjectName(QStringLiteral("settingsModalBG"));
+    outer->addWidget(background);
+    auto *layout = new QVBoxLayout(background);
     layout->setContentsMargins(20, 18, 20, 16);
     layout->setSpacing(12);
     auto *heading = new QLabel(tr("Export Settings"), this);
@@ -59,10 +70,21 @@ exportPrefsWindow::exportPrefsWindow(const ExportSettings &current, const Projec
                                            {QStringLiteral("htaccessUseProductionName"), tr("Htaccess Production Mode")},
                                            {QStringLiteral("accessibilityEnhancements"), tr("Accessibility Enhancements")}});
     layout->addLayout(columns);
-    m_sitemapWarning = new QLabel(tr("The sitemap feature requires that the web address is set."), this);
-    m_sitemapWarning->setWordWrap(true);
-    layout->addWidget(m_sitemapWarning);
-    Q_UNUSED(misc);
+    // A warning icon beside "Generate Sitemap"; its tooltip says why.
+    QCheckBox *siteMap = m_boxes.value(QStringLiteral("useSiteMap"));
+    const int row = misc->indexOf(siteMap);
+    auto *siteMapRow = new QHBoxLayout;
+    siteMapRow->setContentsMargins(0, 0, 0, 0);
+    misc->removeWidget(siteMap);
+    siteMapRow->addWidget(siteMap);
+    m_sitemapWarning = new QLabel(this);
+    m_sitemapWarning->setObjectName(QStringLiteral("sitemapWarningIcon"));
+    m_sitemapWarning->setPixmap(appIcon(QStringLiteral("exclamation-triangle"), QColor(0xE8, 0xA3, 0x17)).pixmap(16, 16));
+    m_sitemapWarning->setToolTip(tr("The sitemap feature requires that the web address is set."));
+    m_sitemapWarning->setAccessibleName(m_sitemapWarning->toolTip());
+    siteMapRow->addWidget(m_sitemapWarning);
+    siteMapRow->addStretch(1);
+    misc->insertLayout(row, siteMapRow);
 
     for (const QString &key : ExportSettings::keys())
         if (QCheckBox *box = m_boxes.value(key))
@@ -86,12 +108,15 @@ exportPrefsWindow::exportPrefsWindow(const ExportSettings &current, const Projec
 
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancelBtn"));
-    QPushButton *go = buttons->addButton(tr("Export"), QDialogButtonBox::AcceptRole);
-    go->setObjectName(QStringLiteral("exportBtn"));
-    go->setDefault(true);
+    m_exportBtn = new appHoverBtn(tr("Export"), this);
+    m_exportBtn->setObjectName(QStringLiteral("exportBtn"));
+    m_exportBtn->setDefault(true);
+    buttons->addButton(m_exportBtn, QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // The Export button's sheen starts just after the sheet opens.
+    QTimer::singleShot(10, m_exportBtn, &appHoverBtn::startHighlight);
 }
 
 ExportSettings exportPrefsWindow::settings() const

@@ -10,6 +10,8 @@ class QLabel;
 
 namespace zunds {
 
+class appHoverBtn;
+
 // The sheet shown before an export: the thirteen export switches in two
 // groups and three project switches that take effect at once.
 class exportPrefsWindow : public QDialog
@@ -31,6 +33,9 @@ public:
     ExportSettings settings() const;
     QCheckBox *checkBox(const QString &key) const { return m_boxes.value(key); }
     bool sitemapWarningShown() const;
+    // The sitemap warning: an icon whose tooltip says what is missing.
+    QLabel *sitemapWarningIcon() const { return m_sitemapWarning; }
+    appHoverBtn *exportButton() const { return m_exportBtn; }
 
 signals:
     // A project switch changed ("useSiteMap", "htaccessUseProductionName",
@@ -44,6 +49,7 @@ private:
     ProjectSwitches m_switches;
     QHash<QString, QCheckBox *> m_boxes;
     QLabel *m_sitemapWarning = nullptr;
+    appHoverBtn *m_exportBtn = nullptr;
 };
 
 } // namespace zunds

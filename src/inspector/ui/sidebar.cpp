@@ -1,6 +1,8 @@
 // The inspector sidebar: building its views and drawing the model's fill.
 #include "inspector/ui/sidebar.h"
 
+#include "assets/ui/videodropview.h"
+
 #include "canvas/notificationbus.h"
 #include "controls/controlimages.h"
 #include "controls/controltheme.h"
@@ -158,13 +160,13 @@ void sidebar::buildPreviewViews()
                                            {QStringLiteral("selectIcon"), QStringLiteral("debug")}, QString(),
                                            m_tabItems.value(QStringLiteral("9")));
     m_iconWebView->setObjectName(QStringLiteral("iconWebView"));
-    m_vidSnippetWebView = new SidebarPreviewView(QStringLiteral("vidThumb.html"), debugOnly, QStringLiteral("7"),
+    m_vidSnippetWebView = new videoPlayerWebView(QStringLiteral("vidThumb.html"), debugOnly, QStringLiteral("7"),
                                                  m_tabItems.value(QStringLiteral("14")));
     m_vidSnippetWebView->setObjectName(QStringLiteral("vidSnippetWebView"));
-    m_vidBGWebView = new SidebarPreviewView(QStringLiteral("vidThumb.html"), debugOnly, QStringLiteral("3"),
+    m_vidBGWebView = new videoPlayerWebView(QStringLiteral("vidThumb.html"), debugOnly, QStringLiteral("3"),
                                             m_tabItems.value(QStringLiteral("1")));
     m_vidBGWebView->setObjectName(QStringLiteral("vidBGWebView"));
-    m_lightBoxVidWebView = new SidebarPreviewView(QStringLiteral("vidThumb.html"), debugOnly, QStringLiteral("8"),
+    m_lightBoxVidWebView = new videoPlayerWebView(QStringLiteral("vidThumb.html"), debugOnly, QStringLiteral("8"),
                                                   m_sections.value(SidebarSection::Interactions)->body());
     m_lightBoxVidWebView->setObjectName(QStringLiteral("interactionLightBoxVidWebView"));
     // The panels that show them place them; until then they stay hidden.

@@ -37,7 +37,7 @@ protected:
 
 SidebarPreviewView::SidebarPreviewView(const QString &pageName, const QStringList &messageNames, const QString &vidType,
                                        QWidget *parent)
-    : QWebEngineView(parent), m_page(pageName), m_messageNames(messageNames), m_vidType(vidType)
+    : dropWebView(parent), m_page(pageName), m_messageNames(messageNames), m_vidType(vidType)
 {
     auto *webPage = new PreviewPage(this);
     LocalSchemeHandler::installOn(webPage->profile());

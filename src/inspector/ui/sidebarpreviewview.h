@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
-#include <QWebEngineView>
+#include "controls/ui/dropwebview.h"
 
 namespace zunds {
 
@@ -14,7 +14,7 @@ class ScriptMessageBridge;
 // may not navigate anywhere else; file URLs are closed to it; of its script
 // messages only the names it was given arrive. The page loads the first time
 // it is shown or sent a script; scripts sent earlier wait for it.
-class SidebarPreviewView : public QWebEngineView
+class SidebarPreviewView : public dropWebView
 {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 #include "support/testfiles.h"
 
 #include "app/delegate/archivedlists.h"
+#include "colours/palettefile.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,16 @@ TEST_F(SupportFolderTest, FreshAccountGetsTheWholeTree)
     for (const char *key : {"appCoreFeskSetVersion", "appCoreProFeskSetVersion",
                             "appCoreSiteTemplateSetVersion", "appIconVersion"})
         EXPECT_EQ(prefs.value(key), QVariant(qlonglong(0))) << key;
+
+    // The palettes' colour lists: the web-safe colours and the CSS names.
+    const auto webSafe = readColourPaletteFile(support("Colors/Web Safe Colours.clr"), nullptr);
+    ASSERT_TRUE(webSafe);
+    EXPECT_EQ(webSafe->entries.size(), 216);
+    EXPECT_EQ(webSafe->entries.at(1).name, QStringLiteral("#000033"));
+    const auto named = readColourPaletteFile(support("Colors/CSS Named Colours.clr"), nullptr);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->entries.size(), 148);
+    EXPECT_EQ(named->entries.first().name, QStringLiteral("aliceblue"));
 }
 
 TEST_F(SupportFolderTest, LaterStartKeepsUserFilesAndRefreshesTheCodeFolder)
@@ -70,6 +81,7 @@ TEST_F(SupportFolderTest, LaterStartKeepsUserFilesAndRefreshesTheCodeFolder)
     writeFile(support("data/localfonts.dat"), "user fonts");
     writeFile(support("code/css/stale.css"), "old");
     writeFile(support("core-zunds/mine/data.znd"), "kept while the version is current");
+    writeFile(support("Colors/Web Safe Colours.clr"), "the user's own");
     prefs.setNumber("appCoreFeskSetVersion", 7);
 
     folder.createAppsRequiredDirectories();
@@ -80,6 +92,9 @@ TEST_F(SupportFolderTest, LaterStartKeepsUserFilesAndRefreshesTheCodeFolder)
     EXPECT_TRUE(QFile::exists(support("code/css/zunds-base.css")));
     EXPECT_TRUE(QFile::exists(support("core-zunds/mine/data.znd")));
     EXPECT_EQ(prefs.integerValue("appCoreFeskSetVersion"), 7); // only reset when the folder is new
+    QFile list(support("Colors/Web Safe Colours.clr"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), "the user's own");
 
     // A newer shipped section set replaces the installed one.
     prefs.setReal("appCoreZundsVersion", 3.3);

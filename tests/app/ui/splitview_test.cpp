@@ -1,4 +1,4 @@
-#include "app/shell/ui/appsplitview.h"
+#include "controls/ui/appsplitview.h"
 #include "platform/preferences.h"
 
 #include <QApplication>

@@ -1,7 +1,8 @@
 // The asset manager's on-device generators through the real window: new
 // images tagged, the sidebar's name, description and keyword buttons, and
 // images from the generation sheet imported into embedding and linking
-// projects; none of it offered where the services are absent.
+// projects; none of it offered where the services are absent. The tile's
+// Capture Colours, which needs no service, is here too.
 #include "assetwindowsupport.h"
 
 #include "app/document/documentassets.h"
@@ -64,13 +65,7 @@ struct AssetGenerators : ::testing::Test
     {
         return record([&](const QString &p) { return p == path; });
     }
-    int rowOf(const QString &path)
-    {
-        for (int i = 0; i < manager().filteredAssetArray().size(); ++i)
-            if (assetPath(manager().filteredAssetArray().at(i)) == path)
-                return i;
-        return -1;
-    }
+    int rowOf(const QString &path) { return assetGridRowOf(manager(), path); }
     QRect tileRect(const QString &path)
     {
         appAssetCollectionView *grid = view().assetGrid();
@@ -253,4 +248,27 @@ TEST_F(AssetGenerators, GeneratedImagesAreEmbeddedOrSavedWhereTheUserSays)
     ASSERT_TRUE(waitUntil([&] { return recordOf(chosen).has_value(); }));
     EXPECT_EQ(QImage(chosen).size(), QSize(20, 10));
     EXPECT_FALSE(assetEmbeddedFlag(*recordOf(chosen)));
+}
+
+// The tile menu's Capture Colours turns the picture's main colours into a
+// colour set named after the file.
+TEST_F(AssetGenerators, CaptureColoursMakesAColourSetOfTheTilesPicture)
+{
+    const QString a = writePicture(file("poppy.png"), QColor(255, 0, 0), QSize(32, 32));
+    ASSERT_TRUE(manager().addNewAssets({a}));
+    QMenu *menu = tileMenu(a);
+    ASSERT_NE(menu, nullptr);
+    QAction *capture = entry(menu, "Capture Colours");
+    ASSERT_NE(capture, nullptr);
+    const qsizetype sets = live().swatchColorSetArray.size();
+    capture->trigger();
+    menu->close();
+    ASSERT_TRUE(waitUntil([&] { return live().swatchColorSetArray.size() == sets + 1; }));
+    const Value set = live().swatchColorSetArray.at(sets);
+    EXPECT_EQ(set.value(QStringLiteral("name")).toString(), QStringLiteral("poppy"));
+    QStringList colours;
+    for (const swatchObjectPtr &swatch : live().swatchThumb)
+        if (swatch->colorSetID() == set.value(QStringLiteral("id")).toString())
+            colours << swatch->hexValue().toUpper();
+    EXPECT_EQ(colours, QStringList{QStringLiteral("#C80000")});
 }

@@ -410,15 +410,15 @@ TEST_F(AssetRoad, AVideoDroppedOnTheVideoViewBecomesAnAssetAndThePagesVideo)
         return p && !p->selection.value(QStringLiteral("type")).toString().isEmpty();
     }));
 
-    videoPlayerWebView view;
-    view.resize(200, 120);
-    view.show();
-    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
-    view.setHtml(QStringLiteral("<html><body>video</body></html>"));
-    ASSERT_TRUE(waitUntil([&] { return !loaded.isEmpty() && view.focusProxy(); }));
+    // The inspector's video preview of the selected video element.
+    auto *view = window.findChild<videoPlayerWebView *>(QStringLiteral("vidSnippetWebView"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->vidType(), QStringLiteral("7"));
+    view->ensureLoaded();
+    ASSERT_TRUE(waitUntil([&] { return view->pageLoaded() && view->focusProxy(); }));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(video)});
-    QWidget *target = view.focusProxy();
+    QWidget *target = view->focusProxy();
     QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(target, &enter);
     ASSERT_TRUE(enter.isAccepted());

@@ -111,6 +111,17 @@ TEST(AssetSheets, BatchSheetControlsAndARun)
     EXPECT_EQ(sheet->alert->label()->text(), QStringLiteral("Asset Processing Complete"));
     EXPECT_EQ(assetCount(h.state.projectAssetArray), 4);
     EXPECT_TRUE(assetPaths(h.state.projectAssetArray).first().endsWith(QStringLiteral("/copy-of-2.png")));
+
+    // The same run again makes the same names: nothing is added, and the
+    // strip says so instead of reporting success.
+    QTest::mouseClick(sheet->processButton, Qt::LeftButton);
+    EXPECT_EQ(assetCount(h.state.projectAssetArray), 4);
+    EXPECT_EQ(sounds.last(), QStringLiteral("Funk"));
+    EXPECT_EQ(sheet->alert->type(), QStringLiteral("warning"));
+    const QString text = sheet->alert->label()->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("not added")) && text.contains(QStringLiteral("copy-of-1.png"))
+                && text.contains(QStringLiteral("copy-of-2.png")))
+        << text.toStdString();
 }
 
 TEST(AssetSheets, TheSelectButtonOffersSelectAllWhileCtrlIsHeld)

@@ -4,10 +4,12 @@
 // panels, pictures and project files written on the spot.
 #include "../../canvas/ui/canvastestsupport.h"
 
+#include "assets/assetmanagermodel.h"
 #include "assets/assetrecords.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "platform/workspace.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,14 +32,15 @@ struct ScriptedPanels : FilePanels
     QStringList proposed;
 };
 
-inline QString writePicture(const QString &path, QColor colour, QSize size = QSize(24, 16))
+// The grid row that shows the asset at `path`, or -1.
+inline int assetGridRowOf(const AssetManagerModel &manager, const QString &path)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    image.save(path);
-    return path;
+    for (int i = 0; i < manager.filteredAssetArray().size(); ++i)
+        if (assetPath(manager.filteredAssetArray().at(i)) == path)
+            return i;
+    return -1;
 }
+
 
 // A project file with one page of the given markup and the given asset paths.
 inline QString writeProject(const QString &path, const QString &markup, const QStringList &assets, bool embeds = false)

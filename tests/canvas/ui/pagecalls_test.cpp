@@ -90,6 +90,7 @@ const std::map<std::pair<QString, QString>, const char *> kNotChecked = {
 // call, and texts shown to the user.
 const std::map<QString, const char *> kNotPageScripts = {
     {"src/export/sitebuilder.cpp", "the exported site's scripts"},
+    {"src/export/sitescripts.cpp", "the exported site's scripts"},
     {"src/export/finishing.cpp", "the exported site's scripts"},
     {"src/export/sitelinks.cpp", "the exported site's markup"},
     {"src/export/sitepages.cpp", "the exported site's PHP"},

@@ -1,6 +1,9 @@
 // The class editor's controls on a store in memory: each kind of item writes
 // its value into the class record as the user edits it.
+#include "colours/ui/cssgradientcontrol.h"
 #include "../fakeclasshost.h"
+#include "support/dropinput.h"
+#include "support/testfiles.h"
 #include "support/qtprinters.h"
 #include "support/uitesthelpers.h"
 
@@ -8,7 +11,9 @@
 #include "classes/ui/breakpointselector.h"
 #include "classes/ui/classeditorview.h"
 #include "classes/ui/classrulefield.h"
+#include "assets/ui/cssimageview.h"
 #include "classes/ui/csspropertyitems.h"
+#include "model/text/escaping.h"
 #include "classes/ui/cssunitfield.h"
 #include "classes/ui/unusedclasseswindow.h"
 #include "colours/ui/colorpicker.h"
@@ -22,6 +27,7 @@
 #include <QDial>
 #include <QLabel>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -190,6 +196,34 @@ TEST_F(ClassEditorItems, EdgeAndCornerItemsWriteFourSlots)
     EXPECT_GE(child<CSSUnitField>("border-radius", corners[0])->width(), 120) << "the wide editor has wide fields";
 }
 
+// The background's image well: a dropped picture becomes the class's
+// background and shows its name and size; a click asks for the asset manager
+// and the asset picked there shows in the well and reaches the class.
+TEST_F(ClassEditorItems, BackgroundImageWellTakesDropsAndTheAssetManagersPick)
+{
+    QTemporaryDir dir;
+    const QString png = test::writePicture(dir.filePath(QStringLiteral("sky blue.png")), Qt::blue, QSize(6, 4));
+    auto *well = child<cssImageView>("background-image", "imageWell");
+    ASSERT_NE(well, nullptr);
+    EXPECT_EQ(well->nameLabel->text(), QStringLiteral("No Asset"));
+    ASSERT_TRUE(test::dropUrls(well, {QUrl::fromLocalFile(png)}));
+    EXPECT_TRUE(rules().contains(QStringLiteral("background-image:url(\"%1\");").arg(safeEscapeString(png))))
+        << rules().toStdString();
+    well = child<cssImageView>("background-image", "imageWell");
+    EXPECT_EQ(well->nameLabel->text(), QStringLiteral("sky blue.png"));
+    EXPECT_EQ(well->sizeLabel->text(), QStringLiteral("Size: 6 x 4"));
+    EXPECT_TRUE(well->supportVideo);
+
+    QTest::mouseClick(well, Qt::LeftButton);
+    EXPECT_FALSE(model.assetPathForRequestedWell(QStringLiteral("img/notes.txt"))) << "not a picture";
+    ASSERT_TRUE(model.assetPathForRequestedWell(QStringLiteral("img/pick.jpg")));
+    EXPECT_TRUE(rules().contains(QLatin1String("background-image:url(\"img/pick.jpg\");"))) << rules().toStdString();
+    EXPECT_EQ(child<cssImageView>("background-image", "imageWell")->nameLabel->text(), QStringLiteral("pick.jpg"));
+
+    QTest::mouseClick(child<cssImageView>("background-image", "imageWell")->clearBtn(), Qt::LeftButton);
+    EXPECT_FALSE(rules().contains(QLatin1String("background-image"))) << rules().toStdString();
+}
+
 TEST_F(ClassEditorItems, DropdownSegmentsBackgroundAndPropertyMenu)
 {
     auto *weight = child<QComboBox>("font-weight", "dropdown");
@@ -205,12 +239,54 @@ TEST_F(ClassEditorItems, DropdownSegmentsBackgroundAndPropertyMenu)
     auto buttons = align->findChildren<QToolButton *>();
     buttons.removeIf([](QToolButton *b) { return b->property("segmentValue").isNull(); });
     ASSERT_EQ(buttons.size(), 5);
+    // Segments whose pictures this system lacks name their values (cut short
+    // where the segment is narrow); the card is highlighted once its row
+    // holds a value.
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    for (QAbstractButton *header : view.findChildren<QAbstractButton *>())
+        if (header->text().startsWith(QLatin1String("Typography")))
+            QTest::mouseClick(header, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(align->isVisible());
+    EXPECT_EQ(buttons[2]->text(), QStringLiteral("Center"));
+    auto *decoration = child<settingsSegControl>("text-decoration", "segControl");
+    ASSERT_NE(decoration, nullptr);
+    decoration->resize(200, decoration->height());
+    EXPECT_TRUE(decoration->segment(3)->text().endsWith(QChar(0x2026))) << decoration->segment(3)->text().toStdString();
+    EXPECT_EQ(decoration->segment(3)->toolTip(), QStringLiteral("line-through"));
+    // An empty value is "none" only where the segment is the cross.
+    EXPECT_EQ(decoration->segment(0)->toolTip(), QStringLiteral("None"));
+    auto *style = child<settingsSegControl>("font-style", "segControl");
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->segment(0)->text(), QStringLiteral("Normal"));
+    EXPECT_EQ(style->segment(0)->toolTip(), QStringLiteral("Normal"));
+    auto *direction = child<settingsSegControl>("direction", "segControl");
+    ASSERT_NE(direction, nullptr);
+    EXPECT_EQ(direction->segment(0)->toolTip(), QStringLiteral("LTR"));
+    EXPECT_FALSE(align->highlight());
     buttons[2]->click();
     EXPECT_TRUE(rules().contains(QLatin1String("text-align:center;")));
+    EXPECT_TRUE(item("text-align")->highlight());
+    EXPECT_EQ(item("text-align")->currentStyle().borderWidth, 1.0);
 
     auto *type = child<QComboBox>("background-image", "backgroundTypeSelectBtn");
     Q_EMIT type->activated(1);
     EXPECT_TRUE(rules().contains(QLatin1String("background-image:linear-gradient(0deg, #000000 0%, #FFFFFF 100%);")));
+    // The gradient editor: a stop added with its Add button reaches the class.
+    auto *gradientEditor = child<cssGradientControl>("background-image", "mainGradientControl");
+    ASSERT_NE(gradientEditor, nullptr);
+    QPushButton *add = nullptr;
+    for (QPushButton *button : gradientEditor->findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Add"))
+            add = button;
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(gradientEditor->model().stops().size(), 3);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("background-image:linear-gradient\\(0deg, #000000 0%, [^,]+, #FFFFFF 100%\\);"))
+                    .match(rules())
+                    .hasMatch())
+        << rules().toStdString();
     Q_EMIT type->activated(0);
     EXPECT_FALSE(rules().contains(QLatin1String("background-image")));
 

@@ -7,10 +7,15 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/ui/mainappwindow.h"
+#include "assets/assethooks.h"
+#include "assets/ui/cssimageview.h"
+#include "classes/ui/csspropertyitems.h"
 #include "classes/classstore.h"
 #include "classes/ui/breakpointselector.h"
 #include "classes/ui/classeditorview.h"
 #include "controls/ui/hoverbuttons.h"
+#include "support/dropinput.h"
+#include "support/testfiles.h"
 #include "support/comboinput.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
@@ -153,6 +158,25 @@ TEST_F(ClassEditorRoad, SavingAnEditKeepsEveryOtherRuleAndTheListedClasses)
     for (const QJsonValue &entry : saved.value("customClassNameArray").toArray())
         names << (entry.isObject() ? entry.toObject().value("className").toString() : entry.toString());
     EXPECT_EQ(names, (QStringList{QStringLiteral("btn-x"), QStringLiteral("hero")}));
+}
+
+// A picture dropped on the background's image well in the real window joins
+// the project's assets and becomes the class's background, and the saved
+// project lists it among its assets.
+TEST_F(ClassEditorRoad, aPictureDroppedOnTheBackgroundWellJoinsTheProjectsAssets)
+{
+    const QString png = writePicture(dir.filePath(QStringLiteral("sky.png")), Qt::darkCyan);
+    CSSPropertyItem *row = view->item(QStringLiteral("background-image"));
+    ASSERT_NE(row, nullptr);
+    auto *well = row->findChild<cssImageView *>(QStringLiteral("imageWell"));
+    ASSERT_NE(well, nullptr);
+    ASSERT_TRUE(dropUrls(well, {QUrl::fromLocalFile(png)}));
+    EXPECT_TRUE(assetHooks().projectAssetPaths().contains(png)) << assetHooks().projectAssetPaths().join(' ').toStdString();
+    EXPECT_TRUE(rules(1).contains(QStringLiteral("background-image:url(\"%1\");").arg(png))) << rules(1).toStdString();
+
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.document().changesSaved(); }, 20000));
+    EXPECT_TRUE(zundDump(path).contains(QFileInfo(png).fileName()));
 }
 
 // Typed CSS reaches the class after each pause, and the code view keeps

@@ -1,6 +1,8 @@
 // The colour manager in the real document window, on the real editor page:
 // opened from the Window menu, presets applied to the selected element, a
 // recolour from the edit pane, the set table's menus and a deletion.
+#include "controls/ui/appsplitview.h"
+#include "platform/preferences.h"
 #include "../../canvas/ui/canvastestsupport.h"
 
 #include "app/menu/ui/mainmenu.h"
@@ -165,6 +167,9 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     QTest::mouseDClick(tiles, Qt::LeftButton, Qt::NoModifier, tile);
     EXPECT_TRUE(manager->isEditSidebarOpen());
     EXPECT_EQ(model.selection(), QList<int>{model.gridIndexOf(id)});
+    // The manager's split view remembers it for the next start.
+    EXPECT_TRUE(Preferences().boolValue(QStringLiteral("colorManagerRightSidebar")));
+    EXPECT_GE(manager->splitView()->rightWidth(), int(manager->splitView()->config.rightMinWidth));
 
     // A tile dragged over another in selection mode is held there: the grid
     // takes that drop (a drag asks again only when the pointer moves), but

@@ -12,6 +12,7 @@
 #include "support/scriptedprompter.h"
 
 #include <QAction>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -89,6 +90,25 @@ TEST(ColourMenu, ImportExportDeleteUnusedAndPurge)
     const auto written = readColourPaletteFile(exported, nullptr);
     ASSERT_TRUE(written);
     EXPECT_EQ(written->entries.size(), state->swatchThumb.size() - 1);
+
+    // A picture chosen from the menu gives a colour set of its main colours,
+    // named after the file (pure blue falls in the 0-0-200 bucket).
+    const QString sky = dir.filePath(QStringLiteral("Sky.png"));
+    QImage blue(40, 30, QImage::Format_RGB32);
+    blue.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(blue.save(sky));
+    colourFileChoosers(window).chooseImagesForPalette = [&] { return QStringList{sky}; };
+    const qsizetype setsBefore = state->swatchColorSetArray.size();
+    ASSERT_TRUE(runCommand("generatePaletteFromImages"));
+    ASSERT_TRUE(waitUntil([&] { return state->swatchColorSetArray.size() == setsBefore + 1; }));
+    const archive::Value skySet = state->swatchColorSetArray.at(setsBefore);
+    EXPECT_EQ(skySet.value(QStringLiteral("name")).toString(), QStringLiteral("Sky"));
+    const QString skyID = skySet.value(QStringLiteral("id")).toString();
+    QStringList skyColours;
+    for (const swatchObjectPtr &swatch : state->swatchThumb)
+        if (swatch->colorSetID() == skyID)
+            skyColours << swatch->hexValue().toUpper();
+    EXPECT_EQ(skyColours, QStringList{QStringLiteral("#0000C8")});
 
     // Delete all unused: none of the imported swatches is used.
     prompter.questionAnswers = {true};

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QScreen>
 #include <QTest>
 #include <QDeadlineTimer>
@@ -262,6 +263,59 @@ TEST_F(ColourWidgets, HSBPanelReportsOnceAndKeepsItsSliders)
     panel.populateControls(Colour::clear());
     EXPECT_EQ(panel.slider(0)->floatValue(), 0);
     EXPECT_EQ(panel.slider(3)->floatValue(), 1);
+}
+
+TEST_F(ColourWidgets, TheClearButtonStaysAtTheWellsRightEnd)
+{
+    // A well made before its layout gives it a width, as panels make them.
+    QWidget pane;
+    auto *layout = new QHBoxLayout(&pane);
+    auto *well = new colorPickerWell;
+    well->clearAction = QStringLiteral("clearColor");
+    well->clearID = QStringLiteral("color");
+    well->awakeFromNib();
+    well->setColor(Colour::rgb(1, 0, 0));
+    layout->addWidget(well);
+    pane.resize(260, 40);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    well->clearBtn()->show();
+    QString cleared;
+    QObject::connect(well, &colorPickerWell::clearActionTriggered,
+                     [&](colorPickerWell *, const QString &, const QString &id) { cleared = id; });
+    for (int width : {260, 140}) {
+        pane.resize(width, 40);
+        QApplication::processEvents();
+        const QRect button = well->clearBtn()->geometry();
+        EXPECT_EQ(button.right(), well->width() - 20 + 14) << width;
+        EXPECT_EQ(button.top(), (well->height() - 15) / 2) << width;
+        // What lies under the pointer at the well's right end is the button.
+        QWidget *hit = well->childAt(QPoint(well->width() - 13, well->height() / 2));
+        ASSERT_EQ(hit, well->clearBtn()) << width;
+        cleared.clear();
+        QTest::mouseClick(hit, Qt::LeftButton);
+        EXPECT_EQ(cleared, QStringLiteral("color")) << width;
+    }
+}
+
+TEST_F(ColourWidgets, HSBSlidersShowTheirValues)
+{
+    HSBColorControls panel;
+    panel.resize(240, 280);
+    panel.show();
+    auto label = [&](const char *name) {
+        QLineEdit *field = panel.findChild<QLineEdit *>(QLatin1String(name));
+        return field ? field->text() : QStringLiteral("(none)");
+    };
+    panel.populateControls(Colour::rgb(0, 0.5, 1, 0.5));
+    EXPECT_EQ(label("hueOutputLabel"), QStringLiteral("210"));
+    EXPECT_EQ(label("saturationOutputLabel"), QStringLiteral("100"));
+    EXPECT_EQ(label("brightnessOutputLabel"), QStringLiteral("100"));
+    EXPECT_EQ(label("alphaOutputLabel"), QStringLiteral("0.50"));
+    // A click halfway along the brightness track: the label follows the knob.
+    colorSlider *brightness = panel.slider(2);
+    QTest::mouseClick(brightness, Qt::LeftButton, {}, QPoint(brightness->width() / 2, brightness->height() / 2));
+    EXPECT_EQ(label("brightnessOutputLabel"), QStringLiteral("50"));
 }
 
 } // namespace

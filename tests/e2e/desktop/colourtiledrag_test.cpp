@@ -169,11 +169,20 @@ TEST_F(ColourTileDrag, AHeldTileReordersTheSwatchesAndADroppedTileColoursAnEleme
         const QRect area = screenAreaOf(screen, kPaintTile.colour, canvasArea, 1);
         return area.width() * area.height();
     }();
-    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(paintAt.x()), QString::number(paintAt.y())}, &error))
-        << error.toStdString();
-    ASSERT_TRUE(xdotool({"mousedown", "1"}, &error)) << error.toStdString();
-    ASSERT_TRUE(movePointer(paintAt, paintAt + QPoint(0, -24), 4, &error)) << error.toStdString();
-    ASSERT_TRUE(waitFor([&] { return runtimeLogCount(started) > 1; }, 5000)) << "the second tile did not drag";
+    // Again a press the window takes to come forward is tried again.
+    bool paintDragging = false;
+    for (int attempt = 0; attempt < 4 && !paintDragging; ++attempt) {
+        ASSERT_TRUE(
+            xdotool({"mousemove", "--sync", QString::number(paintAt.x()), QString::number(paintAt.y())}, &error))
+            << error.toStdString();
+        ASSERT_TRUE(xdotool({"mousedown", "1"}, &error)) << error.toStdString();
+        ASSERT_TRUE(movePointer(paintAt, paintAt + QPoint(0, -24), 4, &error)) << error.toStdString();
+        paintDragging = waitFor([&] { return runtimeLogCount(started) > 1; }, 5000);
+        if (!paintDragging) {
+            ASSERT_TRUE(xdotool({"mouseup", "1"}, &error)) << error.toStdString();
+        }
+    }
+    ASSERT_TRUE(paintDragging) << "the second tile did not drag";
     ASSERT_TRUE(movePointer(paintAt + QPoint(0, -24), element, 16, &error)) << error.toStdString();
     ASSERT_TRUE(xdotool({"mouseup", "1"}, &error)) << error.toStdString();
     EXPECT_TRUE(waitFor([&] {

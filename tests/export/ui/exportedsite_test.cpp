@@ -22,6 +22,7 @@
 #include "support/siteserver.h"
 #include "support/scriptedprompter.h"
 #include "support/testenvironment.h"
+#include "support/webpagescript.h"
 
 #include <QComboBox>
 #include <QDirIterator>

@@ -6,6 +6,9 @@
 #include "app/document/wirepages.h"
 #include "app/help/ui/workingsheet.h"
 #include "app/ui/wireexport.h"
+#include "controls/controltheme.h"
+#include "controls/settingsviewstyle.h"
+#include "controls/ui/hoverbuttons.h"
 #include "export/ui/exportsettingssheet.h"
 #include "pages/pageoperations.h"
 #include "preview/previewhooks.h"
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -377,4 +381,64 @@ TEST(ExportRoad, theSettingsSheetTheUserClicksThroughDecidesTheSite)
     ASSERT_TRUE(all.open(QIODevice::ReadOnly));
     EXPECT_TRUE(all.readAll().contains("a:focus-visible,button:focus-visible{outline: 4px solid"));
     EXPECT_TRUE(w.pages().state()->accessibilityEnhancements);
+}
+
+// The real settings sheet, cancelled: the Export button shines once the
+// sheet is up, the sitemap warning is an icon with its reason while the
+// project has no web address, a project switch the user flips stays flipped,
+// and neither the export settings nor the folder change.
+TEST(ExportRoad, aCancelledSheetKeepsItsProjectSwitchesAndExportsNothing)
+{
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    ProjectState &state = *w.pages().state();
+    state.siteWebAddress.clear();
+    state.useSiteMap = true;
+    const bool minifiedBefore = ExportSettings::fromArchive(state.exportSettings).html;
+    ExportController *exporter = ExportController::of(w.window);
+    ASSERT_TRUE(exporter);
+    QTemporaryDir out;
+    const QString folder = out.filePath(QStringLiteral("Never"));
+    bool asked = false;
+    exporter->setLocationChooser([&](const QString &) {
+        asked = true;
+        return std::optional<QString>(folder);
+    });
+    bool warnedFirst = false, hiddenAfter = true, shone = false, cancelled = false;
+    QString reason;
+    QColor corner;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *sheet = qobject_cast<exportPrefsWindow *>(QApplication::activeModalWidget());
+        if (!sheet || !sheet->isVisible() || cancelled)
+            return;
+        if (!sheet->exportButton()->sheenRunning())
+            return; // not yet: it starts just after the sheet opens
+        shone = true;
+        corner = sheet->grab().toImage().pixelColor(2, 2);
+        QLabel *icon = sheet->findChild<QLabel *>(QStringLiteral("sitemapWarningIcon"));
+        warnedFirst = icon && icon->isVisible() && !icon->pixmap().isNull();
+        reason = icon ? icon->toolTip() : QString();
+        QCheckBox *siteMap = sheet->checkBox(QStringLiteral("useSiteMap"));
+        QTest::mouseClick(siteMap, Qt::LeftButton, {}, QPoint(8, siteMap->height() / 2));
+        hiddenAfter = icon && !icon->isVisible();
+        QCheckBox *html = sheet->checkBox(QStringLiteral("html"));
+        QTest::mouseClick(html, Qt::LeftButton, {}, QPoint(8, html->height() / 2));
+        cancelled = true;
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("cancelBtn")), Qt::LeftButton);
+    });
+    watch.start();
+    exporter->exportProject();
+    ASSERT_TRUE(waitUntil([&] { return cancelled && !QApplication::activeModalWidget(); }, 30000));
+    watch.stop();
+    EXPECT_TRUE(shone);
+    EXPECT_EQ(corner.rgb(), settingsModalBackground(appDarkMode()).rgb()) << "the settings screens' background";
+    EXPECT_TRUE(warnedFirst);
+    EXPECT_EQ(reason, QStringLiteral("The sitemap feature requires that the web address is set."));
+    EXPECT_TRUE(hiddenAfter) << "no sitemap, no warning";
+    EXPECT_FALSE(state.useSiteMap) << "the project switch took effect at once";
+    EXPECT_EQ(ExportSettings::fromArchive(state.exportSettings).html, minifiedBefore);
+    EXPECT_FALSE(asked) << "a cancelled sheet asks for no folder";
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }

@@ -3,6 +3,10 @@
 // must, the preview options write their keys, the working sheet steps up.
 #include "app/delegate/appdelegate.h"
 #include "app/help/helpsites.h"
+#include "app/ui/mainappwindow.h"
+#include "app/menu/ui/mainmenu.h"
+#include "app/shell/ui/windowrestorable.h"
+#include "app/shell/ui/windowtogglebuttons.h"
 #include "app/help/ui/aboutwindow.h"
 #include "app/help/ui/academywindow.h"
 #include "app/help/ui/helpwebpage.h"
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -259,6 +264,51 @@ TEST(WorkingSheetUi, StepsToFullAndPlaysTheExportSoundOnce)
     sheet.setProgressBarFull();
     EXPECT_EQ(sheet.progressBar()->value(), 100);
     EXPECT_EQ(played, QStringList{QStringLiteral("Glass")});
+}
+
+// The document window's Academy button opens the tutorials window and stays
+// on while it is open; a second click, or the window closing, turns it off;
+// the Window menu's Academy does the same.
+TEST(AcademyWindowUi, TheToolbarButtonFollowsTheWindow)
+{
+    LoopbackSite site;
+    Fixture f;
+    f.prefs.setText(QStringLiteral("academySiteURL"), site.address());
+    AppDelegate delegate(f.prefs);
+    // Launched (the start stops at the terms, with no windows to show them):
+    // the program's delegate now.
+    delegate.applicationDidFinishLaunching();
+    ASSERT_EQ(AppDelegate::instance(), &delegate);
+    mainAppWindow window;
+    window.show();
+    auto *button = window.findChild<windowToggleButtons *>(QStringLiteral("academyWindowButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Academy"));
+    auto academy = [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<academyWindow *>(top))
+                return w;
+        return static_cast<academyWindow *>(nullptr);
+    };
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_NE(academy(), nullptr);
+    EXPECT_TRUE(academy()->isVisible());
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_NE(academy()->findChild<appWindowRestorable *>(), nullptr) << "it keeps its frame per screen";
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(academy()->isVisible());
+    EXPECT_FALSE(button->isChecked());
+
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    menu->validateMenuItems();
+    QAction *item = menu->actionForCommand(QStringLiteral("openAcademy"));
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    EXPECT_TRUE(academy()->isVisible());
+    EXPECT_TRUE(button->isChecked());
+    academy()->close();
+    EXPECT_FALSE(button->isChecked());
 }
 
 } // namespace

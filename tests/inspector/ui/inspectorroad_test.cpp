@@ -405,7 +405,11 @@ TEST_F(InspectorRoad, TheInspectorShowsWhatThePageHoldsAfterEveryChange)
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(waitUntil([&] { return manager->model().selection().size() == 1; }));
     auto *name = manager->findChild<QLineEdit *>(QStringLiteral("swatchName"));
-    ASSERT_TRUE(name && name->isVisible());
+    ASSERT_NE(name, nullptr);
+    // The edit pane starts closed; its toolbar button opens it.
+    if (!name->isVisible())
+        QTest::mouseClick(manager->findChild<QToolButton *>(QStringLiteral("toggleEditSidebarBtn")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return name->isVisible(); }));
     const QString before = well->labelText();
     name->setFocus();
     name->selectAll();

@@ -3,7 +3,7 @@
 #include "../../canvas/ui/canvastestsupport.h"
 
 #include "app/shell/framememory.h"
-#include "app/shell/ui/appsplitview.h"
+#include "controls/ui/appsplitview.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/ui/mainappwindow.h"

@@ -4,7 +4,7 @@
 #include "app/menu/ui/mainmenu.h"
 #include "app/shell/framememory.h"
 #include "app/shell/shellflags.h"
-#include "app/shell/ui/appsplitview.h"
+#include "controls/ui/appsplitview.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/shell/ui/toolwindow.h"

@@ -17,16 +17,16 @@
 #include "classes/ui/cssunitfield.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "site/themes/ui/thememanager.h"
+#include "support/dropinput.h"
 #include "support/libraryguard.h"
 #include "support/testzip.h"
 
-#include <QDragEnterEvent>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -48,19 +48,10 @@ bool dropFilesInWindow(QWidget *on, QPoint at, const QStringList &files)
         target = target->parentWidget();
     if (!target)
         return false;
-    QMimeData data;
     QList<QUrl> urls;
     for (const QString &file : files)
         urls << QUrl::fromLocalFile(file);
-    data.setUrls(urls);
-    const QPoint local = target->mapFrom(top, inTop);
-    QDragEnterEvent enter(local, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(local), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
+    return dropUrls(target, urls, target->mapFrom(top, inTop));
 }
 
 QListWidgetItem *themeTile(QListWidget *grid, const QString &text, int role = Qt::DisplayRole)
@@ -182,6 +173,17 @@ TEST(ThemeManagerWindow, DropsInstallAddEditsDuplicatesAndDeletes)
     EXPECT_EQ(saved->style, "Dark");
     EXPECT_EQ(saved->thumbnail, "thumbnail.png");
     EXPECT_FALSE(readSiteThemeThumbnail(*saved).value_or(QByteArray()).isEmpty());
+
+    // A JPEG dropped on the thumbnail becomes the theme's thumbnail.
+    const QString photo = dir.filePath("harbour.jpg");
+    QImage harbour(40, 24, QImage::Format_RGB32);
+    harbour.fill(Qt::cyan);
+    ASSERT_TRUE(harbour.save(photo, "JPEG"));
+    QWidget *thumb = editor->findChild<QLabel *>("themeThumbnail");
+    ASSERT_TRUE(dropUrls(thumb, {QUrl::fromLocalFile(photo)}, QPoint(10, 10)));
+    saved = readSiteThemeFile(library.userThemePath(made), nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->thumbnail, "thumbnail.jpg");
     clickInWindow(manager->findChild<QPushButton *>("themeEditorBackButton"));
     ASSERT_TRUE(waitUntil([&] { return grid->isVisible(); }));
     EXPECT_NE(themeTile(grid, "Harbour"), nullptr);

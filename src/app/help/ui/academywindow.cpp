@@ -3,6 +3,7 @@
 #include "app/delegate/appdelegate.h"
 #include "app/help/helpsites.h"
 #include "app/help/ui/helpwebpage.h"
+#include "app/shell/ui/windowrestorable.h"
 #include "controls/ui/appstyle.h"
 #include "platform/ui/qtprompter.h"
 #include "platform/ui/scriptmessagebridge.h"
@@ -32,6 +33,8 @@ academyWindow::academyWindow(AppDelegate &delegate, QWidget *parent)
 {
     setObjectName(QStringLiteral("academyWindow"));
     setWindowTitle(tr("Academy"));
+    // It comes back where it was left on its screen.
+    new appWindowRestorable(this, QStringLiteral("academyWindow"));
     setMouseTracking(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

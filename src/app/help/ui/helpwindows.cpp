@@ -39,13 +39,33 @@ userDocs *showUserDocumentation()
     return window ? bringForward(window.data()) : nullptr;
 }
 
-academyWindow *showAcademyWindow()
+namespace {
+
+QPointer<academyWindow> &academySlot()
 {
     static QPointer<academyWindow> window;
+    return window;
+}
+
+} // namespace
+
+academyWindow *showAcademyWindow()
+{
+    QPointer<academyWindow> &window = academySlot();
     AppDelegate *delegate = AppDelegate::instance();
     if (!window && delegate)
         window = new academyWindow(*delegate);
     return window ? bringForward(window.data()) : nullptr;
+}
+
+academyWindow *toggleAcademyWindow()
+{
+    QPointer<academyWindow> &window = academySlot();
+    if (window && window->isVisible()) {
+        window->close();
+        return nullptr;
+    }
+    return showAcademyWindow();
 }
 
 } // namespace zunds

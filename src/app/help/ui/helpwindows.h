@@ -18,5 +18,8 @@ aboutWindow *showAboutWindow();
 userDocs *showUserDocumentation();
 // "Academy" in the Window menu and the start window's Academy tile.
 academyWindow *showAcademyWindow();
+// The academy window's toolbar action: closes it when it shows, shows it
+// otherwise. Answers the window when it is shown after the call.
+academyWindow *toggleAcademyWindow();
 
 } // namespace zunds

@@ -2,6 +2,7 @@
 
 #include "app/help/helpsites.h"
 #include "app/help/ui/helpwebpage.h"
+#include "app/shell/ui/windowrestorable.h"
 #include "controls/ui/appstyle.h"
 #include "platform/ui/qtprompter.h"
 #include "platform/ui/scriptmessagebridge.h"
@@ -23,6 +24,8 @@ userDocs::userDocs(const Preferences &prefs, QWidget *parent)
 {
     setObjectName(QStringLiteral("userDocs"));
     setWindowTitle(tr("Documentation"));
+    // It comes back where it was left on its screen.
+    new appWindowRestorable(this, QStringLiteral("userDocs"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -6,7 +6,7 @@
 #include "app/shell/framememory.h"
 #include "app/shell/shellflags.h"
 #include "app/shell/tooldimming.h"
-#include "app/shell/ui/appsplitview.h"
+#include "controls/ui/appsplitview.h"
 #include "app/shell/ui/documenteventrouter.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/shell/ui/toolwindow.h"

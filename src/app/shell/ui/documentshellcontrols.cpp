@@ -3,7 +3,7 @@
 #include "app/menu/ui/mainmenu.h"
 #include "app/menu/ui/shortcutswindow.h"
 #include "app/shell/shellflags.h"
-#include "app/shell/ui/appsplitview.h"
+#include "controls/ui/appsplitview.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/windowframecontrolview.h"
 #include "app/shell/ui/windowtogglebuttons.h"

@@ -129,6 +129,8 @@ iconManager::iconManager(icons::IconLibrary &library, QWidget *parent) : appMana
     buildToolbar();
     buildGrid();
     buildEditPane();
+    // The sets shown and the edit pane hidden, as on a first start.
+    setUpSplitView(QStringLiteral("iconManager"), true, false);
     setTileSizeSetting(QStringLiteral("icon_library_size"), 100);
     grid()->setItemSize(QSize(tileSize(), tileSize()));
     connect(this, &appManagerFrame::tileSizeChanged, this, [this](int size) {

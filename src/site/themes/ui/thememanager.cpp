@@ -11,6 +11,7 @@
 #include "site/themes/themelibrary.h"
 #include "site/themes/ui/thememenu.h"
 
+#include <QBuffer>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -186,10 +187,14 @@ themeManagerEditor::themeManagerEditor(ThemeManagerHost &host, QWidget *parent) 
     for (QLineEdit *field : {m_name, m_author, m_description, m_style})
         connect(field, &QLineEdit::editingFinished, this, &themeManagerEditor::updateThemeData);
 
-    m_thumb = new QLabel(this);
+    // The thumbnail takes a PNG or JPEG dropped on it, or one chosen with a
+    // click on it or on the button.
+    m_thumb = new appDropImageView(this);
     m_thumb->setObjectName(QStringLiteral("themeThumbnail"));
     m_thumb->setFixedSize(160, 100);
     m_thumb->setFrameShape(QFrame::StyledPanel);
+    m_thumb->updatesImageAutomatically = false;
+    m_thumb->delegate = this;
     m_thumbButton = new QPushButton(tr("Choose Image…"), this);
     m_thumbButton->setObjectName(QStringLiteral("themeThumbnailButton"));
     connect(m_thumbButton, &QPushButton::clicked, this, &themeManagerEditor::chooseThumbnail);
@@ -304,8 +309,8 @@ void themeManagerEditor::populate()
     else
         m_thumb->clear();
     const bool editable = !readOnly();
-    for (QWidget *control : std::initializer_list<QWidget *>{m_name, m_author, m_description, m_style, m_thumbButton,
-                                                             m_addRule, m_removeRule, m_paletteWell})
+    for (QWidget *control : std::initializer_list<QWidget *>{m_name, m_author, m_description, m_style, m_thumb,
+                                                             m_thumbButton, m_addRule, m_removeRule, m_paletteWell})
         control->setEnabled(editable);
     m_rules->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                           | QAbstractItemView::AnyKeyPressed
@@ -487,8 +492,32 @@ void themeManagerEditor::chooseThumbnail()
     if (readOnly() || !m_host.chooseThumbnailFile)
         return;
     const std::optional<QString> path = m_host.chooseThumbnailFile();
-    if (!path)
+    if (path)
+        useThumbnailFile(*path);
+}
+
+void themeManagerEditor::didSelectImage(appDropImageView *, const QImage &image, const std::optional<QUrl> &fileURL)
+{
+    if (readOnly())
         return;
+    if (fileURL) {
+        useThumbnailFile(fileURL->toLocalFile());
+        return;
+    }
+    // Picture data without a file is kept as a PNG.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return;
+    m_thumbnail = bytes;
+    m_theme.thumbnail = QStringLiteral("thumbnail.png");
+    populate();
+    save();
+}
+
+void themeManagerEditor::useThumbnailFile(const QString &chosen)
+{
+    const std::optional<QString> path = chosen;
     QFile file(*path);
     if (file.size() > kMaxThemeThumbnailBytes || !file.open(QIODevice::ReadOnly)) {
         m_error->setText(tr("%1 can't be used: it is larger than 8 MB or can't be read.").arg(QFileInfo(*path).fileName()));

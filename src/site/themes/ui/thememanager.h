@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/ui/dropimageview.h"
 #include "site/themes/sitetheme.h"
 
 #include <QWidget>
@@ -39,7 +40,7 @@ struct ThemeManagerHost
 // rules. Every change is written to the theme's file at once (one rename, so
 // a failed write keeps the old file) and the program's list is read again;
 // a shipped theme is shown read-only.
-class themeManagerEditor : public QWidget
+class themeManagerEditor : public QWidget, public appDropImageViewDelegate
 {
     Q_OBJECT
 public:
@@ -60,6 +61,9 @@ public:
     void addRule();
     void removeSelectedRules();
     void chooseThumbnail();
+    void useThumbnailFile(const QString &path);
+    // A picture dropped on or chosen through the thumbnail view.
+    void didSelectImage(appDropImageView *view, const QImage &image, const std::optional<QUrl> &fileURL) override;
 
     QLineEdit *nameField() const { return m_name; }
     QTableWidget *ruleTable() const { return m_rules; }
@@ -94,7 +98,8 @@ private:
     QByteArray m_thumbnail;
     bool m_filling = false;
     QLineEdit *m_name = nullptr, *m_author = nullptr, *m_description = nullptr, *m_style = nullptr;
-    QLabel *m_id = nullptr, *m_thumb = nullptr, *m_palette = nullptr, *m_error = nullptr;
+    QLabel *m_id = nullptr, *m_palette = nullptr, *m_error = nullptr;
+    appDropImageView *m_thumb = nullptr;
     QTableWidget *m_rules = nullptr;
     colorPickerWell *m_paletteWell = nullptr;
     QPushButton *m_addRule = nullptr, *m_removeRule = nullptr, *m_thumbButton = nullptr;

@@ -1,4 +1,4 @@
-#include "app/menu/ui/settingsviews.h"
+#include "controls/ui/settingsviews.h"
 
 #include "controls/controlimages.h"
 #include "controls/controltheme.h"
@@ -29,6 +29,7 @@ void settingsSegControl::setSegmentData(const QList<SettingsSegment> &segments)
     ++m_rebuilds;
     qDeleteAll(m_buttons);
     m_buttons.clear();
+    m_titles = QStringList(m_segmentData.size(), QString());
     for (int i = 0; i < m_segmentData.size(); ++i) {
         const SettingsSegment &data = m_segmentData.at(i);
         auto *button = new QToolButton(this);
@@ -50,6 +51,14 @@ void settingsSegControl::setSegmentData(const QList<SettingsSegment> &segments)
         m_buttons.append(button);
         button->show();
     }
+    layoutSegments();
+}
+
+void settingsSegControl::setSegmentTitle(int index, const QString &title)
+{
+    if (index < 0 || index >= m_titles.size())
+        return;
+    m_titles[index] = title;
     layoutSegments();
 }
 
@@ -89,8 +98,13 @@ void settingsSegControl::layoutSegments()
     if (!width)
         return;
     const int w = std::max(0, *width);
-    for (int i = 0; i < m_buttons.size(); ++i)
-        m_buttons.at(i)->setGeometry(i * (w + 1), 0, w, height());
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        QToolButton *button = m_buttons.at(i);
+        button->setGeometry(i * (w + 1), 0, w, height());
+        const QString title = m_titles.value(i);
+        if (!title.isEmpty())
+            button->setText(w > 0 ? button->fontMetrics().elidedText(title, Qt::ElideRight, std::max(0, w - 8)) : title);
+    }
 }
 
 // --- settingsCollectionViewCard -------------------------------------------------

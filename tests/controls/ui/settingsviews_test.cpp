@@ -1,5 +1,5 @@
 // The settings segmented control, card and modal background as widgets.
-#include "app/menu/ui/settingsviews.h"
+#include "controls/ui/settingsviews.h"
 #include "controls/controltheme.h"
 
 #include <gtest/gtest.h>

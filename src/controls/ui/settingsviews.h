@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/menu/settingsviewstyle.h"
+#include "controls/settingsviewstyle.h"
 
 #include <QWidget>
 
@@ -21,6 +21,9 @@ public:
     // Builds the segments; the very list already held rebuilds nothing.
     void setSegmentData(const QList<SettingsSegment> &segments);
     QList<SettingsSegment> segmentData() const { return m_segmentData; }
+    // A text for a segment whose picture is missing; cut short with an
+    // ellipsis while the segment is narrower than it.
+    void setSegmentTitle(int index, const QString &title);
     // Selects the segment whose value this is; nothing when none has it.
     void setSelectItem(const QString &value);
 
@@ -49,6 +52,7 @@ private:
     bool m_responsiveWidth = false;
     QButtonGroup *m_group = nullptr;
     QList<QToolButton *> m_buttons;
+    QStringList m_titles;
     int m_rebuilds = 0;
 };
 

@@ -1,5 +1,5 @@
 // Segment widths, segment lookup and the card and modal colours.
-#include "app/menu/settingsviewstyle.h"
+#include "controls/settingsviewstyle.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,13 @@ public:
     void executeJS(const QString &script);
 
 protected:
-    // Drag enter, move, leave and drop events; true when handled.
-    virtual bool handleDragEvent(QEvent *event) = 0;
+    // Drag enter, move, leave and drop events; true when handled. A view
+    // that takes no drops of its own leaves them to the engine.
+    virtual bool handleDragEvent(QEvent *event)
+    {
+        Q_UNUSED(event);
+        return false;
+    }
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
 

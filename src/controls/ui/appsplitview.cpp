@@ -1,4 +1,4 @@
-#include "app/shell/ui/appsplitview.h"
+#include "controls/ui/appsplitview.h"
 
 #include "controls/controlcolours.h"
 #include "controls/controltheme.h"
@@ -121,6 +121,23 @@ void appSplitView::setUp()
     m_showRight = !rightSidebarUserDefaultsKey.isEmpty() && prefs.boolValue(rightSidebarUserDefaultsKey);
     m_setUp = true;
     fitLayout();
+}
+
+void appSplitView::showByDefault(bool left, bool right)
+{
+    Preferences prefs;
+    if (!leftSidebarUserDefaultsKey.isEmpty() && !prefs.contains(leftSidebarUserDefaultsKey))
+        prefs.setBool(leftSidebarUserDefaultsKey, left);
+    if (!rightSidebarUserDefaultsKey.isEmpty() && !prefs.contains(rightSidebarUserDefaultsKey))
+        prefs.setBool(rightSidebarUserDefaultsKey, right);
+}
+
+void appSplitView::setUserDefaultsKeys(const QString &prefix)
+{
+    leftSidebarUserDefaultsKey = prefix + QStringLiteral("LeftSidebar");
+    rightSidebarUserDefaultsKey = prefix + QStringLiteral("RightSidebar");
+    lastLeftWidthUserDefaultsKey = prefix + QStringLiteral("LeftSidebarWidth");
+    lastRightWidthUserDefaultsKey = prefix + QStringLiteral("RightSidebarWidth");
 }
 
 void appSplitView::toggleLeftSidebar(bool show)

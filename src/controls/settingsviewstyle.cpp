@@ -1,4 +1,4 @@
-#include "app/menu/settingsviewstyle.h"
+#include "controls/settingsviewstyle.h"
 
 #include <cmath>
 

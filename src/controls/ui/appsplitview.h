@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/splitlayout.h"
+#include "controls/splitlayout.h"
 
 #include <QPointer>
 #include <QSplitter>
@@ -32,6 +32,12 @@ public:
 
     // Start-up: stored widths and visibility, then fitLayout.
     void setUp();
+    // The visibility a first start has: written under the visibility keys
+    // that hold nothing yet.
+    void showByDefault(bool left, bool right);
+    // The host's keys: "<prefix>LeftSidebar" / "<prefix>RightSidebar" for
+    // the visibility, the same with "Width" for the last widths.
+    void setUserDefaultsKeys(const QString &prefix);
     void toggleLeftSidebar(bool show);
     void toggleRightSidebar(bool show);
     void fitLayout();

@@ -1,5 +1,5 @@
 // Web views that take drops at their render widget.
-#include "assets/ui/dropwebview.h"
+#include "controls/ui/dropwebview.h"
 
 #include <QTimer>
 

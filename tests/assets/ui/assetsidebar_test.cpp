@@ -1,0 +1,181 @@
+// The asset manager's edit sidebar on the real window: what a video, a sound
+// file and a PDF show in the details table, the preview's backdrop, and the
+// symbol for several selected assets.
+#include "assetwindowsupport.h"
+#include "../mediafixtures.h"
+
+#include "app/document/documentassets.h"
+#include "app/ui/mainappwindow.h"
+#include "app/ui/wireassets.h"
+#include "assets/ui/assetpreviewview.h"
+#include "assets/ui/newassetmanager.h"
+#include "controls/ui/appassetcollectionview.h"
+#include "controls/ui/appsettableview.h"
+#include "controls/ui/appsplitview.h"
+#include "platform/preferences.h"
+#include "support/scriptedprompter.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QSplitterHandle>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+struct AssetSidebar : ::testing::Test
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    AssetWindows *assets = nullptr;
+    QString clip, song, guide, light, dark;
+
+    void SetUp() override
+    {
+        auto write = [this](const char *name, const QByteArray &bytes) {
+            const QString path = dir.filePath(QLatin1String(name));
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write(bytes);
+            return path;
+        };
+        clip = write("clip.mp4", mp4Movie(12345, 640, 360, 2, 44100));
+        song = write("song.mp3", mp3Stream(100, true));
+        guide = write("guide.pdf", "%PDF-1.4\n%%EOF\n");
+        light = writePicture(dir.filePath("light.png"), Qt::white);
+        dark = writePicture(dir.filePath("dark.png"), Qt::black);
+        const QString project = writeProject(dir.filePath("Site.zund"), QStringLiteral("<p>x</p>"),
+                                             {clip, song, guide, light, dark});
+        window.document().setPrompter(&prompter);
+        window.show();
+        ASSERT_TRUE(openAndWait(window, project));
+        assets = AssetWindows::of(window);
+        assets->activateAssetManager();
+        manager().filterAssetGroup(kAllAssetGroup);
+    }
+
+    newAssetManager &view() { return assets->assetManager(); }
+    AssetManagerModel &manager() { return assets->assets().manager(); }
+    int rowOf(const QString &path) { return assetGridRowOf(manager(), path); }
+    void clickTile(const QString &path, Qt::KeyboardModifiers keys = {})
+    {
+        appAssetCollectionView *grid = view().assetGrid();
+        const QModelIndex index = grid->model()->index(rowOf(path), 0);
+        grid->scrollTo(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, keys, grid->visualRect(index).center());
+    }
+    bool select(const QString &path)
+    {
+        clickTile(path);
+        return waitUntil([&] {
+            const QList<int> s = manager().selection();
+            return s.size() == 1 && s.first() == rowOf(path);
+        });
+    }
+    QTableWidget *details() { return view().editSidebar()->findChild<QTableWidget *>(); }
+    // "Label: value" per row of the details table.
+    QStringList rows()
+    {
+        QStringList out;
+        for (int i = 0; i < details()->rowCount(); ++i)
+            out << details()->item(i, 0)->text() + QLatin1Char(' ') + details()->item(i, 1)->text();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(AssetSidebar, MediaRowsAndTheLabelColumn)
+{
+    ASSERT_TRUE(select(clip));
+    QStringList shown = rows();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Duration: 12.35 seconds"))) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Dimensions: 640x360")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Audio Channels: 2 channels")));
+    EXPECT_EQ(details()->columnWidth(0), 94);
+
+    ASSERT_TRUE(select(song));
+    shown = rows();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Duration: 2.61 seconds"))) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Sample Rate: 44100 Hz")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Audio Channels: 2")));
+
+    // Files whose rows hold long values get the narrow label column.
+    ASSERT_TRUE(select(guide));
+    EXPECT_EQ(details()->columnWidth(0), 40);
+}
+
+TEST_F(AssetSidebar, BackdropFollowsTheTileBackgroundAndSeveralShowTheSymbol)
+{
+    QWidget *backdrop = view().editSidebar()->findChild<QWidget *>(QStringLiteral("assetImageContainerView"));
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_TRUE(select(dark));
+    const QColor plain = backdrop->palette().color(QPalette::Window);
+    EXPECT_LT(plain.alpha(), 30) << "a faint backdrop for a dark tile";
+    manager().updateSelectedItemData(QStringLiteral("bgcolor"), QStringLiteral("light"));
+    ASSERT_TRUE(select(light));
+    ASSERT_TRUE(select(dark));
+    const QColor lightTile = backdrop->palette().color(QPalette::Window);
+    EXPECT_NEAR(lightTile.alphaF(), 0.6, 0.01) << "a light tile's picture stands on a dark backdrop";
+
+    // Manage mode, then a Ctrl-click on a second tile.
+    QCheckBox *manage = nullptr;
+    for (QCheckBox *box : view().findChildren<QCheckBox *>())
+        if (box->text() == QLatin1String("Manage"))
+            manage = box;
+    ASSERT_NE(manage, nullptr);
+    QTest::mouseClick(manage, Qt::LeftButton);
+    ASSERT_TRUE(manage->isChecked());
+    clickTile(light);
+    clickTile(dark, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return manager().selection().size() == 2; }));
+    auto *preview = view().editSidebar()->findChild<assetManagerPreviewView *>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->accessibleName(), QStringLiteral("Multiple Selection"));
+    EXPECT_FALSE(preview->pixmap().isNull()) << "the symbol, not a text";
+    EXPECT_FALSE(details()->isVisibleTo(&view()));
+}
+
+// The manager's three panes: the toolbar's toggles hide and show the side
+// panes, a dragged divider keeps the edit pane within its widths, and the
+// next manager starts as this one was left.
+TEST_F(AssetSidebar, SidePanesKeepTheirLimitsAndAreRemembered)
+{
+    appSplitView *split = view().splitView();
+    ASSERT_NE(split, nullptr);
+    EXPECT_TRUE(split->showLeftPane() && split->showRightPane()) << "both shown on a first start";
+    auto *editToggle = view().findChild<QToolButton *>(QStringLiteral("toggleEditSidebarBtn"));
+    auto *groupsToggle = view().findChild<QToolButton *>(QStringLiteral("toggleLeftSidebarBtn"));
+    ASSERT_TRUE(editToggle && groupsToggle);
+    QTest::mouseClick(groupsToggle, Qt::LeftButton);
+    EXPECT_FALSE(split->showLeftPane());
+    EXPECT_FALSE(view().assetGroupTable()->isVisibleTo(&view()));
+    EXPECT_FALSE(Preferences().boolValue(QStringLiteral("assetManagerLeftSidebar")));
+
+    // Dragging the edit pane's divider far to the left stops at its widest.
+    QWidget *window = view().window();
+    window->resize(1400, 700);
+    QApplication::processEvents();
+    QSplitterHandle *handle = split->handle(2);
+    ASSERT_NE(handle, nullptr);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip - QPoint(700, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(700, 0));
+    EXPECT_EQ(split->rightWidth(), int(split->config.sidebarMaxWidth));
+    EXPECT_EQ(int(Preferences().doubleValue(QStringLiteral("assetManagerRightSidebarWidth"))), split->rightWidth());
+
+    // A manager made later starts so.
+    newAssetManager again(manager());
+    EXPECT_FALSE(again.splitView()->showLeftPane());
+    EXPECT_TRUE(again.splitView()->showRightPane());
+    EXPECT_EQ(again.splitView()->rightWidth(), int(split->config.sidebarMaxWidth));
+    QTest::mouseClick(groupsToggle, Qt::LeftButton);
+    EXPECT_TRUE(split->showLeftPane());
+}

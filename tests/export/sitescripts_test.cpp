@@ -1,0 +1,77 @@
+// The scripts a page gets for what it shows: Twitter's loader for a tweet
+// button, the player auto-pause for two players or more, the form
+// validation before the form handler, and the site script's pieces for
+// nested dropdowns and horizontal scroll rows.
+#include "exportfixture.h"
+
+#include "export/sitescripts.h"
+
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+TEST(SiteScripts, PlayersAndTweetButtonsAreFoundInTheText)
+{
+    struct Case
+    {
+        const char *html;
+        bool tweet, players;
+    };
+    const Case cases[] = {
+        {"<p>nothing</p>", false, false},
+        {"<a class=\"twitter-share-button\" href=\"#\">Tweet</a>", true, false},
+        {"<video src=\"a.mp4\"></video>", false, false},
+        {"<video src=\"a.mp4\"></video><audio src=\"b.mp3\"></audio>", false, true},
+        {"<audio controls></audio><audio controls></audio>", false, true},
+        {"<video>", false, false}, // no blank after the name: not a player tag
+        {"<video ", false, false}, // the first ends the text
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(pageHasTweetButton(QString::fromLatin1(c.html)), c.tweet) << c.html;
+        EXPECT_EQ(pageHasMultipleMediaPlayers(QString::fromLatin1(c.html)), c.players) << c.html;
+    }
+}
+
+TEST(SiteScripts, EachPageGetsTheScriptsOfWhatItShows)
+{
+    ExportFixture fixture;
+    fixture.pre.formsUsed = true;
+    fixture.pre.videosUsed = true;
+    fixture.pre.horizontalScroll = true;
+    QStringList &pages = fixture.data.pageMarkup;
+    pages[0] += "<a class=\"twitter-share-button\" href=\"https://twitter.com/share\">Tweet</a>";
+    pages[1] += "<video controls src=\"vid/a.mp4\"></video><audio controls src=\"audio/b.mp3\"></audio>"
+                "<form data-form-handler=\"contact\"><input name=\"n\" required><button type=\"submit\">Go</button></form>";
+    pages[2] += "<video controls src=\"vid/a.mp4\"></video>";
+    fixture.data.formData = "{\"name\":\"contact\",\"sendto\":\"owner@example.org\"}/**EXPORT*FORM**/"
+                            "{\"type\":\"text\",\"id\":\"n\",\"required\":true}/*00*/";
+    bool ok = false;
+    const ExportReport report = fixture.exportTo("site", ExportSettings(), &ok);
+    ASSERT_TRUE(ok) << exportProblemLines(report.errors).join('\n').toStdString();
+    const QString root = fixture.path("site");
+    const QString home = readExportedText(root + "/index.html");
+    const QString about = readExportedText(root + "/about-us/index.html");
+    const QString post = readExportedText(root + "/blog/post/index.html");
+
+    EXPECT_TRUE(home.contains("<!-- Twitter JS -->") && home.contains("platform.twitter.com/widgets.js"));
+    EXPECT_FALSE(about.contains("Twitter JS"));
+    EXPECT_TRUE(about.contains("<!-- Video / Audio Player Auto Pause JS -->"));
+    EXPECT_FALSE(post.contains("Auto Pause")) << "one player needs nothing";
+    EXPECT_FALSE(home.contains("Auto Pause"));
+
+    // The form page loads the validation, then the handler.
+    const qsizetype validation = about.indexOf("js/jqBootstrapValidation.js");
+    ASSERT_GE(validation, 0) << about.toStdString();
+    EXPECT_LT(validation, about.indexOf("js/formHandler.js"));
+    EXPECT_FALSE(home.contains("jqBootstrapValidation"));
+    EXPECT_TRUE(QFileInfo::exists(root + "/js/jqBootstrapValidation.js"));
+
+    // The site script: nested dropdowns for Bootstrap 5, the scroll rows.
+    const QString script = readExportedText(root + "/js/zunds.min.js").isEmpty() ? readExportedText(root + "/js/zunds.js")
+                                                                                 : readExportedText(root + "/js/zunds.min.js");
+    EXPECT_TRUE(script.contains("function addDropdownEvent")) << "the nav's dropdowns call it";
+    EXPECT_TRUE(script.contains("zundsapp-active-scroll"));
+    EXPECT_TRUE(script.contains("data-horizontal-scroll-start"));
+    EXPECT_FALSE(script.contains("%%"));
+}

@@ -1,0 +1,134 @@
+// The exported site script in the real engine, driven by real clicks: a
+// dropdown inside a dropdown stays open under its parent, and a horizontal
+// scroll row steps to its next item, with no script error on the page.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "export/exportrun.h"
+#include "export/exportsnapshot.h"
+#include "model/project/projectstate.h"
+#include "platform/supportpaths.h"
+#include "support/webpagescript.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+// A page that keeps every script error it reports.
+class ErrorKeepingPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+    QStringList errors;
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
+                                  const QString &) override
+    {
+        if (level == ErrorMessageLevel)
+            errors << QStringLiteral("%1 (line %2)").arg(message).arg(line);
+    }
+};
+
+// A real click on the element the selector names, at its centre.
+void clickSiteElement(QWebEngineView &view, const QString &selector)
+{
+    const QVariantList box = runInPage(*view.page(), QStringLiteral("(function(){var r=document.querySelector(%1)"
+                                                                     ".getBoundingClientRect();return [r.left+r.width/2,"
+                                                                     "r.top+r.height/2];})()")
+                                                          .arg(QStringLiteral("'") + selector + QStringLiteral("'")))
+                                 .toList();
+    ASSERT_EQ(box.size(), 2) << selector.toStdString();
+    const QPoint at(int(box.at(0).toDouble()), int(box.at(1).toDouble()));
+    QTest::mouseMove(view.focusProxy(), at);
+    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+TEST(SiteScriptsInTheEngine, NestedDropdownsAndAHorizontalScrollRow)
+{
+    QTemporaryDir dir;
+    ProjectState state;
+    state.frameworkVersion = QStringLiteral("bootstrap5");
+    state.homePageID = QStringLiteral("1");
+    state.usePreLoader = false; // nothing lies over the page
+    pageObjPtr home = pageObj::create();
+    home->setPageId(QStringLiteral("1"));
+    home->setName(QStringLiteral("Home"));
+    state.pageData = {home};
+    PreExportValues pre;
+    pre.horizontalScroll = true;
+    ExportData data;
+    data.validPageIDs = {QStringLiteral("1")};
+    QString items;
+    for (int i = 0; i < 6; ++i)
+        items += QStringLiteral("<div class=\"item\" style=\"flex:0 0 200px;height:40px\">%1</div>").arg(i);
+    data.pageMarkup = {QStringLiteral(
+        "<zundsnav><ul class=\"navbar-nav\"><li class=\"dropdown\" id=\"outer\"><a class=\"dropdown-toggle\" "
+        "id=\"toggleA\" data-bs-toggle=\"dropdown\" href=\"#\">A</a><ul class=\"dropdown-menu\" id=\"menuA\">"
+        "<li class=\"dropdown\" id=\"inner\"><a class=\"dropdown-toggle dropdown-item\" id=\"toggleB\" "
+        "data-bs-toggle=\"dropdown\" href=\"#\">B</a><ul class=\"dropdown-menu\" id=\"menuB\"><li><a "
+        "class=\"dropdown-item\" href=\"#\">C</a></li></ul></li></ul></li></ul></zundsnav>"
+        "<div class=\"zunds-horizontal-scroll-container\" style=\"margin-top:200px\"><div "
+        "class=\"zunds-horizontal-scroll-area\" style=\"display:flex;gap:10px;overflow-x:auto;width:300px\">%1</div>"
+        "<button class=\"zunds-horizontal-scroll-control zunds-scroll-control-next\" id=\"next\">Next</button>"
+        "</div>")
+                            .arg(items)};
+    ExportRequest request;
+    request.folder = dir.filePath(QStringLiteral("site"));
+    request.projectFilePath = dir.filePath(QStringLiteral("Nav.zund"));
+    request.snapshot = makeExportSnapshot(state);
+    request.snapshot.resourceRoot = resourceRootPath();
+    ExportReport report;
+    ASSERT_TRUE(writeExportedSite(request, pre, data, report));
+
+    QWebEngineView view;
+    auto *page = new ErrorKeepingPage(&view);
+    view.setPage(page);
+    view.resize(800, 600);
+    view.show();
+    bool loaded = false;
+    QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
+    view.load(QUrl::fromLocalFile(request.folder + QStringLiteral("/index.html")));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(waitUntil([&] { return loaded && view.focusProxy(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return runInPage(*page, QStringLiteral("!!window.bootstrap")).toBool(); }));
+
+    // The row starts at its start, its left arrow hidden; a click steps on.
+    ASSERT_TRUE(waitUntil([&] {
+        return runInPage(*page, QStringLiteral("document.querySelector('.zunds-horizontal-scroll-container')"
+                                                ".classList.contains('hide-left-control')"))
+            .toBool();
+    }));
+    clickSiteElement(view, QStringLiteral("#next"));
+    ASSERT_TRUE(waitUntil([&] {
+        return runInPage(*page, QStringLiteral("(function(){var r=document.querySelector('.zunds-horizontal-scroll-area');"
+                                                "return r.scrollLeft>0&&!r.classList.contains('zundsapp-active-scroll');})()"))
+            .toBool();
+    }));
+    EXPECT_EQ(runInPage(*page, QStringLiteral("document.querySelector('.zunds-horizontal-scroll-area').scrollLeft")).toInt(),
+              210)
+        << "the third item, cut by the visible part, starts the row now";
+    EXPECT_FALSE(runInPage(*page, QStringLiteral("document.querySelector('.zunds-horizontal-scroll-container')"
+                                                  ".classList.contains('hide-left-control')"))
+                     .toBool());
+
+    // A opens; B opens inside it and A stays open.
+    clickSiteElement(view, QStringLiteral("#toggleA"));
+    ASSERT_TRUE(waitUntil([&] {
+        return runInPage(*page, QStringLiteral("document.getElementById('menuA').classList.contains('show')")).toBool();
+    }));
+    clickSiteElement(view, QStringLiteral("#toggleB"));
+    ASSERT_TRUE(waitUntil([&] {
+        return runInPage(*page, QStringLiteral("document.getElementById('menuB').classList.contains('show')")).toBool();
+    }));
+    EXPECT_TRUE(runInPage(*page, QStringLiteral("document.getElementById('menuA').classList.contains('show')")).toBool());
+    EXPECT_TRUE(page->errors.isEmpty()) << page->errors.join('\n').toStdString();
+}
