@@ -2,6 +2,7 @@
 // A folder served over HTTP on 127.0.0.1 as a web server would serve an
 // exported site, and scripts run in a page of the engine.
 #include "support/uitesthelpers.h"
+#include "support/webpagescript.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,18 +82,6 @@ private:
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_pending;
 };
-
-inline QVariant runInPage(QWebEnginePage &page, const QString &script)
-{
-    QVariant result;
-    bool answered = false;
-    page.runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        answered = true;
-    });
-    waitUntil([&] { return answered; }, 10000);
-    return result;
-}
 
 // Clicks an element of the page where it shows, with the mouse.
 inline bool clickElement(QWebEngineView &view, const QString &selector)
