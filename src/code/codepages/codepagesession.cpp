@@ -453,6 +453,7 @@ bool CodePageSession::processCodePageEdit(const QVariantMap &edit)
         }
         return false;
     }
+    m_editNotice.clear();
     pageCodeEdited();
     // Markup written out anew may read differently from what the page
     // shows: the preview follows the code.

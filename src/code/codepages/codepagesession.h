@@ -157,7 +157,7 @@ private:
     bool m_undoingCodeState = false;
     QVariantMap m_contextMenuTarget;
     QString m_phpNotice;
-    // Why the last edit was not made, until the next page is loaded.
+    // Why the last edit was not made, until an edit is made or a page loaded.
     QString m_editNotice;
     quint64 m_generation = 0;
     quint64 m_loadsFinished = 0;
