@@ -177,3 +177,38 @@ TEST(CodePageEdits, PhpOutputSentBackBecomesItsBlockAgain)
     EXPECT_EQ(source.storedCode().mid(range->first, range->second - range->first),
               QStringLiteral("<p id=\"p\">Hi <?= $x ?></p>"));
 }
+
+// Output in a class folds back like any other; an edit that split a block's
+// output or dropped it is refused and changes nothing.
+TEST(CodePageEdits, EditsThatWouldWritePhpOutputAreRefused)
+{
+    const QString body = QStringLiteral("<p id=\"p\" class=\"a <!--ZUNDS_PHP_1-->\"><!--ZUNDS_PHP_0--></p>\n");
+    const PhpBlocks blocks{{QStringLiteral("ZUNDS_PHP_0"), QStringLiteral("<?= $x ?>")},
+                           {QStringLiteral("ZUNDS_PHP_1"), QStringLiteral("<?= $c ?>")}};
+    const QString start = QStringLiteral("<!--ZUNDS_PHP_START_ZUNDS_PHP_1-->"), end = QStringLiteral("<!--ZUNDS_PHP_END_ZUNDS_PHP_1-->");
+    const struct {
+        QString record;
+        QString stored; // empty: refused
+    } cases[] = {
+        {QStringLiteral(R"({"type":"renameClassBatch","items":[{"id":"$p","className":"a %1x%2 b"}]})").arg(start, end),
+         QStringLiteral("<p id=\"p\" class=\"a <?= $c ?> b\"><?= $x ?></p>\n")},
+        {QStringLiteral(R"({"type":"setAttribute","id":"$p","name":"class","value":"%1x%2"})").arg(start, end),
+         QStringLiteral("<p id=\"p\" class=\"<?= $c ?>\"><?= $x ?></p>\n")},
+        {QStringLiteral(R"({"type":"renameClassBatch","items":[{"id":"$p","className":"a"}]})"), QString()},
+        {QStringLiteral(R"({"type":"renameClassBatch","items":[{"id":"$p","className":"a %1x b"}]})").arg(start), QString()},
+        {QStringLiteral(R"({"type":"setHTML","id":"$p","html":"<!--ZUNDS_PHP_START_ZUNDS_PHP_0-->out"})"), QString()},
+        {QStringLiteral(R"({"type":"insertHTML","html":"<b>x%1</b>"})").arg(end), QString()},
+    };
+    for (const auto &c : cases) {
+        CodePageSource source;
+        source.load(page(body), blocks);
+        const QString before = source.storedCode();
+        bool refused = false;
+        CodeEditContext context;
+        context.refused = [&] { refused = true; };
+        const bool applied = applyCodeEdit(source, record(source, c.record.toUtf8().constData()), context);
+        EXPECT_EQ(applied, !c.stored.isEmpty()) << c.record.toStdString();
+        EXPECT_EQ(refused, c.stored.isEmpty()) << c.record.toStdString();
+        EXPECT_EQ(source.storedCode(), c.stored.isEmpty() ? before : page(c.stored)) << c.record.toStdString();
+    }
+}

@@ -105,12 +105,15 @@ TEST_F(PhpRunner, APagesPhpCannotRunProgramsOpenSocketsOrTouchFiles)
                              "echo 'none';"
                              "echo @file_get_contents('http://127.0.0.1:%1/') === false ? ' no-url' : ' url';"
                              "echo @file_put_contents('%2', 'x') === false ? ' no-write' : ' wrote';"
-                             "echo @file_get_contents('/etc/passwd') === false ? ' no-read' : ' read'; ?>")
+                             "echo @file_get_contents('/etc/passwd') === false ? ' no-read' : ' read';"
+                             // Mail by error_log starts the mail program through a shell: one that does nothing.
+                             "echo ' ', ini_get('sendmail_path');"
+                             "echo @error_log('x', 1, 'a@example.org') ? ' mailed' : ' no-mail'; ?>")
                              .arg(listener.serverPort())
                              .arg(marker);
     const PhpRunResult r = runPHP(page);
     ASSERT_EQ(r.outcome, PhpRunResult::Outcome::Finished);
-    EXPECT_EQ(r.output.trimmed(), QStringLiteral("none no-url no-write no-read"));
+    EXPECT_EQ(r.output.trimmed(), QStringLiteral("none no-url no-write no-read /bin/false no-mail"));
     EXPECT_FALSE(listener.hasPendingConnections());
     EXPECT_FALSE(QFile::exists(marker));
 }

@@ -43,7 +43,10 @@ export function stopTyping() {
     post('zundsEditorState', { type: 'editingText', active: false });
     if (!element.isConnected || element.innerHTML === before)
         return;
-    if (element.children.length)
+    // Comments (a PHP block's output stands between two) are not text: the
+    // element's markup goes, so the code keeps them.
+    const comments = Array.from(element.childNodes).some((n) => n.nodeType === Node.COMMENT_NODE);
+    if (element.children.length || comments)
         postEdit({ type: 'setHTML', id: idOf(element), html: element.innerHTML });
     else
         postEdit({ type: 'setText', id: idOf(element), text: element.textContent });

@@ -86,9 +86,22 @@ void SupportFolder::copyIfMissing(const QString &resourceFile, const QString &ta
         QFile::copy(source, target);
 }
 
+// What the program writes into code/ it writes again: the shared styles and
+// script, and in each project's folder the style sheet attachments (from the
+// project's data) and the selection file. Anything else there (a file an
+// outside tool made in a project's folder) stays.
 void SupportFolder::refreshCodeFolder()
 {
-    QDir(path(QStringLiteral("code"))).removeRecursively();
+    QDir code(path(QStringLiteral("code")));
+    QDir(code.filePath(QStringLiteral("css"))).removeRecursively();
+    QDir(code.filePath(QStringLiteral("js"))).removeRecursively();
+    for (const QString &project : code.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (project == u"css" || project == u"js")
+            continue;
+        const QDir folder(code.filePath(project));
+        QDir(folder.filePath(QStringLiteral("css"))).removeRecursively();
+        QFile::remove(folder.filePath(QStringLiteral(".zunds/current-selection.json")));
+    }
     QDir().mkpath(path(QStringLiteral("code/css")));
     QDir().mkpath(path(QStringLiteral("code/js")));
     // The code-page editor's own script and styles, and the framework styles.

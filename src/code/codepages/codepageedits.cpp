@@ -3,6 +3,8 @@
 #include <QLoggingCategory>
 
 #include <climits>
+#include <optional>
+#include <tuple>
 
 Q_LOGGING_CATEGORY(lcCodeEdits, "zunds.code.edits", QtInfoMsg)
 
@@ -41,12 +43,39 @@ std::optional<QVariantList> list(const QVariantMap &map, const char *key)
 // Markup from the page as the code keeps it: on a PHP page the PHP's output
 // folded back into its marker (so the PHP itself stays), and the preview's
 // file addresses written back as the code writes them.
-QString pageMarkup(const CodePageSource &source, const CodeEditContext &context, const QString &markup)
+// None when a block's output lost one of its two comments: it cannot be
+// folded back, and written as it stands the PHP would be gone.
+std::optional<QString> pageMarkup(const CodePageSource &source, const CodeEditContext &context, const QString &markup)
 {
-    QString text = source.isPhpPage() ? collapsePHPMarkers(markup) : markup;
+    QString text = markup;
+    if (source.isPhpPage()) {
+        text = collapsePHPMarkers(markup);
+        if (text.contains(QLatin1String("ZUNDS_PHP_START_")) || text.contains(QLatin1String("ZUNDS_PHP_END_")))
+            return std::nullopt;
+    }
     if (context.storedAssetPaths)
         text = context.storedAssetPaths(text);
     return text;
+}
+
+bool refuse(const CodeEditContext &context)
+{
+    qCInfo(lcCodeEdits) << "Edit refused: PHP output it holds cannot be folded back";
+    if (context.refused)
+        context.refused();
+    return false;
+}
+
+// A class attribute as the code keeps it: on a PHP page every block the
+// element's class held must still be there.
+std::optional<QString> classMarkup(const CodePageSource &source, const CodeEditContext &context,
+                                   const html::Element &element, const QString &value)
+{
+    std::optional<QString> folded = pageMarkup(source, context, value);
+    if (folded && source.isPhpPage() &&
+        phpMarkerKeys(*folded) != phpMarkerKeys(element.attribute(u"class")))
+        return std::nullopt;
+    return folded;
 }
 
 html::Element *parentOf(CodePageSource &source, const QVariantMap &map, bool *found)
@@ -104,17 +133,27 @@ bool applyCodeEdit(CodePageSource &source, const QVariantMap &edit, const CodeEd
     }
     if (type == u"setHTML") {
         html::Element *e = source.element(text(edit, "id"));
-        return e && source.replaceContentHTML(*e, pageMarkup(source, context, text(edit, "html")));
+        if (!e)
+            return false;
+        const std::optional<QString> markup = pageMarkup(source, context, text(edit, "html"));
+        return markup ? source.replaceContentHTML(*e, *markup) : refuse(context);
     }
     if (type == u"setHTMLBatch") {
         const auto items = list(edit, "items");
         if (!items)
             return false;
+        QList<std::pair<html::Element *, QString>> contents;
         for (const QVariant &item : *items) {
             const QVariantMap m = item.toMap();
-            if (html::Element *e = source.element(text(m, "id")))
-                source.replaceContentHTML(*e, pageMarkup(source, context, text(m, "html")));
+            if (html::Element *e = source.element(text(m, "id"))) {
+                const std::optional<QString> markup = pageMarkup(source, context, text(m, "html"));
+                if (!markup)
+                    return refuse(context);
+                contents.append({e, *markup});
+            }
         }
+        for (const auto &[e, markup] : contents)
+            source.replaceContentHTML(*e, markup);
         return true;
     }
     if (type == u"textChanged") {
@@ -131,7 +170,12 @@ bool applyCodeEdit(CodePageSource &source, const QVariantMap &edit, const CodeEd
         const QString name = text(edit, "name");
         if (!e || !isWritableAttributeName(name))
             return false;
-        const QString value = pageMarkup(source, context, text(edit, "value").trimmed());
+        const std::optional<QString> folded = name.compare(u"class", Qt::CaseInsensitive) == 0
+                                                  ? classMarkup(source, context, *e, text(edit, "value").trimmed())
+                                                  : pageMarkup(source, context, text(edit, "value").trimmed());
+        if (!folded)
+            return refuse(context);
+        const QString value = *folded;
         if (value.isEmpty() || value == u"null" || value == u"(null)") {
             source.removeAttribute(*e, name);
             return true;
@@ -142,29 +186,44 @@ bool applyCodeEdit(CodePageSource &source, const QVariantMap &edit, const CodeEd
         const auto items = list(edit, "items");
         if (!items || items->isEmpty())
             return false;
-        bool any = false;
+        QList<std::tuple<html::Element *, QString, QString>> writes;
         for (const QVariant &item : *items) {
             const QVariantMap m = item.toMap();
             html::Element *e = source.element(text(m, "id"));
             const QString name = text(m, "name");
-            if (e && isWritableAttributeName(name))
-                any = setOrRemove(source, *e, name, pageMarkup(source, context, text(m, "value"))) || any;
+            if (!e || !isWritableAttributeName(name))
+                continue;
+            const std::optional<QString> value = name.compare(u"class", Qt::CaseInsensitive) == 0
+                                                     ? classMarkup(source, context, *e, text(m, "value"))
+                                                     : pageMarkup(source, context, text(m, "value"));
+            if (!value)
+                return refuse(context);
+            writes.append({e, name, *value});
         }
+        bool any = false;
+        for (const auto &[e, name, value] : writes)
+            any = setOrRemove(source, *e, name, value) || any;
         return any;
     }
     if (type == u"renameClassBatch") {
         const auto items = list(edit, "items");
         if (!items || items->isEmpty())
             return false;
-        bool any = false;
+        // PHP's output in a class is folded back into its block, as in
+        // every other edit; an edit that split or dropped it is refused.
+        QList<std::pair<html::Element *, QString>> classes;
         for (const QVariant &item : *items) {
             const QVariantMap m = item.toMap();
             if (html::Element *e = source.element(text(m, "id"))) {
-                setOrRemove(source, *e, QStringLiteral("class"), text(m, "className"));
-                any = true;
+                const std::optional<QString> value = classMarkup(source, context, *e, text(m, "className"));
+                if (!value)
+                    return refuse(context);
+                classes.append({e, *value});
             }
         }
-        return any;
+        for (const auto &[e, value] : classes)
+            setOrRemove(source, *e, QStringLiteral("class"), value);
+        return !classes.isEmpty();
     }
     if (type == u"move") {
         html::Element *e = source.element(text(edit, "id"));
@@ -193,7 +252,10 @@ bool applyCodeEdit(CodePageSource &source, const QVariantMap &edit, const CodeEd
         const QString html = text(m, "html");
         if (!parent || html.isEmpty())
             return false;
-        source.insertElements(*parent, indexOf(m), pageMarkup(source, context, html));
+        const std::optional<QString> markup = pageMarkup(source, context, html);
+        if (!markup)
+            return refuse(context);
+        source.insertElements(*parent, indexOf(m), *markup);
         return true;
     };
     if (type == u"insertHTML")
@@ -208,8 +270,11 @@ bool applyCodeEdit(CodePageSource &source, const QVariantMap &edit, const CodeEd
             const QVariantMap m = operation.toMap();
             html::Element *e = source.element(text(m, "id"));
             const QString html = text(m, "html");
+            const std::optional<QString> markup = pageMarkup(source, context, html);
+            if (!markup)
+                return refuse(context);
             if (e && !html.isEmpty() && e->parentElement())
-                source.replaceElement(*e, pageMarkup(source, context, html));
+                source.replaceElement(*e, *markup);
         }
         return true;
     }

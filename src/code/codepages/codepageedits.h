@@ -20,6 +20,9 @@ struct CodeEditContext
     // Markup the page hands back with the addresses the preview loads from
     // written as the code writes them ("./img/...").
     std::function<QString(const QString &markup)> storedAssetPaths;
+    // The edit was refused: it would have written PHP's output in place of
+    // its PHP (a marker the page split or lost).
+    std::function<void()> refused;
 };
 
 // Applies one edit record the editor page sent (or the layer tree made) to

@@ -94,6 +94,7 @@ void CodePageSession::loadPage(const pageObjPtr &page)
     }
     m_page = page;
     m_phpNotice.clear();
+    m_editNotice.clear();
     const QString code = page->pageCode();
     if (page->pageSuffix() != u"php") {
         tagAndShow(code, {}, std::move(previous));
@@ -130,6 +131,7 @@ void CodePageSession::tagAndShow(const QString &markedCode, const PhpBlocks &blo
                                  std::unique_ptr<CodePageSource> previous)
 {
     m_source.load(markedCode, blocks, previous.get());
+    m_sourcePage = m_page;
     m_source.takePreviewStale();
     if (logExternalUndo) {
         pageCodeEdited();
@@ -145,6 +147,10 @@ void CodePageSession::tagAndShow(const QString &markedCode, const PhpBlocks &blo
     processLoadingPageCode();
     if (m_host.codeFolder)
         ensureCurrentSelectionFile(m_host.codeFolder(), getPageFramework());
+    // A PHP page's elements are known only now: the tree (and the start
+    // overlay) follow them.
+    if (m_host.populateLayerTree)
+        m_host.populateLayerTree();
 }
 
 void CodePageSession::loadPageUndoState(const pageObjPtr &page, const QVariantMap &step)
@@ -158,6 +164,7 @@ void CodePageSession::loadPageUndoState(const pageObjPtr &page, const QVariantMa
                                  ? blocksFromMap(step.value(QStringLiteral("phpBlocksOld")))
                                  : m_source.phpBlocks();
     m_source.loadTagged(step.value(QStringLiteral("old-live")).toString(), blocks);
+    m_sourcePage = m_page;
     m_source.takePreviewStale();
     m_sourceCodeOriginal = m_source.taggedCode();
     m_blocksOriginal = m_source.phpBlocks();
@@ -202,6 +209,8 @@ void CodePageSession::showNoticeForState()
     }
     if (!m_phpNotice.isEmpty())
         lines << m_phpNotice;
+    if (!m_editNotice.isEmpty())
+        lines << m_editNotice;
     if (m_host.showNotice)
         m_host.showNotice(lines.join(u' '));
 }
@@ -422,12 +431,29 @@ void CodePageSession::setNoSelection()
 
 bool CodePageSession::processCodePageEdit(const QVariantMap &edit)
 {
+    // An edit made in the page shown before, arriving while the next page
+    // is read: it belongs to neither.
+    if (!m_page || m_sourcePage != m_page) {
+        qCInfo(lcCodePage) << "Edit from the page shown before dropped";
+        return false;
+    }
     CodeEditContext context;
     context.selection = m_selection;
     context.textChanged = m_host.elementHTMLChanged;
     context.storedAssetPaths = m_host.storedAssetPaths;
-    if (!applyCodeEdit(m_source, edit, context))
+    bool refused = false;
+    context.refused = [&refused] { refused = true; };
+    if (!applyCodeEdit(m_source, edit, context)) {
+        if (refused) {
+            // The preview shows the edit; it goes back to what the code holds.
+            m_editNotice = tr("This change would write PHP's output into the page's code in place of its PHP, "
+                              "so it was not made. Edit the page's code instead.");
+            codeEditorReload = true;
+            processLoadingPageCode();
+        }
         return false;
+    }
+    m_editNotice.clear();
     pageCodeEdited();
     // Markup written out anew may read differently from what the page
     // shows: the preview follows the code.
@@ -468,7 +494,7 @@ void CodePageSession::pageCodeEdited()
 
 bool CodePageSession::setInnerHTML(const QString &html, const QString &nodeID)
 {
-    if (nodeID.isEmpty() || !m_source.editable() || !m_source.element(nodeID))
+    if (nodeID.isEmpty() || !m_source.editable() || m_sourcePage != m_page || !m_source.element(nodeID))
         return false;
     const quint64 generation = m_generation;
     auto apply = [this, generation, nodeID](const QString &markup, const PhpBlocks &blocks) {

@@ -144,6 +144,9 @@ private:
     QString m_projectID;
     pageObjPtr m_page;
     CodePageSource m_source;
+    // The page m_source was read from: until a PHP page's blocks are cut
+    // out it is still the page shown before.
+    pageObjPtr m_sourcePage;
     QString m_sourceCodeOriginal;
     PhpBlocks m_blocksOriginal;
     QStringList m_selection;
@@ -154,6 +157,8 @@ private:
     bool m_undoingCodeState = false;
     QVariantMap m_contextMenuTarget;
     QString m_phpNotice;
+    // Why the last edit was not made, until an edit is made or a page loaded.
+    QString m_editNotice;
     quint64 m_generation = 0;
     quint64 m_loadsFinished = 0;
     quint64 m_previewsLoaded = 0;

@@ -535,7 +535,7 @@ html::ElementSpan *CodePageSource::startTagSpan(html::Element &element)
     const auto found = m_spans.find(&element);
     if (found != m_spans.end() && !found->second.startTagIrregular)
         return &found->second;
-    rewriteFromTree(element);
+    rewriteFromTree(element, Rewrite::StartTag);
     return nullptr;
 }
 
@@ -1057,9 +1057,9 @@ bool CodePageSource::verifyElement(const html::Element &element) const
 }
 
 // The nearest element with a span around `changed` written out from the
-// tree (its content; its start tag too when that is what changed), then the
+// tree (its content; only its start tag when that alone changed), then the
 // page read again.
-void CodePageSource::rewriteFromTree(html::Element &changed)
+void CodePageSource::rewriteFromTree(html::Element &changed, Rewrite what)
 {
     html::Element *target = &changed;
     while (target && !m_spans.count(target))
@@ -1070,8 +1070,8 @@ void CodePageSource::rewriteFromTree(html::Element &changed)
     }
     const html::ElementSpan span = m_spans.at(target);
     qCInfo(lcCodeSource).noquote() << "Markup the parser repaired written out:" << target->tagName();
-    if (target == &changed && target != body()) {
-        // Its start tag is what changed: only the start tag is written out.
+    if (what == Rewrite::StartTag && target == &changed && target != body()) {
+        // Only its start tag changed: only the start tag is written out.
         QString tag = u'<' + target->tagName();
         for (const html::Attribute &a : target->attributes()) {
             if (isEditorAttribute(a.name))

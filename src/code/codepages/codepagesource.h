@@ -133,7 +133,8 @@ private:
     std::vector<Piece> piecesFromMarkup(const QString &markup, const QString &contextTag) const;
     html::Node *referenceAt(const html::Element &parent, int index, const html::Element *leaveOut) const;
     bool verifyElement(const html::Element &element) const;
-    void rewriteFromTree(html::Element &changed);
+    enum class Rewrite { Content, StartTag };
+    void rewriteFromTree(html::Element &changed, Rewrite what = Rewrite::Content);
     // The element's start-tag span when its attributes can be spliced; else
     // the element is written from the tree and there is none.
     html::ElementSpan *startTagSpan(html::Element &element);

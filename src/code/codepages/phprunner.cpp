@@ -202,6 +202,9 @@ QStringList sandboxArguments(const QString &privateFolder, const QStringList &ex
     args << setting("open_basedir", privateFolder);
     args << setting("sys_temp_dir", privateFolder) << setting("upload_tmp_dir", privateFolder);
     args << setting("session.save_path", privateFolder);
+    // error_log() with type 1 (and any mail function left) starts the mail
+    // program through a shell; it starts one that does nothing.
+    args << setting("sendmail_path", QStringLiteral("/bin/false"));
     // The run's own time limit stops it (PHP's counts only processor time).
     args << setting("max_execution_time", QStringLiteral("0"));
     args << setting("memory_limit", QStringLiteral("256M"));

@@ -80,6 +80,11 @@ TEST_F(SupportFolderTest, LaterStartKeepsUserFilesAndRefreshesTheCodeFolder)
     folder.createAppsRequiredDirectories();
     writeFile(support("data/localfonts.dat"), "user fonts");
     writeFile(support("code/css/stale.css"), "old");
+    // A project's folder: what the program writes goes, what an outside tool made there stays.
+    writeFile(support("code/Zunds - Site [ABCD1234]/css/sheet.css"), "written from the project");
+    writeFile(support("code/Zunds - Site [ABCD1234]/.zunds/current-selection.json"), "{}");
+    writeFile(support("code/Zunds - Site [ABCD1234]/.zunds/notes.md"), "the tool's own");
+    writeFile(support("code/Zunds - Site [ABCD1234]/index.php"), "<?php // made by a tool");
     writeFile(support("core-zunds/mine/data.znd"), "kept while the version is current");
     writeFile(support("Colors/Web Safe Colours.clr"), "the user's own");
     prefs.setNumber("appCoreFeskSetVersion", 7);
@@ -90,6 +95,10 @@ TEST_F(SupportFolderTest, LaterStartKeepsUserFilesAndRefreshesTheCodeFolder)
     EXPECT_EQ(fonts.readAll(), "user fonts");
     EXPECT_FALSE(QFile::exists(support("code/css/stale.css")));
     EXPECT_TRUE(QFile::exists(support("code/css/zunds-base.css")));
+    EXPECT_FALSE(QFile::exists(support("code/Zunds - Site [ABCD1234]/css/sheet.css")));
+    EXPECT_FALSE(QFile::exists(support("code/Zunds - Site [ABCD1234]/.zunds/current-selection.json")));
+    EXPECT_TRUE(QFile::exists(support("code/Zunds - Site [ABCD1234]/.zunds/notes.md")));
+    EXPECT_TRUE(QFile::exists(support("code/Zunds - Site [ABCD1234]/index.php")));
     EXPECT_TRUE(QFile::exists(support("core-zunds/mine/data.znd")));
     EXPECT_EQ(prefs.integerValue("appCoreFeskSetVersion"), 7); // only reset when the folder is new
     QFile list(support("Colors/Web Safe Colours.clr"));

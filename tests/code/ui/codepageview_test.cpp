@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include "inspector/ui/sidebar.h"
+#include "inspector/ui/classtokenfield.h"
 #include "platform/supportpaths.h"
 #include "support/testfiles.h"
 
@@ -471,4 +472,180 @@ TEST(CodePageView, AnImageFileDroppedOnTheView)
     QDragEnterEvent refused(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view, &refused);
     EXPECT_FALSE(refused.isAccepted());
+}
+
+namespace {
+
+// A double click on the element the selector names, the caret to its end.
+void startTypingIn(codePageWKWebView &view, const QString &selector)
+{
+    const QVariantMap r = eval(view, QStringLiteral("(function(){var r=document.querySelector(%1).getBoundingClientRect();"
+                                                    "return {x:r.left+4,y:r.top+r.height/2};})()")
+                                         .arg(jsLiteral(selector)))
+                              .toMap();
+    const QPoint at(qRound(r.value("x").toDouble() * view.zoomFactor()), qRound(r.value("y").toDouble() * view.zoomFactor()));
+    QWidget *target = view.focusProxy() ? view.focusProxy() : &view;
+    // Through the window, as the system delivers it: the page counts the clicks.
+    QTest::mouseDClick(target->window()->windowHandle(), Qt::LeftButton, {}, target->mapTo(target->window(), at));
+    ASSERT_TRUE(waitUntil([&] {
+        return eval(view, QStringLiteral("document.querySelector(%1).isContentEditable").arg(jsLiteral(selector))).toBool();
+    }));
+    QTest::keyClick(target, Qt::Key_End);
+}
+
+// The layer row titled `title`, found depth first.
+std::optional<LayerPath> layerPathOf(const layerTreeLayerList &layers, const QString &title, LayerPath at = {})
+{
+    for (int i = 0; i < layers.size(); ++i) {
+        LayerPath path = at;
+        path.append(i);
+        if (layers.at(i)->layerTitle() == title)
+            return path;
+        if (auto found = layerPathOf(layers.at(i)->children(), title, path))
+            return found;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// Typing into text that holds PHP output and an HTML comment, a class typed
+// in the inspector, the visibility setter and a class renamed everywhere on
+// an element whose class holds PHP: the code keeps every block and comment.
+TEST(CodePageView, TypingAndClassEditsOnAPhpPageKeepItsPhp)
+{
+    if (php::interpreterPath().isEmpty())
+        GTEST_SKIP() << "no PHP interpreter";
+    const QString code = QStringLiteral(
+        "<!DOCTYPE html>\n<html>\n<head><title>T</title></head>\n<body>\n"
+        "<h1 class=\"big <?= 'php-class' ?>\">Head</h1>\n<p id=\"price\">Price: <?php echo 5; ?> <!-- each --> now</p>\n"
+        "</body>\n</html>\n");
+    QTemporaryDir dir;
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code, QStringLiteral("php")));
+    ASSERT_TRUE(view);
+    ASSERT_EQ(eval(*view, "document.querySelector('#price').textContent").toString(), QStringLiteral("Price: 5  now"));
+
+    startTypingIn(*view, QStringLiteral("#price"));
+    QWidget *page = view->focusProxy() ? view->focusProxy() : view;
+    QTest::keyClicks(page, QStringLiteral("!"));
+    QTest::keyClick(page, Qt::Key_Escape);
+    QString expected = code;
+    expected.replace(QStringLiteral("now</p>"), QStringLiteral("now!</p>"));
+    ASSERT_TRUE(waitUntil([&] { return activeCodePage(window)->pageCode() == expected; }))
+        << activeCodePage(window)->pageCode().toStdString();
+
+    std::optional<QVariantMap> selected;
+    QObject::connect(&view->session(), &CodePageSession::selectionApplied, [&](const QVariantMap &d) { selected = d; });
+    clickElement(*view, QStringLiteral("h1"));
+    ASSERT_TRUE(waitUntil([&] { return selected && selected->value("tag") == "h1"; }));
+    sidebar *bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
+    ASSERT_TRUE(bar);
+    QLineEdit *typed = bar->classField()->lineEdit();
+    typed->setFocus();
+    QTest::keyClicks(typed, QStringLiteral("extra"));
+    QTest::keyClick(typed, Qt::Key_Return);
+    const QString phpClass = QStringLiteral("<h1 class=\"big <?= 'php-class' ?>");
+    const struct {
+        const char *script; // empty: the class field above
+        const char *classes;
+    } steps[] = {
+        {"", " extra\">"},
+        {"zundsappSetObjectVisibility(1, 1, 1, 0);", " extra d-none d-sm-block\">"},
+        {"renameClassEverywhere('extra', 'more');", " more d-none d-sm-block\">"},
+    };
+    for (const auto &step : steps) {
+        if (*step.script)
+            view->executeJS(QString::fromLatin1(step.script));
+        QString after = expected;
+        after.replace(phpClass + QStringLiteral("\">"), phpClass + QString::fromLatin1(step.classes));
+        EXPECT_TRUE(waitUntil([&] { return activeCodePage(window)->pageCode() == after; }))
+            << step.script << '\n' << activeCodePage(window)->pageCode().toStdString();
+        expected.replace(phpClass + QStringLiteral("\">"), phpClass + QString::fromLatin1(step.classes));
+    }
+}
+
+// A table row dropped in the layer tree on a table written without <tbody>:
+// the row is in that table's code, nothing is lost.
+TEST(CodePageView, ALayerDropIntoATableWithoutBodyKeepsTheRow)
+{
+    const QString code = QStringLiteral(
+        "<!DOCTYPE html>\n<html>\n<body>\n<table id=\"t1\">\n<tr id=\"r1\"><td>a</td></tr>\n</table>\n"
+        "<table id=\"t2\">\n<tr id=\"r2\"><td>b</td></tr>\n</table>\n</body>\n</html>\n");
+    QTemporaryDir dir;
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
+    ASSERT_TRUE(view);
+    LayerTreeController &tree = documentLayerTree(window.document());
+    const std::optional<LayerPath> row = layerPathOf(tree.layers(), QStringLiteral("tr#r1"));
+    const std::optional<LayerPath> table = layerPathOf(tree.layers(), QStringLiteral("table#t2"));
+    ASSERT_TRUE(row && table);
+    tree.setSelection({*row});
+    LayerTreeModel &model = tree.model();
+    std::unique_ptr<QMimeData> rows(model.mimeData({model.indexForPath(*row)}));
+    ASSERT_TRUE(model.dropMimeData(rows.get(), Qt::MoveAction, 0, 0, model.indexForPath(*table)));
+    const QString saved = activeCodePage(window)->pageCode();
+    EXPECT_EQ(saved.count(QLatin1String("<tr id=\"r1\"><td>a</td></tr>")), 1) << saved.toStdString();
+    EXPECT_EQ(saved.count(QLatin1String("<tr id=\"r2\"><td>b</td></tr>")), 1) << saved.toStdString();
+    EXPECT_GT(saved.indexOf(QLatin1String("id=\"r1\"")), saved.indexOf(QLatin1String("<table id=\"t2\">"))) << saved.toStdString();
+    EXPECT_TRUE(saved.startsWith(QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<table id=\"t1\">\n"))) << saved.toStdString();
+}
+
+// Two PHP pages: the tree and the start overlay show the page whose PHP was
+// read, and an edit the page shown before sends after the switch is not
+// written into the next one.
+TEST(CodePageView, APhpPagesTreeAndLateEditsFollowThePageShown)
+{
+    if (php::interpreterPath().isEmpty())
+        GTEST_SKIP() << "no PHP interpreter";
+    const QString first = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<h1 id=\"one\"><?php echo 'One'; ?></h1>\n"
+                                         "<p id=\"para\">text</p>\n</body>\n</html>\n");
+    const QString second = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<?php $x = 1; ?>\n</body>\n</html>\n");
+    QTemporaryDir dir;
+    ProjectState state;
+    state.projectID = QStringLiteral("CODEPAGES");
+    state.frameworkVersion = QStringLiteral("bootstrap5");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"container\"><p>Home</p></div></section></div>"
+                                    "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\" data-type=\"code\"></div>"
+                                    "<div class=\"page\" id=\"pc-3\" data-page-id=\"3\" data-type=\"code\"></div>");
+    pageObjPtr home = pageObj::create();
+    home->setPageId(QStringLiteral("1"));
+    home->setName(QStringLiteral("Home"));
+    state.pageData = {home};
+    for (const auto &[id, text] : {std::pair{QStringLiteral("2"), first}, std::pair{QStringLiteral("3"), second}}) {
+        pageObjPtr page = pageObj::create();
+        page->setPageId(id);
+        page->setName(QStringLiteral("Code ") + id);
+        page->setType(QStringLiteral("code"));
+        page->setPageSuffix(QStringLiteral("php"));
+        page->setPageCode(text);
+        state.pageData.append(page);
+    }
+    state.homePageID = QStringLiteral("1");
+    state.currentActivePage = QStringLiteral("1");
+    const QString path = writeTestProject(dir.filePath(QStringLiteral("codepages.zund")), state);
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(window, path);
+    ASSERT_TRUE(view);
+    LayerTreeController &tree = documentLayerTree(window.document());
+    codePageStartOverlay *overlay = codePageStartOverlayOf(window);
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(waitUntil([&] { return tree.layers().size() == 2; })) << tree.layers().size();
+    EXPECT_EQ(tree.layers().at(1)->layerTitle(), QStringLiteral("p#para"));
+    EXPECT_FALSE(overlay->isVisible());
+
+    // Typing on the first page; the second page is chosen and the typing
+    // ends in the first page's preview.
+    startTypingIn(*view, QStringLiteral("#para"));
+    QWidget *page = view->focusProxy() ? view->focusProxy() : view;
+    QTest::keyClicks(page, QStringLiteral("X"));
+    const quint64 loads = view->session().previewsLoaded();
+    documentPageOperations(window.document()).setActiveProjPage(QStringLiteral("3"));
+    QTest::keyClick(page, Qt::Key_Escape);
+    ASSERT_TRUE(waitForLoad(*view, loads));
+    EXPECT_EQ(activeCodePage(window)->pageId(), QStringLiteral("3"));
+    EXPECT_EQ(activeCodePage(window)->pageCode(), second);
+    EXPECT_TRUE(tree.layers().isEmpty());
+    EXPECT_TRUE(overlay->isVisible());
 }
