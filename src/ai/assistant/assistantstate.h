@@ -35,6 +35,15 @@ struct AssistantState
     AssistantRandom random = systemAssistantRandom();
 
     bool hasAPIKey() const { return !apiKey.isEmpty(); }
+    // The agent that answers: the chosen one while its service is there,
+    // else the local interpreter, so a command never goes unanswered (an
+    // empty or deleted key is no service; neither is a missing model).
+    QString agentInForce(bool onDeviceAvailable) const
+    {
+        if ((agent == QLatin1String("gpt") && hasAPIKey()) || (agent == QLatin1String("apple") && onDeviceAvailable))
+            return agent;
+        return QStringLiteral("zunds");
+    }
 };
 
 AssistantState &assistantState();

@@ -66,13 +66,6 @@ bool isNegativeSentence(const QString &text)
     return text.isEmpty() || text.contains(QLatin1String("I'm sorry,"));
 }
 
-QString noAgentApology()
-{
-    return QStringLiteral("I'm sorry, but I couldn't understand that command. To enhance my understanding, please "
-                          "add a ChatGPT API key in the AI Assistant settings located at the top-right corner of "
-                          "this window.");
-}
-
 QString notHandledReply()
 {
     return QString::fromUtf8("Sorry I wasn't able to figure that out \U0001F605");

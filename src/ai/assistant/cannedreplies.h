@@ -26,8 +26,6 @@ QString assistantLoginName();
 // shown but not applied.
 bool isNegativeSentence(const QString &text);
 
-// What the window answers when the chosen agent cannot run.
-QString noAgentApology();
 // What the local interpreter answers when no rule handled a command.
 QString notHandledReply();
 

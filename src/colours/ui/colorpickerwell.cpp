@@ -7,6 +7,7 @@
 #include "controls/appicons.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
+#include "controls/ui/popoverbuttons.h"
 #include "model/project/projectstate.h"
 
 #include <QDragEnterEvent>
@@ -193,19 +194,13 @@ QPoint colorPickerWell::popoverPosition(const QSize &size) const
 {
     // Under the well, or above it where the screen ends below; never past
     // the screen's edges (a well at the right of the window opens leftwards).
-    const QPoint below = mapToGlobal(QPoint(0, height()));
+    QPoint at = mapToGlobal(QPoint(0, height()));
     const QScreen *where = QGuiApplication::screenAt(mapToGlobal(rect().center()));
     if (!where)
         where = screen();
-    if (!where)
-        return below;
-    const QRect room = where->availableGeometry();
-    QPoint at = below;
-    if (at.y() + size.height() > room.bottom() + 1)
+    if (where && at.y() + size.height() > where->availableGeometry().bottom() + 1)
         at.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
-    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
-    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
-    return at;
+    return popoverPositionOnScreen(this, at, size);
 }
 
 void colorPickerWell::closePopover()

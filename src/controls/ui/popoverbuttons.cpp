@@ -7,12 +7,15 @@
 #include "controls/ui/searchfields.h"
 #include "platform/preferences.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zunds {
 
@@ -44,6 +47,21 @@ void showBelow(QWidget *popover, QWidget *anchor)
 }
 
 } // namespace
+
+QPoint popoverPositionOnScreen(const QWidget *anchor, QPoint at, QSize size)
+{
+    if (!anchor)
+        return at;
+    const QScreen *where = QGuiApplication::screenAt(anchor->mapToGlobal(anchor->rect().center()));
+    if (!where)
+        where = anchor->screen();
+    if (!where)
+        return at;
+    const QRect room = where->availableGeometry();
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    return at;
+}
 
 // --- zoomBtn --------------------------------------------------------------------
 

@@ -14,6 +14,11 @@ namespace zunds {
 class appLabel;
 class searchMenuItem;
 
+// Where a popover of `size` wanted at the global point `at` goes so that it
+// stays on the free area of the screen under `anchor` (it slides in from
+// the edges it would cross).
+QPoint popoverPositionOnScreen(const QWidget *anchor, QPoint at, QSize size);
+
 // The canvas zoom button: its popover (made on the first click by the
 // content factory, kept) opens below it.
 class zoomBtn : public QPushButton

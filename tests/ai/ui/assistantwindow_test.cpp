@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QToolButton>
@@ -448,7 +449,7 @@ TEST_F(AssistantWindowTest, TheSettingsPopoverKeepsTheKeyOnlyInTheKeychain)
     }
 
     // Deleting the key takes the service's agent away at once; what is sent
-    // then gets the apology, and the empty key is what is stored.
+    // then goes to the local interpreter, and the empty key is what is stored.
     QTest::mouseClick(assistant->settingsBtn(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return assistant->settingsPopover() && assistant->settingsPopover()->isVisible(); }));
     EXPECT_EQ(panel->apiKeyField()->text(), QString::fromLatin1(kKey));
@@ -458,8 +459,9 @@ TEST_F(AssistantWindowTest, TheSettingsPopoverKeepsTheKeyOnlyInTheKeychain)
     EXPECT_FALSE(assistant->agentSelectView()->isVisible());
     assistant->closeSettingsPopover();
     EXPECT_EQ(keys.password(assistantKeyService(), assistantKeyAccount()), QString());
-    send(QStringLiteral("hello again"));
-    ASSERT_TRUE(waitUntil([&] { return lastMessage().startsWith(QLatin1String("I'm sorry, but I couldn't")); }));
+    chooseAction(0);
+    ASSERT_TRUE(sendAndWait(QStringLiteral("set color red"), 2));
+    EXPECT_TRUE(chat().entries().last().processedLocal);
     EXPECT_EQ(service.requests().size(), 1);
 }
 
@@ -534,10 +536,10 @@ TEST_F(AssistantWindowTest, ReturnWhileBusyAndWithoutAKey)
     EXPECT_EQ(service.requests().size(), 1);
     EXPECT_EQ(chat().size(), rows + 2) << "one request, one answer row";
 
-    // Agent gpt with the key taken away: the apology, nothing sent.
+    // Agent gpt with the key taken away: the local interpreter answers, nothing sent.
     assistantState().apiKey.clear();
-    send(QStringLiteral("write again"));
-    ASSERT_TRUE(waitUntil([&] { return lastMessage().startsWith(QLatin1String("I'm sorry, but I couldn't")); }));
+    ASSERT_TRUE(sendAndWait(QStringLiteral("set color red"), 2));
+    EXPECT_TRUE(chat().entries().last().processedLocal);
     EXPECT_EQ(service.requests().size(), 1);
 }
 
@@ -642,4 +644,110 @@ TEST(AssistantIndicator, OneTurnIsSeventyOneStepsAndStopsWhenToldTo)
     const int stopped = steps;
     settle(2 * animationAIView::kStepMs + 200);
     EXPECT_LE(steps, stopped + 1);
+}
+
+// Whatever was picked or stored before, a command always reaches an agent
+// that can answer, and the agent button names it.
+TEST_F(AssistantWindowTest, TheAgentButtonNamesTheAgentThatAnswers)
+{
+    FakeChatService service;
+    Preferences().setText(chatCompletionsBaseURLSetting(), service.baseURL());
+    openAssistant();
+    countRequests();
+    selectParagraph();
+    auto pickAgent = [&](const QString &title) {
+        QAction *picked = nullptr;
+        for (QAction *action : assistant->agentSelectionBtn()->menu()->actions())
+            if (action->text() == title)
+                picked = action;
+        ASSERT_NE(picked, nullptr) << title.toStdString();
+        picked->trigger();
+        EXPECT_EQ(assistant->agentSelectionBtn()->text(), title);
+    };
+    auto typeKey = [&](const QString &key) {
+        QTest::mouseClick(assistant->settingsBtn(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return assistant->settingsPopover() && assistant->settingsPopover()->isVisible(); }));
+        QLineEdit *field = assistant->settingsPanel()->apiKeyField();
+        field->selectAll();
+        if (key.isEmpty())
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, key);
+        assistant->closeSettingsPopover();
+    };
+    // 'x2' is answered only by the local interpreter: one more paragraph.
+    auto localCopies = [&](int paragraphs) {
+        selectParagraph();
+        send(QStringLiteral("x2"));
+        ASSERT_TRUE(waitUntil([&] { return count("#col p") == paragraphs; }));
+    };
+
+    // A key typed in: the local interpreter still answers, and the button says so.
+    typeKey(QString::fromLatin1(kKey));
+    EXPECT_TRUE(assistant->agentSelectView()->isVisible());
+    EXPECT_EQ(assistant->agentSelectionBtn()->text(), QStringLiteral("Zunds"));
+    localCopies(2);
+
+    pickAgent(QStringLiteral("Chat GPT"));
+    service.answer(answerWith(QStringLiteral("fine")));
+    chooseAction(2);
+    ASSERT_TRUE(sendToService(QStringLiteral("hello")));
+    EXPECT_EQ(service.requests().size(), 1);
+    chooseAction(0);
+
+    // The local agent can be picked again.
+    pickAgent(QStringLiteral("Zunds"));
+    localCopies(3);
+
+    // With the service's agent stored, deleting the key leaves the local one.
+    pickAgent(QStringLiteral("Chat GPT"));
+    typeKey(QString());
+    EXPECT_EQ(keys.password(assistantKeyService(), assistantKeyAccount()), QString());
+    EXPECT_FALSE(assistant->agentSelectView()->isVisible());
+    localCopies(4);
+    EXPECT_EQ(service.requests().size(), 1);
+}
+
+// Next time: the service's agent stored with an empty key item.
+TEST_F(AssistantWindowTest, AStoredAgentWithoutItsServiceLeavesTheLocalOne)
+{
+    keys.setPassword(assistantKeyService(), assistantKeyAccount(), QString());
+    Preferences().setText(QLatin1String(assistantpref::agent), QStringLiteral("gpt"));
+    openAssistant();
+    selectParagraph();
+    ASSERT_TRUE(sendAndWait(QStringLiteral("add a heading"), 2));
+    ASSERT_TRUE(waitUntil([&] { return count("h3") == 1; }));
+    EXPECT_FALSE(lastMessage().startsWith(QLatin1String("I'm sorry, but I couldn't")));
+}
+
+// The assistant at the right edge of the screen: the popover stays on it.
+TEST_F(AssistantWindowTest, TheSettingsPopoverStaysOnTheScreen)
+{
+    openAssistant();
+    QWidget *panel = assistant->window();
+    const QRect room = panel->screen()->availableGeometry();
+    panel->move(room.right() + 1 - panel->frameGeometry().width(), room.top());
+    ASSERT_TRUE(waitUntil([&] { return panel->geometry().right() <= room.right(); }));
+    QTest::mouseClick(assistant->settingsBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return assistant->settingsPopover() && assistant->settingsPopover()->isVisible(); }));
+    const QRect placed = assistant->settingsPopover()->frameGeometry();
+    EXPECT_TRUE(room.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width();
+}
+
+// Once the rows need a scroll bar, every row fits the narrower table.
+TEST_F(AssistantWindowTest, ChatRowsFitTheTableOnceItScrolls)
+{
+    openAssistant();
+    QScrollBar *bar = assistant->chatTable()->verticalScrollBar();
+    while (!bar->isVisible())
+        ASSERT_TRUE(sendAndWait(QStringLiteral("set color red"), 2));
+    ASSERT_TRUE(waitUntil([&] {
+        const int width = assistant->chatTable()->viewport()->width();
+        for (int row = 0; row < assistant->chatTable()->rowCount(); ++row) {
+            QLabel *time = assistant->cellAt(row)->timeLabel();
+            if (time->mapTo(assistant->chatTable()->viewport(), QPoint(time->width(), 0)).x() > width)
+                return false;
+        }
+        return true;
+    }));
 }

@@ -13,6 +13,7 @@
 #include "controls/appicons.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appmenuitem.h"
+#include "controls/ui/popoverbuttons.h"
 #include "controls/ui/viewanimations.h"
 #include "platform/keychain.h"
 #include "platform/languagemodel.h"
@@ -131,6 +132,8 @@ void AiAssistantWindow::buildInterface()
     m_chatTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_chatTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chatTable->setFrameShape(QFrame::NoFrame);
+    // The rows follow the table's width, also when the scroll bar comes or goes.
+    m_chatTable->viewport()->installEventFilter(this);
     m_chatOpacity = new QGraphicsOpacityEffect(m_chatTable);
     m_chatOpacity->setOpacity(1);
     m_chatTable->setGraphicsEffect(m_chatOpacity);
@@ -266,9 +269,18 @@ void AiAssistantWindow::selectAgent(const QString &type)
     Preferences prefs;
     prefs.setText(QLatin1String(ap::agent), type);
     qCInfo(lcAssistant).noquote() << QStringLiteral("targetAgent %1").arg(type);
+    showAgentInForce();
+}
+
+void AiAssistantWindow::showAgentInForce()
+{
+    // The button names the agent that answers the next command.
+    const QString agent = assistantState().agentInForce(onDeviceAIAvailable());
+    QString title;
     for (QAction *action : m_agentSelectionBtn->menu()->actions())
-        if (auto *item = qobject_cast<appMenuItem *>(action); item && item->type == type)
-            m_agentSelectionBtn->setText(item->text());
+        if (auto *item = qobject_cast<appMenuItem *>(action); item && item->type == agent)
+            title = item->text();
+    m_agentSelectionBtn->setText(title);
 }
 
 void AiAssistantWindow::addExtraAIFeatures()
@@ -296,16 +308,14 @@ void AiAssistantWindow::toggleAgentSelectorControls()
         connect(item, &QAction::triggered, this, [this, type] { selectAgent(type); });
         menu->addAction(item);
     };
+    // The local interpreter stays on offer beside the services.
+    if (onDevice || state.hasAPIKey())
+        add(tr("Zunds"), QStringLiteral("zunds"));
     if (onDevice)
         add(tr("Apple Intelligence"), QStringLiteral("apple"));
     if (state.hasAPIKey())
         add(tr("Chat GPT"), QStringLiteral("gpt"));
-    // The button shows the agent in force, or the first one offered.
-    QString title = menu->actions().isEmpty() ? QString() : menu->actions().first()->text();
-    for (QAction *action : menu->actions())
-        if (qobject_cast<appMenuItem *>(action)->type == state.agent)
-            title = action->text();
-    m_agentSelectionBtn->setText(title);
+    showAgentInForce();
 }
 
 void AiAssistantWindow::setActionTag(int tag)
@@ -375,14 +385,15 @@ void AiAssistantWindow::sendCommand()
     }
     commandToOutput(text, true, true);
 
-    if (state.agent == QLatin1String("zunds")) {
+    const QString agent = state.agentInForce(onDeviceAIAvailable());
+    if (agent == QLatin1String("zunds")) {
         runSteps(sentenceCommandRecognition(text, interpreterContext()).steps);
         m_commandInputField->clear();
         showIdleControls();
         return;
     }
     QPointer<AiAssistantWindow> self(this);
-    if (onDeviceAIAvailable() && state.agent == QLatin1String("apple")) {
+    if (agent == QLatin1String("apple")) {
         FMchatBot::shared().ask(text, m_selectedObjContent, m_actionTag,
                                 [self](std::optional<QString> answer, std::optional<OnDeviceError> error) {
                                     if (self)
@@ -390,25 +401,20 @@ void AiAssistantWindow::sendCommand()
                                 });
         return;
     }
-    if (state.hasAPIKey() && state.agent == QLatin1String("gpt")) {
-        m_commandInputField->setReadOnly(true);
-        QString refused;
-        const std::optional<QUrl> endpoint = chatCompletionsEndpoint(chatCompletionsBaseURL(Preferences()), &refused);
-        if (!endpoint) {
-            handleChatOutcome(std::nullopt, refused);
-            return;
-        }
-        const QJsonObject body =
-            chatCompletionsBody(state.model, state.maxCompletionTokens, m_actionTag, text, m_selectedObjContent);
-        m_client->send(*endpoint, state.apiKey, body, [self](ChatOutcome outcome) {
-            if (self)
-                self->handleChatOutcome(outcome.reply, outcome.failure);
-        });
+    // The chat service's agent.
+    m_commandInputField->setReadOnly(true);
+    QString refused;
+    const std::optional<QUrl> endpoint = chatCompletionsEndpoint(chatCompletionsBaseURL(Preferences()), &refused);
+    if (!endpoint) {
+        handleChatOutcome(std::nullopt, refused);
         return;
     }
-    m_commandInputField->clear();
-    showIdleControls();
-    logAIRepsonse(noAgentApology(), 1, false);
+    const QJsonObject body =
+        chatCompletionsBody(state.model, state.maxCompletionTokens, m_actionTag, text, m_selectedObjContent);
+    m_client->send(*endpoint, state.apiKey, body, [self](ChatOutcome outcome) {
+        if (self)
+            self->handleChatOutcome(outcome.reply, outcome.failure);
+    });
 }
 
 void AiAssistantWindow::runSteps(const QList<AssistantStep> &steps)
@@ -642,7 +648,8 @@ void AiAssistantWindow::openSettingsPopover()
     }
     closeSettingsPopover();
     // A new popover each time, transient: a click elsewhere closes it.
-    auto *popover = new QFrame(this, Qt::Popup);
+    // No frame: the window is where it is placed, and the same size.
+    auto *popover = new QFrame(this, Qt::Popup | Qt::FramelessWindowHint);
     popover->setObjectName(QStringLiteral("aiSettingsPopover"));
     popover->setFrameShape(QFrame::StyledPanel);
     popover->setFixedSize(250, 331);
@@ -654,7 +661,9 @@ void AiAssistantWindow::openSettingsPopover()
     m_popover = popover;
     m_settings->fill();
     const QPoint anchor = m_settingsBtn->mapToGlobal(QPoint(m_settingsBtn->width() / 2, 0));
-    popover->move(anchor.x() - popover->width() / 2, anchor.y() - popover->height());
+    popover->move(popoverPositionOnScreen(m_settingsBtn,
+                                          QPoint(anchor.x() - popover->width() / 2, anchor.y() - popover->height()),
+                                          popover->size()));
     popover->show();
     m_settings->apiKeyField()->setFocus();
 }
@@ -667,6 +676,8 @@ void AiAssistantWindow::closeSettingsPopover()
 
 bool AiAssistantWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_chatTable->viewport() && event->type() == QEvent::Resize)
+        relayoutChat();
     // The popover goes when it closes; the panel stays for the next one, and
     // a key edit still waiting is written now.
     if (watched == m_popover && event->type() == QEvent::Hide) {

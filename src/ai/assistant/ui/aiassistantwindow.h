@@ -122,6 +122,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showAgentInForce();
     void buildInterface();
     void windowDidLoad();
     void runSteps(const QList<AssistantStep> &steps);
