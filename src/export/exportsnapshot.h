@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/componenttemplates.h"
 #include "export/exportprotocol.h"
 #include "export/exportsettings.h"
 #include "classes/classrecord.h"
@@ -112,6 +113,10 @@ struct ExportSnapshot
     // theme first), known once the canvas has sent the export data.
     QList<SiteTheme> siteThemes;
     QStringList usedThemeIDs;
+    // The components' template files with the instances' values, and what
+    // their short codes are filled with.
+    ComponentTemplateSnapshot componentTemplates;
+    FeskShortCodeValues shortCodes;
 
     bool bootstrap5() const { return !frameworkVersion.contains(QLatin1Char('4')); }
 };

@@ -116,6 +116,13 @@ private:
     // Fonts, attachments, forms, finishing
     void writeLocalFonts();
     void writeAttachments();
+    // The components' template files, with their scripts and styles linked
+    // from their pages.
+    void writeComponentTemplates();
+    FeskShortCodePage shortCodePage(const ExportPage &page) const;
+    FeskShortCodeValues shortCodeValues() const;
+    void saveTemplateFileToExportLocation(const QString &text, const QString &name, const QString &pageID,
+                                          bool forceNewFile);
     QString writeAttachment(const ExportAttachment &attachment, const QString &what);
     void writeFormHandlers();
     QString finishMarkup(const QString &markup, bool php, bool keepWidgetSources, bool lazy) const;
