@@ -74,6 +74,13 @@ PreviewController::PreviewController(mainAppWindow &window)
 PreviewController::~PreviewController()
 {
     stopServer();
+    // Preview mode is this window's: when the window goes in it, the program
+    // leaves it, or the next window would open with its tool windows refused
+    // and its menus still set for a preview.
+    if (shellFlags().previewModeActive) {
+        shellFlags().previewModeActive = false;
+        toggleMainMenuForPreviewMode(false);
+    }
 }
 
 PreviewController *PreviewController::of(mainAppWindow &window)

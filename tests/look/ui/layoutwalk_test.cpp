@@ -453,6 +453,8 @@ const DocumentOpener kDocumentOpeners[] = {
     {"pageSettings", true, nullptr, nullptr, "openPageSettings"},
     {"projectSettings", true, nullptr, nullptr, menucommand::openProjectSettings},
     {"exportSheet", true, nullptr, nullptr, menucommand::exportProject},
+    {"publish", true, nullptr, nullptr, menucommand::publish},
+    {"preview", false, nullptr, nullptr, menucommand::togglePreviewMode},
     {"imageEditor", true, nullptr, nullptr, nullptr,
      [](const WalkedDocument &doc) {
          // A picture of the project, opened from the asset manager's edit button.

@@ -11,6 +11,7 @@
 #include "app/document/projectfiles.h"
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
+#include "app/shell/toolwindowopeners.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wirepreview.h"
 #include "canvas/zoom/ui/canvasbg.h"
@@ -177,6 +178,31 @@ TEST(PreviewRoad, fourDevicesFromLoopbackAFormHandlerATakenPortAndSyncedScrollin
     // The window is gone: so are its server and its folder.
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(previewRequest(port, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n").isEmpty());
+}
+
+TEST(PreviewRoad, aWindowClosedInPreviewModeLeavesTheNextOneOutOfIt)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    const QString project = writePreviewProject(dir, "site.zund");
+    {
+        mainAppWindow window;
+        ASSERT_NE(openInspectorWindow(window, prompter, project), nullptr);
+        QAction *toggle = previewCommand(menucommand::togglePreviewMode);
+        ASSERT_TRUE(toggle && toggle->isEnabled());
+        toggle->trigger();
+        ASSERT_TRUE(PreviewController::of(window)->previewModeActive());
+    }
+    // The next window shows its canvas, and its tool windows open.
+    mainAppWindow next;
+    ASSERT_NE(openInspectorWindow(next, prompter, project), nullptr);
+    EXPECT_FALSE(PreviewController::of(next)->previewModeActive());
+    EXPECT_TRUE(next.canvasContainer()->isVisible());
+    QAction *colours = previewCommand("openColourManager");
+    ASSERT_TRUE(colours && colours->isEnabled());
+    colours->trigger();
+    EXPECT_TRUE(waitUntil([&] { return ToolWindowOpeners::instance().isToolWindowVisible(toolwindow::colorManager); },
+                          10000));
 }
 
 TEST(PreviewRoad, anEditAndCtrlSMakeANewThumbnailAndAnOlderProjectGetsItsMissingOnes)

@@ -1,3 +1,4 @@
+#include "controls/ui/appstyle.h"
 #include "preview/publish/ui/ftpmanager.h"
 
 #include <QCloseEvent>
@@ -36,12 +37,14 @@ ftpManager::ftpManager(std::shared_ptr<ServerConnectionList> list, Host host, QW
     m_connections->setObjectName(QStringLiteral("serverConnectionList"));
     left->addWidget(m_connections, 1);
     auto *listButtons = new QHBoxLayout;
-    m_addBtn = new QPushButton(QStringLiteral("+"), this);
+    m_addBtn = new QPushButton(this);
     m_addBtn->setObjectName(QStringLiteral("addConnectionButton"));
+    setAppIcon(m_addBtn, QStringLiteral("plus"), tr("Add"));
     m_duplicateBtn = new QPushButton(tr("Duplicate"), this);
     m_duplicateBtn->setObjectName(QStringLiteral("duplicateConnectionButton"));
-    m_removeBtn = new QPushButton(QStringLiteral("−"), this);
+    m_removeBtn = new QPushButton(this);
     m_removeBtn->setObjectName(QStringLiteral("removeConnectionButton"));
+    setAppIcon(m_removeBtn, QStringLiteral("minus"), tr("Remove"));
     listButtons->addWidget(m_addBtn);
     listButtons->addWidget(m_removeBtn);
     listButtons->addWidget(m_duplicateBtn);

@@ -3,7 +3,10 @@
 #include "canvas/bridge/breakpoints.h"
 #include "canvas/preview-overlays/ui/editoverlayview.h"
 #include "canvas/preview-overlays/ui/focusmoderesizehandle.h"
+#include "controls/ui/appstyle.h"
 #include "platform/ui/scriptmessagebridge.h"
+
+#include <algorithm>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -114,10 +117,12 @@ previewCanvas::previewCanvas(QWidget *parent)
     m_editBtn = new QPushButton(tr("Edit"), bar);
     m_editBtn->setObjectName(QStringLiteral("previewEditButton"));
     m_editBtn->setCheckable(true);
-    auto *zoomOut = new QPushButton(QStringLiteral("−"), bar);
+    auto *zoomOut = new QPushButton(bar);
     zoomOut->setObjectName(QStringLiteral("previewZoomOut"));
-    auto *zoomIn = new QPushButton(QStringLiteral("+"), bar);
+    setAppIcon(zoomOut, QStringLiteral("search-minus"), tr("Zoom Out"));
+    auto *zoomIn = new QPushButton(bar);
     zoomIn->setObjectName(QStringLiteral("previewZoomIn"));
+    setAppIcon(zoomIn, QStringLiteral("search-plus"), tr("Zoom In"));
     m_zoomLabel = new QLabel(bar);
     m_breakpointLabel = new QLabel(bar);
     m_breakpointLabel->setObjectName(QStringLiteral("previewBreakpointLabel"));
@@ -242,18 +247,21 @@ void previewCanvas::layoutDevices()
         }
         view->show();
         view->label()->show();
-        const QRect frame(qRound(view->pagePos.x() * m_zoom), qRound((view->pagePos.y() + kDeviceLabelRoom) * m_zoom),
-                          qRound(view->pageSize.width() * m_zoom), qRound(view->pageSize.height() * m_zoom));
-        view->setGeometry(frame);
-        if (!qFuzzyCompare(view->zoomFactor(), m_zoom))
-            view->setZoomFactor(m_zoom);
-        view->label()->adjustSize();
-        view->label()->move(frame.x(), frame.y() - view->label()->height() - 4);
         view->label()->setText(QStringLiteral("%1  %2 × %3")
                                    .arg(view->device.label)
                                    .arg(qRound(view->pageSize.width()))
                                    .arg(qRound(view->pageSize.height())));
-        right = qMax(right, double(frame.right()));
+        view->label()->adjustSize();
+        // The label's room above the device shrinks with the zoom, its text
+        // does not: a device zoomed out still leaves its label a line.
+        const int labelRoom = std::max(qRound(kDeviceLabelRoom * m_zoom), view->label()->height() + 4);
+        const QRect frame(qRound(view->pagePos.x() * m_zoom), qRound(view->pagePos.y() * m_zoom) + labelRoom,
+                          qRound(view->pageSize.width() * m_zoom), qRound(view->pageSize.height() * m_zoom));
+        view->setGeometry(frame);
+        if (!qFuzzyCompare(view->zoomFactor(), m_zoom))
+            view->setZoomFactor(m_zoom);
+        view->label()->move(frame.x(), frame.y() - view->label()->height() - 4);
+        right = qMax(right, double(std::max(frame.right(), view->label()->geometry().right())));
         bottom = qMax(bottom, double(frame.bottom()));
     }
     const QSize viewport = m_scroll->viewport()->size();
