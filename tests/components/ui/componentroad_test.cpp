@@ -1,0 +1,224 @@
+// Custom components on the real window, engine and editor page: a fixture
+// component installed in the support folder is added as the bar adds it;
+// instances get project-unique ids, their includes and template values;
+// copies and removals follow; the component's own page stores a template
+// value and hands back its markup; the saved project keeps it all, and the
+// export writes the filled template. Reopened without the component, the
+// missing-components window lists it.
+#include "../../inspector/ui/inspectorsite.h"
+
+#include "app/document/projectfiles.h"
+#include "app/ui/wirecanvasviews.h"
+#include "canvas/bridge/ui/apiworkview.h"
+#include "components/componenthooks.h"
+#include "components/feskindexstore.h"
+#include "components/feskpaths.h"
+#include "components/feskrecord.h"
+#include "components/ui/componentwindows.h"
+#include "app/tabs/projecttabs.h"
+#include "model/project/projectstate.h"
+#include "support/exporttool.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+const char *kTemplateValues = R"({"attr":"title","value":"Hi","template":"box.js"}, {"attr":"n","value":"1","template":"box.js"},)";
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString boxAction()
+{
+    return QStringLiteral("<customfesk target-id=\"box-7\" custom-fesk-name=\"Box\" "
+                          "custom-fesk-software-version=\"1.0.0\"><div class=\"inner\">box</div></customfesk>");
+}
+
+// The fixture component: record, index entry, an include, a template and
+// its page, which stores a value and hands back new markup when asked.
+void installBox()
+{
+    const QString folder = feskFolderPath(QStringLiteral("Box"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QVariantMap record{{"feskID", "box-7"},        {"feskRef", "7"},       {"title", "Box"},
+                             {"version", "1.0.0"},       {"action", boxAction()}, {"templateValues", kTemplateValues},
+                             {"category", "misc"},       {"UIArray", QVariantList{}}};
+    ASSERT_TRUE(writeFeskDataFile(folder + "/data.fesk", record, feskRecordKeys()));
+    writeBytes(folder + "/includes/box.css", ".inner{color:red}");
+    writeBytes(folder + "/templates/box.js", "var title = '%title%', n = %n%;");
+    writeBytes(folder + "/index.html",
+               "<!doctype html><html><body><editarea></editarea><script>\n"
+               "function post(name, o) { window.webkit.messageHandlers[name].postMessage(o); }\n"
+               "window.inits = 0;\n"
+               "function init(version, framework) { window.inits++; window.version = version; }\n"
+               "function store(v) { post('storeCustomFeskTemplateVal', JSON.stringify({attr: 'title', value: v,"
+               " template: 'box.js'})); }\n"
+               "function replace(html) { document.getElementsByTagName('editarea')[0].innerHTML = html;"
+               " post('sync', 'changes'); }\n"
+               "</script></body></html>");
+    ASSERT_EQ(FeskIndexStore(getFeskRootPath()).putEntry("box-7", feskIndexEntry(record, "Box"), true),
+              FeskIndexStore::Result::Written);
+}
+
+class ComponentRoad : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        installBox();
+        path = writeInspectorSite(dir, QStringLiteral("box.zund"), QStringLiteral("BOXPROJ1"),
+                                  QStringLiteral("<p id=\"para\">Text</p>"));
+        ASSERT_NE(bar = openInspectorWindow(window, prompter, path), nullptr);
+    }
+    void TearDown() override { QDir(getFeskRootPath()).removeRecursively(); }
+
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    QString js(const QString &script) { return evaluateNow(canvas(), script).toString(); }
+    ProjectState &state() { return *window.projectTabs().projectState(window.document().activeOpenProjectID()); }
+    QVariantList templateItems(const QString &uniqueID)
+    {
+        for (const QVariant &v : state().customFeskTemplateDataArray.deref().toVariant().toList())
+            if (v.toMap().value("uniqueID").toString() == uniqueID)
+                return v.toMap().value("itemArray").toList();
+        return {};
+    }
+    QString itemValue(const QString &uniqueID, const QString &attr)
+    {
+        for (const QVariant &v : templateItems(uniqueID))
+            if (v.toMap().value("attr").toString() == attr)
+                return v.toMap().value("value").toString();
+        return {};
+    }
+    // Adds the component after the paragraph, as a pick in the bar does.
+    void addBox()
+    {
+        componentHooks().setPendingTemplateValues(QString::fromUtf8(kTemplateValues));
+        js(QStringLiteral("addFeskToPage('custom', %1, 'box-7', 1, 0, $('#para')); ''")
+               .arg(QStringLiteral("'") + boxAction().replace("\"", "\\\"") + QStringLiteral("'")));
+    }
+    QStringList uniqueIDs()
+    {
+        return js(QStringLiteral("$('customfesk').map(function(){return this.getAttribute('custom-fesk-unique-id');})"
+                                 ".get().join(',')"))
+            .split(',', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    sidebar *bar = nullptr;
+};
+
+} // namespace
+
+TEST_F(ComponentRoad, InstancesKeepIdsIncludesAndTemplateValuesThroughCopiesAndRemovals)
+{
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    EXPECT_EQ(itemValue("box-7-1", "title"), QStringLiteral("Hi"));
+    EXPECT_EQ(templateItems("box-7-1").first().toMap().value("pageID").toString(), QStringLiteral("1"));
+    QStringList used;
+    for (const archive::Value &v : state().usedCustomFeskIDs.deref().items())
+        used << v.deref().toString();
+    EXPECT_EQ(used, QStringList{"box-7"});
+    bool included = false;
+    for (const pageObjPtr &page : state().pageData)
+        for (const QVariant &a : page->pageAttachments())
+            included |= a.toMap().value("Path").toString().endsWith("/Box/includes/box.css");
+    EXPECT_TRUE(included);
+
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-2").size() == 2; }));
+    // The copy of the selected (second) instance gets its own id and values.
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk[custom-fesk-unique-id=\"box-7-2\"]'));"
+                      " duplicateAction(); ''"));
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-3").size() == 2; }));
+    const QStringList ids = uniqueIDs();
+    EXPECT_EQ(ids.size(), 3);
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 3) << ids.join(',').toStdString();
+
+    // Removing one takes its values; the component stays in use.
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk[custom-fesk-unique-id=\"box-7-1\"]'));"
+                      " DTO(); ''"));
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").isEmpty(); }));
+    EXPECT_EQ(templateItems("box-7-3").size(), 2);
+    EXPECT_EQ(state().usedCustomFeskIDs.deref().items().size(), 1);
+    // A new one takes the free number.
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+}
+
+TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAndExports)
+{
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
+    APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+    ASSERT_NE(api, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; }));
+    EXPECT_EQ(evaluateNow(*api, QStringLiteral("window.version")).toString(), QStringLiteral("1.0.0"));
+    EXPECT_TRUE(evaluateNow(*api, QStringLiteral("document.querySelector('editarea .inner') !== null")).toBool());
+
+    evaluateNow(*api, QStringLiteral("store(\"Bob's Gallery\"); 1"));
+    ASSERT_TRUE(waitUntil([&] { return itemValue("box-7-1", "title") == QStringLiteral("Bob's Gallery"); }));
+    EXPECT_EQ(templateItems("box-7-1").size(), 2) << "a stored value replaces the same attr and template";
+
+    evaluateNow(*api, QStringLiteral("replace('<p class=\"synced\">new</p><img src=x onerror=\"window.bad=1\">'); 1"));
+    ASSERT_TRUE(waitUntil([&] { return js("String(document.querySelectorAll('customfesk p.synced').length)") == "1"; }));
+    EXPECT_EQ(js("String(window.bad)"), QStringLiteral("undefined"));
+    EXPECT_EQ(js("String(document.querySelectorAll('customfesk .inner').length)"), QStringLiteral("0"));
+
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    ProjectState saved;
+    ASSERT_TRUE(readTestProject(path, saved));
+    const QVariantList entries = saved.customFeskTemplateDataArray.deref().toVariant().toList();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().toMap().value("uniqueID").toString(), QStringLiteral("box-7-1"));
+
+    if (exportToolPath().isEmpty())
+        GTEST_SKIP() << "no export tool in this build";
+    const QString out = dir.filePath("site");
+    const ExportToolRun run = runExportTool(path, out);
+    ASSERT_TRUE(run.finished) << run.said.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.said.toStdString();
+    QFile js(out + "/js/box.js");
+    ASSERT_TRUE(js.open(QIODevice::ReadOnly)) << run.said.toStdString();
+    EXPECT_EQ(QString::fromUtf8(js.readAll()), QStringLiteral("var title = 'Bob's Gallery', n = 1;"));
+}
+
+TEST_F(ComponentRoad, AProjectUsingAComponentThatIsNotInstalledListsIt)
+{
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    window.close();
+
+    QDir(getFeskRootPath()).removeRecursively();
+    mainAppWindow again;
+    ScriptedPrompter quiet;
+    ASSERT_NE(openInspectorWindow(again, quiet, path), nullptr);
+    MissingFeskWindow *missing = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        missing = again.findChild<MissingFeskWindow *>();
+        return missing && missing->isVisible() && missing->table()->count() == 1;
+    }));
+    EXPECT_EQ(missing->countLabel()->text(), QStringLiteral("1 Missing"));
+    missing->table()->item(0)->setSelected(true);
+    missing->removeSelected();
+    EXPECT_FALSE(missing->isVisible()) << "an empty list closes the window";
+    EXPECT_EQ(again.projectTabs().projectState(again.document().activeOpenProjectID())->usedCustomFeskIDs.deref()
+                  .items().size(),
+              0);
+}
