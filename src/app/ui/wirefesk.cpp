@@ -71,7 +71,7 @@ void loadComponentPage(mainAppWindow &window, const QString &body)
     if (views.handlers)
         views.handlers->setComponentTargetID(current.targetID);
     views.api->setPending(markup, version);
-    view->load(APIWorkWebView::componentPageUrl(folderName));
+    view->loadComponentPage(folderName);
 }
 
 // The missing-components and update windows, made on first use.

@@ -15,6 +15,17 @@ namespace zunds {
 CanvasPage::CanvasPage(QObject *parent) : QWebEnginePage(parent), m_requests(new CanvasRequestFilter(this))
 {
     LocalSchemeHandler::installOn(profile());
+    restrict();
+}
+
+CanvasPage::CanvasPage(QWebEngineProfile *profile, QObject *parent)
+    : QWebEnginePage(profile, parent), m_requests(new CanvasRequestFilter(this))
+{
+    restrict();
+}
+
+void CanvasPage::restrict()
+{
     QWebEngineSettings *s = settings();
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);

@@ -16,6 +16,8 @@ class CanvasPage : public QWebEnginePage
     Q_OBJECT
 public:
     explicit CanvasPage(QObject *parent = nullptr);
+    // A page of a profile of its own (the caller installs its scheme handler).
+    CanvasPage(QWebEngineProfile *profile, QObject *parent);
 
     // The program's own loads (its page, a reload) of pages under its scheme
     // or inline ones go through. What the page's content starts (links,
@@ -33,6 +35,8 @@ protected:
                                   const QString &sourceID) override;
 
 private:
+    void restrict();
+
     CanvasRequestFilter *m_requests = nullptr;
 };
 

@@ -17,9 +17,12 @@
 #include "components/ui/componentwindows.h"
 #include "app/tabs/projecttabs.h"
 #include "model/project/projectstate.h"
+#include "platform/localfileroots.h"
+#include "platform/supportpaths.h"
 #include "support/exporttool.h"
 
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -170,6 +173,38 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
     ASSERT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; }));
     EXPECT_EQ(evaluateNow(*api, QStringLiteral("window.version")).toString(), QStringLiteral("1.0.0"));
     EXPECT_TRUE(evaluateNow(*api, QStringLiteral("document.querySelector('editarea .inner') !== null")).toBool());
+
+    // The page reaches its own folder, and neither another component's files
+    // nor the rest of the support folder.
+    QImage pixel(1, 1, QImage::Format_ARGB32);
+    pixel.fill(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(feskFolderPath("Other")));
+    ASSERT_TRUE(QDir().mkpath(feskFolderPath("Box") + "/resources"));
+    ASSERT_TRUE(pixel.save(feskFolderPath("Box") + "/resources/own.png"));
+    ASSERT_TRUE(pixel.save(feskFolderPath("Other") + "/secret.png"));
+    writeBytes(feskFolderPath("Other") + "/secret.js", "var s;");
+    writeBytes(supportFolderPath() + "/AI/connection.json", "{\"token\":\"t\"}");
+    auto quoted = [](const QString &url) { return QStringLiteral("'") + url + QStringLiteral("'"); };
+    const QString probe =
+        QStringLiteral(
+            "window.probed = null;"
+            "function load(tag, u) { return new Promise(function (done) { var e = document.createElement(tag);"
+            " e.onload = function () { done('ok'); }; e.onerror = function () { done('no'); }; e.src = u;"
+            " document.body.appendChild(e); }); }"
+            "Promise.all([load('img', 'resources/own.png'), load('img', %1), load('script', %2),"
+            " load('script', %3), load('img', %4)])"
+            ".then(function (r) { window.probed = r.join(','); }); 1")
+            .arg(quoted(LocalFileRoots::pathURL(feskFolderPath("Box") + "/resources/own.png")),
+                 quoted("zunds://local/fesks/Other/secret.js"),
+                 quoted(LocalFileRoots::pathURL(supportFolderPath() + "/AI/connection.json")),
+                 quoted(LocalFileRoots::pathURL(feskFolderPath("Other") + "/secret.png")));
+    evaluateNow(*api, probe);
+    QString probed;
+    ASSERT_TRUE(waitUntil([&] {
+        probed = evaluateNow(*api, QStringLiteral("window.probed || ''")).toString();
+        return !probed.isEmpty();
+    }));
+    EXPECT_EQ(probed, QStringLiteral("ok,ok,no,no,no"));
 
     evaluateNow(*api, QStringLiteral("store(\"Bob's Gallery\"); 1"));
     ASSERT_TRUE(waitUntil([&] { return itemValue("box-7-1", "title") == QStringLiteral("Bob's Gallery"); }));

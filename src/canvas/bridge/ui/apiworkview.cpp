@@ -1,13 +1,19 @@
 #include "canvas/bridge/ui/apiworkview.h"
 
 #include "platform/localfileroots.h"
+#include "platform/supportpaths.h"
 #include "platform/ui/canvaspage.h"
+#include "platform/ui/localschemehandler.h"
 #include "platform/ui/scriptmessagebridge.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QLoggingCategory>
+#include <QFileInfo>
 #include <QVBoxLayout>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlSchemeHandler>
 
 Q_LOGGING_CATEGORY(lcAPIWorkView, "zunds.canvas.apiview", QtInfoMsg)
 
@@ -21,25 +27,77 @@ namespace {
 class APIWorkPage : public CanvasPage
 {
 public:
-    explicit APIWorkPage(QObject *parent) : CanvasPage(parent) {}
+    APIWorkPage(QWebEngineProfile *profile, const QString *folderName, QObject *parent)
+        : CanvasPage(profile, parent), m_folderName(folderName)
+    {
+    }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
     {
-        if (APIWorkWebView::allowsNavigation(url, isMainFrame))
+        if (APIWorkWebView::allowsNavigation(url, isMainFrame, *m_folderName))
             return true;
         qCInfo(lcAPIWorkView) << "Refused navigation of the component page to" << url.toDisplayString();
         return false;
     }
+
+private:
+    const QString *m_folderName;
 };
 
 } // namespace
+
+// The component view's files: the program's page resources and the loaded
+// component's folder (also by the absolute paths its markup names), nothing
+// of another component or the rest of the support folder.
+class APIWorkWebView::ComponentFiles : public QWebEngineUrlSchemeHandler
+{
+public:
+    ComponentFiles(const QString *folderName, QObject *parent)
+        : QWebEngineUrlSchemeHandler(parent), m_folderName(folderName)
+    {
+    }
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        const QString path = servedPath(job->requestUrl(), *m_folderName);
+        if (path.isEmpty()) {
+            qCInfo(lcAPIWorkView).noquote() << "Refused a component file request for"
+                                            << job->requestUrl().toString(QUrl::RemoveQuery);
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        answerLocalFileRequest(job, LocalFileRoots::instance());
+    }
+
+private:
+    const QString *m_folderName;
+};
+
+QString APIWorkWebView::servedPath(const QUrl &url, const QString &componentFolderName)
+{
+    const LocalFileRoots::Resolution resolved = LocalFileRoots::instance().resolve(url);
+    if (resolved.path.isEmpty() || componentFolderName.isEmpty() || componentFolderName.contains(QLatin1Char('/'))
+        || componentFolderName == QLatin1String("..") || componentFolderName == QLatin1String("."))
+        return {};
+    const QString component =
+        QFileInfo(supportFolderPath() + QStringLiteral("/fesks/") + componentFolderName).canonicalFilePath();
+    const QString resources = QFileInfo(resourceRootPath()).canonicalFilePath();
+    for (const QString &folder : {component, resources})
+        if (!folder.isEmpty() && resolved.path.startsWith(folder + QLatin1Char('/')))
+            return resolved.path;
+    return {};
+}
 
 APIWorkWebView::APIWorkWebView(QWidget *parent)
     : QWebEngineView(parent), m_bridge(new ScriptMessageBridge(this))
 {
     setObjectName(QStringLiteral("apiWorkWV"));
-    auto *page = new APIWorkPage(this);
+    // A profile of its own, kept in memory: the component page shares no
+    // storage and no file handler with the canvas.
+    m_profile = new QWebEngineProfile(this);
+    m_profile->installUrlSchemeHandler(LocalFileRoots::kScheme.toLatin1(), new ComponentFiles(&m_folderName, m_profile));
+    auto *page = new APIWorkPage(m_profile, &m_folderName, this);
     ScriptMessageBridge::install(page, m_bridge);
     setPage(page);
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -52,16 +110,25 @@ APIWorkWebView::~APIWorkWebView()
         page()->setDevToolsPage(nullptr);
         delete m_inspector;
     }
+    // The page goes before its profile.
+    delete page();
 }
 
-bool APIWorkWebView::allowsNavigation(const QUrl &url, bool isMainFrame)
+bool APIWorkWebView::allowsNavigation(const QUrl &url, bool isMainFrame, const QString &componentFolderName)
 {
     if (!isMainFrame)
         return false;
     if (url == QUrl(QStringLiteral("about:blank")))
         return true;
-    return url.scheme() == LocalFileRoots::kScheme && url.host() == LocalFileRoots::kHost
-        && url.path().startsWith(QLatin1Char('/') + schemeroot::components + QLatin1Char('/'));
+    return !componentFolderName.isEmpty() && url.scheme() == LocalFileRoots::kScheme
+        && url.host() == LocalFileRoots::kHost
+        && url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) == componentPageUrl(componentFolderName);
+}
+
+void APIWorkWebView::loadComponentPage(const QString &componentFolderName)
+{
+    m_folderName = componentFolderName;
+    load(componentPageUrl(componentFolderName));
 }
 
 QUrl APIWorkWebView::componentPageUrl(const QString &componentFolderName)
