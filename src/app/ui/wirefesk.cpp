@@ -1,5 +1,6 @@
 #include "app/ui/wirefesk.h"
 
+#include "app/document/canvasactions.h"
 #include "app/document/canvasviews.h"
 #include "app/document/zundsdocument.h"
 #include "app/tabs/projecttabs.h"
@@ -9,6 +10,8 @@
 #include "canvas/bridge/apiwebview.h"
 #include "canvas/bridge/canvasmessagehandlers.h"
 #include "canvas/bridge/ui/apiworkview.h"
+#include "canvas/contextmenu/contextmenuactions.h"
+#include "canvas/contextmenu/contextmenuitem.h"
 #include "canvas/notificationbus.h"
 #include "canvas/scriptmessagedispatcher.h"
 #include "components/componentdocument.h"
@@ -223,6 +226,14 @@ ComponentDocument *makeComponentDocument(mainAppWindow &window)
     auto *components = new ComponentDocument(std::move(host), &window);
     components->wire(document.dispatcher());
     wireComponentWindows(window, *components);
+    // Right-click on an instance: Reset Custom Fesk (all, markup, resources,
+    // template values by the item's tag).
+    if (ContextMenuActions *actions = canvasActions(document).menuActions)
+        actions->set(QStringLiteral("resetCustomFeskValues"), [comp = QPointer<ComponentDocument>(components)](
+                                                                   const ContextMenuItem &item) {
+            if (comp)
+                comp->processResetFeskValues(item.tag);
+        });
     return components;
 }
 

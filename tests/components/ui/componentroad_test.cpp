@@ -7,7 +7,10 @@
 // missing-components window lists it.
 #include "../../inspector/ui/inspectorsite.h"
 
+#include "app/document/canvasactions.h"
 #include "app/document/projectfiles.h"
+#include "canvas/contextmenu/contextmenuactions.h"
+#include "canvas/contextmenu/contextmenuitem.h"
 #include "app/ui/wirecanvasviews.h"
 #include "canvas/bridge/ui/apiworkview.h"
 #include "components/componenthooks.h"
@@ -79,7 +82,6 @@ class ComponentRoad : public ::testing::Test
 public:
     void SetUp() override
     {
-        installBox();
         path = writeInspectorSite(dir, QStringLiteral("box.zund"), QStringLiteral("BOXPROJ1"),
                                   QStringLiteral("<p id=\"para\">Text</p>"));
         ASSERT_NE(bar = openInspectorWindow(window, prompter, path), nullptr);
@@ -117,6 +119,11 @@ public:
             .split(',', Qt::SkipEmptyParts);
     }
 
+    // Installed before the window reads its component library.
+    struct Installed
+    {
+        Installed() { installBox(); }
+    } installed;
     QTemporaryDir dir;
     QString path;
     ScriptedPrompter prompter;
@@ -214,6 +221,22 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
     ASSERT_TRUE(waitUntil([&] { return js("String(document.querySelectorAll('customfesk p.synced').length)") == "1"; }));
     EXPECT_EQ(js("String(window.bad)"), QStringLiteral("undefined"));
     EXPECT_EQ(js("String(document.querySelectorAll('customfesk .inner').length)"), QStringLiteral("0"));
+
+    // Right-click > Reset Custom Fesk > HTML puts the component's markup back,
+    // and Template Values its initial values; the instance keeps its id.
+    auto reset = [&](int tag) {
+        ContextMenuItem item;
+        item.action = QStringLiteral("resetCustomFeskValues");
+        item.tag = tag;
+        return canvasActions(window.document()).menuActions->run(item);
+    };
+    ASSERT_TRUE(reset(2));
+    ASSERT_TRUE(waitUntil([&] { return js("String(document.querySelectorAll('customfesk .inner').length)") == "1"; }));
+    EXPECT_EQ(uniqueIDs(), QStringList{"box-7-1"});
+    ASSERT_TRUE(reset(4));
+    ASSERT_TRUE(waitUntil([&] { return itemValue("box-7-1", "title") == QStringLiteral("Hi"); }));
+    evaluateNow(*api, QStringLiteral("store(\"Bob's Gallery\"); 1"));
+    ASSERT_TRUE(waitUntil([&] { return itemValue("box-7-1", "title") == QStringLiteral("Bob's Gallery"); }));
 
     ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
     ProjectState saved;
