@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -279,4 +280,44 @@ TEST_F(ComponentRoad, AProjectUsingAComponentThatIsNotInstalledListsIt)
     EXPECT_EQ(again.projectTabs().projectState(again.document().activeOpenProjectID())->usedCustomFeskIDs.deref()
                   .items().size(),
               0);
+}
+
+TEST(ComponentUpdates, AnOutgrownInstanceIsListedAndUpdateSetsItsVersion)
+{
+    installBox();
+    FeskIndexStore store(getFeskRootPath());
+    QVariantMap entry = store.entries().first().toMap();
+    entry.insert("version", "1.10.0");
+    ASSERT_EQ(store.putEntry("box-7", entry, false), FeskIndexStore::Result::Written);
+    QTemporaryDir dir;
+    const QString path = writeInspectorSite(
+        dir, QStringLiteral("old.zund"), QStringLiteral("OLDPROJ1"),
+        QStringLiteral("<customfesk target-id=\"box-7\" custom-fesk-unique-id=\"box-7-1\" custom-fesk-name=\"Box\""
+                       " custom-fesk-software-version=\"1.2.0\"><div class=\"inner\">box</div></customfesk>"
+                       "<customfesk target-id=\"box-7\" custom-fesk-unique-id=\"box-7-10\" custom-fesk-name=\"Box\""
+                       " custom-fesk-software-version=\"1.10.0\"><div class=\"inner\">box</div></customfesk>"));
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, path), nullptr);
+    FeskUpdateWindow *updater = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        updater = window.findChild<FeskUpdateWindow *>();
+        return updater && updater->isVisible() && updater->table()->count() == 1;
+    }));
+    EXPECT_EQ(updater->countLabel()->text(), QStringLiteral("1 Custom Fesk instance, requires attention."));
+    EXPECT_EQ(updater->updateFeskArray().first().toMap().value("feskUID").toString(), QStringLiteral("box-7-1"));
+    auto *button = updater->table()->itemWidget(updater->table()->item(0))->findChild<QPushButton *>();
+    ASSERT_NE(button, nullptr);
+    button->click();
+    auto version = [&](const char *uid) {
+        return evaluateNow(*window.WKwebCanvas(),
+                           QStringLiteral("document.querySelector('customfesk[custom-fesk-unique-id=\"%1\"]')"
+                                          ".getAttribute('custom-fesk-software-version')")
+                               .arg(QLatin1String(uid)))
+            .toString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return version("box-7-1") == QStringLiteral("1.10.0"); }));
+    EXPECT_FALSE(updater->isVisible()) << "the last update closes the window";
+    EXPECT_FALSE(window.document().changesSaved());
+    QDir(getFeskRootPath()).removeRecursively();
 }
