@@ -16,6 +16,7 @@
 #include "canvas/scriptmessagedispatcher.h"
 #include "components/componentdocument.h"
 #include "components/componenthooks.h"
+#include "components/builder/ui/feskbuilderwindow.h"
 #include "components/componentstore.h"
 #include "components/ui/componentwindows.h"
 #include "components/feskpaths.h"
@@ -29,11 +30,15 @@
 #include "model/pageobj.h"
 #include "model/project/projectstate.h"
 #include "pages/pagenames.h"
+#include "app/menu/ui/mainmenu.h"
+#include "app/menu/menucommands.h"
 #include "platform/preferences.h"
+#include "platform/supportpaths.h"
 #include "platform/prompter.h"
 #include "platform/workspace.h"
 #include "sections/sectiondocument.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -275,6 +280,10 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
                                             message);
         };
         components->document = makeComponentDocument(window);
+        components->builderOpener = [win = QPointer<mainAppWindow>(&window)](const QString &feskID) {
+            if (win)
+                openFeskBuilderWindow(*win, feskID);
+        };
         NeighbourHook<ComponentHooks>::install(components);
         // Another window may have installed its own since.
         QObject::connect(&window, &QObject::destroyed, [raw = components.get()] {
@@ -383,6 +392,49 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
                                 {QStringLiteral("imageRes"), res}};
         NotificationBus::instance().post(QStringLiteral("customFeskUpdateImageThumb"),
                                          QString::fromUtf8(QJsonDocument(thumb).toJson(QJsonDocument::Compact)));
+    });
+}
+
+} // namespace zunds
+
+namespace zunds {
+
+void openFeskBuilderWindow(mainAppWindow &window, const QString &feskID)
+{
+    auto *builder = window.findChild<FeskBuilderWindow *>();
+    if (!builder) {
+        QDir().mkpath(getFeskRootPath());
+        FeskBuilderWindow::Host host;
+        host.feskRoot = getFeskRootPath();
+        host.templatesRoot = resourceRootPath() + QStringLiteral("/Custom Fesks");
+        host.author = qEnvironmentVariable("USER");
+        host.prompter = window.document().prompter();
+        host.packLocation = [](const QString &proposedName) {
+            FilePanelRequest request;
+            request.title = QStringLiteral("Compile Custom Fesk");
+            request.message = QStringLiteral("Select a location for your compiled custom fesk.");
+            request.proposedName = proposedName;
+            FilePanels *panels = FilePanels::instance();
+            return panels ? panels->chooseSaveLocation(request) : QString();
+        };
+        host.changed = [] {
+            NotificationBus::instance().post(QStringLiteral("refreshExManager"));
+            NotificationBus::instance().post(QStringLiteral("refreshFeskLibrary"));
+        };
+        builder = new FeskBuilderWindow(std::move(host), &window);
+    }
+    builder->reloadTable();
+    builder->openFesk(feskID);
+    builder->show();
+    builder->raise();
+}
+
+void addComponentMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)
+{
+    QPointer<mainAppWindow> win(&window);
+    handlers.set(menucommand::feskBuilder, [win] {
+        if (win)
+            openFeskBuilderWindow(*win, QString());
     });
 }
 
