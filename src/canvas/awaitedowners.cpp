@@ -23,10 +23,9 @@ const QHash<QString, AwaitedOwner> &awaitedOperationOwners()
         add(site, {"showSEOResults"});
         // Screenshots, page thumbnails and page previews.
         add(preview, {"setUpScreenShot", "refreshPageThumbIfPageActive"});
-        // Code widgets, the code editor and the code page's own copy (only a code
-        // page posts the drag branch that needs it).
+        // Code widgets and the code editor.
         add(code, {"editHandler", "loadHTMLWidgetData", "storeCodeWidgetData", "duplicateCodeWidgetData",
-                   "removeCodeWidgetData", "performCodePageCopy"});
+                   "removeCodeWidgetData"});
         // WordPress content blocks.
         add(cms, {"createCMSZundFile", "generateCMSContentBlocks"});
         // The assistant window (the bridge and the MCP set-up of this subsystem

@@ -1,4 +1,5 @@
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wirecodepages.h"
 #include "app/ui/wirepreview.h"
 #include "app/ui/documentappevents.h"
 
@@ -100,6 +101,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     m_document->setLanguageCode(QLocale().name().section(QLatin1Char('_'), 0, 0));
     m_document->windowDidLoad();
     setUpMultiView();
+    // Code pages, before the first canvas: each canvas gets its code-page view.
+    wireCodePages(*this);
     setUpPagesUI(*this);
     setUpLayersUI(*this);
     setUpFindUI(*this);

@@ -15,20 +15,20 @@ namespace zunds {
 CanvasPage::CanvasPage(QObject *parent) : QWebEnginePage(parent), m_requests(new CanvasRequestFilter(this))
 {
     LocalSchemeHandler::installOn(profile());
-    restrict();
+    QWebEngineSettings *s = settings();
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    setUrlRequestInterceptor(m_requests);
 }
 
 CanvasPage::CanvasPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent), m_requests(new CanvasRequestFilter(this))
 {
-    restrict();
-}
-
-void CanvasPage::restrict()
-{
     QWebEngineSettings *s = settings();
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     setUrlRequestInterceptor(m_requests);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QWebEnginePage>
 
+class QWebEngineProfile;
+
 namespace zunds {
 
 class CanvasRequestFilter;
@@ -16,7 +18,8 @@ class CanvasPage : public QWebEnginePage
     Q_OBJECT
 public:
     explicit CanvasPage(QObject *parent = nullptr);
-    // A page of a profile of its own (the caller installs its scheme handler).
+    // The same rules in a profile of its own, which serves the program's
+    // scheme itself (a code page's preview).
     CanvasPage(QWebEngineProfile *profile, QObject *parent);
 
     // The program's own loads (its page, a reload) of pages under its scheme
@@ -35,8 +38,6 @@ protected:
                                   const QString &sourceID) override;
 
 private:
-    void restrict();
-
     CanvasRequestFilter *m_requests = nullptr;
 };
 
