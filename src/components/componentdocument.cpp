@@ -235,36 +235,29 @@ void ComponentDocument::addCustomFeskResources(const QVariant &body)
     }
 }
 
-void ComponentDocument::removeCustomFeskResources(const QVariant &body)
+void ComponentDocument::toggleAllCustomFeskFiles(const QVariantMap &body, bool remove, const char *scopeKey)
 {
-    const QVariantMap b = componentBody(body);
-    const QString id = bodyText(b, "id");
+    const QString id = bodyText(body, "id");
     const QString folder = getCustomFeskDir(id);
     if (folder.isEmpty()) {
         qCInfo(lcComponents).noquote() << "Didn't Fesk Match";
         return;
     }
-    const bool global = feskScopeFlag(b.value(QStringLiteral("global")));
-    toggleCustomFeskIncludes(folder + QStringLiteral("/includes/"), id, activePageID(), true, global);
-    toggleCustomFeskIncludes(folder + QStringLiteral("/resources/"), id, activePageID(), true, global);
+    const bool global = feskScopeFlag(body.value(QLatin1String(scopeKey)));
+    toggleCustomFeskIncludes(folder + QStringLiteral("/includes/"), id, activePageID(), remove, global);
+    toggleCustomFeskIncludes(folder + QStringLiteral("/resources/"), id, activePageID(), remove, global);
+}
+
+void ComponentDocument::removeCustomFeskResources(const QVariant &body)
+{
+    toggleAllCustomFeskFiles(componentBody(body), true, "global");
 }
 
 void ComponentDocument::moveCustomFeskResources(const QVariant &body)
 {
     const QVariantMap b = componentBody(body);
-    const QString id = bodyText(b, "id");
-    const QString folder = getCustomFeskDir(id);
-    if (folder.isEmpty()) {
-        qCInfo(lcComponents).noquote() << "Didn't Fesk Match";
-        return;
-    }
-    const bool from = feskScopeFlag(b.value(QStringLiteral("old-global")));
-    const bool to = feskScopeFlag(b.value(QStringLiteral("new-global")));
-    const QString page = activePageID();
-    toggleCustomFeskIncludes(folder + QStringLiteral("/includes/"), id, page, true, from);
-    toggleCustomFeskIncludes(folder + QStringLiteral("/resources/"), id, page, true, from);
-    toggleCustomFeskIncludes(folder + QStringLiteral("/includes/"), id, page, false, to);
-    toggleCustomFeskIncludes(folder + QStringLiteral("/resources/"), id, page, false, to);
+    toggleAllCustomFeskFiles(b, true, "old-global");
+    toggleAllCustomFeskFiles(b, false, "new-global");
 }
 
 void ComponentDocument::removeCustomFeskIDFromArray(const QVariant &body)
@@ -283,69 +276,65 @@ void ComponentDocument::removeCustomFeskIDFromArray(const QVariant &body)
     removeAllTemplateValuesForCustomFesk(id);
 }
 
-void ComponentDocument::customFeskPageResourceHandler(const QVariant &body)
+std::optional<ComponentDocument::ResourceRequest> ComponentDocument::resourceRequest(const QVariant &body,
+                                                                                   bool htmlToo) const
 {
     const QVariantMap b = componentBody(body);
-    const QString action = bodyText(b, "action");
-    const QString name = bodyText(b, "name");
-    ProjectState *state = activeState();
+    ResourceRequest r;
+    r.action = bodyText(b, "action");
+    r.name = bodyText(b, "name");
+    r.state = activeState();
     const QString component = m_host.currentComponent ? m_host.currentComponent() : QString();
     const QString folder = getCustomFeskDir(component);
-    if (!state || folder.isEmpty() || action.isEmpty() || name.isEmpty())
-        return;
-    if (feskFileKind(name) != FeskFileKind::Code)
-        return;
+    if (!r.state || folder.isEmpty() || r.action.isEmpty() || r.name.isEmpty())
+        return std::nullopt;
+    const QString ext = QFileInfo(r.name).suffix().toLower();
+    const bool html = htmlToo && (ext.isEmpty() || ext == QLatin1String("html"));
+    if (feskFileKind(r.name) != FeskFileKind::Code && !html)
+        return std::nullopt;
     QString why;
-    const QString path = feskResourcePath(folder, name, &why);
-    if (path.isEmpty()) {
-        qCWarning(lcComponents).noquote() << "Component resource refused:" << name << "-" << why;
-        return;
+    r.path = feskResourcePath(folder, r.name, &why);
+    if (r.path.isEmpty()) {
+        qCWarning(lcComponents).noquote() << "Component resource refused:" << r.name << "-" << why;
+        return std::nullopt;
     }
-    const QVariantMap plain{{QStringLiteral("Name"), name}, {QStringLiteral("Path"), path}};
-    const QVariantMap full = feskAttachmentRecord(path, name, QString(), embedAssets());
+    return r;
+}
+
+void ComponentDocument::customFeskPageResourceHandler(const QVariant &body)
+{
+    const std::optional<ResourceRequest> r = resourceRequest(body, false);
+    if (!r)
+        return;
+    const QVariantMap plain{{QStringLiteral("Name"), r->name}, {QStringLiteral("Path"), r->path}};
+    const QVariantMap full = feskAttachmentRecord(r->path, r->name, QString(), embedAssets());
     const bool global = feskScopeFlag((m_host.selection ? m_host.selection() : QVariantMap())
                                           .value(QStringLiteral("global")));
     if (global) {
-        QVariantList project = listOf(state->projectAttachmentArray);
-        if (applyProjectResource(project, action, plain, full))
-            state->projectAttachmentArray = valueOf(project);
+        QVariantList project = listOf(r->state->projectAttachmentArray);
+        if (applyProjectResource(project, r->action, plain, full))
+            r->state->projectAttachmentArray = valueOf(project);
         return;
     }
-    const pageObjPtr page = pageWithID(*state, activePageID());
+    const pageObjPtr page = pageWithID(*r->state, activePageID());
     if (!page)
         return;
     QVariantList attachments = page->pageAttachments();
-    if (applyPageResource(attachments, action, plain, full))
+    if (applyPageResource(attachments, r->action, plain, full))
         page->setPageAttachments(attachments);
 }
 
 void ComponentDocument::customFeskProjectResourceHandler(const QVariant &body)
 {
-    const QVariantMap b = componentBody(body);
-    const QString action = bodyText(b, "action");
-    const QString name = bodyText(b, "name");
-    ProjectState *state = activeState();
-    const QString component = m_host.currentComponent ? m_host.currentComponent() : QString();
-    const QString folder = getCustomFeskDir(component);
-    if (!state || folder.isEmpty() || action.isEmpty() || name.isEmpty())
+    const std::optional<ResourceRequest> r = resourceRequest(body, true);
+    if (!r || !QFileInfo(r->path).isFile())
         return;
-    const QString ext = QFileInfo(name).suffix().toLower();
-    if (!ext.isEmpty() && feskFileKind(name) != FeskFileKind::Code && ext != QLatin1String("html"))
-        return;
-    QString why;
-    const QString path = feskResourcePath(folder, name, &why);
-    if (path.isEmpty()) {
-        qCWarning(lcComponents).noquote() << "Component resource refused:" << name << "-" << why;
-        return;
-    }
-    if (!QFileInfo(path).isFile())
-        return;
-    const QString fileName = QFileInfo(path).fileName();
-    const QVariantMap plain{{QStringLiteral("Name"), fileName}, {QStringLiteral("Path"), path}};
-    const QVariantMap full = feskAttachmentRecord(path, fileName, QString(), embedAssets());
-    QVariantList project = listOf(state->projectAttachmentArray);
-    if (applyProjectResource(project, action, plain, full))
-        state->projectAttachmentArray = valueOf(project);
+    const QString fileName = QFileInfo(r->path).fileName();
+    const QVariantMap plain{{QStringLiteral("Name"), fileName}, {QStringLiteral("Path"), r->path}};
+    const QVariantMap full = feskAttachmentRecord(r->path, fileName, QString(), embedAssets());
+    QVariantList project = listOf(r->state->projectAttachmentArray);
+    if (applyProjectResource(project, r->action, plain, full))
+        r->state->projectAttachmentArray = valueOf(project);
 }
 
 void ComponentDocument::addItemToProjAttchments(const QString &path)

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 namespace zunds {
 
@@ -129,6 +130,17 @@ private:
     bool embedAssets() const;
     QString globalPageID(bool global) const;
     void apiLog(const QString &line) const;
+    // Attaches or detaches a component's include and resource files, in the
+    // scope the body's flag under `scopeKey` names.
+    // A `resource`/`projectResource` message of the component page: its
+    // action, name and file, or nothing when it may not be attached.
+    struct ResourceRequest
+    {
+        QString action, name, path;
+        ProjectState *state = nullptr;
+    };
+    std::optional<ResourceRequest> resourceRequest(const QVariant &body, bool htmlToo) const;
+    void toggleAllCustomFeskFiles(const QVariantMap &body, bool remove, const char *scopeKey);
 
     Host m_host;
     QString m_pendingTemplateValues;

@@ -97,7 +97,7 @@
     global.DTO = function () {
         var before = instances().map(function (e) {
             return { element: e, feskID: text(e.getAttribute('target-id')),
-                     uniqueID: text(e.getAttribute('custom-fesk-unique-id')), global: isGlobal(e) };
+                     uniqueID: text(e.getAttribute('custom-fesk-unique-id')), global: isGlobal(e), page: pageOf(e) };
         });
         var result = removeSelected.apply(this, arguments);
         var remaining = instances();
@@ -109,10 +109,13 @@
             if (!b.feskID || reported[b.feskID])
                 return;
             reported[b.feskID] = true;
-            post('removeCustomFeskResources', { id: b.feskID, global: b.global });
-            var held = remaining.some(function (e) { return e.getAttribute('target-id') === b.feskID; });
-            if (!held)
+            var same = remaining.filter(function (e) { return e.getAttribute('target-id') === b.feskID; });
+            // The last instance anywhere: the project's list and the files go;
+            // the last of its page (or of the header and footer): that scope's files.
+            if (!same.length)
                 post('removeCustomFeskID', { id: b.feskID, global: b.global });
+            else if (!same.some(function (e) { return isGlobal(e) === b.global && (b.global || pageOf(e) === b.page); }))
+                post('removeCustomFeskResources', { id: b.feskID, global: b.global });
         });
         return result;
     };

@@ -169,6 +169,15 @@ TEST_F(ComponentRoad, InstancesKeepIdsIncludesAndTemplateValuesThroughCopiesAndR
     // A new one takes the free number.
     addBox();
     ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+
+    // The last instance gone: the component leaves the project with its files and values.
+    js(QStringLiteral("Array.prototype.slice.call(document.querySelectorAll('customfesk')).forEach(function (e) {"
+                      " Zunds.selection.select(e); DTO(); }); ''"));
+    ASSERT_TRUE(waitUntil([&] { return state().usedCustomFeskIDs.deref().items().empty(); }));
+    EXPECT_TRUE(state().customFeskTemplateDataArray.deref().toVariant().toList().isEmpty());
+    for (const pageObjPtr &page : state().pageData)
+        for (const QVariant &a : page->pageAttachments())
+            EXPECT_FALSE(a.toMap().value("Path").toString().contains("/Box/")) << a.toMap().value("Path").toString().toStdString();
 }
 
 TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAndExports)
@@ -231,9 +240,14 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
         item.tag = tag;
         return canvasActions(window.document()).menuActions->run(item);
     };
+    evaluateNow(*api, QStringLiteral("window.before = 1; 1"));
     ASSERT_TRUE(reset(2));
     ASSERT_TRUE(waitUntil([&] { return js("String(document.querySelectorAll('customfesk .inner').length)") == "1"; }));
     EXPECT_EQ(uniqueIDs(), QStringList{"box-7-1"});
+    // The reset instance is selected again: its page loads anew.
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(*api, QStringLiteral("String(window.before) + window.inits")).toString() == "undefined1";
+    }));
     ASSERT_TRUE(reset(4));
     ASSERT_TRUE(waitUntil([&] { return itemValue("box-7-1", "title") == QStringLiteral("Hi"); }));
     evaluateNow(*api, QStringLiteral("store(\"Bob's Gallery\"); 1"));

@@ -218,7 +218,11 @@ void FeskBuilderWindow::createFesk(const QString &title, const QString &idStem, 
     request.feskRef = drawFeskRef();
     request.templateName = templateName;
     request.author = m_host.author;
-    const feskbuilder::Outcome outcome = feskbuilder::createFesk(request, m_host.feskRoot, m_host.templatesRoot);
+    showOutcome(feskbuilder::createFesk(request, m_host.feskRoot, m_host.templatesRoot));
+}
+
+void FeskBuilderWindow::showOutcome(const feskbuilder::Outcome &outcome)
+{
     if (!outcome.ok) {
         alert(outcome.message);
         return;
@@ -260,15 +264,7 @@ void FeskBuilderWindow::duplicateFesk()
 {
     if (m_open.isEmpty())
         return;
-    const feskbuilder::Outcome outcome = feskbuilder::duplicateFesk(m_host.feskRoot, m_open);
-    if (!outcome.ok) {
-        alert(outcome.message);
-        return;
-    }
-    reloadTable();
-    openFesk(outcome.entry.value(QStringLiteral("feskID")).toString());
-    if (m_host.changed)
-        m_host.changed();
+    showOutcome(feskbuilder::duplicateFesk(m_host.feskRoot, m_open));
 }
 
 void FeskBuilderWindow::removeFesk()

@@ -14,6 +14,9 @@ class QPushButton;
 namespace zunds {
 
 class Prompter;
+namespace feskbuilder {
+struct Outcome;
+}
 
 // A text field for code: hands back exactly the text it was given until the
 // user edits it, and then the edited characters as typed (no paragraph
@@ -76,6 +79,8 @@ public:
 
 private:
     void enableControls();
+    // After a create or duplicate: the new component open, or why not.
+    void showOutcome(const feskbuilder::Outcome &outcome);
     void alert(const QString &message);
 
     Host m_host;
