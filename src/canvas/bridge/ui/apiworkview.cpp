@@ -19,48 +19,17 @@ Q_LOGGING_CATEGORY(lcAPIWorkView, "zunds.canvas.apiview", QtInfoMsg)
 
 namespace zunds {
 
-namespace {
-
-// The component page: the canvas's reach (its files under the program's
-// scheme, no file: access, no web, no frames) and silent script dialogs; its
-// main frame only shows installed components' pages.
-class APIWorkPage : public CanvasPage
-{
-public:
-    APIWorkPage(QWebEngineProfile *profile, const QString *folderName, QObject *parent)
-        : CanvasPage(profile, parent), m_folderName(folderName)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
-    {
-        if (APIWorkWebView::allowsNavigation(url, isMainFrame, *m_folderName))
-            return true;
-        qCInfo(lcAPIWorkView) << "Refused navigation of the component page to" << url.toDisplayString();
-        return false;
-    }
-
-private:
-    const QString *m_folderName;
-};
-
-} // namespace
-
 // The component view's files: the program's page resources and the loaded
 // component's folder (also by the absolute paths its markup names), nothing
 // of another component or the rest of the support folder.
 class APIWorkWebView::ComponentFiles : public QWebEngineUrlSchemeHandler
 {
 public:
-    ComponentFiles(const QString *folderName, QObject *parent)
-        : QWebEngineUrlSchemeHandler(parent), m_folderName(folderName)
-    {
-    }
+    explicit ComponentFiles(QObject *parent) : QWebEngineUrlSchemeHandler(parent) {}
 
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
-        const QString path = servedPath(job->requestUrl(), *m_folderName);
+        const QString path = servedPath(job->requestUrl(), folderName);
         if (path.isEmpty()) {
             qCInfo(lcAPIWorkView).noquote() << "Refused a component file request for"
                                             << job->requestUrl().toString(QUrl::RemoveQuery);
@@ -70,9 +39,42 @@ public:
         answerLocalFileRequest(job, LocalFileRoots::instance());
     }
 
-private:
-    const QString *m_folderName;
+    // The folder of the component whose page is loaded.
+    QString folderName;
 };
+
+namespace {
+
+// The component page: the canvas's reach (its files under the program's
+// scheme, no file: access, no web, no frames) and silent script dialogs; its
+// main frame only shows installed components' pages.
+class APIWorkPage : public CanvasPage
+{
+public:
+    APIWorkPage(QWebEngineProfile *profile, const APIWorkWebView::ComponentFiles *files, QObject *parent)
+        : CanvasPage(profile, parent), m_files(files)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
+    {
+        if (APIWorkWebView::allowsNavigation(url, isMainFrame, m_files->folderName))
+            return true;
+        qCInfo(lcAPIWorkView) << "Refused navigation of the component page to" << url.toDisplayString();
+        return false;
+    }
+
+private:
+    const APIWorkWebView::ComponentFiles *m_files;
+};
+
+} // namespace
+
+QString APIWorkWebView::componentFolderName() const
+{
+    return m_files->folderName;
+}
 
 QString APIWorkWebView::servedPath(const QUrl &url, const QString &componentFolderName)
 {
@@ -95,9 +97,12 @@ APIWorkWebView::APIWorkWebView(QWidget *parent)
     setObjectName(QStringLiteral("apiWorkWV"));
     // A profile of its own, kept in memory: the component page shares no
     // storage and no file handler with the canvas.
-    m_profile = new QWebEngineProfile(this);
-    m_profile->installUrlSchemeHandler(LocalFileRoots::kScheme.toLatin1(), new ComponentFiles(&m_folderName, m_profile));
-    auto *page = new APIWorkPage(m_profile, &m_folderName, this);
+    // It goes once its page has gone (a profile must outlive its pages).
+    m_profile = new QWebEngineProfile();
+    m_files = new ComponentFiles(m_profile);
+    m_profile->installUrlSchemeHandler(LocalFileRoots::kScheme.toLatin1(), m_files);
+    auto *page = new APIWorkPage(m_profile, m_files, this);
+    connect(page, &QObject::destroyed, m_profile, &QObject::deleteLater);
     ScriptMessageBridge::install(page, m_bridge);
     setPage(page);
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -110,8 +115,6 @@ APIWorkWebView::~APIWorkWebView()
         page()->setDevToolsPage(nullptr);
         delete m_inspector;
     }
-    // The page goes before its profile.
-    delete page();
 }
 
 bool APIWorkWebView::allowsNavigation(const QUrl &url, bool isMainFrame, const QString &componentFolderName)
@@ -127,7 +130,7 @@ bool APIWorkWebView::allowsNavigation(const QUrl &url, bool isMainFrame, const Q
 
 void APIWorkWebView::loadComponentPage(const QString &componentFolderName)
 {
-    m_folderName = componentFolderName;
+    m_files->folderName = componentFolderName;
     load(componentPageUrl(componentFolderName));
 }
 

@@ -38,7 +38,9 @@ public:
     static QString servedPath(const QUrl &url, const QString &componentFolderName);
     // Loads the page of the component in that folder of the component root.
     void loadComponentPage(const QString &componentFolderName);
-    QString componentFolderName() const { return m_folderName; }
+    QString componentFolderName() const;
+
+    class ComponentFiles;
 
     // Moves the view into the developer sandbox's container, filling it.
     void moveAPIWebViewToSandboxWindow(QWidget *container);
@@ -50,10 +52,8 @@ Q_SIGNALS:
     void scriptMessageReceived(const QString &name, const QVariant &body);
 
 private:
-    class ComponentFiles;
-
-    QString m_folderName;
     class QWebEngineProfile *m_profile = nullptr;
+    ComponentFiles *m_files = nullptr;
     ScriptMessageBridge *m_bridge = nullptr;
     QPointer<QWebEngineView> m_inspector;
 };
