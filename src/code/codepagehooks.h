@@ -115,6 +115,16 @@ public:
         Q_UNUSED(code);
         return {};
     }
+    // The code editor (the window that edits code zones and code widgets), as
+    // the assistant writes into it. Whether it has been opened; stand-in:
+    // false, there is none yet.
+    virtual bool codeEditorOpen() { return false; }
+    // The code it shows; stand-in: none.
+    virtual QString codeEditorText() { return QString(); }
+    // Adds the text at the end of the edited code, or puts it in the code's
+    // place. Stand-in: nothing.
+    virtual void appendContent(const QString &text) { Q_UNUSED(text) }
+    virtual void replaceContent(const QString &text) { Q_UNUSED(text) }
     // A picture of the code page for its thumbnail, from its own web view;
     // `done` always runs. Stand-in: no code-page view yet, so no picture
     // (the page keeps the thumbnail it has).

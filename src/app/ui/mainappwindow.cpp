@@ -1,4 +1,5 @@
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wireassistant.h"
 #include "app/ui/wirecodepages.h"
 #include "app/ui/wirepreview.h"
 #include "app/ui/documentappevents.h"
@@ -148,6 +149,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     // Preview mode, thumbnails and publishing (after the sections, whose
     // capture answer it routes)
     wirePreview(*this);
+    // The AI assistant (after the menus, whose commands it runs)
+    wireAssistant(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

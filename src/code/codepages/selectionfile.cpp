@@ -39,7 +39,7 @@ bool writeAtomically(const QString &path, const QByteArray &data)
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
 }
 
-QString textOf(const QVariantMap &map, const char *key)
+QString selectionTextOf(const QVariantMap &map, const char *key)
 {
     const QVariant v = map.value(QString::fromLatin1(key));
     return v.typeId() == QMetaType::QString ? v.toString() : QString();
@@ -93,33 +93,33 @@ void writeCurrentSelectionFile(const QString &codeFolder, const QVariantList &re
     QHash<QString, QVariantMap> rangeByID;
     for (const QVariant &r : ranges) {
         const QVariantMap range = r.toMap();
-        QString id = textOf(range, "zundID");
+        QString id = selectionTextOf(range, "zundID");
         if (!range.contains(QStringLiteral("zundID")))
-            id = textOf(range, "zundsId");
+            id = selectionTextOf(range, "zundsId");
         if (!id.isEmpty())
             rangeByID.insert(id, range);
     }
     QJsonArray selections;
     for (const QVariant &r : records) {
         const QVariantMap record = r.toMap();
-        QString id = textOf(record, "zundsId");
+        QString id = selectionTextOf(record, "zundsId");
         if (!record.contains(QStringLiteral("zundsId")))
-            id = textOf(record, "zundID");
+            id = selectionTextOf(record, "zundID");
         if (id.isEmpty())
             continue;
         const QVariantMap range = rangeByID.value(id);
         const qint64 start = range.isEmpty() ? -1 : numberOf(range, "start");
         const qint64 end = range.isEmpty() ? -1 : numberOf(range, "end");
         selections.append(QJsonObject{{QStringLiteral("zundsId"), id},
-                                      {QStringLiteral("id"), textOf(record, "id")},
-                                      {QStringLiteral("tag"), textOf(record, "tag")},
-                                      {QStringLiteral("classes"), textOf(record, "classes")},
-                                      {QStringLiteral("text"), textOf(record, "text")},
+                                      {QStringLiteral("id"), selectionTextOf(record, "id")},
+                                      {QStringLiteral("tag"), selectionTextOf(record, "tag")},
+                                      {QStringLiteral("classes"), selectionTextOf(record, "classes")},
+                                      {QStringLiteral("text"), selectionTextOf(record, "text")},
                                       {QStringLiteral("start"), start},
                                       {QStringLiteral("end"), end},
                                       {QStringLiteral("length"), end > start ? end - start : -1},
                                       {QStringLiteral("attributes"), objectOf(record, "attributes")},
-                                      {QStringLiteral("path"), textOf(record, "path")},
+                                      {QStringLiteral("path"), selectionTextOf(record, "path")},
                                       {QStringLiteral("margin"), objectOf(record, "margin")},
                                       {QStringLiteral("padding"), objectOf(record, "padding")},
                                       {QStringLiteral("size"), objectOf(record, "size")},
