@@ -15,27 +15,8 @@ const QHash<QString, AwaitedOwner> &awaitedOperationOwners()
             for (const char *operation : operations)
                 table.insert(QString::fromLatin1(operation), owner);
         };
-        // The component API page's resources, template values and resets, component
-        // updates and the extension manager.
-        add(components, {"addCustomFeskCoreStyling",
-                         "addCustomFeskInitTemplateValue",
-                         "addCustomFeskResources",
-                         "checkFesksForUpdates",
-                         "customFeskPageResourceHandler",
-                         "customFeskProjectResourceHandler",
-                         "customFeskReplaceHTML",
-                         "customFeskSetPageSuffix",
-                         "duplicateCustomFeskTemplateValue",
-                         "moveCustomFeskResources",
-                         "moveCustomFeskTemplateItem",
-                         "pageTemplateCustomFeskSetTemplateData",
-                         "processResetFeskValues",
-                         "removeCustomFeskIDFromArray",
-                         "removeCustomFeskResources",
-                         "removeCustomFeskTemplateValue",
-                         "resetCustomFeskTemplateVals",
-                         "storeCustomFeskTemplateValue",
-                         "openExtensionManager",
+        // The extension manager.
+        add(components, {"openExtensionManager",
                          "extensionManagerCheckForUpdates"});
         // The SEO helper's results.
         add(site, {"showSEOResults"});

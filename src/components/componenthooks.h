@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/feskrecord.h"
 #include "model/neighbourhook.h"
 
 #include <QString>
@@ -35,16 +36,15 @@ public:
     // installed ones. Stand-in: nothing (no components are shipped yet).
     virtual void installCoreCustomFesks();
     // A custom component's markup made ready for the canvas from its folder
-    // (resource paths, editor containers). Stand-in: the stored component-root
-    // placeholder becomes the components' folder (the folder's parent).
-    virtual QString prepareFeskHTML(const QString &markup, const QString &componentFolder)
-    {
-        QString out = markup;
-        const qsizetype slash = componentFolder.lastIndexOf(QLatin1Char('/'));
-        out.replace(QStringLiteral("<**app-support-fesk-root-path**>"),
-                    slash > 0 ? componentFolder.left(slash) : componentFolder);
-        return out;
-    }
+    // (resource paths, editor containers, the code editor's placeholders);
+    // callers hand it to the page as a value.
+    virtual QString prepareFeskHTML(const QString &markup, const QString &componentFolder);
+    // The component picked in a component list: its template values go with
+    // the next instance the canvas reports. Stand-in: nothing.
+    virtual void setPendingTemplateValues(const QString &templateValues) { Q_UNUSED(templateValues); }
+    // A project's content went into its canvas: the used components' styles
+    // go in and the missing ones are listed. Stand-in: nothing.
+    virtual void setUpCustomFesksOnProjectLoad(const QString &projectID) { Q_UNUSED(projectID); }
 
     // --- Custom component controls in the inspector ---
     // The installed components' records (installedFesks.plist), each with its
@@ -83,9 +83,6 @@ public:
 
 // The record of an installed component, or an empty map.
 QVariantMap installedFeskRecord(const QVariantList &records, const QString &feskID);
-// Reads a data.fesk file (a keyed archive of a dictionary); nothing when it
-// is missing, damaged or not a dictionary.
-std::optional<QVariantMap> readFeskDataFile(const QString &path);
 
 // The installed-products log without its first entry whose `path` is
 // `path` (compared as clean absolute paths); `removed` tells whether one went.

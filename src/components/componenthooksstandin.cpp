@@ -1,8 +1,8 @@
 // The stand-ins of ComponentHooks, used until the component system installs its own.
 #include "components/componenthooks.h"
 
+#include "components/feskmarkup.h"
 #include "components/feskpaths.h"
-#include "model/archive/keyedarchive.h"
 #include "platform/preferences.h"
 
 #include <QDir>
@@ -52,24 +52,9 @@ QVariantMap installedFeskRecord(const QVariantList &records, const QString &fesk
     return {};
 }
 
-std::optional<QVariantMap> readFeskDataFile(const QString &path)
+QString ComponentHooks::prepareFeskHTML(const QString &markup, const QString &componentFolder)
 {
-    QFile file(path);
-    // A component's data is a few kilobytes; anything huge is not one.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 16 * 1024 * 1024)
-        return std::nullopt;
-    archive::ClassPolicy policy;
-    policy.strings = policy.numbers = policy.dictionaries = policy.arrays = true;
-    QString error;
-    const auto root = archive::decodeKeyedArchive(file.readAll(), policy, &error);
-    if (!root) {
-        qCWarning(lcComponentStandIn).noquote() << "Unreadable component data" << path << error;
-        return std::nullopt;
-    }
-    const QVariant value = root->toVariant();
-    if (value.metaType().id() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return value.toMap();
+    return zunds::prepareFeskHTML(markup, componentFolder);
 }
 
 std::optional<QVariantMap> ComponentHooks::readCustomFeskData(const QString &feskID)

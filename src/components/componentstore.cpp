@@ -1,7 +1,9 @@
 #include "components/componentstore.h"
 
+#include "components/componentdocument.h"
+#include "components/feskindexstore.h"
+#include "components/feskmarkup.h"
 #include "components/feskpaths.h"
-#include "components/installedfesks.h"
 #include "sections/componentlibrary.h"
 #include "sections/sectionpackage.h"
 #include "sections/storesearch.h"
@@ -163,8 +165,7 @@ QVariantMap placeUnpackedComponent(const QString &unpacked, const QString &feskR
     const QString feskID = data ? data->value(QStringLiteral("feskID")).toString() : QString();
     if (!data || feskID.isEmpty())
         return refuse(QStringLiteral("The component's data can't be read."));
-    const QString index = feskRoot + QStringLiteral("/installedFesks.plist");
-    for (const QVariant &v : readPropertyListArray(index).value_or(QVariantList()))
+    for (const QVariant &v : FeskIndexStore(feskRoot).entries())
         if (v.toMap().value(QStringLiteral("feskID")).toString() == feskID)
             return refuse(QStringLiteral("This component is already installed."));
     const QString base = storeFolderName(suggested.isEmpty() ? feskID : suggested);
@@ -176,16 +177,7 @@ QVariantMap placeUnpackedComponent(const QString &unpacked, const QString &feskR
     }
     if (!isFeskDirName(name) || !QDir().rename(folder, feskRoot + QLatin1Char('/') + name))
         return refuse(QStringLiteral("The component can't be moved into place."));
-    QVariantMap entry;
-    for (const QString &key : installedFeskEntryKeys()) {
-        if (key == QLatin1String("feskRootDirName"))
-            entry.insert(key, name);
-        else if (key == QLatin1String("previewStyle"))
-            entry.insert(key, data->value(key, QStringLiteral("show-description")).toString());
-        else if (data->contains(key))
-            entry.insert(key, data->value(key).toString());
-    }
-    return entry;
+    return feskIndexEntry(*data, name, false);
 }
 
 } // namespace componentstore
@@ -197,7 +189,47 @@ InstalledComponentHooks::InstalledComponentHooks(QObject *parent)
 
 QVariantList InstalledComponentHooks::installedFeskRecords()
 {
-    return readPropertyListArray(getFeskRootPath() + QStringLiteral("/installedFesks.plist")).value_or(QVariantList());
+    return FeskIndexStore(getFeskRootPath()).entries();
+}
+
+QString InstalledComponentHooks::prepareFeskHTML(const QString &markup, const QString &componentFolder)
+{
+    return zunds::prepareFeskHTML(markup, componentFolder);
+}
+
+QString InstalledComponentHooks::customFeskHTML(const QString &feskID)
+{
+    const QString folder = getCustomFeskDir(installedFeskRecords(), feskID, getFeskRootPath());
+    if (folder.isEmpty())
+        return {};
+    const std::optional<QVariantMap> record = readFeskDataFile(folder + QStringLiteral("/data.fesk"));
+    return record ? zunds::prepareFeskHTML(record->value(QStringLiteral("action")).toString(), folder) : QString();
+}
+
+void InstalledComponentHooks::addItemToProjAttchments(const QString &path)
+{
+    if (document)
+        document->addItemToProjAttchments(path);
+}
+
+void InstalledComponentHooks::openFeskBuilder(const QString &feskID)
+{
+    if (builderOpener)
+        builderOpener(feskID);
+    else
+        ComponentHooks::openFeskBuilder(feskID);
+}
+
+void InstalledComponentHooks::setPendingTemplateValues(const QString &templateValues)
+{
+    if (document)
+        document->setPendingTemplateValues(templateValues);
+}
+
+void InstalledComponentHooks::setUpCustomFesksOnProjectLoad(const QString &projectID)
+{
+    if (document)
+        document->setUpCustomFesksOnProjectLoad(projectID);
 }
 
 void InstalledComponentHooks::searchStoreForMissingFesk(const QString &storeID,
@@ -318,8 +350,7 @@ void InstalledComponentHooks::installMissingFesk(const QUrl &address, std::funct
                                  finish(false, *why);
                                  return;
                              }
-                             if (!appendInstalledFeskEntry(root + QStringLiteral("/installedFesks.plist"), entry,
-                                                           installedFeskEntryKeys())) {
+                             if (FeskIndexStore(root).appendEntry(entry) != FeskIndexStore::Result::Written) {
                                  finish(false, tr("The list of installed components can't be written."));
                                  return;
                              }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -13,6 +14,8 @@
 class QNetworkAccessManager;
 
 namespace zunds {
+
+class ComponentDocument;
 
 // The component store's answers about components that are not installed,
 // and the installer of their packages.
@@ -53,8 +56,9 @@ QVariantMap placeUnpackedComponent(const QString &unpacked, const QString &feskR
 
 } // namespace componentstore
 
-// The component hooks backed by the support folder's installed components
-// and the store: the installed list, the store search and the installer.
+// The component hooks: the support folder's installed components, the
+// markup they bring, the store search and the installer, and the document
+// window's component side for attachments, template values and project loads.
 class InstalledComponentHooks : public QObject, public ComponentHooks
 {
     Q_OBJECT
@@ -62,6 +66,12 @@ public:
     explicit InstalledComponentHooks(QObject *parent = nullptr);
 
     QVariantList installedFeskRecords() override;
+    QString prepareFeskHTML(const QString &markup, const QString &componentFolder) override;
+    QString customFeskHTML(const QString &feskID) override;
+    void addItemToProjAttchments(const QString &path) override;
+    void openFeskBuilder(const QString &feskID) override;
+    void setPendingTemplateValues(const QString &templateValues) override;
+    void setUpCustomFesksOnProjectLoad(const QString &projectID) override;
     void searchStoreForMissingFesk(const QString &storeID, std::function<void(const QVariantMap &)> done) override;
     void installMissingFesk(const QUrl &address, std::function<void(bool, const QString &)> done) override;
     // A deep link's package: installed in the background; `report` tells the user.
@@ -69,6 +79,9 @@ public:
 
     // Tells the user how an install started without the panel ended.
     std::function<void(bool installed, const QString &message)> report;
+    // The document window's component side, and the builder's opener.
+    QPointer<ComponentDocument> document;
+    std::function<void(const QString &feskID)> builderOpener;
 
 private:
     QNetworkAccessManager *m_network = nullptr;

@@ -157,15 +157,4 @@ bool writePropertyListArray(const QString &path, const QVariantList &list)
     return file.commit();
 }
 
-bool appendInstalledFeskEntry(const QString &indexPath, const QVariantMap &entry, const QStringList &keyOrder)
-{
-    QVariantList list = readPropertyListArray(indexPath).value_or(QVariantList());
-    list << entry;
-    QSaveFile file(indexPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(propertyListXml(list, keyOrder));
-    return file.commit();
-}
-
 } // namespace zunds

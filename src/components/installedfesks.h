@@ -19,8 +19,4 @@ bool writePropertyListArray(const QString &path, const QVariantList &list);
 // order of `keyOrder` when given, then the remaining keys sorted.
 QByteArray propertyListXml(const QVariantList &list, const QStringList &keyOrder = {});
 
-// Appends one entry to the index: the file is read again just before it is
-// written, so entries another writer added meanwhile stay.
-bool appendInstalledFeskEntry(const QString &indexPath, const QVariantMap &entry, const QStringList &keyOrder);
-
 } // namespace zunds

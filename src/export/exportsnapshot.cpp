@@ -1,5 +1,8 @@
 #include "export/exportsnapshot.h"
 
+#include "components/componenthooks.h"
+#include "components/feskpaths.h"
+
 #include "classes/cssvalueops.h"
 #include "model/project/projectstate.h"
 #include "pages/pagefilename.h"
@@ -169,6 +172,14 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
     s.ecwidStoreID = p.ecwidStoreID.trimmed();
     s.snipcartApiKey = p.snipcartApiKey.trimmed();
     s.shopServices = shopServiceAddresses();
+    s.shortCodes.ecwidStoreID = p.ecwidStoreID;
+    s.shortCodes.paddleUserID = p.paddleUserID;
+    s.shortCodes.snipcartApiKey = p.snipcartApiKey;
+    s.shortCodes.stripeUserID = p.stripeUserID;
+    s.shortCodes.xUserName = p.twitterUserName;
+    s.shortCodes.facebookUserName = p.facebookUserName;
+    s.componentTemplates = snapshotComponentTemplates(p.customFeskTemplateDataArray,
+                                                      componentHooks().installedFeskRecords(), getFeskRootPath());
     s.today = QDate::currentDate();
     return s;
 }

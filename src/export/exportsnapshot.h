@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/componenttemplates.h"
 #include "export/exportprotocol.h"
 #include "export/exportsettings.h"
 #include "classes/classrecord.h"
@@ -123,6 +124,10 @@ struct ExportSnapshot
     // service ("stripe" -> "https://js.stripe.com").
     QString stripeUserID, paddleUserID, ecwidStoreID, snipcartApiKey;
     QHash<QString, QString> shopServices;
+    // The components' template files with the instances' values, and what
+    // their short codes are filled with.
+    ComponentTemplateSnapshot componentTemplates;
+    FeskShortCodeValues shortCodes;
 
     bool bootstrap5() const { return !frameworkVersion.contains(QLatin1Char('4')); }
 };

@@ -204,6 +204,7 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
     step();
     // Files first: the style sheet and the pages name only what was written.
     writeAttachments();
+    writeComponentTemplates();
     writeAssets();
     keepAssetsStoredInTheExport();
     writeLocalFonts();

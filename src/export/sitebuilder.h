@@ -124,6 +124,13 @@ private:
     // Fonts, attachments, forms, finishing
     void writeLocalFonts();
     void writeAttachments();
+    // The components' template files, with their scripts and styles linked
+    // from their pages.
+    void writeComponentTemplates();
+    FeskShortCodePage shortCodePage(const ExportPage &page) const;
+    FeskShortCodeValues shortCodeValues() const;
+    void saveTemplateFileToExportLocation(const QString &text, const QString &name, const QString &pageID,
+                                          bool forceNewFile);
     QString writeAttachment(const ExportAttachment &attachment, const QString &what);
     // "name-1.ext", "name-2.ext", ... in `folder`: the first the site does not have yet.
     QString nextFreeSiteName(const QString &folder, const QString &name) const;

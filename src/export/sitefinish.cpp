@@ -4,6 +4,8 @@
 #include "assets/codecs/webpencoder.h"
 #include "export/sitebuilder.h"
 
+#include "model/freenames.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -221,6 +223,76 @@ void SiteBuilder::writeAttachments()
             if (!target.isEmpty())
                 m_pageAttachmentFiles[page.id] << target;
         }
+    }
+}
+
+FeskShortCodePage SiteBuilder::shortCodePage(const ExportPage &p) const
+{
+    FeskShortCodePage record;
+    record.pageNameProj = p.name;
+    record.name = p.id == m_s.homePageID ? QStringLiteral("index") : QString(p.name).replace(QLatin1Char(' '), QLatin1Char('-'));
+    record.title = p.title;
+    record.keywords = p.keywords;
+    record.description = p.description;
+    record.lang = p.lang.isEmpty() ? QStringLiteral("Default") : p.lang;
+    record.suffix = p.suffix;
+    record.customURL = p.customURL;
+    record.baseURL = m_s.siteWebAddress;
+    return record;
+}
+
+FeskShortCodeValues SiteBuilder::shortCodeValues() const
+{
+    FeskShortCodeValues values = m_s.shortCodes;
+    values.isPreview = m_s.previewExport;
+    return values;
+}
+
+void SiteBuilder::writeComponentTemplates()
+{
+    if (m_s.componentTemplates.instances.isEmpty() || m_pre.componentIDs.isEmpty())
+        return;
+    const FeskShortCodeValues values = shortCodeValues();
+    auto page = [this](const QString &pageID) -> std::optional<FeskShortCodePage> {
+        for (const ExportPage &p : m_s.pages)
+            if (p.id == pageID)
+                return shortCodePage(p);
+        return std::nullopt;
+    };
+    const ComponentTemplateOutput out = createCustomFeskExportTemplateFiles(
+        m_s.componentTemplates, m_pre.componentIDs, page, values, m_s.siteWebAddress);
+    for (const ComponentTemplateFile &file : out.files)
+        saveTemplateFileToExportLocation(file.text, file.name, file.pageID, file.forceNewFile);
+    for (const QString &asset : out.assets)
+        if (QFileInfo(asset).isAbsolute() && !m_data.images.contains(asset))
+            m_data.images << asset;
+}
+
+void SiteBuilder::saveTemplateFileToExportLocation(const QString &text, const QString &name, const QString &pageID,
+                                                   bool forceNewFile)
+{
+    if (text.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.startsWith(QLatin1Char('.')))
+        return;
+    const QString folder = componentTemplateFolder(name);
+    QString fileName = name;
+    QString relative = folder + QLatin1Char('/') + fileName;
+    if (m_written.contains(relative) || QFileInfo::exists(QDir(m_root).filePath(relative))) {
+        if (!forceNewFile)
+            return;
+        fileName = QFileInfo(getNextAvailableFileName(QDir(m_root).filePath(relative))).fileName();
+        relative = folder + QLatin1Char('/') + fileName;
+    }
+    if (!writeText(relative, text))
+        return;
+    if (!fileName.endsWith(QLatin1String(".js")) && !fileName.endsWith(QLatin1String(".css")))
+        return;
+    for (const ExportPage &p : m_s.pages) {
+        if (pageID != QLatin1String("all") && p.id != pageID)
+            continue;
+        QStringList &files = m_pageAttachmentFiles[p.id];
+        if (!files.contains(relative))
+            files << relative;
     }
 }
 

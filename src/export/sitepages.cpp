@@ -80,8 +80,11 @@ void SiteBuilder::writePages()
         byID.insert(page.id, &page);
     const QString defaultStyles = defaultStyleLinks();
     const QString defaultScripts = defaultScriptLinks();
-    m_finishedTop = finishMarkup(m_data.topMarkup, true, true, false);
-    m_finishedBottom = finishMarkup(m_data.bottomMarkup, true, false, true);
+    // Short codes of components and sections: the shared areas get the
+    // site's, each page's body its own.
+    const FeskShortCodeValues shortCodes = shortCodeValues();
+    m_finishedTop = applyFeskShortCodesGlobal(finishMarkup(m_data.topMarkup, true, true, false), shortCodes);
+    m_finishedBottom = applyFeskShortCodesGlobal(finishMarkup(m_data.bottomMarkup, true, false, true), shortCodes);
     QSet<QString> takenFiles;
     QStringList ids = m_data.validPageIDs;
     // Every link to "./" needs the home page, even when the canvas holds no
@@ -150,7 +153,9 @@ void SiteBuilder::writePages()
         const ExportPage &page = *job.page;
         const QString body = page.type == QLatin1String("code")
                                  ? QString()
-                                 : finishMarkup(markupOf(job.index), page.suffix == QLatin1String("php"), false, true);
+                                 : applyFeskShortCodes(finishMarkup(markupOf(job.index),
+                                                                    page.suffix == QLatin1String("php"), false, true),
+                                                       shortCodePage(page), shortCodes);
         QString scripts = defaultScripts;
         QString styles = defaultStyles + attachmentLinks(page, &scripts);
         const QString areas = m_finishedTop + body + m_finishedBottom;

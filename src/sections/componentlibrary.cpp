@@ -1,7 +1,8 @@
 #include "sections/componentlibrary.h"
 
-#include "components/installedfesks.h"
-#include "model/project/projectreader.h"
+#include "components/feskindexstore.h"
+#include "components/feskpaths.h"
+#include "components/feskrecord.h"
 #include "model/text/jsliteral.h"
 
 #include <QDir>
@@ -38,24 +39,6 @@ const QStringList &ComponentLibrary::feskSectionTitles()
                                        QStringLiteral("Forms"),      QStringLiteral("Devices"),
                                        QStringLiteral("Structure"),  QStringLiteral("Misc")};
     return titles;
-}
-
-const QStringList &installedFeskEntryKeys()
-{
-    static const QStringList keys = {QStringLiteral("feskID"),    QStringLiteral("feskRef"),
-                                     QStringLiteral("author"),    QStringLiteral("title"),
-                                     QStringLiteral("feskRootDirName"), QStringLiteral("infoURL"),
-                                     QStringLiteral("helpURL"),   QStringLiteral("updateURL"),
-                                     QStringLiteral("version"),   QStringLiteral("previewStyle")};
-    return keys;
-}
-
-QString cleanFeskID(const QString &feskID, const QString &feskRef)
-{
-    QString out = feskID;
-    if (!feskRef.isEmpty())
-        out.remove(QLatin1Char('-') + feskRef);
-    return out;
 }
 
 void ComponentLibrary::setUpFeskLibrary(const QStringList &storedFavourites)
@@ -107,9 +90,9 @@ void ComponentLibrary::generateCustomFesks(bool repeat)
 {
     if (m_root.isEmpty())
         return;
-    const QString index = m_root + QStringLiteral("/installedFesks.plist");
+    const FeskIndexStore store(m_root);
     const QStringList listedBefore = repeat ? installedFeskIDs : QStringList();
-    installedFeskList = readPropertyListArray(index).value_or(QVariantList());
+    installedFeskList = store.entries();
     installedFeskIDs.clear();
     for (const QVariant &entry : std::as_const(installedFeskList))
         installedFeskIDs << entry.toMap().value(QStringLiteral("feskID")).toString();
@@ -121,10 +104,10 @@ void ComponentLibrary::generateCustomFesks(bool repeat)
         const QString dataPath = dir + QStringLiteral("/data.fesk");
         if (!QFileInfo(dir).isDir() || !QFileInfo::exists(dataPath))
             continue;
-        const std::optional<archive::Value> stored = readCustomZundData(dataPath);
-        if (!stored || !stored->deref().isDictionary())
+        const std::optional<QVariantMap> stored = readFeskDataFile(dataPath);
+        if (!stored)
             continue;
-        const QVariantMap d = stored->deref().toVariant().toMap();
+        const QVariantMap &d = *stored;
         const QString id = text(d, "feskID");
         if (id.isEmpty() || seen.contains(id))
             continue;
@@ -145,7 +128,7 @@ void ComponentLibrary::generateCustomFesks(bool repeat)
             fesk->setKeyword(text(d, "title") + QLatin1Char(',') + text(d, "keyword"));
             if (d.contains(QStringLiteral("framework")))
                 fesk->setFramework(text(d, "framework"));
-            fesk->setCleanFeskID(cleanFeskID(id, text(d, "feskRef")));
+            fesk->setCleanFeskID(feskIDFieldText(id, text(d, "feskRef")));
             if (d.contains(QStringLiteral("category")))
                 fesk->setCatergory(text(d, "category"));
             if (feskFavArray.contains(id)) {
@@ -159,16 +142,7 @@ void ComponentLibrary::generateCustomFesks(bool repeat)
         }
         // A component folder the index lacks: its entry is written, and the
         // repeat pass lists it.
-        QVariantMap entry;
-        for (const QString &key : installedFeskEntryKeys()) {
-            if (key == QLatin1String("feskRootDirName"))
-                entry.insert(key, name);
-            else if (key == QLatin1String("previewStyle"))
-                entry.insert(key, d.value(key, QStringLiteral("show-description")).toString());
-            else if (d.contains(key))
-                entry.insert(key, d.value(key).toString());
-        }
-        if (appendInstalledFeskEntry(index, entry, installedFeskEntryKeys()))
+        if (store.putEntry(id, feskIndexEntry(d, name, false), true) == FeskIndexStore::Result::Written)
             repaired = true;
     }
     if (!repeat && repaired)
@@ -259,21 +233,12 @@ void ComponentLibrary::processFeskSearch(const QString &searchText)
 
 QString ComponentLibrary::getCustomFeskDir(const QString &feskID) const
 {
-    const qsizetype at = installedFeskIDs.indexOf(feskID);
-    if (at < 0)
-        return {};
-    const QString folder = installedFeskList.at(at).toMap().value(QStringLiteral("feskRootDirName")).toString();
-    // The index names a folder of the component root, never a path.
-    if (folder.isEmpty() || folder.contains(QLatin1Char('/')) || folder == QLatin1String("..")
-        || folder == QLatin1String("."))
-        return {};
-    return m_root + QLatin1Char('/') + folder;
+    return zunds::getCustomFeskDir(installedFeskList, feskID, m_root);
 }
 
 QString ComponentLibrary::getCustomFeskAttr(const QString &feskID, const QString &key) const
 {
-    const qsizetype at = installedFeskIDs.indexOf(feskID);
-    return at < 0 ? QString() : installedFeskList.at(at).toMap().value(key).toString();
+    return zunds::getCustomFeskAttr(installedFeskList, feskID, key).value_or(QString());
 }
 
 QVariantMap ComponentLibrary::feskRecord(const feskObjectPtr &fesk)

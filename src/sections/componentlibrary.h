@@ -90,10 +90,6 @@ private:
     bool m_highResolution = false;
 };
 
-// The order of an index entry's keys.
-const QStringList &installedFeskEntryKeys();
-// "id" without every "-<feskRef>".
-QString cleanFeskID(const QString &feskID, const QString &feskRef);
 
 // What the canvas gets when a component is selected for dragging.
 struct FeskSelection

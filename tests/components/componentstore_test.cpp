@@ -4,6 +4,7 @@
 #include "componentstoreserver.h"
 
 #include "components/componentstore.h"
+#include "components/feskindexstore.h"
 #include "components/feskpaths.h"
 #include "components/installedfesks.h"
 #include "model/archive/keyedarchive.h"
@@ -133,7 +134,7 @@ TEST(ComponentInstaller, AComponentMovesInUnderAFreeOneComponentName)
         componentstore::placeUnpackedComponent(unpacked("u2", "", componentDataBytes("../x y")), root, &error);
     EXPECT_EQ(top.value("feskRootDirName").toString(), QStringLiteral("-x-y"));
 
-    ASSERT_TRUE(appendInstalledFeskEntry(root + "/installedFesks.plist", entry, {}));
+    ASSERT_EQ(FeskIndexStore(root).appendEntry(entry), FeskIndexStore::Result::Written);
     const struct
     {
         const char *what;

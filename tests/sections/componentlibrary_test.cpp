@@ -2,6 +2,7 @@
 // and the index repair, favourites and the search.
 #include "components/installedfesks.h"
 #include "model/archive/keyedarchive.h"
+#include "components/feskrecord.h"
 #include "sections/componentlibrary.h"
 
 #include <QDir>
@@ -120,5 +121,5 @@ TEST(ComponentLibrary, DragPayloads)
     EXPECT_EQ(getFeskStorageData(custom), QStringLiteral("<b>x</b>//**CUSTOMFESK**//file:///c"));
     EXPECT_EQ(scbddScript(QStringLiteral("<b>'</b>"), QStringLiteral("file:///c"), QStringLiteral("show-description")),
               QStringLiteral("SCBDD(\"<b>'</b>\",\"file:///c\",0,\"show-description\");"));
-    EXPECT_EQ(cleanFeskID(QStringLiteral("slider"), QStringLiteral("acme")), QStringLiteral("slider"));
+    EXPECT_EQ(feskIDFieldText(QStringLiteral("slider"), QStringLiteral("acme")), QStringLiteral("slider"));
 }

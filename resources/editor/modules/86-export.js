@@ -509,8 +509,8 @@
     global.hasSiteSearchField = function () { return has('[data-site-search], .zunds-site-search'); };
     global.hasHorizontalScrollContainer = function () { return has('.zunds-horizontal-scroll-area'); };
     global.getCustomFeskUniqueIDArray = function () {
-        return find('[data-fesk-unique-id]').map(function (e) {
-            return e.getAttribute('data-fesk-unique-id');
+        return find('customfesk[custom-fesk-unique-id]').map(function (e) {
+            return e.getAttribute('custom-fesk-unique-id');
         }).join(',');
     };
 

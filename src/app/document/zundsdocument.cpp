@@ -1,5 +1,7 @@
 #include "app/document/zundsdocument.h"
 
+#include "components/componenthooks.h"
+
 #include "canvas/notificationbus.h"
 #include "canvas/scriptview.h"
 #include "classes/classsystemhooks.h"
@@ -233,6 +235,8 @@ void ZundsDocument::parseZundData(const QString &projectID)
     view->executeJS(QStringLiteral("populateLayerTree(true);"));
     if (projectID == m_activeOpenProjectID)
         loadBackgroundColor();
+    // The used components' styles go in after the content; missing ones are listed.
+    componentHooks().setUpCustomFesksOnProjectLoad(projectID);
     Q_EMIT projectContentShown(projectID);
 }
 

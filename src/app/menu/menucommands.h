@@ -57,6 +57,7 @@ inline constexpr char toggleFullScreen[] = "toggleFullScreen";
 inline constexpr char zoomWindow[] = "performZoom";
 inline constexpr char closeWindow[] = "closeWindow";
 inline constexpr char webInspector[] = "webInspector";
+inline constexpr char feskBuilder[] = "openFeskBuilder";
 
 // Help
 inline constexpr char showKeyboardShortcuts[] = "showKeyboardShortcuts";

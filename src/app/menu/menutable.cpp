@@ -273,7 +273,8 @@ std::vector<MenuSpec> buildTable()
                       item(4, "Toggle Add Fesk Buttons", "toggleAddFeskButtons")}));
     t.push_back(menu("browserMenu", "", "Preview In Browser", false, {}));
     t.push_back(menu("devToolMenu", "", "Dev Tools", false,
-                     {item(-1, "Web Inspector", mc::webInspector, QKeySequence(Ctrl | Alt | Qt::Key_I))}));
+                     {item(-1, "Web Inspector", mc::webInspector, QKeySequence(Ctrl | Alt | Qt::Key_I)),
+                      item(-1, "Fesk Builder", mc::feskBuilder)}));
     return t;
 }
 

@@ -28,6 +28,7 @@
 #include "app/ui/wirecanvasviews.h"
 #include "app/ui/wireassets.h"
 #include "app/ui/wireexport.h"
+#include "app/ui/wirefesk.h"
 #include "app/ui/wirepreview.h"
 #include "app/ui/wirepages.h"
 // Page templates and navigation menus
@@ -223,6 +224,8 @@ void mainAppWindow::setUpMenus()
     addCanvasClipboardMenuHandlers(*this, handlers);
     // File > Project Settings.
     addSiteMenuHandlers(*this, handlers);
+    // Window > Dev Tools > Fesk Builder.
+    addComponentMenuHandlers(*this, handlers);
     MainMenu *menu = installMainMenu(*this, std::move(handlers));
 
     // The Interface menu names what its items will do next.

@@ -1,17 +1,24 @@
 #include "app/ui/wirefesk.h"
 
+#include "app/document/canvasactions.h"
 #include "app/document/canvasviews.h"
 #include "app/document/zundsdocument.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasviews.h"
+#include "app/ui/wiresections.h"
 #include "canvas/bridge/apiwebview.h"
 #include "canvas/bridge/canvasmessagehandlers.h"
 #include "canvas/bridge/ui/apiworkview.h"
+#include "canvas/contextmenu/contextmenuactions.h"
+#include "canvas/contextmenu/contextmenuitem.h"
 #include "canvas/notificationbus.h"
 #include "canvas/scriptmessagedispatcher.h"
+#include "components/componentdocument.h"
 #include "components/componenthooks.h"
+#include "components/builder/ui/feskbuilderwindow.h"
 #include "components/componentstore.h"
+#include "components/ui/componentwindows.h"
 #include "components/feskpaths.h"
 #include "inspector/editorcall.h"
 #include "inspector/fesk/feskfill.h"
@@ -22,15 +29,22 @@
 #include "inspector/ui/sidebar.h"
 #include "model/pageobj.h"
 #include "model/project/projectstate.h"
+#include "pages/pagenames.h"
+#include "app/menu/ui/mainmenu.h"
+#include "app/menu/menucommands.h"
 #include "platform/preferences.h"
+#include "platform/supportpaths.h"
 #include "platform/prompter.h"
 #include "platform/workspace.h"
+#include "sections/sectiondocument.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QToolButton>
+#include <QUrlQuery>
 
 namespace zunds {
 
@@ -65,7 +79,167 @@ void loadComponentPage(mainAppWindow &window, const QString &body)
     if (views.handlers)
         views.handlers->setComponentTargetID(current.targetID);
     views.api->setPending(markup, version);
-    view->load(APIWorkWebView::componentPageUrl(folderName));
+    view->loadComponentPage(folderName);
+}
+
+// The missing-components and update windows, made on first use.
+void wireComponentWindows(mainAppWindow &window, ComponentDocument &components)
+{
+    QPointer<mainAppWindow> win(&window);
+    QPointer<ComponentDocument> comp(&components);
+    auto missingWindow = [win, comp]() -> MissingFeskWindow * {
+        if (!win || !comp)
+            return nullptr;
+        if (auto *existing = win->findChild<MissingFeskWindow *>())
+            return existing;
+        auto *missing = new MissingFeskWindow(win);
+        QObject::connect(missing, &MissingFeskWindow::removeFromProject, comp, [win, comp](const QStringList &ids) {
+            if (win && comp)
+                comp->removeFeskFromProject(win->document().activeOpenProjectID(), ids);
+        });
+        QObject::connect(missing, &MissingFeskWindow::searchStore, missing, [](const QString &query) {
+            const QString base = Preferences().stringValue(QStringLiteral("componentStoreURL"));
+            QUrl address(base.isEmpty() ? QStringLiteral("https://zunds.app/store/") : base);
+            QUrlQuery search(address);
+            search.addQueryItem(QStringLiteral("s"), query);
+            address.setQuery(search);
+            Workspace::instance().openWebAddress(address.toString());
+        });
+        return missing;
+    };
+    QObject::connect(&components, &ComponentDocument::openMissingFeskWindow, &window,
+                     [win, comp, missingWindow](const QString &projectID) {
+                         MissingFeskWindow *missing = missingWindow();
+                         if (!missing || !win || projectID != win->document().activeOpenProjectID())
+                             return;
+                         if (!missing->isVisible())
+                             missing->show();
+                         missing->refreshTable(comp->missingComponents(projectID));
+                     });
+    QObject::connect(&components, &ComponentDocument::missingComponentsChanged, &window,
+                     [win, comp](const QString &projectID) {
+                         MissingFeskWindow *missing = win ? win->findChild<MissingFeskWindow *>() : nullptr;
+                         if (missing && missing->isVisible() && projectID == win->document().activeOpenProjectID())
+                             missing->refreshTable(comp->missingComponents(projectID));
+                     });
+    QObject::connect(&components, &ComponentDocument::updatesFound, &window, [win, comp](const QVariantList &updates) {
+        if (!win || !comp)
+            return;
+        auto *updater = win->findChild<FeskUpdateWindow *>();
+        if (!updater) {
+            updater = new FeskUpdateWindow(win);
+            QObject::connect(updater, &FeskUpdateWindow::updateRequested, comp,
+                             [comp](const QVariantMap &record) { comp->processFeskUpdate(record); });
+        }
+        updater->setUpdateFeskArray(updates, [win](const QString &pageID) {
+            const ProjectState *state = win ? feskActiveState(*win) : nullptr;
+            return state ? getPageNameForID(pageID, state->pageData) : pageID;
+        });
+        updater->refreshTable();
+        updater->show();
+    });
+    QObject::connect(&components, &ComponentDocument::feskUpdateApplied, &window, [win] {
+        auto *updater = win ? win->findChild<FeskUpdateWindow *>() : nullptr;
+        if (!updater || !updater->isVisible())
+            return;
+        if (updater->updateFeskArray().isEmpty())
+            updater->close();
+        else
+            updater->refreshTable();
+    });
+}
+
+// The window's side of the components on its projects' pages: the canvas's
+// and the component page's messages go to it through the dispatcher.
+ComponentDocument *makeComponentDocument(mainAppWindow &window)
+{
+    ZundsDocument &document = window.document();
+    QPointer<ZundsDocument> doc(&document);
+    QPointer<mainAppWindow> win(&window);
+    ComponentDocument::Host host;
+    host.executeJS = [doc](const QString &script) {
+        if (doc)
+            doc->executeJS(script);
+    };
+    host.executeJSInProject = [doc](const QString &projectID, const QString &script) {
+        if (!doc)
+            return;
+        for (ScriptView *view : doc->projectWebViewsArray())
+            if (view && view->projectID() == projectID)
+                doc->executeJS(script, view);
+    };
+    host.executeAPIJS = [doc](const QString &script) {
+        if (doc)
+            doc->executeAPIJS(script);
+    };
+    host.evaluateAPIJS = [win](const QString &script, std::function<void(const QVariant &)> done) {
+        CanvasViewWidgets *widgets = win ? canvasViewWidgets(*win) : nullptr;
+        if (widgets && widgets->apiWorkWV)
+            widgets->apiWorkWV->evaluate(script, std::move(done));
+    };
+    host.activeProjectID = [doc] { return doc ? doc->activeOpenProjectID() : QString(); };
+    host.projectState = [win](const QString &projectID) -> ProjectState * {
+        return win && !projectID.isEmpty() ? win->projectTabs().projectState(projectID) : nullptr;
+    };
+    host.selection = [doc] {
+        const QVariantMap *selection = doc ? doc->selection(doc->activeOpenProjectID()) : nullptr;
+        return selection ? *selection : QVariantMap();
+    };
+    host.activePageID = [win, doc] {
+        const ProjectState *state = win && doc && !doc->activeOpenProjectID().isEmpty()
+                                        ? win->projectTabs().projectState(doc->activeOpenProjectID())
+                                        : nullptr;
+        return state ? state->currentActivePage : QString();
+    };
+    host.setProjectStateUnsaved = [doc] {
+        if (doc)
+            doc->setProjectStateUnsaved();
+    };
+    host.console = [doc](const QString &line) {
+        if (!doc)
+            return;
+        CanvasViews &views = canvasViews(*doc);
+        NotificationBus::instance().post(
+            QStringLiteral("customFeskDebug"),
+            QVariantMap{{QStringLiteral("id"), views.handlers ? views.handlers->componentTargetID() : QString()},
+                        {QStringLiteral("message"), line}});
+    };
+    host.currentComponent = [doc] {
+        if (!doc)
+            return QString();
+        CanvasViews &views = canvasViews(*doc);
+        return views.handlers ? views.handlers->componentTargetID() : QString();
+    };
+    host.currentInstance = [] {
+        return currentFeskSelection().additional.value(QStringLiteral("custom-fesk-unique-id")).toString();
+    };
+    host.installed = [] { return componentHooks().installedFeskRecords(); };
+    host.libraryObject = [win](const QString &feskID) -> feskObjectPtr {
+        SectionDocument *sections = win ? documentSections(*win) : nullptr;
+        if (!sections)
+            return {};
+        for (const feskObjectPtr &object : sections->components().feskObjectsOriginal)
+            if (object && object->feskID() == feskID)
+                return object;
+        return {};
+    };
+    host.errorAlert = [doc](const QString &message) {
+        if (doc && doc->prompter())
+            doc->prompter()->basicAlert(QStringLiteral("Zunds"), message);
+    };
+    host.feskRoot = getFeskRootPath();
+    auto *components = new ComponentDocument(std::move(host), &window);
+    components->wire(document.dispatcher());
+    wireComponentWindows(window, *components);
+    // Right-click on an instance: Reset Custom Fesk (all, markup, resources,
+    // template values by the item's tag).
+    if (ContextMenuActions *actions = canvasActions(document).menuActions)
+        actions->set(QStringLiteral("resetCustomFeskValues"), [comp = QPointer<ComponentDocument>(components)](
+                                                                   const ContextMenuItem &item) {
+            if (comp)
+                comp->processResetFeskValues(item.tag);
+        });
+    return components;
 }
 
 } // namespace
@@ -104,6 +278,11 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
             if (doc && doc->prompter())
                 doc->prompter()->basicAlert(installed ? QStringLiteral("Zunds") : QStringLiteral("Install Fesk"),
                                             message);
+        };
+        components->document = makeComponentDocument(window);
+        components->builderOpener = [win = QPointer<mainAppWindow>(&window)](const QString &feskID) {
+            if (win)
+                openFeskBuilderWindow(*win, feskID);
         };
         NeighbourHook<ComponentHooks>::install(components);
         // Another window may have installed its own since.
@@ -213,6 +392,49 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
                                 {QStringLiteral("imageRes"), res}};
         NotificationBus::instance().post(QStringLiteral("customFeskUpdateImageThumb"),
                                          QString::fromUtf8(QJsonDocument(thumb).toJson(QJsonDocument::Compact)));
+    });
+}
+
+} // namespace zunds
+
+namespace zunds {
+
+void openFeskBuilderWindow(mainAppWindow &window, const QString &feskID)
+{
+    auto *builder = window.findChild<FeskBuilderWindow *>();
+    if (!builder) {
+        QDir().mkpath(getFeskRootPath());
+        FeskBuilderWindow::Host host;
+        host.feskRoot = getFeskRootPath();
+        host.templatesRoot = resourceRootPath() + QStringLiteral("/Custom Fesks");
+        host.author = qEnvironmentVariable("USER");
+        host.prompter = window.document().prompter();
+        host.packLocation = [](const QString &proposedName) {
+            FilePanelRequest request;
+            request.title = QStringLiteral("Compile Custom Fesk");
+            request.message = QStringLiteral("Select a location for your compiled custom fesk.");
+            request.proposedName = proposedName;
+            FilePanels *panels = FilePanels::instance();
+            return panels ? panels->chooseSaveLocation(request) : QString();
+        };
+        host.changed = [] {
+            NotificationBus::instance().post(QStringLiteral("refreshExManager"));
+            NotificationBus::instance().post(QStringLiteral("refreshFeskLibrary"));
+        };
+        builder = new FeskBuilderWindow(std::move(host), &window);
+    }
+    builder->reloadTable();
+    builder->openFesk(feskID);
+    builder->show();
+    builder->raise();
+}
+
+void addComponentMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)
+{
+    QPointer<mainAppWindow> win(&window);
+    handlers.set(menucommand::feskBuilder, [win] {
+        if (win)
+            openFeskBuilderWindow(*win, QString());
     });
 }
 

@@ -20,6 +20,7 @@
 #include "cms/cmshooks.h"
 #include "code/codepagehooks.h"
 #include "components/componenthooks.h"
+#include "components/feskpaths.h"
 #include "controls/ui/popoverbuttons.h"
 #include "fonts/fonthooks.h"
 #include "interactions/interactionhooks.h"
@@ -130,22 +131,6 @@ private:
 
     QPointer<mainAppWindow> m_window;
 };
-
-// The title of the component an attachment path belongs to: the installed
-// component whose folder holds it.
-QString componentNameForAttachment(const QString &path)
-{
-    const QString root = supportFolderPath() + QStringLiteral("/fesks/");
-    if (!path.startsWith(root))
-        return {};
-    const QString folder = path.mid(root.size()).section(QLatin1Char('/'), 0, 0);
-    for (const QVariant &record : componentHooks().installedFeskRecords()) {
-        const QVariantMap map = record.toMap();
-        if (map.value(QStringLiteral("feskRootDirName")).toString() == folder)
-            return map.value(QStringLiteral("title")).toString();
-    }
-    return folder;
-}
 
 // A tool window holding one content widget, made on first use.
 template <class Content>
@@ -599,7 +584,7 @@ void SiteWindows::openProjectSettingTab(int tab)
             FilePanels *panels = FilePanels::instance();
             return panels ? panels->choose(request) : QStringList();
         };
-        host.componentNameForPath = componentNameForAttachment;
+        host.componentNameForPath = [](const QString &path) { return getCustomFeskNameFromPath(path); };
         host.attachmentIcon = getHypeIcon;
         host.checkoutAccountChanged = [](const QString &kind) { interactionHooks().toggleCheckoutWarningBtn(kind); };
         host.googleFontsToggled = [] { NotificationBus::instance().post(QStringLiteral("toggleGoogleFonts")); };

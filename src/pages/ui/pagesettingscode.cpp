@@ -1,5 +1,6 @@
 // The Code and Page File Attachments tabs of the page settings sheet.
 #include "code/codepagehooks.h"
+#include "components/feskpaths.h"
 #include "controls/ui/appstyle.h"
 #include "export/chosenfiles.h"
 #include "pages/pageattachments.h"
@@ -241,9 +242,8 @@ void pageOptions::refreshAttachmentTable()
         QString title = record.value(QStringLiteral("Name")).toString();
         QString tip = path;
         // Resources of an installed component are marked as such.
-        if (path.contains(QLatin1String("/fesks/"))) {
-            const QString component =
-                path.section(QStringLiteral("/fesks/"), 1).section(QLatin1Char('/'), 0, 0);
+        {
+            const QString component = getCustomFeskNameFromPath(path);
             if (!component.isEmpty()) {
                 title = tr("%1 - %2 Fesk").arg(title, component);
                 tip = tr("Used by (%1) custom Fesk").arg(component);

@@ -69,7 +69,7 @@ TEST(APIWorkView, ComponentPageGetsItsEnvironmentUnchanged)
                                         "<img src=\"missing.png\" onerror=\"ZundsAPI.debug('PWNED')\" alt=\"\">");
     views.api->setPending(edit, version);
     APIWorkWebView *view = canvasViewWidgets(window)->apiWorkWV;
-    view->load(APIWorkWebView::componentPageUrl("fixture-component"));
+    view->loadComponentPage("fixture-component");
 
     QVariantMap received;
     ASSERT_TRUE(waitUntil([&] {
@@ -113,12 +113,15 @@ TEST(APIWorkView, ComponentPageGetsItsEnvironmentUnchanged)
 
     // The component page cannot take the view anywhere else, and its frames
     // load nothing.
-    EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl("https://example.com/"), true));
-    EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl("data:text/html,x"), true));
-    EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl::fromLocalFile(folder + "/other.html"), true));
-    EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl("zunds://local/resources/editor/index.html"), true));
-    EXPECT_TRUE(APIWorkWebView::allowsNavigation(APIWorkWebView::componentPageUrl("other"), true));
-    EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl("https://example.com/embed"), false));
+    const QString loaded = view->componentFolderName();
+    EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl("https://example.com/"), true, loaded));
+    EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl("data:text/html,x"), true, loaded));
+    EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl::fromLocalFile(folder + "/other.html"), true, loaded));
+    EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl("zunds://local/resources/editor/index.html"), true, loaded));
+    EXPECT_FALSE(APIWorkWebView::allowsNavigation(APIWorkWebView::componentPageUrl("other"), true, loaded))
+        << "another component's page";
+    EXPECT_TRUE(APIWorkWebView::allowsNavigation(APIWorkWebView::componentPageUrl("fixture-component"), true, loaded));
+    EXPECT_FALSE(APIWorkWebView::allowsNavigation(QUrl("https://example.com/embed"), false, loaded));
 
     // The developer sandbox takes the view into its container.
     QWidget sandbox;
@@ -160,7 +163,7 @@ TEST(APIWorkView, CopiesFromThePageAndTheComponentReachTheClipboard)
     CanvasViews &views = canvasViews(document);
     views.api->setPending(QStringLiteral("<p>x</p>"), QStringLiteral("1.0"));
     APIWorkWebView *view = canvasViewWidgets(window)->apiWorkWV;
-    view->load(APIWorkWebView::componentPageUrl("fixture-component"));
+    view->loadComponentPage("fixture-component");
     ASSERT_TRUE(
         waitUntil([&] { return !evaluateNow(*view, QStringLiteral("window.received")).toMap().isEmpty(); }));
     evaluateNow(*view, QStringLiteral("ZundsAPI.copyToPasteboard('From a component'); 1"));

@@ -1,0 +1,337 @@
+// Custom components on the real window, engine and editor page: a fixture
+// component installed in the support folder is added as the bar adds it;
+// instances get project-unique ids, their includes and template values;
+// copies and removals follow; the component's own page stores a template
+// value and hands back its markup; the saved project keeps it all, and the
+// export writes the filled template. Reopened without the component, the
+// missing-components window lists it.
+#include "../../inspector/ui/inspectorsite.h"
+
+#include "app/document/canvasactions.h"
+#include "app/document/projectfiles.h"
+#include "canvas/contextmenu/contextmenuactions.h"
+#include "canvas/contextmenu/contextmenuitem.h"
+#include "app/ui/wirecanvasviews.h"
+#include "canvas/bridge/ui/apiworkview.h"
+#include "components/componenthooks.h"
+#include "components/feskindexstore.h"
+#include "components/feskpaths.h"
+#include "components/feskrecord.h"
+#include "components/ui/componentwindows.h"
+#include "app/tabs/projecttabs.h"
+#include "model/project/projectstate.h"
+#include "platform/localfileroots.h"
+#include "platform/supportpaths.h"
+#include "support/exporttool.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+const char *kTemplateValues = R"({"attr":"title","value":"Hi","template":"box.js"}, {"attr":"n","value":"1","template":"box.js"},)";
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString boxAction()
+{
+    return QStringLiteral("<customfesk target-id=\"box-7\" custom-fesk-name=\"Box\" "
+                          "custom-fesk-software-version=\"1.0.0\"><div class=\"inner\">box</div></customfesk>");
+}
+
+// The fixture component: record, index entry, an include, a template and
+// its page, which stores a value and hands back new markup when asked.
+void installBox()
+{
+    const QString folder = feskFolderPath(QStringLiteral("Box"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QVariantMap record{{"feskID", "box-7"},        {"feskRef", "7"},       {"title", "Box"},
+                             {"version", "1.0.0"},       {"action", boxAction()}, {"templateValues", kTemplateValues},
+                             {"category", "misc"},       {"UIArray", QVariantList{}}};
+    ASSERT_TRUE(writeFeskDataFile(folder + "/data.fesk", record, feskRecordKeys()));
+    writeBytes(folder + "/includes/box.css", ".inner{color:red}");
+    writeBytes(folder + "/templates/box.js", "var title = '%title%', n = %n%;");
+    writeBytes(folder + "/index.html",
+               "<!doctype html><html><body><editarea></editarea><script>\n"
+               "function post(name, o) { window.webkit.messageHandlers[name].postMessage(o); }\n"
+               "window.inits = 0;\n"
+               "function init(version, framework) { window.inits++; window.version = version; }\n"
+               "function store(v) { post('storeCustomFeskTemplateVal', JSON.stringify({attr: 'title', value: v,"
+               " template: 'box.js'})); }\n"
+               "function replace(html) { document.getElementsByTagName('editarea')[0].innerHTML = html;"
+               " post('sync', 'changes'); }\n"
+               "</script></body></html>");
+    ASSERT_EQ(FeskIndexStore(getFeskRootPath()).putEntry("box-7", feskIndexEntry(record, "Box"), true),
+              FeskIndexStore::Result::Written);
+}
+
+class ComponentRoad : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        path = writeInspectorSite(dir, QStringLiteral("box.zund"), QStringLiteral("BOXPROJ1"),
+                                  QStringLiteral("<p id=\"para\">Text</p>"));
+        ASSERT_NE(bar = openInspectorWindow(window, prompter, path), nullptr);
+    }
+    void TearDown() override { QDir(getFeskRootPath()).removeRecursively(); }
+
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    QString js(const QString &script) { return evaluateNow(canvas(), script).toString(); }
+    ProjectState &state() { return *window.projectTabs().projectState(window.document().activeOpenProjectID()); }
+    QVariantList templateItems(const QString &uniqueID)
+    {
+        for (const QVariant &v : state().customFeskTemplateDataArray.deref().toVariant().toList())
+            if (v.toMap().value("uniqueID").toString() == uniqueID)
+                return v.toMap().value("itemArray").toList();
+        return {};
+    }
+    QString itemValue(const QString &uniqueID, const QString &attr)
+    {
+        for (const QVariant &v : templateItems(uniqueID))
+            if (v.toMap().value("attr").toString() == attr)
+                return v.toMap().value("value").toString();
+        return {};
+    }
+    // Adds the component after the paragraph, as a pick in the bar does.
+    void addBox()
+    {
+        componentHooks().setPendingTemplateValues(QString::fromUtf8(kTemplateValues));
+        js(QStringLiteral("addFeskToPage('custom', %1, 'box-7', 1, 0, $('#para')); ''")
+               .arg(QStringLiteral("'") + boxAction().replace("\"", "\\\"") + QStringLiteral("'")));
+    }
+    QStringList uniqueIDs()
+    {
+        return js(QStringLiteral("$('customfesk').map(function(){return this.getAttribute('custom-fesk-unique-id');})"
+                                 ".get().join(',')"))
+            .split(',', Qt::SkipEmptyParts);
+    }
+
+    // Installed before the window reads its component library.
+    struct Installed
+    {
+        Installed() { installBox(); }
+    } installed;
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    sidebar *bar = nullptr;
+};
+
+} // namespace
+
+TEST_F(ComponentRoad, InstancesKeepIdsIncludesAndTemplateValuesThroughCopiesAndRemovals)
+{
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    EXPECT_EQ(itemValue("box-7-1", "title"), QStringLiteral("Hi"));
+    EXPECT_EQ(templateItems("box-7-1").first().toMap().value("pageID").toString(), QStringLiteral("1"));
+    QStringList used;
+    for (const archive::Value &v : state().usedCustomFeskIDs.deref().items())
+        used << v.deref().toString();
+    EXPECT_EQ(used, QStringList{"box-7"});
+    bool included = false;
+    for (const pageObjPtr &page : state().pageData)
+        for (const QVariant &a : page->pageAttachments())
+            included |= a.toMap().value("Path").toString().endsWith("/Box/includes/box.css");
+    EXPECT_TRUE(included);
+
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-2").size() == 2; }));
+    // The copy of the selected (second) instance gets its own id and values.
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk[custom-fesk-unique-id=\"box-7-2\"]'));"
+                      " duplicateAction(); ''"));
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-3").size() == 2; }));
+    const QStringList ids = uniqueIDs();
+    EXPECT_EQ(ids.size(), 3);
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 3) << ids.join(',').toStdString();
+
+    // Removing one takes its values; the component stays in use.
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk[custom-fesk-unique-id=\"box-7-1\"]'));"
+                      " DTO(); ''"));
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").isEmpty(); }));
+    EXPECT_EQ(templateItems("box-7-3").size(), 2);
+    EXPECT_EQ(state().usedCustomFeskIDs.deref().items().size(), 1);
+    // A new one takes the free number.
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+
+    // The last instance gone: the component leaves the project with its files and values.
+    js(QStringLiteral("Array.prototype.slice.call(document.querySelectorAll('customfesk')).forEach(function (e) {"
+                      " Zunds.selection.select(e); DTO(); }); ''"));
+    ASSERT_TRUE(waitUntil([&] { return state().usedCustomFeskIDs.deref().items().empty(); }));
+    EXPECT_TRUE(state().customFeskTemplateDataArray.deref().toVariant().toList().isEmpty());
+    for (const pageObjPtr &page : state().pageData)
+        for (const QVariant &a : page->pageAttachments())
+            EXPECT_FALSE(a.toMap().value("Path").toString().contains("/Box/")) << a.toMap().value("Path").toString().toStdString();
+}
+
+TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAndExports)
+{
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
+    APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+    ASSERT_NE(api, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; }));
+    EXPECT_EQ(evaluateNow(*api, QStringLiteral("window.version")).toString(), QStringLiteral("1.0.0"));
+    EXPECT_TRUE(evaluateNow(*api, QStringLiteral("document.querySelector('editarea .inner') !== null")).toBool());
+
+    // The page reaches its own folder, and neither another component's files
+    // nor the rest of the support folder.
+    QImage pixel(1, 1, QImage::Format_ARGB32);
+    pixel.fill(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(feskFolderPath("Other")));
+    ASSERT_TRUE(QDir().mkpath(feskFolderPath("Box") + "/resources"));
+    ASSERT_TRUE(pixel.save(feskFolderPath("Box") + "/resources/own.png"));
+    ASSERT_TRUE(pixel.save(feskFolderPath("Other") + "/secret.png"));
+    writeBytes(feskFolderPath("Other") + "/secret.js", "var s;");
+    writeBytes(supportFolderPath() + "/AI/connection.json", "{\"token\":\"t\"}");
+    auto quoted = [](const QString &url) { return QStringLiteral("'") + url + QStringLiteral("'"); };
+    const QString probe =
+        QStringLiteral(
+            "window.probed = null;"
+            "function load(tag, u) { return new Promise(function (done) { var e = document.createElement(tag);"
+            " e.onload = function () { done('ok'); }; e.onerror = function () { done('no'); }; e.src = u;"
+            " document.body.appendChild(e); }); }"
+            "Promise.all([load('img', 'resources/own.png'), load('img', %1), load('script', %2),"
+            " load('script', %3), load('img', %4)])"
+            ".then(function (r) { window.probed = r.join(','); }); 1")
+            .arg(quoted(LocalFileRoots::pathURL(feskFolderPath("Box") + "/resources/own.png")),
+                 quoted("zunds://local/fesks/Other/secret.js"),
+                 quoted(LocalFileRoots::pathURL(supportFolderPath() + "/AI/connection.json")),
+                 quoted(LocalFileRoots::pathURL(feskFolderPath("Other") + "/secret.png")));
+    evaluateNow(*api, probe);
+    QString probed;
+    ASSERT_TRUE(waitUntil([&] {
+        probed = evaluateNow(*api, QStringLiteral("window.probed || ''")).toString();
+        return !probed.isEmpty();
+    }));
+    EXPECT_EQ(probed, QStringLiteral("ok,ok,no,no,no"));
+
+    evaluateNow(*api, QStringLiteral("store(\"Bob's Gallery\"); 1"));
+    ASSERT_TRUE(waitUntil([&] { return itemValue("box-7-1", "title") == QStringLiteral("Bob's Gallery"); }));
+    EXPECT_EQ(templateItems("box-7-1").size(), 2) << "a stored value replaces the same attr and template";
+
+    evaluateNow(*api, QStringLiteral("replace('<p class=\"synced\">new</p><img src=x onerror=\"window.bad=1\">'); 1"));
+    ASSERT_TRUE(waitUntil([&] { return js("String(document.querySelectorAll('customfesk p.synced').length)") == "1"; }));
+    EXPECT_EQ(js("String(window.bad)"), QStringLiteral("undefined"));
+    EXPECT_EQ(js("String(document.querySelectorAll('customfesk .inner').length)"), QStringLiteral("0"));
+
+    // Right-click > Reset Custom Fesk > HTML puts the component's markup back,
+    // and Template Values its initial values; the instance keeps its id.
+    auto reset = [&](int tag) {
+        ContextMenuItem item;
+        item.action = QStringLiteral("resetCustomFeskValues");
+        item.tag = tag;
+        return canvasActions(window.document()).menuActions->run(item);
+    };
+    evaluateNow(*api, QStringLiteral("window.before = 1; 1"));
+    ASSERT_TRUE(reset(2));
+    ASSERT_TRUE(waitUntil([&] { return js("String(document.querySelectorAll('customfesk .inner').length)") == "1"; }));
+    EXPECT_EQ(uniqueIDs(), QStringList{"box-7-1"});
+    // The reset instance is selected again: its page loads anew.
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(*api, QStringLiteral("String(window.before) + window.inits")).toString() == "undefined1";
+    }));
+    ASSERT_TRUE(reset(4));
+    ASSERT_TRUE(waitUntil([&] { return itemValue("box-7-1", "title") == QStringLiteral("Hi"); }));
+    evaluateNow(*api, QStringLiteral("store(\"Bob's Gallery\"); 1"));
+    ASSERT_TRUE(waitUntil([&] { return itemValue("box-7-1", "title") == QStringLiteral("Bob's Gallery"); }));
+
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    ProjectState saved;
+    ASSERT_TRUE(readTestProject(path, saved));
+    const QVariantList entries = saved.customFeskTemplateDataArray.deref().toVariant().toList();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().toMap().value("uniqueID").toString(), QStringLiteral("box-7-1"));
+
+    if (exportToolPath().isEmpty())
+        GTEST_SKIP() << "no export tool in this build";
+    const QString out = dir.filePath("site");
+    const ExportToolRun run = runExportTool(path, out);
+    ASSERT_TRUE(run.finished) << run.said.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.said.toStdString();
+    QFile js(out + "/js/box.js");
+    ASSERT_TRUE(js.open(QIODevice::ReadOnly)) << run.said.toStdString();
+    EXPECT_EQ(QString::fromUtf8(js.readAll()), QStringLiteral("var title = 'Bob's Gallery', n = 1;"));
+}
+
+TEST_F(ComponentRoad, AProjectUsingAComponentThatIsNotInstalledListsIt)
+{
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    window.close();
+
+    QDir(getFeskRootPath()).removeRecursively();
+    mainAppWindow again;
+    ScriptedPrompter quiet;
+    ASSERT_NE(openInspectorWindow(again, quiet, path), nullptr);
+    MissingFeskWindow *missing = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        missing = again.findChild<MissingFeskWindow *>();
+        return missing && missing->isVisible() && missing->table()->count() == 1;
+    }));
+    EXPECT_EQ(missing->countLabel()->text(), QStringLiteral("1 Missing"));
+    missing->table()->item(0)->setSelected(true);
+    missing->removeSelected();
+    EXPECT_FALSE(missing->isVisible()) << "an empty list closes the window";
+    EXPECT_EQ(again.projectTabs().projectState(again.document().activeOpenProjectID())->usedCustomFeskIDs.deref()
+                  .items().size(),
+              0);
+}
+
+TEST(ComponentUpdates, AnOutgrownInstanceIsListedAndUpdateSetsItsVersion)
+{
+    installBox();
+    FeskIndexStore store(getFeskRootPath());
+    QVariantMap entry = store.entries().first().toMap();
+    entry.insert("version", "1.10.0");
+    ASSERT_EQ(store.putEntry("box-7", entry, false), FeskIndexStore::Result::Written);
+    QTemporaryDir dir;
+    const QString path = writeInspectorSite(
+        dir, QStringLiteral("old.zund"), QStringLiteral("OLDPROJ1"),
+        QStringLiteral("<customfesk target-id=\"box-7\" custom-fesk-unique-id=\"box-7-1\" custom-fesk-name=\"Box\""
+                       " custom-fesk-software-version=\"1.2.0\"><div class=\"inner\">box</div></customfesk>"
+                       "<customfesk target-id=\"box-7\" custom-fesk-unique-id=\"box-7-10\" custom-fesk-name=\"Box\""
+                       " custom-fesk-software-version=\"1.10.0\"><div class=\"inner\">box</div></customfesk>"));
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, path), nullptr);
+    FeskUpdateWindow *updater = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        updater = window.findChild<FeskUpdateWindow *>();
+        return updater && updater->isVisible() && updater->table()->count() == 1;
+    }));
+    EXPECT_EQ(updater->countLabel()->text(), QStringLiteral("1 Custom Fesk instance, requires attention."));
+    EXPECT_EQ(updater->updateFeskArray().first().toMap().value("feskUID").toString(), QStringLiteral("box-7-1"));
+    auto *button = updater->table()->itemWidget(updater->table()->item(0))->findChild<QPushButton *>();
+    ASSERT_NE(button, nullptr);
+    button->click();
+    auto version = [&](const char *uid) {
+        return evaluateNow(*window.WKwebCanvas(),
+                           QStringLiteral("document.querySelector('customfesk[custom-fesk-unique-id=\"%1\"]')"
+                                          ".getAttribute('custom-fesk-software-version')")
+                               .arg(QLatin1String(uid)))
+            .toString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return version("box-7-1") == QStringLiteral("1.10.0"); }));
+    EXPECT_FALSE(updater->isVisible()) << "the last update closes the window";
+    EXPECT_FALSE(window.document().changesSaved());
+    QDir(getFeskRootPath()).removeRecursively();
+}
