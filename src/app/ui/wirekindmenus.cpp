@@ -51,13 +51,9 @@ void forwardToOperation(ContextMenuActions &menu, ZundsDocument *document, const
     menu.set(
         action,
         [doc, operation, argument](Item item) {
-            if (!doc)
-                return;
-            MessageTarget target;
-            target.projectID = doc->activeOpenProjectID();
-            target.active = true;
-            target.view = doc->WKwebCanvas();
-            doc->dispatcher().call(operation, argument ? argument(item) : QVariant(), target);
+            if (doc)
+                doc->dispatcher().call(operation, argument ? argument(item) : QVariant(),
+                                       doc->activeCanvasTarget());
         },
         [doc, operation] { return doc && doc->dispatcher().hasOperation(operation); });
 }
@@ -177,6 +173,17 @@ void wireKindMenuActions(mainAppWindow &window)
                 s->resetGridValue(item.itemClassName);
         },
         [store] { return store() != nullptr; });
+
+    // A code widget's code goes to its editor: the page posts it as "edit".
+    menu->set(
+        QStringLiteral("openCodeEditor"),
+        [doc](Item) {
+            if (doc)
+                doc->executeJS(QStringLiteral(
+                    "window.webkit.messageHandlers.edit.postMessage(TIO.attr('data-widget-id')+"
+                    "'/***!codewidgetid-end!***/'+TIO.find('codewidget').html());"));
+        },
+        [doc] { return doc && doc->dispatcher().hasOperation(QStringLiteral("editHandler")); });
 
     // The icon library, and a component's reset (its owner answers the
     // canvas's "reset" message too).
