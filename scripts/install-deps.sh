@@ -42,6 +42,8 @@ packages=(
   php-cli php-cgi libphp-phpmailer
   # Real clicks, keys and drags in the Xvfb end-to-end tests
   xdotool
+  # A private session bus for the desktop-portal tests
+  dbus-daemon
   # The HTML checker (npm vnu-jar) that the exported-site test runs
   default-jre-headless
 )

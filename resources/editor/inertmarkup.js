@@ -132,12 +132,31 @@
         });
     }
 
+    /* Whether `renamed` renames any attribute of the element, asked of the
+     * attributes' names and values alone: most elements keep every one, and
+     * taking their attributes apart as objects is what costs a large page.
+     * An element with two attributes of one name (namespaces) is left to
+     * renameAttributes to decide. */
+    function renamesAny(element, renamed) {
+        var names = element.getAttributeNames();
+        for (var i = 0; i < names.length; ++i) {
+            for (var k = 0; k < i; ++k)
+                if (names[k] === names[i])
+                    return true;
+            if (renamed({ name: names[i], value: element.getAttribute(names[i]) }) !== null)
+                return true;
+        }
+        return false;
+    }
+
     /* Renames attributes: `renamed(attribute)` gives the new name, or null
      * to keep it. The order of the attributes stays, so the stored form
      * reads as it was written. A renamed attribute whose new name is there
      * already is dropped when `keepExisting(name)` says so, else the first
      * of the two in order stays. */
     function renameAttributes(element, renamed, keepExisting) {
+        if (!renamesAny(element, renamed))
+            return;
         var attributes = Array.prototype.slice.call(element.attributes);
         var changes = attributes.map(renamed);
         if (!changes.some(function (name) { return name !== null; }))
@@ -178,6 +197,9 @@
     }
 
     function neutraliseElement(element) {
+        // Nothing to rename, and not a script: nothing to do.
+        if (!element.hasAttributes() && String(element.localName).toLowerCase() !== 'script')
+            return;
         var kind = kindOf(element);
         renameAttributes(element, function (attribute) {
             var name = attribute.name.toLowerCase();

@@ -68,7 +68,7 @@ QString preExportScript()
 }
 
 QString exportDataExpression(const QString &exportType, const QString &pageIDs, const QString &homePageID,
-                             bool webp, bool forms)
+                             bool webp, bool forms, bool classValues)
 {
     const QString t = jsLiteral(exportType), p = jsLiteral(pageIDs);
     const QString w = webp ? QStringLiteral("1") : QStringLiteral("0");
@@ -93,7 +93,8 @@ QString exportDataExpression(const QString &exportType, const QString &pageIDs, 
         parts << QStringLiteral("wpWidgetArray.join('/*,*/')");
     // The forms are named first: the clean copies carry their handler names.
     const QString formData = forms ? QStringLiteral("CUFDA(%1)").arg(jsLiteral(homePageID)) : QStringLiteral("''");
-    return QStringLiteral("exportSiteData(%1,[%2])").arg(formData, parts.join(QLatin1Char(',')));
+    return QStringLiteral("exportSiteData(%1,[%2]%3)")
+        .arg(formData, parts.join(QLatin1Char(',')), classValues ? QStringLiteral(",true") : QString());
 }
 
 QString exportPageBatchScript()
@@ -177,6 +178,8 @@ std::optional<ExportData> parseExportData(const QVariant &answer, const QString 
     };
     ExportData d;
     d.formData = partText(map.value(QStringLiteral("forms")));
+    d.pagesCallJquery = map.value(QStringLiteral("jquery")).toBool();
+    d.pageClassValues = partList(map.value(QStringLiteral("classes")), [](const QString &) { return QStringList(); });
     d.topMarkup = partText(parts.at(0));
     d.bottomMarkup = partText(parts.at(2));
     d.siteCSS = partText(parts.at(3));

@@ -36,6 +36,12 @@ struct ExportData
 {
     QString topMarkup, bottomMarkup;
     QStringList pageMarkup; // one entry per valid page id, in that order
+    // Whether a page's markup calls jQuery ("$(" or "jQuery("), and the
+    // distinct class attribute values in the pages' markup (when asked
+    // for): the page looks while the markup is still with it, before the
+    // writer has any of it; the writer looks at markup it was handed whole.
+    bool pagesCallJquery = false;
+    QStringList pageClassValues;
     QString siteCSS, trailingCSS;
     QStringList validPageIDs;
     QStringList images, iconFonts, videos, downloads, audio;
@@ -51,15 +57,19 @@ struct ExportData
 // The script that makes the page post `beginExport`.
 QString preExportScript();
 // The expression the page answers with the export data: an object with the
-// forms' text (`forms`, when `forms` is set) and the fourteen (fifteen)
-// `parts`. The pages' part holds only the number of pages: their markup
-// stays with the page and is asked for with exportPageBatchScript, a few
-// megabytes at a time, so no one answer holds the whole site.
+// forms' text (`forms`, when `forms` is set), whether a page calls jQuery
+// (`jquery`), the pages' distinct class attribute values (`classes`, when
+// `classValues` is set) and the fourteen (fifteen) `parts`. The pages' part holds only
+// the number of pages: their markup stays with the page and is asked for
+// with exportPageBatchScript, half a million characters at a time, so no
+// one answer holds the whole site.
 QString exportDataExpression(const QString &exportType, const QString &pageIDs, const QString &homePageID,
-                             bool webp, bool forms);
+                             bool webp, bool forms, bool classValues = false);
 // The script whose value is the next pages' markup (a list; empty after the
 // last page).
 QString exportPageBatchScript();
+// About how many characters the page puts into one batch.
+constexpr qsizetype kExportPageBatchCharacters = qsizetype(1) << 19;
 
 PreExportValues parsePreExport(const QString &body);
 // The export data without the pages' markup, and in `pageCount` how many

@@ -14,7 +14,7 @@
 namespace zunds {
 
 bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre, const ExportData &data,
-                       ExportReport &report, const ExportProgress &progress)
+                       ExportReport &report, const ExportProgress &progress, std::shared_ptr<ExportPageFeed> feed)
 {
     ExportStaging::removeStale(request.folder);
     ExportStaging staging(request.folder);
@@ -33,6 +33,7 @@ bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre,
     }
     snapshot.exportFolder = QFileInfo(request.folder).absoluteFilePath();
     SiteBuilder builder(std::move(snapshot), pre, data, staging.path());
+    builder.setPageFeed(std::move(feed));
     if (!builder.build(report, progress))
         return false;
     QSet<QString> written = builder.writtenFiles();
@@ -64,7 +65,12 @@ ExportRun::ExportRun(ScriptSender send, ScriptAsker ask, QObject *parent)
     });
 }
 
-ExportRun::~ExportRun() = default;
+ExportRun::~ExportRun()
+{
+    // A writer waiting for pages that will not come stops.
+    if (m_feed)
+        m_feed->fail();
+}
 
 bool ExportRun::start(ExportRequest request, QString *error)
 {
@@ -88,6 +94,9 @@ bool ExportRun::start(ExportRequest request, QString *error)
     }
     m_request = std::move(request);
     ++m_runNumber;
+    m_feed.reset();
+    m_failure.reset();
+    m_askWhenRoom = false;
     emit labelChanged(QStringLiteral("Begin Export"));
     emit progressChanged(0, 0);
     waitForAnswer(State::WaitingForBegin);
@@ -102,15 +111,28 @@ void ExportRun::waitForAnswer(State next)
     m_timeout.start(m_timeoutMs);
 }
 
+void ExportRun::resetCanvas()
+{
+    m_send(QStringLiteral("RDAE(%1)").arg(jsLiteral(m_request.snapshot.settings.lazyLoad ? QStringLiteral("1")
+                                                                                       : QStringLiteral("0"))));
+}
+
 void ExportRun::fail(const QString &file, const QString &reason)
 {
     m_timeout.stop();
     const bool wasAsking = m_state == State::WaitingForData || m_state == State::WaitingForPages;
-    m_state = State::Idle;
-    m_data = ExportData();
+    m_askWhenRoom = false;
     if (wasAsking)
-        m_send(QStringLiteral("RDAE(%1)").arg(jsLiteral(m_request.snapshot.settings.lazyLoad ? QStringLiteral("1")
-                                                                                           : QStringLiteral("0"))));
+        resetCanvas();
+    if (m_feed) {
+        // The writer is running: it stops at the pages it waits for, and the
+        // run ends, with this reason, once it has.
+        m_failure = ExportProblem{file, reason};
+        m_feed->fail();
+        m_state = State::Writing;
+        return;
+    }
+    m_state = State::Idle;
     ExportReport report;
     report.errors << ExportProblem{file, reason};
     emit finished(false, report, m_request.folder);
@@ -132,7 +154,7 @@ void ExportRun::processExportBegin(const QString &body)
                .arg(jsLiteral(s.settings.lazyLoad ? QStringLiteral("1") : QStringLiteral("0")), jsLiteral(QString()),
                     jsLiteral(QString()), QString::number(s.homePageID.toLongLong())));
     ask(exportDataExpression(s.exportType, ids.join(QLatin1Char(',')), s.homePageID,
-                             s.settings.generateWebP && !s.previewExport, m_pre.formsUsed),
+                             s.settings.generateWebP && !s.previewExport, m_pre.formsUsed, !s.iconFontSets.isEmpty()),
         &ExportRun::takeExportData);
 }
 
@@ -156,17 +178,45 @@ void ExportRun::takeExportData(const QVariant &answer)
         fail(QString(), error);
         return;
     }
-    m_data = std::move(*data);
+    prepareSnapshot(*data);
     if (m_pageCount == 0) {
-        dataComplete();
+        m_timeout.stop();
+        resetCanvas();
+        writeSite(m_pre, std::move(*data), {});
         return;
     }
-    waitForAnswer(State::WaitingForPages);
+    // The writer starts now; the pages follow it.
+    // A few batches held keep the writer going while the next comes over.
+    auto feed = std::make_shared<ExportPageFeed>(m_pageCount, 8 * kExportPageBatchCharacters);
+    QPointer<ExportRun> self(this);
+    const quint64 run = m_runNumber;
+    feed->setWanted([self, run] {
+        if (!self)
+            return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, run] {
+                if (self && self->m_runNumber == run && self->m_askWhenRoom && self->m_state == State::WaitingForPages) {
+                    self->m_askWhenRoom = false;
+                    self->askForPages();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    m_feed = feed;
+    writeSite(m_pre, std::move(*data), feed);
+    m_state = State::WaitingForPages;
     askForPages();
 }
 
 void ExportRun::askForPages()
 {
+    if (!m_feed->wantsMore()) {
+        m_timeout.stop();
+        m_askWhenRoom = true;
+        return;
+    }
+    waitForAnswer(State::WaitingForPages);
     ask(exportPageBatchScript(), &ExportRun::takePages);
 }
 
@@ -174,26 +224,24 @@ void ExportRun::takePages(const QVariant &answer)
 {
     if (m_state != State::WaitingForPages)
         return;
+    QStringList pages;
     QString error;
-    if (!takePageBatch(answer, m_data.pageMarkup, &error) || m_data.pageMarkup.size() > m_pageCount) {
+    if (!takePageBatch(answer, pages, &error) || !m_feed->add(pages)) {
         fail(QString(), error.isEmpty() ? QStringLiteral("The canvas's export data could not be read.") : error);
         return;
     }
-    if (m_data.pageMarkup.size() < m_pageCount) {
-        waitForAnswer(State::WaitingForPages);
+    if (m_feed->received() < m_pageCount) {
         askForPages();
         return;
     }
-    dataComplete();
+    // Every page is over: the canvas is itself again, the writer finishes.
+    m_timeout.stop();
+    m_state = State::Writing;
+    resetCanvas();
 }
 
-void ExportRun::dataComplete()
+void ExportRun::prepareSnapshot(ExportData &data)
 {
-    m_timeout.stop();
-    m_send(QStringLiteral("RDAE(%1)").arg(jsLiteral(m_request.snapshot.settings.lazyLoad ? QStringLiteral("1")
-                                                                                       : QStringLiteral("0"))));
-    ExportData data = std::move(m_data);
-    m_data = ExportData();
     // Code pages are not on the canvas: the themes their code names are
     // carried too.
     QStringList codes;
@@ -224,10 +272,9 @@ void ExportRun::dataComplete()
         for (const QString &path : std::as_const(m_request.snapshot.projectAssetPaths))
             resolve(path);
     }
-    writeSite(m_pre, std::move(data));
 }
 
-void ExportRun::writeSite(PreExportValues pre, ExportData data)
+void ExportRun::writeSite(PreExportValues pre, ExportData data, std::shared_ptr<ExportPageFeed> feed)
 {
     m_state = State::Writing;
     emit labelChanged(QStringLiteral("Writing Files"));
@@ -236,13 +283,27 @@ void ExportRun::writeSite(PreExportValues pre, ExportData data)
     ExportRequest request = m_request;
     auto *watcher = new QFutureWatcher<bool>(this);
     connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, report] {
-        const bool ok = watcher->result();
+        bool ok = watcher->result();
         watcher->deleteLater();
+        if (m_state == State::WaitingForPages) {
+            // Written before the canvas handed over pages no file needed.
+            m_timeout.stop();
+            resetCanvas();
+        }
         m_state = State::Idle;
+        m_askWhenRoom = false;
+        m_feed.reset();
+        if (m_failure) {
+            // The canvas failed while the pages were on their way.
+            ok = false;
+            report->errors = {*m_failure};
+            report->warnings.clear();
+            m_failure.reset();
+        }
         emit labelChanged(QStringLiteral("Finishing Up Export"));
         emit finished(ok, *report, m_request.folder);
     });
-    watcher->setFuture(QtConcurrent::run([request, pre, data, report, self] {
+    watcher->setFuture(QtConcurrent::run([request, pre, data = std::move(data), report, self, feed] {
         return writeExportedSite(request, pre, data, *report, [self](int done, int total) {
             if (!self)
                 return;
@@ -253,7 +314,7 @@ void ExportRun::writeSite(PreExportValues pre, ExportData data)
                         emit self->progressChanged(done, total);
                 },
                 Qt::QueuedConnection);
-        });
+        }, feed);
     }));
 }
 

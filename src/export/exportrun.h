@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zunds {
 
@@ -28,9 +29,13 @@ struct ExportRequest
 
 // One export at a time: the exchanges with the canvas on the main thread
 // (what the site uses, then the export data, the pages' markup a batch per
-// answer), then the site written on a worker from copies, in a staging
-// folder swapped in when complete. The main thread only ever takes one
-// batch at a time, so the window stays responsive.
+// answer), and the site written on a worker from copies, in a staging
+// folder swapped in when complete. The worker starts with the export data
+// and writes everything but the pages while their markup comes over; the
+// pages follow as their batches arrive. The main thread only ever takes one
+// batch at a time, so the window stays responsive, and asks for the next
+// one only while the writer holds fewer than eight, so memory is bounded by
+// the batch, not by the site.
 class ExportRun : public QObject
 {
     Q_OBJECT
@@ -78,8 +83,10 @@ private:
     void takeExportData(const QVariant &answer);
     void askForPages();
     void takePages(const QVariant &answer);
-    void dataComplete();
-    void writeSite(PreExportValues pre, ExportData data);
+    // The data is read: the snapshot takes the used themes and files.
+    void prepareSnapshot(ExportData &data);
+    void resetCanvas();
+    void writeSite(PreExportValues pre, ExportData data, std::shared_ptr<ExportPageFeed> feed);
 
     ScriptSender m_send;
     ScriptAsker m_ask;
@@ -87,7 +94,9 @@ private:
     quint64 m_runNumber = 0; // answers of an earlier run are not this one's
     ExportRequest m_request;
     PreExportValues m_pre;
-    ExportData m_data;
+    std::shared_ptr<ExportPageFeed> m_feed;
+    bool m_askWhenRoom = false; // the writer holds enough; ask when it lets go
+    std::optional<ExportProblem> m_failure; // the canvas failed while the writer ran
     qsizetype m_pageCount = 0;
     QTimer m_timeout;
     int m_timeoutMs = 60000;
@@ -96,8 +105,10 @@ private:
 // Writes a site from canned export data into `request.folder` through a
 // staging folder (what the worker does; callable directly by tools and
 // benchmarks). Returns false with the problems in `report`.
+// With `feed`, the pages' markup comes from it (see SiteBuilder::setPageFeed).
 bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre, const ExportData &data,
-                       ExportReport &report, const ExportProgress &progress = {});
+                       ExportReport &report, const ExportProgress &progress = {},
+                       std::shared_ptr<ExportPageFeed> feed = {});
 
 } // namespace zunds
 

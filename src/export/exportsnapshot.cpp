@@ -3,6 +3,7 @@
 #include "classes/cssvalueops.h"
 #include "model/project/projectstate.h"
 #include "pages/pagefilename.h"
+#include "platform/preferences.h"
 
 namespace zunds {
 
@@ -50,6 +51,24 @@ QList<ExportAttachment> snapshotAttachments(const archive::Value &array)
 }
 
 } // namespace
+
+QHash<QString, QString> shopServiceAddresses()
+{
+    static const char *const services[][3] = {
+        {"stripe", "shopServiceStripe", "https://js.stripe.com"},
+        {"paddle", "shopServicePaddle", "https://cdn.paddle.com"},
+        {"gumroad", "shopServiceGumroad", "https://gumroad.com"},
+        {"ecwid", "shopServiceEcwid", "https://app.ecwid.com"},
+        {"snipcart", "shopServiceSnipcart", "https://cdn.snipcart.com"},
+    };
+    const Preferences prefs;
+    QHash<QString, QString> out;
+    for (const auto &row : services) {
+        const QString set = prefs.stringValue(QString::fromLatin1(row[1])).trimmed();
+        out.insert(QString::fromLatin1(row[0]), set.isEmpty() ? QString::fromLatin1(row[2]) : set);
+    }
+    return out;
+}
 
 ExportSnapshot makeExportSnapshot(const ProjectState &p)
 {
@@ -105,6 +124,8 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
         e.robotIndex = flagField(r.robotIndexPage(), true);
         e.viewPortFixed = intField(r.viewPortFixed(), 1);
         e.allowZoom = intField(r.allowZoom(), 1);
+        e.loadInteractionID = r.loadInteractionID();
+        e.scrollInteractionID = r.scrollInteractionID();
         for (const QVariant &item : r.pageAttachments()) {
             const QVariantMap a = item.toMap();
             const QVariant data = a.value(QStringLiteral("Data"));
@@ -141,6 +162,13 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
         if (!id.isEmpty())
             s.codeWidgets << qMakePair(id, snapshotText(item, QStringLiteral("data")));
     }
+    if (p.customInteractionArray.isArray())
+        s.customInteractions = p.customInteractionArray.toVariant().toList();
+    s.stripeUserID = p.stripeUserID.trimmed();
+    s.paddleUserID = p.paddleUserID.trimmed();
+    s.ecwidStoreID = p.ecwidStoreID.trimmed();
+    s.snipcartApiKey = p.snipcartApiKey.trimmed();
+    s.shopServices = shopServiceAddresses();
     s.today = QDate::currentDate();
     return s;
 }

@@ -42,6 +42,7 @@ struct ExportPage
     bool showNav = true, showFooter = true, excluded = false, creditBadge = false;
     bool robotMeta = true, robotIndex = true;
     int viewPortFixed = 1, allowZoom = 1;
+    QString loadInteractionID, scrollInteractionID; // the interactions the page runs
     QList<ExportAttachment> attachments; // the page's own attachments
 };
 
@@ -112,6 +113,16 @@ struct ExportSnapshot
     // theme first), known once the canvas has sent the export data.
     QList<SiteTheme> siteThemes;
     QStringList usedThemeIDs;
+    // Custom interactions: the records as plain maps, what the run makes
+    // (the in-app preview, the outside browser's preview, while the design
+    // window previews) and the program's sample sound.
+    QVariantList customInteractions;
+    bool inAppPreview = false, browserPreview = false, previewMode = false;
+    QString sampleSound;
+    // Buy buttons: the shop accounts, and the shop services' addresses by
+    // service ("stripe" -> "https://js.stripe.com").
+    QString stripeUserID, paddleUserID, ecwidStoreID, snipcartApiKey;
+    QHash<QString, QString> shopServices;
 
     bool bootstrap5() const { return !frameworkVersion.contains(QLatin1Char('4')); }
 };
@@ -125,6 +136,10 @@ ExportSnapshot makeExportSnapshot(const ProjectState &project);
 // attachments. Main thread.
 void addProgramValuesToSnapshot(ExportSnapshot &snapshot, const QVariantList &mailServers,
                                 const std::function<QString(const QString &host, const QString &user)> &password);
+
+// The shop services' addresses: the user's settings ("shopService" and the
+// service, e.g. "shopServiceStripe"), else the services' published hosts.
+QHash<QString, QString> shopServiceAddresses();
 
 // The fonts the site uses: those of the class rules and of `extraRecords`
 // (the used themes' font rules), through the font hooks. Main thread.

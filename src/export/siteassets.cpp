@@ -390,18 +390,23 @@ void SiteBuilder::writeIconFonts()
     static const QRegularExpression classAttribute(QStringLiteral(R"re(\bclass="([^"]*)")re"));
     QList<QSet<QString>> elements;
     QSet<QString> allClasses;
+    auto addClassValue = [&](const QString &value) {
+        const QStringList tokens = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (tokens.isEmpty())
+            return;
+        QSet<QString> set(tokens.begin(), tokens.end());
+        allClasses.unite(set);
+        elements << set;
+    };
     const QStringList areas = QStringList{m_data.topMarkup, m_data.bottomMarkup} + m_data.pageMarkup;
     for (const QString &area : areas) {
         auto it = classAttribute.globalMatch(area);
-        while (it.hasNext()) {
-            const QStringList tokens = it.next().captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (tokens.isEmpty())
-                continue;
-            QSet<QString> set(tokens.begin(), tokens.end());
-            allClasses.unite(set);
-            elements << set;
-        }
+        while (it.hasNext())
+            addClassValue(it.next().captured(1));
     }
+    // Pages whose markup is still on its way: the values the page found.
+    for (const QString &value : std::as_const(m_data.pageClassValues))
+        addClassValue(value);
     for (const ExportSnapshot::IconFontSet &set : m_s.iconFontSets) {
         bool used = false;
         for (const QString &icon : set.iconClasses) {

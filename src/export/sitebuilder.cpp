@@ -1,5 +1,9 @@
 #include "export/sitebuilder.h"
 
+#include "interactions/panels/interactiontables.h"
+
+#include <QJsonDocument>
+
 #include "export/exportfolder.h"
 #include "export/exportthemes.h"
 #include "export/minify.h"
@@ -75,7 +79,9 @@ bool SiteBuilder::writeFileInto(const QString &root, const QString &relative, co
     }
     const QString path = root + QLatin1Char('/') + relative;
     const QString folder = QFileInfo(path).path();
-    if (!QDir().mkpath(folder)) {
+    // Looked at before it is made: making a folder that is there still
+    // locks its parent, which the page writers all share.
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         *error = QStringLiteral("The folder could not be created.");
         return false;
     }
@@ -153,15 +159,29 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
                                        QStringLiteral("The program's page template is missing; reinstall Zunds.")};
         return false;
     }
+    // The interactions' functions, and the files their rules offer and play.
+    {
+        ExportSnapshot run = m_s;
+        const QString sample = resource(QStringLiteral("video/audio-sample.wav"));
+        if (run.sampleSound.isEmpty() && QFileInfo::exists(sample))
+            run.sampleSound = sample;
+        m_interactions = siteInteractions(run, m_links, m_cleanURL);
+        for (const QString &file : std::as_const(m_interactions.downloads))
+            if (!m_data.downloads.contains(file))
+                m_data.downloads << file;
+        for (const QString &file : std::as_const(m_interactions.sounds))
+            if (!m_data.audio.contains(file))
+                m_data.audio << file;
+    }
     m_total = 6 + int(m_data.validPageIDs.size() + m_data.images.size() + m_data.videos.size()
                       + m_data.downloads.size() + m_data.audio.size() + m_s.alwaysExportAssets.size());
-    // jQuery: Bootstrap 4 needs it; with Bootstrap 5 only pages that call it.
-    // Each text is looked at on its own: joined, a large site's pages would
-    // be copied once more only to be searched.
+    // jQuery: Bootstrap 4 needs it; with Bootstrap 5 only a site whose
+    // markup or code calls it. Each text is looked at on its own: joined, a
+    // large site's pages would be copied once more only to be searched.
     auto callsJquery = [](const QString &text) {
         return text.contains(QStringLiteral("$(")) || text.contains(QStringLiteral("jQuery("));
     };
-    m_needsJquery = !m_s.bootstrap5() || m_pre.formsUsed || m_s.settings.includeJquery
+    m_needsJquery = !m_s.bootstrap5() || m_pre.formsUsed || m_s.settings.includeJquery || m_data.pagesCallJquery
                  || callsJquery(m_data.topMarkup) || callsJquery(m_data.bottomMarkup)
                  || callsJquery(m_s.docAdditionalJSCode)
                  || std::any_of(m_data.pageMarkup.cbegin(), m_data.pageMarkup.cend(), callsJquery);
@@ -254,14 +274,17 @@ void SiteBuilder::writeFrameworkFiles()
                               "var h=c.closest('.zunds-horizontal-scroll-container');var a=h&&h.querySelector('.zunds-horizontal-scroll-area');if(!a)return;"
                               "var f=c.classList.contains('zunds-scroll-control-next');a.scrollBy({left:(f?1:-1)*a.clientWidth,behavior:'smooth'});});});")
              : QString()},
-        {QStringLiteral("%%customInteractionsInit%%"), QString()},
-        {QStringLiteral("%%customInteractionsPageLoad%%"), QString()},
-        {QStringLiteral("%%customInteractionMenu%%"), QString()},
+        {QStringLiteral("%%customInteractionsInit%%"), m_interactions.init},
+        {QStringLiteral("%%customInteractionsPageLoad%%"), m_interactions.pageLoad},
+        {QStringLiteral("%%customInteractionMenu%%"), m_interactions.menu},
     };
     for (const auto &[key, value] : placeholders)
         script.replace(key, value);
     if (m_s.settings.zundsJS)
         script = minifyJS(script);
+    // The interactions' functions stay as generated, after any minifying.
+    if (!m_interactions.functions.isEmpty())
+        script += QStringLiteral("\n\n") + m_interactions.functions;
     m_siteScriptName = m_s.settings.zundsJS ? QStringLiteral("js/zunds.min.js") : QStringLiteral("js/zunds.js");
     writeText(m_siteScriptName, script);
 
@@ -272,12 +295,14 @@ void SiteBuilder::writeFrameworkFiles()
     // The animation style sheet, only for sites whose pages animate
     if (m_pre.animationsUsed) {
         bool read = false;
-        const QString animations = QString::fromUtf8(readAll(resource(QStringLiteral("styles/animate.css")), &read));
+        QString animations = QString::fromUtf8(readAll(resource(QStringLiteral("styles/animate.css")), &read));
         if (!read) {
             m_report->warnings << ExportProblem{QStringLiteral("css/animate.css"),
                                                 QStringLiteral("The program's animation style sheet is missing; "
                                                                "animations will not play. Reinstall Zunds.")};
         } else {
+            // The speed, delay and loop classes come from the table the editor page shares.
+            animations += QStringLiteral("\n/* Speed, delay and loops */\n") + animationClassCSS();
             const QString name = m_s.settings.animateCSS ? QStringLiteral("css/animate.min.css")
                                                          : QStringLiteral("css/animate.css");
             if (writeText(name, m_s.settings.animateCSS ? minifyCSS(animations) : animations))
@@ -286,8 +311,21 @@ void SiteBuilder::writeFrameworkFiles()
     }
     if (m_pre.formsUsed)
         copyFile(resource(QStringLiteral("js/formHandler.js")), QStringLiteral("js/formHandler.js"), true);
-    if (m_pre.scrollFX)
-        copyFile(resource(QStringLiteral("js/scrollFX.js")), QStringLiteral("js/scrollFX.js"), true);
+    if (m_pre.scrollFX) {
+        // The effect classes come from the table the inspector and the editor page share.
+        bool read = false;
+        QString effects = QString::fromUtf8(readAll(resource(QStringLiteral("js/scrollFX.js")), &read));
+        if (read) {
+            effects.replace(QStringLiteral("%%scrollFXClasses%%"),
+                            QString::fromUtf8(QJsonDocument(interactionTables().value(QLatin1String("scrollFX")).toObject())
+                                                  .toJson(QJsonDocument::Compact)));
+            writeText(QStringLiteral("js/scrollFX.js"), effects);
+        } else {
+            m_report->warnings << ExportProblem{QStringLiteral("js/scrollFX.js"),
+                                                QStringLiteral("The program's scroll-effect script is missing; "
+                                                               "scroll effects will not play. Reinstall Zunds.")};
+        }
+    }
     if (m_pre.parallax)
         copyFile(resource(QStringLiteral("js/universal-parallax.min.js")), QStringLiteral("js/universal-parallax.min.js"), true);
     if (!m_s.htaccessCode.isEmpty() && !m_s.previewExport)

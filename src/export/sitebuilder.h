@@ -1,8 +1,10 @@
 #pragma once
 
+#include "export/exportpagefeed.h"
 #include "export/exportprotocol.h"
 #include "export/exportsnapshot.h"
 #include "export/finishing.h"
+#include "export/siteinteractions.h"
 #include "export/sitelinks.h"
 
 #include <QHash>
@@ -12,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace zunds {
@@ -41,6 +44,11 @@ class SiteBuilder
 {
 public:
     SiteBuilder(ExportSnapshot snapshot, PreExportValues pre, ExportData data, QString root);
+
+    // The pages' markup comes from `feed` as the canvas hands it over, in
+    // place of the data's pageMarkup; the pages are written last, so the
+    // rest of the site is written while the markup is on its way.
+    void setPageFeed(std::shared_ptr<ExportPageFeed> feed) { m_feed = std::move(feed); }
 
     // Writes everything; false when an error makes the site unusable (the
     // report says why).
@@ -125,6 +133,7 @@ private:
     ExportSnapshot m_s;
     PreExportValues m_pre;
     ExportData m_data;
+    std::shared_ptr<ExportPageFeed> m_feed;
     QString m_root;
     SiteLinks m_links;
     bool m_cleanURL = true;
@@ -148,6 +157,7 @@ private:
     QHash<QString, QStringList> m_pageAttachmentFiles; // page id -> site paths
     QSet<QString> m_formHandlers; // names written into includes/
     QString m_finishedTop, m_finishedBottom; // the areas after the finishing transforms
+    SiteInteractions m_interactions; // the custom interactions' script and page hooks
     // Animations, outside animation folders, favicon
     void writeHypeFolder(const QString &sourceFolder);
     QString hypeScriptLinks(const QString &areas) const;

@@ -10,6 +10,9 @@
 #include <QUrl>
 #include <QtConcurrent>
 
+#include <deque>
+#include <memory>
+
 namespace zunds {
 
 namespace {
@@ -38,7 +41,8 @@ struct SitePageJob
 
 struct SitePageResult
 {
-    QString error; // why the file could not be written ("" when it was)
+    QByteArray bytes; // the page's file, until it is written
+    QString error;    // why the file could not be written ("" when it was)
     bool searchable = false;
 };
 
@@ -120,23 +124,37 @@ void SiteBuilder::writePages()
                                  .arg(page.name, page.id)};
     }
 
-    // The pages are independent of each other: they are made and written on
-    // all cores, a batch at a time, and taken in page order, so the site is
-    // the same whatever finished first.
+    // The pages are independent of each other: they are made on all cores,
+    // a batch at a time, and taken in page order, so the site is the same
+    // whatever finished first. From a feed, each batch waits for its pages'
+    // markup and lets go of it once made. Their files are written by one
+    // writer of its own while the next batch is made: the file system
+    // takes a folder's new entries one at a time, and writers that contend
+    // for them make it slower than one writer alone.
     QThreadPool pool;
     pool.setMaxThreadCount(qMax(1, QThread::idealThreadCount()));
+    QThreadPool fileWriter;
+    fileWriter.setMaxThreadCount(1);
     const qsizetype validCount = m_data.validPageIDs.size();
+    const ExportPageFeed *feed = m_feed.get();
+    auto markupOf = [&](qsizetype index) {
+        if (index >= validCount)
+            return QString();
+        if (feed)
+            return feed->page(index);
+        return index < markup.size() ? markup.at(index) : QString();
+    };
     auto makePage = [&](const SitePageJob &job) {
         SitePageResult result;
         const ExportPage &page = *job.page;
-        const bool reported = job.index < validCount;
         const QString body = page.type == QLatin1String("code")
                                  ? QString()
-                                 : finishMarkup(reported && job.index < markup.size() ? markup.at(job.index) : QString(),
-                                                page.suffix == QLatin1String("php"), false, true);
+                                 : finishMarkup(markupOf(job.index), page.suffix == QLatin1String("php"), false, true);
         QString scripts = defaultScripts;
-        const QString styles = defaultStyles + attachmentLinks(page, &scripts);
+        QString styles = defaultStyles + attachmentLinks(page, &scripts);
         const QString areas = m_finishedTop + body + m_finishedBottom;
+        // Buy buttons bring their shop's scripts.
+        styles += shopHeadLinks(areas, m_s);
         scripts += hypeScriptLinks(areas);
         if (m_pre.formsUsed && areas.contains(QStringLiteral("</form>"))) {
             if (!m_s.settings.combineJS)
@@ -152,22 +170,39 @@ void SiteBuilder::writePages()
             if (m_pre.scrollFX && (areas.contains(QStringLiteral("scroll-fx-")) || areas.contains(QStringLiteral("data-scroll-lock-distance"))))
                 scripts += QStringLiteral("\n<script src=\"./%1\"></script>\n").arg(siteLink(QStringLiteral("js/scrollFX.js")));
         }
+        scripts += shopFooterScripts(areas, m_s);
         QString html = pageHTML(page, body);
+        // The page's load and scroll interactions, and its triggers naming functions.
+        html = applyPageInteractionHooks(html, page, m_interactions.functionNames, &scripts);
         html.replace(QStringLiteral("%%ZUNDS_STYLE_LINKS%%"), styles);
         html.replace(QStringLiteral("%%ZUNDS_SCRIPT_LINKS%%"), scripts);
+        html = applyCustomInteractionFunctions(html, m_interactions.functionNames);
         html = m_links.rewrite(html, page.id, m_s.activeLinkClass);
+        html = shopPageAddresses(html, m_s, m_links, m_links.levelPrefix(page.id));
         if (m_s.settings.html)
             html = minifyHTML(html);
-        writeFileInto(m_root, job.file, html.toUtf8(), &result.error);
+        result.bytes = html.toUtf8();
         result.searchable = m_pre.siteSearch && !html.contains(QStringLiteral("site-search-exclude=\"true\""));
         return result;
     };
-    constexpr qsizetype kBatch = 64;
-    for (qsizetype from = 0; from < jobs.size(); from += kBatch) {
-        const QList<SitePageJob> batch = jobs.mid(from, kBatch);
-        const QList<SitePageResult> results = QtConcurrent::blockingMapped<QList<SitePageResult>>(&pool, batch, makePage);
+    struct WrittenBatch
+    {
+        QList<SitePageJob> jobs;
+        std::shared_ptr<QList<SitePageResult>> results;
+        QFuture<void> written;
+    };
+    // Each page's file (and folder); the bytes go once written.
+    auto writeBatch = [root = m_root](const QList<SitePageJob> &batch, QList<SitePageResult> &results) {
         for (qsizetype k = 0; k < batch.size(); ++k) {
-            const SitePageJob &job = batch.at(k);
+            writeFileInto(root, batch.at(k).file, results[k].bytes, &results[k].error);
+            results[k].bytes = QByteArray();
+        }
+    };
+    auto takeWritten = [&](WrittenBatch &done) {
+        done.written.waitForFinished();
+        const QList<SitePageResult> &results = *done.results;
+        for (qsizetype k = 0; k < done.jobs.size(); ++k) {
+            const SitePageJob &job = done.jobs.at(k);
             const SitePageResult &result = results.at(k);
             const ExportPage &page = *job.page;
             step();
@@ -186,7 +221,44 @@ void SiteBuilder::writePages()
                                             sitePageSearchJSON(page.description), sitePageSearchJSON(page.keywords));
             }
         }
+    };
+    std::deque<WrittenBatch> writing;
+    auto takeAllWritten = [&] {
+        for (WrittenBatch &done : writing)
+            takeWritten(done);
+        writing.clear();
+    };
+    constexpr qsizetype kBatch = 64;
+    for (qsizetype from = 0; from < jobs.size(); from += kBatch) {
+        const QList<SitePageJob> batch = jobs.mid(from, kBatch);
+        if (m_feed) {
+            // The last page of the batch that the canvas holds markup for.
+            qsizetype last = -1;
+            for (const SitePageJob &job : batch)
+                if (job.index < validCount && job.index < m_feed->pageCount())
+                    last = job.index;
+            if ((last >= 0 && !m_feed->waitFor(last)) || m_feed->failed()) {
+                takeAllWritten();
+                m_report->errors << ExportProblem{QString(), QStringLiteral("The canvas's export data could not be read.")};
+                return;
+            }
+        }
+        auto results = std::make_shared<QList<SitePageResult>>(
+            QtConcurrent::blockingMapped<QList<SitePageResult>>(&pool, batch, makePage));
+        if (m_feed && from + kBatch < jobs.size())
+            m_feed->releaseBefore(jobs.at(from + kBatch).index);
+        WrittenBatch next{batch, results, {}};
+        next.written = QtConcurrent::run(&fileWriter, [writeBatch, batch, results] { writeBatch(batch, *results); });
+        writing.push_back(std::move(next));
+        // Two batches made ahead of the writer are enough.
+        while (writing.size() > 2) {
+            takeWritten(writing.front());
+            writing.pop_front();
+        }
     }
+    takeAllWritten();
+    if (m_feed)
+        m_feed->releaseBefore(m_feed->pageCount());
 }
 
 QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup) const

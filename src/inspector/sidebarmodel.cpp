@@ -302,7 +302,8 @@ void SidebarModel::fillAnimation()
     const bool defaults = fill.styleIndex <= 0 && fill.speedIndex < 2 && fill.delayIndex <= 0;
     fill.clearHidden = defaults && fill.loopsIndex <= 0;
     fill.lowerControlsHidden = true;
-    if (sectionExpanded(S::Animation, m_env.storedFlag)) {
+    const bool expanded = sectionExpanded(S::Animation, m_env.storedFlag);
+    if (expanded) {
         fill.lowerControlsHidden = fill.mode == 1;
         fill.height = fill.mode == 1 ? 105 : 205;
         static const QStringList directional = {QStringLiteral("fadeIn"), QStringLiteral("bounceIn"),
@@ -329,6 +330,7 @@ void SidebarModel::fillAnimation()
         {QStringLiteral("clearHidden"), fill.clearHidden},
         {QStringLiteral("hasValues"), fill.hasValues},
         {QStringLiteral("height"), fill.height},
+        {QStringLiteral("expanded"), expanded},
     });
 }
 

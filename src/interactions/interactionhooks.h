@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interactions/panels/interactiontables.h"
 #include "model/neighbourhook.h"
 
 #include <QString>
@@ -19,23 +20,13 @@ public:
 
     // The interaction builder rebuilds its page menu; stand-in: nothing.
     virtual void populateMasterPageMenu() {}
+    // A download (.pdf, .zip) or sound (.mp3) asset arrived or went: the
+    // builder's file menus follow, its rule rows again when `reload`.
+    // Stand-in: nothing.
+    virtual void populateMasterDownloadMenu(bool reload) { Q_UNUSED(reload); }
+    virtual void populateMasterAudioMenu(bool reload) { Q_UNUSED(reload); }
     // The animation presets an element can enter the viewport with, in menu order.
-    virtual QStringList animationPresetNames() const
-    {
-        return {QStringLiteral("none"), QStringLiteral("fadeIn"), QStringLiteral("fadeInUp"),
-                QStringLiteral("fadeInDown"), QStringLiteral("fadeInLeft"), QStringLiteral("fadeInRight"),
-                QStringLiteral("zoomIn"), QStringLiteral("zoomInUp"), QStringLiteral("zoomInDown"),
-                QStringLiteral("zoomInLeft"), QStringLiteral("zoomInRight"), QStringLiteral("puffIn"),
-                QStringLiteral("vanishIn"), QStringLiteral("bounceIn"), QStringLiteral("bounceInUp"),
-                QStringLiteral("bounceInDown"), QStringLiteral("bounceInLeft"), QStringLiteral("bounceInRight"),
-                QStringLiteral("bounce"), QStringLiteral("flip"), QStringLiteral("flipInX"),
-                QStringLiteral("flipInY"), QStringLiteral("rotateIn"), QStringLiteral("rollIn"),
-                QStringLiteral("rubberBand"), QStringLiteral("shake"), QStringLiteral("swing"),
-                QStringLiteral("tada"), QStringLiteral("wobble"), QStringLiteral("jello"),
-                QStringLiteral("flash"), QStringLiteral("pulse"), QStringLiteral("lightSpeedIn"),
-                QStringLiteral("floating"), QStringLiteral("rotate-clockwise"),
-                QStringLiteral("rotate-anti-clockwise")};
-    }
+    virtual QStringList animationPresetNames() const { return zunds::animationPresetNames(); }
     // The position of a value in one of the animation pop-ups ("style",
     // "speed", "delay", "loops"), by represented object. Stand-in: -1 (none).
     virtual int animationItemIndex(const QString &menu, const QString &value)
@@ -52,13 +43,17 @@ public:
     // The inspector's fill of the scroll-effect section for its controls.
     // Stand-in: nothing.
     virtual void showScrollFXFill(const QVariantMap &fill) { Q_UNUSED(fill); }
+    // Interactions copied to the clipboard, pasted on the canvas or a code
+    // page: the Interaction Manager opens when hidden and takes the paste.
+    // Stand-in: nothing.
+    virtual void pasteInteractions() {}
     // Custom interaction records pasted from another project. Stand-in: nothing.
     virtual void insertPastedCustomInteractions(const QVariantList &records) { Q_UNUSED(records); }
     // A dropped or pasted .zundsinteraction file (the user agreed). Stand-in: nothing.
     virtual void addInteractionToProjectFromFile(const QString &path) { Q_UNUSED(path); }
     // A shop account of the project settings changed ("stripe", "paddle",
     // "ecwid", "snipcart"): the e-commerce panel's checkout warning follows.
-    // Stand-in: nothing (there is no e-commerce panel yet).
+    // Stand-in: nothing.
     virtual void toggleCheckoutWarningBtn(const QString &kind) { Q_UNUSED(kind); }
 };
 

@@ -18,6 +18,8 @@ const QString kKey = QStringLiteral("color-scheme");
 // Desktops that follow GNOME's settings publish their animation switch here.
 const QString kInterfaceGroup = QStringLiteral("org.gnome.desktop.interface");
 const QString kAnimationsKey = QStringLiteral("enable-animations");
+// Newer portals say it themselves: 0 no preference, 1 reduce.
+const QString kReducedMotionKey = QStringLiteral("reduced-motion");
 
 QVariant unwrap(QVariant v)
 {
@@ -37,28 +39,32 @@ int unwrapScheme(QVariant v)
 }
 } // namespace
 
-PortalAppearance::PortalAppearance(QObject *parent) : SystemAppearance(parent)
+PortalAppearance::PortalAppearance(QObject *parent) : PortalAppearance(QDBusConnection::sessionBus(), parent) {}
+
+PortalAppearance::PortalAppearance(const QDBusConnection &bus, QObject *parent) : SystemAppearance(parent), m_bus(bus)
 {
     m_scheme = unwrapScheme(readPortalSetting(kGroup, kKey));
     const QVariant animations = unwrap(readPortalSetting(kInterfaceGroup, kAnimationsKey));
-    m_reduceMotion = animations.typeId() == QMetaType::Bool && !animations.toBool();
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected())
-        bus.connect(kPortalService, kPortalPath, kSettings, QStringLiteral("SettingChanged"), this,
+    m_animationsOff = animations.typeId() == QMetaType::Bool && !animations.toBool();
+    const QVariant reduced = unwrap(readPortalSetting(kGroup, kReducedMotionKey));
+    bool ok = false;
+    m_portalReducedMotion = reduced.isValid() && reduced.toUInt(&ok) == 1 && ok;
+    m_reduceMotion = m_animationsOff || m_portalReducedMotion;
+    if (m_bus.isConnected())
+        m_bus.connect(kPortalService, kPortalPath, kSettings, QStringLiteral("SettingChanged"), this,
                     SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
 }
 
 QVariant PortalAppearance::readPortalSetting(const QString &group, const QString &key) const
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface() ||
-        !bus.interface()->isServiceRegistered(kPortalService).value())
+    if (!m_bus.isConnected() || !m_bus.interface() ||
+        !m_bus.interface()->isServiceRegistered(kPortalService).value())
         return -1;
     QDBusMessage call =
         QDBusMessage::createMethodCall(kPortalService, kPortalPath, kSettings, QStringLiteral("Read"));
-    call << kGroup << kKey;
+    call << group << key;
     // A local service; a short bound keeps a hung portal from stalling start-up.
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 500);
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, 500);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     return reply.arguments().constFirst();
@@ -81,9 +87,17 @@ QString PortalAppearance::interfaceStyle() const
 void PortalAppearance::portalSettingChanged(const QString &group, const QString &key,
                                             const QDBusVariant &value)
 {
-    if (group == kInterfaceGroup && key == kAnimationsKey) {
-        const QVariant animations = unwrap(value.variant());
-        const bool reduce = animations.typeId() == QMetaType::Bool && !animations.toBool();
+    const bool animationsKey = group == kInterfaceGroup && key == kAnimationsKey;
+    const bool reducedKey = group == kGroup && key == kReducedMotionKey;
+    if (animationsKey || reducedKey) {
+        const QVariant v = unwrap(value.variant());
+        if (animationsKey) {
+            m_animationsOff = v.typeId() == QMetaType::Bool && !v.toBool();
+        } else {
+            bool ok = false;
+            m_portalReducedMotion = v.toUInt(&ok) == 1 && ok;
+        }
+        const bool reduce = m_animationsOff || m_portalReducedMotion;
         if (reduce != m_reduceMotion) {
             m_reduceMotion = reduce;
             Q_EMIT reduceMotionChanged();

@@ -56,13 +56,27 @@ QVariant exportAnswer(const ExportData &d, const QString &forms = {})
 const char kNoFeatures[] = "0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/"
                            "0/**EXPORT**/1/**EXPORT**/0/**EXPORT**/";
 
-bool waitFor(QSignalSpy &spy, int ms)
+bool waitUntilCount(QSignalSpy &spy, qsizetype count, int ms)
 {
     QElapsedTimer t;
     t.start();
-    while (spy.isEmpty() && t.elapsed() < ms)
+    while (spy.size() < count && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !spy.isEmpty();
+    return spy.size() >= count;
+}
+
+bool waitFor(QSignalSpy &spy, int ms)
+{
+    return waitUntilCount(spy, 1, ms);
+}
+
+bool waitUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
 }
 
 } // namespace
@@ -107,6 +121,48 @@ TEST(ExportRun, scriptsInOrderPagesInBatchesThenTheSiteOnAWorker)
     EXPECT_FALSE(run.running());
 }
 
+// Pages larger than the writer's share of held markup: each batch holds one
+// page, and the writer, which writes the rest of the site first, always gets
+// the pages it waits for; the page's word on jQuery decides the site's.
+TEST(ExportRun, largePagesFollowTheWriterBatchByBatch)
+{
+    ExportFixture fixture;
+    for (qsizetype i = 0; i < fixture.data.pageMarkup.size(); ++i)
+        if (!fixture.data.pageMarkup[i].isEmpty())
+            fixture.data.pageMarkup[i] = QStringLiteral("<section><p>page %1 ").arg(i) + QString(600000, QLatin1Char('w'))
+                                       + QStringLiteral("</p></section>");
+    FakeCanvas canvas;
+    ExportRun run(canvas.sender(), canvas.asker());
+    QSignalSpy done(&run, &ExportRun::finished);
+    QString error;
+    ASSERT_TRUE(run.start(fixture.request("site", ExportSettings()), &error)) << error.toStdString();
+    run.processExportBegin(kNoFeatures);
+    QVariant answer = exportAnswer(fixture.data);
+    QVariantMap withJquery = answer.toMap();
+    withJquery.insert(QStringLiteral("jquery"), true);
+    canvas.answerLast(withJquery);
+    const QStringList pages = fixture.data.pageMarkup;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const qsizetype asked = 2 + i;
+        ASSERT_TRUE(waitUntil([&] { return canvas.asked.size() >= asked || !done.isEmpty(); }, 60000))
+            << "batch " << i << " was never asked for";
+        ASSERT_TRUE(done.isEmpty());
+        ASSERT_EQ(canvas.asked.size(), asked);
+        EXPECT_EQ(canvas.asked.last(), exportPageBatchScript());
+        canvas.answerLast(textList({pages.at(i)}));
+    }
+    EXPECT_TRUE(canvas.sent.last().startsWith("RDAE("));
+    ASSERT_TRUE(waitFor(done, 60000));
+    ASSERT_TRUE(done.first().at(0).toBool()) << exportProblemLines(done.first().at(1).value<ExportReport>().errors)
+                                                       .join('\n')
+                                                       .toStdString();
+    EXPECT_EQ(canvas.asked.size(), 1 + pages.size());
+    EXPECT_TRUE(readExportedText(fixture.path("site/about-us/index.html")).contains("page 1 www"));
+    EXPECT_TRUE(readExportedText(fixture.path("site/private/index.html")).contains("page 5 www"));
+    EXPECT_TRUE(QFileInfo::exists(fixture.path("site/js/jquery.min.js")));
+    EXPECT_TRUE(readExportedText(fixture.path("site/index.html")).contains("js/jquery.min.js"));
+}
+
 TEST(ExportRun, silentCanvasOrBadAnswerFailsWithAClearMessage)
 {
     ExportFixture fixture;
@@ -124,7 +180,8 @@ TEST(ExportRun, silentCanvasOrBadAnswerFailsWithAClearMessage)
     EXPECT_FALSE(QFileInfo::exists(fixture.path("site")));
 
     // Broken answers: the export data, a batch without pages, more pages
-    // than the page said. Each fails at once and resets the canvas.
+    // than the page said. Each resets the canvas at once and fails (once
+    // the writer, already at work on the rest of the site, has stopped).
     run.setAnswerTimeout(60000);
     const QList<std::function<void()>> broken = {
         [&] { canvas.answerLast(QStringLiteral("only/**EXPORTDATA**/three/**EXPORTDATA**/parts")); },
@@ -142,9 +199,10 @@ TEST(ExportRun, silentCanvasOrBadAnswerFailsWithAClearMessage)
         ASSERT_TRUE(run.start(fixture.request("site", ExportSettings()), &error));
         run.processExportBegin("");
         answer();
-        ASSERT_EQ(done.size(), before + 1);
-        EXPECT_FALSE(done.last().at(0).toBool());
         EXPECT_TRUE(canvas.sent.last().startsWith("RDAE("));
+        ASSERT_TRUE(waitUntilCount(done, before + 1, 60000));
+        EXPECT_FALSE(done.last().at(0).toBool());
+        EXPECT_EQ(done.last().at(1).value<ExportReport>().errors.size(), 1);
         EXPECT_FALSE(QFileInfo::exists(fixture.path("site")));
     }
 

@@ -1,6 +1,7 @@
 // zund-export PROJECT OUT: exports a project the way File ▸ Export ▸ Quick
 // Export does (its stored export settings, the real editor page, offscreen)
-// into the folder OUT. A folder an earlier export wrote is replaced as a
+// into the folder OUT. Its canvas is never edited, so it skips what editing
+// needs (layer identifiers, the undo baseline). A folder an earlier export wrote is replaced as a
 // whole. Prints the problems and exits 0 on success, 1 on failure, 2 on
 // wrong use.
 #include "app/document/zundsdocument.h"
@@ -14,9 +15,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace zunds;
 
@@ -62,6 +65,7 @@ int main(int argc, char **argv)
     ConsolePrompter prompter;
     mainAppWindow window;
     window.document().setPrompter(&prompter);
+    window.document().setCanvasesForExportOnly(true);
     window.resize(1200, 800);
     window.show();
     ExportController *exporter = ExportController::of(window);
@@ -102,12 +106,20 @@ int main(int argc, char **argv)
     const int result = app.exec();
     // The export it replaced is removed in the background; finish that first.
     ExportStaging::waitForRemovals();
-    if (timedOut)
-        return 1;
-    if (!exported) {
+    int exitCode = code;
+    if (timedOut) {
+        exitCode = 1;
+    } else if (!exported) {
         if (result == 0)
             std::fprintf(stderr, "zund-export: the export did not finish\n");
-        return result == 0 ? 1 : result;
+        exitCode = result == 0 ? 1 : result;
     }
-    return code;
+    // The site is in place and on disk. Taking the window and the web engine
+    // down piece by piece would take as long as a small site's whole export:
+    // the process ends here, once work still running in the background (the
+    // backup copy of the project an open starts) is done.
+    QThreadPool::globalInstance()->waitForDone();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
 }

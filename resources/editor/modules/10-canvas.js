@@ -68,6 +68,18 @@
         Zunds.selection.clear();
     };
 
+    /* A large project's markup comes in pieces, each a script of its own;
+     * the start state takes them joined. */
+    var markupPieces = [];
+    global.addProjectMarkupPiece = function (piece) {
+        markupPieces.push(String(piece));
+    };
+    global.takeProjectMarkupPieces = function () {
+        var markup = markupPieces.join('');
+        markupPieces = [];
+        return markup;
+    };
+
     /* Loads a project's section markup of all pages and shows the page with
      * the given identifier. */
     global.setProjectStartState = function (markup, pageID) {

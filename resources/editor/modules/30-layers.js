@@ -56,8 +56,11 @@
     }
     function isAreaID(value) { return value === 'pc-nav' || value === 'pc-footer' || value === 'doc-root'; }
 
-    /* Every element of the canvas gets a stable layer identifier. */
+    /* Every element of the canvas gets a stable layer identifier (not on a
+     * canvas that is only exported: no one sees its layers). */
     function assignLayerIDs() {
+        if (Zunds.exportOnly)
+            return;
         var root = document.getElementById('doc-root');
         if (!layerWatcher || !root) {
             assignEveryLayerID();

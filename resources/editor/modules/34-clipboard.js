@@ -426,6 +426,13 @@
             }
             return;
         }
+        // An interaction from the builder binds the element's click; its
+        // tag never lands in the page.
+        if (fragment.indexOf('<zundsapp-custom-interaction') === 0) {
+            if (Zunds.interactions)
+                Zunds.interactions.dropOnElement(fragment, target);
+            return;
+        }
         if (fragment) {
             placeAt(target, Zunds.insertInert(fragment, null));
             edited('Drop');

@@ -128,7 +128,8 @@
      * needs it. */
     function capture() {
         var root = byId('doc-root');
-        if (!root)
+        // A canvas that is only exported is never edited: nothing to undo.
+        if (!root || Zunds.exportOnly)
             return null;
         watch(root);
         var nav = byId('pc-nav');

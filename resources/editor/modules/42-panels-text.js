@@ -527,7 +527,7 @@
             'class': attr('data-interaction-class'),
             number: attr('data-interaction-number'),
             email: attr('data-interaction-email'),
-            'checkout-type': attr('data-checkout-type')
+            'checkout-type': attr('data-zunds-ecommerce-type') || attr('data-checkout-type')
         };
         if (type === '4')
             result.scrollZunds = activePageIDs('[id]').join('/*,*/');

@@ -252,6 +252,18 @@
         return false;
     }
 
+    /* Attribute names some step of the clean copy reads (beside class,
+     * the editor's own and the inert forms); an element with none of them
+     * only loses the editor's attributes and classes. */
+    var STEP_ATTRIBUTES = { 'data-page': 1, 'data-url': 1, 'data-interaction-type': 1, src: 1, poster: 1,
+                            'data-src': 1, 'data-lightbox': 1, srcset: 1, href: 1, style: 1, 'for': 1 };
+    function readByNoStep(name) {
+        if (STEP_ATTRIBUTES[name] === 1)
+            return false;
+        var c = name.charCodeAt(0) | 32;
+        return !((c === 122 || c === 100) && /^zunds-|^data-zunds-script$/i.test(name));
+    }
+
     /* No class at all: the attribute holds no token (HTML's whitespace). */
     function noClass(value) {
         return !/[^\t\n\f\r ]/.test(value || '');
@@ -300,7 +312,33 @@
         if (e.tagName === 'STYLE')
             e.textContent = rewriteCSSURLs(e.textContent);
     }
-    var FILE_ATTRIBUTES = ['src', 'poster', 'data-src', 'data-lightbox'];
+    var FILE_ATTRIBUTES = ['src', 'poster', 'data-src', 'data-lightbox', 'data-item-image'];
+
+    /* A buy button carries what its shop's script looks for: the type only
+     * while the link's interaction is the e-commerce one, the shop's button
+     * class, a Gumroad link's address. The canvas's copy of the product
+     * picture stays behind. */
+    var SHOP_TABLE = (global.ZundsInteractionTables || {}).shop || {};
+    var SHOP_TYPE = SHOP_TABLE.type || 'data-zunds-ecommerce-type';
+    var SHOP_IMAGE_LIVE = SHOP_TABLE.snipcart ? SHOP_TABLE.snipcart.imageLive : 'data-item-image-live';
+    function shopButton(e) {
+        e.removeAttribute(SHOP_IMAGE_LIVE);
+        var type = e.getAttribute(SHOP_TYPE);
+        if (!type)
+            return;
+        if (e.getAttribute('data-interaction-type') !== '14' || !SHOP_TABLE[type]) {
+            e.removeAttribute(SHOP_TYPE);
+            return;
+        }
+        var fields = SHOP_TABLE[type];
+        if (fields.buttonClass)
+            e.classList.add(fields.buttonClass);
+        if (type === 'gumroad' && fields.productURL) {
+            var address = text(e.getAttribute(fields.productURL)).trim();
+            if (/^https:\/\//i.test(address) && (e.localName === 'a' || e.localName === 'area'))
+                e.setAttribute('href', address);
+        }
+    }
 
     /* An area's markup as the site carries it. Everything below the area is
      * looked at once, in document order (the used files are listed in that
@@ -332,6 +370,18 @@
         var pictures = [];
         var removed = false;
         var restored = false;
+        var removeEditorState = function (e, names) {
+            for (var a = 0; a < editorOnly.length; ++a)
+                if (names.indexOf(editorOnly[a]) >= 0)
+                    e.removeAttribute(editorOnly[a]);
+            if (names.indexOf('class') >= 0) {
+                var classes = e.getAttribute('class') || '';
+                // Only where the class is: removing rewrites the attribute.
+                for (var c = 0; c < runtimeClasses.length; ++c)
+                    if (classes.indexOf(runtimeClasses[c]) >= 0 && e.classList.contains(runtimeClasses[c]))
+                        e.classList.remove(runtimeClasses[c]);
+            }
+        };
         var all = copy.querySelectorAll('*');
         for (var i = 0; i < all.length; ++i) {
             var e = all[i];
@@ -340,6 +390,20 @@
             // The attribute names tell which steps have anything to do; an
             // attribute a step adds is named before the steps that read it.
             var names = e.getAttributeNames();
+            // Most elements carry no attribute any later step reads: they
+            // only lose the editor's state (what the steps below do to them).
+            var plain = e.localName !== 'template' && e.tagName !== 'STYLE'
+                     && !Object.prototype.hasOwnProperty.call(EDITOR_ELEMENTS, e.localName);
+            for (var n = 0; plain && n < names.length; ++n)
+                plain = readByNoStep(names[n]);
+            if (plain) {
+                removeEditorState(e, names);
+                if (names.indexOf('contenteditable') >= 0)
+                    e.removeAttribute('contenteditable');
+                if (names.indexOf('class') >= 0 && noClass(e.getAttribute('class')))
+                    e.removeAttribute('class');
+                continue;
+            }
             // Inert forms are given back before anything else reads the
             // attributes: for the whole area at the first element that holds
             // one (those before it held none).
@@ -357,20 +421,15 @@
                     e.textContent = rewriteCSSURLs(e.textContent);
                 continue;
             }
-            for (var a = 0; a < editorOnly.length; ++a)
-                if (names.indexOf(editorOnly[a]) >= 0)
-                    e.removeAttribute(editorOnly[a]);
-            if (names.indexOf('class') >= 0) {
-                var classes = e.getAttribute('class') || '';
-                // Only where the class is: removing rewrites the attribute.
-                for (var c = 0; c < runtimeClasses.length; ++c)
-                    if (classes.indexOf(runtimeClasses[c]) >= 0 && e.classList.contains(runtimeClasses[c]))
-                        e.classList.remove(runtimeClasses[c]);
-            }
+            removeEditorState(e, names);
             if ((e.localName === 'a' && (names.indexOf('data-page') >= 0 || names.indexOf('data-url') >= 0))
                 || names.indexOf('data-interaction-type') >= 0) {
                 if (linkTarget(e))
                     dropLinkBindings(e);
+                names = e.getAttributeNames();
+            }
+            if (names.indexOf(SHOP_TYPE) >= 0 || names.indexOf(SHOP_IMAGE_LIVE) >= 0) {
+                shopButton(e);
                 names = e.getAttributeNames();
             }
             // A media source never chosen names no file.
@@ -443,16 +502,34 @@
         resetUsed();
     };
 
-    /* The export data: the forms' text and the parts (see the native
-     * exportDataExpression). The pages' markup stays here, its part holding
-     * how many pages there are, and is taken a batch at a time with
-     * exportPageBatch: no one answer holds the whole site. */
-    global.exportSiteData = function (forms, parts) {
+    /* The export data: the forms' text, whether a page calls jQuery, the
+     * pages' distinct class attribute values when `classes` is set (the
+     * writer tells by them which icon fonts the site shows), and the parts
+     * (see the native exportDataExpression). The pages' markup stays here,
+     * its part holding how many pages there are, and is taken a batch at a
+     * time with exportPageBatch: no one answer holds the whole site. */
+    global.exportSiteData = function (forms, parts, classes) {
         run.pages = parts[1];
         run.nextPage = 0;
         parts[1] = run.pages.length;
-        return { forms: text(forms), parts: parts };
+        var jquery = run.pages.some(function (markup) {
+            return markup.indexOf('$(') >= 0 || markup.indexOf('jQuery(') >= 0;
+        });
+        var answer = { forms: text(forms), jquery: jquery, parts: parts };
+        if (classes) {
+            // The markup's text, read as the writer reads markup it has.
+            var values = new Set();
+            var attribute = /\bclass="([^"]*)"/g;
+            run.pages.forEach(function (markup) {
+                attribute.lastIndex = 0;
+                for (var m = attribute.exec(markup); m; m = attribute.exec(markup))
+                    values.add(m[1]);
+            });
+            answer.classes = Array.from(values);
+        }
+        return answer;
     };
+    // As the native kExportPageBatchCharacters.
     var PAGE_BATCH_CHARACTERS = 1 << 19;
     global.exportPageBatch = function () {
         var pages = run.pages || [];

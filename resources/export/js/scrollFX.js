@@ -1,61 +1,95 @@
-/* Scroll effects of a site built with Zunds: an element with a
- * "scroll-fx-…" class moves, turns, zooms or fades in as it crosses the
- * window; one with data-scroll-lock-distance stays in place for that many
- * pixels of scrolling. */
+/* Scroll effects of a site built with Zunds. An element with scroll-effect
+ * classes moves, turns, zooms or fades in as it enters the window and out as
+ * it leaves; data-scroll-fx-resistance slows the movement down,
+ * data-scroll-fx-delay holds it back by that many pixels, scroll-fx-continuous
+ * keeps it moving through its resting place. An element with
+ * data-scroll-lock-distance stays in place for that many pixels of scrolling.
+ * The classes are the program's table, filled in by the export. */
 (function () {
 	'use strict';
 
+	var classes = %%scrollFXClasses%%;
 	var items = [];
 	var locks = [];
 	var ticking = false;
 
-	function effectOf(element) {
-		var name = '';
-		element.classList.forEach(function (c) {
-			if (c.indexOf('scroll-fx-') === 0)
-				name = c.slice(10);
-		});
-		return name;
+	function segment(list, name) {
+		var i = list.indexOf(name);
+		return i > 0 ? i : 0;
 	}
 
-	function transformFor(name, p) {
-		var d = (1 - p) * 100;
-		if (/zoom-push/.test(name))
-			return 'scale(' + (1 + (1 - p) * 0.3) + ')';
-		if (/zoom-pull/.test(name))
-			return 'scale(' + (1 - (1 - p) * 0.3) + ')';
-		if (/reverse-rotate-in/.test(name))
-			return 'rotate(' + (1 - p) * 20 + 'deg)';
-		if (/rotate-in/.test(name))
-			return 'rotate(' + (p - 1) * 20 + 'deg)';
-		if (/reverse-rotate-out/.test(name))
-			return 'rotate(' + (p - 1) * 20 + 'deg)';
-		if (/rotate-out/.test(name))
-			return 'rotate(' + (1 - p) * 20 + 'deg)';
-		if (/left/.test(name))
-			return 'translateX(' + -d + 'px)';
-		if (/right/.test(name))
-			return 'translateX(' + d + 'px)';
-		if (/up/.test(name))
-			return 'translateY(' + d + 'px)';
-		if (/down/.test(name))
-			return 'translateY(' + -d + 'px)';
-		return '';
+	// The element's effect: the segment of each control and the fades.
+	function effectOf(element) {
+		var fx = { inDir: 0, outDir: 0, zoom: 0, rotateIn: 0, rotateOut: 0, fadeIn: false, fadeOut: false,
+			continuous: element.classList.contains(classes.continuous) };
+		element.classList.forEach(function (c) {
+			var fade = c.length > classes.fadeSuffix.length && c.slice(-classes.fadeSuffix.length) === classes.fadeSuffix;
+			var base = fade ? c.slice(0, -classes.fadeSuffix.length) : c;
+			if (c === classes.inFade)
+				fx.fadeIn = true;
+			else if (c === classes.outFade)
+				fx.fadeOut = true;
+			else if (classes['in'].indexOf(base) > 0) {
+				fx.inDir = segment(classes['in'], base);
+				fx.fadeIn = fx.fadeIn || fade;
+			} else if (classes.out.indexOf(base) > 0) {
+				fx.outDir = segment(classes.out, base);
+				fx.fadeOut = fx.fadeOut || fade;
+			} else if (classes.zoom.indexOf(c) > 0)
+				fx.zoom = segment(classes.zoom, c);
+			else if (classes.rotateIn.indexOf(c) > 0)
+				fx.rotateIn = segment(classes.rotateIn, c);
+			else if (classes.rotateOut.indexOf(c) > 0)
+				fx.rotateOut = segment(classes.rotateOut, c);
+		});
+		var any = fx.inDir || fx.outDir || fx.zoom || fx.rotateIn || fx.rotateOut || fx.fadeIn || fx.fadeOut;
+		return any ? fx : null;
+	}
+
+	function clamp(v) {
+		return Math.min(1, Math.max(0, v));
+	}
+
+	function number(element, name) {
+		var v = parseFloat(element.getAttribute(name));
+		return isNaN(v) ? 0 : v;
 	}
 
 	function update() {
 		ticking = false;
 		var height = window.innerHeight || document.documentElement.clientHeight;
 		items.forEach(function (item) {
-			var box = item.element.getBoundingClientRect();
-			// 0 when the element's top enters at the bottom, 1 from a third up.
-			var p = Math.min(1, Math.max(0, (height - box.top) / (height * 0.66)));
-			item.element.style.transform = transformFor(item.name, p);
-			if (/fade/.test(item.name))
-				item.element.style.opacity = String(p);
+			var element = item.element, fx = item.fx;
+			var box = element.getBoundingClientRect();
+			var delay = number(element, classes.delay);
+			var distance = 150 / (1 + Math.max(0, number(element, classes.resistance)) / 10);
+			// 0 while the element waits below the window, 1 at rest; past
+			// its rest it leaves: 0 at rest, 1 once above the window.
+			var rest = fx.continuous ? 0.5 : 0.35;
+			var entering = 1 - clamp((box.top + delay - height * rest) / (height * (1 - rest)));
+			var leaving = fx.continuous ? clamp((height * 0.5 - box.top) / (height * 0.5 + box.height))
+				: clamp(-box.top / Math.max(1, box.height));
+			var a = 1 - entering, b = leaving, t = [];
+			if (fx.inDir === 1) t.push('translateX(' + (-distance * a) + 'px)');
+			if (fx.inDir === 2) t.push('translateY(' + (-distance * a) + 'px)');
+			if (fx.inDir === 3) t.push('translateX(' + (distance * a) + 'px)');
+			if (fx.inDir === 4) t.push('translateY(' + (distance * a) + 'px)');
+			if (fx.outDir === 1) t.push('translateX(' + (distance * b) + 'px)');
+			if (fx.outDir === 2) t.push('translateY(' + (-distance * b) + 'px)');
+			if (fx.outDir === 3) t.push('translateX(' + (-distance * b) + 'px)');
+			if (fx.outDir === 4) t.push('translateY(' + (distance * b) + 'px)');
+			if (fx.zoom === 1) t.push('scale(' + (1 + 0.3 * a) + ')');
+			if (fx.zoom === 2) t.push('scale(' + (1 - 0.3 * a) + ')');
+			if (fx.rotateIn === 1) t.push('rotate(' + (-20 * a) + 'deg)');
+			if (fx.rotateIn === 2) t.push('rotate(' + (20 * a) + 'deg)');
+			if (fx.rotateOut === 1) t.push('rotate(' + (20 * b) + 'deg)');
+			if (fx.rotateOut === 2) t.push('rotate(' + (-20 * b) + 'deg)');
+			element.style.transform = t.join(' ');
+			if (fx.fadeIn || fx.fadeOut)
+				element.style.opacity = String((fx.fadeIn ? entering : 1) * (fx.fadeOut ? 1 - leaving : 1));
 		});
 		locks.forEach(function (lock) {
-			var distance = parseFloat(lock.element.getAttribute('data-scroll-lock-distance')) || 0;
+			var distance = number(lock.element, classes.lock);
 			var top = lock.start - window.pageYOffset;
 			var shift = top < 0 ? Math.min(-top, distance) : 0;
 			lock.element.style.transform = shift ? 'translateY(' + shift + 'px)' : '';
@@ -70,12 +104,14 @@
 	}
 
 	function setUp() {
+		if (window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches)
+			return;
 		document.querySelectorAll('[class*="scroll-fx-"]').forEach(function (element) {
-			var name = effectOf(element);
-			if (name)
-				items.push({ element: element, name: name });
+			var fx = effectOf(element);
+			if (fx)
+				items.push({ element: element, fx: fx });
 		});
-		document.querySelectorAll('[data-scroll-lock-distance]').forEach(function (element) {
+		document.querySelectorAll('[' + classes.lock + ']').forEach(function (element) {
 			locks.push({ element: element, start: element.getBoundingClientRect().top + window.pageYOffset });
 		});
 		window.addEventListener('scroll', request, { passive: true });

@@ -1,5 +1,7 @@
 #include "app/delegate/fixedlists.h"
 
+#include "interactions/interactiontimezones.h"
+
 #include <QVariantMap>
 
 namespace zunds {
@@ -99,20 +101,10 @@ QVariantList fixedZundCategories()
 
 QVariantList fixedTimeZoneList()
 {
-    static const char *const rows[][2] = {
-        {"Africa/Abidjan", "GMT/UTC"}, {"Africa/Johannesburg", "SAST"},
-        {"America/New_York", "ET"},    {"America/Chicago", "CT"},
-        {"America/Denver", "MT"},      {"America/Los_Angeles", "PT"},
-        {"Asia/Tokyo", "JST"},         {"Asia/Kolkata", "IST"},
-        {"Asia/Hong_Kong", "HKT"},     {"Asia/Singapore", "SGT"},
-        {"Australia/Sydney", "AEST"},  {"Europe/London", "GMT/BST"},
-        {"Europe/Paris", "CET"},       {"Europe/Moscow", "MSK"},
-        {"Europe/Istanbul", "TRT"},    {"Africa/Nairobi", "EAT"},
-        {"Pacific/Auckland", "NZST"},  {"America/Argentina/Buenos_Aires", "ART"},
-        {"Africa/Lagos", "WAT"},       {"Asia/Dubai", "GST"},
-        {"Asia/Seoul", "KST"},         {"America/Montevideo", "UYT"},
-        {"Pacific/Fiji", "FJT"}};
-    return pairs(rows, int(std::size(rows)), "name", "zone");
+    QVariantList out;
+    for (const InteractionTimeZone &zone : interactionTimeZones())
+        out.append(QVariantMap{{QStringLiteral("name"), zone.name}, {QStringLiteral("zone"), zone.zone}});
+    return out;
 }
 
 } // namespace zunds

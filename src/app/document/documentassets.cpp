@@ -12,6 +12,7 @@
 #include "canvas/notificationbus.h"
 #include "canvas/scriptview.h"
 #include "inspector/inspectorhooks.h"
+#include "interactions/interactionhooks.h"
 #include "model/filewatcher/filewatcher.h"
 #include "model/text/jsliteral.h"
 #include "platform/supportpaths.h"
@@ -141,11 +142,19 @@ void DocumentAssets::wireDocument()
         QMetaObject::invokeMethod(
             this, [this] { m_manager->refreshLibrary(m_tabs.live().state.activeAssetGroup); }, Qt::QueuedConnection);
     });
-    // Audio and download assets changed: the inspector's menus follow.
+    // Audio and download assets changed: the inspector's and the interaction
+    // builder's menus follow.
     connect(m_assets.get(), &AssetDocument::mediaAssetsChanged, this, [](const QString &path) {
-        if (path.isEmpty() || path.endsWith(QLatin1String(".mp3")) || path.endsWith(QLatin1String(".pdf")) ||
-            path.endsWith(QLatin1String(".zip")))
+        const bool sound =
+            path.isEmpty() || path.endsWith(QLatin1String(".mp3")) || path.endsWith(QLatin1String(".wav"));
+        const bool download =
+            path.isEmpty() || path.endsWith(QLatin1String(".pdf")) || path.endsWith(QLatin1String(".zip"));
+        if (sound || download)
             inspectorHooks().populateAssetDropdownMenus();
+        if (download)
+            interactionHooks().populateMasterDownloadMenu(true);
+        if (sound)
+            interactionHooks().populateMasterAudioMenu(true);
     });
     if (FileWatcher *watcher = files.fileWatcher())
         connect(watcher, &FileWatcher::fileDidChangeAtURL, m_assets.get(), &AssetDocument::fileDidChange);

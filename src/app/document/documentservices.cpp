@@ -12,7 +12,9 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDocument)
@@ -148,7 +150,18 @@ void ZundsDocument::reducedMotionAlert()
     errorAlert(
         QStringLiteral("Some animations are simplified or disabled to match your system settings. To preview "
                        "full animations, you can turn off Reduced Motion in System Settings."));
-    // The desktop has no standard address for its motion settings; nothing is opened.
+    // The desktop's accessibility settings, where a settings program is known
+    // (there is no standard address for them); elsewhere nothing opens.
+    static const std::pair<const char *, const char *> settings[] = {
+        {"gnome-control-center", "universal-access"}, {"systemsettings", "kcm_access"},
+        {"systemsettings5", "kcm_access"}};
+    for (const auto &[program, panel] : settings) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
+        if (!path.isEmpty()) {
+            QProcess::startDetached(path, {QString::fromLatin1(panel)});
+            return;
+        }
+    }
 }
 
 } // namespace zunds

@@ -206,12 +206,33 @@ void ZundsDocument::parseZundData(const QString &projectID)
     p->contentShown = true;
     ScriptView *view = p->canvas;
     const ProjectStartContent &content = p->content;
+    if (m_exportOnlyCanvases)
+        view->executeJS(QStringLiteral("Zunds.exportOnly = true;"));
     view->executeJS(QStringLiteral("setProjectFrameWork(%1)").arg(jsLiteral(content.frameworkVersion)));
     classSystemHooks().pushClassesForLoad(projectID);
     for (const QString &script : content.scriptsBeforeStart)
         view->executeJS(script);
-    view->executeJS(QStringLiteral("setProjectStartState(%1,%2);")
-                        .arg(jsLiteral(content.zundData), jsLiteral(content.pageID)));
+    {
+        // The page holds the markup from now on; the copy here goes once it
+        // is on its way. A large site's (megabytes) goes in pieces, each a
+        // script of its own, so no one script, nor copies of it, holds it all.
+        const QString markup = std::exchange(p->content.zundData, QString());
+        constexpr qsizetype kPiece = qsizetype(1) << 20;
+        QString start;
+        if (markup.size() <= kPiece) {
+            start = jsLiteral(markup);
+        } else {
+            for (qsizetype from = 0; from < markup.size(); from += kPiece) {
+                QString script = QStringLiteral("addProjectMarkupPiece(");
+                appendJsLiteral(script, QStringView(markup).mid(from, kPiece), 2);
+                script += QStringLiteral(");");
+                view->executeJS(script);
+            }
+            start = QStringLiteral("takeProjectMarkupPieces()");
+        }
+        view->executeJS(QStringLiteral("setProjectStartState(") + start + QLatin1Char(',') + jsLiteral(content.pageID)
+                        + QStringLiteral(");"));
+    }
     for (const QString &script : content.scriptsAfterStart)
         view->executeJS(script);
     view->executeJS(QStringLiteral("populateLayerTree(true);"));

@@ -175,6 +175,10 @@ public:
     void showSystemNotification(const QString &text);
     // Puts the site themes' CSS into a canvas that is being primed.
     void setThemeRefresher(std::function<void(ScriptView *view)> refresh) { m_refreshZundThemes = std::move(refresh); }
+    // Canvases of projects shown from now on are only exported, never edited
+    // (zund-export): their pages get no layer identifiers and no undo
+    // baseline, the editing steps a large site takes longest over.
+    void setCanvasesForExportOnly(bool on) { m_exportOnlyCanvases = on; }
 
     // --- alerts ---
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
@@ -254,6 +258,7 @@ private:
     bool m_windowRefreshing = false;
     ScriptMessageDispatcher m_dispatcher;
     Prompter *m_prompter = nullptr;
+    bool m_exportOnlyCanvases = false;
     std::function<bool(const QUrl &)> m_openURL;
     std::function<bool()> m_isOnline;
     std::function<bool(const QString &, const QString &)> m_hideOptionAlert;

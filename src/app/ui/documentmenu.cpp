@@ -65,6 +65,7 @@ const QList<std::pair<const char *, QString>> &toolWindowCommands()
         {"openIconManager", toolwindow::iconManager},
         {"openProjectOverview", toolwindow::projectOverview},
         {"openThemeManager", toolwindow::themeManager},
+        {"openInteractionManager", toolwindow::interactionBuilder},
     };
     return commands;
 }
@@ -177,8 +178,9 @@ void mainAppWindow::setUpMenus()
 
     for (const auto &[command, id] : toolWindowCommands()) {
         const QString windowID = id;
-        // The colour manager's item closes the window while it is shown.
-        const bool toggles = windowID == toolwindow::colorManager;
+        // The colour manager's and the Interaction Manager's items close
+        // their window while it is shown.
+        const bool toggles = windowID == toolwindow::colorManager || windowID == toolwindow::interactionBuilder;
         handlers.set(
             command,
             [windowID, toggles] {

@@ -26,7 +26,8 @@ QStringList selectZundsProjects(QWidget *parent)
     QFileDialog dialog(parent, QObject::tr("Open Project"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({QObject::tr("Zunds projects (*.zund)"), QObject::tr("Zund packages (*.zex)")});
+    dialog.setNameFilters({QObject::tr("Zunds projects (*.zund)"), QObject::tr("Zund packages (*.zex)"),
+                           QObject::tr("Zunds custom interactions (*.zundsinteraction)")});
     dialog.setToolTip(QObject::tr("Select the Zunds project(s) you would like to open."));
     if (dialog.exec() != QDialog::Accepted)
         return {};

@@ -39,6 +39,7 @@
 #include "app/ui/wireclassmanager.h"
 #include "app/ui/wiremailservers.h"
 #include "app/ui/wiresite.h"
+#include "app/ui/wireinteractions.h"
 #include "app/ui/wirewordpressdata.h"
 #include "model/objecthelpers.h"
 #include "platform/supportpaths.h"
@@ -144,6 +145,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireWebPageImport(*this);
     // Project settings, site themes, overview and notes
     wireSite(*this);
+    // Interactions, animations, scroll effects and buy buttons
+    wireInteractions(*this);
     // The WordPress data button and popover
     wireWordpressData(*this);
     // Preview mode, thumbnails and publishing (after the sections, whose

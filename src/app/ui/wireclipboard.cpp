@@ -194,6 +194,7 @@ private:
         h.copySource = [w = &m_window] { return activeClipboardSource(*w); };
         h.merge = objectPasteMergeHost(m_window);
         h.pastePages = [w = &m_window] { pastePagesIntoActiveProject(*w); };
+        h.pasteInteraction = [] { interactionHooks().pasteInteractions(); };
         h.projectAssetPaths = [] { return assetHooks().projectAssetPaths(); };
         h.embedsAssets = [] { return assetHooks().embedsAssetsByDefault(); };
         h.canvasAssetPath = [](const QString &path) { return assetHooks().checkIfPathHasATempPath(path); };

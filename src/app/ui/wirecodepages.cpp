@@ -32,6 +32,7 @@
 #include "fonts/documentfonts.h"
 #include "fonts/fontfetcher.h"
 #include "fonts/icons/ui/iconmanager.h"
+#include "interactions/interactionhooks.h"
 #include "model/neighbourhook.h"
 #include "model/project/projectstate.h"
 #include "pages/pagehooks.h"
@@ -492,10 +493,7 @@ public:
 
     // --- CodePageViewDelegate ---
 
-    void pasteInteractions() override
-    {
-        qCInfo(lcCodePages) << "Copied interactions go to the interaction builder, which is not in this build";
-    }
+    void pasteInteractions() override { interactionHooks().pasteInteractions(); }
     void pastePages() override { pastePagesIntoActiveProject(m_window); }
     void refuseCanvasElements() override
     {

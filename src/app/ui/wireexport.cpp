@@ -245,6 +245,10 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
         request.snapshot.previewExport = true;
         request.snapshot.exportType = QStringLiteral("static");
     }
+    // The interactions' script speaks to the preview it runs in.
+    request.snapshot.inAppPreview = kind == RunKind::Preview;
+    request.snapshot.previewMode = kind == RunKind::Preview;
+    request.snapshot.browserPreview = kind == RunKind::BrowserPreview;
     m_projectID = id;
     QString error;
     if (!m_run->start(std::move(request), &error)) {

@@ -4,12 +4,48 @@ namespace zunds {
 
 namespace {
 
-void appendUnicodeEscape(QString &out, char16_t unit)
+// How a code unit is written inside the literal: as itself (0), as a
+// two-character escape (the escaped letter), or as a \uXXXX escape ('u').
+char16_t escapeOfRare(const char16_t *data, qsizetype i, qsizetype n)
 {
-    static const char hex[] = "0123456789abcdef";
-    out.append(QLatin1String("\\u"));
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out.append(QLatin1Char(hex[(unit >> shift) & 0xF]));
+    const char16_t c = data[i];
+    if (c != 0x2028 && c != 0x2029 && !QChar::isSurrogate(c))
+        return 0;
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(data[i + 1]))
+        return 0;
+    if (QChar::isLowSurrogate(c) && i > 0 && QChar::isHighSurrogate(data[i - 1]))
+        return 0;
+    // The two line separators and lone surrogates.
+    return u'u';
+}
+
+// The same for the characters below 128, by table: nearly all of a page.
+struct AsciiEscapes
+{
+    char16_t code[128] = {};
+    constexpr AsciiEscapes()
+    {
+        for (int c = 0; c < 0x20; ++c)
+            code[c] = u'u';
+        code[int(u'"')] = u'"';
+        code[int(u'\\')] = u'\\';
+        code[int(u'\b')] = u'b';
+        code[int(u'\f')] = u'f';
+        code[int(u'\n')] = u'n';
+        code[int(u'\r')] = u'r';
+        code[int(u'\t')] = u't';
+    }
+};
+constexpr AsciiEscapes kAscii;
+
+inline char16_t escapeOf(const char16_t *data, qsizetype i, qsizetype n)
+{
+    const char16_t c = data[i];
+    if (c < 128)
+        return kAscii.code[c];
+    if (c < 0x2028)
+        return 0;
+    return escapeOfRare(data, i, n);
 }
 
 } // namespace
@@ -17,58 +53,44 @@ void appendUnicodeEscape(QString &out, char16_t unit)
 QString jsLiteral(const QString &text)
 {
     QString out;
-    out.reserve(text.size() + text.size() / 16 + 2);
-    out.append(QLatin1Char('"'));
-    const char16_t *const data = reinterpret_cast<const char16_t *>(text.constData());
-    const qsizetype n = text.size();
-    // Runs of characters that need no escape are copied whole: a project's
-    // markup (megabytes) goes through here on every load.
-    qsizetype plain = 0;
-    auto flush = [&](qsizetype upTo) {
-        if (upTo > plain)
-            out.append(QStringView(data + plain, upTo - plain));
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = data[i];
-        if (c >= 0x20 && c != u'"' && c != u'\\' && c != 0x2028 && c != 0x2029 && !QChar::isSurrogate(c))
-            continue;
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(data[i + 1])) {
-            ++i;
-            continue;
-        }
-        flush(i);
-        plain = i + 1;
-        switch (c) {
-        case u'"':
-            out.append(QLatin1String("\\\""));
-            break;
-        case u'\\':
-            out.append(QLatin1String("\\\\"));
-            break;
-        case u'\b':
-            out.append(QLatin1String("\\b"));
-            break;
-        case u'\f':
-            out.append(QLatin1String("\\f"));
-            break;
-        case u'\n':
-            out.append(QLatin1String("\\n"));
-            break;
-        case u'\r':
-            out.append(QLatin1String("\\r"));
-            break;
-        case u'\t':
-            out.append(QLatin1String("\\t"));
-            break;
-        default:
-            // Other controls, the two line separators and lone surrogates.
-            appendUnicodeEscape(out, c);
-            break;
-        }
-    }
-    flush(n);
-    out.append(QLatin1Char('"'));
+    appendJsLiteral(out, text);
     return out;
+}
+
+void appendJsLiteral(QString &out, QStringView text, qsizetype room)
+{
+    const char16_t *const data = text.utf16();
+    const qsizetype n = text.size();
+    // Measured first, then written in place: a project's markup (megabytes)
+    // goes through here on every load, and is copied no more than once.
+    qsizetype size = n + 2;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t e = escapeOf(data, i, n);
+        if (e)
+            size += e == u'u' ? 5 : 1;
+    }
+    const qsizetype start = out.size();
+    out.reserve(start + size + room);
+    out.resize(start + size);
+    char16_t *to = reinterpret_cast<char16_t *>(out.data()) + start;
+    *to++ = u'"';
+    static const char hex[] = "0123456789abcdef";
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t e = escapeOf(data, i, n);
+        if (!e) {
+            *to++ = data[i];
+            continue;
+        }
+        *to++ = u'\\';
+        if (e != u'u') {
+            *to++ = e;
+            continue;
+        }
+        *to++ = u'u';
+        for (int shift = 12; shift >= 0; shift -= 4)
+            *to++ = char16_t(hex[(data[i] >> shift) & 0xF]);
+    }
+    *to++ = u'"';
 }
 
 } // namespace zunds

@@ -56,9 +56,18 @@ QString unescapeScriptLiteral(const QString &body)
     out.reserve(body.size());
     const qsizetype size = body.size();
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = body.at(i);
-        if (c != QLatin1Char('\\') || i + 1 == size) {
-            out.append(c);
+        // The text up to the next escape goes over whole: a project's markup
+        // (megabytes) comes through here on every open.
+        const qsizetype slash = body.indexOf(QLatin1Char('\\'), i);
+        const qsizetype runEnd = slash < 0 ? size : slash;
+        if (runEnd > i) {
+            out.append(QStringView(body).mid(i, runEnd - i));
+            i = runEnd;
+            if (i == size)
+                break;
+        }
+        if (i + 1 == size) {
+            out.append(body.at(i));
             continue;
         }
         const qsizetype at = ++i; // the escaped character

@@ -245,7 +245,9 @@ QWidget *pageOptions::buildGeneralTab()
     form->addRow(tr("Body Classes:"), m_bodyClasses);
     m_bodyClassesRow = m_bodyClasses;
     m_loadInteraction = new QComboBox(tab);
+    m_loadInteraction->setObjectName(QStringLiteral("loadInteractionPopBtn"));
     m_scrollInteraction = new QComboBox(tab);
+    m_scrollInteraction->setObjectName(QStringLiteral("scrollInteractionPopBtn"));
     form->addRow(tr("Load Interaction:"), m_loadInteraction);
     form->addRow(tr("Scroll Interaction:"), m_scrollInteraction);
     layout->addLayout(form);

@@ -19,6 +19,7 @@
 #include "inspector/ui/sidebar.h"
 #include "platform/preferences.h"
 #include "support/comboinput.h"
+#include "support/siteserver.h"
 #include "support/scriptedprompter.h"
 #include "support/testenvironment.h"
 
@@ -40,82 +41,6 @@ using namespace zunds::test;
 
 namespace {
 
-// Serves a folder over HTTP on 127.0.0.1 as a web server would, and notes
-// every request that found no file.
-class SiteServer
-{
-public:
-    explicit SiteServer(const QString &root)
-        : m_root(QDir(root).canonicalPath())
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    QString address(const QString &path = {}) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_server.serverPort()).arg(path);
-    }
-    QStringList failed;
-    QStringList served;
-
-private:
-    void answer(QTcpSocket *socket)
-    {
-        QByteArray &request = m_pending[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QList<QByteArray> line = request.left(request.indexOf("\r\n")).split(' ');
-        m_pending.remove(socket);
-        QString path = line.size() > 1 ? QString::fromLatin1(line.at(1)) : QString();
-        path = QUrl::fromPercentEncoding(path.section('?', 0, 0).section('#', 0, 0).toUtf8());
-        QString file = QDir::cleanPath(m_root + path);
-        if (QFileInfo(file).isDir())
-            file += QStringLiteral("/index.html");
-        const QString canonical = QFileInfo(file).canonicalFilePath();
-        QByteArray status = "200 OK", body;
-        if (canonical.isEmpty() || !canonical.startsWith(m_root + '/') || !QFileInfo(canonical).isFile()) {
-            status = "404 Not Found";
-            failed << path;
-        } else {
-            QFile f(canonical);
-            f.open(QIODevice::ReadOnly);
-            body = f.readAll();
-            served << path;
-        }
-        static const QHash<QString, QByteArray> types = {
-            {"html", "text/html; charset=utf-8"}, {"css", "text/css"},     {"js", "text/javascript"},
-            {"json", "application/json"},         {"png", "image/png"},    {"gif", "image/gif"},
-            {"svg", "image/svg+xml"},             {"woff2", "font/woff2"}, {"woff", "font/woff"},
-            {"ttf", "font/ttf"},                  {"mp4", "video/mp4"},    {"mp3", "audio/mpeg"}};
-        const QByteArray type = types.value(QFileInfo(canonical).suffix().toLower(), "application/octet-stream");
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: "
-                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        socket->disconnectFromHost();
-    }
-
-    QString m_root;
-    QTcpServer m_server;
-    QHash<QTcpSocket *, QByteArray> m_pending;
-};
-
-QVariant runInPage(QWebEnginePage &page, const QString &script)
-{
-    QVariant result;
-    bool answered = false;
-    page.runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        answered = true;
-    });
-    waitUntil([&] { return answered; }, 10000);
-    return result;
-}
-
 void writeSiteImage(const QString &path, const QColor &colour, int width = 16)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -128,27 +53,6 @@ void writeSiteImage(const QString &path, const QColor &colour, int width = 16)
 QString canvasPath(const QString &path)
 {
     return QString::fromUtf8(QUrl::toPercentEncoding(path, "/"));
-}
-
-// Clicks an element of the page where it shows, with the mouse.
-bool clickElement(QWebEngineView &view, const QString &selector)
-{
-    const QVariantList at = runInPage(*view.page(),
-                                      QStringLiteral("(function(){var e=document.querySelector(%1);if(!e)return [];"
-                                                     "e.scrollIntoView({block:'center'});var r=e.getBoundingClientRect();"
-                                                     "return [r.left+r.width/2,r.top+r.height/2];})()")
-                                          .arg(jsLiteral(selector)))
-                                .toList();
-    if (at.size() != 2)
-        return false;
-    const QPoint point(qRound(at[0].toDouble()), qRound(at[1].toDouble()));
-    QWidget *target = view.focusProxy() ? view.focusProxy() : &view;
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, point, target->mapToGlobal(point), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &event);
-    }
-    return true;
 }
 
 // Every address the page names on its own site (links, sources, style

@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -218,12 +219,30 @@ TEST(ExportRoad, previewTemplateAndPublishingRunsEndWithTheirOwners)
     EXPECT_FALSE(QFileInfo::exists(published)) << "the publishing folder goes after the upload";
 }
 
+namespace {
+
+// Runs zund-export on `project` into `out`: its exit code (-1 when it did
+// not end), its standard error in `errors`.
+int runExportTool(const QString &project, const QString &out, QString *errors)
+{
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    run.setProcessEnvironment(env);
+    run.start(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export"), {project, out});
+    const bool ended = run.waitForFinished(120000);
+    *errors = QString::fromLocal8Bit(run.readAllStandardError());
+    return ended && run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+}
+
+} // namespace
+
 // The export tool on a project whose image is embedded: it writes the site
 // and ends with it, as the export ends in the program.
 TEST(ExportRoad, theExportToolFinishesAProjectWithAnEmbeddedImage)
 {
-    const QString tool = QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export");
-    if (!QFileInfo::exists(tool))
+    if (!QFileInfo::exists(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export")))
         GTEST_SKIP() << "zund-export is not built here";
     QTemporaryDir dir;
     QBuffer png;
@@ -245,19 +264,80 @@ TEST(ExportRoad, theExportToolFinishesAProjectWithAnEmbeddedImage)
     const QString project = writeTestProject(dir.filePath(QStringLiteral("embedded.zund")), state);
     ASSERT_FALSE(project.isEmpty());
 
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    run.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
-    run.start(tool, {project, dir.filePath(QStringLiteral("site"))});
-    ASSERT_TRUE(run.waitForFinished(120000)) << "still running";
-    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    QString errors;
+    EXPECT_EQ(runExportTool(project, dir.filePath(QStringLiteral("site")), &errors), 0) << errors.toStdString();
     EXPECT_LT(clock.elapsed(), 90000) << "it waited for its own time limit";
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("site/img/photo.png"))).width(), 8);
     EXPECT_TRUE(QFile(dir.filePath(QStringLiteral("site/index.html"))).size() > 0);
+}
+
+// A site larger than one load script and one page batch (1.3 million
+// characters): its markup reaches the canvas in pieces and comes back in
+// several batches while the writer writes. Every page holds its own text and
+// a working link to the next, the jQuery call in the last page's script
+// (which only the page sees before the writer has that page) brings jQuery
+// to every page, and two runs give the same bytes.
+TEST(ExportRoad, theExportToolWritesASiteThatComesOverInBatches)
+{
+    if (!QFileInfo::exists(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export")))
+        GTEST_SKIP() << "zund-export is not built here";
+    QTemporaryDir dir;
+    constexpr int kPages = 12;
+    ProjectState state;
+    state.projectID = QStringLiteral("BATCHES1");
+    state.frameworkVersion = QStringLiteral("bootstrap5");
+    state.homePageID = QStringLiteral("1");
+    state.currentActivePage = QStringLiteral("1");
+    std::vector<archive::Value> order;
+    const QString filler = QStringLiteral("words of the page ").repeated(6000);
+    for (int n = 1; n <= kPages; ++n) {
+        pageObjPtr page = pageObj::create();
+        page->setPageId(QString::number(n));
+        page->setName(QStringLiteral("Page %1").arg(n));
+        page->setTitle(QStringLiteral("Page %1").arg(n));
+        state.pageData << page;
+        order.push_back(archive::Value::string(QString::number(n)));
+        const QString script = n == kPages ? QStringLiteral("<script>$(function () {});</script>") : QString();
+        state.zundData += QStringLiteral("<div class=\"page\" id=\"pc-%1\" data-page-id=\"%1\"><section class=\"zund\">"
+                                         "<p>marker-%1 %2</p><a href=\"#\" data-page=\"%3\">next</a>%4</section></div>")
+                              .arg(QString::number(n), filler, QString::number(n % kPages + 1), script);
+    }
+    state.pageOrder = archive::Value::array(std::move(order));
+    ASSERT_GT(state.zundData.size(), 1200000);
+    const QString project = writeTestProject(dir.filePath(QStringLiteral("large.zund")), state);
+    ASSERT_FALSE(project.isEmpty());
+
+    QString errors;
+    ASSERT_EQ(runExportTool(project, dir.filePath(QStringLiteral("one")), &errors), 0) << errors.toStdString();
+    auto pageFile = [&](const QString &site, int n) {
+        return dir.filePath(site + (n == 1 ? QStringLiteral("/index.html") : QStringLiteral("/page-%1/index.html").arg(n)));
+    };
+    for (int n = 1; n <= kPages; ++n) {
+        SCOPED_TRACE(n);
+        QFile file(pageFile(QStringLiteral("one"), n));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(html.contains(QStringLiteral("marker-%1 words").arg(n)));
+        EXPECT_TRUE(html.contains(QStringLiteral("js/jquery.min.js")));
+        const QRegularExpressionMatch next =
+            QRegularExpression(QStringLiteral("<a href=\"([^\"]*)\"[^>]*>next</a>")).match(html);
+        ASSERT_TRUE(next.hasMatch());
+        QString target = QFileInfo(file).dir().filePath(next.captured(1).section(QLatin1Char('?'), 0, 0));
+        if (QFileInfo(target).isDir())
+            target += QStringLiteral("/index.html");
+        EXPECT_EQ(QFileInfo(target).canonicalFilePath(),
+                  QFileInfo(pageFile(QStringLiteral("one"), n % kPages + 1)).canonicalFilePath());
+    }
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("one/js/jquery.min.js"))));
+
+    ASSERT_EQ(runExportTool(project, dir.filePath(QStringLiteral("two")), &errors), 0) << errors.toStdString();
+    for (int n = 1; n <= kPages; ++n) {
+        QFile one(pageFile(QStringLiteral("one"), n)), two(pageFile(QStringLiteral("two"), n));
+        ASSERT_TRUE(one.open(QIODevice::ReadOnly) && two.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(one.readAll() == two.readAll()) << "page " << n;
+    }
 }
 
 // File ▸ Export with the real settings sheet: the user ticks "Combine All

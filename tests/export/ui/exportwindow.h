@@ -7,6 +7,7 @@
 #include "model/text/jsliteral.h"
 #include "pages/pageoperations.h"
 #include "support/scriptedprompter.h"
+#include "support/siteserver.h"
 
 #include <QWebEnginePage>
 
@@ -48,21 +49,6 @@ struct ExportWindow
     {
         evaluateNow(canvas(), QStringLiteral("Zunds.insertInert(%1, document.getElementById('pc-%2'), 'append'); true")
                                   .arg(jsLiteral(markup), pageID));
-    }
-};
-
-// A page that records what the site's scripts and the engine report as errors.
-class ConsolePage : public QWebEnginePage
-{
-public:
-    QStringList errors;
-
-protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
-                                  const QString &source) override
-    {
-        if (level == ErrorMessageLevel)
-            errors << QStringLiteral("%1:%2 %3").arg(source).arg(line).arg(message);
     }
 };
 

@@ -574,7 +574,7 @@ const MenuWindow kMenuWindows[] = {
     {"openIconManager", true},         {"openThemeManager", true},        {"findAndReplace", true},
     {"openCodeEditor", false},         {"openSEOHelper", false},          {"openWordpressDataManager", false},
     {"openExtractor", false},          {"openExtensionManager", false},   {"openAIAssistant", true},
-    {"openInteractionManager", false},
+    {"openInteractionManager", true},
 };
 
 void PrintTo(const MenuWindow &row, std::ostream *out)

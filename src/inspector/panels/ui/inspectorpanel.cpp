@@ -13,6 +13,8 @@
 #include "inspector/panels/ui/layoutpanels.h"
 // Site and framework themes.
 #include "site/themes/ui/themepanels.h"
+// Animations, scroll effects and interaction triggers.
+#include "interactions/panels/ui/interactionpanelwidgets.h"
 
 namespace zunds {
 
@@ -71,6 +73,9 @@ const PanelRegistry &inspectorPanelRegistrations()
         // ---
         // Site and framework themes.
         registerSiteThemePanels(r);
+        // ---
+        // Animations, scroll effects and interaction triggers.
+        registerInteractionPanels(r);
         // ---
         return r;
     }();

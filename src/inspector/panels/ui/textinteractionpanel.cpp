@@ -13,6 +13,7 @@
 #include "inspector/sidebarmodel.h"
 #include "inspector/ui/sidebarpagemenu.h"
 #include "inspector/ui/sidebarpreviewview.h"
+#include "interactions/panels/ui/interactionpanelwidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -227,11 +228,13 @@ void TextInteractionPanel::buildActionViews(QVBoxLayout *layout)
     mail->addRow(inspectorText(QStringLiteral("Email")), m_email);
 
     QFormLayout *ecommerce = formView(layout, V::Ecommerce, "interactionEcommerceView");
-    m_checkout = new QLabel(this);
-    m_checkout->setObjectName(QStringLiteral("checkoutTypeLabel"));
-    ecommerce->addRow(inspectorText(QStringLiteral("Checkout")), m_checkout);
-    formView(layout, V::Custom, "interactionCustomView")
-        ->addRow(new QLabel(inspectorText(QStringLiteral("Custom Interaction")), this));
+    m_ecommerce = new eCommerceInteractionVC(this);
+    connect(m_ecommerce, &eCommerceInteractionVC::sendScript, this, &InspectorPanel::sendScript);
+    ecommerce->addRow(m_ecommerce);
+    // The custom interaction link: the trigger lists, without inline mode.
+    m_customInteractions = new customInteractionsVC(false, this);
+    connect(m_customInteractions, &customInteractionsVC::sendScript, this, &InspectorPanel::sendScript);
+    formView(layout, V::Custom, "interactionCustomView")->addRow(m_customInteractions);
 }
 
 // New tab and no follow, below every view.
@@ -373,7 +376,10 @@ void TextInteractionPanel::fill(const QVariantMap &selection)
     }
     if (m_fill.views.contains(V::WordpressLink))
         showPresetIndex(m_wordpress, m_fill.wordpressIndex);
-    m_checkout->setText(m_fill.checkoutType);
+    if (m_fill.views.contains(V::Ecommerce))
+        m_ecommerce->populateOptionValues(m_fill.interaction);
+    if (m_fill.views.contains(V::Custom))
+        m_customInteractions->populateOptionValues(m_fill.interaction);
 }
 
 // The lightbox video plays in the sidebar's lightbox preview, placed in this

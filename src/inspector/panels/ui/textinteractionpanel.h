@@ -20,6 +20,8 @@ class SidebarModel;
 class SidebarPreviewView;
 class WellImageLoader;
 class appImageWell;
+class customInteractionsVC;
+class eCommerceInteractionVC;
 
 // The interaction section: the element's one interaction and the sub-view of
 // its type.
@@ -59,7 +61,10 @@ private:
         *m_caption;
     QCheckBox *m_autoplay;
     QPushButton *m_chooseVideo, *m_chooseImage;
-    QLabel *m_lightboxPath, *m_checkout;
+    QLabel *m_lightboxPath;
+    // The e-commerce and custom interaction views (types 14 and 15).
+    eCommerceInteractionVC *m_ecommerce = nullptr;
+    customInteractionsVC *m_customInteractions = nullptr;
     QWidget *m_lightboxPreviewHolder = nullptr;
     appImageWell *m_lightboxImage = nullptr;
     WellImageLoader *m_lightboxImageLoader = nullptr;

@@ -1,0 +1,617 @@
+// The interactions road as a user walks it: interactions made in the
+// Interaction Manager with real keys and clicks, bound to elements of the
+// real canvas through the inspector and to the page through its settings,
+// saved and read back with zund-dump, exported twice with zund-export
+// (byte-identical), served from 127.0.0.1 and run in the engine.
+#include "../../assets/ui/assetwindowsupport.h"
+#include "../../document/ui/zunddump.h"
+#include "../../inspector/ui/inspectorsite.h"
+
+#include "app/menu/ui/mainmenu.h"
+#include "app/tabs/projecttabs.h"
+#include "app/ui/wireinteractions.h"
+#include "app/ui/wiresite.h"
+#include "assets/assethooks.h"
+#include "interactions/builder/ui/interactionbuilderwindow.h"
+#include "interactions/builder/ui/interactionrulecell.h"
+#include "interactions/interactionexchange.h"
+#include "interactions/interactionrecords.h"
+#include "interactions/panels/ui/interactionpanelwidgets.h"
+#include "model/archive/keyedarchive.h"
+#include "model/text/jsliteral.h"
+#include "model/project/projectstate.h"
+#include "pages/ui/pagesettingssheet.h"
+#include "platform/preferences.h"
+#include "site/settings/ui/siteoptions.h"
+#include "support/comboinput.h"
+#include "support/exporttool.h"
+#include "support/popupmenus.h"
+#include "support/siteserver.h"
+#include "support/wheelnotch.h"
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QDragEnterEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+const QString kTextTyped = QStringLiteral("It's \"x\" \\") + QChar(0x2028);
+
+// Types text as key presses, a character beyond ASCII as a key with that text.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+struct InteractionsRoad : ::testing::Test
+{
+    void SetUp() override
+    {
+        // The sections the road uses are open.
+        Preferences prefs;
+        for (const char *key : {"customInteractionsHide", "SidebarAnimationHide", "SidebarScrollFXHide", "SidebarInteractionHide"})
+            prefs.setBool(QString::fromLatin1(key), true);
+        FilePanels::install(panels);
+        ProjectState state;
+        state.projectID = QStringLiteral("intrRoad");
+        state.zundData = QStringLiteral(
+            "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
+            "<p id=\"go\">Go</p><p id=\"out\">before</p><p id=\"late\">waiting</p><div id=\"box\">Box</div>"
+            "<a id=\"buy\" class=\"btn btn-primary\" href=\"#\">Buy</a>"
+            "<div style=\"height:2400px\">tall</div><p id=\"scrolled\">end</p></div></section></div>");
+        path = writeInspectorProject(dir, QStringLiteral("road.zund"), state);
+        bar = openInspectorWindow(window, prompter, path);
+        ASSERT_NE(bar, nullptr);
+    }
+    void TearDown() override { FilePanels::install(nullptr); }
+
+    WebCanvasView &canvas() { return *window.WKwebCanvas(); }
+    QString attribute(const QString &id, const QString &name)
+    {
+        return evaluateNow(canvas(), QStringLiteral("String(document.getElementById('%1').getAttribute('%2'))").arg(id, name))
+            .toString();
+    }
+
+    interactionBuilder *openBuilder()
+    {
+        QAction *item = MainMenu::current() ? MainMenu::current()->actionForCommand(QStringLiteral("openInteractionManager"))
+                                            : nullptr;
+        if (!item)
+            return nullptr;
+        item->trigger();
+        interactionBuilder *builder = interactionBuilderWindow(window);
+        if (builder) {
+            QApplication::setActiveWindow(builder->window());
+            waitUntil([builder] { return builder->window()->isActiveWindow(); }, 5000);
+        }
+        return builder;
+    }
+
+    // Adds a rule through the add-rule menu's search, as a user does.
+    bool addRuleNamed(interactionBuilder *builder, const QString &title)
+    {
+        auto picked = std::make_shared<bool>(false);
+        QTimer::singleShot(50, builder, [builder, title, picked] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QTest::keyClicks(builder->ruleSearchItem()->searchField(), title);
+            for (QAction *action : menu->actions())
+                if (action->text() == title) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    *picked = true;
+                    return;
+                }
+            menu->close();
+        });
+        QTest::mouseClick(builder->addRuleBtn(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return *picked;
+    }
+
+    template <class T>
+    T *control(interactionBuilder *builder, int row, const char *name)
+    {
+        QCoreApplication::processEvents();
+        interactionRuleCellView *cell = builder->ruleCell(row);
+        return cell ? cell->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    // Clicks into a rule field and types over its text.
+    bool typeInto(interactionBuilder *builder, int row, const char *field, const QString &text)
+    {
+        auto *edit = control<QLineEdit>(builder, row, field);
+        if (!edit)
+            return false;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        typeText(edit, text);
+        return true;
+    }
+
+    bool chooseRuleItem(interactionBuilder *builder, int row, const char *dropdown, const QString &title)
+    {
+        auto *box = control<QComboBox>(builder, row, dropdown);
+        if (!box)
+            return false;
+        box->setFocus();
+        const bool moved = keyComboTo(box, box->findText(title));
+        QCoreApplication::processEvents();
+        return moved;
+    }
+
+    // Makes an interaction: Ctrl+N in the list, its editor opened, renamed.
+    bool newInteraction(interactionBuilder *builder, const QString &name)
+    {
+        if (builder->model().editing())
+            QTest::mouseClick(builder->editRulesView()->findChild<QToolButton *>(QStringLiteral("closeEditRulesBtn")),
+                              Qt::LeftButton);
+        waitUntil([builder] { return !builder->editRulesView()->isVisible(); }, 3000);
+        const int before = builder->interactionsTable()->count();
+        QTest::keyClick(builder->interactionsTable(), Qt::Key_N, Qt::ControlModifier);
+        if (builder->interactionsTable()->count() != before + 1)
+            return false;
+        QListWidgetItem *item = builder->interactionsTable()->currentItem();
+        QWidget *cell = item ? builder->interactionsTable()->itemWidget(item) : nullptr;
+        auto *edit = cell ? cell->findChild<QToolButton *>(QStringLiteral("editBtn")) : nullptr;
+        if (!edit)
+            return false;
+        QTest::mouseClick(edit, Qt::LeftButton);
+        if (!builder->editRulesView()->isVisible())
+            return false;
+        QLineEdit *field = builder->interactionNameField();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, name);
+        QTest::keyClick(field, Qt::Key_Return);
+        return builder->model().editedName() == name;
+    }
+
+    // Clicks an element of the canvas and waits until the inspector shows it.
+    bool selectElement(const QString &id)
+    {
+        return clickCanvasElement(canvas(), id) &&
+               waitUntil([&] { return bar->model().selection().value(QStringLiteral("id")).toString() == id; }, 10000);
+    }
+
+    ProjectState *state() { return window.projectTabs().projectState(window.document().activeOpenProjectID()); }
+
+    std::shared_ptr<ScriptedPanels> panels = std::make_shared<ScriptedPanels>();
+    QTemporaryDir dir;
+    QString path;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    sidebar *bar = nullptr;
+};
+
+} // namespace
+
+TEST_F(InteractionsRoad, MadeBoundSavedExportedAndRunInTheEngine)
+{
+    interactionBuilder *builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->window()->windowTitle(), QStringLiteral("Interaction Manager"));
+
+    // "Later": sets a text, called after a delay.
+    ASSERT_TRUE(newInteraction(builder, QStringLiteral("Later")));
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Set Text")));
+    ASSERT_TRUE(typeInto(builder, 0, "setTextIDField", QStringLiteral("late")));
+    ASSERT_TRUE(typeInto(builder, 0, "setTextField", QStringLiteral("done")));
+
+    // "Click Me": toggles a class, sets a text with quotes, a back slash and
+    // a line separator, sets a cookie, waits, then calls "Later" after 200 ms.
+    ASSERT_TRUE(newInteraction(builder, QStringLiteral("Click Me")));
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Toggle Class")));
+    ASSERT_TRUE(typeInto(builder, 0, "classTargetIDField", QStringLiteral("box")));
+    ASSERT_TRUE(typeInto(builder, 0, "classValueField", QStringLiteral("on")));
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Set Text")));
+    ASSERT_TRUE(typeInto(builder, 1, "setTextIDField", QStringLiteral("out")));
+    ASSERT_TRUE(typeInto(builder, 1, "setTextField", kTextTyped));
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Set Cookie")));
+    ASSERT_TRUE(typeInto(builder, 2, "cookieField", QStringLiteral("seen")));
+    ASSERT_TRUE(typeInto(builder, 2, "cookieValueField", QStringLiteral("yes")));
+    ASSERT_TRUE(typeInto(builder, 2, "cookieDaysField", QStringLiteral("0")));
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Pause Interaction")));
+    ASSERT_TRUE(typeInto(builder, 3, "pauseInteractionTimeField", QStringLiteral("300")));
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Call Custom Interaction")));
+    ASSERT_TRUE(chooseRuleItem(builder, 4, "customInteractionDropdown", QStringLiteral("Later")));
+    ASSERT_TRUE(typeInto(builder, 4, "customInteractionDelayField", QStringLiteral("200")));
+    ASSERT_EQ(builder->model().rules().size(), 5);
+    // Undo while the builder is key (and no text field has the keys, which
+    // keep their own) takes the last rule back; redo returns it.
+    builder->interactionRuleTable()->setFocus();
+    QTest::keyClick(builder->interactionRuleTable(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(builder->model().rules().size(), 4);
+    QTest::keyClick(builder->interactionRuleTable(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(builder->model().rules().size(), 5);
+
+    // "On Load" marks the box; "On Scroll" marks the end once scrolled far.
+    ASSERT_TRUE(newInteraction(builder, QStringLiteral("On Load")));
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Add Class")));
+    ASSERT_TRUE(typeInto(builder, 0, "classTargetIDField", QStringLiteral("box")));
+    ASSERT_TRUE(typeInto(builder, 0, "classValueField", QStringLiteral("loaded")));
+    ASSERT_TRUE(newInteraction(builder, QStringLiteral("On Scroll")));
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("If Statement")));
+    ASSERT_TRUE(chooseRuleItem(builder, 0, "ifTargetDropdown", QStringLiteral("Scroll Y")));
+    ASSERT_TRUE(waitUntil([&] { return control<QLineEdit>(builder, 0, "ifVariableField") != nullptr; }, 3000));
+    ASSERT_TRUE(typeInto(builder, 0, "ifVariableField", QStringLiteral("150px")));
+    // The class rule goes inside the condition: after its first row.
+    builder->interactionRuleTable()->selectRow(0);
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Add Class")));
+    ASSERT_TRUE(typeInto(builder, 1, "classTargetIDField", QStringLiteral("scrolled")));
+    ASSERT_TRUE(typeInto(builder, 1, "classValueField", QStringLiteral("far")));
+    EXPECT_EQ(builder->model().rules().size(), 3);
+    QTest::mouseClick(builder->editRulesView()->findChild<QToolButton *>(QStringLiteral("closeEditRulesBtn")), Qt::LeftButton);
+    ASSERT_EQ(state()->customInteractionArray.size(), 4);
+
+    // Bound on the canvas: the inspector's Interactions section.
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(selectElement(QStringLiteral("go")));
+    auto *triggers = bar->findChild<customInteractionsSidebarController *>();
+    ASSERT_NE(triggers, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return triggers->isVisible(); }, 10000));
+    QComboBox *click = triggers->customInteractionsViewController()->list(0);
+    click->setFocus();
+    ASSERT_TRUE(keyComboTo(click, click->findText(QStringLiteral("Click Me"))));
+    const QString clickID = interactionBuilderModel(window)->interactionIDAt(1);
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("go"), QStringLiteral("data-custom-interaction-click")) == clickID; }));
+
+    // The box takes an entrance animation from the left and a scroll effect.
+    ASSERT_TRUE(selectElement(QStringLiteral("box")));
+    auto *animation = bar->findChild<animControlsViewController *>();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return animation->isVisible(); }, 10000));
+    animation->animStyleBtn()->setFocus();
+    ASSERT_TRUE(keyComboTo(animation->animStyleBtn(), animation->animStyleBtn()->findText(QStringLiteral("Fade In"))));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("box"), QStringLiteral("data-animation")) == QLatin1String("fadeIn"); }));
+    ASSERT_TRUE(waitUntil([&] { return animation->animDirectionOptView()->isVisible(); }, 5000));
+    appSegmentedControl *direction = animation->animDirectionSeg();
+    QTest::mouseClick(direction, Qt::LeftButton, {}, direction->segmentRect(1).center());
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("box"), QStringLiteral("data-animation")) == QLatin1String("fadeInLeft"); }));
+    auto *scroll = bar->findChild<scrollFXControlsViewController *>();
+    ASSERT_NE(scroll, nullptr);
+    QTest::mouseClick(scroll->scrollInDirSeg(), Qt::LeftButton, {}, scroll->scrollInDirSeg()->segmentRect(1).center());
+    ASSERT_TRUE(waitUntil([&] {
+        return attribute(QStringLiteral("box"), QStringLiteral("class")).contains(QLatin1String("scroll-fx-in-left"));
+    }));
+
+    // The page runs "On Load" as it loads and "On Scroll" as it scrolls.
+    MainMenu::current()->actionForCommand(QStringLiteral("openPageSettings"))->trigger();
+    auto *sheet = window.findChild<pageOptions *>();
+    ASSERT_NE(sheet, nullptr);
+    auto *load = sheet->findChild<QComboBox *>(QStringLiteral("loadInteractionPopBtn"));
+    auto *scrolled = sheet->findChild<QComboBox *>(QStringLiteral("scrollInteractionPopBtn"));
+    ASSERT_TRUE(load && scrolled);
+    load->setFocus();
+    ASSERT_TRUE(keyComboTo(load, load->findText(QStringLiteral("On Load"))));
+    scrolled->setFocus();
+    ASSERT_TRUE(keyComboTo(scrolled, scrolled->findText(QStringLiteral("On Scroll"))));
+    QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("doneButton")), Qt::LeftButton);
+
+    // Saved and read back.
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    const QString dumped = zundDump(path);
+    EXPECT_TRUE(dumped.contains(QStringLiteral("\"Click Me\"")));
+    EXPECT_TRUE(dumped.contains(QStringLiteral("\"pause-interaction\"")));
+    EXPECT_TRUE(dumped.contains(interactionBuilderModel(window)->interactionIDAt(2)));
+
+    // Two exports of the same project are the same bytes.
+    ASSERT_FALSE(exportToolPath().isEmpty());
+    QTemporaryDir out;
+    const QString first = out.filePath(QStringLiteral("a")), second = out.filePath(QStringLiteral("b"));
+    ASSERT_EQ(runExportTool(path, first).exitCode, 0);
+    ASSERT_EQ(runExportTool(path, second).exitCode, 0);
+    QDirIterator files(first, QDir::Files, QDirIterator::Subdirectories);
+    int compared = 0;
+    while (files.hasNext()) {
+        const QString file = files.next();
+        QFile a(file), b(second + file.mid(first.size()));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << file.toStdString();
+        EXPECT_EQ(a.readAll(), b.readAll()) << file.toStdString();
+        ++compared;
+    }
+    EXPECT_GT(compared, 3);
+
+    // The site in the engine, from 127.0.0.1.
+    SiteServer server(first);
+    QWebEngineView view;
+    auto *page = new ConsolePage(&view);
+    view.setPage(page);
+    view.resize(1000, 700);
+    view.show();
+    bool loaded = false;
+    QObject::connect(page, &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok; });
+    view.load(QUrl(server.address(QStringLiteral("index.html"))));
+    ASSERT_TRUE(waitUntil([&] { return loaded; }, 30000));
+    auto run = [&](const QString &script) { return runInPage(*page, script); };
+    // The load interaction ran; nothing has scrolled yet.
+    ASSERT_TRUE(waitUntil([&] { return run("document.getElementById('box').classList.contains('loaded')").toBool(); }, 10000));
+    EXPECT_FALSE(run("document.getElementById('scrolled').classList.contains('far')").toBool());
+    // A real click runs "Click Me", once the preloader has gone.
+    ASSERT_TRUE(waitUntil([&] {
+        return run("(function(){var p=document.querySelector('.page-preloader');"
+                   "return !p || getComputedStyle(p).visibility === 'hidden';})()").toBool();
+    }, 20000));
+    ASSERT_TRUE(clickElement(view, QStringLiteral("#go")));
+    ASSERT_TRUE(waitUntil([&] { return run("document.getElementById('box').classList.contains('on')").toBool(); }, 10000));
+    EXPECT_EQ(run("document.getElementById('out').textContent").toString(), kTextTyped);
+    EXPECT_TRUE(run("document.cookie").toString().contains(QStringLiteral("seen=yes")));
+    // The pause is awaited before the delayed call runs.
+    EXPECT_EQ(run("document.getElementById('late').textContent").toString(), QStringLiteral("waiting"));
+    ASSERT_TRUE(waitUntil([&] { return run("document.getElementById('late').textContent").toString() == QLatin1String("done"); }, 10000));
+    // Scrolled with the wheel, past 150 pixels.
+    for (int i = 0; i < 8 && run("window.scrollY").toDouble() <= 150; ++i) {
+        wheelNotches(view.focusProxy(), -3);
+        waitUntil([&] { return run("window.scrollY").toDouble() > 0; }, 2000);
+    }
+    ASSERT_GT(run("window.scrollY").toDouble(), 150);
+    ASSERT_TRUE(waitUntil([&] { return run("document.getElementById('scrolled').classList.contains('far')").toBool(); }, 10000));
+    EXPECT_TRUE(page->errors.isEmpty()) << page->errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(server.failed.isEmpty()) << server.failed.join(QLatin1Char(' ')).toStdString();
+}
+
+// The builder's menus and keys, its exchange files and File ▸ Open of one.
+TEST_F(InteractionsRoad, KeysMenusCopyExportAndOpen)
+{
+    interactionBuilder *builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    // Window ▸ Interaction Manager again closes it; once more shows it.
+    QAction *item = MainMenu::current()->actionForCommand(QStringLiteral("openInteractionManager"));
+    item->trigger();
+    EXPECT_FALSE(builder->window()->isVisible());
+    ASSERT_EQ(openBuilder(), builder);
+    EXPECT_TRUE(builder->window()->isVisible());
+    ASSERT_TRUE(newInteraction(builder, QStringLiteral("Intro")));
+    // Ctrl+N in the rule editor opens the add-rule menu.
+    QTest::keyClick(builder->interactionRuleTable(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        return menu && menu->objectName() == QLatin1String("addRuleMenu");
+    }, 3000));
+    if (QWidget *menu = QApplication::activePopupWidget())
+        menu->close();
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Alert")));
+    // A download rule's menu offers a file added to the project while it shows.
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Download File")));
+    QFile guide(dir.filePath(QStringLiteral("guide.pdf")));
+    ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
+    guide.write("%PDF-1.4\n");
+    guide.close();
+    ASSERT_TRUE(assetHooks().processAddingNewAsset(guide.fileName(), true));
+    EXPECT_TRUE(waitUntil([&] {
+        auto *box = control<QComboBox>(builder, 1, "downloadDropdown");
+        return box && box->findText(QStringLiteral("guide.pdf")) >= 0;
+    }, 3000));
+    // Escape in the editor only hides it.
+    QTest::keyClick(builder->interactionRuleTable(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([builder] { return !builder->editRulesView()->isVisible(); }, 3000));
+    EXPECT_TRUE(builder->window()->isVisible());
+
+    // Right click ▸ Export writes the exchange file the save panel names.
+    const QString exported = dir.filePath(QStringLiteral("intro.zundsinteraction"));
+    panels->saveAnswers << exported;
+    QListWidget *list = builder->interactionsTable();
+    // Right-clicks the first row and clicks the menu's Export.
+    const auto rightClickExport = [builder, list] {
+        const QRect row = list->visualItemRect(list->item(0));
+        auto picked = std::make_shared<bool>(false);
+        QTimer::singleShot(50, builder, [picked] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *action : menu->actions())
+                if (action->text() == QLatin1String("Export")) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    *picked = true;
+                }
+        });
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, row.center(), list->viewport()->mapToGlobal(row.center()));
+        QCoreApplication::sendEvent(list->viewport(), &rightClick);
+        return picked;
+    };
+    const auto exportPicked = rightClickExport();
+    ASSERT_TRUE(waitUntil([&] { return *exportPicked && QFile::exists(exported); }, 5000));
+    EXPECT_EQ(panels->proposed.value(0), QStringLiteral("Intro.zundsinteraction"));
+    QString error;
+    const auto record = readInteractionFile(exported, &error);
+    ASSERT_TRUE(record) << error.toStdString();
+    EXPECT_EQ(recordText(*record, QStringLiteral("name")), QStringLiteral("Intro"));
+    // An export the folder does not take is said so, not passed over.
+    {
+        panels->saveAnswers << dir.filePath(QStringLiteral("no-such-folder/intro.zundsinteraction"));
+        const qsizetype before = prompter.shown.size();
+        const auto picked = rightClickExport();
+        ASSERT_TRUE(waitUntil([&] { return *picked && prompter.shown.size() > before; }, 5000));
+        EXPECT_TRUE(prompter.shown.last().message.contains(QStringLiteral("could not be exported")));
+    }
+
+    // Ctrl+C and Ctrl+V in the list: a new interaction with a new id.
+    list->setFocus();
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_NE(builder->model().interactionIDAt(0), builder->model().interactionIDAt(1));
+    // Ctrl+V on the canvas hands the copied interaction to the manager,
+    // which opens for it.
+    builder->window()->hide();
+    QApplication::setActiveWindow(&window);
+    QWidget *canvasKeys = canvas().focusProxy() ? canvas().focusProxy() : &canvas();
+    canvasKeys->setFocus();
+    QTest::keyClick(canvasKeys, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return list->count() == 3; }, 5000));
+    EXPECT_TRUE(builder->window()->isVisible());
+
+    // File ▸ Open of the exported file in the same project adds nothing (it
+    // has that id); a file carrying its own script is refused and said so.
+    ProjectFiles::of(window.document()).openFiles({exported});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->count(), 3);
+    QFile hostile(dir.filePath(QStringLiteral("hostile.zundsinteraction")));
+    archive::Value bad = *record;
+    bad.insert(QStringLiteral("interaction-id"), archive::Value::string(QStringLiteral("zunds-interaction-id-77")));
+    std::vector<archive::Value> rules = bad.value(QStringLiteral("rules")).items();
+    archive::Value rule = rules.at(0);
+    rule.insert(QStringLiteral("code"), archive::Value::string(QStringLiteral("fetch('//x')")));
+    rules[0] = rule;
+    bad.insert(QStringLiteral("rules"), archive::Value::array(std::move(rules)));
+    ASSERT_TRUE(hostile.open(QIODevice::WriteOnly));
+    hostile.write(archive::encodeKeyedArchive(bad));
+    hostile.close();
+    const qsizetype alerts = prompter.shown.size();
+    ProjectFiles::of(window.document()).openFiles({hostile.fileName()});
+    ASSERT_TRUE(waitUntil([&] { return prompter.shown.size() > alerts; }, 5000));
+    EXPECT_TRUE(prompter.shown.last().message.contains(QStringLiteral("script code of its own")));
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(state()->customInteractionArray.size(), 3);
+}
+
+// An interaction dragged from the manager onto an element of the canvas
+// becomes that element's click; drag text naming no interaction of ours
+// binds nothing and puts no tag into the page.
+TEST_F(InteractionsRoad, ADroppedInteractionBecomesTheElementsClick)
+{
+    interactionBuilder *builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    ASSERT_TRUE(newInteraction(builder, QStringLiteral("Dropped")));
+    const QString id = builder->model().interactionIDAt(0);
+    QApplication::setActiveWindow(&window);
+    const auto dropOnElement = [this](const QString &text, const QString &element) {
+        const QVariantList box =
+            evaluateNow(canvas(), QStringLiteral("(function(){ var r = document.getElementById(%1).getBoundingClientRect();"
+                                                 " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                                      .arg(jsLiteral(element)))
+                .toList();
+        const QPoint at(int(box.value(0).toDouble() * canvas().zoomFactor()),
+                        int(box.value(1).toDouble() * canvas().zoomFactor()));
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&canvas(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&canvas(), &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&canvas(), &drop);
+    };
+    const auto tags = [this] {
+        return evaluateNow(canvas(), QStringLiteral("String(document.querySelectorAll('zundsapp-custom-interaction').length)"))
+            .toString();
+    };
+    // A hostile identifier first: refused whole.
+    dropOnElement(QStringLiteral("<zundsapp-custom-interaction zunds-interaction-id=\"x');alert(1);//\">"
+                                 "</zundsapp-custom-interaction>"),
+                  QStringLiteral("out"));
+    dropOnElement(interactionDragText(id), QStringLiteral("go"));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("go"), QStringLiteral("data-custom-interaction-click")) == id; }));
+    EXPECT_EQ(attribute(QStringLiteral("out"), QStringLiteral("data-custom-interaction-click")), QStringLiteral("null"));
+    EXPECT_EQ(tags(), QStringLiteral("0"));
+}
+
+// A link becomes a buy button through the link section's e-commerce type:
+// the checkout's values reach the canvas, the missing account shows its
+// warning, and the exported page carries the shop's script.
+TEST_F(InteractionsRoad, BuyButtonThroughTheLinkSection)
+{
+    ASSERT_TRUE(selectElement(QStringLiteral("buy")));
+    auto *link = bar->findChild<QWidget *>(QStringLiteral("interactionsPanel"));
+    ASSERT_NE(link, nullptr);
+    auto *type = link->findChild<QComboBox *>(QStringLiteral("interactionTypeBtn"));
+    ASSERT_NE(type, nullptr);
+    type->setFocus();
+    ASSERT_TRUE(keyComboTo(type, type->findText(QStringLiteral("Ecommerce"))));
+    auto *shop = link->findChild<eCommerceInteractionVC *>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return shop->isVisible(); }, 10000));
+    QComboBox *checkout = shop->checkoutSelectBtn();
+    checkout->setFocus();
+    ASSERT_TRUE(keyComboTo(checkout, checkout->findText(QStringLiteral("Stripe"))));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("buy"), QStringLiteral("data-zunds-ecommerce-type")) == QLatin1String("stripe"); }));
+    // No publishable key and no web address: the warning says both.
+    EXPECT_FALSE(shop->warningBtn()->isHidden());
+    EXPECT_TRUE(shop->warningMessage().contains(QStringLiteral("Stripe Publishable key and set the web address")));
+    auto *price = shop->findChild<QLineEdit *>(QStringLiteral("stripePriceIDField"));
+    ASSERT_TRUE(waitUntil([&] { return price && price->isVisible(); }, 5000));
+    QTest::mouseClick(price, Qt::LeftButton);
+    typeText(price, QStringLiteral("price_\"1'"));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("buy"), QStringLiteral("data-stripe-price-id")) == QLatin1String("price_1'"); }));
+
+    // Paddle: a button without the attribute shows "Single Purchase Only"
+    // on; turning it off allows the quantity.
+    checkout->setFocus();
+    ASSERT_TRUE(keyComboTo(checkout, checkout->findText(QStringLiteral("Paddle"))));
+    auto *single = shop->findChild<QCheckBox *>(QStringLiteral("paddleSinglePurchaseCheck"));
+    ASSERT_TRUE(waitUntil([&] { return single && single->isVisible(); }, 10000));
+    EXPECT_TRUE(single->isChecked());
+    QTest::mouseClick(single, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("buy"), QStringLiteral("data-allow-quantity")) == QLatin1String("true"); }));
+    // The warning names the missing vendor ID; its popover opens the
+    // settings' shop tab, where typing the ID takes the warning away.
+    ASSERT_FALSE(shop->warningBtn()->isHidden());
+    EXPECT_TRUE(shop->warningMessage().contains(QStringLiteral("Paddle vendor ID")));
+    QTest::mouseClick(shop->warningBtn(), Qt::LeftButton);
+    QPushButton *openSettings = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (openSettings = shop->findChild<QPushButton *>(QStringLiteral("openProjSettingsBtn"))) != nullptr; }));
+    QTest::mouseClick(openSettings, Qt::LeftButton);
+    siteOptions *settings = siteWindows(window)->siteOptionsController();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return settings->isVisible() && settings->currentTab() == siteOptions::Shop; }, 5000));
+    auto *vendor = settings->findChild<QLineEdit *>(QStringLiteral("paddleUserIDField"));
+    ASSERT_NE(vendor, nullptr);
+    QTest::mouseClick(vendor, Qt::LeftButton);
+    typeText(vendor, QStringLiteral("1234"));
+    EXPECT_TRUE(shop->warningBtn()->isHidden());
+    EXPECT_EQ(state()->paddleUserID, QStringLiteral("1234"));
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+
+    QTemporaryDir out;
+    ASSERT_EQ(runExportTool(path, out.path() + QStringLiteral("/site")).exitCode, 0);
+    QFile index(out.path() + QStringLiteral("/site/index.html"));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(index.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("data-zunds-ecommerce-type=\"paddle\""))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("paddle_button")));
+    EXPECT_TRUE(html.contains(QStringLiteral("https://cdn.paddle.com/paddle/paddle.js")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Paddle.Setup({vendor: 1234});")));
+    EXPECT_FALSE(html.contains(QStringLiteral("data-item-image-live")));
+
+    // Snipcart: the picture the asset manager places (image target 20) shows
+    // in the well with its name and size, height first; clearing it takes
+    // both attributes off the button.
+    checkout->setFocus();
+    ASSERT_TRUE(keyComboTo(checkout, checkout->findText(QStringLiteral("Snipcart"))));
+    const QString picture = dir.filePath(QStringLiteral("product.png"));
+    QImage wide(30, 20, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    ASSERT_TRUE(wide.save(picture));
+    evaluateNow(canvas(), QStringLiteral("ITO = 20; USI(%1, '', '', 'png');").arg(jsLiteral(picture)));
+    auto *size = shop->findChild<QLabel *>(QStringLiteral("snipcartImgSizeLabel"));
+    auto *name = shop->findChild<QLabel *>(QStringLiteral("snipcartImgNameLabel"));
+    ASSERT_TRUE(size && name);
+    ASSERT_TRUE(waitUntil([&] { return size->isVisible() && size->text() == QLatin1String("20x30px"); }, 10000))
+        << size->text().toStdString();
+    EXPECT_EQ(name->text(), QStringLiteral("product.png"));
+    EXPECT_EQ(attribute(QStringLiteral("buy"), QStringLiteral("data-item-image")), picture);
+    QTest::mouseClick(shop->findChild<QToolButton *>(QStringLiteral("clearSnipcartImgBtn")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("buy"), QStringLiteral("data-item-image")) == QLatin1String("null"); }));
+    EXPECT_EQ(attribute(QStringLiteral("buy"), QStringLiteral("data-item-image-live")), QStringLiteral("null"));
+    EXPECT_TRUE(size->isHidden() && name->isHidden());
+}
