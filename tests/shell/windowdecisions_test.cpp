@@ -209,4 +209,9 @@ TEST(CanvasControls, TogglesAndTheirScripts)
     // One class per call on the code page: classList refuses spaces.
     EXPECT_EQ(codePageClassToggleScript("  wireframe-mode "),
               "document.documentElement.classList.toggle(\"wireframe-mode\");");
+    // The set forms name the state the mode is in.
+    EXPECT_EQ(canvasClassSetScript(hostile, false), "$('#doc-root').toggleClass(" + jsLiteral(hostile) + ", false)");
+    EXPECT_EQ(codePageClassSetScript("site-dark-mode dark-theme", true),
+              "document.documentElement.classList.toggle(\"site-dark-mode\", true);"
+              "document.body.classList.toggle(\"dark-theme\", true);");
 }

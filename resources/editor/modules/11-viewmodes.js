@@ -95,6 +95,9 @@
         return id.indexOf('zund-') === 0 ? id.slice(5) : '';
     }
 
+    /* A section just put into the page gets its id before its row is told. */
+    Zunds.sectionID = sectionID;
+
     /* Called by the selection whenever it changes. */
     Zunds.setSelectionGlobals = function (element) {
         global.TIO = element ? $(element) : $();

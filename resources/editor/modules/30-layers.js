@@ -464,6 +464,8 @@
         sectionsAdded : function(sections) {
             assignLayerIDs();
             var list = inPageOrder(sections);
+            // The row's title shows the section's id: it is given now.
+            list.forEach(function(section) { Zunds.sectionID(section); });
             var rows = topRows();
             var bodies = [];
             for (var i = 0; i < list.length; ++i) {

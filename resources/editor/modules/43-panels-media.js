@@ -57,9 +57,11 @@
 
     /* --- images --- */
 
-    var imageStyles = ['img-frame', 'img-frame-md', 'img-frame-lg', 'rounded', 'img-rd-md', 'img-rd-lg'];
-    var imageStyleTags = { 'img-frame': 1, 'img-frame-md': 2, 'img-frame-lg': 3, 'rounded': 4, 'img-rd-md': 5,
-                           'img-rd-lg': 6 };
+    /* The small rounded corner is "rounded" from the inspector and "img-rd"
+     * from the canvas menu: both are the same style (tag 4). */
+    var imageStyles = ['img-frame', 'img-frame-md', 'img-frame-lg', 'rounded', 'img-rd', 'img-rd-md', 'img-rd-lg'];
+    var imageStyleTags = { 'img-frame': 1, 'img-frame-md': 2, 'img-frame-lg': 3, 'rounded': 4, 'img-rd': 4,
+                           'img-rd-md': 5, 'img-rd-lg': 6 };
     var imageScales = ['img-scale-fill', 'img-scale-contain', 'img-scale-cover', 'img-scale-none'];
     var masks = ['triangle', 'hexagon', 'diamond', 'heart', 'star', 'moon', 'paralelogram', 'pebble', 'pebble-2',
                  'pebble-3', 'pebbles', 'pebbles-2', 'pebbles-3', 'squares', 'squares-2', 'square-grid',

@@ -72,6 +72,15 @@ public:
     // Up while the window reloads its canvas, until the page has loaded.
     bool windowRefreshing() const { return m_windowRefreshing; }
     ScriptView *WKwebCanvas() const { return m_activeCanvas; }
+    // The active project's canvas as the target of a dispatcher call.
+    MessageTarget activeCanvasTarget() const
+    {
+        MessageTarget target;
+        target.projectID = m_activeOpenProjectID;
+        target.active = true;
+        target.view = m_activeCanvas;
+        return target;
+    }
     const OpenProject *project(const QString &projectID) const;
     // The selection dictionary a project's canvas last reported (null: no project).
     QVariantMap *selection(const QString &projectID);

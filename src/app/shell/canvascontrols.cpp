@@ -23,7 +23,15 @@ QString canvasClassToggleScript(const QString &className)
     return QStringLiteral("$('#doc-root').toggleClass(%1)").arg(jsLiteral(className));
 }
 
-QString codePageClassToggleScript(const QString &className)
+QString canvasClassSetScript(const QString &className, bool on)
+{
+    return QStringLiteral("$('#doc-root').toggleClass(%1, %2)")
+        .arg(jsLiteral(className), on ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+namespace {
+
+QString codePageClassScript(const QString &className, const QString &force)
 {
     QString script;
     // The site's dark theme class belongs on the code page's body; the
@@ -32,8 +40,20 @@ QString codePageClassToggleScript(const QString &className)
         script += QStringLiteral("document.%1.classList.toggle(%2);")
                       .arg(name.contains(QLatin1String("dark-theme")) ? QStringLiteral("body")
                                                                       : QStringLiteral("documentElement"),
-                           jsLiteral(name));
+                           jsLiteral(name) + force);
     return script;
+}
+
+} // namespace
+
+QString codePageClassToggleScript(const QString &className)
+{
+    return codePageClassScript(className, QString());
+}
+
+QString codePageClassSetScript(const QString &className, bool on)
+{
+    return codePageClassScript(className, on ? QStringLiteral(", true") : QStringLiteral(", false"));
 }
 
 } // namespace zunds

@@ -32,5 +32,8 @@ std::optional<CanvasControlToggle> canvasControlToggleForClass(const QString &cl
 // root element).
 QString canvasClassToggleScript(const QString &className);
 QString codePageClassToggleScript(const QString &className);
+// The same with the class put on (`on`) or taken off, whatever it was.
+QString canvasClassSetScript(const QString &className, bool on);
+QString codePageClassSetScript(const QString &className, bool on);
 
 } // namespace zunds

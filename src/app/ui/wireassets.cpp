@@ -2,6 +2,7 @@
 #include "app/ui/wireassets.h"
 
 #include "app/document/documentassets.h"
+#include "app/document/zundsdocument.h"
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/notices/noticestack.h"
@@ -54,8 +55,23 @@ AssetWindows::AssetWindows(mainAppWindow &window) : QObject(&window), m_window(w
     AssetDocument &assets = m_assets->assets();
     connect(&assets, &AssetDocument::missingAssetsFound, this, &AssetWindows::openAssetFinderWindow);
     connect(&assets, &AssetDocument::missingAssetsCleared, this, [this] {
+        m_missingAway = false;
         if (m_missingHolder)
             m_missingHolder->close();
+    });
+    connect(&window.document(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
+        if (!m_missingHolder)
+            return;
+        if (projectID != m_missingProject) {
+            if (m_missingHolder->isVisible()) {
+                m_missingAway = true;
+                m_missingHolder->hide();
+            }
+        } else if (m_missingAway) {
+            m_missingAway = false;
+            if (!m_assets->assets().missingAssets().isEmpty())
+                openAssetFinderWindow();
+        }
     });
     connect(&assets, &AssetDocument::unusedAssetsFound, this, &AssetWindows::showUnused);
 
@@ -155,6 +171,8 @@ void AssetWindows::showUnused(const QStringList &paths)
 
 void AssetWindows::openAssetFinderWindow()
 {
+    m_missingProject = m_window.document().activeOpenProjectID();
+    m_missingAway = false;
     if (!m_missing) {
         m_missing = new missingAssetWindow(m_assets->assets());
         m_missingHolder = holder(m_window, m_missing, QSize(460, 380));

@@ -49,6 +49,10 @@ private:
     QPointer<newAssetManager> m_manager;
     QPointer<QWidget> m_missingHolder, m_unusedHolder;
     QPointer<missingAssetWindow> m_missing;
+    // The project whose missing assets the window lists; it hides while
+    // another project is active and comes back with its project.
+    QString m_missingProject;
+    bool m_missingAway = false;
     QPointer<unusedAssetWindow> m_unused;
 };
 

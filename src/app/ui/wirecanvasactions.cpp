@@ -103,11 +103,7 @@ CanvasActionWidgets::CanvasActionWidgets(mainAppWindow &window) : QObject(&windo
         writerView::Host host;
         host.executeJS = [doc](const QString &script) { doc->executeJS(script); };
         host.alertHandler = [doc](const QString &text) {
-            MessageTarget target;
-            target.projectID = doc->activeOpenProjectID();
-            target.active = true;
-            target.view = doc->WKwebCanvas();
-            doc->dispatcher().call(QStringLiteral("alertHandler"), text, target);
+            doc->dispatcher().call(QStringLiteral("alertHandler"), text, doc->activeCanvasTarget());
         };
         host.focusCanvas = [&window] {
             if (WebCanvasView *canvas = window.WKwebCanvas())
@@ -265,11 +261,7 @@ void CanvasActionWidgets::registerMenuActions()
     a.set(
         QStringLiteral("activateColorManager"),
         [doc](Item) {
-            MessageTarget target;
-            target.projectID = doc->activeOpenProjectID();
-            target.active = true;
-            target.view = doc->WKwebCanvas();
-            doc->dispatcher().call(QStringLiteral("activateColorManager"), {}, target);
+            doc->dispatcher().call(QStringLiteral("activateColorManager"), {}, doc->activeCanvasTarget());
         },
         [doc] { return doc->dispatcher().hasOperation(QStringLiteral("activateColorManager")); });
     a.set(

@@ -221,11 +221,7 @@ private:
             return doc->callBackAlert(message, title, yes, no);
         };
         h.handleActionURL = [doc](const QUrl &url) {
-            MessageTarget target;
-            target.projectID = doc->activeOpenProjectID();
-            target.active = true;
-            target.view = doc->WKwebCanvas();
-            doc->dispatcher().call(QStringLiteral("handleZundsActionURL"), url, target);
+            doc->dispatcher().call(QStringLiteral("handleZundsActionURL"), url, doc->activeCanvasTarget());
         };
         h.magicLinkPrefix = doc->dispatcher().magicLinkPrefix();
         h.pasteFolder = [this] { return m_pasteFolder.isValid() ? m_pasteFolder.path() : QString(); };

@@ -2,6 +2,7 @@
 // clean-export question, working view and the report.
 #include "app/ui/wireexport.h"
 
+#include "app/document/canvasviews.h"
 #include "app/document/projectfiles.h"
 #include "app/document/zundsdocument.h"
 #include "app/help/helpsites.h"
@@ -10,6 +11,7 @@
 #include "app/menu/ui/mainmenu.h"
 #include "app/ui/mainappwindow.h"
 #include "assets/assethooks.h"
+#include "canvas/bridge/viewmodes.h"
 #include "canvas/scriptmessagedispatcher.h"
 #include "canvas/scriptview.h"
 #include "export/exportfolder.h"
@@ -280,6 +282,10 @@ void ExportController::finish(bool ok, const ExportReport &report, const QString
     else
         setExportCompletionSoundPending(false); // a failed export ends silently
     m_working->hide();
+    // The run took the outline and wireframe classes off its canvas.
+    if (const auto *project = m_window.document().project(m_projectID); project && project->canvas)
+        if (CanvasViewModes *modes = canvasViews(m_window.document()).modes)
+            modes->reEnableCanvasViewModes(project->canvas);
     Prompter *prompter = m_window.document().prompter();
     const RunKind kind = m_kind;
     m_kind = RunKind::Export;

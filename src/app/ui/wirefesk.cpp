@@ -301,13 +301,8 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
             doc->executeAPIJS(script);
     });
     QObject::connect(panel, &FeskPanel::refreshPageThumb, &bar, [doc] {
-        if (!doc)
-            return;
-        MessageTarget target;
-        target.projectID = doc->activeOpenProjectID();
-        target.active = true;
-        target.view = doc->WKwebCanvas();
-        doc->dispatcher().call(QStringLiteral("refreshPageThumbIfPageActive"), {}, target);
+        if (doc)
+            doc->dispatcher().call(QStringLiteral("refreshPageThumbIfPageActive"), {}, doc->activeCanvasTarget());
     });
     QObject::connect(panel, &FeskPanel::tabHeightChanged, &bar, [barPtr](int height) {
         if (!barPtr)

@@ -17,6 +17,7 @@
 #include "app/ui/wiremedia.h"
 // Sections, rows, columns, layout and attributes.
 #include "app/ui/wirelayout.h"
+#include "app/ui/wirekindmenus.h"
 #include "canvas/bridge/canvasviewstate.h"
 #include "classes/classstore.h"
 #include "classes/classsystemhooks.h"
@@ -137,6 +138,8 @@ void wireInspector(mainAppWindow &window)
     wireMediaPanels(window, *bar);
     // Sections, rows, columns, layout and attributes.
     wireLayoutPanels(window, *bar);
+    // The canvas menu's items of those kinds.
+    wireKindMenuActions(window);
 
     ColourDocument *colours = documentColours(window);
     auto *well = new globalColorWellView(colours);

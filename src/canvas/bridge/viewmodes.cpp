@@ -140,9 +140,9 @@ void CanvasViewModes::scrollBarStyleChanged(bool forced)
     qCDebug(lcViewModes) << "Scroll bars forced:" << forced;
 }
 
-void CanvasViewModes::reEnableCanvasViewModes()
+void CanvasViewModes::reEnableCanvasViewModes(ScriptView *canvas)
 {
-    ScriptView *active = m_host.activeCanvas ? m_host.activeCanvas() : nullptr;
+    ScriptView *active = canvas ? canvas : m_host.activeCanvas ? m_host.activeCanvas() : nullptr;
     if (!active)
         return;
     if (m_host.wireframeMode && m_host.wireframeMode())

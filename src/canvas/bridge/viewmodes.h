@@ -68,8 +68,9 @@ public:
     // Applies a known style (the answer of the check).
     void scrollBarStyleChanged(bool forced);
 
-    // After an export used the canvas: the view-option classes come back.
-    void reEnableCanvasViewModes();
+    // After an export used a canvas (the active one when none is named):
+    // the view-option classes come back as the document records them.
+    void reEnableCanvasViewModes(ScriptView *canvas = nullptr);
 
 Q_SIGNALS:
     void activeBreakpointChanged(int breakpoint);

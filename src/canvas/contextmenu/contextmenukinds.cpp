@@ -311,7 +311,7 @@ Items sectionMenu(const Builder &b, SharedItems s)
                                           {"None", 5, nullptr}});
     checkByTag(divider, v.additionalInt(QStringLiteral("dividers")));
     ContextMenuItem video = b.item(QStringLiteral("Video Background"), QStringLiteral("zundVideoBG"));
-    setToggle(video, v.additionalInt(QStringLiteral("videoBG")) == 1);
+    setToggle(video, v.additionalFlag(QStringLiteral("videoBG")));
 
     if (!global && b.facts().pageDataCount > 1)
         s.duplicate = b.item(QStringLiteral("Duplicate"), QStringLiteral("duplicateZundObject"));

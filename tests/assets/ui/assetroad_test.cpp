@@ -201,6 +201,35 @@ TEST_F(AssetRoad, MovedAndGoneFilesAreRepairedAndARenameIsFollowed)
     EXPECT_LT(indexOfAssetPath(live.projectAssetArray, moved), 0);
 }
 
+// The missing-asset window belongs to the project it lists: it hides while
+// another project's tab is active and comes back with its own.
+TEST_F(AssetRoad, TheMissingAssetWindowFollowsItsProjectsTab)
+{
+    const QString project = writeProject(file(QStringLiteral("Gone.zund")),
+                                         QStringLiteral("<img id=\"g\" src=\"/nowhere/gone.png\">"),
+                                         {QStringLiteral("/nowhere/gone.png")});
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    AssetWindows *assets = AssetWindows::of(window);
+    const QString gone = window.document().activeOpenProjectID();
+    ASSERT_TRUE(waitUntil([&] { return assets->missingWindow() && assets->missingWindow()->isVisible(); }));
+
+    bool shown = false;
+    QObject::connect(&window.document(), &ZundsDocument::projectContentShown, &window,
+                     [&](const QString &id) { shown = id != gone; });
+    ProjectFiles::of(window.document()).createNewZundsProject();
+    ASSERT_TRUE(waitUntil([&] { return shown; }, 30000));
+    ASSERT_NE(window.document().activeOpenProjectID(), gone);
+    EXPECT_FALSE(assets->missingWindow()->isVisible());
+
+    window.projectTabs().selectProjectWithID(gone);
+    ASSERT_TRUE(waitUntil([&] { return window.document().activeOpenProjectID() == gone; }));
+    EXPECT_TRUE(waitUntil([&] { return assets->missingWindow()->isVisible(); }));
+    EXPECT_EQ(assets->assets().assets().missingAssets().size(), 1);
+}
+
 TEST_F(AssetRoad, TheUnusedScanListsOnlyUnusedAssetsAndDeletingAsksFirst)
 {
     const QString used = writePicture(file(QStringLiteral("used.png")), Qt::red);

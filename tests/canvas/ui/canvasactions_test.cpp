@@ -4,17 +4,27 @@
 #include "canvastestsupport.h"
 
 #include "app/menu/ui/mainmenu.h"
+#include "app/shell/ui/toolwindow.h"
 #include "app/ui/wirecanvasactions.h"
+#include "app/ui/wireicons.h"
+#include "app/ui/wireimageeditor.h"
+#include "app/ui/wiresections.h"
+#include "assets/editor/imageeditormodel.h"
 #include "canvas/bridge/ui/writerview.h"
 #include "canvas/contextmenu/ui/contextmenuview.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "model/text/scriptliteral.h"
+#include "sections/sectiondocument.h"
+#include "sections/sectionsave.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QUrl>
 #include <QLineEdit>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -165,10 +175,9 @@ TEST_F(CanvasActions, EachKindPostsItsContextAndGetsItsMenu)
     EXPECT_TRUE(actionNamed(alignment, QStringLiteral("Center"))->isChecked());
     EXPECT_FALSE(actionNamed(alignment, QStringLiteral("Left"))->isChecked());
     EXPECT_EQ(actionNamed(text, QStringLiteral("Custom Classes"))->text(), QStringLiteral("Custom Classes\t1"));
-    // Owned actions are enabled; the inspector's, not built here, are not.
     EXPECT_TRUE(actionNamed(text, QStringLiteral("Delete"))->isEnabled());
     EXPECT_TRUE(actionNamed(text, QStringLiteral("Edit in Writer Mode"))->isEnabled());
-    EXPECT_FALSE(actionNamed(alignment, QStringLiteral("Center"))->isEnabled());
+    EXPECT_TRUE(actionNamed(alignment, QStringLiteral("Center"))->isEnabled());
     EXPECT_TRUE(actionNamed(text, QStringLiteral("Copy"))->isEnabled());
     // Paste Classes waits for Copy Classes.
     EXPECT_FALSE(actionNamed(text, QStringLiteral("Paste Classes"))->isEnabled());
@@ -325,4 +334,169 @@ TEST_F(CanvasActions, WriterModeEditsReachTheSavedFile)
     ASSERT_FALSE(markup.isEmpty());
     EXPECT_TRUE(markup.contains(QString::fromUtf8("Written in <i")));
     EXPECT_TRUE(markup.contains(QString::fromUtf8("</i> mode ✍</p>")));
+}
+
+namespace {
+
+// Every leaf item of a menu and its submenus, by its action name.
+void collectLeaves(QMenu *menu, const QString &path, QList<std::pair<QString, QAction *>> &out)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QString title = path + QLatin1String(" > ") + action->text().section(QLatin1Char('\t'), 0, 0);
+        if (action->menu())
+            collectLeaves(action->menu(), title, out);
+        else if (!action->objectName().isEmpty())
+            out.append({title, action});
+    }
+}
+
+} // namespace
+
+// Right-clicking every kind of element: each item whose command exists is
+// enabled, and only the items of parts not built yet (code widgets and a
+// component's reset) show disabled.
+TEST_F(CanvasActions, EveryItemWhoseCommandExistsIsEnabled)
+{
+    js(QStringLiteral("$('#col2').append('<svg id=\"svgicon\" class=\"svg-icon\"></svg><i id=\"fonticon\" "
+                      "class=\"zundsapp-icon\"></i><div id=\"widget\" class=\"code-widget\">w</div>"
+                      "<div id=\"fesk\" data-custom-fesk=\"1\">c</div>'); true"));
+    const QSet<QString> unbuilt = {QStringLiteral("openCodeEditor"), QStringLiteral("resetCustomFeskValues")};
+    // Enabled by what the element has or the clipboard holds.
+    const QSet<QString> byState = {QStringLiteral("paste"), QStringLiteral("copyClasses"),
+                                   QStringLiteral("pasteClasses")};
+    QSet<QString> seen;
+    for (const char *selector : {"#zund-2", "#zund-1", "#text", "#heading", "#button", "#link", "#image", "#row",
+                                 "#col", "#email", "#area", "#menu", "#rule", "#plain", "#svgicon", "#fonticon",
+                                 "#widget", "#fesk"}) {
+        QMenu *menu = rightClick(QLatin1String(selector));
+        ASSERT_NE(menu, nullptr) << selector;
+        QList<std::pair<QString, QAction *>> leaves;
+        collectLeaves(menu, QLatin1String(selector), leaves);
+        for (const auto &[title, action] : leaves) {
+            const QString name = action->objectName();
+            seen.insert(name);
+            if (byState.contains(name))
+                continue;
+            EXPECT_EQ(action->isEnabled(), !unbuilt.contains(name)) << title.toStdString() << " (" << name.toStdString()
+                                                                     << ")";
+        }
+    }
+    for (const char *name : {"openCodeEditor", "resetCustomFeskValues", "toggleIconManager", "addZundToLocalZundLibrary",
+                             "openPageOptions", "setColumns", "zundImageBG"})
+        EXPECT_TRUE(seen.contains(QLatin1String(name))) << name;
+}
+
+// The section, text, image, row and icon items act on the page, and the
+// section, image and grid items open what they name.
+TEST_F(CanvasActions, KindItemsDoWhatTheyName)
+{
+    auto choose = [&](const QString &selector, const QStringList &path) -> bool {
+        QMenu *menu = rightClick(selector);
+        if (!menu)
+            return false;
+        QAction *action = nullptr;
+        for (const QString &title : path) {
+            action = actionNamed(menu, title);
+            if (!action)
+                return false;
+            menu = action->menu();
+        }
+        if (!action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    };
+    struct Case
+    {
+        const char *selector;
+        QStringList path;
+        const char *check; // true on the page once the item has acted
+    };
+    const Case cases[] = {
+        {"#zund-2", {"Padding", "Large - 100px"}, "$('#zund-2').hasClass('zund-lg')"},
+        {"#zund-2", {"Width", "Edge to Edge"}, "$('#zund-2').hasClass('full-width-zund')"},
+        {"#zund-2", {"Divider", "Full Dashed"}, "$('#zund-2').hasClass('zund-divider-full-dashed')"},
+        {"#zund-2", {"Video Background"}, "$('#zund-2').hasClass('zund-video-bg')"},
+        // The toggle reads the page's state back: a second choice turns it off.
+        {"#zund-2", {"Video Background"}, "!$('#zund-2').hasClass('zund-video-bg')"},
+        {"#text", {"Alignment", "Right"}, "$('#text').hasClass('text-end') && !$('#text').hasClass('text-center')"},
+        {"#text", {"Reset Alignment"}, "!$('#text').hasClass('text-end')"},
+        {"#text", {"Clear Formatting"}, "$('#text b').length === 0 && $('#text').text().indexOf('world') > 0"},
+        {"#text", {"Generate Lorem Ipsum"}, "$('#text').text().indexOf('Lorem ipsum') === 0"},
+        {"#text", {"Data Feed", "Page Name"}, "$('#text').attr('data-text-feed-code') === '1'"},
+        {"#foot", {"Style", "Bold"}, "$('#foot')[0].style.fontWeight === 'bold'"},
+        {"#heading", {"Header Level", "Header 4"}, "$('#col h4').length === 1 && $('#col h2').length === 0"},
+        {"#image", {"Style", "Frame - Large"}, "$('#image').hasClass('img-frame-lg')"},
+        {"#image", {"Style", "Rounded - Small"}, "$('#image').hasClass('img-rd') && !$('#image').hasClass('img-frame-lg')"},
+        {"#image", {"Data Feed", "Logo"}, "$('#image').attr('data-img-source') === '2'"},
+        {"#row", {"Columns", "3"}, "$('#row').children().length === 3"},
+        {"#row", {"Gutter", "0"}, "$('#row').hasClass('g-0')"},
+    };
+    for (const Case &c : cases) {
+        const QString where = QLatin1String(c.selector) + QLatin1String(" > ") + c.path.join(QLatin1String(" > "));
+        ASSERT_TRUE(choose(QLatin1String(c.selector), c.path)) << where.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return js(QLatin1String(c.check)).toBool(); })) << where.toStdString();
+    }
+
+    // Background Image asks for the section's image (target 3).
+    QStringList assetRequests;
+    QObject::connect(&canvas(), &WebCanvasView::scriptMessageReceived, &window,
+                     [&](const QString &name, const QVariant &body) {
+                         if (name == QLatin1String("assets"))
+                             assetRequests << body.toString();
+                     });
+    ASSERT_TRUE(choose(QStringLiteral("#zund-2"), {QStringLiteral("Background Image")}));
+    ASSERT_TRUE(waitUntil([&] { return !assetRequests.isEmpty(); }));
+    EXPECT_EQ(assetRequests, QStringList{QStringLiteral("3")});
+
+    // Page Settings opens the settings sheet of the page.
+    ASSERT_TRUE(choose(QStringLiteral("#zund-2"), {QStringLiteral("Page Settings")}));
+    ASSERT_TRUE(waitUntil([&] { return window.document().pageSettingsOpen; }));
+    for (QDialog *sheet : window.findChildren<QDialog *>())
+        if (sheet->isVisible())
+            sheet->reject();
+    ASSERT_TRUE(waitUntil([&] { return !window.document().pageSettingsOpen; }));
+
+    // Add Zund To Library opens the library's save sheet (not the export).
+    SectionSaver &saver = documentSections(window)->saver();
+    ASSERT_TRUE(choose(QStringLiteral("#zund-2"), {QStringLiteral("Add Zund To Library")}));
+    ASSERT_TRUE(waitUntil([&] { return saver.sheetOpen(); }));
+    EXPECT_FALSE(saver.exportMode());
+    for (QDialog *sheet : window.findChildren<QDialog *>())
+        if (sheet->isVisible())
+            sheet->reject();
+    ASSERT_TRUE(waitUntil([&] { return !saver.sheetOpen(); }));
+
+    // The built-in image editor opens the image the menu was opened on.
+    const QString picture = dir.filePath(QStringLiteral("photo.png"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    js(QStringLiteral("$('#image').attr('src', %1); true").arg(QStringLiteral("'") + QUrl::fromLocalFile(picture).toString() + "'"));
+    ASSERT_TRUE(choose(QStringLiteral("#image"), {QStringLiteral("Edit Original"), QStringLiteral("Zunds Image Editor")}));
+    ImageEditorWindow *editor = ImageEditorWindow::of(window);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return editor->window() && editor->window()->isVisible(); }));
+    EXPECT_EQ(editor->model().sourcePath(), picture);
+    editor->window()->close();
+
+    // An SVG icon's Replace opens the icon library.
+    js(QStringLiteral("$('#col2').append('<svg id=\"svgicon\" class=\"svg-icon\"></svg>'); true"));
+    ASSERT_TRUE(choose(QStringLiteral("#svgicon"), {QStringLiteral("Replace")}));
+    ASSERT_TRUE(waitUntil([&] { return iconManagerWindow(window) && iconManagerWindow(window)->isVisible(); }));
+    iconManagerWindow(window)->close();
+
+    // A grid control's Reset Width puts the items under it back to their own size.
+    js(QStringLiteral("$('#col2').append('<div id=\"cell\" class=\"grid-template-columns\" "
+                      "style=\"grid-column: span 2\">c</div>'); true"));
+    if (QMenu *open = lastContextMenu())
+        open->close();
+    js(QStringLiteral("Zunds.post('context', 'grid-control-size-col'); true"));
+    ASSERT_TRUE(waitUntil([] { return lastContextMenu() != nullptr; }));
+    QAction *reset = actionNamed(lastContextMenu(), QStringLiteral("Reset Width"));
+    ASSERT_TRUE(reset && reset->isEnabled());
+    reset->trigger();
+    EXPECT_TRUE(waitUntil([&] { return !js(QStringLiteral("$('#cell')[0].hasAttribute('style')")).toBool(); }));
 }

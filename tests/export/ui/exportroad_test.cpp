@@ -5,6 +5,8 @@
 
 #include "app/document/wirepages.h"
 #include "app/help/ui/workingsheet.h"
+#include "app/menu/menucommands.h"
+#include "app/menu/ui/mainmenu.h"
 #include "app/ui/wireexport.h"
 #include "controls/controltheme.h"
 #include "controls/settingsviewstyle.h"
@@ -441,4 +443,57 @@ TEST(ExportRoad, aCancelledSheetKeepsItsProjectSwitchesAndExportsNothing)
     EXPECT_EQ(ExportSettings::fromArchive(state.exportSettings).html, minifiedBefore);
     EXPECT_FALSE(asked) << "a cancelled sheet asks for no folder";
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// Outline and Wireframe Mode survive an export from File ▸ Export: the
+// canvas shows them again when the run ends, and the Mode menu's next
+// choice turns them off (not back on).
+TEST(ExportRoad, theCanvasKeepsItsViewModesAcrossAnExport)
+{
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    QApplication::setActiveWindow(&w.window);
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    auto command = [menu](const char *name) {
+        menu->validateMenuItems();
+        return menu->actionForCommand(QString::fromLatin1(name));
+    };
+    auto hasClass = [&](const char *name) {
+        return evaluateNow(w.canvas(), QStringLiteral("$('#doc-root').hasClass('%1')").arg(QLatin1String(name))).toBool();
+    };
+    for (const char *mode : {"toggleOutlineMode", "toggleWireframeMode"}) {
+        QAction *item = command(mode);
+        ASSERT_TRUE(item && item->isEnabled()) << mode;
+        item->trigger();
+    }
+    ASSERT_TRUE(waitUntil([&] { return hasClass("outline-mode") && hasClass("wireframe-mode"); }));
+
+    ExportController *exporter = ExportController::of(w.window);
+    ASSERT_TRUE(exporter);
+    QTemporaryDir out;
+    exporter->setLocationChooser([&](const QString &) { return std::optional<QString>(out.filePath("Site")); });
+    exporter->setSheetRunner([](const ExportSettings &current) { return std::optional<ExportSettings>(current); });
+    QSignalSpy finished(exporter, &ExportController::exportFinished);
+    QAction *exportItem = command(menucommand::exportProject);
+    ASSERT_TRUE(exportItem && exportItem->isEnabled());
+    exportItem->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
+    ASSERT_TRUE(finished.first().at(0).toBool());
+    // The exported page has neither class.
+    QFile index(out.filePath("Site/index.html"));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QByteArray html = index.readAll();
+    EXPECT_FALSE(html.contains("outline-mode"));
+    EXPECT_FALSE(html.contains("wireframe-mode"));
+
+    EXPECT_TRUE(waitUntil([&] { return hasClass("outline-mode") && hasClass("wireframe-mode"); }));
+    EXPECT_TRUE(command("toggleOutlineMode")->isChecked());
+    EXPECT_TRUE(command("toggleWireframeMode")->isChecked());
+
+    for (const char *mode : {"toggleOutlineMode", "toggleWireframeMode"})
+        command(mode)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !hasClass("outline-mode") && !hasClass("wireframe-mode"); }));
+    EXPECT_FALSE(command("toggleOutlineMode")->isChecked());
+    EXPECT_FALSE(command("toggleWireframeMode")->isChecked());
 }

@@ -28,6 +28,7 @@
 #include "sections/sectioninsert.h"
 #include "sections/ui/duplicatewindow.h"
 #include "sections/ui/sectionwindows.h"
+#include "platform/preferences.h"
 #include "support/testprojects.h"
 
 #include <QAction>
@@ -40,6 +41,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -435,6 +437,11 @@ TEST(LayerTreeUI, UndoInTheFindWindowUndoesAReplacement)
 
 TEST(LayerTreeUI, InsertsOnThePageAddRowsWithoutARefill)
 {
+    // Titles with the element's id ("Show ID in Titles").
+    const bool withID = Preferences().boolValue(QStringLiteral("layerTreeTitleIncludeID"));
+    Preferences().setNumber(QStringLiteral("layerTreeTitleIncludeID"), 1);
+    const auto restore = qScopeGuard(
+        [withID] { Preferences().setNumber(QStringLiteral("layerTreeTitleIncludeID"), withID ? 1 : 0); });
     LayersWindow w;
     ASSERT_TRUE(w.opened);
     const QString dom = QString::fromLatin1(domShapeScript);
@@ -479,6 +486,18 @@ TEST(LayerTreeUI, InsertsOnThePageAddRowsWithoutARefill)
         // The page's selection reached its row in the edited tree.
         const QString selected = w.eval("$(TIO).attr('data-zundsapp-layer-id')");
         ASSERT_TRUE(waitUntil([&] { return w.tree().selection().value(0) == w.pathOf(selected); }));
+        // Each section's row names the id the page gave it, as the row is added.
+        const QStringList sections = w.eval("$('#doc-root .page.active-page > .zund').toArray().map(function (z) {"
+                                            " return z.getAttribute('data-zundsapp-layer-id') + '=' + z.id; }).join(' ')")
+                                         .split(u' ', Qt::SkipEmptyParts);
+        for (const QString &entry : sections) {
+            const QString id = entry.section(u'=', 1);
+            EXPECT_FALSE(id.isEmpty()) << entry.toStdString();
+            const LayerPath path = w.pathOf(entry.section(u'=', 0, 0));
+            const QModelIndex row = w.tree().model().indexForPath(path);
+            EXPECT_TRUE(row.data(Qt::DisplayRole).toString().contains(QStringLiteral(" #") + id))
+                << entry.toStdString() << " " << row.data(Qt::DisplayRole).toString().toStdString();
+        }
     }
     EXPECT_EQ(fills, 0);
     EXPECT_EQ(w.tree().model().resetCount(), resets);

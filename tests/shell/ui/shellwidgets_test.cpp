@@ -186,7 +186,9 @@ TEST(DocumentShellCanvasToggles, ScriptsFlagsAndPreferences)
 
     const bool wireframe = document.canvasWireframeMode;
     shell.toggleDesignCanvasControlsMenuItem("wireframe-mode");
-    EXPECT_EQ(canvas.scripts.last(), R"($('#doc-root').toggleClass("wireframe-mode"))");
+    // The class follows the recorded mode.
+    EXPECT_EQ(canvas.scripts.last(), QStringLiteral(R"($('#doc-root').toggleClass("wireframe-mode", %1))")
+                                         .arg(wireframe ? QStringLiteral("false") : QStringLiteral("true")));
     EXPECT_EQ(document.canvasWireframeMode, !wireframe);
     EXPECT_EQ(Preferences().boolValue("canvasWireframeMode"), !wireframe);
     EXPECT_EQ(Preferences().kind("canvasWireframeMode"), PrefKind::Number);
@@ -195,8 +197,8 @@ TEST(DocumentShellCanvasToggles, ScriptsFlagsAndPreferences)
     shell.toggleDesignCanvasControlsMenuItem("site-dark-mode dark-theme");
     EXPECT_TRUE(document.canvasDarkSiteMode);
     EXPECT_FALSE(document.changesSaved());
-    EXPECT_EQ(codePage.last(), R"(document.documentElement.classList.toggle("site-dark-mode");)"
-                               R"(document.body.classList.toggle("dark-theme");)");
+    EXPECT_EQ(codePage.last(), R"(document.documentElement.classList.toggle("site-dark-mode", true);)"
+                               R"(document.body.classList.toggle("dark-theme", true);)");
 
     const bool zunds = document.displayAddZundButtons;
     shell.toggleDesignCanvasControls("hideAddZundControls");

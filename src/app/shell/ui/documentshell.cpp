@@ -267,12 +267,13 @@ void DocumentShell::toggleDesignCanvasControlsMenuItem(const QString &className)
 {
     if (!m_document)
         return;
-    m_document->executeJS(canvasClassToggleScript(className));
-    if (executeCodePageJS)
-        executeCodePageJS(codePageClassToggleScript(className));
     const auto toggle = canvasControlToggleForClass(className);
-    if (!toggle)
+    if (!toggle) {
+        m_document->executeJS(canvasClassToggleScript(className));
+        if (executeCodePageJS)
+            executeCodePageJS(codePageClassToggleScript(className));
         return;
+    }
     bool *flag = nullptr;
     switch (toggle->flag) {
     case CanvasToggleFlag::DisplayLineReturns:
@@ -289,6 +290,11 @@ void DocumentShell::toggleDesignCanvasControlsMenuItem(const QString &className)
         break;
     }
     *flag = !*flag;
+    // The class follows the recorded mode, so the page and the menu's check
+    // mark never disagree.
+    m_document->executeJS(canvasClassSetScript(className, *flag));
+    if (executeCodePageJS)
+        executeCodePageJS(codePageClassSetScript(className, *flag));
     if (toggle->flag == CanvasToggleFlag::DarkSiteMode)
         m_document->setCanvasDarkSiteMode(*flag); // the project keeps it for its save
     // Stored as the number 1 or 0.

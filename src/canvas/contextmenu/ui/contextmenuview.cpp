@@ -72,6 +72,8 @@ void addItems(QMenu *menu, const ContextMenuItems &items, const ContextMenuActio
             action = menu->addMenu(submenu);
         } else {
             action = menu->addAction(title);
+            // Named by its action, for accessibility tools and tests.
+            action->setObjectName(item.action);
             action->setEnabled(!item.action.isEmpty() && actions.available(item.action));
             if (item.hasKey()) {
                 // Shown as a hint only: the main menu owns the keys.
