@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
@@ -42,6 +43,29 @@ inline bool clickMenuItemOf(QWidget *opener, const QString &text)
     QTimer::singleShot(20, *pick);
     QTest::mouseClick(opener, Qt::LeftButton);
     return *picked;
+}
+
+// Clicks the menu bar's menu titled `top`, then its item titled `item`; true
+// when the menu opened and the item was there, enabled, and clicked.
+inline bool clickMenuBarItem(QMenuBar *bar, const QString &top, const QString &item)
+{
+    const auto plain = [](QString text) { return text.remove(QLatin1Char('&')); };
+    for (QAction *title : bar->actions()) {
+        QMenu *menu = title->menu();
+        if (!menu || plain(title->text()) != top)
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+        if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+            return false;
+        for (QAction *action : menu->actions())
+            if (plain(action->text()) == item && action->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return true;
+            }
+        menu->close();
+        return false;
+    }
+    return false;
 }
 
 } // namespace zunds::test
