@@ -5,59 +5,14 @@
 #include "model/migration/recordmigration.h"
 #include "model/project/projectreader.h"
 
-#include <algorithm>
-
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace zunds {
 
 using archive::Value;
 
 namespace {
-
-// A menu's items are a list. Some files hold them as JSON text ("[]"): that
-// text is read as the list it spells, and anything else that is not a list
-// as no items, so no reader ever walks a text as if it were items.
-Value menuItemList(const Value &data)
-{
-    const Value &items = data.deref();
-    if (items.isArray())
-        return items;
-    if (items.isString()) {
-        const QJsonDocument json = QJsonDocument::fromJson(items.toString().trimmed().toUtf8());
-        if (json.isArray()) {
-            Value list = Value::array(QStringLiteral("NSMutableArray"));
-            for (const QJsonValue &item : json.array())
-                if (item.isObject())
-                    list.append(Value::fromVariant(item.toVariant()));
-            return list;
-        }
-    }
-    return Value::array(QStringLiteral("NSMutableArray"));
-}
-
-bool holdsTextItems(const Value &menu)
-{
-    const Value &m = menu.deref();
-    return m.isDictionary() && m.contains(QStringLiteral("Data")) && !m.value(QStringLiteral("Data")).deref().isArray();
-}
-
-Value withMenuItemLists(const Value &menus)
-{
-    if (std::none_of(menus.items().begin(), menus.items().end(), holdsTextItems))
-        return menus;
-    Value out = Value::array(menus.className());
-    for (const Value &entry : menus.items()) {
-        Value menu = entry.deref();
-        if (holdsTextItems(menu))
-            menu.insert(QStringLiteral("Data"), menuItemList(menu.value(QStringLiteral("Data"))));
-        out.append(menu);
-    }
-    return out;
-}
 
 class Applier
 {
@@ -294,8 +249,7 @@ void Applier::swatchesAndAssets()
         m_r.resetColourSets = true;
     }
     m_s.menuData = Value::array(QStringLiteral("NSMutableArray"));
-    if (list("menuData", &m_s.menuData))
-        m_s.menuData = withMenuItemLists(m_s.menuData);
+    list("menuData", &m_s.menuData);
     m_s.googleTrackingCode = QLatin1String("");
     text("googleTrackingCode", &m_s.googleTrackingCode);
     QString favicon;
