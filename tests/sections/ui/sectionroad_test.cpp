@@ -105,6 +105,24 @@ struct SectionRoad : ::testing::Test
                 return tile;
         return nullptr;
     }
+    // Shows the window, its questions answered by `prompter`, with the project open.
+    bool openWindow(mainAppWindow &window, const QString &project)
+    {
+        window.document().setPrompter(&prompter);
+        window.resize(1300, 900);
+        window.show();
+        return openAndWait(window, project);
+    }
+    // Opens the project, whose page is empty, and the section bar from the
+    // page's placeholder; the window's section windows, or null.
+    SectionWindows *openWithBar(mainAppWindow &window, const QString &project)
+    {
+        SectionWindows *windows = openWindow(window, project) ? sectionWindows(window) : nullptr;
+        if (!windows)
+            return nullptr;
+        canvas(window).executeJS(QStringLiteral("document.querySelector('.zunds-empty-page').click();"));
+        return waitUntil([&] { return windows->zundPanel()->isVisible(); }) ? windows : nullptr;
+    }
     // Clicks the canvas's own "+" control and waits for the bar.
     static bool openBarFromPage(mainAppWindow &window, SectionWindows &windows)
     {
@@ -128,16 +146,9 @@ TEST_F(SectionRoad, CoreAndUserSectionsAreAddedByAClickSavedAndReopened)
     const QString project = writeProject(dir.filePath(QStringLiteral("Site.zund")), QString());
     {
         mainAppWindow window;
-        window.document().setPrompter(&prompter);
-        window.resize(1300, 900);
-        window.show();
-        ASSERT_TRUE(openAndWait(window, project));
-        SectionWindows *windows = sectionWindows(window);
-        ASSERT_NE(windows, nullptr);
-
         // An empty page: the placeholder opens the bar full screen.
-        canvas(window).executeJS(QStringLiteral("document.querySelector('.zunds-empty-page').click();"));
-        ASSERT_TRUE(waitUntil([&] { return windows->zundPanel()->isVisible(); }));
+        SectionWindows *windows = openWithBar(window, project);
+        ASSERT_NE(windows, nullptr);
         EXPECT_TRUE(windows->zundPanel()->fullScreen());
         // The sidebars step back while the bar fills the canvas area.
         EXPECT_DOUBLE_EQ(window.shell()->sidebarUIAlpha(), 0.2);
@@ -271,10 +282,7 @@ TEST_F(SectionRoad, ASectionSavedFromTheMenuCarriesItsGoogleFontsAndCodeWidgets)
         });
     {
         mainAppWindow window;
-        window.document().setPrompter(&prompter);
-        window.resize(1300, 900);
-        window.show();
-        ASSERT_TRUE(openAndWait(window, project));
+        ASSERT_TRUE(openWindow(window, project));
         canvas(window).executeJS(QStringLiteral(
             "setClassZoneCSS('#custom-classes', '.font-title{font-family:\"Open Sans\", \"Not Installed\", serif;}');"));
         ASSERT_TRUE(selectSection(window, QStringLiteral(".font-hero")));
@@ -311,13 +319,8 @@ TEST_F(SectionRoad, ASectionSavedFromTheMenuCarriesItsGoogleFontsAndCodeWidgets)
     // Another project takes the section from its bar, font rule and widget box included.
     const QString other = writeProject(dir.filePath(QStringLiteral("Other.zund")), QString());
     mainAppWindow fresh;
-    fresh.resize(1300, 900);
-    fresh.show();
-    ASSERT_TRUE(openAndWait(fresh, other));
-    SectionWindows *windows = sectionWindows(fresh);
+    SectionWindows *windows = openWithBar(fresh, other);
     ASSERT_NE(windows, nullptr);
-    canvas(fresh).executeJS(QStringLiteral("document.querySelector('.zunds-empty-page').click();"));
-    ASSERT_TRUE(waitUntil([&] { return windows->zundPanel()->isVisible(); }));
     LibraryGridItem *tile = tileNamed(*windows, QStringLiteral("Font Hero"));
     ASSERT_NE(tile, nullptr);
     QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
@@ -341,14 +344,8 @@ TEST_F(SectionRoad, UninstallInTheZundEditorDropsTheInstalledProductsEntry)
                     other});
     const QString project = writeProject(dir.filePath(QStringLiteral("Site.zund")), QString());
     mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    window.resize(1300, 900);
-    window.show();
-    ASSERT_TRUE(openAndWait(window, project));
-    SectionWindows *windows = sectionWindows(window);
+    SectionWindows *windows = openWithBar(window, project);
     ASSERT_NE(windows, nullptr);
-    canvas(window).executeJS(QStringLiteral("document.querySelector('.zunds-empty-page').click();"));
-    ASSERT_TRUE(waitUntil([&] { return windows->zundPanel()->isVisible(); }));
     auto *open = windows->zundBar()->findChild<QToolButton *>(QStringLiteral("openZundEditorButton"));
     ASSERT_NE(open, nullptr);
     QTest::mouseClick(open, Qt::LeftButton);
