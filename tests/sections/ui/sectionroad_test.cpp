@@ -330,9 +330,11 @@ TEST_F(SectionRoad, ASectionSavedFromTheMenuCarriesItsGoogleFontsAndCodeWidgets)
                     .toBool());
 }
 
-// Removing a section in the Zund Editor takes its installed-products entry with it.
-TEST_F(SectionRoad, UninstallInTheZundEditorDropsTheInstalledProductsEntry)
+// Removing a section in the Zund Editor or from its tile takes its
+// installed-products entry with it.
+TEST_F(SectionRoad, UninstallInTheZundEditorOrFromATileDropsTheInstalledProductsEntry)
 {
+    writeSection(user(), QStringLiteral("Other"), record(QStringLiteral("Other"), QStringLiteral("features")));
     Preferences prefs;
     const QVariantList before = prefs.arrayValue(QStringLiteral("installedProducts"));
     const auto restoreLog = qScopeGuard([&] { Preferences().setArray(QStringLiteral("installedProducts"), before); });
@@ -363,6 +365,13 @@ TEST_F(SectionRoad, UninstallInTheZundEditorDropsTheInstalledProductsEntry)
     QTest::mouseClick(remove, Qt::LeftButton);
     EXPECT_FALSE(QFileInfo::exists(user() + QStringLiteral("/My Box")));
     EXPECT_EQ(Preferences().arrayValue(QStringLiteral("installedProducts")), QVariantList{other});
+
+    LibraryGridItem *tile = tileNamed(*windows, QStringLiteral("Other"));
+    ASSERT_NE(tile, nullptr);
+    prompter.questionAnswers = {true};
+    ASSERT_TRUE(pickFromContextMenu(tile, tile->rect().center(), QStringLiteral("Uninstall Extension")));
+    EXPECT_FALSE(QFileInfo::exists(user() + QStringLiteral("/Other")));
+    EXPECT_TRUE(Preferences().arrayValue(QStringLiteral("installedProducts")).isEmpty());
 }
 
 TEST_F(SectionRoad, ComponentsInertProjectMarkupAndPackagesFromFileOpen)
