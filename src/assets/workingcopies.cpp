@@ -369,6 +369,25 @@ QString WorkingCopies::applyCodePageCanvasAssetPaths(const QString &text, const 
     return out;
 }
 
+QString WorkingCopies::storedCodePageAssetPaths(const QString &text, const ProjectState &state,
+                                               const QString &resourceRoot) const
+{
+    static const QString img = QStringLiteral("./img/");
+    QString out = text;
+    if (!resourceRoot.isEmpty())
+        out.replace(resourceRoot, QStringLiteral("{app-placeholders}"));
+    if (state.embedAssetsByDefault) {
+        out.replace(embeddedFolder() + QLatin1Char('/'), img);
+        return out;
+    }
+    for (const QString &path : assetPaths(state.projectAssetArray)) {
+        const QString shown = path.isEmpty() ? QString() : checkIfPathHasATempPath(path);
+        if (!shown.isEmpty() && !shown.startsWith(QLatin1String("http")) && out.contains(shown))
+            out.replace(shown, safeEscapeString(img + path.section(QLatin1Char('/'), -1)));
+    }
+    return out;
+}
+
 void WorkingCopies::clearTempAssetDir(const QString &supportFolder, const QStringList &openProjectIDs)
 {
     const QString drives = QDir(supportFolder).filePath(QStringLiteral("tempAssetStorage/ExternalDrives"));

@@ -84,6 +84,9 @@ public:
     // A path that names an embedded copy, mapped to the stored path of the
     // first embedded record of that file name; other texts unchanged.
     static QString checkForEmbededStorageString(const QString &text, const archive::Value &embeddedRecords);
+    // What applyCodePageCanvasAssetPaths made loadable, back as the page's
+    // code writes it: markup the code page's preview hands back.
+    QString storedCodePageAssetPaths(const QString &text, const ProjectState &state, const QString &resourceRoot) const;
     // A code page's "./img/<name>" and "{app-placeholders}" made loadable.
     QString applyCodePageCanvasAssetPaths(const QString &text, const ProjectState &state,
                                           const QString &resourceRoot) const;

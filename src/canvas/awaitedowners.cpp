@@ -10,7 +10,6 @@ const QHash<QString, AwaitedOwner> &awaitedOperationOwners()
         const AwaitedOwner preview{15, QStringLiteral("preview and publishing")};
         const AwaitedOwner code{16, QStringLiteral("code editing and live edit")};
         const AwaitedOwner cms{17, QStringLiteral("CMS theme output")};
-        const AwaitedOwner assistant{18, QStringLiteral("the AI assistant")};
         QHash<QString, AwaitedOwner> table;
         auto add = [&table](const AwaitedOwner &owner, std::initializer_list<const char *> operations) {
             for (const char *operation : operations)
@@ -42,15 +41,11 @@ const QHash<QString, AwaitedOwner> &awaitedOperationOwners()
         add(site, {"showSEOResults"});
         // Screenshots, page thumbnails and page previews.
         add(preview, {"setUpScreenShot", "refreshPageThumbIfPageActive"});
-        // Code widgets, the code editor and the code page's own copy (only a code
-        // page posts the drag branch that needs it).
+        // Code widgets and the code editor.
         add(code, {"editHandler", "loadHTMLWidgetData", "storeCodeWidgetData", "duplicateCodeWidgetData",
-                   "removeCodeWidgetData", "performCodePageCopy"});
+                   "removeCodeWidgetData"});
         // WordPress content blocks.
         add(cms, {"createCMSZundFile", "generateCMSContentBlocks"});
-        // The assistant window (the bridge and the MCP set-up of this subsystem
-        // are built; the window that takes the selected text is not).
-        add(assistant, {"setSelectedObjContent"});
         return table;
     }();
     return owners;

@@ -1,5 +1,7 @@
 #include "classes/classstore.h"
 
+#include "code/codepagehooks.h"
+
 #include "classes/classnames.h"
 #include "classes/cssdeclarations.h"
 #include "classes/cssvalues.h"
@@ -400,7 +402,7 @@ void ClassStore::updateStoredRenderedProjCSS(const QString &css, int breakpoint,
     if (QVariantMap *rendered = m_host.renderedProjCSS())
         rendered->insert(QString::number(breakpoint), css);
     if (refreshCodePage && m_host.activePageIsCodePage())
-        m_host.executeCodePageJS(QStringLiteral("updateProjectCSS(%1);").arg(breakpoint));
+        codePageHooks().updateProjectCSS(QString::number(breakpoint), QString());
 }
 
 void ClassStore::getAllStoredProjCSS()

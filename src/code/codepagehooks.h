@@ -20,16 +20,16 @@ class CodePageHooks
 public:
     virtual ~CodePageHooks() = default;
 
-    // While the active page is a code page, its preview loads the hosted font style sheet
-    // ("google-fonts" or "adobe-fonts"; an empty address removes it).
-    // Stand-in: there are no code pages yet, so nothing is sent.
+    // The hosted fonts changed ("google-fonts" or "adobe-fonts" and the
+    // service's address): a code page's preview takes them again from the
+    // font cache. Stand-in: nothing.
     virtual void updateHostedFont(const QString &kind, const QString &url)
     {
         Q_UNUSED(kind);
         Q_UNUSED(url);
     }
     // The swatch variables for the selected code page's preview (the text of
-    // #zundsapp-proj-css-swatches). Stand-in: no code-page preview exists.
+    // #zundsapp-proj-css-swatches). Stand-in: nothing.
     virtual void updateProjectSwatchCSS(const QString &css) { Q_UNUSED(css); }
     // Reloads the code page shown from its own source, so its asset paths are
     // mapped again. Stand-in: nothing.
@@ -85,24 +85,46 @@ public:
     // An undo or redo of a code-page step: the code-page view shows the step's
     // "old-live" source and "htmlDocOld" tree, its "selection" and scroll
     // position ("scrollY", "scrollX"), and the outside editor hears of it.
-    // Stand-in: there is no code-page view yet.
+    // Stand-in: nothing.
     virtual void loadPageUndoState(const QString &pageID, const QVariantMap &step)
     {
         Q_UNUSED(pageID);
         Q_UNUSED(step);
     }
+    // One style element of a code page's preview: the class CSS of a
+    // breakpoint ("1" to "4") or the additional CSS ("additional"), of the
+    // project with that id. Stand-in: nothing.
+    virtual void updateProjectCSS(const QString &key, const QString &projectID)
+    {
+        Q_UNUSED(key)
+        Q_UNUSED(projectID)
+    }
+    // The framework of the active code page: the project's ("bootstrap4",
+    // "bootstrap5") when its code uses "{zunds-base-css}", else "none". What
+    // sections and components are offered for it. Stand-in: "none".
+    virtual QString codePageFramework() { return QStringLiteral("none"); }
     // Code widget snippet records pasted from another project. Stand-in: nothing.
     virtual void insertPastedCodeWidget(const QVariantList &records) { Q_UNUSED(records) }
     // The project resources a code page's code refers to, for a copy of
     // the page: lists under "assets", "classes" and "interactions" in the
-    // form of the canvas's copy payload. Stand-in: no code-page scan yet, so
-    // nothing is found and the canvas's payload stands.
+    // form of the canvas's copy payload. Stand-in: nothing is found and the
+    // canvas's payload stands.
     virtual QVariantMap collectPageCodeResources(const QString &pageID, const QString &code)
     {
         Q_UNUSED(pageID);
         Q_UNUSED(code);
         return {};
     }
+    // The code editor (the window that edits code zones and code widgets), as
+    // the assistant writes into it. Whether it has been opened; stand-in:
+    // false, there is none yet.
+    virtual bool codeEditorOpen() { return false; }
+    // The code it shows; stand-in: none.
+    virtual QString codeEditorText() { return QString(); }
+    // Adds the text at the end of the edited code, or puts it in the code's
+    // place. Stand-in: nothing.
+    virtual void appendContent(const QString &text) { Q_UNUSED(text) }
+    virtual void replaceContent(const QString &text) { Q_UNUSED(text) }
     // A picture of the code page for its thumbnail, from its own web view;
     // `done` always runs. Stand-in: no code-page view yet, so no picture
     // (the page keeps the thumbnail it has).

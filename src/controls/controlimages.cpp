@@ -226,6 +226,7 @@ QString iconGlyphForImageName(const QString &imageName)
         {QStringLiteral("inset.filled.leadingthird.rectangle"), QStringLiteral("columns")},
         {QStringLiteral("gearshape"), QStringLiteral("cog")},
         {QStringLiteral("plus"), QStringLiteral("plus")},
+        {QStringLiteral("chevron.left.forwardslash.chevron.right"), QStringLiteral("code")},
         {QStringLiteral("trash"), QStringLiteral("trash-o")},
         {QStringLiteral("lock.fill"), QStringLiteral("lock")},
         {QStringLiteral("lock.open.fill"), QStringLiteral("unlock")},

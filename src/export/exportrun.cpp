@@ -1,5 +1,7 @@
 #include "export/exportrun.h"
 
+#include "code/codepages/codepagetext.h"
+
 #include "export/exportfolder.h"
 #include "export/exportthemes.h"
 #include "model/text/jsliteral.h"
@@ -192,6 +194,15 @@ void ExportRun::dataComplete()
                                                                                        : QStringLiteral("0"))));
     ExportData data = std::move(m_data);
     m_data = ExportData();
+    // Code pages are not on the canvas: the themes their code names are
+    // carried too.
+    QStringList codes;
+    for (const ExportPage &page : std::as_const(m_request.snapshot.pages))
+        if (page.type == QLatin1String("code"))
+            codes << page.pageCode;
+    for (const QString &theme : collectPageCodeResources(codes, false, {}).themes)
+        if (!data.themeIDs.contains(theme))
+            data.themeIDs << theme;
     addUsedThemesToSnapshot(m_request.snapshot, data.themeIDs);
     // The list split takes the "/" of absolute paths; put it back.
     for (QStringList *list : {&data.images, &data.videos, &data.downloads, &data.audio}) {

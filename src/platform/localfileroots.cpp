@@ -98,7 +98,7 @@ LocalFileRoots::Resolution LocalFileRoots::resolveByPath(const QStringList &segm
         r.error = QStringLiteral("no such file");
         return r;
     }
-    if (isMediaFileName(canonical)) {
+    if (m_pathFilter ? m_pathFilter(canonical) : isMediaFileName(canonical)) {
         r.path = canonical;
         return r;
     }

@@ -36,6 +36,13 @@ public:
     bool hasRoot(const QString &name) const { return m_roots.contains(name); }
     // Absolute paths outside the roots: media files only (off by default).
     void setServesMediaByPath(bool on) { m_mediaByPath = on; }
+    // Absolute paths outside the roots: only the files `allow` takes (by
+    // canonical path), in place of the media rule.
+    void setPathFilter(std::function<bool(const QString &canonicalPath)> allow)
+    {
+        m_pathFilter = std::move(allow);
+        m_mediaByPath = bool(m_pathFilter);
+    }
     static bool isMediaFileName(const QString &fileName);
 
     struct Resolution
@@ -58,6 +65,7 @@ private:
 
     QHash<QString, std::function<QString()>> m_roots;
     bool m_mediaByPath = false;
+    std::function<bool(const QString &)> m_pathFilter;
 };
 
 // Root names the program sets up.

@@ -42,11 +42,8 @@ void SiteDocument::applyProjectThemeID(const QString &projectID, bool userChange
     if (m_host.executeJS)
         m_host.executeJS(projectID, setProjectThemeScript(themeID));
     const bool active = m_host.activeProjectID && m_host.activeProjectID() == projectID;
-    if (active && m_host.activePageIsCodePage && m_host.activePageIsCodePage() && m_host.executeCodePageJS) {
-        m_host.executeCodePageJS(themeCSSScript(renameThemeIconClass(
-            generateAllThemesCSS(themeID, SiteThemeLibrary::instance().themes()))));
+    if (active && m_host.activePageIsCodePage && m_host.activePageIsCodePage() && m_host.executeCodePageJS)
         m_host.executeCodePageJS(setProjectThemeScript(themeID));
-    }
     if (active && m_host.snapshotViewTheme)
         m_host.snapshotViewTheme(themeID);
     Q_EMIT projectThemeApplied(projectID, themeID);
@@ -69,11 +66,14 @@ void SiteDocument::setProjectTheme(const QString &projectID, const QString &them
 
 void SiteDocument::refreshZundThemes(const QString &projectID)
 {
-    if (!m_host.executeJS)
-        return;
     ProjectState *state = m_host.projectState ? m_host.projectState(projectID) : nullptr;
-    m_host.executeJS(projectID, themeCSSScript(generateAllThemesCSS(themeIDOf(state),
-                                                                    SiteThemeLibrary::instance().themes())));
+    const QString css = generateAllThemesCSS(themeIDOf(state), SiteThemeLibrary::instance().themes());
+    if (m_host.executeJS)
+        m_host.executeJS(projectID, themeCSSScript(css));
+    // The active project's code page shows the themes in its own preview.
+    const bool active = m_host.activeProjectID && m_host.activeProjectID() == projectID;
+    if (active && m_host.activePageIsCodePage && m_host.activePageIsCodePage() && m_host.executeCodePageJS)
+        m_host.executeCodePageJS(themeCSSScript(renameThemeIconClass(css)));
 }
 
 void SiteDocument::refreshAllZundThemes()

@@ -20,18 +20,18 @@ TEST(HtmlPrettyPrint, Lines)
     } const cases[] = {
         {"empty", "", ""},
         {"nested", "<div><p>short text</p></div>",
-         "<div>\\n    <p>\\n        short text\\n    </p>\\n</div>\\n"},
-        {"empty pair on one line", "<span></span>", "<span></span>\\n"},
-        {"pair with attributes", "<span class=\"a b\"></span>", "<span class=\"a b\"></span>\\n"},
+         "<div>\n    <p>\n        short text\n    </p>\n</div>\n"},
+        {"empty pair on one line", "<span></span>", "<span></span>\n"},
+        {"pair with attributes", "<span class=\"a b\"></span>", "<span class=\"a b\"></span>\n"},
         {"level-neutral tags", "<div><br><img src=\"a.png\" alt=\"\"><input type=\"text\"/><hr/></div>",
-         "<div>\\n    <br>\\n    <img src=\"a.png\" alt=\"\">\\n    <input type=\"text\"/>\\n    "
-         "<hr/>\\n</div>\\n"},
+         "<div>\n    <br>\n    <img src=\"a.png\" alt=\"\">\n    <input type=\"text\"/>\n    "
+         "<hr/>\n</div>\n"},
         {"a comment raises the level", "<!-- c --><p>x</p>",
-         "<!-- c -->\\n    <p>\\n        x\\n    </p>\\n"},
-        {"text is trimmed", "  \n a \t<b> b </b>", "a\\n<b>\\n    b\\n</b>\\n"},
-        {"closing at level zero stays there", "</div></p>x", "</div>\\n</p>\\nx\\n"},
-        {"unterminated tag", "<p>x<b", "<p>\\n    x\\n    <b>\\n"},
-        {"empty angle brackets dropped", "<>a", "a\\n"},
+         "<!-- c -->\n    <p>\n        x\n    </p>\n"},
+        {"text is trimmed", "  \n a \t<b> b </b>", "a\n<b>\n    b\n</b>\n"},
+        {"closing at level zero stays there", "</div></p>x", "</div>\n</p>\nx\n"},
+        {"unterminated tag", "<p>x<b", "<p>\n    x\n    <b>\n"},
+        {"empty angle brackets dropped", "<>a", "a\n"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(prettyPrintHTML(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.name;
@@ -48,16 +48,16 @@ TEST(HtmlCodePage, SectionMarkup)
         "<video src=\"video/v.mp4\"></video><nav class=\"navbar-light row\"></nav>"
         "<img src=\"{app-placeholders}/img/b.png\"><iframe-t></iframe-t></zundscontainer></div>");
     EXPECT_EQ(prepareZundForCodePage(markup, QStringLiteral("bootstrap5")),
-              QStringLiteral("<div class=\"zund\">\\n"
-                             "    <div data-bs-toggle=\"x\" data-bs-target=\"#t\" data-bs-any=\"1\">\\n"
-                             "        <span class=\"visually-hidden zundsicon\"></span>\\n"
-                             "        <img src=\"%1/img/a.png\">\\n"
-                             "        <video src=\"%1/video/v.mp4\"></video>\\n"
-                             "        <nav class=\"navbar-light\"></nav>\\n"
-                             "        <img src=\"%1/img/b.png\">\\n"
-                             "        <iframe></iframe>\\n"
-                             "    </div>\\n"
-                             "</div>\\n")
+              QStringLiteral("<div class=\"zund\">\n"
+                             "    <div data-bs-toggle=\"x\" data-bs-target=\"#t\" data-bs-any=\"1\">\n"
+                             "        <span class=\"visually-hidden zundsicon\"></span>\n"
+                             "        <img src=\"%1/img/a.png\">\n"
+                             "        <video src=\"%1/video/v.mp4\"></video>\n"
+                             "        <nav class=\"navbar-light\"></nav>\n"
+                             "        <img src=\"%1/img/b.png\">\n"
+                             "        <iframe></iframe>\n"
+                             "    </div>\n"
+                             "</div>\n")
                   .arg(root));
     // Without Bootstrap 5 the data attributes keep their names.
     EXPECT_TRUE(prepareZundForCodePage(markup, QStringLiteral("bootstrap4")).contains(u"data-toggle=\"x\""));
@@ -73,22 +73,22 @@ TEST(HtmlCodePage, ElementMarkupByKind)
         const char *expected;
     } const cases[] = {
         {"Button", "bootstrap5", "<button>Go</button>",
-         "<button class=\"btn btn-primary\">\\n    Go\\n</button>\\n"},
-        {"Button", "none", "<button>Go</button>", "<button>\\n    Go\\n</button>\\n"},
+         "<button class=\"btn btn-primary\">\n    Go\n</button>\n"},
+        {"Button", "none", "<button>Go</button>", "<button>\n    Go\n</button>\n"},
         {"Image", "bootstrap4", "<img src=\"a\">",
-         "<img class=\"img-fluid mx-auto d-block\" src=\\\"a\\\">\\n"},
+         "<img class=\"img-fluid mx-auto d-block\" src=\\\"a\\\">\n"},
         {"Option Select", "bootstrap5", "<select></select>",
-         "<select class=\"form-control form-select\"></select>\\n"},
+         "<select class=\"form-control form-select\"></select>\n"},
         {"Text Area", "bootstrap5", "<textarea></textarea>",
-         "<textarea class=\"form-control\"></textarea>\\n"},
-        {"Text Field", "bootstrap5", "<input>", "<input class=\"form-control\">\\n"},
-        {"Radio", "bootstrap5", "<input type=radio>", "<input class=\"form-check-input\" type=radio>\\n"},
+         "<textarea class=\"form-control\"></textarea>\n"},
+        {"Text Field", "bootstrap5", "<input>", "<input class=\"form-control\">\n"},
+        {"Radio", "bootstrap5", "<input type=radio>", "<input class=\"form-check-input\" type=radio>\n"},
         {"Checkbox", "bootstrap5", "<input type=checkbox>",
-         "<input class=\"form-check-input\" type=checkbox>\\n"},
-        {"List Structure", "bootstrap5", "<ul></ul>", "<ul class=\"list-unstyled\"></ul>\\n"},
-        {"Heading", "bootstrap5", "<h1>it's</h1>", "<h1>\\n    it\\'s\\n</h1>\\n"},
+         "<input class=\"form-check-input\" type=checkbox>\n"},
+        {"List Structure", "bootstrap5", "<ul></ul>", "<ul class=\"list-unstyled\"></ul>\n"},
+        {"Heading", "bootstrap5", "<h1>it's</h1>", "<h1>\n    it\\'s\n</h1>\n"},
         {"Modal", "bootstrap4", "<div data-bs-toggle=x class=visually-hidden></div>",
-         "<div data-toggle=x class=sr-only></div>\\n"},
+         "<div data-toggle=x class=sr-only></div>\n"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(prepareFeskForCodePage(QString::fromUtf8(c.input), QString::fromUtf8(c.kind),

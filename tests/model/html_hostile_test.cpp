@@ -102,7 +102,7 @@ TEST(HtmlHostile, FiveMegabytesOfText)
 
     EXPECT_EQ(tidyHTMLForStorage(text).size(), text.size() + pieces * 3); // \" \" \'
     // <p>\n, the trimmed text indented, </p>\n
-    EXPECT_EQ(prettyPrintHTML("<p>" + text + "</p>").size(), 5 + 4 + (text.size() - 1) + 2 + 6);
+    EXPECT_EQ(prettyPrintHTML("<p>" + text + "</p>").size(), 4 + 4 + (text.size() - 1) + 1 + 5);
 }
 
 TEST(HtmlHostile, MalformedInputNeverFails)

@@ -576,7 +576,7 @@
     Zunds.onAfterEdit(structureChanged);
 
     global.layerSelectScrollTo = function (container, target) {
-        var element = target && target[0];
+        var element = target && target.jquery ? target[0] : target;
         if (element && element.scrollIntoView)
             element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
     };

@@ -1,5 +1,7 @@
 #include "app/delegate/supportfolder.h"
 
+#include "code/codepages/codefolder.h"
+
 #include "app/delegate/shippedsets.h"
 #include "model/archive/keyedarchive.h"
 
@@ -88,14 +90,9 @@ void SupportFolder::refreshCodeFolder()
     QDir(path(QStringLiteral("code"))).removeRecursively();
     QDir().mkpath(path(QStringLiteral("code/css")));
     QDir().mkpath(path(QStringLiteral("code/js")));
-    const char *const copies[][2] = {{"styles/BS5/bootstrap.css", "code/css/bootstrap.css"},
-                                     {"styles/BS4/bootstrap.css", "code/css/bootstrap-4.css"},
-                                     {"styles/wireframe-mode.css", "code/css/wireframe-mode.css"},
-                                     {"styles/zunds-base.css", "code/css/zunds-base.css"},
-                                     {"styles/zunds-editor.css", "code/css/zunds-editor.css"},
-                                     {"js/zunds-editor.js", "code/js/zunds-editor.js"}};
-    for (const auto &copy : copies)
-        copyIfMissing(QString::fromLatin1(copy[0]), path(QString::fromLatin1(copy[1])));
+    // The code-page editor's own script and styles, and the framework styles.
+    for (const auto &[target, resourceFile] : sharedCodeFiles())
+        copyIfMissing(resourceFile, path(QStringLiteral("code/") + target));
 }
 
 void SupportFolder::createAppsRequiredDirectories()

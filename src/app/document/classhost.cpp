@@ -1,6 +1,8 @@
 // The class system wired into the document: its host, its canvas operations
 // and its hooks.
 #include "app/document/classhost.h"
+
+#include "code/codepagehooks.h"
 #include "classes/classclipboard.h"
 
 #include "app/delegate/appdelegate.h"
@@ -106,9 +108,7 @@ void DocumentClassHost::executeJS(const QString &script, const QVariantMap &valu
 
 void DocumentClassHost::executeCodePageJS(const QString &script)
 {
-    // Code pages get their own view with their own subsystem; until then there
-    // is no live code page to update.
-    qCDebug(lcClasses).noquote() << "No code-page view for:" << script.left(120);
+    codePageHooks().executeCodePageJS(script);
 }
 
 void DocumentClassHost::setProjectStateUnsaved()

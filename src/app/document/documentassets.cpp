@@ -2,6 +2,8 @@
 // notifications and hooks.
 #include "app/document/documentassets.h"
 
+#include "code/codepagehooks.h"
+
 #include "app/document/projectfiles.h"
 #include "app/document/zundsdocument.h"
 #include "app/tabs/projecttabs.h"
@@ -77,6 +79,7 @@ DocumentAssets::DocumentAssets(ZundsDocument &document, ProjectTabs &tabs, QObje
     host.projSettingsOpen = [doc] { return doc->projSettingsOpen; };
     host.pageSettingsOpen = [doc] { return doc->pageSettingsOpen; };
     host.activePageIsCodePage = [t] { return t->live().session.isCodePage; };
+    host.executeCodePageJS = [](const QString &script) { codePageHooks().executeCodePageJS(script); };
     host.watchFile = [doc](const QString &path) {
         if (FileWatcher *watcher = ProjectFiles::of(*doc).fileWatcher())
             watcher->watchFileAtURL(path);

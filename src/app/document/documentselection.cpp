@@ -26,4 +26,14 @@ void ZundsDocument::setSidebarData(const QString &body, const MessageTarget &tar
     Q_EMIT selectionChanged(target.projectID, p->selection);
 }
 
+void ZundsDocument::setCodePageSelection(const QString &projectID, const QVariantMap &selection)
+{
+    OpenProject *p = findProject(projectID);
+    if (!p || !selection.contains(QStringLiteral("type")))
+        return;
+    p->selection = selection;
+    logSelection(p->selection);
+    Q_EMIT selectionChanged(projectID, p->selection);
+}
+
 } // namespace zunds

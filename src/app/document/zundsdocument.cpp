@@ -318,8 +318,11 @@ void ZundsDocument::registerOwnedOperations()
                            showSystemNotification(tr("Custom Fesk copied data to pasteboard"));
                    });
     // This platform has no system writing tools: the page is told so at
-    // priming ("hasWritingToolsEnabled = 0;") and offers none.
-    d.setOperation(QStringLiteral("showWebViewWritingTools"), [](const QVariant &, const MessageTarget &) {});
+    // priming ("hasWritingToolsEnabled = 0;") and offers none; a request that
+    // comes anyway is only noted.
+    d.setOperation(QStringLiteral("showWebViewWritingTools"), [](const QVariant &, const MessageTarget &) {
+        qCInfo(lcDocument) << "Writing Tools are not available on this system.";
+    });
     d.setOperation(QStringLiteral("playSound"),
                    [this](const QVariant &body, const MessageTarget &) { playSound(body.toString()); });
     d.setOperation(QStringLiteral("triggerHapticFeedback"),

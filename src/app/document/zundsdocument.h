@@ -116,6 +116,9 @@ public:
     // The canvas reported its selection ("objectData"): it becomes the
     // sender's selection dictionary; ignored while a code page is active.
     void setSidebarData(const QString &body, const MessageTarget &target);
+    // A code page's selection dictionary becomes its project's selection
+    // (the code-page view builds it from what its page reported).
+    void setCodePageSelection(const QString &projectID, const QVariantMap &selection);
 
     // --- shell services ---
     void openURLlinkBrowser(const QString &address);

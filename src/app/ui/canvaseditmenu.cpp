@@ -50,6 +50,13 @@ bool CanvasActionWidgets::editCommandsUseHistory() const
     for (const QWidget *w = focus; w; w = w->parentWidget())
         if (auto *web = qobject_cast<const QWebEngineView *>(w)) {
             auto *canvas = qobject_cast<const WebCanvasView *>(web);
+            // A code page's view shares its page's history, but typing in it
+            // keeps the page's own undo.
+            if (canvas && canvas->property("zundsCodePageView").toBool()) {
+                if (canvas->property("zundsTextEditing").toBool())
+                    return false;
+                break;
+            }
             if (!canvas || !m_window.document().projectWebViewsArray().contains(const_cast<WebCanvasView *>(canvas)))
                 return false;
             break;

@@ -1,4 +1,6 @@
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wireassistant.h"
+#include "app/ui/wirecodepages.h"
 #include "app/ui/wirepreview.h"
 #include "app/ui/documentappevents.h"
 
@@ -100,6 +102,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     m_document->setLanguageCode(QLocale().name().section(QLatin1Char('_'), 0, 0));
     m_document->windowDidLoad();
     setUpMultiView();
+    // Code pages, before the first canvas: each canvas gets its code-page view.
+    wireCodePages(*this);
     setUpPagesUI(*this);
     setUpLayersUI(*this);
     setUpFindUI(*this);
@@ -145,6 +149,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     // Preview mode, thumbnails and publishing (after the sections, whose
     // capture answer it routes)
     wirePreview(*this);
+    // The AI assistant (after the menus, whose commands it runs)
+    wireAssistant(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

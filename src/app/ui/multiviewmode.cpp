@@ -3,6 +3,7 @@
 // whose zoom resets) come from multiview.h; this file moves the widgets.
 #include "app/menu/ui/mainmenu.h"
 #include "app/tabs/multiview.h"
+#include "app/tabs/projecttabs.h"
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/canvassplitview.h"
 #include "app/ui/mainappwindow.h"
@@ -20,12 +21,28 @@ Q_LOGGING_CATEGORY(lcMultiView, "zunds.window.multiview")
 
 namespace {
 
-QList<MultiViewCanvas> multiViewCanvases(const QList<WebCanvasView *> &views)
+// Whether the project's selected page is a code page (its view shows in the pane).
+bool showsCodePage(ProjectTabs &tabs, const QString &projectID)
+{
+    if (projectID == tabs.activeOpenProjectID())
+        return tabs.live().session.isCodePage;
+    const ProjectSnapshot *snapshot = tabs.cache().getCachedProjectWithID(projectID);
+    return snapshot && snapshot->session.isCodePage;
+}
+
+QList<MultiViewCanvas> multiViewCanvases(const QList<WebCanvasView *> &views, ProjectTabs &tabs)
 {
     QList<MultiViewCanvas> list;
     for (WebCanvasView *view : views)
-        // Code pages have no web view of their own yet, so no canvas is a code canvas.
-        list.append(MultiViewCanvas{view->projectID(), false});
+        list.append(MultiViewCanvas{view->projectID(), view->codePageWebView() && showsCodePage(tabs, view->projectID())});
+    return list;
+}
+
+QList<QWidget *> codePageViews(const QList<WebCanvasView *> &views)
+{
+    QList<QWidget *> list;
+    for (WebCanvasView *view : views)
+        list.append(view->codePageWebView());
     return list;
 }
 
@@ -47,7 +64,7 @@ void mainAppWindow::setUpMultiView()
 void mainAppWindow::performToggleMultiViewMode()
 {
     const QList<WebCanvasView *> views = canvases();
-    const QList<MultiViewCanvas> list = multiViewCanvases(views);
+    const QList<MultiViewCanvas> list = multiViewCanvases(views, *m_tabs);
     const MultiViewPlan plan =
         planMultiViewToggle(m_document->canvasSplitViewMode, list, m_document->activeOpenProjectID());
     multiViewCanvasesWillMove(*this, plan.resetZoomOfEveryCanvas);
@@ -56,8 +73,7 @@ void mainAppWindow::performToggleMultiViewMode()
     QList<QWidget *> widgets;
     for (WebCanvasView *view : views)
         widgets.append(view);
-    const QList<QWidget *> codePages(widgets.size(), nullptr);
-    applyMultiViewPlacements(plan.placements, widgets, codePages, m_canvasSplit,
+    applyMultiViewPlacements(plan.placements, widgets, codePageViews(views), m_canvasSplit,
                              [this](QWidget *canvas, QWidget *) { m_canvasContainer->addWidget(canvas); });
     m_document->canvasSplitViewMode = plan.multiViewMode;
     m_multiViewCanvasCount = int(views.size());
@@ -68,6 +84,11 @@ void mainAppWindow::performToggleMultiViewMode()
         m_canvasContainer->setCurrentWidget(active && m_canvasContainer->indexOf(active) >= 0
                                                 ? static_cast<QWidget *>(active)
                                                 : static_cast<QWidget *>(m_emptyLabel));
+        // A code page shows in its view, in the canvas's place.
+        if (active && active->codePageWebView() && showsCodePage(*m_tabs, active->projectID())) {
+            active->codePageWebView()->show();
+            active->hide();
+        }
     }
     multiViewCanvasesDidMove(*this);
     qCInfo(lcMultiView) << "Multi view mode" << plan.multiViewMode << "with" << views.size() << "canvases";
@@ -91,7 +112,7 @@ void mainAppWindow::canvasesChanged()
         performToggleMultiViewMode();
         return;
     }
-    const QList<MultiViewCanvas> list = multiViewCanvases(views);
+    const QList<MultiViewCanvas> list = multiViewCanvases(views, *m_tabs);
     multiViewCanvasesWillMove(*this, true);
     m_canvasSplit->setPaneCount(int(views.size()));
     m_canvasSplit->equalizePanes();
@@ -99,7 +120,7 @@ void mainAppWindow::canvasesChanged()
     for (WebCanvasView *view : views)
         widgets.append(view);
     applyMultiViewPlacements(multiViewPlacements(true, list, m_document->activeOpenProjectID()), widgets,
-                             QList<QWidget *>(widgets.size(), nullptr), m_canvasSplit,
+                             codePageViews(views), m_canvasSplit,
                              [this](QWidget *canvas, QWidget *) { m_canvasContainer->addWidget(canvas); });
     m_canvasContainer->setCurrentWidget(m_canvasSplit);
     m_multiViewCanvasCount = int(views.size());

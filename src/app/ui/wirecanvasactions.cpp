@@ -304,13 +304,17 @@ bool CanvasActionWidgets::eventFilter(QObject *watched, QEvent *event)
     WebCanvasView *canvas = nullptr;
     for (QWidget *w = widget; w && !canvas; w = w->parentWidget())
         canvas = qobject_cast<WebCanvasView *>(w);
-    if (!canvas || !m_window.document().projectWebViewsArray().contains(canvas))
+    const bool codePage = canvas && canvas->property("zundsCodePageView").toBool();
+    if (!canvas || (!codePage && !m_window.document().projectWebViewsArray().contains(canvas)))
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     const QKeyCombination combo = key->keyCombination();
-    const bool history = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-                         combo == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
-    const bool textEditing = m_window.document().dispatcher().state().textEditModeActive;
+    const bool textEditing = codePage ? canvas->property("zundsTextEditing").toBool()
+                                      : m_window.document().dispatcher().state().textEditModeActive;
+    // Typing in a code page's element keeps the page's own undo.
+    const bool history = !(codePage && textEditing) &&
+                         (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                          combo == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z));
     const bool element = !textEditing && (combo == QKeyCombination(Qt::ControlModifier, Qt::Key_Backspace) ||
                                           combo == QKeyCombination(Qt::ControlModifier, Qt::Key_D));
     if (!history && !element)

@@ -42,6 +42,9 @@ public:
     // page's history (after the page has posted what it still held back).
     void undo();
     void redo();
+    // The page's history whatever has the focus (the assistant's commands).
+    void undoCanvasHistory() { applyHistory(true); }
+    void redoCanvasHistory() { applyHistory(false); }
     bool canUndo() const;
     bool canRedo() const;
     // Undo and Redo act on the canvas history now (not a text field's).

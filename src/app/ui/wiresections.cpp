@@ -1,6 +1,8 @@
 // The section library on the document window.
 #include "app/ui/wiresections.h"
 
+#include "code/codepagehooks.h"
+
 #include "app/document/projectfiles.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/shell/ui/documentshell.h"
@@ -62,7 +64,8 @@ SectionDocument::Host documentHost(mainAppWindow &window)
     ZundsDocument *doc = &window.document();
     SectionDocument::Host host;
     host.executeJS = [doc](const QString &script) { doc->executeJS(script); };
-    host.executeCodePageJS = [](const QString &) {}; // no code-page view yet
+    host.executeCodePageJS = [](const QString &script) { codePageHooks().executeCodePageJS(script); };
+    host.codePageFramework = [] { return codePageHooks().codePageFramework(); };
     host.activePageIsCodePage = [w] {
         const ProjectState *state = activeState(*w);
         if (!state)

@@ -137,6 +137,36 @@ void LayerTreeController::populateLayerTree(const QString &body)
         run(QStringLiteral("selectActiveLayerElement();"));
 }
 
+void LayerTreeController::populateLayerTreeForCodePage(const layerTreeLayerList &layers, const QStringList &selectedIDs)
+{
+    setLayers(layers);
+    selectCodePageLayers(selectedIDs);
+}
+
+namespace {
+
+// The rows of a code page's elements by node id, in tree order.
+void pathsOfNodeIDs(const layerTreeLayerList &layers, const QStringList &ids, LayerPath &at, QList<LayerPath> &found)
+{
+    for (int i = 0; i < layers.size(); ++i) {
+        at.append(i);
+        if (!layers.at(i)->zundID().isEmpty() && ids.contains(layers.at(i)->zundID()))
+            found.append(at);
+        pathsOfNodeIDs(layers.at(i)->children(), ids, at, found);
+        at.removeLast();
+    }
+}
+
+} // namespace
+
+void LayerTreeController::selectCodePageLayers(const QStringList &nodeIDs)
+{
+    QList<LayerPath> paths;
+    LayerPath at;
+    pathsOfNodeIDs(layers(), nodeIDs, at, paths);
+    setSelection(paths);
+}
+
 void LayerTreeController::populateLayerTreeOnUndo(const layerTreeLayerList &top)
 {
     setLayers(top);
@@ -656,8 +686,16 @@ void LayerTreeController::selectLayerMouseDown(const LayerPath &pressed)
 {
     if (m_selection.isEmpty())
         return;
-    if (m_host.isActivePageCodePage && m_host.isActivePageCodePage())
-        return; // code pages select in their own editor
+    if (m_host.isActivePageCodePage && m_host.isActivePageCodePage()) {
+        // The code-page view selects the rows' elements.
+        QStringList ids;
+        for (const LayerPath &path : m_selection)
+            if (const layerTreeLayerPtr layer = layerAtPath(layers(), path); layer && !layer->zundID().isEmpty())
+                ids << layer->zundID();
+        if (m_host.selectCodePageElements)
+            m_host.selectCodePageElements(ids);
+        return;
+    }
     if (m_host.raiseClickSelectionPending)
         m_host.raiseClickSelectionPending();
     if (m_host.focusCanvas)
@@ -697,10 +735,53 @@ bool LayerTreeController::layerDragIsValid() const
     return !m_selection.isEmpty() && zunds::layerDragIsValid(layers(), m_selection, codePage);
 }
 
+bool LayerTreeController::validateCodePageDrop(const LayerPath &target) const
+{
+    const layerTreeLayerPtr parent = target.isEmpty() ? nullptr : layerAtPath(layers(), target);
+    if (!target.isEmpty() && (!parent || parent->zundID().isEmpty()))
+        return false;
+    for (const LayerPath &path : m_selection) {
+        const layerTreeLayerPtr dragged = layerAtPath(layers(), path);
+        // Not into itself, and only where its tag may stand.
+        if (!dragged || dragged->zundID().isEmpty() || (target.size() >= path.size() && target.first(path.size()) == path))
+            return false;
+        if (!canDropCodeLayerTag(dragged->tagName(), parent ? parent->tagName() : QString()))
+            return false;
+    }
+    return true;
+}
+
+bool LayerTreeController::acceptCodePageDrop(const LayerPath &target, int childIndex)
+{
+    if (!validateCodePageDrop(target) || !m_host.applyCodePageEdit)
+        return false;
+    const layerTreeLayerPtr parent = target.isEmpty() ? nullptr : layerAtPath(layers(), target);
+    QList<LayerPath> dragged = m_selection;
+    std::sort(dragged.begin(), dragged.end());
+    // The row the drop names counts the dragged rows still in that parent.
+    int index = childIndex;
+    if (childIndex >= 0)
+        for (const LayerPath &path : dragged)
+            if (path.first(path.size() - 1) == target && path.last() < childIndex)
+                --index;
+    QVariantList items;
+    for (const LayerPath &path : dragged) {
+        QVariantMap item{{QStringLiteral("id"), layerAtPath(layers(), path)->zundID()},
+                         {QStringLiteral("parentId"), parent ? parent->zundID() : QString()}};
+        if (childIndex >= 0)
+            item.insert(QStringLiteral("index"), index++);
+        items.append(item);
+    }
+    return m_host.applyCodePageEdit({{QStringLiteral("type"), QStringLiteral("moveBatch")},
+                                     {QStringLiteral("items"), items}});
+}
+
 bool LayerTreeController::validateDrop(const LayerPath &target, int childIndex) const
 {
-    if (m_selection.isEmpty() || (m_host.isActivePageCodePage && m_host.isActivePageCodePage()))
-        return false; // code pages move in their own editor
+    if (m_selection.isEmpty())
+        return false;
+    if (m_host.isActivePageCodePage && m_host.isActivePageCodePage())
+        return validateCodePageDrop(target);
     LayerDropProposal proposal;
     proposal.selectedPath = m_selection.last();
     proposal.dragged = layerAtPath(layers(), proposal.selectedPath);
@@ -717,6 +798,8 @@ bool LayerTreeController::validateDrop(const LayerPath &target, int childIndex) 
 
 bool LayerTreeController::acceptDrop(const LayerPath &target, int childIndex)
 {
+    if (m_host.isActivePageCodePage && m_host.isActivePageCodePage())
+        return acceptCodePageDrop(target, childIndex);
     if (!validateDrop(target, childIndex) || !m_host.evaluateJS)
         return false;
     QList<LayerPath> dragged = m_selection;

@@ -45,9 +45,21 @@ public:
         // Evaluates a script in the canvas; the callback gets its value
         // (invalid when the page failed).
         std::function<void(const QString &script, std::function<void(const QVariant &)> done)> evaluateJS;
+        // Code pages: rows picked in the tree select their elements in the
+        // code-page view, and a drop moves them there (one "moveBatch" edit;
+        // true when the page's code changed).
+        std::function<void(const QStringList &nodeIDs)> selectCodePageElements;
+        std::function<bool(const QVariantMap &edit)> applyCodePageEdit;
     };
 
     explicit LayerTreeController(Host host, QObject *parent = nullptr);
+    // The code-page calls, set once code pages are wired.
+    void setCodePageCalls(std::function<void(const QStringList &)> select,
+                          std::function<bool(const QVariantMap &)> apply)
+    {
+        m_host.selectCodePageElements = std::move(select);
+        m_host.applyCodePageEdit = std::move(apply);
+    }
 
     LayerTreeModel &model() { return m_model; }
     const layerTreeLayerList &layers() const { return m_model.layers(); }
@@ -55,6 +67,11 @@ public:
     void setSelection(const QList<LayerPath> &paths);
     bool hasLayers() const { return !m_model.layers().isEmpty(); }
     bool isActivePageCodePage() const { return m_host.isActivePageCodePage && m_host.isActivePageCodePage(); }
+
+    // A code page's layers (the code-page view's), with the rows of its
+    // selected elements selected.
+    void populateLayerTreeForCodePage(const layerTreeLayerList &layers, const QStringList &selectedIDs);
+    void selectCodePageLayers(const QStringList &nodeIDs);
 
     // Canvas messages.
     void populateLayerTree(const QString &body);
@@ -100,6 +117,8 @@ public:
     bool layerDragIsValid() const;
     bool validateDrop(const LayerPath &target, int childIndex) const;
     bool acceptDrop(const LayerPath &target, int childIndex);
+    bool validateCodePageDrop(const LayerPath &target) const;
+    bool acceptCodePageDrop(const LayerPath &target, int childIndex);
 
     // Row edits saved on the page as attributes.
     void renameLayer(const LayerPath &path, const QString &title);

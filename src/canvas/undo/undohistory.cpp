@@ -16,6 +16,7 @@ UndoStep UndoStep::opposite() const
         exchange(QStringLiteral("old"), QStringLiteral("new"));
         exchange(QStringLiteral("old-live"), QStringLiteral("new-live"));
         exchange(QStringLiteral("htmlDocOld"), QStringLiteral("htmlDoc"));
+        exchange(QStringLiteral("phpBlocksOld"), QStringLiteral("phpBlocks"));
     }
     return step;
 }

@@ -42,7 +42,7 @@ struct UndoStep
     archive::Value usedCustomFeskArray;
     QVariantList pageAttachments;
     // CodePage: "old", "new", "old-live", "new-live", "htmlDocOld", "htmlDoc",
-    // "scrollY", "scrollX", "selection".
+    // "phpBlocksOld", "phpBlocks", "scrollY", "scrollX", "selection".
     QVariantMap code;
 
     // The same step with its two sides exchanged (what redo applies).

@@ -106,7 +106,7 @@ QString prettyPrintHTML(const QString &markup)
     auto line = [&](const QString &content) {
         out += indentHTMLString(level);
         out += content;
-        out += QLatin1String("\\n");
+        out += u'\n';
     };
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token &token = tokens[i];

@@ -21,6 +21,17 @@ CanvasPage::CanvasPage(QObject *parent) : QWebEnginePage(parent), m_requests(new
     setUrlRequestInterceptor(m_requests);
 }
 
+CanvasPage::CanvasPage(QWebEngineProfile *profile, QObject *parent)
+    : QWebEnginePage(profile, parent), m_requests(new CanvasRequestFilter(this))
+{
+    QWebEngineSettings *s = settings();
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    setUrlRequestInterceptor(m_requests);
+}
+
 bool CanvasPage::allowsNavigation(const QUrl &url, NavigationType type, bool isMainFrame, const QUrl &current)
 {
     if (!isMainFrame)

@@ -2,6 +2,8 @@
 
 #include <QWebEnginePage>
 
+class QWebEngineProfile;
+
 namespace zunds {
 
 class CanvasRequestFilter;
@@ -16,6 +18,9 @@ class CanvasPage : public QWebEnginePage
     Q_OBJECT
 public:
     explicit CanvasPage(QObject *parent = nullptr);
+    // The same rules in a profile of its own, which serves the program's
+    // scheme itself (a code page's preview).
+    CanvasPage(QWebEngineProfile *profile, QObject *parent);
 
     // The program's own loads (its page, a reload) of pages under its scheme
     // or inline ones go through. What the page's content starts (links,

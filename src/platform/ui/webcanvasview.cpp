@@ -43,9 +43,12 @@ QString valueLiteral(const QVariant &value)
 
 } // namespace
 
-WebCanvasView::WebCanvasView(QWidget *parent)
-    : QWebEngineView(parent), m_page(new CanvasPage(this)), m_bridge(new ScriptMessageBridge(this))
+WebCanvasView::WebCanvasView(QWidget *parent) : WebCanvasView(nullptr, parent) {}
+
+WebCanvasView::WebCanvasView(CanvasPage *page, QWidget *parent)
+    : QWebEngineView(parent), m_page(page ? page : new CanvasPage(this)), m_bridge(new ScriptMessageBridge(this))
 {
+    m_page->setParent(this);
     ScriptMessageBridge::install(m_page, m_bridge);
     setPage(m_page);
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -193,7 +196,7 @@ void WebCanvasView::createCodePageWebView()
 {
     if (m_codePage)
         return;
-    std::unique_ptr<QWidget> view = codePageViewHooks().createCodePageWebView();
+    std::unique_ptr<QWidget> view = codePageViewHooks().createCodePageWebView(this);
     if (!view)
         return;
     m_codePage = new CanvasCompanion(this, std::move(view));

@@ -46,6 +46,8 @@ class WebCanvasView : public QWebEngineView, public ScriptView, public WebInspec
 public:
     explicit WebCanvasView(QWidget *parent = nullptr);
     ~WebCanvasView() override;
+    // A view on a page of its own (taken over), which decides what it may reach.
+    WebCanvasView(CanvasPage *page, QWidget *parent);
 
     QString projectID() const override { return m_projectID; }
     void setProjectID(const QString &projectID) { m_projectID = projectID; }

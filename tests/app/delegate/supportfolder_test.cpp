@@ -29,7 +29,7 @@ protected:
         writeFile(bundle("icons/sets.txt"), "x");
         writeFile(bundle("styles/BS5/bootstrap.css"), "bs5");
         writeFile(bundle("styles/zunds-base.css"), "base");
-        writeFile(bundle("js/zunds-editor.js"), "js");
+        writeFile(bundle("code/js/zunds-editor.js"), "js");
     }
     QString bundle(const QString &rel) const { return dir.path() + "/bundle/" + rel; }
     QString support(const QString &rel = QString()) const { return dir.path() + "/home/data/Zunds 7/" + rel; }

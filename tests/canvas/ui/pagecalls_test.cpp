@@ -5,6 +5,7 @@
 
 #include "app/popovers/ui/updateinfopopoverview.h"
 #include "assets/ui/assetdropview.h"
+#include "code/codepages/ui/codepageview.h"
 #include "canvas/bridge/ui/writerview.h"
 #include "fonts/ui/fontpageview.h"
 #include "inspector/editorcall.h"
@@ -37,6 +38,7 @@ const char *const kFontSample = "fontSample";    // fonts/font-sample.html
 const char *const kUpdateNotes = "updateInfo";   // updateInfo.html
 const char *const kWriter = "writerMode";        // editor/writerMode.html
 const char *const kAssetDrop = "assetDrop";      // the asset drop view's own page
+const char *const kCodePage = "codePage";        // the code-page editor (code/index-code-page.html)
 
 // Source files whose scripts go to a page other than the editor page.
 const std::map<QString, const char *> kFileTargets = {
@@ -46,6 +48,9 @@ const std::map<QString, const char *> kFileTargets = {
     {"src/fonts/ui/fontmanager.cpp", kFontSample},
     {"src/app/popovers/ui/updateinfopopoverview.cpp", kUpdateNotes},
     {"src/assets/ui/assetdropview.cpp", kAssetDrop},
+    {"src/code/codepages/codepagesession.cpp", kCodePage},
+    {"src/code/codepages/ui/codepageview.cpp", kCodePage},
+    {"src/app/ui/wirecodepages.cpp", kCodePage},
 };
 
 // Names that a file sending to several pages sends to another one than its own.
@@ -62,22 +67,20 @@ const std::map<std::pair<QString, QString>, const char *> kNameTargets = {
     {{"src/inspector/editorcall.cpp", "setIconGlyph"}, kPreview},
     {{"src/inspector/editorcall.cpp", "setPreviewTheme"}, kPreview},
     {{"src/inspector/editorcall.cpp", "setVideoPreview"}, kPreview},
+    // The inspector's code-page calls go to the code-page editor.
+    {{"src/inspector/editorcall.cpp", "zundsappToggleAttrsOnSelection"}, kCodePage},
+    {{"src/inspector/editorcall.cpp", "zundsappSetElementSize"}, kCodePage},
+    {{"src/inspector/editorcall.cpp", "zundsappSetElementSpacing"}, kCodePage},
+    {{"src/inspector/editorcall.cpp", "zundsappSetObjectVisibility"}, kCodePage},
+    {{"src/inspector/editorcall.cpp", "zundsappUpdateAttrOnSelection"}, kCodePage},
+    {{"src/fonts/icons/iconlibrary.cpp", "zundsappSetIcon"}, kCodePage},
+    {{"src/sections/sectioninsert.cpp", "insertHTMLAtSelection"}, kCodePage},
+    {{"src/canvas/commands/selectioncommands.cpp", "nudgeSelectedElements"}, kCodePage},
 };
 
 // Calls whose page is not one the program ships, or not built yet: not
 // checked here, each with its reason.
 const std::map<std::pair<QString, QString>, const char *> kNotChecked = {
-    // Waiting for the code pages: the code-page view's page is not built.
-    // (Scripts written in a statement that sends them to the code-page view
-    // are found by the scan and wait with these.)
-    {{"src/inspector/editorcall.cpp", "zundsappToggleAttrsOnSelection"}, "the code-page view (waiting)"},
-    {{"src/inspector/editorcall.cpp", "zundsappSetElementSize"}, "the code-page view (waiting)"},
-    {{"src/inspector/editorcall.cpp", "zundsappSetElementSpacing"}, "the code-page view (waiting)"},
-    {{"src/inspector/editorcall.cpp", "zundsappSetObjectVisibility"}, "the code-page view (waiting)"},
-    {{"src/inspector/editorcall.cpp", "zundsappUpdateAttrOnSelection"}, "the code-page view (waiting)"},
-    {{"src/fonts/icons/iconlibrary.cpp", "zundsappSetIcon"}, "the code-page view (waiting)"},
-    {{"src/sections/sectioninsert.cpp", "insertHTMLAtSelection"}, "the code-page view (waiting)"},
-    {{"src/canvas/commands/selectioncommands.cpp", "nudgeSelectedElements"}, "the code-page view (waiting)"},
     // A component's editing page comes with the component, none ships here.
     {{"src/canvas/bridge/apiwebview.cpp", "init"}, "a component's own page"},
 };
@@ -91,6 +94,8 @@ const std::map<QString, const char *> kNotPageScripts = {
     {"src/export/sitelinks.cpp", "the exported site's markup"},
     {"src/export/sitepages.cpp", "the exported site's PHP"},
     {"src/export/formhandlers.cpp", "the exported site's PHP"},
+    {"src/code/codepages/phprunner.cpp", "the PHP the interpreter runs"},
+    {"src/code/codepages/previewdocument.cpp", "the preview document's markup and patterns"},
     {"src/model/text/consolebridge.cpp", "a page script that defines what it calls"},
     {"src/platform/ui/scriptmessagebridge.cpp", "the message shim, which defines what it calls"},
     {"src/preview/workspace/previewdevices.cpp", "the preview devices' script, which defines what it calls"},
@@ -234,6 +239,7 @@ std::map<QString, QList<CallSite>> callsByTarget(QStringList *notChecked,
         byTarget[QString::fromLatin1(target)].append({file, name});
     };
     const QString root = sourceRoot();
+    QList<CallSite> codePageCalls;
     // Calls made by a helper from a function name: scriptCall(QStringLiteral("name"), ...)
     // and call("name", ...).
     static const QRegularExpression builder(QStringLiteral(
@@ -252,10 +258,10 @@ std::map<QString, QList<CallSite>> callsByTarget(QStringList *notChecked,
         QSet<QString> names;
         for (const SourceLiteral &literal : cppStringLiterals(text)) {
             const QSet<QString> called = calledNames(literal.text);
-            // Scripts handed to the code-page view wait with it.
+            // Scripts handed to the code-page view go to its editor page.
             if (literal.statement.contains(QLatin1String("CodePage"))) {
                 for (const QString &name : called)
-                    *notChecked << QStringLiteral("%1 (%2): the code-page view (waiting)").arg(name, file);
+                    codePageCalls << CallSite{file, name};
                 continue;
             }
             names += called;
@@ -271,6 +277,7 @@ std::map<QString, QList<CallSite>> callsByTarget(QStringList *notChecked,
         for (const QString &name : std::as_const(names))
             add(file, name);
     }
+    byTarget[QString::fromLatin1(kCodePage)].append(codePageCalls);
     // The inspector's call table, each call made as it is sent.
     for (const QString &function : EditorCall::functionNames()) {
         EditorCall call(function);
@@ -348,6 +355,11 @@ std::map<QString, QSet<QString>> pageGlobals()
     }));
     assetManagerWKWebView drop;
     keep(kAssetDrop, globalsWhenLoaded(drop, [] {}));
+    // The code-page editor, on the page every code-page view starts with.
+    codePageWKWebView code;
+    waitUntil([&] { return code.url() == codePageWKWebView::startPageURL() && !code.isLoading(); });
+    waitUntil([&] { return evaluateNow(code, QStringLiteral("typeof restoreSelection")).toString() == u"function"; });
+    keep(kCodePage, evaluateNow(code, QString::fromLatin1(kGlobalFunctions)).toStringList());
     return globals;
 }
 

@@ -16,7 +16,7 @@ namespace {
 class PlainCodePageViews : public CodePageViewHooks
 {
 public:
-    std::unique_ptr<QWidget> createCodePageWebView() override
+    std::unique_ptr<QWidget> createCodePageWebView(QWidget *) override
     {
         ++made;
         auto view = std::make_unique<QWidget>();

@@ -10,7 +10,7 @@
 namespace zunds {
 
 namespace {
-const char *const CommandProperty = "zundsCommand";
+const char *const MenuStateCommandProperty = "zundsCommand";
 }
 
 bool MainMenu::hasContent(QMenu *m) const
@@ -28,7 +28,7 @@ bool MainMenu::available(QAction *action) const
 {
     if (QMenu *sub = action->menu())
         return hasContent(sub);
-    const QVariant command = action->property(CommandProperty);
+    const QVariant command = action->property(MenuStateCommandProperty);
     if (!command.isValid()) // an entry a filler added (recent projects, browsers)
         return m_itemFlags.value(action, action->isEnabled());
     const auto it = m_handlers.commands.constFind(command.toString());
@@ -41,7 +41,7 @@ bool MainMenu::validate(QAction *action) const
         return false;
     if (action->menu())
         return true;
-    const auto it = m_handlers.commands.constFind(action->property(CommandProperty).toString());
+    const auto it = m_handlers.commands.constFind(action->property(MenuStateCommandProperty).toString());
     if (it == m_handlers.commands.constEnd())
         return m_itemFlags.value(action, true);
     if (it->checked && action->isCheckable())

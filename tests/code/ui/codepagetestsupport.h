@@ -1,0 +1,81 @@
+// Shared set-up of the code-page window tests: a project whose second page
+// is a code page, the real window opened on it, and that page shown in its
+// code-page view.
+#pragma once
+
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/document/wirepages.h"
+#include "app/ui/wirecodepages.h"
+#include "code/codepages/ui/codepageview.h"
+#include "model/project/projectstate.h"
+#include "pages/pageoperations.h"
+#include "support/scriptedprompter.h"
+#include "support/testprojects.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace zunds::test {
+
+// A project of a home page and a code page (id "2") holding `pageCode`.
+inline QString writeCodePageProject(const QTemporaryDir &dir, const QString &pageCode,
+                                    const QString &suffix = QString(), const QString &fileName = QStringLiteral("codepage.zund"))
+{
+    ProjectState state;
+    state.projectID = QStringLiteral("CODEPAGE");
+    state.frameworkVersion = QStringLiteral("bootstrap5");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"container\"><p>Home</p></div></section></div>"
+                                    "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\" data-type=\"code\"></div>");
+    pageObjPtr home = pageObj::create();
+    home->setPageId(QStringLiteral("1"));
+    home->setName(QStringLiteral("Home"));
+    pageObjPtr page = pageObj::create();
+    page->setPageId(QStringLiteral("2"));
+    page->setName(QStringLiteral("Code"));
+    page->setType(QStringLiteral("code"));
+    page->setPageCode(pageCode);
+    if (!suffix.isEmpty())
+        page->setPageSuffix(suffix);
+    state.pageData = {home, page};
+    state.homePageID = QStringLiteral("1");
+    state.currentActivePage = QStringLiteral("1");
+    return writeTestProject(dir.filePath(fileName), state);
+}
+
+// The active project's code page as the window holds it.
+inline pageObjPtr activeCodePage(mainAppWindow &window)
+{
+    return documentPageOperations(window.document()).getSelectedPageObj();
+}
+
+// Opens the project and shows its code page; its view once the preview has
+// loaded (and its page reported), or null.
+inline codePageWKWebView *openCodePage(mainAppWindow &window, const QString &path)
+{
+    window.resize(1400, 900);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    if (!openAndWait(window, path))
+        return nullptr;
+    documentPageOperations(window.document()).setActiveProjPage(QStringLiteral("2"));
+    codePageWKWebView *view = activeCodePageView(window);
+    if (!view || !waitUntil([view] { return view->session().previewsLoaded() > 0; }))
+        return nullptr;
+    // The editor script is up once its globals answer.
+    if (!waitUntil([view] { return evaluateNow(*view, QStringLiteral("typeof restoreSelection")).toString() ==
+                                   QLatin1String("function"); }))
+        return nullptr;
+    return view;
+}
+
+// Waits until the view's preview has loaded again after `count` loads.
+inline bool waitForLoad(codePageWKWebView &view, quint64 count)
+{
+    return waitUntil([&] { return view.session().previewsLoaded() > count; }) &&
+           waitUntil([&] { return evaluateNow(view, QStringLiteral("typeof restoreSelection")).toString() ==
+                                  QLatin1String("function"); });
+}
+
+} // namespace zunds::test
