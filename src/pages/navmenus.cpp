@@ -7,6 +7,9 @@
 #include "model/text/jsliteral.h"
 #include "pages/pagescripts.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -19,6 +22,23 @@ namespace {
 const QString kMenuEventSeparator = QStringLiteral("/**,**/");
 // Sub-menus nest at most this deep; deeper chains end in an empty list.
 constexpr int kMaxMenuDepth = 32;
+
+// A menu's items are a list. Some files hold them as JSON text ("[]"): that
+// text is read as the objects it lists, and anything else that is not a list
+// as no items, so no reader ever walks a text as if it were items.
+QVariantList menuItemList(const QVariant &data)
+{
+    if (data.typeId() == QMetaType::QVariantList)
+        return data.toList();
+    QVariantList items;
+    if (data.typeId() == QMetaType::QString) {
+        const QJsonDocument json = QJsonDocument::fromJson(data.toString().trimmed().toUtf8());
+        for (const QJsonValue &item : json.array())
+            if (item.isObject())
+                items << item.toObject().toVariantMap();
+    }
+    return items;
+}
 
 QString menuText(const QVariantMap &record, const char *key)
 {
@@ -229,7 +249,16 @@ NavigationMenus::NavigationMenus(Host host, QObject *parent) : QObject(parent), 
 QVariantList NavigationMenus::menus() const
 {
     const ProjectState *state = m_host.activeState ? m_host.activeState() : nullptr;
-    return state ? state->menuData.toVariant().toList() : QVariantList();
+    QVariantList all = state ? state->menuData.toVariant().toList() : QVariantList();
+    for (QVariant &entry : all) {
+        QVariantMap menu = entry.toMap();
+        const QVariant data = menu.value(QStringLiteral("Data"));
+        if (data.isValid() && data.typeId() != QMetaType::QVariantList) {
+            menu.insert(QStringLiteral("Data"), menuItemList(data));
+            entry = menu;
+        }
+    }
+    return all;
 }
 
 void NavigationMenus::setMenus(const QVariantList &menus)

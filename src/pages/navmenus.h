@@ -55,6 +55,9 @@ public:
 
     explicit NavigationMenus(Host host, QObject *parent = nullptr);
 
+    // The project's menus, each menu's `Data` as a list of item records (a
+    // file's JSON text read as the objects it lists, anything else as none);
+    // the stored value stays as it is until the menus are set.
     QVariantList menus() const;
     void setMenus(const QVariantList &menus);
 

@@ -74,7 +74,7 @@ SectionDocument::SectionDocument(Host host, QObject *parent) : QObject(parent), 
     saver.projectSwatches = m_host.projectSwatches;
     saver.framework = m_host.framework;
     saver.codeWidgets = m_host.codeWidgets;
-    saver.installedGoogleFonts = [] { return QStringList(); };
+    saver.installedGoogleFonts = m_host.installedGoogleFonts;
     saver.showError = [this](const QString &, const QString &message) { showError(message); };
     saver.libraryChanged = [] { NotificationBus::instance().post(QStringLiteral("refreshCustomZundArray")); };
     saver.defaultThumb = [] { return applicationImage(QStringLiteral("zund-default-thumb")); };
@@ -334,6 +334,7 @@ bool SectionDocument::deleteCustomZund(const QString &dataPath)
         showError(tr("%1 could not be removed completely.").arg(folder));
         return false;
     }
+    componentHooks().removeInstalledProductLog(folder);
     NotificationBus::instance().post(QStringLiteral("refreshCustomZundArray"));
     NotificationBus::instance().post(QStringLiteral("refreshExtensions"));
     NotificationBus::instance().post(QStringLiteral("refreshExManager"));

@@ -40,7 +40,8 @@ public:
         std::function<QStringList()> projectClassNames;
         std::function<QVariantList()> projectSwatches; // {swatchID, hexValue, swatchName}
         std::function<QString()> framework;
-        std::function<QList<archive::Value>()> codeWidgets;
+        std::function<QList<archive::Value>()> codeWidgets; // the project's code-widget records
+        std::function<QStringList()> installedGoogleFonts;
         std::function<QStringList()> projectAssetPaths;
         std::function<QString()> codePageFramework;
         std::function<void(const QString &name)> playSound;

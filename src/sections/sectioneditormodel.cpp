@@ -1,5 +1,6 @@
 #include "sections/sectioneditormodel.h"
 
+#include "components/componenthooks.h"
 #include "model/html/storagetidy.h"
 #include "model/text/scriptliteral.h"
 #include "sections/sectionfile.h"
@@ -190,6 +191,8 @@ bool SectionEditorModel::uninstall(int row, QString *error)
             *error = QStringLiteral("%1 could not be removed completely.").arg(folder);
         return false;
     }
+    // An installed section leaves the installed-products log with its folder.
+    componentHooks().removeInstalledProductLog(folder);
     m_rows.removeAt(row);
     if (m_folder == folder) {
         m_folder.clear();

@@ -64,7 +64,10 @@ QStringList getUsedGoogleFontsOnly(const QStringList &fonts, const QStringList &
     QStringList clean;
     for (QString name : installed) {
         name.remove(QLatin1Char('"'));
-        clean << name << name.section(QLatin1Char(':'), 0, 0); // entries may carry weights
+        // Entries may carry weights, and spell blanks as blanks ("Playfair
+        // Display") or as "+" ("Roboto+Slab"); the names asked for use "+".
+        const QString family = name.section(QLatin1Char(':'), 0, 0);
+        clean << name << family << QString(family).replace(QLatin1Char(' '), QLatin1Char('+'));
     }
     QStringList out;
     for (const QString &font : fonts)

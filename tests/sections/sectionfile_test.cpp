@@ -112,6 +112,9 @@ TEST(SectionString, ThirteenPartsInStorageForm)
     EXPECT_EQ(p->swatchRGBAs.size(), 2);
     EXPECT_EQ(p->fontFamilies, (QStringList{QStringLiteral("Open+Sans"), QStringLiteral("Roboto")}));
     EXPECT_EQ(getUsedGoogleFontsOnly(p->fontFamilies, {QStringLiteral("Roboto:700")}), QStringList{QStringLiteral("Roboto")});
+    // An installed entry may spell the blank as a blank.
+    EXPECT_EQ(getUsedGoogleFontsOnly(p->fontFamilies, {QStringLiteral("\"Open Sans\":700"), QStringLiteral("Roboto")}),
+              p->fontFamilies);
     EXPECT_FALSE(parseSectionString(parts.mid(0, 12).join(QStringLiteral("/**ZUND**/"))));
 
     // No swatch used: one record of empty texts, as the file has always kept it.

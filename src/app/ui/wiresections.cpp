@@ -12,6 +12,7 @@
 #include "canvas/actions/focusedcommandtargets.h"
 #include "canvas/zoom/ui/canvasbg.h"
 #include "classes/classsystemhooks.h"
+#include "fonts/fonthooks.h"
 #include "components/feskpaths.h"
 #include "controls/ui/appstyle.h"
 #include "model/neighbourhook.h"
@@ -106,7 +107,15 @@ SectionDocument::Host documentHost(mainAppWindow &window)
         const ProjectState *state = activeState(*w);
         return state ? state->frameworkVersion : QString();
     };
-    host.codeWidgets = [] { return QList<archive::Value>(); };
+    host.codeWidgets = [w] {
+        QList<archive::Value> out;
+        if (const ProjectState *state = activeState(*w))
+            if (state->codeSnippetData.isArray())
+                for (const archive::Value &widget : state->codeSnippetData.items())
+                    out << widget.deref();
+        return out;
+    };
+    host.installedGoogleFonts = [] { return fontHooks().installedGoogleFonts(); };
     host.projectAssetPaths = [w] {
         QStringList out;
         if (const ProjectState *state = activeState(*w))

@@ -1,5 +1,6 @@
 #include "controls/ui/searchfields.h"
 
+#include "controls/appicons.h"
 #include "controls/controlcolours.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
@@ -185,7 +186,13 @@ void appSearchField::rebuildMenu()
     }
     if (!m_menu) {
         m_menu = new QMenu(QStringLiteral("Context Menu"), this);
-        QAction *open = addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition);
+        // The program's own magnifier: the desktop's icon theme may have none.
+        QIcon magnifier = appIcon(QStringLiteral("search"));
+        if (magnifier.isNull())
+            magnifier = QIcon::fromTheme(QStringLiteral("edit-find"));
+        QAction *open = addAction(magnifier, QLineEdit::LeadingPosition);
+        open->setObjectName(QStringLiteral("recentSearchesButton"));
+        open->setToolTip(localizedText(QStringLiteral("Recent Searches")));
         connect(open, &QAction::triggered, this, [this] { m_menu->popup(mapToGlobal(rect().bottomLeft())); });
     }
     m_menu->clear();

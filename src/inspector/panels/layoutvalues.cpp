@@ -306,12 +306,17 @@ QString cleanAttributeValue(const QString &value)
     return cleanNoteText(sanitizeHTMLforDataAttributes(value, false));
 }
 
+bool isReservedAttributeName(const QString &typedName)
+{
+    return checkCustomAttrName(typedName.trimmed()) == QLatin1String("zunds-not-allowed-data-attribute");
+}
+
 std::optional<EditorCall> saveAttributeCall(const std::optional<AttributeRow> &stored, const QString &typedName,
                                             const QString &typedValue, bool codePage)
 {
     const QString name = checkAttrName(typedName.trimmed());
     const QString value = cleanAttributeValue(typedValue);
-    if (name.isEmpty() || !EditorCall::isAttributeName(name))
+    if (name.isEmpty() || !EditorCall::isAttributeName(name) || isReservedAttributeName(typedName))
         return std::nullopt;
     if (stored) {
         // Compared with what the element holds, so an unchanged value with

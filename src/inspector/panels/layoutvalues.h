@@ -131,8 +131,12 @@ QString cleanAttributeValue(const QString &value);
 // A note: double quotes removed, tabs and line breaks as spaces.
 QString cleanNoteText(const QString &text);
 
+// Whether a typed attribute name is one the editor gives its own meaning to
+// (id, class, src, href, its data attributes…); such a name can't be saved.
+bool isReservedAttributeName(const QString &typedName);
 // The popover's save: an add, or an edit of the attribute stored as
-// `stored` (nothing when neither the cleaned name nor value changed).
+// `stored` (nothing when neither the cleaned name nor value changed, or the
+// name is reserved).
 std::optional<EditorCall> saveAttributeCall(const std::optional<AttributeRow> &stored, const QString &typedName,
                                             const QString &typedValue, bool codePage);
 // Removing rows (their stored names, highest row first).

@@ -103,6 +103,10 @@ TEST(SearchFieldUi, RecentsMenuOnlyWithAutosaveName)
     recents.setRecentsAutosaveName(QStringLiteral("testSearches"));
     recents.clearRecentSearches();
     ASSERT_NE(recents.searchMenu(), nullptr);
+    // The menu's button at the field's start shows an icon wherever the field runs.
+    auto *open = recents.findChild<QAction *>(QStringLiteral("recentSearchesButton"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(open->icon().isNull());
     recents.setText(QStringLiteral("hero"));
     QTest::keyClick(&recents, Qt::Key_Return);
     EXPECT_EQ(recents.recentSearches(), QStringList{QStringLiteral("hero")});

@@ -18,6 +18,9 @@
 #include "inspector/panels/ui/layoutpanels.h"
 #include "inspector/presetmenus.h"
 #include "inspector/ui/sidebar.h"
+#include "platform/preferences.h"
+#include "inspector/ui/sidebarviews.h"
+#include "inspector/sidebarlayout.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "model/text/scriptliteral.h"
@@ -27,10 +30,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantAnimation>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -260,6 +267,64 @@ TEST_F(LayoutRoad, AttributeEditsCompareWithTheStoredValueAndDuplicatesAreRefuse
                       " ACDA('data-t', 'x'); window.__alerts.join(',')"));
     EXPECT_EQ(js("window.__alerts.join(',')").toString(), QStringLiteral("blockCustomAttribute"));
     EXPECT_EQ(js("document.getElementById('para').getAttribute('data-t')").toString(), QStringLiteral("a &lt; b"));
+}
+
+// Typing a name the editor reserves shows the warning and Save refuses it;
+// an ordinary name is added.
+TEST_F(LayoutRoad, ReservedAttributeNamesTypedInThePopoverAreRefused)
+{
+    ASSERT_TRUE(select(QStringLiteral("para")));
+    auto *attrs = panel<CustomAttrPanel>();
+    auto *add = control<QPushButton>(attrs, "addCustomAttrBtn");
+    ASSERT_NE(add, nullptr);
+    // The section opens from its title bar, as a user opens it.
+    collapseSectionView *view = bar->sectionView(SidebarSection::CustomAttr);
+    ASSERT_TRUE(view && view->minimizeBtn());
+    const bool wasCollapsed = add->height() == 0;
+    const auto collapseAgain = qScopeGuard([&] {
+        if (wasCollapsed)
+            Preferences().setValue(sectionRow(SidebarSection::CustomAttr).collapseKey, false);
+    });
+    if (wasCollapsed)
+        QTest::mouseClick(view->minimizeBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return add->height() > 0 && !view->findChild<QVariantAnimation *>(); }));
+    QTest::mouseClick(add, Qt::LeftButton);
+    auto *name = control<QLineEdit>(attrs, "customAttrNameField");
+    auto *value = control<QLineEdit>(attrs, "customAttrValueField");
+    auto *warning = control<QWidget>(attrs, "customAttrWarningView");
+    auto *save = control<QPushButton>(attrs, "saveCustomAttrBtn");
+    ASSERT_TRUE(name && value && warning && save);
+    ASSERT_TRUE(name->isVisible());
+    EXPECT_FALSE(warning->isVisible());
+
+    const struct
+    {
+        const char *typed;
+        bool reserved;
+    } cases[] = {{"src", true}, {" Data-Page", true}, {"data-lightbox", true}, {"onclick", false},
+                 {"data-pages", false}, {"hrefx", false}};
+    for (const auto &c : cases) {
+        name->clear();
+        QTest::keyClicks(name, QString::fromLatin1(c.typed));
+        EXPECT_EQ(warning->isVisible(), c.reserved) << c.typed;
+        EXPECT_EQ(save->isEnabled(), !c.reserved) << c.typed;
+    }
+    EXPECT_EQ(control<QLabel>(attrs, "customAttrWarningView")->text(), QStringLiteral("This is a reserved attribute."));
+
+    // Return in the value field does not add a reserved name either.
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("href"));
+    QTest::keyClicks(value, QStringLiteral("https://x.test"));
+    QTest::keyClick(value, Qt::Key_Return);
+    EXPECT_EQ(count("window.__edits"), 0);
+    EXPECT_FALSE(js("document.getElementById('para').hasAttribute('href')").toBool());
+
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("data-note"));
+    EXPECT_FALSE(warning->isVisible());
+    QTest::keyClick(value, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return js("document.getElementById('para').getAttribute('data-note')").toString() == "https://x.test"; }));
+    EXPECT_FALSE(js("document.getElementById('para').hasAttribute('href')").toBool());
 }
 
 TEST_F(LayoutRoad, EveryFunctionAndMenuValueThePanelsSendIsOneThePageHandles)

@@ -13,16 +13,23 @@
 #include "pages/pageoperations.h"
 #include "pages/pagetemplates.h"
 #include "pages/pagetemplatesource.h"
+#include "pages/ui/menumanagerwindow.h"
 #include "pages/ui/newpagesheet.h"
 #include "pages/ui/pagetemplatesheet.h"
 #include "support/libraryguard.h"
+#include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -178,4 +185,79 @@ TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
         smartStartWindow *quick = existingSmartStartWindow(w.window);
         return quick && quick->isVisible();
     }));
+}
+
+// Menus whose items a file holds as JSON text open in the Menu Manager with
+// those items, take new ones, and are saved as lists.
+TEST(MenuManagerWindow, MenusStoredAsTextShowTheirItemsAndSaveAsLists)
+{
+    QTemporaryDir dir;
+    ProjectState state;
+    state.projectID = QStringLiteral("MENUTEXT");
+    state.pageData = {pageObj::create()};
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"></div>");
+    auto menu = [](const char *name, const char *id, const char *items) {
+        return QVariantMap{{"Name", name}, {"ID", id}, {"Data", QString::fromUtf8(items)}};
+    };
+    state.menuData = archive::Value::fromVariant(QVariantList{
+        menu("Primary Menu", "0", "[]"),
+        menu("Footer", "4", R"([{"Title":"Blog","Type":"1","Data":"https://b.test","openTarget":"0"}, 7])"),
+        menu("Side", "6", "not a list")});
+    const QString path = writeTestProject(dir.filePath("menus.zund"), state);
+    ASSERT_FALSE(path.isEmpty());
+
+    TemplatesWindow w;
+    ASSERT_TRUE(openAndWait(w.window, path));
+    ASSERT_TRUE(clickMenuBarItem(w.window.menuBar(), "Window", "Menu Manager"));
+    menuManager *manager = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *found = top->findChild<menuManager *>("menuManager"))
+                manager = found;
+        return manager && manager->isVisible();
+    }));
+    auto *items = manager->findChild<QListWidget *>();
+    auto *menus = manager->findChild<QComboBox *>();
+    ASSERT_TRUE(items && menus);
+    auto rows = [&] {
+        QStringList out;
+        for (int row = 0; row < items->count(); ++row)
+            out << items->item(row)->text();
+        return out;
+    };
+    EXPECT_EQ(menus->currentText(), "Primary Menu");
+    EXPECT_EQ(rows(), QStringList());
+    QPushButton *add = nullptr;
+    for (QPushButton *button : manager->findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Add Item"))
+            add = button;
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(rows(), QStringList{"New Item (URL)"});
+
+    menus->setFocus();
+    QTest::keyClick(menus, Qt::Key_Down);
+    EXPECT_EQ(menus->currentText(), "Footer");
+    EXPECT_EQ(rows(), QStringList{"Blog (URL)"});
+    QTest::keyClick(menus, Qt::Key_Down);
+    EXPECT_EQ(menus->currentText(), "Side");
+    EXPECT_EQ(rows(), QStringList());
+
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(w.window.document())));
+    ProjectState saved;
+    ASSERT_TRUE(readTestProject(path, saved));
+    const archive::Value stored = saved.menuData.deref();
+    ASSERT_EQ(stored.size(), 3);
+    auto titles = [&](int at) {
+        QStringList out;
+        const archive::Value data = stored.at(at).deref().value("Data").deref();
+        EXPECT_TRUE(data.isArray()) << at;
+        for (const archive::Value &item : data.items())
+            out << item.deref().value("Title").deref().toString();
+        return out;
+    };
+    EXPECT_EQ(titles(0), QStringList{"New Item"});
+    EXPECT_EQ(titles(1), QStringList{"Blog"});
+    EXPECT_EQ(titles(2), QStringList());
+    EXPECT_EQ(stored.at(1).deref().value("Name").deref().toString(), "Footer");
 }

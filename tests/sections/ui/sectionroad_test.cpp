@@ -10,6 +10,7 @@
 #include "app/ui/wiresections.h"
 #include "assets/assetrecords.h"
 #include "controls/ui/searchfields.h"
+#include "fonts/fontstore.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "platform/preferences.h"
@@ -18,12 +19,19 @@
 #include "sections/sectionpackage.h"
 #include "sections/sectionpaths.h"
 #include "sections/ui/feskbarview.h"
+#include "sections/ui/sectioneditorwindow.h"
 #include "sections/ui/sectionwindows.h"
 #include "sections/ui/zundbarview.h"
 #include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -36,10 +44,13 @@ using namespace zunds::test;
 
 namespace {
 
-QString writeProject(const QString &path, const QString &sections)
+QString writeProject(const QString &path, const QString &sections,
+                     const std::function<void(ProjectState &)> &more = {})
 {
     ProjectState state;
     prepareNewProjectAssets(state);
+    if (more)
+        more(state);
     state.pageData = {pageObj::create()};
     CanvasSaveParts parts = canvasPartsFromState(state);
     parts.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\">%1</div>").arg(sections);
@@ -94,6 +105,24 @@ struct SectionRoad : ::testing::Test
                 return tile;
         return nullptr;
     }
+    // Shows the window, its questions answered by `prompter`, with the project open.
+    bool openWindow(mainAppWindow &window, const QString &project)
+    {
+        window.document().setPrompter(&prompter);
+        window.resize(1300, 900);
+        window.show();
+        return openAndWait(window, project);
+    }
+    // Opens the project, whose page is empty, and the section bar from the
+    // page's placeholder; the window's section windows, or null.
+    SectionWindows *openWithBar(mainAppWindow &window, const QString &project)
+    {
+        SectionWindows *windows = openWindow(window, project) ? sectionWindows(window) : nullptr;
+        if (!windows)
+            return nullptr;
+        canvas(window).executeJS(QStringLiteral("document.querySelector('.zunds-empty-page').click();"));
+        return waitUntil([&] { return windows->zundPanel()->isVisible(); }) ? windows : nullptr;
+    }
     // Clicks the canvas's own "+" control and waits for the bar.
     static bool openBarFromPage(mainAppWindow &window, SectionWindows &windows)
     {
@@ -117,16 +146,9 @@ TEST_F(SectionRoad, CoreAndUserSectionsAreAddedByAClickSavedAndReopened)
     const QString project = writeProject(dir.filePath(QStringLiteral("Site.zund")), QString());
     {
         mainAppWindow window;
-        window.document().setPrompter(&prompter);
-        window.resize(1300, 900);
-        window.show();
-        ASSERT_TRUE(openAndWait(window, project));
-        SectionWindows *windows = sectionWindows(window);
-        ASSERT_NE(windows, nullptr);
-
         // An empty page: the placeholder opens the bar full screen.
-        canvas(window).executeJS(QStringLiteral("document.querySelector('.zunds-empty-page').click();"));
-        ASSERT_TRUE(waitUntil([&] { return windows->zundPanel()->isVisible(); }));
+        SectionWindows *windows = openWithBar(window, project);
+        ASSERT_NE(windows, nullptr);
         EXPECT_TRUE(windows->zundPanel()->fullScreen());
         // The sidebars step back while the bar fills the canvas area.
         EXPECT_DOUBLE_EQ(window.shell()->sidebarUIAlpha(), 0.2);
@@ -240,6 +262,116 @@ TEST_F(SectionRoad, AddZundToLibraryRunsTheWholeChainAndAFreshWindowAddsTheSecti
     EXPECT_TRUE(evaluateNow(canvas(fresh), QStringLiteral("document.getElementById('custom-classes').textContent"
                                                           ".indexOf('.saved-title{') >= 0"))
                     .toBool());
+}
+
+// The saved section carries the installed Google fonts and the project's code
+// widgets it uses, from the window's own menu item and sheet.
+TEST_F(SectionRoad, ASectionSavedFromTheMenuCarriesItsGoogleFontsAndCodeWidgets)
+{
+    const QStringList installed = FontStore::current().readInstalledGoogleFonts();
+    ASSERT_TRUE(FontStore::current().writeInstalledGoogleFonts({QStringLiteral("Lobster"), QStringLiteral("Open Sans")}));
+    const auto restoreFonts = qScopeGuard([&] { FontStore::current().writeInstalledGoogleFonts(installed); });
+    const QString project = writeProject(
+        dir.filePath(QStringLiteral("Site.zund")),
+        QStringLiteral("<div class=\"zund font-hero\"><h2 class=\"font-title\">Hi</h2>"
+                       "<div class=\"code-box\" data-code-widget-id=\"cw-7\"></div></div>"),
+        [](ProjectState &state) {
+            state.codeSnippetData = archive::Value::fromVariant(QVariantList{
+                QVariantMap{{QStringLiteral("id"), QStringLiteral("cw-3")}, {QStringLiteral("data"), QStringLiteral("<i>no</i>")}},
+                QVariantMap{{QStringLiteral("id"), QStringLiteral("cw-7")}, {QStringLiteral("data"), QStringLiteral("<b>w</b>")}}});
+        });
+    {
+        mainAppWindow window;
+        ASSERT_TRUE(openWindow(window, project));
+        canvas(window).executeJS(QStringLiteral(
+            "setClassZoneCSS('#custom-classes', '.font-title{font-family:\"Open Sans\", \"Not Installed\", serif;}');"));
+        ASSERT_TRUE(selectSection(window, QStringLiteral(".font-hero")));
+        ASSERT_TRUE(clickMenuBarItem(window.menuBar(), QStringLiteral("Zund"), QStringLiteral("Add To Zund Library")));
+        QDialog *sheet = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            sheet = window.findChild<QDialog *>(QStringLiteral("zundCreationOptions"));
+            return sheet && sheet->isVisible();
+        }));
+        auto *name = sheet->findChild<QLineEdit *>(QStringLiteral("nameField"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Font Hero"));
+        QPushButton *save = nullptr;
+        for (QPushButton *button : sheet->findChildren<QPushButton *>())
+            if (button->text() == QLatin1String("Save"))
+                save = button;
+        ASSERT_NE(save, nullptr);
+        ASSERT_TRUE(save->isEnabled());
+        QTest::mouseClick(save, Qt::LeftButton);
+
+        const QString data = user() + QStringLiteral("/Font Hero/data.znd");
+        ASSERT_TRUE(waitUntil([&] { return QFile::exists(data); }, 20000));
+        const std::optional<archive::Value> stored = readSectionFile(data);
+        ASSERT_TRUE(stored);
+        // Only installed families, blanks as "+".
+        EXPECT_EQ(storedTextList(*stored, QStringLiteral("googleFonts")), QStringList{QStringLiteral("Open+Sans")});
+        const archive::Value widgets = stored->value(QStringLiteral("htmlWidgets")).deref();
+        ASSERT_TRUE(widgets.isArray());
+        ASSERT_EQ(widgets.size(), 1);
+        EXPECT_EQ(storedText(widgets.at(0), QStringLiteral("id")), QStringLiteral("cw-7"));
+        EXPECT_EQ(storedText(widgets.at(0), QStringLiteral("data")), QStringLiteral("<b>w</b>"));
+    }
+    // Another project takes the section from its bar, font rule and widget box included.
+    const QString other = writeProject(dir.filePath(QStringLiteral("Other.zund")), QString());
+    mainAppWindow fresh;
+    SectionWindows *windows = openWithBar(fresh, other);
+    ASSERT_NE(windows, nullptr);
+    LibraryGridItem *tile = tileNamed(*windows, QStringLiteral("Font Hero"));
+    ASSERT_NE(tile, nullptr);
+    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return pageHas(fresh, QStringLiteral("#doc-root .font-hero [data-code-widget-id=\"cw-7\"]")); }));
+    EXPECT_TRUE(evaluateNow(canvas(fresh), QStringLiteral("getComputedStyle(document.querySelector('#doc-root .font-title'))"
+                                                          ".fontFamily.indexOf('Open Sans') >= 0"))
+                    .toBool());
+}
+
+// Removing a section in the Zund Editor or from its tile takes its
+// installed-products entry with it.
+TEST_F(SectionRoad, UninstallInTheZundEditorOrFromATileDropsTheInstalledProductsEntry)
+{
+    writeSection(user(), QStringLiteral("Other"), record(QStringLiteral("Other"), QStringLiteral("features")));
+    Preferences prefs;
+    const QVariantList before = prefs.arrayValue(QStringLiteral("installedProducts"));
+    const auto restoreLog = qScopeGuard([&] { Preferences().setArray(QStringLiteral("installedProducts"), before); });
+    const QVariantMap other{{QStringLiteral("name"), QStringLiteral("Other.zex")},
+                            {QStringLiteral("path"), user() + QStringLiteral("/Other")}};
+    prefs.setArray(QStringLiteral("installedProducts"),
+                   {QVariantMap{{QStringLiteral("name"), QStringLiteral("My Box.zex")},
+                                {QStringLiteral("path"), user() + QStringLiteral("/My Box")}},
+                    other});
+    const QString project = writeProject(dir.filePath(QStringLiteral("Site.zund")), QString());
+    mainAppWindow window;
+    SectionWindows *windows = openWithBar(window, project);
+    ASSERT_NE(windows, nullptr);
+    auto *open = windows->zundBar()->findChild<QToolButton *>(QStringLiteral("openZundEditorButton"));
+    ASSERT_NE(open, nullptr);
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return windows->editor() && windows->editor()->isVisible(); }));
+    auto *table = windows->editor()->findChild<QTableWidget *>(QStringLiteral("zundTable"));
+    ASSERT_NE(table, nullptr);
+    QToolButton *remove = nullptr;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, 0)->text() == QLatin1String("My Box"))
+            for (QToolButton *button : table->cellWidget(row, 0)->findChildren<QToolButton *>())
+                if (button->toolTip() == QLatin1String("Remove"))
+                    remove = button;
+    ASSERT_NE(remove, nullptr);
+    prompter.questionAnswers = {true};
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_FALSE(QFileInfo::exists(user() + QStringLiteral("/My Box")));
+    EXPECT_EQ(Preferences().arrayValue(QStringLiteral("installedProducts")), QVariantList{other});
+
+    LibraryGridItem *tile = tileNamed(*windows, QStringLiteral("Other"));
+    ASSERT_NE(tile, nullptr);
+    prompter.questionAnswers = {true};
+    ASSERT_TRUE(pickFromContextMenu(tile, tile->rect().center(), QStringLiteral("Uninstall Extension")));
+    EXPECT_FALSE(QFileInfo::exists(user() + QStringLiteral("/Other")));
+    EXPECT_TRUE(Preferences().arrayValue(QStringLiteral("installedProducts")).isEmpty());
 }
 
 TEST_F(SectionRoad, ComponentsInertProjectMarkupAndPackagesFromFileOpen)

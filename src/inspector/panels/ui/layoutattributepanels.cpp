@@ -114,15 +114,28 @@ CustomAttrPanel::CustomAttrPanel(QWidget *parent) : ElementsPanel(parent)
     m_nameField->setObjectName(QStringLiteral("customAttrNameField"));
     m_valueField = new QLineEdit(m_editor);
     m_valueField->setObjectName(QStringLiteral("customAttrValueField"));
-    auto *save = new QPushButton(inspectorText(QStringLiteral("Save")), m_editor);
-    save->setObjectName(QStringLiteral("saveCustomAttrBtn"));
+    m_save = new QPushButton(inspectorText(QStringLiteral("Save")), m_editor);
+    m_save->setObjectName(QStringLiteral("saveCustomAttrBtn"));
+    m_warning = new QLabel(inspectorText(QStringLiteral("This is a reserved attribute.")), m_editor);
+    m_warning->setObjectName(QStringLiteral("customAttrWarningView"));
+    m_warning->setWordWrap(true);
+    m_warning->hide();
     editor->addRow(inspectorText(QStringLiteral("Name")), m_nameField);
+    editor->addRow(m_warning);
     editor->addRow(inspectorText(QStringLiteral("Value")), m_valueField);
-    editor->addRow(save);
+    editor->addRow(m_save);
     m_form->addRow(m_editor);
     showRow(m_editor, false);
-    connect(save, &QPushButton::clicked, this, [this] { saveAttribute(m_nameField->text(), m_valueField->text()); });
-    connect(m_valueField, &QLineEdit::returnPressed, save, &QPushButton::click);
+    connect(m_nameField, &QLineEdit::textChanged, this, &CustomAttrPanel::checkCustomAttrNameField);
+    connect(m_save, &QPushButton::clicked, this, [this] { saveAttribute(m_nameField->text(), m_valueField->text()); });
+    connect(m_valueField, &QLineEdit::returnPressed, m_save, &QPushButton::click);
+}
+
+void CustomAttrPanel::checkCustomAttrNameField(const QString &name)
+{
+    const bool reserved = isReservedAttributeName(name);
+    m_warning->setVisible(reserved);
+    m_save->setEnabled(!reserved);
 }
 
 void CustomAttrPanel::fill(const QVariantMap &selection)

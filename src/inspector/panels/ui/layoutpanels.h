@@ -229,10 +229,13 @@ public:
 
 private:
     void showEditor(const QString &name, const QString &value);
+    // A name the editor reserves for itself shows the warning and can't be saved.
+    void checkCustomAttrNameField(const QString &name);
 
     QListWidget *m_table = nullptr;
-    QPushButton *m_add = nullptr, *m_remove = nullptr;
+    QPushButton *m_add = nullptr, *m_remove = nullptr, *m_save = nullptr;
     QWidget *m_editor = nullptr;
+    QLabel *m_warning = nullptr;
     QLineEdit *m_nameField = nullptr, *m_valueField = nullptr;
     QList<AttributeRow> m_rows;
     std::optional<AttributeRow> m_editing; // the stored row being edited
