@@ -355,14 +355,14 @@ void collectLeaves(QMenu *menu, const QString &path, QList<std::pair<QString, QA
 } // namespace
 
 // Right-clicking every kind of element: each item whose command exists is
-// enabled, and only the items of parts not built yet (code widgets and a
-// component's reset) show disabled.
+// enabled, and only the items of parts not built yet (the code widgets'
+// editor) show disabled.
 TEST_F(CanvasActions, EveryItemWhoseCommandExistsIsEnabled)
 {
     js(QStringLiteral("$('#col2').append('<svg id=\"svgicon\" class=\"svg-icon\"></svg><i id=\"fonticon\" "
                       "class=\"zundsapp-icon\"></i><div id=\"widget\" class=\"code-widget\">w</div>"
                       "<div id=\"fesk\" data-custom-fesk=\"1\">c</div>'); true"));
-    const QSet<QString> unbuilt = {QStringLiteral("openCodeEditor"), QStringLiteral("resetCustomFeskValues")};
+    const QSet<QString> unbuilt = {QStringLiteral("openCodeEditor")};
     // Enabled by what the element has or the clipboard holds.
     const QSet<QString> byState = {QStringLiteral("paste"), QStringLiteral("copyClasses"),
                                    QStringLiteral("pasteClasses")};
