@@ -126,6 +126,11 @@ TEST(InteractionPanels, CheckoutWarningsAndCalls)
     EXPECT_EQ(codePageTriggerCall(QStringLiteral("mouseleave"), QString()).script(),
               QStringLiteral("zundsappToggleAttrsOnSelection([{\"name\":\"data-custom-interaction-mouseleave\","
                              "\"remove\":true,\"value\":\"\"}],true);"));
+    // An id from a tampered project file reaches neither page.
+    for (const char *hostile : {"x\");alert(1);//", "zunds-interaction-id-1 onclick=", "../x"}) {
+        EXPECT_FALSE(setCustomInteractionTypeCall(QStringLiteral("click"), QLatin1String(hostile), true).isValid());
+        EXPECT_FALSE(codePageTriggerCall(QStringLiteral("click"), QLatin1String(hostile)).isValid());
+    }
     const QVariantList two{QVariantMap{{QStringLiteral("name"), QStringLiteral("A")},
                                        {QStringLiteral("interaction-id"), QStringLiteral("zunds-interaction-id-1")}},
                            QVariantMap{{QStringLiteral("name"), QStringLiteral("B")},

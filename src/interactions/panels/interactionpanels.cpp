@@ -1,6 +1,7 @@
 #include "interactions/panels/interactionpanels.h"
 
 #include "interactions/panels/interactiontables.h"
+#include "interactions/interactionrecords.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -191,13 +192,28 @@ QString triggerInteractionName(const QVariantList &interactions, const QString &
     return QString();
 }
 
+namespace {
+
+// An id read from a project file is an interaction id or nothing; anything
+// else makes no call (no element may take it as its trigger).
+bool triggerIDAllowed(const QString &interactionID)
+{
+    return interactionID.isEmpty() || isInteractionID(interactionID);
+}
+
+} // namespace
+
 EditorCall setCustomInteractionTypeCall(const QString &trigger, const QString &interactionID, bool inlineMode)
 {
+    if (!triggerIDAllowed(interactionID))
+        return EditorCall(QString());
     return EditorCall(QStringLiteral("setCustomInteractionType")).text(trigger).text(interactionID).integer(inlineMode ? 1 : 0);
 }
 
 EditorCall codePageTriggerCall(const QString &trigger, const QString &interactionID)
 {
+    if (!triggerIDAllowed(interactionID))
+        return EditorCall(QString());
     const QString prefix = interactionTables().value(QLatin1String("triggerAttributePrefix")).toString();
     const QJsonArray changes{QJsonObject{{QStringLiteral("name"), prefix + trigger},
                                          {QStringLiteral("value"), interactionID},
