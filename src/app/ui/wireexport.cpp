@@ -311,7 +311,9 @@ void ExportController::finish(bool ok, const ExportReport &report, const QString
                     self->m_publishFolder.reset();
             });
         } else {
+            // The publish window waits for the site: tell it there is none.
             m_publishFolder.reset();
+            previewHooks().uploadSiteToServer(QString(), {});
         }
     }
 }

@@ -253,6 +253,7 @@ void ftpManager::removeConnection()
                             tr("Delete Server"), tr("Delete"), tr("Cancel")))
         return;
     m_list->removeConnection(c->id);
+    m_sessionPasswords.remove(c->id);
     reloadList();
 }
 
@@ -268,14 +269,14 @@ std::optional<RemoteEndpoint> ftpManager::endpoint()
         return std::nullopt;
     }
     // The typed password goes to the keychain; where there is none it is
-    // kept for this window only and asked again next time.
+    // kept for this server in this window only and asked again next time.
     if (!m_password->text().isEmpty()) {
         if (!m_list->setPassword(c->id, m_password->text()))
-            m_sessionPassword = m_password->text();
+            m_sessionPasswords.insert(c->id, m_password->text());
         m_password->clear();
         m_password->setPlaceholderText(m_list->password(c->id) ? tr("Saved in the keychain") : QString());
     }
-    const QString password = m_list->password(c->id).value_or(m_sessionPassword);
+    const QString password = m_list->password(c->id).value_or(m_sessionPasswords.value(c->id));
     if (password.isEmpty()) {
         m_status->setText(tr("Enter the password for %1.").arg(c->username));
         m_password->setFocus();
@@ -356,6 +357,11 @@ void ftpManager::uploadSiteToServer(const QString &folder, std::function<void()>
 {
     m_folder = folder;
     m_done = std::move(done);
+    if (folder.isEmpty()) { // the export did not finish
+        endUpload();
+        m_status->setText(tr("The site could not be exported for publishing."));
+        return;
+    }
     startUpload(siteUploadFiles(folder));
 }
 
@@ -496,6 +502,17 @@ void ftpManager::closeEvent(QCloseEvent *event)
     // The report is closed: the export's folder may go.
     endUpload();
     QDialog::closeEvent(event);
+}
+
+// Escape ends the window as closing it does.
+void ftpManager::reject()
+{
+    if (uploading()) {
+        cancelUpload();
+        return;
+    }
+    endUpload();
+    QDialog::reject();
 }
 
 } // namespace zunds

@@ -4,6 +4,7 @@
 #include "preview/publish/siteupload.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 
 #include <functional>
@@ -74,6 +75,10 @@ public:
     QTreeWidget *folderTree() const { return m_tree; }
     const SiteUploadReport &lastReport() const { return m_report; }
     bool uploading() const { return m_upload && m_upload->running(); }
+    // The selected server as Connect and Browse reach it, with its password
+    // (from the keychain, or typed for that server in this window); nullopt
+    // after telling the user what is missing.
+    std::optional<RemoteEndpoint> endpoint();
 
 signals:
     void uploadFinished(bool complete);
@@ -81,11 +86,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void reject() override;
 
 private:
     void showSelected();
     bool storeFields(QString *error = nullptr);
-    std::optional<RemoteEndpoint> endpoint();
     bool askHostKey(const HostKeyFacts &facts);
     void startUpload(const QStringList &files);
     void endUpload();
@@ -110,7 +115,8 @@ private:
     QString m_folder;
     QString m_remoteFolder;
     std::function<void()> m_done;
-    QString m_sessionPassword; // when the keychain can't keep it
+    // Passwords typed while the keychain can't keep them, by connection id.
+    QHash<QString, QString> m_sessionPasswords;
     bool m_loading = false;
 };
 
