@@ -21,7 +21,7 @@ const QHash<QString, AwaitedOwner> &awaitedOperationOwners()
         // The SEO helper's results.
         add(site, {"showSEOResults"});
         // Screenshots, page thumbnails and page previews.
-        add(preview, {"setUpScreenShot", "refreshPageThumbIfPageActive"});
+        add(preview, {"setUpScreenShot"});
         // Code widgets and the code editor.
         add(code, {"editHandler", "loadHTMLWidgetData", "storeCodeWidgetData", "duplicateCodeWidgetData",
                    "removeCodeWidgetData"});

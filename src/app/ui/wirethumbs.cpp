@@ -69,6 +69,9 @@ PreviewThumbnails::PreviewThumbnails(mainAppWindow &window, QObject *parent)
     dispatcher.setOperation(QStringLiteral("refreshThumbJS"), [this](const QVariant &body, const MessageTarget &) {
         refreshThumbJS(body.toString().isEmpty() ? pageHooks().activePageID() : body.toString());
     });
+    // Undo, class edits and components ask for the shown page's picture again.
+    dispatcher.setOperation(QStringLiteral("refreshPageThumbIfPageActive"),
+                            [this](const QVariant &, const MessageTarget &) { refreshPageThumbIfPageActive(); });
     dispatcher.setOperation(QStringLiteral("populateOldProjectPageThumbs"),
                             [this](const QVariant &, const MessageTarget &) { populateOldProjectPageThumbs(); });
     dispatcher.setOperation(QStringLiteral("generatePagePreview"), [this](const QVariant &body, const MessageTarget &) {

@@ -246,6 +246,11 @@ TEST(PreviewRoad, anEditAndCtrlSMakeANewThumbnailAndAnOlderProjectGetsItsMissing
     };
     EXPECT_FALSE(showsRed(shownBefore));
     ASSERT_TRUE(waitUntil([&] { return showsRed(window.WKwebCanvas()->grab().toImage()); }, 30000));
+    // A class change the canvas reports pictures the shown page again, with
+    // no save.
+    evaluateNow(*window.WKwebCanvas(), "window.webkit.messageHandlers.refreshClassData.postMessage(null); 1");
+    ASSERT_TRUE(waitUntil([&] { return showsRed(QImage::fromData(state->pageData.first()->thumbData())); }, 30000));
+    window.document().setProjectStateUnsaved();
     QSignalSpy saved(&ProjectFiles::of(window.document()), &ProjectFiles::saveFinished);
     QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return !saved.isEmpty(); }, 30000));
