@@ -331,7 +331,7 @@ TEST(ComponentUpdates, AnOutgrownInstanceIsListedAndUpdateSetsItsVersion)
             .toString();
     };
     ASSERT_TRUE(waitUntil([&] { return version("box-7-1") == QStringLiteral("1.10.0"); }));
-    EXPECT_FALSE(updater->isVisible()) << "the last update closes the window";
+    EXPECT_TRUE(waitUntil([&] { return !updater->isVisible(); })) << "the last update closes the window";
     EXPECT_FALSE(window.document().changesSaved());
     QDir(getFeskRootPath()).removeRecursively();
 }
