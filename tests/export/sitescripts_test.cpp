@@ -4,6 +4,7 @@
 // nested dropdowns and horizontal scroll rows.
 #include "exportfixture.h"
 
+#include "export/siteinteractions.h"
 #include "export/sitescripts.h"
 
 #include <gtest/gtest.h>
@@ -74,4 +75,32 @@ TEST(SiteScripts, EachPageGetsTheScriptsOfWhatItShows)
     EXPECT_TRUE(script.contains("zundsapp-active-scroll"));
     EXPECT_TRUE(script.contains("data-horizontal-scroll-start"));
     EXPECT_FALSE(script.contains("%%"));
+}
+
+TEST(SiteScripts, InteractionIdsBecomeFunctionNamesWhereThePageNamesAnInteraction)
+{
+    const QHash<QString, QString> names = {{QStringLiteral("zunds-interaction-id-7"), QStringLiteral("thanks")},
+                                           {QStringLiteral("zunds-interaction-id-71"), QStringLiteral("other")}};
+    struct Case
+    {
+        const char *html, *expected;
+    };
+    const Case cases[] = {
+        // A form's success interaction is renamed even without a trigger.
+        {"<form data-success-interaction=\"zunds-interaction-id-7\">",
+         "<form data-success-interaction=\"thanks\">"},
+        // Every whole-value id on such a page, not only the triggers; a
+        // longer id is not taken for a shorter one.
+        {"<a data-custom-interaction-click=\"zunds-interaction-id-71\" data-x=\"zunds-interaction-id-7\">",
+         "<a data-custom-interaction-click=\"other\" data-x=\"thanks\">"},
+        {"<a data-custom-interaction-click=\"zunds-interaction-id-9\">",
+         "<a data-custom-interaction-click=\"zunds-interaction-id-9\">"},
+        // A page naming no interaction stays as it is.
+        {"<p data-x=\"zunds-interaction-id-7\">", "<p data-x=\"zunds-interaction-id-7\">"},
+        {"<p title=\"a zunds-interaction-id-7\" data-success-interaction=\"\">",
+         "<p title=\"a zunds-interaction-id-7\" data-success-interaction=\"\">"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(applyCustomInteractionFunctions(QString::fromLatin1(c.html), names), QString::fromLatin1(c.expected))
+            << c.html;
 }

@@ -16,6 +16,7 @@
 #include "interactions/builder/ui/interactionrulecell.h"
 #include "interactions/interactionexchange.h"
 #include "interactions/interactionrecords.h"
+#include "inspector/panels/ui/formspanels.h"
 #include "interactions/panels/ui/interactionpanelwidgets.h"
 #include "model/archive/keyedarchive.h"
 #include "model/text/jsliteral.h"
@@ -72,16 +73,20 @@ struct InteractionsRoad : ::testing::Test
         FilePanels::install(panels);
         ProjectState state;
         state.projectID = QStringLiteral("intrRoad");
-        state.zundData = QStringLiteral(
-            "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
-            "<p id=\"go\">Go</p><p id=\"out\">before</p><p id=\"late\">waiting</p><div id=\"box\">Box</div>"
-            "<a id=\"buy\" class=\"btn btn-primary\" href=\"#\">Buy</a>"
-            "<div style=\"height:2400px\">tall</div><p id=\"scrolled\">end</p></div></section></div>");
+        state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                        "<div class=\"container\">%1</div></section></div>")
+                             .arg(content());
         path = writeInspectorProject(dir, QStringLiteral("road.zund"), state);
         bar = openInspectorWindow(window, prompter, path);
         ASSERT_NE(bar, nullptr);
     }
     void TearDown() override { FilePanels::install(nullptr); }
+    virtual QString content() const
+    {
+        return QStringLiteral("<p id=\"go\">Go</p><p id=\"out\">before</p><p id=\"late\">waiting</p><div id=\"box\">Box</div>"
+                              "<a id=\"buy\" class=\"btn btn-primary\" href=\"#\">Buy</a>"
+                              "<div style=\"height:2400px\">tall</div><p id=\"scrolled\">end</p>");
+    }
 
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
     QString attribute(const QString &id, const QString &name)
@@ -201,6 +206,18 @@ struct InteractionsRoad : ::testing::Test
     ScriptedPrompter prompter;
     mainAppWindow window;
     sidebar *bar = nullptr;
+};
+
+// A contact form whose success runs an interaction.
+struct FormInteractionRoad : InteractionsRoad
+{
+    QString content() const override
+    {
+        return QStringLiteral("<form id=\"contact\" data-send-to=\"owner@example.org\" style=\"padding-bottom:240px\">"
+                              "<input id=\"name\" name=\"name\" class=\"form-control\" type=\"text\" required>"
+                              "<button id=\"send\" type=\"submit\" class=\"btn btn-primary\">Send</button></form>"
+                              "<div style=\"height:2400px\">tall</div><p id=\"note\">waiting</p>");
+    }
 };
 
 } // namespace
@@ -524,6 +541,10 @@ TEST_F(InteractionsRoad, ADroppedInteractionBecomesTheElementsClick)
     ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("go"), QStringLiteral("data-custom-interaction-click")) == id; }));
     EXPECT_EQ(attribute(QStringLiteral("out"), QStringLiteral("data-custom-interaction-click")), QStringLiteral("null"));
     EXPECT_EQ(tags(), QStringLiteral("0"));
+    // Blank space around the dragged text changes nothing.
+    dropOnElement(QStringLiteral("\n  ") + interactionDragText(id) + QStringLiteral(" \n"), QStringLiteral("late"));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("late"), QStringLiteral("data-custom-interaction-click")) == id; }));
+    EXPECT_EQ(tags(), QStringLiteral("0"));
 }
 
 // A link becomes a buy button through the link section's e-commerce type:
@@ -614,4 +635,71 @@ TEST_F(InteractionsRoad, BuyButtonThroughTheLinkSection)
     ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("buy"), QStringLiteral("data-item-image")) == QLatin1String("null"); }));
     EXPECT_EQ(attribute(QStringLiteral("buy"), QStringLiteral("data-item-image-live")), QStringLiteral("null"));
     EXPECT_TRUE(size->isHidden() && name->isHidden());
+}
+
+// A form's success interaction chosen in the inspector runs on the exported
+// site once the form's handler answers that the message went out.
+TEST_F(FormInteractionRoad, AFormsSuccessInteractionRunsOnTheExportedSite)
+{
+    interactionBuilder *builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    ASSERT_TRUE(newInteraction(builder, QStringLiteral("Thanks")));
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Set Text")));
+    ASSERT_TRUE(typeInto(builder, 0, "setTextIDField", QStringLiteral("note")));
+    ASSERT_TRUE(typeInto(builder, 0, "setTextField", QStringLiteral("sent")));
+    // The target named by its bare id.
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Scroll to Target")));
+    ASSERT_TRUE(typeInto(builder, 1, "scrollIDField", QStringLiteral("note")));
+    QTest::mouseClick(builder->editRulesView()->findChild<QToolButton *>(QStringLiteral("closeEditRulesBtn")), Qt::LeftButton);
+    const QString id = interactionBuilderModel(window)->interactionIDAt(0);
+    ASSERT_TRUE(isInteractionID(id));
+
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(selectElement(QStringLiteral("contact")));
+    auto *panel = bar->findChild<FormPanel *>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }, 10000));
+    auto *kind = panel->findChild<QComboBox *>(QStringLiteral("formSuccessBtn"));
+    kind->setFocus();
+    ASSERT_TRUE(keyComboTo(kind, kind->findText(QStringLiteral("Interaction"))));
+    auto *chosen = panel->findChild<QComboBox *>(QStringLiteral("formSuccessInteractionBtn"));
+    ASSERT_TRUE(waitUntil([&] { return chosen->isVisible() && chosen->findText(QStringLiteral("Thanks")) >= 0; }, 10000));
+    chosen->setFocus();
+    ASSERT_TRUE(keyComboTo(chosen, chosen->findText(QStringLiteral("Thanks"))));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("contact"), QStringLiteral("data-success-interaction")) == id; }));
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+
+    QTemporaryDir out;
+    ASSERT_EQ(runExportTool(path, out.path()).exitCode, 0);
+    QFile index(out.filePath(QStringLiteral("index.html")));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(index.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("data-success-interaction=\"%1\"").arg(getInteractionName(QStringLiteral("Thanks")))))
+        << html.toStdString();
+
+    SiteServer server(out.path());
+    server.answers.insert(QStringLiteral("/includes/contact.php"), "success");
+    QWebEngineView view;
+    auto *page = new ConsolePage(&view);
+    view.setPage(page);
+    view.resize(1000, 700);
+    view.show();
+    bool loaded = false;
+    QObject::connect(page, &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok; });
+    view.load(QUrl(server.address(QStringLiteral("index.html"))));
+    ASSERT_TRUE(waitUntil([&] { return loaded; }, 30000));
+    auto run = [&](const QString &script) { return runInPage(*page, script); };
+    ASSERT_TRUE(waitUntil([&] {
+        return run("(function(){var p=document.querySelector('.page-preloader');"
+                   "return !p || getComputedStyle(p).visibility === 'hidden';})()").toBool();
+    }, 20000));
+    ASSERT_TRUE(clickElement(view, QStringLiteral("#name")));
+    ASSERT_TRUE(waitUntil([&] { return run("document.activeElement && document.activeElement.id").toString() == QLatin1String("name"); }, 5000));
+    QTest::keyClicks(view.focusProxy(), QStringLiteral("Ann"));
+    ASSERT_TRUE(waitUntil([&] { return run("document.getElementById('name').value").toString() == QLatin1String("Ann"); }, 5000));
+    ASSERT_TRUE(clickElement(view, QStringLiteral("#send")));
+    ASSERT_TRUE(waitUntil([&] { return run("document.getElementById('note').textContent").toString() == QLatin1String("sent"); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return run("window.scrollY").toDouble() > 1000; }, 10000)) << "scrolled to the note";
+    EXPECT_TRUE(server.served.contains(QStringLiteral("/includes/contact.php")));
+    EXPECT_TRUE(page->errors.isEmpty()) << page->errors.join(QLatin1Char('\n')).toStdString();
 }
