@@ -9,6 +9,8 @@
 #include "../../inspector/ui/inspectorsite.h"
 
 #include "app/document/projectfiles.h"
+#include "app/ui/wireexport.h"
+#include "canvas/preview-overlays/ui/editoverlayview.h"
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/shell/toolwindowopeners.h"
@@ -24,6 +26,7 @@
 
 #include <QEventLoop>
 #include <QImage>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -273,4 +276,110 @@ TEST(PreviewRoad, anEditAndCtrlSMakeANewThumbnailAndAnOlderProjectGetsItsMissing
         ASSERT_TRUE(p.waitForFinished(30000));
         EXPECT_TRUE(p.readAllStandardOutput().contains("thumbData"));
     }
+}
+
+namespace {
+
+// Enters preview mode from the View menu and waits for every device.
+bool enterPreview(PreviewController *preview)
+{
+    QSignalSpy loaded(preview, &PreviewController::previewLoaded);
+    QAction *toggle = previewCommand(menucommand::togglePreviewMode);
+    if (!toggle || !toggle->isEnabled() || preview->previewModeActive())
+        return false;
+    toggle->trigger();
+    return waitUntil([&] { return !loaded.isEmpty(); }, 120000) && loaded.first().first().toBool();
+}
+
+bool serves(quint16 port)
+{
+    return port != 0 && !previewRequest(port, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n").isEmpty();
+}
+
+} // namespace
+
+// With "Edit" on, the pointer over a device brings the edit overlay to it.
+TEST(PreviewRoad, thePointerOverADeviceInEditModeShowsItsOverlay)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    window.resize(1400, 900);
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "edit.zund")), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_TRUE(enterPreview(preview));
+    previewCanvas *workspace = preview->workspace();
+    auto *edit = workspace->findChild<QPushButton *>(QStringLiteral("previewEditButton"));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(edit->isChecked());
+    previewCanvasWV *device = workspace->webViewArray().value(1);
+    ASSERT_TRUE(device && device->focusProxy());
+    QWidget *surface = device->focusProxy();
+    QTest::mouseMove(surface, surface->rect().center());
+    ASSERT_TRUE(waitUntil([&] {
+        auto *overlay = workspace->findChild<editOverlayView *>();
+        return overlay && overlay->isVisible() && overlay->targetWebView() == device &&
+               overlay->geometry().contains(device->geometry());
+    }, 5000));
+}
+
+// A preview export that fails leaves the preview out of date: the next one
+// exports again and shows the edit, not the site from before it.
+TEST(PreviewRoad, aFailedPreviewExportIsNotTakenForTheCurrentSite)
+{
+    QTemporaryDir dir, empty;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "stale.zund")), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_TRUE(enterPreview(preview));
+    previewCommand(menucommand::togglePreviewMode)->trigger();
+    ASSERT_FALSE(preview->previewModeActive());
+
+    evaluateNow(*window.WKwebCanvas(), "document.getElementById('welcome').textContent = 'Edited'; Zunds.changed(); 1");
+    window.document().setProjectStateUnsaved();
+    // The program's files are missing for this run: the export fails.
+    ExportController *exporter = ExportController::of(window);
+    ASSERT_NE(exporter, nullptr);
+    QSignalSpy finished(exporter, &ExportController::exportFinished);
+    const QByteArray resources = qgetenv("ZUNDS_RESOURCE_DIR");
+    qputenv("ZUNDS_RESOURCE_DIR", empty.path().toUtf8());
+    previewCommand(menucommand::togglePreviewMode)->trigger();
+    const bool ended = waitUntil([&] { return !finished.isEmpty(); }, 120000);
+    if (resources.isEmpty())
+        qunsetenv("ZUNDS_RESOURCE_DIR");
+    else
+        qputenv("ZUNDS_RESOURCE_DIR", resources);
+    ASSERT_TRUE(ended);
+    ASSERT_FALSE(finished.first().first().toBool());
+    previewCommand(menucommand::togglePreviewMode)->trigger();
+
+    ASSERT_TRUE(enterPreview(preview));
+    EXPECT_EQ(finished.size(), 2) << "the site is exported again";
+    for (previewCanvasWV *device : preview->workspace()->webViewArray())
+        EXPECT_EQ(runInDevice(device, "document.getElementById('welcome').textContent").toString(), "Edited");
+}
+
+// Opening another project leaves preview mode and stops its server.
+TEST(PreviewRoad, anotherProjectOpenedLeavesPreviewModeAndItsServer)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "first.zund")), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_TRUE(enterPreview(preview));
+    const quint16 port = preview->serverPort();
+    ASSERT_TRUE(serves(port));
+
+    ProjectState other;
+    other.projectID = QStringLiteral("PREVIEW2");
+    other.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"container\"><h1>Second</h1></div></section></div>");
+    const QString second = writeInspectorProject(dir, "second.zund", other);
+    ProjectFiles::of(window.document()).openFiles({second});
+    ASSERT_TRUE(waitUntil([&] { return !preview->previewModeActive(); }, 30000));
+    EXPECT_TRUE(window.canvasContainer()->isVisible());
+    EXPECT_FALSE(serves(port));
 }
