@@ -703,3 +703,62 @@ TEST_F(FormInteractionRoad, AFormsSuccessInteractionRunsOnTheExportedSite)
     EXPECT_TRUE(server.served.contains(QStringLiteral("/includes/contact.php")));
     EXPECT_TRUE(page->errors.isEmpty()) << page->errors.join(QLatin1Char('\n')).toStdString();
 }
+
+// The rule editor's context menu and keys, and Edit ▸ Undo and Redo from the
+// menu bar while the manager is the key window: its own history, not the
+// canvas's.
+TEST_F(InteractionsRoad, RuleMenuKeysAndEditUndoFromTheMenu)
+{
+    interactionBuilder *builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    ASSERT_TRUE(newInteraction(builder, QStringLiteral("Rules")));
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Alert")));
+    ASSERT_TRUE(typeInto(builder, 0, "alertField", QStringLiteral("hi")));
+    ASSERT_EQ(builder->model().rules().size(), 1);
+    InteractionRuleTable *table = builder->interactionRuleTable();
+
+    // Right click ▸ Duplicate.
+    table->selectRow(0);
+    const QRect row = table->visualRect(table->model()->index(0, 0));
+    auto picked = std::make_shared<bool>(false);
+    QTimer::singleShot(50, builder, [picked] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions())
+            if (action->text() == QLatin1String("Duplicate")) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                *picked = true;
+            }
+    });
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, row.center(), table->viewport()->mapToGlobal(row.center()));
+    QCoreApplication::sendEvent(table->viewport(), &rightClick);
+    ASSERT_TRUE(waitUntil([&] { return *picked && builder->model().rules().size() == 2; }, 5000));
+
+    // Ctrl+D copies the selected rule, Ctrl+Backspace removes it.
+    table->setFocus();
+    table->selectRow(0);
+    QTest::keyClick(table, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(builder->model().rules().size(), 3);
+    table->selectionModel()->select(table->model()->index(0, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(table, Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_EQ(builder->model().rules().size(), 2);
+
+    // Edit ▸ Undo and Redo from the menu bar.
+    const int canvasSteps = evaluateNow(canvas(), QStringLiteral("window.__edits || 0")).toInt();
+    MainMenu *menu = MainMenu::current();
+    menu->validateMenuItems();
+    QAction *undo = menu->actionForCommand(QStringLiteral("undo"));
+    QAction *redo = menu->actionForCommand(QStringLiteral("redo"));
+    ASSERT_TRUE(undo && redo);
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(builder->model().rules().size(), 3);
+    undo->trigger();
+    EXPECT_EQ(builder->model().rules().size(), 2);
+    menu->validateMenuItems();
+    redo->trigger();
+    EXPECT_EQ(builder->model().rules().size(), 3);
+    EXPECT_EQ(evaluateNow(canvas(), QStringLiteral("window.__edits || 0")).toInt(), canvasSteps) << "the canvas kept its history";
+}
