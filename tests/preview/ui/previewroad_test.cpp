@@ -23,9 +23,11 @@
 #include "platform/preferences.h"
 #include "preview/workspace/ui/previewcanvas.h"
 #include "support/scriptedprompter.h"
+#include "interactions/interactioncatalogue.h"
 
 #include <QEventLoop>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -382,4 +384,58 @@ TEST(PreviewRoad, anotherProjectOpenedLeavesPreviewModeAndItsServer)
     ASSERT_TRUE(waitUntil([&] { return !preview->previewModeActive(); }, 30000));
     EXPECT_TRUE(window.canvasContainer()->isVisible());
     EXPECT_FALSE(serves(port));
+}
+
+// In the preview an interaction's new tab opens in the browser and its
+// notification shows over the workspace.
+TEST(PreviewRoad, anInteractionsNewTabAndNotificationReachTheWorkspace)
+{
+    const auto rule = [](const char *type, const QVariantMap &values) {
+        QVariantMap r = ruleTemplateRecord(ruleTemplateIndex(QString::fromLatin1(type))).toVariant().toMap();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            r.insert(it.key(), it.value());
+        return r;
+    };
+    ProjectState state;
+    state.projectID = QStringLiteral("PREVIEW3");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
+                                    "<a id=\"go\" class=\"btn btn-primary\" href=\"#\" "
+                                    "data-custom-interaction-click=\"zunds-interaction-id-3\">Go</a></div></section></div>");
+    state.customInteractionArray = archive::Value::fromVariant(QVariantList{QVariantMap{
+        {QStringLiteral("interaction-id"), QStringLiteral("zunds-interaction-id-3")},
+        {QStringLiteral("name"), QStringLiteral("Go")},
+        {QStringLiteral("rules"),
+         QVariantList{rule("url", {{QStringLiteral("value"), QStringLiteral("https://example.org/x")},
+                                   {QStringLiteral("new-tab"), true}}),
+                      rule("notification", {{QStringLiteral("value"), QStringLiteral("Hi there")}})}}}});
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    window.resize(1400, 900);
+    ASSERT_NE(openInspectorWindow(window, prompter, writeInspectorProject(dir, "tab.zund", state)), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_TRUE(enterPreview(preview));
+    QList<QUrl> opened;
+    preview->workspace()->openInBrowser = [&opened](const QUrl &url) { opened << url; };
+    previewCanvasWV *device = preview->workspace()->webViewArray().value(0);
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return runInDevice(device, "(function(){var p=document.querySelector('.page-preloader');"
+                                   "return !p || getComputedStyle(p).visibility === 'hidden';})()").toBool();
+    }, 20000));
+    // A real click where the (zoomed) device shows the button.
+    const QVariantList box = runInDevice(device, "(function(){var r=document.getElementById('go').getBoundingClientRect();"
+                                                 "return [r.left+r.width/2, r.top+r.height/2];})()")
+                                 .toList();
+    ASSERT_EQ(box.size(), 2);
+    const QPoint at(qRound(box.at(0).toDouble() * device->zoomFactor()), qRound(box.at(1).toDouble() * device->zoomFactor()));
+    ASSERT_NE(device->focusProxy(), nullptr);
+    QTest::mouseClick(device->focusProxy(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }, 10000))
+        << runInDevice(device, "document.getElementById('go').outerHTML + ' ' + typeof window.zunds_go + ' ' +"
+                               " Array.from(document.scripts).map(function(s){return s.src;}).join(' ')").toString().toStdString();
+    EXPECT_EQ(opened.first(), QUrl(QStringLiteral("https://example.org/x")));
+    auto *notice = preview->workspace()->findChild<QLabel *>(QStringLiteral("previewNotification"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return notice->isVisible() && notice->text() == QLatin1String("Hi there"); }, 10000));
 }
