@@ -298,6 +298,31 @@ bool serves(quint16 port)
     return port != 0 && !previewRequest(port, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n").isEmpty();
 }
 
+// The page's preloader, if any, has gone: clicks reach the page.
+bool preloaderGone(previewCanvasWV *device)
+{
+    return waitUntil([&] {
+        return runInDevice(device, "(function(){var p=document.querySelector('.page-preloader');"
+                                   "return !p || getComputedStyle(p).visibility === 'hidden';})()").toBool();
+    }, 20000);
+}
+
+// A real click where the device, at its zoom, shows the element.
+bool clickInDevice(previewCanvasWV *device, const char *id)
+{
+    const QVariantList box =
+        runInDevice(device, QStringLiteral("(function(){var e=document.getElementById('%1');if(!e)return [];"
+                                           "var r=e.getBoundingClientRect();return [r.left+r.width/2, r.top+r.height/2];})()")
+                                .arg(QLatin1String(id)))
+            .toList();
+    if (box.size() != 2 || !device->focusProxy())
+        return false;
+    const QPoint at(qRound(box.at(0).toDouble() * device->zoomFactor()), qRound(box.at(1).toDouble() * device->zoomFactor()));
+    QTest::mouseClick(device->focusProxy(), Qt::LeftButton, {}, at);
+    return true;
+}
+
+
 } // namespace
 
 // With "Edit" on, the pointer over a device brings the edit overlay to it.
@@ -419,18 +444,8 @@ TEST(PreviewRoad, anInteractionsNewTabAndNotificationReachTheWorkspace)
     preview->workspace()->openInBrowser = [&opened](const QUrl &url) { opened << url; };
     previewCanvasWV *device = preview->workspace()->webViewArray().value(0);
     ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(waitUntil([&] {
-        return runInDevice(device, "(function(){var p=document.querySelector('.page-preloader');"
-                                   "return !p || getComputedStyle(p).visibility === 'hidden';})()").toBool();
-    }, 20000));
-    // A real click where the (zoomed) device shows the button.
-    const QVariantList box = runInDevice(device, "(function(){var r=document.getElementById('go').getBoundingClientRect();"
-                                                 "return [r.left+r.width/2, r.top+r.height/2];})()")
-                                 .toList();
-    ASSERT_EQ(box.size(), 2);
-    const QPoint at(qRound(box.at(0).toDouble() * device->zoomFactor()), qRound(box.at(1).toDouble() * device->zoomFactor()));
-    ASSERT_NE(device->focusProxy(), nullptr);
-    QTest::mouseClick(device->focusProxy(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(preloaderGone(device));
+    ASSERT_TRUE(clickInDevice(device, "go"));
     ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }, 10000))
         << runInDevice(device, "document.getElementById('go').outerHTML + ' ' + typeof window.zunds_go + ' ' +"
                                " Array.from(document.scripts).map(function(s){return s.src;}).join(' ')").toString().toStdString();
@@ -438,4 +453,48 @@ TEST(PreviewRoad, anInteractionsNewTabAndNotificationReachTheWorkspace)
     auto *notice = preview->workspace()->findChild<QLabel *>(QStringLiteral("previewNotification"));
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(waitUntil([&] { return notice->isVisible() && notice->text() == QLatin1String("Hi there"); }, 10000));
+}
+
+
+// With clicks and input synchronised, what the user does on one device the
+// other devices do too.
+TEST(PreviewRoad, clicksAndTypingOnOneDeviceReachTheOthers)
+{
+    Preferences prefs;
+    prefs.setNumber(QStringLiteral("preview_sync_clicks"), 1);
+    prefs.setNumber(QStringLiteral("preview_sync_input"), 1);
+    prefs.sync();
+    ProjectState state;
+    state.projectID = QStringLiteral("PREVIEW4");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
+                                    "<input id=\"agree\" type=\"checkbox\"><input id=\"q\" type=\"text\">"
+                                    "</div></section></div>");
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    window.resize(1400, 900);
+    ASSERT_NE(openInspectorWindow(window, prompter, writeInspectorProject(dir, "sync.zund", state)), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_TRUE(enterPreview(preview));
+    const QList<previewCanvasWV *> devices = preview->workspace()->webViewArray();
+    ASSERT_EQ(devices.size(), 4);
+    previewCanvasWV *first = devices.at(0);
+    ASSERT_TRUE(preloaderGone(first));
+
+    ASSERT_TRUE(clickInDevice(first, "agree"));
+    ASSERT_TRUE(waitUntil([&] { return runInDevice(first, "document.getElementById('agree').checked").toBool(); }, 5000));
+    ASSERT_TRUE(clickInDevice(first, "q"));
+    ASSERT_TRUE(waitUntil([&] { return runInDevice(first, "document.activeElement.id").toString() == QLatin1String("q"); }, 5000));
+    QTest::keyClicks(first->focusProxy(), QStringLiteral("abc"));
+    ASSERT_TRUE(waitUntil([&] { return runInDevice(first, "document.getElementById('q').value").toString() == QLatin1String("abc"); }, 5000));
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_TRUE(waitUntil([&] { return runInDevice(devices.at(i), "document.getElementById('agree').checked").toBool(); }, 10000))
+            << i;
+        EXPECT_TRUE(waitUntil([&] { return runInDevice(devices.at(i), "document.getElementById('q').value").toString() == QLatin1String("abc"); },
+                              10000))
+            << i;
+    }
+    prefs.setNumber(QStringLiteral("preview_sync_clicks"), 0);
+    prefs.setNumber(QStringLiteral("preview_sync_input"), 0);
+    prefs.sync();
 }
