@@ -14,6 +14,7 @@
 #include "assets/assethooks.h"
 #include "interactions/builder/ui/interactionbuilderwindow.h"
 #include "interactions/builder/ui/interactionrulecell.h"
+#include "interactions/interactioncatalogue.h"
 #include "interactions/interactionexchange.h"
 #include "interactions/interactionrecords.h"
 #include "inspector/panels/ui/formspanels.h"
@@ -761,4 +762,67 @@ TEST_F(InteractionsRoad, RuleMenuKeysAndEditUndoFromTheMenu)
     redo->trigger();
     EXPECT_EQ(builder->model().rules().size(), 3);
     EXPECT_EQ(evaluateNow(canvas(), QStringLiteral("window.__edits || 0")).toInt(), canvasSteps) << "the canvas kept its history";
+}
+
+// Interactions come in from exchange files through "+" ▸ Import
+// Interactions… and by dropping the files on the list.
+TEST_F(InteractionsRoad, ImportAndDropOfExchangeFiles)
+{
+    interactionBuilder *builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    const auto writeExchange = [this](const char *file, const char *id, const char *name) {
+        QVariantMap alert = ruleTemplateRecord(ruleTemplateIndex(QStringLiteral("alert"))).toVariant().toMap();
+        alert.insert(QStringLiteral("value"), QStringLiteral("Hello"));
+        alert.insert(QStringLiteral("rule-id"), QStringLiteral("1"));
+        const archive::Value record = archive::Value::fromVariant(
+            QVariantMap{{QStringLiteral("interaction-id"), QString::fromLatin1(id)},
+                        {QStringLiteral("name"), QString::fromLatin1(name)},
+                        {QStringLiteral("rules"), QVariantList{alert}}});
+        QFile out(dir.filePath(QString::fromLatin1(file)));
+        if (!out.open(QIODevice::WriteOnly))
+            return QString();
+        out.write(interactionFileData(record));
+        return out.fileName();
+    };
+    const QString first = writeExchange("first.zundsinteraction", "zunds-interaction-id-41", "First");
+    const QString second = writeExchange("second.zundsinteraction", "zunds-interaction-id-42", "Second");
+    ASSERT_FALSE(first.isEmpty() || second.isEmpty());
+    QListWidget *list = builder->interactionsTable();
+    ASSERT_EQ(list->count(), 0);
+
+    // "+" ▸ Import Interactions…, the file chosen in the open panel.
+    panels->answers << QStringList{first};
+    auto *add = builder->findChild<QToolButton *>(QStringLiteral("addInteractionBtn"));
+    ASSERT_TRUE(add && add->menu());
+    auto picked = std::make_shared<bool>(false);
+    QTimer::singleShot(50, builder, [picked] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions())
+            if (action->text() == QLatin1String("Import Interactions...")) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                *picked = true;
+            }
+    });
+    add->showMenu();
+    ASSERT_TRUE(waitUntil([&] { return *picked && list->count() == 1; }, 5000))
+        << *picked << " " << list->count() << " "
+        << (prompter.shown.isEmpty() ? std::string() : prompter.shown.last().message.toStdString());
+    EXPECT_EQ(builder->model().interactionIDAt(0), QStringLiteral("zunds-interaction-id-41"));
+
+    // The second file dropped on the list.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(second)});
+    const QPoint at = list->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list->viewport(), &drop);
+    ASSERT_TRUE(waitUntil([&] { return list->count() == 2; }, 5000));
+    EXPECT_EQ(state()->customInteractionArray.size(), 2);
+    EXPECT_FALSE(window.document().changesSaved());
 }
