@@ -762,6 +762,25 @@ TEST_F(InteractionsRoad, RuleMenuKeysAndEditUndoFromTheMenu)
     redo->trigger();
     EXPECT_EQ(builder->model().rules().size(), 3);
     EXPECT_EQ(evaluateNow(canvas(), QStringLiteral("window.__edits || 0")).toInt(), canvasSteps) << "the canvas kept its history";
+
+    // Tab walks the text fields: within a rule, then into the next rule;
+    // Shift+Tab walks back.
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Set Text")));
+    int last = -1;
+    for (int i = 0; i < int(builder->model().rules().size()) && last < 0; ++i)
+        if (control<QLineEdit>(builder, i, "setTextIDField"))
+            last = i;
+    ASSERT_GT(last, 0);
+    auto *target = control<QLineEdit>(builder, last, "setTextIDField");
+    auto *text = control<QLineEdit>(builder, last, "setTextField");
+    ASSERT_TRUE(target && text);
+    QTest::mouseClick(target, Qt::LeftButton);
+    QTest::keyClick(target, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    QTest::keyClick(text, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(builder, last - 1, "alertField")) << "the rule before";
 }
 
 // Interactions come in from exchange files through "+" ▸ Import
