@@ -18,6 +18,7 @@
 #include "interactions/interactionexchange.h"
 #include "interactions/interactionrecords.h"
 #include "inspector/panels/ui/formspanels.h"
+#include "interactions/panels/interactionpanels.h"
 #include "interactions/panels/ui/interactionpanelwidgets.h"
 #include "model/archive/keyedarchive.h"
 #include "model/text/jsliteral.h"
@@ -844,4 +845,28 @@ TEST_F(InteractionsRoad, ImportAndDropOfExchangeFiles)
     ASSERT_TRUE(waitUntil([&] { return list->count() == 2; }, 5000));
     EXPECT_EQ(state()->customInteractionArray.size(), 2);
     EXPECT_FALSE(window.document().changesSaved());
+}
+
+// With the desktop asking for reduced motion, the Animation section shows
+// its notice button; a click explains what the canvas does.
+TEST_F(InteractionsRoad, TheReducedMotionNoticeExplainsItself)
+{
+    InteractionPanelServices &services = interactionPanelServices();
+    const auto before = services.reduceMotion;
+    services.reduceMotion = [] { return true; };
+    emit InteractionPanelHub::instance().reduceMotionChanged();
+    ASSERT_TRUE(selectElement(QStringLiteral("box")));
+    auto *animation = bar->findChild<animControlsViewController *>();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return animation->isVisible(); }, 10000));
+    auto *notice = animation->findChild<QToolButton *>(QStringLiteral("reducedMotionBtn"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    const qsizetype shown = prompter.shown.size();
+    QTest::mouseClick(notice, Qt::LeftButton);
+    ASSERT_EQ(prompter.shown.size(), shown + 1);
+    EXPECT_TRUE(prompter.shown.last().message.contains(QLatin1String("turn off Reduced Motion")));
+    services.reduceMotion = before;
+    emit InteractionPanelHub::instance().reduceMotionChanged();
+    EXPECT_FALSE(notice->isVisible());
 }
