@@ -870,3 +870,33 @@ TEST_F(InteractionsRoad, TheReducedMotionNoticeExplainsItself)
     emit InteractionPanelHub::instance().reduceMotionChanged();
     EXPECT_FALSE(notice->isVisible());
 }
+
+// The link section's Custom Interaction type shows the trigger lists; a
+// choice there binds the link's mouse over.
+TEST_F(InteractionsRoad, TheLinkSectionsCustomInteractionBindsATrigger)
+{
+    interactionBuilder *builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    ASSERT_TRUE(newInteraction(builder, QStringLiteral("Hover")));
+    QTest::mouseClick(builder->editRulesView()->findChild<QToolButton *>(QStringLiteral("closeEditRulesBtn")), Qt::LeftButton);
+    const QString id = builder->model().interactionIDAt(0);
+    QApplication::setActiveWindow(&window);
+
+    ASSERT_TRUE(selectElement(QStringLiteral("buy")));
+    auto *link = bar->findChild<QWidget *>(QStringLiteral("interactionsPanel"));
+    ASSERT_NE(link, nullptr);
+    auto *type = link->findChild<QComboBox *>(QStringLiteral("interactionTypeBtn"));
+    ASSERT_NE(type, nullptr);
+    type->setFocus();
+    ASSERT_TRUE(keyComboTo(type, type->findText(QStringLiteral("Custom Interaction"))));
+    auto *lists = link->findChild<customInteractionsVC *>();
+    ASSERT_NE(lists, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return lists->isVisible(); }, 10000));
+    QComboBox *over = lists->list(1);
+    ASSERT_NE(over, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return over->findText(QStringLiteral("Hover")) >= 0; }, 5000));
+    over->setFocus();
+    ASSERT_TRUE(keyComboTo(over, over->findText(QStringLiteral("Hover"))));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("buy"), QStringLiteral("data-custom-interaction-mouseover")) == id; }));
+    EXPECT_EQ(attribute(QStringLiteral("buy"), QStringLiteral("data-custom-interaction-click")), QStringLiteral("null"));
+}
