@@ -4,6 +4,7 @@
 // saved and read back with zund-dump, exported twice with zund-export
 // (byte-identical), served from 127.0.0.1 and run in the engine.
 #include "../../assets/ui/assetwindowsupport.h"
+#include "../../code/ui/codepagetestsupport.h"
 #include "../../document/ui/zunddump.h"
 #include "../../inspector/ui/inspectorsite.h"
 
@@ -899,4 +900,48 @@ TEST_F(InteractionsRoad, TheLinkSectionsCustomInteractionBindsATrigger)
     ASSERT_TRUE(keyComboTo(over, over->findText(QStringLiteral("Hover"))));
     ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("buy"), QStringLiteral("data-custom-interaction-mouseover")) == id; }));
     EXPECT_EQ(attribute(QStringLiteral("buy"), QStringLiteral("data-custom-interaction-click")), QStringLiteral("null"));
+}
+
+// On a code page the Interactions section binds the element in the page's
+// code.
+TEST(InteractionsOnACodePage, ATriggerChosenInTheInspectorIsWrittenIntoTheCode)
+{
+    QTemporaryDir dir;
+    const QString written = writeCodePageProject(
+        dir, QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<a id=\"go\" href=\"#\">Go</a>\n{zunds-base-js}\n</body>\n</html>\n"));
+    ASSERT_FALSE(written.isEmpty());
+    // The project holds one interaction.
+    ProjectState state;
+    ASSERT_TRUE(readTestProject(written, state));
+    state.customInteractionArray = archive::Value::fromVariant(QVariantList{QVariantMap{
+        {QStringLiteral("interaction-id"), QStringLiteral("zunds-interaction-id-9")},
+        {QStringLiteral("name"), QStringLiteral("Wave")},
+        {QStringLiteral("rules"), QVariantList{}}}});
+    const QString path = writeTestProject(written, state);
+    ASSERT_FALSE(path.isEmpty());
+    Preferences prefs;
+    for (const char *key : {"customInteractionsHide", "SidebarInteractionHide"})
+        prefs.setBool(QString::fromLatin1(key), true);
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(window, path);
+    ASSERT_NE(view, nullptr);
+    const QVariantMap box = evaluateNow(*view, QStringLiteral("(function(){var r=document.getElementById('go').getBoundingClientRect();"
+                                                              "return {x:r.left+r.width/2,y:r.top+r.height/2};})()"))
+                                .toMap();
+    const double zoom = view->zoomFactor();
+    QWidget *surface = view->focusProxy() ? view->focusProxy() : view;
+    QTest::mouseClick(surface, Qt::LeftButton, {},
+                      QPoint(qRound(box.value("x").toDouble() * zoom), qRound(box.value("y").toDouble() * zoom)));
+    sidebar *bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
+    ASSERT_NE(bar, nullptr);
+    auto *triggers = bar->findChild<customInteractionsSidebarController *>();
+    ASSERT_NE(triggers, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return triggers->isVisible(); }, 10000)) << bar->titleLabel()->text().toStdString();
+    QComboBox *click = triggers->customInteractionsViewController()->list(0);
+    ASSERT_TRUE(waitUntil([&] { return click->findText(QStringLiteral("Wave")) >= 0; }, 5000));
+    click->setFocus();
+    ASSERT_TRUE(keyComboTo(click, click->findText(QStringLiteral("Wave"))));
+    ASSERT_TRUE(waitUntil([&] {
+        return activeCodePage(window)->pageCode().contains(QLatin1String("data-custom-interaction-click=\"zunds-interaction-id-9\""));
+    }, 10000)) << activeCodePage(window)->pageCode().toStdString();
 }
