@@ -113,6 +113,33 @@ struct InteractionsRoad : ::testing::Test
         return builder;
     }
 
+    // Clicks the item `title` of the next popup menu once it shows; the flag
+    // says whether it was there.
+    std::shared_ptr<bool> pickInNextMenu(QObject *context, const QString &title)
+    {
+        auto picked = std::make_shared<bool>(false);
+        QTimer::singleShot(50, context, [picked, title] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *action : menu->actions())
+                if (action->text() == title) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    *picked = true;
+                    return;
+                }
+        });
+        return picked;
+    }
+    // Right-clicks `at` in a view's viewport and picks `title` of its menu.
+    std::shared_ptr<bool> rightClickAndPick(QAbstractItemView *view, const QPoint &at, const QString &title)
+    {
+        auto picked = pickInNextMenu(view, title);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &rightClick);
+        return picked;
+    }
+
     // Adds a rule through the add-rule menu's search, as a user does.
     bool addRuleNamed(interactionBuilder *builder, const QString &title)
     {
@@ -431,22 +458,8 @@ TEST_F(InteractionsRoad, KeysMenusCopyExportAndOpen)
     panels->saveAnswers << exported;
     QListWidget *list = builder->interactionsTable();
     // Right-clicks the first row and clicks the menu's Export.
-    const auto rightClickExport = [builder, list] {
-        const QRect row = list->visualItemRect(list->item(0));
-        auto picked = std::make_shared<bool>(false);
-        QTimer::singleShot(50, builder, [picked] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            for (QAction *action : menu->actions())
-                if (action->text() == QLatin1String("Export")) {
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                    *picked = true;
-                }
-        });
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, row.center(), list->viewport()->mapToGlobal(row.center()));
-        QCoreApplication::sendEvent(list->viewport(), &rightClick);
-        return picked;
+    const auto rightClickExport = [this, list] {
+        return rightClickAndPick(list, list->visualItemRect(list->item(0)).center(), QStringLiteral("Export"));
     };
     const auto exportPicked = rightClickExport();
     ASSERT_TRUE(waitUntil([&] { return *exportPicked && QFile::exists(exported); }, 5000));
@@ -722,20 +735,8 @@ TEST_F(InteractionsRoad, RuleMenuKeysAndEditUndoFromTheMenu)
 
     // Right click ▸ Duplicate.
     table->selectRow(0);
-    const QRect row = table->visualRect(table->model()->index(0, 0));
-    auto picked = std::make_shared<bool>(false);
-    QTimer::singleShot(50, builder, [picked] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction *action : menu->actions())
-            if (action->text() == QLatin1String("Duplicate")) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                *picked = true;
-            }
-    });
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, row.center(), table->viewport()->mapToGlobal(row.center()));
-    QCoreApplication::sendEvent(table->viewport(), &rightClick);
+    const auto picked =
+        rightClickAndPick(table, table->visualRect(table->model()->index(0, 0)).center(), QStringLiteral("Duplicate"));
     ASSERT_TRUE(waitUntil([&] { return *picked && builder->model().rules().size() == 2; }, 5000));
 
     // Ctrl+D copies the selected rule, Ctrl+Backspace removes it.
@@ -815,17 +816,7 @@ TEST_F(InteractionsRoad, ImportAndDropOfExchangeFiles)
     panels->answers << QStringList{first};
     auto *add = builder->findChild<QToolButton *>(QStringLiteral("addInteractionBtn"));
     ASSERT_TRUE(add && add->menu());
-    auto picked = std::make_shared<bool>(false);
-    QTimer::singleShot(50, builder, [picked] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction *action : menu->actions())
-            if (action->text() == QLatin1String("Import Interactions...")) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                *picked = true;
-            }
-    });
+    const auto picked = pickInNextMenu(builder, QStringLiteral("Import Interactions..."));
     add->showMenu();
     ASSERT_TRUE(waitUntil([&] { return *picked && list->count() == 1; }, 5000))
         << *picked << " " << list->count() << " "

@@ -298,6 +298,24 @@ bool serves(quint16 port)
     return port != 0 && !previewRequest(port, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n").isEmpty();
 }
 
+// A window on a project in preview mode.
+struct PreviewedSite
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    PreviewController *preview = nullptr;
+
+    bool open(const ProjectState &state, const char *file)
+    {
+        window.resize(1400, 900);
+        if (!openInspectorWindow(window, prompter, writeInspectorProject(dir, file, state)))
+            return false;
+        preview = PreviewController::of(window);
+        return preview && enterPreview(preview);
+    }
+};
+
 // The page's preloader, if any, has gone: clicks reach the page.
 bool preloaderGone(previewCanvasWV *device)
 {
@@ -433,13 +451,9 @@ TEST(PreviewRoad, anInteractionsNewTabAndNotificationReachTheWorkspace)
          QVariantList{rule("url", {{QStringLiteral("value"), QStringLiteral("https://example.org/x")},
                                    {QStringLiteral("new-tab"), true}}),
                       rule("notification", {{QStringLiteral("value"), QStringLiteral("Hi there")}})}}}});
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    mainAppWindow window;
-    window.resize(1400, 900);
-    ASSERT_NE(openInspectorWindow(window, prompter, writeInspectorProject(dir, "tab.zund", state)), nullptr);
-    PreviewController *preview = PreviewController::of(window);
-    ASSERT_TRUE(enterPreview(preview));
+    PreviewedSite site;
+    ASSERT_TRUE(site.open(state, "tab.zund"));
+    PreviewController *preview = site.preview;
     QList<QUrl> opened;
     preview->workspace()->openInBrowser = [&opened](const QUrl &url) { opened << url; };
     previewCanvasWV *device = preview->workspace()->webViewArray().value(0);
@@ -469,13 +483,9 @@ TEST(PreviewRoad, clicksAndTypingOnOneDeviceReachTheOthers)
     state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
                                     "<input id=\"agree\" type=\"checkbox\"><input id=\"q\" type=\"text\">"
                                     "</div></section></div>");
-    QTemporaryDir dir;
-    ScriptedPrompter prompter;
-    mainAppWindow window;
-    window.resize(1400, 900);
-    ASSERT_NE(openInspectorWindow(window, prompter, writeInspectorProject(dir, "sync.zund", state)), nullptr);
-    PreviewController *preview = PreviewController::of(window);
-    ASSERT_TRUE(enterPreview(preview));
+    PreviewedSite site;
+    ASSERT_TRUE(site.open(state, "sync.zund"));
+    PreviewController *preview = site.preview;
     const QList<previewCanvasWV *> devices = preview->workspace()->webViewArray();
     ASSERT_EQ(devices.size(), 4);
     previewCanvasWV *first = devices.at(0);
