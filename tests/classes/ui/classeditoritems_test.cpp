@@ -538,6 +538,42 @@ TEST_F(ClassEditorItems, HeaderFollowsTheSelectedElement)
     EXPECT_EQ(store.descriptionOf(QStringLiteral(".x")), QStringLiteral("Hero box"));
 }
 
+TEST_F(ClassEditorItems, LockingCroaksAndTheUndoKeysTakeBackTheEditorsOwnSteps)
+{
+    QStringList sounds;
+    view.setSoundHandler([&sounds](const QString &name) { sounds << name; });
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto *lock = view.findChild<QToolButton *>(QStringLiteral("toggleLockBtn"));
+    ASSERT_NE(lock, nullptr);
+    QTest::mouseClick(lock, Qt::LeftButton);
+    EXPECT_TRUE(model.locked());
+    EXPECT_EQ(sounds, QStringList{QStringLiteral("Frog")});
+    QTest::mouseClick(lock, Qt::LeftButton);
+    EXPECT_FALSE(model.locked());
+    EXPECT_EQ(sounds.size(), 1) << "unlocking is silent";
+
+    // In a value field the keys reach the editor's history, not the field's.
+    auto *top = child<CSSUnitField>("margin", "margin-top");
+    ASSERT_NE(top, nullptr);
+    top->setFocus();
+    QTest::keyClick(top, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(sounds, (QStringList{QStringLiteral("Frog"), QStringLiteral("Funk")}));
+    top->selectAll();
+    QTest::keyClicks(top, QStringLiteral("8"));
+    ASSERT_EQ(rules(), QStringLiteral("width:10px;margin:8px 10px 5px 10px;font-weight:bold;"));
+    top = child<CSSUnitField>("margin", "margin-top");
+    QTest::keyClick(top, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rules(), QStringLiteral("width:10px;margin:5px 10px;font-weight:bold;"));
+    top = child<CSSUnitField>("margin", "margin-top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->text(), QStringLiteral("5"));
+    QTest::keyClick(top, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(rules(), QStringLiteral("width:10px;margin:8px 10px 5px 10px;font-weight:bold;"));
+    QTest::keyClick(top, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(sounds.size(), 3) << "nothing left to redo";
+}
+
 TEST_F(ClassEditorItems, BreakpointChooserOpensOnItsRowAndSwitches)
 {
     BreakpointSelector chooser;
