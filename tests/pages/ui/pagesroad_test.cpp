@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -260,6 +261,18 @@ TEST(PagesRoad, aShownPageStartsWithoutTheLastPagesSelectionAndControls)
     ASSERT_TRUE(waitUntil([&] { return !shown(".zunds-empty-page"); }));
     EXPECT_FALSE(shown(".zunds-add-fesk"));
     EXPECT_TRUE(bar->noSelectionView()->isVisible());
+
+    // A code page holds no sections: nothing offers one over its note.
+    w.pages().host().openNewPageSheet();
+    QListWidget *grid = sheet->grid();
+    ASSERT_GE(grid->count(), 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1)).center());
+    sheet->pageNameField()->setText(QStringLiteral("Script"));
+    sheet->createButton()->click();
+    ASSERT_TRUE(w.waitForPages(3));
+    ASSERT_TRUE(waitUntil([&] { return w.page(QStringLiteral("$('.page.active-page[data-type=\"code\"]').length")).toInt() == 1; }));
+    w.page(QStringLiteral("Zunds.sections.refreshControls(); 1"));
+    EXPECT_FALSE(shown(".zunds-empty-page"));
 }
 
 TEST(PagesRoad, titlesReachThePageUnchanged)

@@ -12,7 +12,9 @@
 #include "sections/ui/duplicatewindow.h"
 #include "sections/ui/librarygrid.h"
 #include "sections/ui/sectionwindows.h"
+#include "sections/ui/zundbarview.h"
 #include "sections/ui/zundmaskpanel.h"
+#include "controls/ui/searchfields.h"
 #include "support/scriptedprompter.h"
 
 #include <QApplication>
@@ -21,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -243,4 +247,79 @@ TEST(LibraryGridTile, AComponentIconTakesTheThemesTextColour)
         const QColor middle = drawn.pixelColor(tile->width() / 2, (tile->height() - 18) / 2);
         EXPECT_EQ(middle.rgb(), (dark ? QColor(Qt::white) : QColor(120, 120, 120)).rgb()) << dark;
     }
+}
+
+// The bar closes itself once the pointer has stayed away 0.6 seconds, unless
+// it came back, something holds it open, or a category choice locked it.
+TEST(LibraryBarPanel, ClosesOnlyWhenThePointerStaysAwayAndNothingHoldsItOpen)
+{
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    LibraryBarPanel panel(new QLabel(QStringLiteral("tiles")), &window);
+    panel.showAnchored(QRectF(300, 400, 20, 20), QSize(400, 200));
+    QSignalSpy closed(&panel, &LibraryBarPanel::leftForGood);
+    auto enter = [&] {
+        QEnterEvent event(QPointF(5, 5), QPointF(5, 5), panel.mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(&panel, &event);
+    };
+    auto leave = [&] {
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(&panel, &event);
+    };
+    enter();
+    leave();
+    enter();
+    EXPECT_FALSE(closed.wait(900)) << "back within the wait";
+    leave();
+    ASSERT_TRUE(closed.wait(3000));
+
+    bool holding = true;
+    panel.keepOpen = [&] { return holding; };
+    enter();
+    leave();
+    EXPECT_FALSE(closed.wait(900)) << "held open (organising, a popover of its own)";
+    holding = false;
+
+    enter();
+    panel.lock();
+    leave();
+    EXPECT_FALSE(closed.wait(900)) << "locked by a category choice";
+    enter();
+    leave();
+    EXPECT_TRUE(closed.wait(3000)) << "the lock ends when the pointer comes back";
+}
+
+// Holding the organise button a second turns organiser mode on without a
+// click; short presses click; Escape in the search field leaves organiser
+// mode before it closes the bar.
+TEST(ZundBar, LongPressOrganisesAndEscapeLeavesOrganiserModeFirst)
+{
+    SectionDocument::Host host;
+    host.executeJS = [](const QString &) {};
+    SectionDocument sections(std::move(host));
+    ZundBarView bar(sections);
+    bar.resize(700, 300);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    auto *organise = bar.findChild<QToolButton *>(QStringLiteral("zundOrganiseButton"));
+    ASSERT_NE(organise, nullptr);
+    QSignalSpy closing(&bar, &ZundBarView::closeRequested);
+
+    QTest::mousePress(organise, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return bar.organiserMode(); }, 3000));
+    QTest::mouseRelease(organise, Qt::LeftButton);
+    EXPECT_TRUE(bar.organiserMode()) << "the held press does not click";
+    QTest::mouseClick(organise, Qt::LeftButton);
+    EXPECT_FALSE(bar.organiserMode()) << "a short press while organising clicks";
+    QTest::mouseClick(organise, Qt::LeftButton);
+    EXPECT_TRUE(bar.organiserMode()) << "and so does one after";
+
+    QLineEdit *search = bar.searchField();
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_FALSE(bar.organiserMode());
+    EXPECT_EQ(closing.count(), 0);
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_EQ(closing.count(), 1);
 }
