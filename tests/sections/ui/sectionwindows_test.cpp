@@ -5,6 +5,7 @@
 #include "app/ui/wiresections.h"
 #include "assets/assetrecords.h"
 #include "colours/ui/colorpickerwell.h"
+#include "controls/controltheme.h"
 #include "model/pageobj.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
@@ -70,6 +71,20 @@ TEST(ZundMaskPanel, ShowsTheSectionsMaskAndSendsEachChange)
     Q_EMIT panel.maskTypeBtn()->activated(none);
     EXPECT_EQ(scripts.last(), QStringLiteral("setZundMaskType(\"none\");"));
     EXPECT_FALSE(panel.colorWell()->isEnabled());
+
+    // Each shape shows in the type menu, drawn light on the dark theme.
+    const int wave = panel.maskTypeBtn()->findData(QStringLiteral("wave"));
+    auto shapeColour = [&] {
+        const QImage picture = panel.maskTypeBtn()->itemIcon(wave).pixmap(panel.maskTypeBtn()->iconSize()).toImage();
+        return picture.pixelColor(picture.width() / 2, picture.height() - 1);
+    };
+    EXPECT_TRUE(panel.maskTypeBtn()->itemIcon(none).isNull());
+    EXPECT_EQ(shapeColour().alpha(), 255);
+    EXPECT_LT(shapeColour().lightness(), 60);
+    ControlTheme::instance().setAppDarkMode(true);
+    EXPECT_GT(shapeColour().lightness(), 200);
+    ControlTheme::instance().setAppDarkMode(false);
+    EXPECT_LT(shapeColour().lightness(), 60);
 }
 
 namespace {
