@@ -1,6 +1,7 @@
 // The section's own windows: the mask panel on its own, and the duplicate /
 // move window driving the real canvas.
 #include "../../canvas/ui/canvastestsupport.h"
+#include "../sectiontestsupport.h"
 
 #include "app/ui/wiresections.h"
 #include "assets/assetrecords.h"
@@ -12,6 +13,7 @@
 #include "sections/sectiondocument.h"
 #include "sections/ui/duplicatewindow.h"
 #include "sections/ui/librarygrid.h"
+#include "sections/ui/savesectionsheet.h"
 #include "sections/ui/sectionwindows.h"
 #include "sections/ui/zundbarview.h"
 #include "sections/ui/zundmaskpanel.h"
@@ -23,6 +25,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -337,4 +342,75 @@ TEST(ZundBar, LongPressOrganisesAndEscapeLeavesOrganiserModeFirst)
     EXPECT_EQ(closing.count(), 0);
     QTest::keyClick(search, Qt::Key_Escape);
     EXPECT_EQ(closing.count(), 1);
+}
+
+// The save sheet as the user fills it: typed answers become the saved
+// options; picking a library section to replace fills the fields from its
+// file; the class choices and the sheet without offered classes.
+TEST(SaveSectionSheet, TypedAnswersAndAReplacedSectionBecomeTheSavedOptions)
+{
+    QTemporaryDir dir;
+    SectionRecord old = record(QStringLiteral("old hero"), QStringLiteral("teams"), QStringLiteral("hero, big, hero"));
+    old.author = QStringLiteral("Ann Lee");
+    old.library = {QStringLiteral("Mine"), QStringLiteral("Ours")};
+    writeSection(dir.path(), QStringLiteral("Old Hero"), old);
+    const SaveSheetRequest request{{QStringLiteral("hero-box"), QStringLiteral("hero-title")},
+                                   {QStringLiteral("hero-box"), QStringLiteral("hero-title"), QStringLiteral("other"),
+                                    QStringLiteral("btn primary")},
+                                   QString()};
+    {
+        zundCreationOptions sheet(request, dir.path());
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        // The section's classes and every name with a blank are offered.
+        ASSERT_EQ(sheet.classTable()->count(), 3);
+        EXPECT_TRUE(sheet.libraryField()->text().isEmpty()) << "the library shown is All";
+        EXPECT_FALSE(sheet.saveButton()->isEnabled());
+        sheet.nameField()->setFocus();
+        QTest::keyClicks(sheet.nameField(), QStringLiteral("New Hero"));
+        EXPECT_TRUE(sheet.saveButton()->isEnabled());
+        sheet.keyWordField()->setFocus();
+        QTest::keyClicks(sheet.keyWordField(), QStringLiteral("a, b, a"));
+        sheet.categorieBtn()->setFocus();
+        QTest::keyClicks(sheet.categorieBtn(), QStringLiteral("Hero"));
+        ASSERT_EQ(sheet.categorieBtn()->currentData().toString(), QStringLiteral("hero"));
+        // All classes, then back to the section's own.
+        QTest::mouseClick(sheet.classCheckAll(), Qt::LeftButton, {}, QPoint(4, sheet.classCheckAll()->height() / 2));
+        EXPECT_EQ(sheet.chosenClassNames().size(), 3);
+        QTest::mouseClick(sheet.classCheckAll(), Qt::LeftButton, {}, QPoint(4, sheet.classCheckAll()->height() / 2));
+        EXPECT_EQ(sheet.chosenClassNames(), request.zundSectionClassList);
+        QTest::mouseClick(sheet.saveButton(), Qt::LeftButton);
+        EXPECT_EQ(sheet.result(), int(QDialog::Accepted));
+        const zundSaveOptions saved = sheet.options();
+        EXPECT_EQ(saved.name, QStringLiteral("New Hero"));
+        EXPECT_EQ(saved.keywords, QStringLiteral("hero,a,b,a"));
+        EXPECT_EQ(saved.library, QStringList{QString()});
+        EXPECT_EQ(saved.replacePath, QStringLiteral("create.new.zund"));
+        EXPECT_TRUE(saved.id.isEmpty());
+    }
+    {
+        zundCreationOptions sheet(request, dir.path());
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        EXPECT_FALSE(sheet.refreshThumbCheck()->isVisibleTo(&sheet)) << "a new section";
+        sheet.replaceZundBtn()->setFocus();
+        QTest::keyClicks(sheet.replaceZundBtn(), QStringLiteral("Old"));
+        ASSERT_EQ(sheet.replaceZundBtn()->currentText(), QStringLiteral("Old Hero"));
+        EXPECT_EQ(sheet.nameField()->text(), QStringLiteral("old hero"));
+        EXPECT_EQ(sheet.keyWordField()->text(), QStringLiteral("hero,big")) << "repeats go when a section is loaded";
+        EXPECT_EQ(sheet.authorField()->text(), QStringLiteral("Ann Lee"));
+        EXPECT_EQ(sheet.libraryField()->text(), QStringLiteral("Mine,Ours"));
+        EXPECT_EQ(sheet.categorieBtn()->currentData().toString(), QStringLiteral("teams"));
+        EXPECT_TRUE(sheet.replaceOriginalCheck()->isChecked());
+        EXPECT_TRUE(sheet.refreshThumbCheck()->isVisibleTo(&sheet));
+        QTest::mouseClick(sheet.saveButton(), Qt::LeftButton);
+        const zundSaveOptions saved = sheet.options();
+        EXPECT_EQ(saved.replacePath, dir.filePath(QStringLiteral("Old Hero")));
+        EXPECT_EQ(saved.keywords, QStringLiteral("teams,hero,big"));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Ann-Lee-\\d+$")).match(saved.id).hasMatch()) << saved.id.toStdString();
+    }
+    // Nothing to offer: no class controls, a 400 x 500 sheet.
+    zundCreationOptions bare(SaveSheetRequest{{}, {QStringLiteral("other")}, QString()}, dir.path());
+    EXPECT_FALSE(bare.findChild<QWidget *>(QStringLiteral("classControlsContainer"))->isVisibleTo(&bare));
+    EXPECT_EQ(bare.size(), QSize(400, 500));
 }
