@@ -34,6 +34,7 @@
 #include <QTreeView>
 #include <QMimeData>
 #include <QDragEnterEvent>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <QUndoStack>
@@ -138,6 +139,34 @@ TEST(NavigatorWidget, rowsTheHomeMarkerAndFilesDropOnTheTree)
     EXPECT_EQ(made->type(), QStringLiteral("code"));
     EXPECT_TRUE(made->pageCode().contains(QLatin1String("Call us")));
     EXPECT_EQ(readPageOrder(f.state).last(), made->pageId());
+}
+
+// Resting the pointer on a page row shows its thumbnail beside the
+// navigator; a folder row shows none and leaving the tree hides it.
+TEST(NavigatorWidget, hoveringAPageRowShowsItsThumbnail)
+{
+    NavigatorFixture f;
+    QWidget host;
+    host.resize(900, 600);
+    f.navigator.setParent(&host);
+    const auto giveBack = qScopeGuard([&] { f.navigator.setParent(nullptr); });
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QTreeView *tree = f.navigator.pageTree();
+    auto hover = [&](const QString &id) {
+        QTest::mouseMove(tree->viewport(), tree->visualRect(f.row(id)).center());
+    };
+    hover(QStringLiteral("2"));
+    ASSERT_TRUE(f.navigator.pageThumbPreview());
+    EXPECT_TRUE(f.navigator.pageThumbPreview()->isVisible());
+    EXPECT_GE(f.navigator.pageThumbPreview()->x(), f.navigator.width()) << "beside the navigator";
+    hover(QStringLiteral("D"));
+    EXPECT_FALSE(f.navigator.pageThumbPreview()->isVisible());
+    hover(QStringLiteral("1"));
+    EXPECT_TRUE(f.navigator.pageThumbPreview()->isVisible());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(tree->viewport(), &leave);
+    EXPECT_FALSE(f.navigator.pageThumbPreview()->isVisible());
 }
 
 TEST(NavigatorWidget, contextMenusFollowTheRow)
