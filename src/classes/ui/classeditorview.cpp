@@ -1,5 +1,6 @@
 #include "classes/ui/classeditorview.h"
 #include "controls/ui/appstyle.h"
+#include "controls/undokeys.h"
 
 #include "classes/classnames.h"
 #include "classes/csscatalogue.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -471,20 +471,12 @@ void ClassEditorView::redo()
 bool ClassEditorView::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool undoKey = key->matches(QKeySequence::Undo);
-        const bool redoKey = key->matches(QKeySequence::Redo);
         auto *target = qobject_cast<QWidget *>(watched);
-        if ((undoKey || redoKey) && target && isAncestorOf(target) && isVisible() && m_model.hasClass()) {
-            const bool ownHistory = target == m_search || target == m_name || target == m_newClass
-                                    || target == m_description || (target == m_code && codeMode());
-            if (!ownHistory) {
-                event->accept();
-                if (event->type() == QEvent::KeyPress)
-                    undoKey ? undo() : redo();
-                return true;
-            }
-        }
+        const bool ownHistory = target == m_search || target == m_name || target == m_newClass
+                                || target == m_description || (target == m_code && codeMode());
+        if (target && !ownHistory && isVisible() && m_model.hasClass() && isAncestorOf(target)
+            && takeUndoRedoKeys(event, [this](bool redoKey) { redoKey ? redo() : undo(); }))
+            return true;
     }
     if (watched == m_grid && event->type() == QEvent::Resize && m_model.hasClass() &&
         twoPerRow() != m_lastTwoPerRow) {

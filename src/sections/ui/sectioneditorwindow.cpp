@@ -1,6 +1,7 @@
 #include "sections/ui/sectioneditorwindow.h"
 
 #include "controls/ui/appstyle.h"
+#include "controls/undokeys.h"
 #include "platform/prompter.h"
 #include "sections/zundobject.h"
 
@@ -14,7 +15,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -363,18 +363,9 @@ void zundEditor::restoreFields(const SectionEditorModel::Fields &fields, int cod
 
 bool zundEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool undo = key->matches(QKeySequence::Undo);
-        const bool redo = key->matches(QKeySequence::Redo);
-        if (undo || redo) {
-            // The fields' own histories would undo behind the editor's back.
-            event->accept();
-            if (event->type() == QEvent::KeyPress)
-                redo ? m_undo->redo() : m_undo->undo();
-            return true;
-        }
-    }
+    // The fields' own histories would undo behind the editor's back.
+    if (takeUndoRedoKeys(event, [this](bool redo) { redo ? m_undo->redo() : m_undo->undo(); }))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
