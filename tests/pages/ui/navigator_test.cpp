@@ -19,6 +19,7 @@
 #include "support/dropinput.h"
 #include "support/popupmenus.h"
 #include "support/scriptedondevice.h"
+#include "support/testfiles.h"
 #include "support/uitesthelpers.h"
 
 #include <QCheckBox>
@@ -125,10 +126,7 @@ TEST(NavigatorWidget, rowsTheHomeMarkerAndFilesDropOnTheTree)
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("contact.html"));
-    QFile html(file);
-    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
-    html.write("<!DOCTYPE html>\n<html><body><p>Call us</p></body></html>\n");
-    html.close();
+    writeFile(file, "<!DOCTYPE html>\n<html><body><p>Call us</p></body></html>\n");
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(file)});
     // Below the last row: the end of the top level.
@@ -339,15 +337,8 @@ TEST(SettingsSheet, ownUndoRestoresFieldsAndBoxes)
 TEST(SettingsSheet, socialWellsTakeDroppedImagesClearAndGoSiteWide)
 {
     QTemporaryDir dir;
-    auto picture = [&](const QString &name, int w, int h) {
-        QImage image(w, h, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        const QString path = dir.filePath(name);
-        image.save(path, name.endsWith(QLatin1String("tiff")) ? "PNG" : nullptr);
-        return path;
-    };
-    const QString site = picture(QStringLiteral("site.png"), 40, 20);
-    const QString card = picture(QStringLiteral("card.jpg"), 1200, 630);
+    const QString site = writePicture(dir.filePath(QStringLiteral("site.png")), Qt::darkGreen, QSize(40, 20));
+    const QString card = writePicture(dir.filePath(QStringLiteral("card.jpg")), Qt::darkGreen, QSize(1200, 630));
     PagesFixture f;
     f.state.globalSocialCardData = ProjectState::defaultGlobalSocialCardData();
     f.state.globalSocialCardData.insert(QStringLiteral("socialCardImgPath"), archive::Value::string(site));
@@ -364,7 +355,9 @@ TEST(SettingsSheet, socialWellsTakeDroppedImagesClearAndGoSiteWide)
     pickFromContextMenu(well, QPoint(5, 5), QStringLiteral("Set as Global Social Card Value"));
     EXPECT_EQ(f.state.globalSocialCardData.value(QStringLiteral("socialCardImgPath")).deref().toString(), site);
     EXPECT_EQ(f.unsaved, unsaved);
-    EXPECT_TRUE(dropUrls(well, {QUrl::fromLocalFile(picture(QStringLiteral("scan.tiff"), 10, 10))}));
+    const QString scan = dir.filePath(QStringLiteral("scan.tiff"));
+    writeFile(scan, "II*\0");
+    EXPECT_TRUE(dropUrls(well, {QUrl::fromLocalFile(scan)}));
     EXPECT_EQ(well->currentImagePath(), site) << "a TIFF changes nothing";
     ASSERT_TRUE(dropUrls(well, {QUrl::fromLocalFile(card)}));
     EXPECT_EQ(sheet.editedPage()->value(QStringLiteral("socialCardImgPath")).toString(), card);

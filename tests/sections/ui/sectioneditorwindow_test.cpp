@@ -5,6 +5,7 @@
 #include "sections/ui/sectioneditorwindow.h"
 #include "support/dropinput.h"
 #include "support/scriptedprompter.h"
+#include "support/testfiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,12 +31,6 @@ struct EditorWindow : ::testing::Test
     QString user() const { return dir.filePath(QStringLiteral("zunds")); }
     QString dataOf(const QString &folder) const { return user() + QLatin1Char('/') + folder + QStringLiteral("/data.znd"); }
 
-    static QByteArray bytesOf(const QString &path)
-    {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
     static void clickRow(zundEditor &editor, int row)
     {
         QTableWidget *table = editor.zundTable();
@@ -68,7 +63,7 @@ TEST_F(EditorWindow, UndoAndRedoKeysWalkTheEditorsOwnHistoryAcrossItsFields)
     ASSERT_EQ(editor.titleField()->text(), QStringLiteral("Hero"));
     EXPECT_TRUE(editor.saveBtn()->isVisible());
     EXPECT_FALSE(editor.saveBtn()->isEnabled());
-    const QByteArray stored = bytesOf(dataOf(QStringLiteral("Hero")));
+    const QByteArray stored = readTestFile(dataOf(QStringLiteral("Hero")));
 
     // Typing in the title, then the desktop classes of the code view.
     typeInto(editor.titleField(), QStringLiteral(" Big"));
@@ -97,7 +92,7 @@ TEST_F(EditorWindow, UndoAndRedoKeysWalkTheEditorsOwnHistoryAcrossItsFields)
 
     // Back where it was opened: Save writes nothing.
     QTest::mouseClick(editor.saveBtn(), Qt::LeftButton);
-    EXPECT_EQ(bytesOf(dataOf(QStringLiteral("Hero"))), stored);
+    EXPECT_EQ(readTestFile(dataOf(QStringLiteral("Hero"))), stored);
 
     // At most twenty steps are kept.
     auto *author = editor.findChild<QLineEdit *>(QStringLiteral("authorField"));
@@ -158,9 +153,9 @@ TEST_F(EditorWindow, ImageWellsTakeOnlyOneSmallEnoughPngOrJpgFile)
     for (const auto &c : cases)
         EXPECT_EQ(dropUrls(thumb, c.urls), c.taken) << c.what;
 
-    const QByteArray before = bytesOf(dataOf(QStringLiteral("Hero")));
+    const QByteArray before = readTestFile(dataOf(QStringLiteral("Hero")));
     ASSERT_TRUE(dropUrls(thumb, {jpg}));
     EXPECT_TRUE(editor.saveFlag());
     QTest::mouseClick(editor.saveBtn(), Qt::LeftButton);
-    EXPECT_NE(bytesOf(dataOf(QStringLiteral("Hero"))), before);
+    EXPECT_NE(readTestFile(dataOf(QStringLiteral("Hero"))), before);
 }
