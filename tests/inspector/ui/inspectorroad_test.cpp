@@ -523,3 +523,21 @@ TEST(InspectorMultiSelection, ShiftClicksOnTheCanvasReachTheInspector)
     ASSERT_TRUE(clickCanvasElement(canvas, QStringLiteral("head")));
     EXPECT_TRUE(shows(QStringLiteral("Header 2"), QStringLiteral("Header 2"), QStringLiteral("3")));
 }
+
+// A class name the editor keeps for itself, typed into the class field, is
+// refused with the alert and never reaches the element.
+TEST_F(InspectorRoad, AReservedClassNameTypedIsRefused)
+{
+    ASSERT_TRUE(clickElement(QStringLiteral("intro")));
+    ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Paragraph"); }));
+    QLineEdit *typed = bar->classField()->lineEdit();
+    typed->setFocus();
+    QTest::keyClicks(typed, QStringLiteral("page"));
+    QTest::keyClick(typed, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !prompter.shown.isEmpty(); }));
+    EXPECT_EQ(prompter.shown.last().message, QStringLiteral("This class name can't be used."));
+    EXPECT_EQ(attribute(QStringLiteral("intro"), QStringLiteral("class")), QStringLiteral("lead"));
+    EXPECT_EQ(bar->classField()->keys(), QStringList{QStringLiteral("lead")});
+    EXPECT_TRUE(typed->text().isEmpty());
+    EXPECT_EQ(pageCount("window.__changes"), 0);
+}
