@@ -54,25 +54,26 @@
         var columnGap = gap(style.columnGap);
         var rowGap = gap(style.rowGap);
         var parts = [];
-        var x = x0;
+        // One axis: a bar per track and one per gap between two tracks, laid
+        // along the axis from `start`; `at(kind, offset, size)` makes a bar.
+        function axis(sizes, gapSize, axisName, start, at) {
+            var offset = start;
+            sizes.forEach(function (size, i) {
+                parts.push(at('size-' + axisName, offset, size));
+                offset += size;
+                if (i < sizes.length - 1 && gapSize > 0) {
+                    parts.push(at('gap-' + axisName, offset, gapSize));
+                    offset += gapSize;
+                }
+            });
+        }
         var top = r.top + global.scrollY - BAR - 2;
-        columns.forEach(function (size, i) {
-            parts.push(bar('size-col', x, top, size, BAR, Math.round(size) + 'px'));
-            x += size;
-            if (i < columns.length - 1 && columnGap > 0) {
-                parts.push(bar('gap-col', x, top, columnGap, BAR, Math.round(columnGap) + 'px'));
-                x += columnGap;
-            }
-        });
-        var y = y0;
         var left = r.left + global.scrollX - BAR - 2;
-        rows.forEach(function (size, i) {
-            parts.push(bar('size-row', left, y, BAR, size, Math.round(size) + 'px'));
-            y += size;
-            if (i < rows.length - 1 && rowGap > 0) {
-                parts.push(bar('gap-row', left, y, BAR, rowGap, Math.round(rowGap) + 'px'));
-                y += rowGap;
-            }
+        axis(columns, columnGap, 'col', x0, function (kind, x, size) {
+            return bar(kind, x, top, size, BAR, Math.round(size) + 'px');
+        });
+        axis(rows, rowGap, 'row', y0, function (kind, y, size) {
+            return bar(kind, left, y, BAR, size, Math.round(size) + 'px');
         });
         parts.forEach(function (part) {
             var kind = part.attr('data-grid-control');
@@ -81,11 +82,6 @@
             part.appendTo(document.body);
         });
     }
-
-    Zunds.gridControls = {
-        element: function () { return shown; },
-        redraw: draw
-    };
 
     // Every report of the selection shows the controls of a grid, or none.
     Zunds.selection.onReport(function (element) {
