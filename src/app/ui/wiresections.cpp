@@ -23,7 +23,6 @@
 #include "sections/ui/sectionwindows.h"
 
 #include <QBoxLayout>
-#include <QMenu>
 #include <QToolButton>
 
 namespace zunds {
@@ -133,36 +132,6 @@ SectionDocument::Host documentHost(mainAppWindow &window)
     return host;
 }
 
-// The right-click menu of a canvas offers the section's commands while a
-// section is selected.
-void installCanvasMenu(mainAppWindow &window, WebCanvasView *canvas, SectionDocument *sections)
-{
-    if (!canvas || canvas->property("zundsSectionMenu").toBool())
-        return;
-    canvas->setProperty("zundsSectionMenu", true);
-    canvas->setContextMenuPolicy(Qt::CustomContextMenu);
-    mainAppWindow *w = &window;
-    QObject::connect(canvas, &QWidget::customContextMenuRequested, canvas, [w, canvas, sections](const QPoint &at) {
-        if (!sectionSelected(*w))
-            return;
-        QMenu menu(canvas);
-        QAction *add = menu.addAction(QObject::tr("Add Zund To Library"));
-        QAction *exportZund = menu.addAction(QObject::tr("Export Custom Zund"));
-        menu.addSeparator();
-        QAction *duplicate = menu.addAction(QObject::tr("Duplicate"));
-        QAction *move = designPageCount(*w) >= 2 ? menu.addAction(QObject::tr("To Another Page")) : nullptr;
-        QAction *chosen = menu.exec(canvas->mapToGlobal(at));
-        if (chosen == add)
-            sections->saver().addZundToLocalZundLibrary();
-        else if (chosen == exportZund)
-            sections->saver().addZundToZundLibrary(true);
-        else if (chosen == duplicate)
-            sections->duplicateZundObject();
-        else if (move && chosen == move)
-            sections->moveZundToAnotherPage();
-    });
-}
-
 } // namespace
 
 SectionDocument *documentSections(mainAppWindow &window)
@@ -224,12 +193,6 @@ void wireSections(mainAppWindow &window)
         }
     }
 
-    auto menus = [w, sections] {
-        for (WebCanvasView *canvas : w->canvases())
-            installCanvasMenu(*w, canvas, sections);
-    };
-    menus();
-    QObject::connect(&window.document(), &ZundsDocument::activeProjectChanged, sections, menus);
     // A code page's library holds core sections only: a page switch rebuilds it.
     QObject::connect(&window.document(), &ZundsDocument::projectContentShown, sections,
                      [sections] { sections->refreshZundLibrary(); });
