@@ -180,6 +180,20 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
     s.shortCodes.facebookUserName = p.facebookUserName;
     s.componentTemplates = snapshotComponentTemplates(p.customFeskTemplateDataArray,
                                                       componentHooks().installedFeskRecords(), getFeskRootPath());
+    s.wordpress.customPosts = p.wpCustomPostDataArray.toVariant().toList();
+    s.wordpress.customFields = p.wpCustomFieldDataArray.toVariant().toList();
+    s.wordpress.customizerItems = p.wpCustomizerDataArray.toVariant().toList();
+    s.wordpress.functionsExtraCode = p.wpFunctionsExtraCode;
+    s.wordpress.bgColor = p.bgColor;
+    s.wordpress.siteTags = p.siteTags;
+    s.wordpress.themeThumbImage = p.themeThumbImage;
+    s.wordpress.includeAdminBar = p.wpIncludeAdminBar;
+    s.wordpress.pageGenerator = p.wpPageGenerator;
+    s.wordpress.logoCustomizer = p.wpLogoCustomizer;
+    s.wordpress.colorCustomizer = p.wpColorCustomizer;
+    for (const swatchObjectPtr &swatch : p.swatchThumb)
+        if (swatch)
+            s.wordpress.swatches << WordpressSwatch{swatch->swatchID(), swatch->swatchName(), swatch->hexValue()};
     s.today = QDate::currentDate();
     return s;
 }

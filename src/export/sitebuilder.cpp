@@ -1,5 +1,7 @@
 #include "export/sitebuilder.h"
 
+#include "cms/wordpress/wordpresstransforms.h"
+
 #include "interactions/panels/interactiontables.h"
 
 #include <QJsonDocument>
@@ -213,7 +215,10 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
     step();
     combineFiles();
     step();
-    writePages();
+    if (m_s.exportType == QLatin1String("wordpress"))
+        writeWordpressTheme();
+    else
+        writePages();
     writeFormHandlers();
     writeSitemap();
     step();
@@ -387,6 +392,10 @@ void SiteBuilder::writeStyleSheet()
         css += QLatin1Char('\n') + (webp ? addWebPCSSSupport(m_data.trailingCSS, made) : m_data.trailingCSS);
     if (m_s.settings.stylesheet && !m_s.previewExport)
         css = minifyCSS(css);
+    // A WordPress theme is known by the header of its style sheet.
+    if (m_s.exportType == QLatin1String("wordpress"))
+        css.prepend(wordpressThemeStyleHeader(m_s.siteName, m_s.siteDesc, m_s.siteVersion, m_s.wordpress.siteTags,
+                                              m_s.siteAuthor));
     writeText(QStringLiteral("style.css"), css);
 }
 

@@ -108,6 +108,17 @@ private:
     QString defaultStyleLinks() const;
     QString defaultScriptLinks() const;
     void writePages();
+    // A WordPress theme in place of the pages: header and footer, one
+    // template per page, the loops' parts, the function files, the
+    // screenshot.
+    void writeWordpressTheme();
+    // A page's, area's or part's markup as theme PHP.
+    QString wordpressText(const QString &text) const;
+    // The loop placeholders the canvas left in its containers, as loops.
+    QString wordpressLoopsFilled(const QString &text) const;
+    QStringList m_contentPartNames;  // the parts' file names, in the canvas's order
+    QStringList m_wordpressPostSlugs; // the theme's post types
+    QHash<QString, QString> m_wordpressSlugs; // page id -> slug ("" for the home page)
     QString pageHTML(const ExportPage &page, const QString &markup) const;
     void writeAssets();
     void copyAssetList(const QStringList &entries, const QString &folder);
