@@ -66,7 +66,8 @@
             var options = { type: loopValue(e, 'type') };
             LOOP_KEYS.forEach(function (k) { options[OPTION_NAMES[k] || k] = loopValue(e, k); });
             var index = cms.parts.length;
-            cms.parts.push({ name: word(options.type) || 'loop', html: e.innerHTML, options: options });
+            cms.parts.push({ name: word(text(options.type).replace(/\s+/g, '_')) || 'loop', html: e.innerHTML,
+                             options: options });
             while (e.firstChild)
                 e.removeChild(e.firstChild);
             e.appendChild(doc.createTextNode('%ZUNDS_WP_LOOP(' + index + ')%'));
@@ -155,6 +156,63 @@
     global.CCMSB = function (selector, index) {
         var part = cms.parts[Number(index)];
         return part ? part.html : '';
+    };
+
+    /* The custom data manager's renames and removals, on every element of
+     * the canvas that uses the old name. */
+    function canvasElements(selector) {
+        return Array.prototype.slice.call(document.querySelectorAll('#doc-root ' + selector));
+    }
+    function replaceInCanvas(from, to) {
+        if (!from || from === to)
+            return;
+        var root = document.getElementById('doc-root') || document.body;
+        var walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);
+        for (var node = walker.currentNode; node; node = walker.nextNode()) {
+            if (node.nodeType === 3) {
+                if (node.nodeValue.indexOf(from) >= 0)
+                    node.nodeValue = node.nodeValue.split(from).join(to);
+                continue;
+            }
+            for (var i = 0; i < node.attributes.length; ++i) {
+                var a = node.attributes[i];
+                if (a.value.indexOf(from) >= 0)
+                    node.setAttribute(a.name, a.value.split(from).join(to));
+            }
+        }
+    }
+    function sameLoopType(value, name) {
+        return value === name || value === name.replace(/\s+/g, '_');
+    }
+    global.updateWordpressCustomPostDataFeed = function (oldName, newName) {
+        var from = text(oldName), to = text(newName);
+        if (!from || !to)
+            return;
+        canvasElements('[' + LOOP + '], [' + OLD_LOOP + ']').forEach(function (e) {
+            [LOOP, OLD_LOOP].forEach(function (name) {
+                var v = e.getAttribute(name);
+                if (v !== null && sameLoopType(v, from))
+                    e.setAttribute(name, to);
+            });
+        });
+    };
+    global.updateWordpressCustomFieldDataFeed = function (oldName, newName) {
+        ['%WP_CustomField(', '%WP_customFieldObject('].forEach(function (form) {
+            replaceInCanvas(form + text(oldName) + ')%', form + text(newName) + ')%');
+        });
+    };
+    global.updateWordpressCustomizerDataFeed = function (oldName, newName) {
+        ['%WP_CustomizerData(', '%WP_CustomizerDataObject('].forEach(function (form) {
+            replaceInCanvas(form + text(oldName) + ')%', form + text(newName) + ')%');
+        });
+    };
+    /* A removed post type's loops lose their settings. */
+    global.removeWordpressCustomPostLoops = function (name) {
+        var wanted = text(name);
+        canvasElements('[' + LOOP + '], [' + OLD_LOOP + ']').forEach(function (e) {
+            if (sameLoopType(loopValue(e, 'type'), wanted))
+                dropLoopAttributes(e);
+        });
     };
 
     var setUp = global.SCDFE;
