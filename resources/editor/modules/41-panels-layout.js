@@ -129,6 +129,7 @@
         additional.theme = element.getAttribute('data-zundsapp-theme') || 'none';
         additional['wp-toggle-visibility'] = element.getAttribute('data-wp-toggle-visibility') || '';
         additional['wp-loop-start'] = element.getAttribute('data-wp-loop-start') || '';
+        additional['wp-global'] = !!(element.closest && element.closest('.global-area'));
     }
 
     function zundSetter(title, change) {

@@ -8,6 +8,7 @@
 #include "app/ui/wirecanvasviews.h"
 #include "cms/cmshooks.h"
 #include "cms/wordpress/ui/wordpresscustomdatamanager.h"
+#include "cms/wordpress/ui/wordpresspanels.h"
 #include "platform/prompter.h"
 #include "cms/wordpress/ui/wordpressdatapopover.h"
 #include "cms/wordpress/wordpresssimdata.h"
@@ -216,6 +217,19 @@ void wireWordpressData(mainAppWindow &window)
         new WordpressDataControls(window);
     if (!wordpressManagerSlot(window))
         wireWordpressManager(window);
+    // The post-loop panel lists the project's post types.
+    QPointer<mainAppWindow> owner(&window);
+    wordpressPanelEnvironment().customPostNames = [owner] {
+        QStringList names;
+        if (!owner)
+            return names;
+        const ProjectState *state = wordpressActiveState(*owner);
+        if (!state)
+            return names;
+        for (const QVariant &record : state->wpCustomPostDataArray.toVariant().toList())
+            names << record.toMap().value(QStringLiteral("name")).toString();
+        return names;
+    };
 }
 
 WordpressDataControls *wordpressDataControls(mainAppWindow &window)
