@@ -7,6 +7,7 @@
 #include "export/exportthemes.h"
 #include "model/text/jsliteral.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QUrl>
@@ -33,7 +34,19 @@ bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre,
             snapshot.projectFileName = project.fileName();
     }
     snapshot.exportFolder = QFileInfo(request.folder).absoluteFilePath();
-    SiteBuilder builder(std::move(snapshot), pre, data, staging.path());
+    // An October theme: the site lives in its assets folder.
+    const bool october = snapshot.exportType == QLatin1String("october");
+    QString root = staging.path();
+    if (october) {
+        root += QStringLiteral("/assets");
+        if (!QDir().mkpath(root)) {
+            report.errors << ExportProblem{QStringLiteral("assets"), QStringLiteral("The theme's folders could not be made.")};
+            return false;
+        }
+    }
+    SiteBuilder builder(std::move(snapshot), pre, data, root);
+    if (october)
+        builder.setThemeRoot(staging.path());
     builder.setPageFeed(std::move(feed));
     if (!builder.build(report, progress))
         return false;
@@ -117,6 +130,8 @@ void ExportRun::resetCanvas()
 {
     m_send(QStringLiteral("RDAE(%1)").arg(jsLiteral(m_request.snapshot.settings.lazyLoad ? QStringLiteral("1")
                                                                                        : QStringLiteral("0"))));
+    if (m_request.snapshot.exportType == QLatin1String("october"))
+        m_send(QStringLiteral("RDFTO()"));
 }
 
 void ExportRun::fail(const QString &file, const QString &reason)
@@ -164,6 +179,8 @@ void ExportRun::processExportBegin(const QString &body)
     }
     if (s.previewExport)
         m_send(QStringLiteral("appPreviewMode = true;"));
+    if (s.exportType == QLatin1String("october"))
+        m_send(QStringLiteral("ADFTO()"));
     m_send(QStringLiteral("automateImgDimensions = Boolean(Number(0));"));
     m_send(QStringLiteral("SCDFE(%1,%2,%3, %4)")
                .arg(jsLiteral(s.settings.lazyLoad ? QStringLiteral("1") : QStringLiteral("0")), jsLiteral(QString()),

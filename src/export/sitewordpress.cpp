@@ -1,5 +1,6 @@
 #include "export/sitebuilder.h"
 
+#include "cms/october/octobertransforms.h"
 #include "cms/wordpress/wordpressfunctions.h"
 #include "cms/wordpress/wordpresstransforms.h"
 #include "export/componenttemplates.h"
@@ -406,6 +407,51 @@ void SiteBuilder::writeWordpressTheme()
             m_report->warnings << ExportProblem{thumb, *problem};
         else
             copyFile(thumb, QStringLiteral("screenshot.") + QFileInfo(thumb).suffix().toLower(), true);
+    }
+}
+
+void SiteBuilder::writeOctoberTheme()
+{
+    if (m_themeRoot.isEmpty())
+        return;
+    for (const char *folder : {"content", "pages", "layouts", "partials"})
+        if (!QDir(m_themeRoot).mkpath(QLatin1String(folder)))
+            m_report->errors << ExportProblem{QLatin1String(folder), QStringLiteral("The theme's folders could not be made.")};
+    for (qsizetype i = 0; i < m_data.validPageIDs.size(); ++i)
+        step();
+    auto slug = [this](const QString &link) -> QString {
+        const QString id = m_links.pageForLink(link);
+        if (id.isEmpty())
+            return QString();
+        if (id == m_s.homePageID)
+            return QStringLiteral("home");
+        for (const ExportPage &page : m_s.pages)
+            if (page.id == id)
+                return wordpressPageSlug(page.name);
+        return QString();
+    };
+    // The content blocks: a name used before gets "-2", "-3", ...
+    QSet<QString> used;
+    for (const ExportData::ContentPart &part : std::as_const(m_data.contentParts)) {
+        const QString base = wordpressSafeFileName(part.name);
+        QString name = base;
+        for (int n = 2; used.contains(name.toLower()); ++n)
+            name = QStringLiteral("%1-%2").arg(base).arg(n);
+        used.insert(name.toLower());
+        QString html = checkForCodeWidgetSnippets(tweakHTMLString(part.html, true, true, m_finishing), false, m_finishing);
+        html = addOctoberCMSPathTags(html, m_data.images, m_data.videos, slug);
+        html = removeUnwantedCustomFeskAttributes(html, m_finishing.usedImages);
+        QString error;
+        if (!writeFileInto(m_themeRoot, QStringLiteral("content/") + name + QStringLiteral(".htm"), html.toUtf8(), &error))
+            m_report->errors << ExportProblem{name + QStringLiteral(".htm"), error};
+        else
+            ++m_report->filesWritten;
+    }
+    // The theme's names for the site's image and script folders.
+    for (const auto &[from, to] : {std::pair{"img", "images"}, std::pair{"js", "javascript"}}) {
+        QDir root(m_root);
+        if (root.exists(QLatin1String(from)) && !root.exists(QLatin1String(to)))
+            root.rename(QLatin1String(from), QLatin1String(to));
     }
 }
 

@@ -1,6 +1,7 @@
 // The WordPress text transforms and function files, as plain text in and
 // out: the shortcode table with its forms, page names, the loop wrapper,
 // links, the cleaners, and the PHP the function files and loops are made of.
+#include "cms/october/octobertransforms.h"
 #include "cms/wordpress/wordpressfunctions.h"
 #include "cms/wordpress/wordpresstransforms.h"
 #include "model/fieldvalues.h"
@@ -263,4 +264,27 @@ TEST(WordpressLoops, onlyKnownWordsAndNumbersReachTheQuery)
     EXPECT_EQ(s(wordpressLoopPhp(content, QStringLiteral("content-item"), {})),
               "<?php if (have_posts()) : while (have_posts()) : the_post(); get_template_part('parts/content-item'); "
               "endwhile; endif; ?>");
+}
+
+TEST(OctoberTransforms, usedFilesPagesAndTheStyleSheet)
+{
+    auto slug = [](const QString &link) -> QString {
+        if (link.compare(QLatin1String("About.html"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("about");
+        if (link == QLatin1String("index.html"))
+            return QStringLiteral("home");
+        return QString();
+    };
+    const QString out = addOctoberCMSPathTags(
+        QStringLiteral("<img src=\"img/it's.png\"><img src=\"img/other.png\"><a data-lightbox=\"img/it's.png\"></a>"
+                       "<video src=\"vid/v.mp4\"></video><h1>{{cms_page_title}}</h1><a href=\"About.html\">a</a>"
+                       "<a href=\"index.html\">h</a><a href=\"https://x.org\">x</a>"),
+        {QStringLiteral("/Users/me/it%27s.png")}, {QStringLiteral("/v/v.mp4")}, slug);
+    EXPECT_EQ(s(out), "<img src=\"{{ 'assets/images/it's.png'|theme }}\"><img src=\"img/other.png\">"
+                      "<a data-lightbox=\"{{ 'assets/images/it's.png'|theme }}\"></a>"
+                      "<video src=\"{{ 'assets/vid/v.mp4'|theme }}\"></video><h1>{{ this.page.title }}</h1>"
+                      "<a href=\"{{ 'about'|page }}\">a</a><a href=\"{{ 'home'|page }}\">h</a><a href=\"https://x.org\">x</a>");
+    EXPECT_EQ(s(addOctoberCMSClassTags(QStringLiteral("a{background:url(\"img/a.png\")}b{background:url(img/b.png)}"))),
+              "a{background:url(\"images/a.png\")}b{background:url(img/b.png)}");
+    EXPECT_EQ(s(minifyOctoberDescription(QStringLiteral("a\r\nb\tc\n"))), "abc");
 }

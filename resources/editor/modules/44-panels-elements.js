@@ -932,8 +932,12 @@
         var block = text(kind).replace(/[^A-Za-z0-9_-]/g, '');
         if (!element || block === '' || $(element).parent().is('[data-cms-block]'))
             return;
+        // October's content blocks are found by their class and named by
+        // data-cms-block-name.
         var wrapper = document.createElement('div');
         wrapper.setAttribute('data-cms-block', block);
+        wrapper.className = 'october-cms-block';
+        wrapper.setAttribute('data-cms-block-name', block);
         element.parentNode.insertBefore(wrapper, element);
         wrapper.appendChild(element);
         edited(element, 'Wrap In CMS Block');

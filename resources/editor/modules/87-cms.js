@@ -121,10 +121,27 @@
         return /^[0-9]/.test(id) ? 'zunds_' + id : id;
     }
 
+    /* An October theme's content blocks: each block's markup is a content
+     * file the page names. */
+    function octoberCopy(copy, doc) {
+        copy.querySelectorAll('.october-cms-block').forEach(function (e) {
+            if (!copy.contains(e) || (e.parentNode && e.parentNode.closest && e.parentNode.closest('.october-cms-block')))
+                return;
+            var name = word(text(e.getAttribute('data-cms-block-name')).replace(/\s+/g, '_')) || 'block';
+            cms.parts.push({ name: name, html: e.innerHTML, options: {} });
+        });
+    }
+
     Zunds.exportCMS = function (copy, exportType) {
         if (exportType === 'wordpress')
             wordpressCopy(copy);
+        else if (exportType === 'october')
+            octoberCopy(copy, copy.ownerDocument);
     };
+
+    /* The October export's set-up and its end. */
+    global.ADFTO = function () { cms.october = true; };
+    global.RDFTO = function () { cms.october = false; };
 
     /* The widget areas of the site, one JSON object each (the export data's
      * last part). */

@@ -173,3 +173,41 @@ TEST(WordpressTheme, theExportToolWritesAThemeWhosePhpParsesAndRenders)
     EXPECT_TRUE(wpThemeFile(theme, QStringLiteral("functions/wordpress-setup.php"))
                     .contains(QStringLiteral("'About-us' => 'About us'")));
 }
+
+TEST(OctoberTheme, theExportToolWritesTheThemeTreeAndItsContentBlocks)
+{
+    if (exportToolPath().isEmpty())
+        GTEST_SKIP() << "zund-export is not built here";
+    QTemporaryDir dir;
+    ProjectState state;
+    state.projectID = QStringLiteral("OCTOBER1");
+    state.projectCMS = QStringLiteral("october");
+    state.frameworkVersion = QStringLiteral("bootstrap5");
+    state.homePageID = QStringLiteral("1");
+    state.currentActivePage = QStringLiteral("1");
+    state.pageData << wpTestPage("1", "Home") << wpTestPage("2", "About");
+    std::vector<archive::Value> order{archive::Value::string(QStringLiteral("1")), archive::Value::string(QStringLiteral("2"))};
+    state.pageOrder = archive::Value::array(std::move(order));
+    state.zundData = QStringLiteral(
+        "<div id=\"pc-nav\" class=\"global-area\"></div>"
+        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"october-cms-block\" "
+        "data-cms-block-name=\"welcome\"><h1>{{cms_page_title}}</h1><a href=\"#\" data-page=\"2\">About</a></div>"
+        "<div class=\"october-cms-block\" data-cms-block-name=\"welcome\"><p>Second</p></div>"
+        "<div class=\"october-cms-block\" data-cms-block-name=\"../../x\"><p>Third</p></div></section></div>"
+        "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"></div><div id=\"pc-footer\" class=\"global-area\"></div>");
+    const QString project = writeTestProject(dir.filePath(QStringLiteral("october.zund")), state);
+    const QString theme = dir.filePath(QStringLiteral("theme"));
+    const ExportToolRun run = runExportTool(project, theme);
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.said.toStdString();
+    for (const char *folder : {"assets", "content", "pages", "layouts", "partials", "assets/javascript", "assets/css"})
+        EXPECT_TRUE(QFileInfo(theme + QLatin1Char('/') + QLatin1String(folder)).isDir()) << folder;
+    EXPECT_FALSE(QFileInfo::exists(theme + QStringLiteral("/assets/js")));
+    EXPECT_TRUE(QFileInfo::exists(theme + QStringLiteral("/assets/style.css")));
+    const QString welcome = wpThemeFile(theme, QStringLiteral("content/welcome.htm"));
+    EXPECT_TRUE(welcome.contains(QStringLiteral("<h1>{{ this.page.title }}</h1>"))) << welcome.toStdString();
+    EXPECT_TRUE(welcome.contains(QStringLiteral("href=\"{{ 'about'|page }}\""))) << welcome.toStdString();
+    EXPECT_TRUE(wpThemeFile(theme, QStringLiteral("content/welcome-2.htm")).contains(QStringLiteral("Second")));
+    EXPECT_TRUE(wpThemeFile(theme, QStringLiteral("content/x.htm")).contains(QStringLiteral("Third")));
+    EXPECT_EQ(QDir(theme + QStringLiteral("/content")).entryList(QDir::Files).size(), 3);
+}
