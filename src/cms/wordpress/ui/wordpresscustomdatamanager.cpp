@@ -1,5 +1,7 @@
 #include "cms/wordpress/ui/wordpresscustomdatamanager.h"
 
+#include "controls/ui/appstyle.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -94,10 +96,14 @@ wpCustomDataManager::wpCustomDataManager(wordpressdata::Host host, std::function
     customDataTable->installEventFilter(this);
     left->addWidget(customDataTable, 1);
     auto *buttons = new QHBoxLayout;
-    addBtn = new QPushButton(QStringLiteral("+"), this);
+    addBtn = new QPushButton(this);
+    setAppIcon(addBtn, QStringLiteral("plus"), wpManagerText("Add Item"));
     addBtn->setObjectName(QStringLiteral("addBtn"));
-    removeBtn = new QPushButton(QStringLiteral("\u2212"), this);
+    addBtn->setToolTip(wpManagerText("Add Item"));
+    removeBtn = new QPushButton(this);
+    setAppIcon(removeBtn, QStringLiteral("minus"), wpManagerText("Remove Item"));
     removeBtn->setObjectName(QStringLiteral("removeBtn"));
+    removeBtn->setToolTip(wpManagerText("Remove Item"));
     removeBtn->setEnabled(false);
     buttons->addWidget(addBtn);
     buttons->addWidget(removeBtn);
