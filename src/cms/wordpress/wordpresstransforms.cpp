@@ -111,15 +111,28 @@ const QList<WordpressShortcode> &wordpressShortcodeTable()
     return table;
 }
 
-const QHash<QString, QString> &wordpressShortcodeLookup()
+// The fixed placeholders by the hash of their text, so a placeholder in the
+// page is looked up without copying it out.
+const QMultiHash<size_t, qsizetype> &wordpressShortcodeLookup()
 {
-    static const QHash<QString, QString> lookup = [] {
-        QHash<QString, QString> h;
-        for (const WordpressShortcode &s : wordpressShortcodeTable())
-            h.insert(s.placeholder, s.php);
+    static const QMultiHash<size_t, qsizetype> lookup = [] {
+        QMultiHash<size_t, qsizetype> h;
+        const QList<WordpressShortcode> &table = wordpressShortcodeTable();
+        for (qsizetype i = 0; i < table.size(); ++i)
+            h.insert(qHash(QStringView(table.at(i).placeholder), 0), i);
         return h;
     }();
     return lookup;
+}
+
+const QString *fixedShortcode(QStringView placeholder)
+{
+    const QList<WordpressShortcode> &table = wordpressShortcodeTable();
+    const QMultiHash<size_t, qsizetype> &lookup = wordpressShortcodeLookup();
+    for (auto it = lookup.constFind(qHash(placeholder, 0)); it != lookup.constEnd() && it.key() == qHash(placeholder, 0); ++it)
+        if (table.at(*it).placeholder == placeholder)
+            return &table.at(*it).php;
+    return nullptr;
 }
 
 const QString kThumbAttribute = QStringLiteral("zunds-wp-post-thumb=\"true\"");
@@ -180,34 +193,36 @@ QString wordpressPhpLiteral(const QString &text)
 
 QString replaceWordpressShortcodes(const QString &text, const WordpressShortcodeNames &names)
 {
-    const QHash<QString, QString> &fixed = wordpressShortcodeLookup();
     QString out;
-    out.reserve(text.size() + text.size() / 8);
     const QStringView view(text);
     qsizetype copied = 0;
     qsizetype i = 0;
+    // The thumbnail attribute is rare: found once, then again only once passed.
+    qsizetype nextThumb = text.indexOf(kThumbAttribute);
+    auto take = [&](qsizetype from, qsizetype to, const QString &php) {
+        if (out.isEmpty())
+            out.reserve(text.size() * 2 + 64);
+        out += view.mid(copied, from - copied);
+        out += php;
+        copied = to;
+    };
     while (i < text.size()) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('z') && view.mid(i).startsWith(kThumbAttribute)) {
-            out += view.mid(copied, i - copied);
-            out += fixed.value(kThumbAttribute);
-            i += kThumbAttribute.size();
-            copied = i;
+        const qsizetype next = view.indexOf(u"%WP_", i);
+        if (nextThumb >= 0 && (next < 0 || nextThumb < next)) {
+            take(nextThumb, nextThumb + kThumbAttribute.size(), *fixedShortcode(kThumbAttribute));
+            i = copied;
+            nextThumb = text.indexOf(kThumbAttribute, i);
             continue;
         }
-        if (c != QLatin1Char('%') || !view.mid(i).startsWith(u"%WP_")) {
-            ++i;
-            continue;
-        }
+        if (next < 0)
+            break;
+        i = next;
         // A fixed placeholder runs to the next "%".
-        const qsizetype close = text.indexOf(QLatin1Char('%'), i + 4);
+        const qsizetype close = view.indexOf(u'%', i + 4);
         if (close > 0) {
-            const auto hit = fixed.constFind(text.mid(i, close - i + 1));
-            if (hit != fixed.constEnd()) {
-                out += view.mid(copied, i - copied);
-                out += *hit;
+            if (const QString *php = fixedShortcode(view.mid(i, close - i + 1))) {
+                take(i, close + 1, *php);
                 i = close + 1;
-                copied = i;
                 continue;
             }
         }
@@ -220,9 +235,9 @@ QString replaceWordpressShortcodes(const QString &text, const WordpressShortcode
             const qsizetype end = text.indexOf(QStringLiteral(")%"), start);
             if (end < 0)
                 break;
-            const QString argument = text.mid(start, end - start);
+            const QStringView argument = view.mid(start, end - start);
             // The argument never runs into the next placeholder.
-            if (argument.contains(QStringLiteral("%WP_")))
+            if (argument.contains(QLatin1String("%WP_")))
                 break;
             const bool declared = form.kind == WordpressForm::Field || form.kind == WordpressForm::FieldObject
                                       ? names.customFields.contains(argument)
@@ -232,10 +247,8 @@ QString replaceWordpressShortcodes(const QString &text, const WordpressShortcode
                                       : true;
             if (!declared)
                 break;
-            out += view.mid(copied, i - copied);
-            out += formPhp(form.kind, argument);
+            take(i, end + 2, formPhp(form.kind, argument.toString()));
             i = end + 2;
-            copied = i;
             replaced = true;
             break;
         }
