@@ -127,6 +127,9 @@ private:
     QStringList m_wordpressPostSlugs; // the theme's post types
     QHash<QString, QString> m_wordpressSlugs; // page id -> slug ("" for the home page)
     QString pageHTML(const ExportPage &page, const QString &markup) const;
+    // The page's language ("" for none) and its body's classes.
+    QString pageLanguage(const ExportPage &page) const;
+    QString pageBodyClasses(const ExportPage &page) const;
     void writeAssets();
     void copyAssetList(const QStringList &entries, const QString &folder);
     QString listedSource(const QString &entry, const QString &folder, bool *programPathRefused) const;

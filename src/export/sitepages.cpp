@@ -269,6 +269,20 @@ void SiteBuilder::writePages()
         m_feed->releaseBefore(m_feed->pageCount());
 }
 
+QString SiteBuilder::pageLanguage(const ExportPage &page) const
+{
+    const QString lang = page.lang.isEmpty() || page.lang == QLatin1String("Default") ? m_s.projectLang : page.lang;
+    return lang == QLatin1String("Default") ? QString() : lang;
+}
+
+QString SiteBuilder::pageBodyClasses(const ExportPage &page) const
+{
+    QString classes = m_s.bodyTagClasses.trimmed();
+    if (!page.bodyClasses.trimmed().isEmpty())
+        classes = (classes.isEmpty() ? QString() : classes + QLatin1Char(' ')) + page.bodyClasses.trimmed();
+    return classes;
+}
+
 QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup) const
 {
     const bool code = page.type == QLatin1String("code");
@@ -335,14 +349,12 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup) con
              + m_s.googleTrackingCode + t[8] + top + body + bottom + t[9] + QStringLiteral("%%ZUNDS_SCRIPT_LINKS%%")
              + footer + t[10];
     }
-    const QString lang = page.lang.isEmpty() || page.lang == QLatin1String("Default") ? m_s.projectLang : page.lang;
-    if (!lang.isEmpty() && lang != QLatin1String("Default"))
+    const QString lang = pageLanguage(page);
+    if (!lang.isEmpty())
         text.replace(QStringLiteral("<html>"), QStringLiteral("<html lang=\"%1\">").arg(escaped(lang)));
     if (m_s.usePreLoader)
         text = addPreloader(text);
-    QString classes = m_s.bodyTagClasses.trimmed();
-    if (!page.bodyClasses.trimmed().isEmpty())
-        classes = (classes.isEmpty() ? QString() : classes + QLatin1Char(' ')) + page.bodyClasses.trimmed();
+    const QString classes = pageBodyClasses(page);
     if (!classes.isEmpty())
         text.replace(QStringLiteral("<body>"), QStringLiteral("<body class=\"%1\">").arg(escaped(classes)));
     if (m_s.projectThemeID != QLatin1String("none"))

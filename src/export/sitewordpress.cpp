@@ -305,14 +305,12 @@ void SiteBuilder::writeWordpressTheme()
         if (!interactionScripts.isEmpty())
             document.replace(QStringLiteral("<?php wp_footer(); ?>"), QStringLiteral("<?php wp_footer(); ?>") + interactionScripts);
         document = applyCustomInteractionFunctions(document, m_interactions.functionNames);
-        const QString lang = page.lang.isEmpty() || page.lang == QLatin1String("Default") ? m_s.projectLang : page.lang;
-        if (!lang.isEmpty() && lang != QLatin1String("Default"))
+        const QString lang = pageLanguage(page);
+        if (!lang.isEmpty())
             document.replace(QStringLiteral("<html>"), QStringLiteral("<html lang=\"%1\">").arg(wordpressEscaped(lang)));
         if (m_s.usePreLoader)
             document = addPreloader(document);
-        QString classes = m_s.bodyTagClasses.trimmed();
-        if (!page.bodyClasses.trimmed().isEmpty())
-            classes = (classes.isEmpty() ? QString() : classes + QLatin1Char(' ')) + page.bodyClasses.trimmed();
+        const QString classes = pageBodyClasses(page);
         document.replace(QStringLiteral("<body>"),
                          QStringLiteral("<body class=\"%1<?php echo esc_attr(implode(' ', get_body_class())); ?>\">")
                              .arg(classes.isEmpty() ? QString() : wordpressEscaped(classes) + QLatin1Char(' ')));
