@@ -3,6 +3,7 @@
 #include "export/componenttemplates.h"
 #include "export/exportprotocol.h"
 #include "cms/wordpress/wordpressfunctions.h"
+#include "cms/wordpress/wordpresssimulation.h"
 #include "export/exportsettings.h"
 #include "classes/classrecord.h"
 #include "model/pageobj.h"
@@ -138,6 +139,9 @@ struct ExportSnapshot
         QString functionsExtraCode, bgColor, siteTags, themeThumbImage;
         bool includeAdminBar = false, pageGenerator = false, logoCustomizer = false, colorCustomizer = false;
         QList<WordpressSwatch> swatches;
+        // A WordPress project's previews show its placeholders filled.
+        bool simulate = false;
+        WordpressSimulationData simulation;
     } wordpress;
 
     bool bootstrap5() const { return !frameworkVersion.contains(QLatin1Char('4')); }

@@ -1,6 +1,8 @@
 // The pages of a site: each page from the page template and its values.
 #include "export/minify.h"
 #include "export/sitebuilder.h"
+
+#include "cms/wordpress/wordpresssimulation.h"
 #include "export/sitescripts.h"
 
 #include <QDir>
@@ -180,6 +182,10 @@ void SiteBuilder::writePages()
         }
         scripts += shopFooterScripts(areas, m_s);
         QString html = pageHTML(page, body);
+        // A WordPress project's preview shows content where its theme will
+        // print WordPress data.
+        if (m_s.previewExport && m_s.wordpress.simulate)
+            html = tidyWPShortCodesForSnapShot(html, page.name, true, m_s.wordpress.simulation);
         // The page's load and scroll interactions, and its triggers naming functions.
         html = applyPageInteractionHooks(html, page, m_interactions.functionNames, &scripts);
         html.replace(QStringLiteral("%%ZUNDS_STYLE_LINKS%%"), styles);

@@ -3,8 +3,16 @@
 // links, the cleaners, and the PHP the function files and loops are made of.
 #include "cms/october/octobertransforms.h"
 #include "cms/wordpress/wordpressfunctions.h"
+#include "cms/wordpress/wordpresssimulation.h"
 #include "cms/wordpress/wordpresstransforms.h"
+#include "export/exportfolder.h"
+#include "export/exportrun.h"
 #include "model/fieldvalues.h"
+#include "model/project/projectstate.h"
+#include "platform/supportpaths.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QVariantMap>
 #include <gtest/gtest.h>
@@ -287,4 +295,69 @@ TEST(OctoberTransforms, usedFilesPagesAndTheStyleSheet)
     EXPECT_EQ(s(addOctoberCMSClassTags(QStringLiteral("a{background:url(\"img/a.png\")}b{background:url(img/b.png)}"))),
               "a{background:url(\"images/a.png\")}b{background:url(img/b.png)}");
     EXPECT_EQ(s(minifyOctoberDescription(QStringLiteral("a\r\nb\tc\n"))), "abc");
+}
+
+TEST(WordpressSimulation, samplesLiveRecordsLoopsAndCustomPostTypes)
+{
+    WordpressSimulationData none;
+    // Without live data: only the samples; numbered loop placeholders stay.
+    EXPECT_EQ(s(tidyWPShortCodesForSnapShot(QStringLiteral("%WP_title%|%WP_title_0%|%WP_name%|%WP_searchQuery%|%WP_login%"),
+                                            QStringLiteral("home"), false, none)),
+              "Post Title|%WP_title_0%|Company||%WP_login%");
+    WordpressSimulationData live;
+    live.site = {{"name", "Live Site"}};
+    live.postGroups = {QVariantMap{{"name", "master-post"},
+                                   {"array", QVariantList{QVariantMap{{"title", "First"}, {"price", "10"}},
+                                                          QVariantMap{{"title", "Second"}}}}},
+                       QVariantMap{{"name", "events"}, {"array", QVariantList{QVariantMap{{"title", "Gig"}}}}}};
+    live.pages = {QVariantMap{{"title", "About page"}}};
+    live.customPostNames = {QStringLiteral("Events")};
+    live.customFieldNames = {QStringLiteral("price")};
+    live.menuItems = {QVariantMap{{"title", "Home"}, {"url", "/"}}};
+    struct Case
+    {
+        const char *page, *in, *out;
+    } cases[] = {
+        {"home", "%WP_title% %WP_CustomField(price)% %WP_name%", "First 10 Live Site"},
+        {"page-about", "%WP_title%", "About page"},
+        {"events", "%WP_title%", "Gig"},
+        {"home", "%WP_title_1% %WP_CustomField(price)_1% %WP_title_0_events%",
+         "Second Custom Field:price (No Value) Gig"},
+        {"home", "<a href=\"%WP_nav_link_0%\">%WP_nav_title_0%</a>", "<a href=\"/\">Home</a>"},
+        {"home", "<div zunds-wp-post-thumb=\"true\">", "<div style=\"background-image:url('')\">"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(s(tidyWPShortCodesForSnapShot(QString::fromUtf8(c.in), QString::fromUtf8(c.page), true, live)), c.out);
+    }
+}
+
+TEST(WordpressSimulation, aWordpressProjectsPreviewShowsContentForItsPlaceholders)
+{
+    QTemporaryDir dir;
+    ProjectState state;
+    state.projectCMS = QStringLiteral("wordpress");
+    state.homePageID = QStringLiteral("1");
+    state.frameworkVersion = QStringLiteral("bootstrap5");
+    pageObjPtr page = pageObj::create();
+    page->setPageId(QStringLiteral("1"));
+    page->setName(QStringLiteral("Home"));
+    state.pageData << page;
+    ExportRequest request;
+    request.snapshot = makeExportSnapshot(state);
+    request.snapshot.resourceRoot = resourceRootPath();
+    // As the window asks for a preview.
+    request.snapshot.previewExport = true;
+    request.snapshot.exportType = QStringLiteral("static");
+    request.folder = dir.filePath(QStringLiteral("preview"));
+    ExportData data;
+    data.validPageIDs = {QStringLiteral("1")};
+    data.pageMarkup = {QStringLiteral("<h1>%WP_title%</h1><p>%WP_name%</p>")};
+    ExportReport report;
+    ASSERT_TRUE(writeExportedSite(request, PreExportValues(), data, report));
+    ExportStaging::waitForRemovals();
+    QFile file(dir.filePath(QStringLiteral("preview/index.html")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("<h1>Post Title</h1><p>Company</p>"))) << html.toStdString();
 }
