@@ -98,6 +98,7 @@ const std::map<QString, const char *> kNotPageScripts = {
     {"src/export/sitewordpress.cpp", "the exported theme's PHP"},
     {"src/cms/wordpress/wordpresstransforms.cpp", "the exported theme's PHP"},
     {"src/cms/wordpress/wordpressfunctions.cpp", "the exported theme's PHP"},
+    {"src/cms/wordpress/wordpresssimulation.cpp", "placeholders of the exported theme"},
     {"src/cms/october/octobertransforms.cpp", "the exported theme's Twig"},
     {"src/export/siteinteractions.cpp", "the exported site's scripts"},
     {"src/interactions/interactioncatalogue.cpp", "the rule templates stored with a project"},
