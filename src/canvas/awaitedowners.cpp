@@ -16,8 +16,7 @@ const QHash<QString, AwaitedOwner> &awaitedOperationOwners()
                 table.insert(QString::fromLatin1(operation), owner);
         };
         // The extension manager.
-        add(components, {"openExtensionManager",
-                         "extensionManagerCheckForUpdates"});
+        add(components, {"extensionManagerCheckForUpdates"});
         // The SEO helper's results.
         add(site, {"showSEOResults"});
         // Screenshots, page thumbnails and page previews.
