@@ -4,8 +4,12 @@
 #include "components/feskindexstore.h"
 #include "components/feskmarkup.h"
 #include "components/feskpaths.h"
+#include "components/packages/coreaddons.h"
 #include "components/packages/extensioninstaller.h"
 #include "components/packages/pacinstaller.h"
+#include "canvas/notificationbus.h"
+#include "platform/preferences.h"
+#include "platform/supportpaths.h"
 #include "sections/componentlibrary.h"
 #include "sections/sectionpackage.h"
 #include "sections/storesearch.h"
@@ -261,6 +265,15 @@ bool InstalledComponentHooks::quickInstallPac(const QString &path)
     ExtensionInstaller *installer = ExtensionInstaller::instance();
     PacInstaller *pacs = installer ? installer->findChild<PacInstaller *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     return pacs && pacs->installZexPac(path);
+}
+
+void InstalledComponentHooks::installCoreCustomFesks()
+{
+    Preferences prefs;
+    if (!zunds::installCoreCustomFesks(resourceRootPath(), supportFolderPath(), prefs))
+        return;
+    NotificationBus::instance().post(QStringLiteral("refreshCustomFeskArray"));
+    NotificationBus::instance().post(QStringLiteral("refreshExtensions"));
 }
 
 void InstalledComponentHooks::removeInstalledProductLog(const QString &path)

@@ -65,6 +65,8 @@ public:
     // which reports by itself.
     bool downloadExtensionUpdate(const QString &address) override;
     bool quickInstallPac(const QString &path) override;
+    // The shipped core sets newer than the installed ones, silently.
+    void installCoreCustomFesks() override;
     void removeInstalledProductLog(const QString &path) override;
 
     // Tells the user how an install started without the panel ended.

@@ -296,7 +296,7 @@ bool ExtensionInstaller::confirmPackage(const QString &packagePath)
         alert(extensionFailureText(base.isEmpty() ? file.fileName() : base));
         return false;
     }
-    const QString what = extensionKindText(kind).section(QStringLiteral(" has been"), 0, 0);
+    const QString what = extensionKindText(kind).section(QStringLiteral(" extension has been"), 0, 0);
     return m_prompter
            && m_prompter->question(installerText("Install the %1 \u201c%2\u201d from %3?").arg(what, base, file.absolutePath()),
                                    installerText("Install Extension"), installerText("Install"), installerText("Cancel"));

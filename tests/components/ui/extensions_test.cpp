@@ -472,3 +472,37 @@ TEST_F(Extensions, TheManagerListsSearchesAndDeletesFromTheKeyboard)
     EXPECT_EQ(manager->kindButton()->itemText(1), QStringLiteral("Sites (0)"));
     EXPECT_TRUE(QFileInfo::exists(support("templates/NoData")));
 }
+
+TEST_F(Extensions, AFirstStartInstallsTheCoreComponentsAndANewerSetOnlyItsOwn)
+{
+    Preferences prefs;
+    const QStringList keys{"appCoreFeskSetVersion", "appCoreProFeskSetVersion"};
+    QVariantList before;
+    for (const QString &key : keys)
+        before << prefs.value(key);
+    for (const QString &key : keys)
+        prefs.remove(key);
+    componentHooks().installCoreCustomFesks();
+    EXPECT_EQ(folders("fesks"), (QStringList{"Cookie Consent", "Follow Links", "Recapture", "WP Comments", "WP Content",
+                                             "WP Paginate", "WP Widget Zone"}));
+    EXPECT_EQ(FeskIndexStore(support("fesks")).entries().size(), 7);
+    EXPECT_DOUBLE_EQ(Preferences().doubleValue(keys[0]), 2.0);
+    EXPECT_DOUBLE_EQ(Preferences().doubleValue(keys[1]), 0.8);
+    // Installed again over a user's edit: replaced in place, one entry each.
+    QFile edited(support("fesks/Recapture/fesk.css"));
+    ASSERT_TRUE(edited.open(QIODevice::WriteOnly));
+    edited.write("edited");
+    edited.close();
+
+    QDir(support("fesks/Recapture")).removeRecursively();
+    Preferences().setReal(keys[0], 2.0);
+    Preferences().setReal(keys[1], 0.5);
+    componentHooks().installCoreCustomFesks();
+    EXPECT_FALSE(QFileInfo::exists(support("fesks/Recapture"))) << "the core set is up to date";
+    EXPECT_EQ(FeskIndexStore(support("fesks")).entries().size(), 7) << "the extra set replaced its own entries";
+    EXPECT_DOUBLE_EQ(Preferences().doubleValue(keys[1]), 0.8);
+    componentHooks().installCoreCustomFesks(); // nothing newer: nothing changes
+    EXPECT_EQ(folders("fesks").size(), 6);
+    for (int i = 0; i < keys.size(); ++i)
+        before.at(i).isValid() ? Preferences().setValue(keys[i], before.at(i)) : Preferences().remove(keys[i]);
+}

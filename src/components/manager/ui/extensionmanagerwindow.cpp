@@ -3,6 +3,7 @@
 #include "canvas/notificationbus.h"
 #include "components/packages/extensioninstaller.h"
 #include "components/packages/pacinstaller.h"
+#include "controls/ui/appstyle.h"
 #include "platform/prompter.h"
 
 #include <QComboBox>
@@ -77,11 +78,11 @@ ExtensionManagerWindow::ExtensionManagerWindow(ExtensionInstaller &installer, Pa
     auto *bottom = new QHBoxLayout;
     m_add = new QToolButton(this);
     m_add->setObjectName(QStringLiteral("addBtn"));
-    m_add->setText(QStringLiteral("+"));
+    setAppIcon(m_add, QStringLiteral("plus"), QStringLiteral("+"));
     m_add->setToolTip(tr("Install Extension"));
     m_remove = new QToolButton(this);
     m_remove->setObjectName(QStringLiteral("removeBtn"));
-    m_remove->setText(QStringLiteral("\u2212"));
+    setAppIcon(m_remove, QStringLiteral("minus"), QStringLiteral("\u2212"));
     m_remove->setToolTip(tr("Uninstall Extension"));
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("progressBar"));
