@@ -13,6 +13,10 @@
 #include "components/packages/extensioninstaller.h"
 #include "components/packages/pacinstaller.h"
 #include "components/packages/packagewriter.h"
+#include "components/feskpaths.h"
+#include "components/updates/feskupdatecheck.h"
+#include "app/delegate/appdelegate.h"
+#include "app/popovers/ui/updateinfopopoverview.h"
 #include "model/jsonlinks.h"
 #include "fonts/icons/iconlibrary.h"
 #include "fonts/icons/iconpackages.h"
@@ -103,6 +107,14 @@ public:
                 return panels ? panels->choose(request) : QStringList();
             };
             services.reveal = [](const QString &path) { Workspace::instance().revealInFileManager(path); };
+            services.appVersion = QCoreApplication::applicationVersion().isEmpty() ? QStringLiteral(ZUNDS_VERSION)
+                                                                                   : QCoreApplication::applicationVersion();
+            ZundsDocument *document = &m_window.document();
+            services.playSound = [document](const QString &name, double) { document->playSound(name); };
+            services.showUpdateInfo = [](QWidget *anchor, const QString &notes) {
+                const AppDelegate *delegate = AppDelegate::instance();
+                showUpdateInfoPopover(anchor, notes.toHtmlEscaped(), delegate && delegate->darkInterface());
+            };
             content = new ExtensionManagerWindow(programExtensionInstaller(), programPacInstaller(), &windowPrompter(),
                                                  std::move(services));
             panel->setContentWidget(content);
@@ -210,6 +222,14 @@ void wireExtensions(mainAppWindow &window)
         if (keep)
             keep->open();
     });
+    // A component asks for the manager's update check.
+    document.dispatcher().setOperation(QStringLiteral("extensionManagerCheckForUpdates"),
+                                       [keep](const QVariant &, const MessageTarget &) {
+                                           if (!keep)
+                                               return;
+                                           keep->open();
+                                           keep->content->checkForUpdates();
+                                       });
 
     // Packages and bundles opened with File ▸ Open or given on the command
     // line: the installer asks once, then installs.
@@ -239,6 +259,28 @@ void wireExtensions(mainAppWindow &window)
         }
         return next && next(path);
     });
+}
+
+FeskStartupCheck *runFeskStartupCheck(mainAppWindow &window, std::function<QDateTime()> now)
+{
+    auto *check = new FeskStartupCheck(getFeskRootPath(), std::move(now), &window);
+    QPointer<mainAppWindow> win(&window);
+    QObject::connect(check, &FeskStartupCheck::ended, check, &QObject::deleteLater);
+    QObject::connect(check, &FeskStartupCheck::updatesFound, check, [check, win] {
+        check->deleteLater();
+        if (!win)
+            return;
+        if (Prompter *prompter = win->document().prompter())
+            prompter->basicAlert(QObject::tr("Fesk Updates Available"),
+                                 QObject::tr("There are some custom Fesk updates available."));
+        ExtensionManagerHolder *holder = holderOf(*win);
+        if (!holder)
+            return;
+        holder->open();
+        holder->content->checkForUpdates();
+    });
+    check->checkForFeskUpdates();
+    return check;
 }
 
 void addExtensionMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)

@@ -406,7 +406,7 @@ void ExtensionInstaller::complete(const WorkerResult &work, const ExtensionInsta
             result.duplicate = true;
             bus.post(QStringLiteral("refreshCustomFeskArray"));
             bus.post(QStringLiteral("refreshExtensions"));
-            if (!replaceDuplicateComponent(work.path, *data, result)) {
+            if (!replaceDuplicateComponent(work.path, *data, !options.replaceInstalled, result)) {
                 finish(result, options);
                 return;
             }
@@ -455,7 +455,7 @@ void ExtensionInstaller::complete(const WorkerResult &work, const ExtensionInsta
     finish(result, options);
 }
 
-bool ExtensionInstaller::replaceDuplicateComponent(const QString &copied, const QVariantMap &data,
+bool ExtensionInstaller::replaceDuplicateComponent(const QString &copied, const QVariantMap &data, bool ask,
                                                    ExtensionInstallResult &result)
 {
     const QString root = QFileInfo(copied).absolutePath();
@@ -471,7 +471,10 @@ bool ExtensionInstaller::replaceDuplicateComponent(const QString &copied, const 
     const QString title = data.value(QStringLiteral("title")).toString();
     const QString message = duplicateExtensionMessage(title, data.value(QStringLiteral("version")).toString(),
                                                       installed.value(QStringLiteral("version")).toString());
-    const bool yes = m_prompter && m_prompter->question(message, installerText("Install %1 Fesk").arg(title), installerText("Yes"), installerText("No"));
+    const bool yes = !ask
+                     || (m_prompter
+                         && m_prompter->question(message, installerText("Install %1 Fesk").arg(title),
+                                                 installerText("Yes"), installerText("No")));
     if (!yes) {
         removeInsideRoot(root, copiedName);
         result.installed = false;

@@ -67,6 +67,9 @@ struct ExtensionInstallOptions
     bool quiet = false;   // no success alert; sections and templates join the installed-products log
     bool reselect = false; // the canvas clicks its selection after the install
     QString downloadURL;  // where the package came from ("" for a file)
+    // An update the user agreed to: an installed component of the same id
+    // is replaced without the version question.
+    bool replaceInstalled = false;
 };
 
 struct ExtensionInstallResult
@@ -139,7 +142,7 @@ private:
     struct WorkerResult;
     void installFile(const QString &packagePath, const ExtensionInstallOptions &options, std::shared_ptr<void> keep);
     void complete(const WorkerResult &work, const ExtensionInstallOptions &options);
-    bool replaceDuplicateComponent(const QString &copied, const QVariantMap &data, ExtensionInstallResult &result);
+    bool replaceDuplicateComponent(const QString &copied, const QVariantMap &data, bool ask, ExtensionInstallResult &result);
     void alert(const QString &message);
     void finish(ExtensionInstallResult result, const ExtensionInstallOptions &options);
 

@@ -20,6 +20,8 @@
 #include "components/packages/pacinstaller.h"
 #include "components/packages/pacrecord.h"
 #include "components/packages/packagewriter.h"
+#include "components/updates/feskupdatecheck.h"
+#include "components/updates/ui/addonupdatebutton.h"
 #include "model/archive/keyedarchive.h"
 #include "platform/preferences.h"
 #include "platform/supportpaths.h"
@@ -30,7 +32,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -505,4 +509,113 @@ TEST_F(Extensions, AFirstStartInstallsTheCoreComponentsAndANewerSetOnlyItsOwn)
     EXPECT_EQ(folders("fesks").size(), 6);
     for (int i = 0; i < keys.size(); ++i)
         before.at(i).isValid() ? Preferences().setValue(keys[i], before.at(i)) : Preferences().remove(keys[i]);
+}
+
+TEST(FeskUpdateFeeds, ReadingComparingAndTheTwoDayRhythm)
+{
+    const QVariantMap feed = readFeedDocument(
+        "<rss><channel><version>1.10</version><downloadURL>https://cdn.test/g.zex</downloadURL>"
+        "<description>New <b>bold</b> tail</description><version>.1</version></channel></rss>");
+    EXPECT_EQ(feed.value("version").toString(), QStringLiteral("1.10.1")) << "repeated names are joined";
+    EXPECT_EQ(feed.value("description").toString(), QStringLiteral("New ")) << "text after a nested element is not collected";
+    EXPECT_EQ(feed.value("b").toString(), QStringLiteral("bold"));
+    EXPECT_FALSE(feed.contains("channel"));
+    EXPECT_TRUE(readFeedDocument("not xml at all").isEmpty());
+    EXPECT_EQ(plainFeedDescription("<img src=x onerror=alert(1)>Fixed &amp; faster"), QStringLiteral("Fixed & faster"));
+
+    const struct
+    {
+        const char *installed;
+        const char *feedVersion;
+        const char *minimum; // "" for none
+        bool update;
+    } cases[] = {
+        {"1.2", "1.2.0", "", false}, {"1.2", "1.2.1", "", true},    {"1.10", "1.9", "", false},
+        {"1.9", "1.10", "", true},   {"1.0", "2.0", "7.0.0", false}, {"1.0", "2.0", "6.9", true},
+    };
+    for (const auto &c : cases) {
+        QVariantMap f{{"version", c.feedVersion}, {"downloadURL", "https://cdn.test/g.zex"}};
+        if (*c.minimum)
+            f.insert("minimumZundsVersion", c.minimum);
+        EXPECT_EQ(isFeskUpdate(c.installed, f, "7.0.0"), c.update) << c.installed << " -> " << c.feedVersion;
+    }
+    EXPECT_FALSE(isFeskUpdate("1.0", {{"version", "2.0"}}, "7.0.0")) << "no download address";
+
+    EXPECT_EQ(feskUpdateLabel(0), QStringLiteral("No Updates Available"));
+    EXPECT_EQ(feskUpdateLabel(1), QStringLiteral("x1 Update Available"));
+    EXPECT_EQ(feskUpdateLabel(2), QStringLiteral("x2 Updates Available"));
+    const QDateTime last = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    EXPECT_FALSE(feskUpdateCheckDue(last, last.addSecs(47 * 3600)));
+    EXPECT_TRUE(feskUpdateCheckDue(last, last.addSecs(48 * 3600)));
+    EXPECT_FALSE(feskUpdateCheckDue(QDateTime(), last));
+}
+
+TEST_F(Extensions, AnUpdateFoundAtStartUpInstallsFromTheManagerInPlace)
+{
+    ComponentStoreServer server;
+    const QString feedAddress = server.origin() + "/feeds/gallery.xml";
+    auto galleryPackage = [&](const QString &version) {
+        QList<TestZipEntry> entries = componentEntries("gallery-u", version);
+        const QVariantMap record{{"feskID", "gallery-u"}, {"feskRef", "1"}, {"title", "Gallery"}, {"author", "Ann"},
+                                 {"version", version}, {"action", "<customfesk></customfesk>"},
+                                 {"UIArray", QVariantList{}}, {"updateURL", feedAddress}};
+        QTemporaryDir tmp;
+        writeFeskDataFile(tmp.filePath("data.fesk"), record, feskRecordKeys());
+        QFile file(tmp.filePath("data.fesk"));
+        file.open(QIODevice::ReadOnly);
+        entries[0].bytes = file.readAll();
+        return entries;
+    };
+    ASSERT_TRUE(open(zex("Gallery.zex", galleryPackage("1.2"))).installed);
+    QFile package(writeTestZip(dir.filePath("served.zex"), galleryPackage("1.3")));
+    ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+    server.reply("/dl/Gallery.zex", {200, package.readAll()});
+    server.reply("/feeds/gallery.xml",
+                 {200, QStringLiteral("<rss><channel><version>1.3</version><downloadURL>%1/dl/Gallery.zex</downloadURL>"
+                                      "<description>Faster</description></channel></rss>")
+                           .arg(server.origin())
+                           .toUtf8()});
+
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    Preferences().remove("lastFeskUpdateCheck");
+    QDateTime now = start;
+    auto runCheck = [&] {
+        QPointer<FeskStartupCheck> check = runFeskStartupCheck(window, [&] { return now; });
+        EXPECT_TRUE(waitUntil([&] { return check.isNull(); }, 20000));
+    };
+    runCheck(); // the first start with components only stores the date
+    EXPECT_EQ(Preferences().value("lastFeskUpdateCheck").toDateTime(), start);
+    now = start.addSecs(47 * 3600);
+    runCheck();
+    EXPECT_EQ(server.hits("/feeds/gallery.xml"), 0);
+    now = start.addSecs(48 * 3600);
+    runCheck();
+    EXPECT_EQ(server.hits("/feeds/gallery.xml"), 1);
+    EXPECT_EQ(Preferences().value("lastFeskUpdateCheck").toDateTime(), now);
+    EXPECT_EQ(prompter.shown.last().title, QStringLiteral("Fesk Updates Available"));
+
+    ExtensionManagerWindow *manager = extensionManagerWindow(window);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !manager->checkingForUpdates() && manager->kind() == extensionlists::Updates; }, 20000));
+    EXPECT_EQ(manager->updateWarningLabel()->text(), QStringLiteral("x1 Update Available"));
+    ASSERT_EQ(manager->table()->count(), 1);
+    auto *update = manager->table()->findChild<addonUpdateButton *>("addonUpdateButton");
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->itemTitle, QStringLiteral("Gallery (1.3) : Ann"));
+    EXPECT_NE(manager->table()->findChild<addonUpdateButton *>("addonInfoButton"), nullptr);
+
+    prompter.questionAnswers << true;
+    const qsizetype before = results.size();
+    update->click();
+    EXPECT_TRUE(lastText("question").contains("127.0.0.1")) << "the question names the host";
+    ASSERT_TRUE(waitUntil([&] { return results.size() > before; }, 20000));
+    ASSERT_TRUE(results.last().installed) << results.last().message.toStdString();
+    EXPECT_EQ(manager->kind(), extensionlists::All);
+    const QVariantList entries = FeskIndexStore(support("fesks")).entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().toMap().value("version").toString(), QStringLiteral("1.3"));
+    EXPECT_EQ(entries.first().toMap().value("feskRootDirName").toString(), QStringLiteral("Gallery"));
+    EXPECT_FALSE(entries.first().toMap().contains("downloadURL")) << "update records never reach the index";
+    EXPECT_EQ(folders("fesks"), QStringList{"Gallery"});
+    Preferences().remove("lastFeskUpdateCheck");
 }

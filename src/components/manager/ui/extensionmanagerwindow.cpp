@@ -3,6 +3,8 @@
 #include "canvas/notificationbus.h"
 #include "components/packages/extensioninstaller.h"
 #include "components/packages/pacinstaller.h"
+#include "components/updates/feskupdatecheck.h"
+#include "components/updates/ui/addonupdatebutton.h"
 #include "controls/ui/appstyle.h"
 #include "platform/prompter.h"
 
@@ -90,8 +92,28 @@ ExtensionManagerWindow::ExtensionManagerWindow(ExtensionInstaller &installer, Pa
     m_progress->hide();
     m_warning = new QLabel(this);
     m_warning->setObjectName(QStringLiteral("updateWarningLabel"));
+    m_check = new QToolButton(this);
+    m_check->setObjectName(QStringLiteral("checkForUpdatesBtn"));
+    setAppIcon(m_check, QStringLiteral("refresh"), tr("Check for Updates"));
+    m_check->setToolTip(tr("Check for Updates"));
+    m_updates = new FeskUpdateCheck(m_services.appVersion, this);
+    connect(m_updates, &FeskUpdateCheck::finished, this, [this](const QVariantList &updates) {
+        m_lists.updates = updates;
+        applyUpdateRecords();
+        if (!updates.isEmpty()) {
+            selectKind(Updates);
+            populateCountLabels();
+            if (m_services.playSound)
+                m_services.playSound(QStringLiteral("update_notification"), 0.4);
+        }
+        setUpdateLabel();
+        setControlsEnabled(true);
+        Q_EMIT updateCheckFinished();
+    });
+    connect(m_check, &QToolButton::clicked, this, &ExtensionManagerWindow::checkForUpdates);
     bottom->addWidget(m_add);
     bottom->addWidget(m_remove);
+    bottom->addWidget(m_check);
     bottom->addWidget(m_progress, 1);
     bottom->addWidget(m_warning, 1);
     layout->addLayout(bottom);
@@ -112,11 +134,7 @@ ExtensionManagerWindow::ExtensionManagerWindow(ExtensionInstaller &installer, Pa
         menu.exec(m_table->viewport()->mapToGlobal(at));
     });
     // Repaint whenever the shown list changes.
-    connect(this, &ExtensionManagerWindow::tableRefreshed, this, [this] {
-        m_table->clear();
-        for (const QVariant &v : std::as_const(m_shown))
-            m_table->addItem(rowText(v.toMap()));
-    });
+    connect(this, &ExtensionManagerWindow::tableRefreshed, this, &ExtensionManagerWindow::showRows);
     m_installer.progressStep = [self = QPointer<ExtensionManagerWindow>(this)](bool last) {
         if (!self)
             return;
@@ -134,9 +152,132 @@ bool ExtensionManagerWindow::inWorkMode() const
     return !m_progress->isHidden();
 }
 
+void ExtensionManagerWindow::showRows()
+{
+    m_table->clear();
+    for (const QVariant &v : std::as_const(m_shown)) {
+        const QVariantMap entry = v.toMap();
+        auto *item = new QListWidgetItem(m_table);
+        if (!entry.contains(QStringLiteral("newVersion")) || !m_lists.updates.contains(v)) {
+            // An update started from the list shows the version it brings.
+            item->setText(entry.contains(QStringLiteral("newVersion"))
+                              ? QStringLiteral("%1 (%2) : %3")
+                                    .arg(entry.value(QStringLiteral("title")).toString(),
+                                         entry.value(QStringLiteral("newVersion")).toString(),
+                                         entry.value(QStringLiteral("author")).toString())
+                              : rowText(entry));
+            continue;
+        }
+        // An updatable component: its row carries the update and its notes.
+        item->setText(rowText(entry));
+        auto *row = new QWidget;
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 4, 0);
+        layout->addStretch(1);
+        auto *update = new addonUpdateButton(tr("Update"), row);
+        update->setObjectName(QStringLiteral("addonUpdateButton"));
+        update->setToolTip(tr("Download and install update."));
+        update->downloadURL = entry.value(QStringLiteral("downloadURL")).toString();
+        update->updateDescription = entry.value(QStringLiteral("updateDescription")).toString();
+        update->itemTitle = QStringLiteral("%1 (%2) : %3")
+                                .arg(entry.value(QStringLiteral("title")).toString(),
+                                     entry.value(QStringLiteral("newVersion")).toString(),
+                                     entry.value(QStringLiteral("author")).toString());
+        connect(update, &QPushButton::clicked, this, [this, update] { installExtensionUpdate(update); });
+        layout->addWidget(update);
+        if (!update->updateDescription.isEmpty()) {
+            auto *info = new addonUpdateButton(tr("Info"), row);
+            info->setObjectName(QStringLiteral("addonInfoButton"));
+            info->updateDescription = update->updateDescription;
+            connect(info, &QPushButton::clicked, this, [this, info] {
+                if (m_services.showUpdateInfo)
+                    m_services.showUpdateInfo(info, info->updateDescription);
+            });
+            layout->addWidget(info);
+        }
+        m_table->setItemWidget(item, row);
+    }
+}
+
+void ExtensionManagerWindow::applyUpdateRecords()
+{
+    for (const QVariant &v : std::as_const(m_lists.updates)) {
+        const QString id = v.toMap().value(QStringLiteral("feskID")).toString();
+        for (QVariant &record : m_lists.fesks)
+            if (record.toMap().value(QStringLiteral("feskID")).toString() == id)
+                record = v;
+    }
+    setExDataFeed();
+    m_shown = filtered(m_shown, m_search->text());
+    Q_EMIT tableRefreshed();
+}
+
+bool ExtensionManagerWindow::checkingForUpdates() const
+{
+    return m_updates->running();
+}
+
+void ExtensionManagerWindow::setControlsEnabled(bool enabled)
+{
+    m_kinds->setEnabled(enabled);
+    m_search->setEnabled(enabled);
+    m_remove->setEnabled(enabled);
+    m_check->setEnabled(enabled);
+}
+
+void ExtensionManagerWindow::setUpdateLabel()
+{
+    m_warning->setText(feskUpdateLabel(m_lists.updates.size()));
+    m_warning->show();
+}
+
+void ExtensionManagerWindow::checkForUpdates()
+{
+    if (m_updates->running())
+        return;
+    setControlsEnabled(false);
+    m_warning->setText(tr("Checking for updates"));
+    m_warning->show();
+    m_updates->checkForUpdates(m_shown);
+}
+
+void ExtensionManagerWindow::installExtensionUpdate(addonUpdateButton *button)
+{
+    const QUrl address(button->downloadURL, QUrl::StrictMode);
+    if (!m_prompter
+        || !m_prompter->question(tr("There is a newer version of this extension available, would you like to install it? "
+                                    "It will be downloaded from %1.")
+                                     .arg(address.host()),
+                                 QStringLiteral("Zunds"), tr("Yes, install"), tr("Cancel")))
+        return;
+    qInfo("Begin extension update for %s", qPrintable(button->itemTitle));
+    ExtensionInstallOptions options;
+    options.replaceInstalled = true;
+    const QString downloadURL = button->downloadURL;
+    m_installer.downloadExtension(address, options);
+    for (qsizetype i = 0; i < m_lists.updates.size(); ++i)
+        if (m_lists.updates.at(i).toMap().value(QStringLiteral("downloadURL")).toString() == downloadURL) {
+            m_lists.updates.removeAt(i);
+            break;
+        }
+    setUpdateLabel();
+    populateCountLabels();
+    selectKind(m_lists.updates.isEmpty() ? All : Updates);
+}
+
 void ExtensionManagerWindow::refreshTable()
 {
-    m_lists = readAll(m_services.supportFolder, m_services.siteThemes ? m_services.siteThemes() : QVariantList());
+    m_lists = [this] {
+        Lists read = readAll(m_services.supportFolder, m_services.siteThemes ? m_services.siteThemes() : QVariantList());
+        read.updates = m_lists.updates; // found updates stay until the next check
+        return read;
+    }();
+    for (const QVariant &v : std::as_const(m_lists.updates)) {
+        const QString id = v.toMap().value(QStringLiteral("feskID")).toString();
+        for (QVariant &record : m_lists.fesks)
+            if (record.toMap().value(QStringLiteral("feskID")).toString() == id)
+                record = v;
+    }
     setExDataFeed();
     populateCountLabels();
     setSearchPlaceholder();

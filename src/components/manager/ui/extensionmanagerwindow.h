@@ -17,6 +17,8 @@ class QToolButton;
 namespace zunds {
 
 class ExtensionInstaller;
+class FeskUpdateCheck;
+class addonUpdateButton;
 class PacInstaller;
 class Prompter;
 
@@ -35,6 +37,9 @@ public:
         std::function<void()> themesChanged;               // reload, grid and canvas CSS
         std::function<QStringList()> chooseFiles;          // the open panel
         std::function<void(const QString &path)> reveal;   // shown selected in the file manager
+        QString appVersion;                                // for the updates' minimum version
+        std::function<void(const QString &name, double volume)> playSound;
+        std::function<void(QWidget *anchor, const QString &notes)> showUpdateInfo;
     };
 
     ExtensionManagerWindow(ExtensionInstaller &installer, PacInstaller &pacs, Prompter *prompter, Services services,
@@ -50,6 +55,12 @@ public:
     // Delete: the search field's text while it is edited, else the selected rows.
     void uninstallExtensionViaKeyboard();
     void showInFinder();
+    // Checks the shown components' feeds; found updates are listed under Updates.
+    void checkForUpdates();
+    bool checkingForUpdates() const;
+    // Asks (naming the host), then downloads and installs the update of that row.
+    void installExtensionUpdate(addonUpdateButton *button);
+    QLabel *updateWarningLabel() const { return m_warning; }
 
     const extensionlists::Lists &lists() const { return m_lists; }
     const QVariantList &shown() const { return m_shown; }
@@ -60,6 +71,7 @@ public:
 
 Q_SIGNALS:
     void tableRefreshed();
+    void updateCheckFinished();
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -73,6 +85,10 @@ private:
     void incrementProgressBar();
     bool processUninstallExt(const QVariantMap &entry, bool ask);
     static QStringList installablePaths(const QMimeData *mime);
+    void showRows();
+    void applyUpdateRecords();
+    void setUpdateLabel();
+    void setControlsEnabled(bool enabled);
 
     ExtensionInstaller &m_installer;
     PacInstaller &m_pacs;
@@ -89,6 +105,8 @@ private:
     QToolButton *m_remove = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_warning = nullptr;
+    QToolButton *m_check = nullptr;
+    FeskUpdateCheck *m_updates = nullptr;
 };
 
 } // namespace zunds
