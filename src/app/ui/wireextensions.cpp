@@ -24,12 +24,16 @@
 #include "platform/supportpaths.h"
 #include "platform/workspace.h"
 #include "sections/sectiondocument.h"
+#include "sections/ui/sectionwindows.h"
 #include "site/sitesettingshooks.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
+
+#include <memory>
 
 namespace zunds {
 
@@ -204,6 +208,30 @@ void wireExtensions(mainAppWindow &window)
         if (win)
             win->document().executeJS(QStringLiteral("TIO.click();"));
     };
+
+    // The store popover's Install: the quiet download install, its reset once
+    // the libraries have taken the new item.
+    if (SectionWindows *section = sectionWindows(window))
+        section->installProduct = [](const QString &address, std::function<void(bool)> done) {
+            ExtensionInstaller &installer = programExtensionInstaller();
+            ExtensionInstallOptions options;
+            options.quiet = true;
+            const QUrl url(address, QUrl::StrictMode);
+            const QString wanted = url.toString(QUrl::FullyEncoded);
+            auto link = std::make_shared<QMetaObject::Connection>();
+            *link = QObject::connect(&installer, &ExtensionInstaller::extensionInstalled, &installer,
+                                     [link, wanted, done](const ExtensionInstallResult &result) {
+                                         if (result.downloadURL != wanted)
+                                             return;
+                                         QObject::disconnect(*link);
+                                         const bool ok = result.installed;
+                                         QTimer::singleShot(0, [done, ok] { done(ok); });
+                                     });
+            if (!installer.downloadExtension(url, options)) {
+                QObject::disconnect(*link);
+                done(false);
+            }
+        };
 
     auto *holder = new ExtensionManagerHolder(window);
     QPointer<ExtensionManagerHolder> keep(holder);

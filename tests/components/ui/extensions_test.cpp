@@ -23,7 +23,9 @@
 #include "components/updates/feskupdatecheck.h"
 #include "components/updates/ui/addonupdatebutton.h"
 #include "model/archive/keyedarchive.h"
+#include "app/ui/wiresections.h"
 #include "platform/preferences.h"
+#include "sections/ui/sectionwindows.h"
 #include "platform/supportpaths.h"
 #include "support/libraryguard.h"
 #include "support/scriptedprompter.h"
@@ -36,6 +38,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -618,4 +622,47 @@ TEST_F(Extensions, AnUpdateFoundAtStartUpInstallsFromTheManagerInPlace)
     EXPECT_FALSE(entries.first().toMap().contains("downloadURL")) << "update records never reach the index";
     EXPECT_EQ(folders("fesks"), QStringList{"Gallery"});
     Preferences().remove("lastFeskUpdateCheck");
+}
+
+TEST_F(Extensions, TheStorePopoversInstallIsQuietAndItClosesWhenThePointerStaysAway)
+{
+    ComponentStoreServer server;
+    QFile package(writeTestZip(dir.filePath("Hero.zex"), {{"data.znd", dictionaryBytes({{"name", "Store Hero"}})}}));
+    ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+    server.reply("/dl/Hero.zex", {200, package.readAll()});
+    SectionWindows *sections = sectionWindows(window);
+    ASSERT_NE(sections, nullptr);
+    window.show();
+    const QVariantMap product{{"title", "Store Hero"}, {"purchaseURL", server.origin() + "/dl/Hero.zex"}};
+    sections->showProductPopover(product, window.centralWidget());
+    QPointer<QFrame> popover = sections->productPopover();
+    ASSERT_NE(popover, nullptr);
+    QPushButton *install = nullptr;
+    for (QPushButton *b : popover->findChildren<QPushButton *>())
+        if (b->text() == QLatin1String("Install"))
+            install = b;
+    ASSERT_NE(install, nullptr);
+    const qsizetype shown = prompter.shown.size();
+    install->click();
+    EXPECT_TRUE(popover->findChild<QProgressBar *>("progressSpinner")->isVisibleTo(popover));
+    EXPECT_FALSE(install->isVisibleTo(popover));
+    ASSERT_TRUE(waitUntil([&] { return popover.isNull() || !popover->isVisible(); }, 30000));
+    EXPECT_EQ(prompter.shown.size(), shown) << "no question and no success alert";
+    EXPECT_EQ(folders("zunds"), QStringList{"Store Hero"});
+    const QVariantList products = Preferences().arrayValue(installedproducts::key);
+    ASSERT_FALSE(products.isEmpty());
+    EXPECT_EQ(products.last().toMap().value("URL").toString(), server.origin() + "/dl/Hero.zex");
+    installedproducts::remove(products.last().toMap().value("path").toString());
+
+    // Away and back within 0.6 s keeps it; away for longer closes it.
+    sections->showProductPopover(product, window.centralWidget());
+    popover = sections->productPopover();
+    QEvent leave(QEvent::Leave), enter(QEvent::Enter);
+    QCoreApplication::sendEvent(popover, &leave);
+    QCoreApplication::sendEvent(popover, &enter);
+    settle(800);
+    ASSERT_FALSE(popover.isNull());
+    EXPECT_TRUE(popover->isVisible());
+    QCoreApplication::sendEvent(popover, &leave);
+    ASSERT_TRUE(waitUntil([&] { return popover.isNull() || !popover->isVisible(); }, 5000));
 }
