@@ -27,12 +27,21 @@ QString title(const QVariant &entry)
     return entry.toMap().value(QStringLiteral("title")).toString();
 }
 
-QVariantList sortedByTitle(QVariantList list)
+// Sorted by title; each title is read once, not at every comparison.
+QVariantList sortedByTitle(const QVariantList &list, Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive)
 {
-    std::stable_sort(list.begin(), list.end(), [](const QVariant &a, const QVariant &b) {
-        return title(a).compare(title(b), Qt::CaseInsensitive) < 0;
+    QList<std::pair<QString, qsizetype>> keys;
+    keys.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i)
+        keys.append({title(list.at(i)), i});
+    std::stable_sort(keys.begin(), keys.end(), [sensitivity](const auto &a, const auto &b) {
+        return a.first.compare(b.first, sensitivity) < 0;
     });
-    return list;
+    QVariantList sorted;
+    sorted.reserve(list.size());
+    for (const auto &key : std::as_const(keys))
+        sorted.append(list.at(key.second));
+    return sorted;
 }
 
 QString pageTemplateName(const QString &dataFile)
@@ -228,8 +237,7 @@ QVariantList filtered(const QVariantList &shown, const QString &text)
     for (const QVariant &entry : shown)
         if (title(entry).contains(text, Qt::CaseInsensitive))
             out << entry;
-    std::stable_sort(out.begin(), out.end(), [](const QVariant &a, const QVariant &b) { return title(a) < title(b); });
-    return out;
+    return sortedByTitle(out, Qt::CaseSensitive);
 }
 
 QString countTitle(Kind kind, qsizetype count)

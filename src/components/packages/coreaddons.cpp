@@ -41,17 +41,19 @@ bool installExtensionInBackground(const QString &package, const QString &support
         return false;
     };
     const QString name = extensionBaseName(QFileInfo(package).fileName());
-    QTemporaryDir work;
+    const QString root = supportFolder + QLatin1Char('/') + folderName;
+    // Unpacked beside its root, so it moves in by one rename.
+    QDir().mkpath(root);
+    QTemporaryDir work(root + QStringLiteral("/.installing-XXXXXX"));
     const QString unpacked = work.filePath(QStringLiteral("item"));
     if (name.isEmpty() || !work.isValid() || !QDir().mkpath(unpacked))
         return fail(QStringLiteral("no usable name or temporary folder"));
     if (!unpackPackageFiles(package, unpacked, &why))
         return fail(why);
     QDir(unpacked + QStringLiteral("/__MACOSX")).removeRecursively();
-    const QString root = supportFolder + QLatin1Char('/') + folderName;
     if (coreAddon && !removeInsideRoot(root, name))
         return fail(QStringLiteral("the earlier copy can't be removed"));
-    const QString target = copyIntoRoot(unpacked, root, name, &why);
+    const QString target = moveIntoRoot(unpacked, root, name, &why);
     if (target.isEmpty())
         return fail(why);
     if (folderName != QLatin1String("fesks"))

@@ -79,7 +79,7 @@ bool removeInsideRoot(const QString &root, const QString &name)
     return QDir(path).removeRecursively();
 }
 
-QString copyIntoRoot(const QString &source, const QString &root, const QString &name, QString *error)
+QString moveIntoRoot(const QString &source, const QString &root, const QString &name, QString *error)
 {
     if (!isPlainEntryName(name)) {
         *error = QStringLiteral("the name %1 is not a plain folder name").arg(name);
@@ -88,6 +88,12 @@ QString copyIntoRoot(const QString &source, const QString &root, const QString &
     if (!QDir().mkpath(root)) {
         *error = QStringLiteral("%1 can't be made").arg(root);
         return {};
+    }
+    // A folder on the same file system moves in whole.
+    {
+        const QString target = getNextAvailableDirName(root + QLatin1Char('/') + name);
+        if (!QFileInfo::exists(target) && !QFileInfo(source).isSymLink() && QDir().rename(source, target))
+            return target;
     }
     QTemporaryDir staging(root + QStringLiteral("/.installing-XXXXXX"));
     if (!staging.isValid()) {

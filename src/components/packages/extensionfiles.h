@@ -13,10 +13,11 @@ bool removeInsideRoot(const QString &root, const QString &name);
 // Whether `path` lies strictly inside `root` (both made absolute and clean;
 // links in `path`'s last part are not followed).
 bool isStrictlyInside(const QString &root, const QString &path);
-// Copies the plain files and folders below `source` (links are left out)
-// into a new folder of `root` named `name` or the first free "name-N",
-// made beside it first and moved in by one rename. The new folder's path,
-// or "" with the reason.
-QString copyIntoRoot(const QString &source, const QString &root, const QString &name, QString *error);
+// Moves `source` (a private unpacked folder, plain files only) into a new
+// folder of `root` named `name` or the first free "name-N": by one rename
+// on the same file system, else as a copy of its plain files and folders
+// (links left out) made beside the target and renamed in. The new folder's
+// path, or "" with the reason.
+QString moveIntoRoot(const QString &source, const QString &root, const QString &name, QString *error);
 
 } // namespace zunds

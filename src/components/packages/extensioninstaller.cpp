@@ -326,7 +326,18 @@ void ExtensionInstaller::installFile(const QString &packagePath, const Extension
             out.error = QStringLiteral("the package has no usable name");
             return out;
         }
-        out.work = std::make_shared<QTemporaryDir>();
+        // Kinds that land as they unpack are unpacked beside their root, so
+        // the finished folder moves in by one rename.
+        QStringList names;
+        if (const auto entries = listPackageEntries(packagePath, nullptr))
+            for (const PackageEntryInfo &entry : *entries)
+                names << entry.name;
+        const ExtensionKind expected = extensionKindOfEntries(names);
+        const QString expectedRoot = support + QLatin1Char('/') + extensionKindFolderName(expected);
+        if ((expected == ExtensionKind::Component || expected == ExtensionKind::IconSet) && QDir().mkpath(expectedRoot))
+            out.work = std::make_shared<QTemporaryDir>(expectedRoot + QStringLiteral("/.installing-XXXXXX"));
+        else
+            out.work = std::make_shared<QTemporaryDir>();
         const QString unpacked = out.work->filePath(out.name);
         if (!out.work->isValid() || !QDir().mkpath(unpacked)) {
             out.error = QStringLiteral("no temporary folder");
@@ -357,7 +368,7 @@ void ExtensionInstaller::installFile(const QString &packagePath, const Extension
             break;
         case ExtensionKind::IconSet:
         case ExtensionKind::Component:
-            out.path = copyIntoRoot(out.unpacked, root, out.name, &out.error);
+            out.path = moveIntoRoot(out.unpacked, root, out.name, &out.error);
             break;
         case ExtensionKind::None:
             break;
