@@ -12,6 +12,7 @@
 #include "pages/templatepackage.h"
 #include "platform/preferences.h"
 #include "platform/prompter.h"
+#include "sections/sectionfile.h"
 #include "sections/sectionpackage.h"
 
 #include <QDir>
@@ -136,6 +137,24 @@ ExtensionKind extensionKindOfFolderName(const QString &folderName)
         if (folderName == QLatin1String(row.folder))
             return row.kind;
     return ExtensionKind::None;
+}
+
+void removeDuplicateZund(const QString &zundRoot, const QString &sectionID)
+{
+    if (sectionID.isEmpty())
+        return;
+    QStringList names = QDir(zundRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    for (const QString &name : std::as_const(names)) {
+        const auto data = readSectionFile(zundRoot + QLatin1Char('/') + name + QStringLiteral("/data.znd"));
+        if (data && storedText(*data, QStringLiteral("id")) == sectionID) {
+            qCInfo(lcExtensionInstaller).noquote() << "Replacing the installed section" << name;
+            removeInsideRoot(zundRoot, name);
+            return;
+        }
+    }
 }
 
 QString pacItemType(ExtensionKind kind)
@@ -429,6 +448,9 @@ void ExtensionInstaller::complete(const WorkerResult &work, const ExtensionInsta
         break;
     }
     case ExtensionKind::Section: {
+        // An installed section with the same id gives way to the new one.
+        if (const auto data = readSectionFile(work.unpacked + QStringLiteral("/data.znd")))
+            removeDuplicateZund(m_support + QStringLiteral("/zunds"), storedText(*data, QStringLiteral("id")));
         QString error = QStringLiteral("no section library is open");
         result.path = installSection ? installSection(work.unpacked, &error) : QString();
         if (result.path.isEmpty())

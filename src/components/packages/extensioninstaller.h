@@ -37,6 +37,9 @@ QString extensionKindFolderName(ExtensionKind kind);
 QString extensionKindText(ExtensionKind kind);
 // The kind of a folder name of the support folder (the reverse), None when none.
 ExtensionKind extensionKindOfFolderName(const QString &folderName);
+// Removes the first section of `zundRoot` (in name order) whose data.znd
+// carries `sectionID`; nothing for an empty id.
+void removeDuplicateZund(const QString &zundRoot, const QString &sectionID);
 // The item type a bundle's record gives the kind: "icons", "site", "page", "zund", "fesk".
 QString pacItemType(ExtensionKind kind);
 

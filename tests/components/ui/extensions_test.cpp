@@ -220,6 +220,10 @@ TEST_F(Extensions, EveryKindOpenedAsAFileInstallsIntoItsFolderAfterOneQuestion)
         EXPECT_EQ(lastText(), QStringLiteral("The %1 %2 extension has been successfully installed.")
                                   .arg(QFileInfo(path).completeBaseName(), c.kindText));
     }
+    // A section carrying the id of an installed one takes its place.
+    ASSERT_TRUE(open(zex("Hero2.zex", {{"data.znd", dictionaryBytes({{"name", "Hero Two"}, {"id", "hero-1"}})}})).installed);
+    EXPECT_EQ(folders("zunds"), QStringList{"Hero Two"});
+
     const QVariantMap entry = installedFeskRecord(FeskIndexStore(support("fesks")).entries(), "gallery-1");
     EXPECT_EQ(entry.value("feskRootDirName").toString(), QStringLiteral("Gallery"));
     EXPECT_EQ(entry.value("previewStyle").toString(), QStringLiteral("show-description"));
