@@ -69,8 +69,6 @@ public:
     void installCoreCustomFesks() override;
     void removeInstalledProductLog(const QString &path) override;
 
-    // Tells the user how an install started without the panel ended.
-    std::function<void(bool installed, const QString &message)> report;
     // The document window's component side, and the builder's opener.
     QPointer<ComponentDocument> document;
     std::function<void(const QString &feskID)> builderOpener;
