@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -274,9 +275,12 @@ QString entryPath(const QVariantMap &entry, const QString &supportFolder)
     if (type == QLatin1String("pac"))
         return entry.value(QStringLiteral("path")).toString();
     if (type == QLatin1String("theme")) {
+        // A theme's id names its file: only a plain id does.
+        static const QRegularExpression plainID(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
         const QString id = entry.value(QStringLiteral("id")).toString();
-        return isFeskDirName(id) ? kindRoot(supportFolder, type) + QLatin1Char('/') + id + QStringLiteral(".zundstheme")
-                                 : QString();
+        return plainID.match(id).hasMatch() && !id.contains(QStringLiteral(".."))
+                   ? kindRoot(supportFolder, type) + QLatin1Char('/') + id + QStringLiteral(".zundstheme")
+                   : QString();
     }
     const QString name = entry.value(type.isEmpty() ? QStringLiteral("feskRootDirName") : QStringLiteral("templateRootDirName"))
                              .toString();

@@ -477,6 +477,8 @@ void ExtensionInstaller::complete(const WorkerResult &work, const ExtensionInsta
     result.installed = true;
     if (!options.pacPath.isEmpty() && !logPacAddon(options.pacPath, result.path, pacItemType(work.kind)))
         qCWarning(lcExtensionInstaller).noquote() << "The bundle's record did not take" << result.path;
+    // Lists of installed items (the component builder's) read again.
+    bus.post(QStringLiteral("installExtensions"));
     if (!result.duplicate) {
         bus.post(QStringLiteral("refreshCustomFeskArray"));
         bus.post(QStringLiteral("refreshExtensions"));

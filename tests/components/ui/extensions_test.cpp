@@ -186,6 +186,16 @@ TEST(ExtensionPackageTexts, NamesKindsVersionsAndInfoLines)
               QStringLiteral("https://links.test/magic/?r=install&url=https%3A%2F%2Fcdn.test%2Fa%20b.zex"));
     EXPECT_FALSE(magicInstallLink("https://cdn.test/a.zip", "links.test"));
     EXPECT_FALSE(magicInstallLink("https://cdn.test/a.zex", ""));
+
+    // Uninstall paths stay inside their kind's folder.
+    const QString root = "/s";
+    EXPECT_EQ(extensionlists::entryPath({{"type", "theme"}, {"id", "blue-sky"}}, root), QStringLiteral("/s/themes/blue-sky.zundstheme"));
+    for (const char *id : {"../x", ".hidden", "a/b", "..", ""})
+        EXPECT_TRUE(extensionlists::entryPath({{"type", "theme"}, {"id", id}}, root).isEmpty()) << id;
+    EXPECT_TRUE(extensionlists::entryPath({{"type", "zund"}, {"templateRootDirName", "../x"}}, root).isEmpty());
+    EXPECT_TRUE(extensionlists::entryPath({{"feskRootDirName", ".."}}, root).isEmpty());
+    QString error;
+    EXPECT_FALSE(extensionlists::uninstallEntry({{"type", "pac"}, {"path", "/etc/passwd"}}, root, &error));
 }
 
 TEST_F(Extensions, EveryKindOpenedAsAFileInstallsIntoItsFolderAfterOneQuestion)
