@@ -412,7 +412,7 @@ void ExtensionInstaller::complete(const WorkerResult &work, const ExtensionInsta
         result.message = extensionFailureText(work.shownName);
         if (reportFailures)
             alert(result.message);
-        finish(result, options);
+        finish(result, options, work.work.get());
     };
     if (!work.error.isEmpty())
         return fail(work.error);
@@ -437,7 +437,7 @@ void ExtensionInstaller::complete(const WorkerResult &work, const ExtensionInsta
             bus.post(QStringLiteral("refreshCustomFeskArray"));
             bus.post(QStringLiteral("refreshExtensions"));
             if (!replaceDuplicateComponent(work.path, *data, !options.replaceInstalled, result)) {
-                finish(result, options);
+                finish(result, options, work.work.get());
                 return;
             }
         } else if (index.appendEntry(feskIndexEntry(*data, QFileInfo(work.path).fileName(), false), &error)
@@ -487,7 +487,7 @@ void ExtensionInstaller::complete(const WorkerResult &work, const ExtensionInsta
         if (options.showSuccessAlert && !options.quiet)
             alert(result.message);
     }
-    finish(result, options);
+    finish(result, options, work.work.get());
 }
 
 bool ExtensionInstaller::replaceDuplicateComponent(const QString &copied, const QVariantMap &data, bool ask,
@@ -540,8 +540,12 @@ bool ExtensionInstaller::replaceDuplicateComponent(const QString &copied, const 
     return true;
 }
 
-void ExtensionInstaller::finish(ExtensionInstallResult result, const ExtensionInstallOptions &options)
+void ExtensionInstaller::finish(ExtensionInstallResult result, const ExtensionInstallOptions &options,
+                                QTemporaryDir *temporary)
 {
+    // The install's own temporary folder goes before anyone hears of the end.
+    if (temporary)
+        temporary->remove();
     if (options.reselect && reselect)
         reselect();
     if (progressStep)

@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QVariantList>
 
+class QTemporaryDir;
+
 #include <functional>
 #include <memory>
 
@@ -147,7 +149,7 @@ private:
     void complete(const WorkerResult &work, const ExtensionInstallOptions &options);
     bool replaceDuplicateComponent(const QString &copied, const QVariantMap &data, bool ask, ExtensionInstallResult &result);
     void alert(const QString &message);
-    void finish(ExtensionInstallResult result, const ExtensionInstallOptions &options);
+    void finish(ExtensionInstallResult result, const ExtensionInstallOptions &options, QTemporaryDir *temporary = nullptr);
 
     static inline ExtensionInstaller *s_instance = nullptr;
     QString m_support;

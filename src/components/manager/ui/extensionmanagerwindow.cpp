@@ -199,14 +199,21 @@ void ExtensionManagerWindow::showRows()
     }
 }
 
-void ExtensionManagerWindow::applyUpdateRecords()
+void ExtensionManagerWindow::replaceByUpdateRecords()
 {
+    // A component with a found update shows as its update record (in the
+    // manager only; the index keeps the installed record).
     for (const QVariant &v : std::as_const(m_lists.updates)) {
         const QString id = v.toMap().value(QStringLiteral("feskID")).toString();
         for (QVariant &record : m_lists.fesks)
             if (record.toMap().value(QStringLiteral("feskID")).toString() == id)
                 record = v;
     }
+}
+
+void ExtensionManagerWindow::applyUpdateRecords()
+{
+    replaceByUpdateRecords();
     setExDataFeed();
     m_shown = filtered(m_shown, m_search->text());
     Q_EMIT tableRefreshed();
@@ -272,12 +279,7 @@ void ExtensionManagerWindow::refreshTable()
         read.updates = m_lists.updates; // found updates stay until the next check
         return read;
     }();
-    for (const QVariant &v : std::as_const(m_lists.updates)) {
-        const QString id = v.toMap().value(QStringLiteral("feskID")).toString();
-        for (QVariant &record : m_lists.fesks)
-            if (record.toMap().value(QStringLiteral("feskID")).toString() == id)
-                record = v;
-    }
+    replaceByUpdateRecords();
     setExDataFeed();
     populateCountLabels();
     setSearchPlaceholder();

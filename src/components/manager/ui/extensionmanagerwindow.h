@@ -87,6 +87,7 @@ private:
     static QStringList installablePaths(const QMimeData *mime);
     void showRows();
     void applyUpdateRecords();
+    void replaceByUpdateRecords();
     void setUpdateLabel();
     void setControlsEnabled(bool enabled);
 
