@@ -535,7 +535,8 @@
 
     function placePlaceholder() {
         var page = activePage();
-        if (!page.length || sectionsOf(page).length || controlsHidden('zund')) {
+        /* A code page holds code, not sections: its note stays uncovered. */
+        if (!page.length || sectionsOf(page).length || controlsHidden('zund') || page.attr('data-type') === 'code') {
             placeholder.attr('hidden', true);
             return;
         }
