@@ -573,7 +573,7 @@ const MenuWindow kMenuWindows[] = {
     {"openFontManager", true},         {"openMailServerManager", true},   {"openProjectOverview", true},
     {"openIconManager", true},         {"openThemeManager", true},        {"findAndReplace", true},
     {"openCodeEditor", false},         {"openSEOHelper", false},          {"openWordpressDataManager", true},
-    {"openExtractor", false},          {"openExtensionManager", false},   {"openAIAssistant", true},
+    {"openExtractor", false},          {"openExtensionManager", true},    {"openAIAssistant", true},
     {"openInteractionManager", true},
 };
 
