@@ -74,6 +74,13 @@ public:
         (void)pageID;
         return false;
     }
+    // Opens a code zone of the project or the active page (its key) in the
+    // code editor; stand-in: false (the page settings' Code tab edits it).
+    virtual bool openCodeEditorZone(const QString &key)
+    {
+        (void)key;
+        return false;
+    }
     // The code editor's zone list starts again or follows the selected page; stand-in: nothing.
     virtual void resetCodeEditorFeed() {}
     virtual void refreshCodeEditorFeed() {}

@@ -68,6 +68,7 @@ const QList<std::pair<const char *, QString>> &toolWindowCommands()
         {"openProjectOverview", toolwindow::projectOverview},
         {"openThemeManager", toolwindow::themeManager},
         {"openInteractionManager", toolwindow::interactionBuilder},
+        {"openCodeEditor", toolwindow::codeEditor},
     };
     return commands;
 }

@@ -1,6 +1,7 @@
 #include "app/ui/wireacademy.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wireassistant.h"
+#include "app/ui/wirecodeeditor.h"
 #include "app/ui/wirecodepages.h"
 #include "app/ui/wirepreview.h"
 #include "app/ui/documentappevents.h"
@@ -106,6 +107,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     setUpMultiView();
     // Code pages, before the first canvas: each canvas gets its code-page view.
     wireCodePages(*this);
+    wireCodeEditor(*this);
     setUpPagesUI(*this);
     setUpLayersUI(*this);
     setUpFindUI(*this);

@@ -1,5 +1,6 @@
 #include "sections/ui/sectioneditorwindow.h"
 
+#include "code/editor/ui/codetextfield.h"
 #include "controls/ui/appstyle.h"
 #include "platform/prompter.h"
 #include "sections/zundobject.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -26,14 +26,6 @@
 #include <QVBoxLayout>
 
 namespace zunds {
-
-QString exactPlainText(const QPlainTextEdit *view)
-{
-    QString text = view->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
-}
 
 // --- the image well ---
 
@@ -87,7 +79,7 @@ zundEditor::zundEditor(const QString &coreRoot, const QString &userRoot, Prompte
     : QMainWindow(parent), m_prompter(prompter), m_table(new QTableWidget(0, 1)), m_title(new QLineEdit),
       m_author(new QLineEdit), m_keywords(new QLineEdit), m_description(new QLineEdit), m_library(new QLineEdit),
       m_framework(new QLineEdit), m_category(new QComboBox), m_thumb(new customFeskImgWell),
-      m_preview(new customFeskImgWell), m_id(new QLabel), m_codeSelector(new QComboBox), m_code(new QPlainTextEdit),
+      m_preview(new customFeskImgWell), m_id(new QLabel), m_codeSelector(new QComboBox), m_code(new CodeTextField),
       m_disableCodeMode(new QCheckBox(tr("Not offered on code pages"))), m_save(new QPushButton(tr("Save"))),
       m_warning(new QLabel(tr("Contains unsaved changes"))), m_fieldsPanel(new QWidget)
 {
@@ -109,8 +101,6 @@ zundEditor::zundEditor(const QString &coreRoot, const QString &userRoot, Prompte
     for (const char *title : {"Zund HTML", "Desktop Classes", "Tablet Classes", "Mobile Classes", "Small Mobile Classes"})
         m_codeSelector->addItem(tr(title));
     m_code->setObjectName(QStringLiteral("codeEditorView"));
-    m_code->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_code->setFont(QFont(QStringLiteral("monospace")));
 
     auto *form = new QFormLayout;
     form->addRow(tr("Title"), m_title);
@@ -162,7 +152,7 @@ zundEditor::zundEditor(const QString &coreRoot, const QString &userRoot, Prompte
             setSaveFlag(true);
             m_save->setEnabled(!m_title->text().isEmpty());
         });
-    connect(m_code, &QPlainTextEdit::textChanged, this, [this] {
+    connect(m_code, &CodeTextField::textEdited, this, [this] {
         if (m_filling)
             return;
         collectFields();
@@ -277,7 +267,9 @@ void zundEditor::showFields()
     m_thumb->setImage(m_model.thumbImage());
     m_preview->setImage(m_model.previewImage());
     const int tag = m_codeSelector->currentIndex();
-    m_code->setPlainText(tag >= 1 && tag <= 4 ? f.classes.value(tag - 1) : f.html);
+    m_code->setSyntaxType(tag >= 1 && tag <= 4 ? CodeTextField::CSS : CodeTextField::HTML);
+    m_code->setCssMode(tag >= 1 && tag <= 4);
+    m_code->setText(tag >= 1 && tag <= 4 ? f.classes.value(tag - 1) : f.html);
     m_filling = false;
 }
 
@@ -293,9 +285,9 @@ void zundEditor::collectFields()
     f.codePageDisable = m_disableCodeMode->isChecked();
     const int tag = m_codeSelector->currentIndex();
     if (tag >= 1 && tag <= 4)
-        f.classes[tag - 1] = exactPlainText(m_code);
+        f.classes[tag - 1] = m_code->text();
     else
-        f.html = exactPlainText(m_code);
+        f.html = m_code->text();
 }
 
 void zundEditor::setSaveFlag(bool flag)

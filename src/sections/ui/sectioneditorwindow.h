@@ -11,11 +11,12 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QMimeData;
-class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
 namespace zunds {
+
+class CodeTextField;
 
 class Prompter;
 
@@ -64,7 +65,7 @@ public:
     QLineEdit *titleField() const { return m_title; }
     QComboBox *categorieBtn() const { return m_category; }
     QComboBox *codeEditorSelectorBtn() const { return m_codeSelector; }
-    QPlainTextEdit *codeEditorView() const { return m_code; }
+    CodeTextField *codeEditorView() const { return m_code; }
     QPushButton *saveBtn() const { return m_save; }
     QLabel *saveWarningLabel() const { return m_warning; }
     bool saveFlag() const { return m_saveFlag; }
@@ -107,15 +108,11 @@ private:
     customFeskImgWell *m_preview;
     QLabel *m_id;
     QComboBox *m_codeSelector;
-    QPlainTextEdit *m_code;
+    CodeTextField *m_code;
     QCheckBox *m_disableCodeMode;
     QPushButton *m_save;
     QLabel *m_warning;
     QWidget *m_fieldsPanel;
 };
-
-// The text of a code view as typed: line breaks as "\n", other characters
-// (no-break spaces too) unchanged.
-QString exactPlainText(const QPlainTextEdit *view);
 
 } // namespace zunds
