@@ -3,6 +3,7 @@
 #include "code/zones/codewidgettext.h"
 #include "code/zones/codezones.h"
 #include "code/zones/codezonesession.h"
+#include "code/zones/usedcodezones.h"
 #include "support/uitesthelpers.h"
 
 #include <QMap>
@@ -263,4 +264,25 @@ TEST(CodeZoneSession, FeedAndWidgetMessages)
     EXPECT_EQ(f.widgets.size(), 2);
     EXPECT_EQ(f.scripts.value(0),
               "TIO.removeClass('zunds-hide-custom-html').find('codewidget').html(\"<b>x</b>\");AEOM();");
+}
+
+TEST(UsedCodeZones, ListFollowsThePageKindAndContent)
+{
+    auto keys = [](const QList<UsedCodeZone> &zones) {
+        QStringList out;
+        for (const UsedCodeZone &z : zones)
+            out << z.zone;
+        return out;
+    };
+    QMap<QString, QString> project{{"headerExtraCodeGlobal", "x"}, {"footerExtraCodeGlobal", "<b>"}};
+    QMap<QString, QString> page{{"headerExtraCode", ""}, {"docEndExtraCode", "a\nb\nc"}};
+    EXPECT_EQ(keys(usedCodeZones(project, page, false, false)),
+              (QStringList{"footerExtraCodeGlobal", "docEndExtraCode"}));
+    EXPECT_TRUE(usedCodeZones({}, {}, false, false).isEmpty());
+    EXPECT_EQ(keys(usedCodeZones(project, page, false, true)).size(), 8) << "six project zones and the set page zones";
+    EXPECT_EQ(keys(usedCodeZones({}, {}, true, false)),
+              (QStringList{"pageCode", "docAdditionalCSSCode", "docAdditionalJSCode"}));
+    EXPECT_EQ(usedZoneLineCount(QStringLiteral("a\nb\nc")), 3);
+    EXPECT_EQ(usedZoneLineCount(QString()), 0);
+    EXPECT_EQ(usedCodeZones(project, page, false, false).value(0).title, "Global Footer");
 }

@@ -107,7 +107,6 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     setUpMultiView();
     // Code pages, before the first canvas: each canvas gets its code-page view.
     wireCodePages(*this);
-    wireCodeEditor(*this);
     setUpPagesUI(*this);
     setUpLayersUI(*this);
     setUpFindUI(*this);
@@ -120,6 +119,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
         syncTabTitles();
     });
     setUpProjectTabs();
+    // The code editor, once the tabs and their bridge host exist.
+    wireCodeEditor(*this);
     installClassSystem(*this);
     wireClassManager(*this);
     connectDocumentAppEvents(*this);

@@ -1,5 +1,6 @@
 #include "app/ui/wirecodeeditor.h"
 
+#include "app/document/bridgehost.h"
 #include "app/document/wirepages.h"
 #include "app/document/zundsdocument.h"
 #include "app/shell/shellflags.h"
@@ -9,6 +10,7 @@
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecodepages.h"
 #include "assets/assethooks.h"
+#include "canvas/zoom/ui/canvasbg.h"
 #include "code/codepagehooks.h"
 #include "code/codepages/codepagesession.h"
 #include "code/codepages/ui/codepageview.h"
@@ -16,13 +18,16 @@
 #include "code/editor/ui/codetextfield.h"
 #include "code/zones/codezones.h"
 #include "code/zones/codezonesession.h"
+#include "code/zones/ui/usedcodezonebutton.h"
 #include "model/archive/archivevalue.h"
 #include "model/project/projectstate.h"
 #include "pages/pagehooks.h"
 #include "pages/pageoperations.h"
 #include "platform/supportpaths.h"
 
+#include <QEvent>
 #include <QPointer>
+#include <QTimer>
 
 namespace zunds {
 
@@ -169,6 +174,32 @@ private:
     QPointer<codeEditor> m_view;
 };
 
+// Keeps the used-code button at the canvas's top right corner.
+class CornerKeeper : public QObject
+{
+public:
+    CornerKeeper(QWidget *button, QWidget *area) : QObject(button), m_button(button)
+    {
+        area->installEventFilter(this);
+        place(area);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            place(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    void place(QWidget *area)
+    {
+        m_button->adjustSize();
+        m_button->move(area->width() - m_button->width() - 12, 8);
+        m_button->raise();
+    }
+    QWidget *m_button;
+};
+
 CodeEditorHolder *holderOf(mainAppWindow &window)
 {
     CodeZoneSession *session = codeZoneSession(window);
@@ -308,6 +339,17 @@ void wireCodeEditor(mainAppWindow &window)
             weak->view()->resetCodeEditorFeed();
     });
 
+    auto *usedCode = new usedCodeZonePopoverBtn(window.canvasContainer());
+    new CornerKeeper(usedCode, window.canvasContainer());
+    usedCode->openZone = [w](const QString &zone) { codeeditorcalls::openZone(*w, zone); };
+
+    // Zones the automation bridge stored reach the editor.
+    window.bridgeHost().hooks().codeZoneChanged = [w](const QString &projectID, const QString &setting) {
+        QTimer::singleShot(0, w, [w, projectID, setting] {
+            codeeditorcalls::updateCodeZoneWithMCP(*w, projectID, QString(), setting);
+        });
+    };
+
     ToolWindowOpeners::Hooks opener;
     opener.open = [weak] {
         if (weak)
@@ -409,6 +451,50 @@ bool codePageUpdatePending(mainAppWindow &window)
 {
     CodeZoneSession *session = codeZoneSession(window);
     return session && session->codePageUpdatePending();
+}
+
+void updateCodeZoneWithMCP(mainAppWindow &window, const QString &projectID, const QString &pageID,
+                           const QString &zone)
+{
+    const bool active = projectID.isEmpty() || projectID == window.document().activeOpenProjectID();
+    CodeZoneSession *session = codeZoneSession(window);
+    CodeEditorHolder *holder = holderOf(window);
+    if (!active || !session || !holder)
+        return;
+    if (isPageCodeZone(zone) && !zonePageIn(holder->state(), pageID))
+        return;
+    if (holder->visible() && session->activeCodeZone() == zone && session->setCodeEditorDataFeed())
+        holder->view()->populateCodeData();
+    if (zone == codezone::additionalCSS && pageHooks().isActivePageCodePage())
+        codePageHooks().updateProjectCSS(QStringLiteral("additional"), window.document().activeOpenProjectID());
+    toggleUsedCodeBtn(window);
+}
+
+void toggleUsedCodeBtn(mainAppWindow &window)
+{
+    auto *button = window.canvasContainer()
+                       ? window.canvasContainer()->findChild<usedCodeZonePopoverBtn *>(
+                             QStringLiteral("usedCodePopoverBtn"), Qt::FindDirectChildrenOnly)
+                       : nullptr;
+    CodeEditorHolder *holder = holderOf(window);
+    if (!button || !holder)
+        return;
+    ProjectState *s = holder->state();
+    if (!s) {
+        button->setUsedCodeZoneArray({});
+        return;
+    }
+    QMap<QString, QString> project;
+    for (const QString &key : projectCodeZones())
+        if (const QString *field = projectZoneField(*s, key))
+            project.insert(key, *field);
+    QMap<QString, QString> page;
+    if (const pageObjPtr selected = zonePageIn(s, pageHooks().activePageID()))
+        for (const QString &key : pageCodeZones())
+            if (const QVariant value = selected->value(key); value.isValid())
+                page.insert(key, value.toString());
+    // Outside editors are not offered yet: only zones with code are listed.
+    button->setUsedCodeZoneArray(usedCodeZones(project, page, pageHooks().isActivePageCodePage(), false));
 }
 
 } // namespace codeeditorcalls

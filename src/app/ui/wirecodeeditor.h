@@ -37,6 +37,13 @@ void appendContent(mainAppWindow &window, const QString &text);
 void replaceContent(mainAppWindow &window, const QString &text);
 void insertPastedCodeWidget(mainAppWindow &window, const QVariantList &records);
 bool codePageUpdatePending(mainAppWindow &window);
+// A zone's value was stored from outside (the automation bridge): the editor
+// shows it when it has that zone of the active project open, and a code
+// page's preview takes new additional CSS.
+void updateCodeZoneWithMCP(mainAppWindow &window, const QString &projectID, const QString &pageID,
+                           const QString &zone);
+// The "Page Contains Custom Code" button follows the selected page.
+void toggleUsedCodeBtn(mainAppWindow &window);
 } // namespace codeeditorcalls
 
 } // namespace zunds

@@ -676,6 +676,17 @@ public:
         if (m_wiring)
             codeeditorcalls::insertPastedCodeWidget(m_wiring->window(), records);
     }
+    void updateCodeZoneWithMCP(const QString &projectID, const QString &pageID, const QString &zone,
+                               const QString &) override
+    {
+        if (m_wiring)
+            codeeditorcalls::updateCodeZoneWithMCP(m_wiring->window(), projectID, pageID, zone);
+    }
+    void toggleUsedCodeBtn() override
+    {
+        if (m_wiring)
+            codeeditorcalls::toggleUsedCodeBtn(m_wiring->window());
+    }
     bool codeEditorOpen() override { return m_wiring && codeeditorcalls::isOpen(m_wiring->window()); }
     QString codeEditorText() override { return m_wiring ? codeeditorcalls::text(m_wiring->window()) : QString(); }
     void appendContent(const QString &text) override

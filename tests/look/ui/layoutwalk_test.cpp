@@ -572,7 +572,7 @@ const MenuWindow kMenuWindows[] = {
     {"openColourManager", true},       {"openMenuManager", true},         {"openProjectNotes", true},
     {"openFontManager", true},         {"openMailServerManager", true},   {"openProjectOverview", true},
     {"openIconManager", true},         {"openThemeManager", true},        {"findAndReplace", true},
-    {"openCodeEditor", false},         {"openSEOHelper", false},          {"openWordpressDataManager", false},
+    {"openCodeEditor", true},          {"openSEOHelper", false},          {"openWordpressDataManager", false},
     {"openExtractor", false},          {"openExtensionManager", false},   {"openAIAssistant", true},
     {"openInteractionManager", true},
 };
