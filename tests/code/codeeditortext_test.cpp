@@ -2,6 +2,7 @@
 // column, and the page's own colouring and completion functions run in Qt's
 // script engine as the page bundles them.
 #include "code/editor/codebeautifier.h"
+#include "code/editor/elementhtml.h"
 
 #include <QJSEngine>
 #include <QJSValue>
@@ -183,4 +184,21 @@ TEST_F(EditorModules, CompletionListsAndSnippets)
     EXPECT_EQ(accept(QStringLiteral("<b"), QStringLiteral("br"), false), "<br>|");
     EXPECT_EQ(accept(QStringLiteral("src=\"img/"), QStringLiteral("img/my pic.png"), false),
               "src=\"img/my%20pic.png|");
+}
+
+TEST(ElementHTML, ShownWithoutTheSharedIndentAndRestored)
+{
+    const QString html = QStringLiteral("\n    <p>a</p>\n      <b>b</b>\n  ");
+    const HTMLBaseFormatting base = normalizeHTML(html);
+    EXPECT_EQ(base.html, "<p>a</p>\n  <b>b</b>");
+    EXPECT_EQ(base.indent, "    ");
+    EXPECT_EQ(base.leading, "\n");
+    EXPECT_EQ(base.trailing, "\n  ");
+    EXPECT_EQ(restoreHTMLBase(base.html, base), html);
+    // Tabs come back as four spaces; a blank middle line loses the indent.
+    const HTMLBaseFormatting tabs = normalizeHTML(QStringLiteral("\t<i>x</i>\n    \n\t<i>y</i>"));
+    EXPECT_EQ(tabs.html, "<i>x</i>\n\n<i>y</i>");
+    EXPECT_EQ(restoreHTMLBase(tabs.html, tabs), "    <i>x</i>\n\n    <i>y</i>");
+    EXPECT_EQ(normalizeHTML(QStringLiteral("  one line")).html, "one line");
+    EXPECT_EQ(normalizeHTML(QString()).html, "");
 }

@@ -36,10 +36,12 @@ export function colourUnits(text, syntaxType, dark) {
     paint(colours, 0, n, TEXT);
     each("(<[^>]*>)", text, 0, n, (from, to) => {
       paint(colours, from, to, GREEN);
-      const tag = text.slice(0, to);
-      each(" (.*?)=", tag, from, to, (a, b) => paint(colours, a, b, RED));
-      each("\"(.*?)\"", tag, from, to, (a, b) => paint(colours, a, b, PURPLE));
-      each("[=\"<>/]", tag, from, to, (a, b) => paint(colours, a, b, GRAY));
+      // The three inner patterns see the tag alone.
+      const tag = text.slice(from, to);
+      const at = (fn) => (a, b) => fn(from + a, from + b);
+      each(" (.*?)=", tag, 0, tag.length, at((a, b) => paint(colours, a, b, RED)));
+      each("\"(.*?)\"", tag, 0, tag.length, at((a, b) => paint(colours, a, b, PURPLE)));
+      each("[=\"<>/]", tag, 0, tag.length, at((a, b) => paint(colours, a, b, GRAY)));
     });
     each("<!--(.*?)-->", text, 0, n, (a, b) => paint(colours, a, b, GRAY));
   } else if (syntaxType === 1) {

@@ -71,6 +71,23 @@ QVariantList zoneListOf(const archive::Value &value)
     return value.deref().toVariant().toList();
 }
 
+// The code ranges of the elements selected on the active code page
+// (worked out anew first when `refresh`).
+QList<QPair<int, int>> codePageSelectionRanges(mainAppWindow &window, bool refresh)
+{
+    QList<QPair<int, int>> ranges;
+    codePageWKWebView *v = activeCodePageView(window);
+    if (!v)
+        return ranges;
+    if (refresh)
+        v->session().selectElementInCodeEditor();
+    for (const QVariant &range : v->session().selectionRanges()) {
+        const QVariantMap r = range.toMap();
+        ranges.append({r.value(QStringLiteral("start")).toInt(), r.value(QStringLiteral("end")).toInt()});
+    }
+    return ranges;
+}
+
 // The editor window, made the first time it opens.
 class CodeEditorHolder : public QObject
 {
@@ -109,15 +126,7 @@ public:
             const ProjectState *s = state();
             return s && s->projectCMS == QLatin1String("wordpress");
         };
-        host.codePageSelectionRanges = [w] {
-            QList<QPair<int, int>> ranges;
-            if (codePageWKWebView *v = activeCodePageView(*w))
-                for (const QVariant &range : v->session().selectionRanges()) {
-                    const QVariantMap r = range.toMap();
-                    ranges.append({r.value(QStringLiteral("start")).toInt(), r.value(QStringLiteral("end")).toInt()});
-                }
-            return ranges;
-        };
+        host.codePageSelectionRanges = [w] { return codePageSelectionRanges(*w, false); };
         host.assetPaths = [] { return assetHooks().projectAssetPaths(); };
         m_view = new codeEditor(m_session, std::move(host));
         m_panel->setContentWidget(m_view);
@@ -153,15 +162,7 @@ public:
         m_session.setCodeEditorDataFeed();
         launch();
         if (m_session.activeCodeZone() == codezone::pageCode && pageHooks().isActivePageCodePage())
-            if (codePageWKWebView *v = activeCodePageView(m_window)) {
-                v->session().selectElementInCodeEditor();
-                QList<QPair<int, int>> ranges;
-                for (const QVariant &range : v->session().selectionRanges()) {
-                    const QVariantMap r = range.toMap();
-                    ranges.append({r.value(QStringLiteral("start")).toInt(), r.value(QStringLiteral("end")).toInt()});
-                }
-                m_view->setSelectionRanges(ranges);
-            }
+            m_view->setSelectionRanges(codePageSelectionRanges(m_window, true));
     }
 
     // The openers outlive a closed document window.

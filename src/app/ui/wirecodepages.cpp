@@ -650,6 +650,11 @@ public:
         if (codePageWKWebView *v = view(); v && pageHooks().isActivePageCodePage())
             v->executeJS(script);
     }
+    void setCodePageElementHTML(const QString &html, const QString &nodeID) override
+    {
+        if (codePageWKWebView *v = view(); v && pageHooks().isActivePageCodePage())
+            v->session().setInnerHTML(html, nodeID);
+    }
     // --- the code editor ---
     bool editCodePage(const QString &pageID) override
     {

@@ -485,7 +485,7 @@ TEST_F(ClassEditorItems, CodeModeTypingAppliesAfterEachPauseAndKeepsTheTypedText
     view.setUIMode(ClassEditorView::CodeMode);
     auto *code = view.findChild<CodeTextField *>(QStringLiteral("cssCodeEditor"));
     ASSERT_NE(code, nullptr);
-    ASSERT_TRUE(test::waitUntil([&] { return code->isReady() && code->webView()->focusProxy(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return code->textInPage() && code->webView()->focusProxy(); }));
     QWidget *keys = code->webView()->focusProxy();
     keys->setFocus();
     ASSERT_TRUE(test::waitUntil([&] { return code->textHasFocus(); }));

@@ -189,7 +189,7 @@ TEST_F(ClassEditorRoad, CodeModeKeepsWhatIsTyped)
     ASSERT_TRUE(mode && code);
     ASSERT_TRUE(keyComboTo(mode, ClassEditorView::CodeMode));
     ASSERT_TRUE(view->codeMode());
-    ASSERT_TRUE(waitUntil([&] { return code->isReady() && code->webView()->focusProxy() && code->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return code->textInPage() && code->webView()->focusProxy() && code->hasFocus(); }));
     ASSERT_TRUE(waitUntil([&] { return code->textHasFocus(); }));
     ASSERT_TRUE(waitUntil([&] { return code->text().trimmed() == QLatin1String("color:red;"); }));
     QWidget *keys = code->webView()->focusProxy();

@@ -8,6 +8,7 @@
 #include "app/ui/wirecodeeditor.h"
 #include "code/codepages/ui/codepagestartoverlay.h"
 #include "code/editor/ui/codeeditorwindow.h"
+#include "code/editor/ui/elementhtmlpanel.h"
 #include "code/editor/ui/codetextfield.h"
 #include "support/popupmenus.h"
 
@@ -113,4 +114,38 @@ TEST(CodeEditorRoad, WindowMenuOpensTheProjectHeader)
     // The menu item closes the open editor.
     ASSERT_TRUE(clickMenuBarItem(window.menuBar(), QStringLiteral("Window"), QStringLiteral("Code Editor")));
     EXPECT_TRUE(waitUntil([&] { return !codeEditorWindow(window)->isVisible(); }));
+}
+
+// The inspector's Element HTML section: the clicked element's HTML without
+// its shared indent; typing is written back into the page's code after the pause.
+TEST(CodeEditorRoad, ElementHTMLPanelEditsTheSelectedElement)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    const QString code = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<div id=\"box\">\n    <p>one</p>\n</div>\n"
+                                        "</body>\n</html>\n");
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
+    ASSERT_TRUE(view);
+    const QVariantMap r = evaluateNow(*view, QStringLiteral("(function(){var r=document.querySelector('#box p')"
+                                                            ".getBoundingClientRect();return {x:r.left+4,y:r.top+r.height/2};})()"))
+                              .toMap();
+    const double zoom = view->zoomFactor();
+    QTest::mouseClick(view->focusProxy() ? view->focusProxy() : view, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(qRound(r.value("x").toDouble() * zoom), qRound(r.value("y").toDouble() * zoom)));
+    elementHTMLViewController *panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        panel = window.findChild<elementHTMLViewController *>(QStringLiteral("elementHTMLViewController"));
+        return panel && panel->isVisible() && panel->codeEditorView()->isReady() &&
+               editorPageText(*panel->codeEditorView()) == QLatin1String("one");
+    }));
+    CodeTextField &field = *panel->codeEditorView();
+    ASSERT_TRUE(waitUntil([&] { return field.webView()->focusProxy(); }));
+    field.webView()->focusProxy()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return field.textHasFocus(); }));
+    QTest::keyClick(field.webView()->focusProxy(), Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return field.caret() == field.text().size(); }));
+    ASSERT_TRUE(typeIntoEditor(field, QStringLiteral(" & two")));
+    ASSERT_TRUE(waitUntil([&] {
+        return activeCodePage(window)->pageCode().contains(QLatin1String("\n    <p>one &amp; two</p>\n</div>"));
+    })) << activeCodePage(window)->pageCode().toStdString();
 }

@@ -98,6 +98,7 @@ void CodeTextField::setText(const QString &text)
         m_textPending = true;
         return;
     }
+    ++m_loadsPending;
     m_view->page()->runJavaScript(QStringLiteral("zundsCodeEditor.setText(%1)").arg(jsLiteral(text)));
 }
 
@@ -199,6 +200,10 @@ void CodeTextField::handleMessage(const QString &name, const QVariant &body)
     const QVariantMap message = body.toMap();
     const QString type = message.value(QStringLiteral("type")).toString();
     if (type == QLatin1String("change")) {
+        // Changes made to the text the page held before a load on its way
+        // are replaced by that load.
+        if (m_loadsPending > 0)
+            return;
         m_anchor = message.value(QStringLiteral("anchor")).toInt();
         m_head = message.value(QStringLiteral("head")).toInt();
         applyChanges(message.value(QStringLiteral("changes")).toList(),
@@ -214,6 +219,7 @@ void CodeTextField::handleMessage(const QString &name, const QVariant &body)
     } else if (type == QLatin1String("accepted")) {
         Q_EMIT completionAccepted();
     } else if (type == QLatin1String("loaded")) {
+        m_loadsPending = qMax(0, m_loadsPending - 1);
         Q_EMIT textLoaded();
     } else if (type == QLatin1String("focus")) {
         m_textFocused = message.value(QStringLiteral("on")).toBool();

@@ -66,6 +66,8 @@ public:
     QStringList completionItems() const { return m_completionItems; }
 
     bool isReady() const { return m_ready; }
+    // The page holds the text last given to setText (no load on its way).
+    bool textInPage() const { return m_ready && !m_textPending && m_loadsPending == 0; }
     // The text inside the page has the keyboard focus.
     bool textHasFocus() const { return m_textFocused; }
     QWebEngineView *webView() const { return m_view; }
@@ -106,6 +108,7 @@ private:
     bool m_dark = false;
     bool m_readOnly = false;
     bool m_textFocused = false;
+    int m_loadsPending = 0;
     QWidget *m_watchedProxy = nullptr;
     QStringList m_assets;
     int m_anchor = 0;

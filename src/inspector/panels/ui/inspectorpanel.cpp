@@ -15,6 +15,8 @@
 #include "site/themes/ui/themepanels.h"
 // Animations, scroll effects and interaction triggers.
 #include "interactions/panels/ui/interactionpanelwidgets.h"
+// A code page element's HTML.
+#include "code/editor/ui/elementhtmlpanel.h"
 
 namespace zunds {
 
@@ -76,6 +78,9 @@ const PanelRegistry &inspectorPanelRegistrations()
         // ---
         // Animations, scroll effects and interaction triggers.
         registerInteractionPanels(r);
+        // ---
+        // A code page element's HTML.
+        registerCodeEditorPanels(r);
         // ---
         return r;
     }();
