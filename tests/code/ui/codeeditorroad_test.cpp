@@ -30,7 +30,7 @@ namespace {
 bool typeIntoEditor(CodeTextField &field, const QString &text)
 {
     QWidget *keys = field.webView()->focusProxy();
-    if (!keys || !waitUntil([&] { return field.textHasFocus(); }))
+    if (!keys || !waitUntil([&] { return field.textHasFocus() && field.textInPage(); }))
         return false;
     const qsizetype before = field.text().size();
     QTest::keyClicks(keys, text);

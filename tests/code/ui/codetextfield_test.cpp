@@ -56,6 +56,9 @@ bool load(CodeTextField &field, const QString &text)
 // Types `text` key by key and waits until the copy has grown by it.
 bool typeKeys(CodeTextField &field, const QString &text)
 {
+    // Keys go to the text the page holds: wait for a load on its way.
+    if (!waitUntil([&] { return field.textInPage(); }))
+        return false;
     const qsizetype before = field.text().size();
     QTest::keyClicks(keys(field), text);
     return waitUntil([&] { return field.text().size() == before + text.size(); });
@@ -63,6 +66,7 @@ bool typeKeys(CodeTextField &field, const QString &text)
 
 void caretToEnd(CodeTextField &field)
 {
+    waitUntil([&] { return field.textInPage(); });
     QTest::keyClick(keys(field), Qt::Key_End, Qt::ControlModifier);
 }
 
@@ -234,6 +238,7 @@ TEST(CodeEditorWindow, ZonesAreStoredByTheirKey)
     editor.processSettingCodeFeed(8);
     ASSERT_TRUE(waitUntil([&] { return loaded; }));
     EXPECT_TRUE(editor.tidyBtn()->isVisibleTo(&editor));
+    ASSERT_TRUE(waitUntil([&] { return field.textInPage(); }));
     QTest::keyClicks(keys(field), QStringLiteral(".a{"));
     ASSERT_TRUE(waitUntil([&] { return f.project.value("docAdditionalCSSCode") == QLatin1String(".a{}"); }))
         << f.project.value("docAdditionalCSSCode").toStdString();
