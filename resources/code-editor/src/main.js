@@ -143,6 +143,15 @@ function renderSpecial(code, description, placeholder) {
 
 const wrapping = new Compartment();
 const editing = new Compartment();
+const undoing = new Compartment();
+let ownHistory = true;
+// Without a history of its own the field hands the undo keys to its host.
+const hostUndoKeys = keymap.of([
+  { key: "Mod-z", run: () => { post({ type: "undo", redo: false }); return true; } },
+  { key: "Mod-Shift-z", run: () => { post({ type: "undo", redo: true }); return true; } },
+  { key: "Mod-y", run: () => { post({ type: "undo", redo: true }); return true; } },
+]);
+function undoExtensions() { return ownHistory ? [history(), keymap.of(historyKeymap)] : [Prec.high(hostUndoKeys)]; }
 let readOnly = false;
 let lastCompletion = "";
 
@@ -151,11 +160,11 @@ function extensions(wrap) {
     EditorState.lineSeparator.of("\n"),
     lineNumbers({ formatNumber: (n) => (n < 10 ? " " + n : String(n)) }),
     highlightSpecialChars({ render: renderSpecial, addSpecialChars: /\r/ }),
-    history(),
+    undoing.of(undoExtensions()),
     drawSelection(),
     completionKeys,
     autocompletion({ override: [completionSource], defaultKeymap: false, icons: false, activateOnTypingDelay: 0, interactionDelay: 0 }),
-    keymap.of([...historyKeymap, ...defaultKeymap.filter((b) => b.key !== "Enter" && b.key !== "Mod-Enter")]),
+    keymap.of([...defaultKeymap.filter((b) => b.key !== "Enter" && b.key !== "Mod-Enter")]),
     colouring,
     wrapping.of(wrap ? EditorView.lineWrapping : []),
     editing.of([EditorState.readOnly.of(readOnly), EditorView.editable.of(!readOnly)]),
@@ -216,6 +225,10 @@ window.zundsCodeEditor = {
     if (options.readOnly !== undefined && options.readOnly !== readOnly) {
       readOnly = !!options.readOnly;
       view.dispatch({ effects: editing.reconfigure([EditorState.readOnly.of(readOnly), EditorView.editable.of(!readOnly)]) });
+    }
+    if (options.ownHistory !== undefined && options.ownHistory !== ownHistory) {
+      ownHistory = !!options.ownHistory;
+      view.dispatch({ effects: undoing.reconfigure(undoExtensions()) });
     }
     if (options.dark !== undefined) document.body.classList.toggle("dark", !!options.dark);
     if (options.syntaxType !== undefined || options.dark !== undefined)

@@ -131,6 +131,12 @@ void CodeTextField::setNoWrap(bool on)
     configure({{QStringLiteral("wrap"), !on}});
 }
 
+void CodeTextField::setOwnHistory(bool on)
+{
+    m_ownHistory = on;
+    configure({{QStringLiteral("ownHistory"), on}});
+}
+
 void CodeTextField::setReadOnly(bool on)
 {
     m_readOnly = on;
@@ -216,6 +222,8 @@ void CodeTextField::handleMessage(const QString &name, const QVariant &body)
         m_completionOpen = message.value(QStringLiteral("open")).toBool();
         m_completionItems = message.value(QStringLiteral("items")).toStringList();
         Q_EMIT completionChanged(m_completionOpen, m_completionItems);
+    } else if (type == QLatin1String("undo")) {
+        Q_EMIT undoKey(message.value(QStringLiteral("redo")).toBool());
     } else if (type == QLatin1String("accepted")) {
         Q_EMIT completionAccepted();
     } else if (type == QLatin1String("loaded")) {
@@ -234,6 +242,7 @@ void CodeTextField::handleMessage(const QString &name, const QVariant &body)
                             {QStringLiteral("cssMode"), m_cssMode},
                             {QStringLiteral("dark"), m_dark},
                             {QStringLiteral("readOnly"), m_readOnly},
+                            {QStringLiteral("ownHistory"), m_ownHistory},
                             {QStringLiteral("assets"), m_assets}};
         m_view->page()->runJavaScript(QStringLiteral("zundsCodeEditor.configure(%1)").arg(codeFieldJson(options)));
         for (const QString &script : std::exchange(m_waiting, {}))

@@ -43,6 +43,9 @@ public:
     void setCssMode(bool on);
     bool noWrap() const { return m_noWrap; }
     void setNoWrap(bool on);
+    // Off: the field keeps no typing history; its undo and redo keys are
+    // handed to the host as undoKey.
+    void setOwnHistory(bool on);
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool on);
     // The project's asset paths, offered after "img/".
@@ -83,6 +86,7 @@ Q_SIGNALS:
     void selectionMoved(int anchor, int caret);
     void completionChanged(bool open, const QStringList &items);
     void completionAccepted();
+    void undoKey(bool redo);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -109,6 +113,7 @@ private:
     bool m_readOnly = false;
     bool m_textFocused = false;
     int m_loadsPending = 0;
+    bool m_ownHistory = true;
     QWidget *m_watchedProxy = nullptr;
     QStringList m_assets;
     int m_anchor = 0;
