@@ -72,6 +72,7 @@ const QList<std::pair<const char *, QString>> &toolWindowCommands()
         {"openThemeManager", toolwindow::themeManager},
         {"openInteractionManager", toolwindow::interactionBuilder},
         {"openExtensionManager", toolwindow::extensionManager},
+        {"openCodeEditor", toolwindow::codeEditor},
     };
     return commands;
 }

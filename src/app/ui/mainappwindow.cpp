@@ -2,6 +2,7 @@
 #include "app/ui/wireacademy.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wireassistant.h"
+#include "app/ui/wirecodeeditor.h"
 #include "app/ui/wirecodepages.h"
 #include "app/ui/wirepreview.h"
 #include "app/ui/documentappevents.h"
@@ -119,6 +120,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
         syncTabTitles();
     });
     setUpProjectTabs();
+    // The code editor, once the tabs and their bridge host exist.
+    wireCodeEditor(*this);
     installClassSystem(*this);
     wireClassManager(*this);
     connectDocumentAppEvents(*this);

@@ -572,7 +572,7 @@ const MenuWindow kMenuWindows[] = {
     {"openColourManager", true},       {"openMenuManager", true},         {"openProjectNotes", true},
     {"openFontManager", true},         {"openMailServerManager", true},   {"openProjectOverview", true},
     {"openIconManager", true},         {"openThemeManager", true},        {"findAndReplace", true},
-    {"openCodeEditor", false},         {"openSEOHelper", false},          {"openWordpressDataManager", true},
+    {"openCodeEditor", true},          {"openSEOHelper", false},          {"openWordpressDataManager", true},
     {"openExtractor", false},          {"openExtensionManager", true},    {"openAIAssistant", true},
     {"openInteractionManager", true},
 };

@@ -17,6 +17,8 @@
 #include "interactions/panels/ui/interactionpanelwidgets.h"
 // WordPress post loops and sections.
 #include "cms/wordpress/ui/wordpresspanels.h"
+// A code page element's HTML.
+#include "code/editor/ui/elementhtmlpanel.h"
 
 namespace zunds {
 
@@ -81,6 +83,9 @@ const PanelRegistry &inspectorPanelRegistrations()
         // ---
         // WordPress post loops and sections.
         registerWordpressPanels(r);
+        // ---
+        // A code page element's HTML.
+        registerCodeEditorPanels(r);
         // ---
         return r;
     }();
