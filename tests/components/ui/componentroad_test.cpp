@@ -180,6 +180,41 @@ TEST_F(ComponentRoad, InstancesKeepIdsIncludesAndTemplateValuesThroughCopiesAndR
             EXPECT_FALSE(a.toMap().value("Path").toString().contains("/Box/")) << a.toMap().value("Path").toString().toStdString();
 }
 
+TEST_F(ComponentRoad, AnInstanceMovedIntoTheHeaderAndBackTakesItsFilesAndValues)
+{
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    // The header and footer areas a site with global areas has.
+    js("$('#doc-root').prepend('<div id=\"pc-nav\"></div>').append('<div id=\"pc-footer\"></div>'); ''");
+    ASSERT_EQ(js("String($('#pc-nav').length)"), QStringLiteral("1"));
+    auto scopes = [&] {
+        QStringList out;
+        for (const QVariant &v : templateItems("box-7-1"))
+            out << v.toMap().value("pageID").toString();
+        return out;
+    };
+    auto attached = [&](bool project) {
+        QVariantList list = project ? state().projectAttachmentArray.deref().toVariant().toList() : QVariantList{};
+        if (!project)
+            for (const pageObjPtr &page : state().pageData)
+                list += page->pageAttachments();
+        for (const QVariant &a : list)
+            if (a.toMap().value("Path").toString().endsWith("/Box/includes/box.css"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(attached(false));
+    EXPECT_FALSE(attached(true));
+
+    js("Zunds.selection.select(document.querySelector('customfesk')); moveZundToGlobalArea('nav'); ''");
+    ASSERT_TRUE(waitUntil([&] { return scopes() == QStringList{"all", "all"}; }));
+    ASSERT_TRUE(waitUntil([&] { return attached(true) && !attached(false); }));
+
+    js("Zunds.selection.select(document.querySelector('customfesk')); moveZundToDynamicArea(); ''");
+    ASSERT_TRUE(waitUntil([&] { return scopes() == QStringList{"1", "1"}; }));
+    ASSERT_TRUE(waitUntil([&] { return attached(false) && !attached(true); }));
+}
+
 TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAndExports)
 {
     addBox();
