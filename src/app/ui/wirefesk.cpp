@@ -17,6 +17,7 @@
 #include "components/componentdocument.h"
 #include "components/componenthooks.h"
 #include "components/builder/ui/feskbuilderwindow.h"
+#include "components/builder/ui/feskcodepreview.h"
 #include "components/componentstore.h"
 #include "components/ui/componentwindows.h"
 #include "components/feskpaths.h"
@@ -38,8 +39,10 @@
 #include "platform/workspace.h"
 #include "sections/sectiondocument.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -416,7 +419,19 @@ void openFeskBuilderWindow(mainAppWindow &window, const QString &feskID)
             NotificationBus::instance().post(QStringLiteral("refreshExManager"));
             NotificationBus::instance().post(QStringLiteral("refreshFeskLibrary"));
         };
+        host.selectFiles = [](const QString &title, const QString &message) {
+            FilePanelRequest request;
+            request.title = title;
+            request.message = message;
+            request.multiple = true;
+            request.folders = true;
+            FilePanels *panels = FilePanels::instance();
+            return panels ? panels->choose(request) : QStringList();
+        };
+        host.copyText = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
         builder = new FeskBuilderWindow(std::move(host), &window);
+        QObject::connect(builder->codePreview(), &FeskCodePreview::openInBrowser, builder,
+                         [](const QUrl &address) { Workspace::instance().openWebAddress(address.toString()); });
     }
     builder->reloadTable();
     builder->openFesk(feskID);

@@ -268,6 +268,29 @@ QString packFesk(const QString &folder, const QString &target, QString *error)
     return compileExtension(QStringLiteral("zex"), folder, target, error);
 }
 
+bool copyIntoFolder(const QString &source, const QString &folder)
+{
+    const QFileInfo from(source);
+    const QString name = from.fileName();
+    if (name.isEmpty() || !from.exists() || from.isSymLink())
+        return false;
+    const QString target = folder + QLatin1Char('/') + name;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return false;
+    return from.isDir() ? copyTree(from.absoluteFilePath(), target) : QFile::copy(from.absoluteFilePath(), target);
+}
+
+bool removeFromFolder(const QString &folder, const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')))
+        return false;
+    const QFileInfo entry(folder + QLatin1Char('/') + name);
+    if (entry.isSymLink() || !entry.isDir())
+        return QFile::remove(entry.filePath());
+    return removeTree(entry.filePath());
+}
+
 QString unreadableReason(const QString &feskRoot, const QVariantMap &entry)
 {
     const QString dirName = entry.value(QStringLiteral("feskRootDirName")).toString();

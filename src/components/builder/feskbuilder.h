@@ -59,6 +59,14 @@ QVariantMap editedRecord(const QVariantMap &stored, const QVariantMap &edited, c
 // Packs the component folder as "<target>.zex" (data.fesk at its top).
 QString packFesk(const QString &folder, const QString &target, QString *error);
 
+// The include and resource lists: a chosen file or folder copied into the
+// component's `folder` under its own name (a folder with its contents, no
+// links); a name already there is left alone. False when nothing was copied.
+bool copyIntoFolder(const QString &source, const QString &folder);
+// Deletes the entry of that plain name in `folder` (a folder without
+// following links inside it).
+bool removeFromFolder(const QString &folder, const QString &name);
+
 // Why a listed component cannot be opened ("" when it can).
 QString unreadableReason(const QString &feskRoot, const QVariantMap &entry);
 

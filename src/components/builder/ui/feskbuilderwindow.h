@@ -4,15 +4,22 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
+class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLineEdit;
+class QScrollArea;
+class QToolButton;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace zunds {
 
+class FeskCodePreview;
+class FeskPanel;
 class Prompter;
 namespace feskbuilder {
 struct Outcome;
@@ -55,6 +62,11 @@ public:
         std::function<QString(const QString &proposedName)> packLocation;
         // After any change of the installed components.
         std::function<void()> changed;
+        // Files to add to the includes or resources ("" entries skipped;
+        // none when cancelled).
+        std::function<QStringList(const QString &title, const QString &message)> selectFiles;
+        // Text for the clipboard (the function skeleton).
+        std::function<void(const QString &text)> copyText;
     };
     explicit FeskBuilderWindow(Host host, QWidget *parent = nullptr);
 
@@ -76,8 +88,42 @@ public:
     QLineEdit *field(const QString &key) const;
     CodeTextField *htmlField() const { return m_html; }
     QString lastMessage() const { return m_lastMessage; }
+    bool hasUnsavedChanges() const { return m_unsaved; }
+
+    // The control editor: the open component's control records, as the
+    // inspector will build them.
+    QVariantList controls() const { return m_controls; }
+    QListWidget *controlTable() const { return m_uiTable; }
+    FeskPanel *controlPreview() const { return m_preview; }
+    QFrame *selectionMarker() const { return m_marker; }
+    int selectedControl() const { return m_selectedControl; }
+    // The add menu's item of that tag (1..22).
+    void addUIObject(int tag);
+    void removeUIObject();
+    void duplicateUIObject();
+    void copyFunctionToClipboard();
+    // The includes and resources lists (the folders' entries).
+    QListWidget *includesTable() const { return m_includes; }
+    QListWidget *resourceTable() const { return m_resources; }
+    void addResource(bool resources);
+    void removeResource(bool resources);
+    FeskCodePreview *codePreview() const { return m_codePreview; }
 
 private:
+    void buildControlEditor(QWidget *page);
+    void buildFilesPage(QWidget *page);
+    void refreshUITable(const std::optional<QVariantMap> &record);
+    void reloadControlTable();
+    void selectControl(int row);
+    void loadControl(int row);
+    void updateUIObject(QWidget *changed);
+    void refreshUIPreview();
+    void setUISelectionMarker();
+    void refreshFileLists();
+    QString openFolder() const;
+    void setUnsaved() { m_unsaved = true; }
+    void populateHTMLPreview();
+
     void enableControls();
     // After a create or duplicate: the new component open, or why not.
     void showOutcome(const feskbuilder::Outcome &outcome);
@@ -92,6 +138,23 @@ private:
     CodeTextField *m_html;
     QPushButton *m_save, *m_duplicate, *m_remove, *m_pack;
     QString m_lastMessage;
+    bool m_unsaved = false;
+
+    QVariantList m_controls;
+    int m_selectedControl = 0;
+    bool m_loadingControl = false;
+    QListWidget *m_uiTable = nullptr;
+    QToolButton *m_addUI = nullptr;
+    QPushButton *m_removeUI = nullptr, *m_duplicateUI = nullptr, *m_copyFunction = nullptr;
+    QLineEdit *m_uiTitle = nullptr, *m_uiFunc = nullptr, *m_uiAttr = nullptr, *m_uiValue = nullptr,
+              *m_uiTooltip = nullptr;
+    QCheckBox *m_includeTitle = nullptr, *m_multiRes = nullptr, *m_fullWidth = nullptr, *m_globalSwatches = nullptr,
+              *m_showDecimal = nullptr;
+    QScrollArea *m_previewScroll = nullptr;
+    FeskPanel *m_preview = nullptr;
+    QFrame *m_marker = nullptr;
+    QListWidget *m_includes = nullptr, *m_resources = nullptr;
+    FeskCodePreview *m_codePreview = nullptr;
 };
 
 } // namespace zunds

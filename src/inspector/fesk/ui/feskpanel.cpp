@@ -213,25 +213,25 @@ FeskPanel::FeskPanel(QWidget *parent) : InspectorPanel(parent)
     m_view->setObjectName(QStringLiteral("customFeskView"));
     NotificationBus &bus = NotificationBus::instance();
     bus.addObserver(QStringLiteral("customFeskSetSideBarUI"), this,
-                    [this](const QVariant &v) { setSidebarUIItemValueForCustomFesk(v); });
+                    [this](const QVariant &v) { if (!m_preview) setSidebarUIItemValueForCustomFesk(v); });
     // The shown component's page pop-ups follow the project's pages.
     bus.addObserver(QStringLiteral("populateInteractionPageMenu"), this,
-                    [this](const QVariant &) { refreshCustomFeskPageMenus(); });
+                    [this](const QVariant &) { if (!m_preview) refreshCustomFeskPageMenus(); });
     bus.addObserver(QStringLiteral("customFeskUpdateImageThumb"), this,
-                    [this](const QVariant &v) { setSidebarUIItemValueForCustomFesk(v); });
+                    [this](const QVariant &v) { if (!m_preview) setSidebarUIItemValueForCustomFesk(v); });
     bus.addObserver(QStringLiteral("customFeskEnableSideBarUI"), this,
-                    [this](const QVariant &v) { setSideBarUIitemState(v); });
+                    [this](const QVariant &v) { if (!m_preview) setSideBarUIitemState(v); });
     bus.addObserver(QStringLiteral("customFeskEditableSideBarUI"), this,
-                    [this](const QVariant &v) { setSideBarUIitemEditable(v); });
+                    [this](const QVariant &v) { if (!m_preview) setSideBarUIitemEditable(v); });
     bus.addObserver(QStringLiteral("customFeskHiddenSideBarUI"), this,
-                    [this](const QVariant &v) { setSideBarUIitemHidden(v); });
+                    [this](const QVariant &v) { if (!m_preview) setSideBarUIitemHidden(v); });
     bus.addObserver(QStringLiteral("customFeskPopulateSidebarMenu"), this,
-                    [this](const QVariant &v) { populateCustomFeskDropdownMenu(v); });
+                    [this](const QVariant &v) { if (!m_preview) populateCustomFeskDropdownMenu(v); });
     bus.addObserver(QStringLiteral("updateCustomFeskSliderLabel"), this,
-                    [this](const QVariant &v) { sliderValueChanged(v.toMap()); });
+                    [this](const QVariant &v) { if (!m_preview) sliderValueChanged(v.toMap()); });
     // The font menu's choice for a component font selector.
     bus.addObserver(QStringLiteral("selectNewWebFontCustomFesk"), this,
-                    [this](const QVariant &v) { applyFontToCustomFesk(v.toString()); });
+                    [this](const QVariant &v) { if (!m_preview) applyFontToCustomFesk(v.toString()); });
 }
 
 void FeskPanel::applyFontToCustomFesk(const QString &font)
@@ -249,6 +249,38 @@ void FeskPanel::fill(const QVariantMap &selection)
 {
     Q_UNUSED(selection)
     build();
+}
+
+void FeskPanel::showPreview(const QVariantList &uiArray, const QString &resourcesFolder, int width)
+{
+    m_preview = true;
+    ++m_generation;
+    m_cursor = 0;
+    clearView();
+    QStringList attrNames;
+    const QVariantMap values = feskPreviewValues(uiArray, resourcesFolder, &attrNames);
+    m_layoutWidth = width;
+    m_view->setGeometry(0, 0, width, m_view->height());
+    m_previewPlan = planFeskPanel(uiArray, values, attrNames, width);
+    for (const FeskPieceSpec &spec : m_previewPlan.pieces) {
+        QWidget *w = makePiece(spec);
+        if (!w)
+            continue;
+        w->setProperty("feskEntry", spec.entry);
+        // Presses and keys stop here: the preview's controls do nothing but
+        // select their record.
+        QList<QWidget *> parts = w->findChildren<QWidget *>();
+        parts << w;
+        for (QWidget *part : parts) {
+            part->setFocusPolicy(Qt::NoFocus);
+            part->installEventFilter(this);
+        }
+        w->show();
+    }
+    m_cursor = qMax(15, m_previewPlan.cursor);
+    m_view->setGeometry(0, 0, width, m_cursor);
+    setMinimumHeight(m_cursor);
+    resize(width, m_cursor);
 }
 
 QList<QWidget *> FeskPanel::controls() const
@@ -683,6 +715,29 @@ QWidget *FeskPanel::makePiece(const FeskPieceSpec &spec)
 
 bool FeskPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_preview) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            for (auto *w = qobject_cast<QWidget *>(watched); w && w != m_view; w = w->parentWidget())
+                if (w->parentWidget() == m_view) {
+                    const int entry = w->property("feskEntry").toInt();
+                    if (entry >= 0)
+                        Q_EMIT previewEntryClicked(entry);
+                    break;
+                }
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            break;
+        }
+    }
     if (event->type() == QEvent::FocusOut && watched->property("feskEdited").toBool()) {
         watched->setProperty("feskEdited", false);
         textFieldChanged(qobject_cast<QWidget *>(watched));
@@ -774,6 +829,8 @@ void FeskPanel::resetImage(QWidget *button)
 void FeskPanel::showWellImage(customFeskImageWell *well, const QString &path)
 {
     well->showImage(path);
+    if (m_preview)
+        return;
     if (QFileInfo(path).isFile())
         assetHooks().selectActiveObjAsset(path);
     else if (!path.contains(QLatin1String("http")))
