@@ -22,6 +22,9 @@
 #include "model/project/projectstate.h"
 #include "platform/localfileroots.h"
 #include "platform/supportpaths.h"
+#include "controls/ui/searchfields.h"
+#include "sections/ui/feskbarview.h"
+#include "sections/ui/librarygrid.h"
 #include "support/exporttool.h"
 
 #include <QDir>
@@ -29,6 +32,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -369,4 +374,44 @@ TEST(ComponentUpdates, AnOutgrownInstanceIsListedAndUpdateSetsItsVersion)
     EXPECT_TRUE(waitUntil([&] { return !updater->isVisible(); })) << "the last update closes the window";
     EXPECT_FALSE(window.document().changesSaved());
     QDir(getFeskRootPath()).removeRecursively();
+}
+
+TEST(ComponentBar, TheInfoButtonTogglesTheTilesTitleAndDescriptionAndEscapeClosesThePopover)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    const QString path = writeInspectorSite(dir, QStringLiteral("bar.zund"), QStringLiteral("BARPROJ1"),
+                                            QStringLiteral("<p id=\"para\">Text</p>"));
+    ASSERT_NE(openInspectorWindow(window, prompter, path), nullptr);
+    evaluateNow(*window.WKwebCanvas(), QStringLiteral("Zunds.selection.select(document.getElementById('para')); 1"));
+    auto *addContent = window.findChild<QToolButton *>(QStringLiteral("addContentBtn"));
+    ASSERT_NE(addContent, nullptr);
+    QTest::mouseClick(addContent, Qt::LeftButton);
+    FeskBarView *bar = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        bar = window.findChild<FeskBarView *>();
+        return bar && bar->isVisible();
+    }));
+    LibraryGridItem *tile = nullptr;
+    for (LibraryGridItem *t : bar->grid()->tiles())
+        if (t->tile().title == QLatin1String("Heading 1"))
+            tile = t;
+    ASSERT_NE(tile, nullptr);
+    QTest::mouseMove(tile, tile->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return tile->infoBtn()->isVisible(); }));
+    QTest::mouseClick(tile->infoBtn(), Qt::LeftButton);
+    ASSERT_TRUE(bar->infoPopover()->isVisible());
+    EXPECT_EQ(bar->infoTitle()->text(), QStringLiteral("Heading 1"));
+    EXPECT_FALSE(bar->infoText()->text().isEmpty());
+    QTest::mouseClick(tile->infoBtn(), Qt::LeftButton);
+    EXPECT_FALSE(bar->infoPopover()->isVisible()) << "a second click closes it";
+
+    // Escape in the search field closes the popover and adds nothing.
+    bar->searchField()->setFocus();
+    QTest::keyClick(bar->searchField(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !bar->isVisible(); }));
+    EXPECT_EQ(evaluateNow(*window.WKwebCanvas(), QStringLiteral("String(document.querySelectorAll('#doc-root h1').length)"))
+                  .toString(),
+              QStringLiteral("0"));
 }
