@@ -248,6 +248,18 @@ void ComponentDocument::toggleAllCustomFeskFiles(const QVariantMap &body, bool r
     toggleCustomFeskIncludes(folder + QStringLiteral("/resources/"), id, activePageID(), remove, global);
 }
 
+void ComponentDocument::reattachFeskIncludes(const QString &feskID, bool global)
+{
+    const QString folder = getCustomFeskDir(feskID);
+    if (folder.isEmpty()) {
+        qCInfo(lcComponents).noquote() << "Didn't Fesk Match";
+        return;
+    }
+    toggleCustomFeskIncludes(folder + QStringLiteral("/includes/"), feskID, activePageID(), false, global);
+    if (m_host.setProjectStateUnsaved)
+        m_host.setProjectStateUnsaved();
+}
+
 void ComponentDocument::removeCustomFeskResources(const QVariant &body)
 {
     toggleAllCustomFeskFiles(componentBody(body), true, "global");

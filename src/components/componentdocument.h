@@ -76,6 +76,9 @@ public:
     // Attaches (remove false) or detaches a component folder's files.
     void toggleCustomFeskIncludes(const QString &folder, const QString &feskID, const QString &pageID, bool remove,
                                   bool global);
+    // The inspector's Fix for missing include files: the component's
+    // includes attached again to the shown page, or to the project.
+    void reattachFeskIncludes(const QString &feskID, bool global);
     void refreshFeskEmbedPageIncludes(const QString &pageID, const QString &installPath);
     void refreshFeskEmbedProjAttachments(const QString &installPath);
 

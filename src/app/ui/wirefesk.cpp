@@ -7,6 +7,10 @@
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasviews.h"
 #include "app/ui/wiresections.h"
+#include "app/ui/wiresite.h"
+#include "app/document/wirepages.h"
+#include "pages/pageoperations.h"
+#include "pages/ui/pagesettingssheet.h"
 #include "canvas/bridge/apiwebview.h"
 #include "canvas/bridge/canvasmessagehandlers.h"
 #include "canvas/bridge/ui/apiworkview.h"
@@ -274,6 +278,7 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
 
     ZundsDocument &document = window.document();
     QPointer<ZundsDocument> doc(&document);
+    QPointer<ComponentDocument> componentDoc;
     // Installed components, the store search and the installer.
     {
         auto components = std::make_shared<InstalledComponentHooks>();
@@ -283,6 +288,7 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
                                             message);
         };
         components->document = makeComponentDocument(window);
+        componentDoc = components->document;
         components->builderOpener = [win = QPointer<mainAppWindow>(&window)](const QString &feskID) {
             if (win)
                 openFeskBuilderWindow(*win, feskID);
@@ -313,6 +319,27 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
         barPtr->model().setTabHeightCustom(kFeskTab, height);
         barPtr->setTabHeight();
     });
+    // The include rows: Fix attaches the missing includes again and the
+    // canvas selects its element anew (the inspector rebuilds the row);
+    // View opens the attachments of the project or of the shown page.
+    QObject::connect(panel, &FeskPanel::attachmentsAction, &bar,
+                     [win = QPointer<mainAppWindow>(&window), doc, componentDoc](bool missing, bool project) {
+                         if (!win || !doc)
+                             return;
+                         if (missing) {
+                             if (!componentDoc)
+                                 return;
+                             componentDoc->reattachFeskIncludes(currentFeskSelection().targetID, project);
+                             doc->executeJS(QStringLiteral("GTO().click();"));
+                         } else if (project) {
+                             if (SiteWindows *site = siteWindows(*win))
+                                 site->openProjectSettingTab(6);
+                         } else {
+                             PageOperations &pages = documentPageOperations(*doc);
+                             pages.requestedSettingsTab = pageOptions::Attachments;
+                             pages.openPageOptions();
+                         }
+                     });
     QObject::connect(panel, &FeskPanel::openAddress, &bar, [](const QUrl &address) {
         if (isFeskWebAddress(address))
             Workspace::instance().openWebAddress(address.toString());

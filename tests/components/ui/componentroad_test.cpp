@@ -21,6 +21,7 @@
 #include "app/tabs/projecttabs.h"
 #include "model/project/projectstate.h"
 #include "platform/localfileroots.h"
+#include "pages/ui/pagesettingssheet.h"
 #include "platform/supportpaths.h"
 #include "controls/ui/searchfields.h"
 #include "sections/ui/feskbarview.h"
@@ -218,6 +219,48 @@ TEST_F(ComponentRoad, AnInstanceMovedIntoTheHeaderAndBackTakesItsFilesAndValues)
     js("Zunds.selection.select(document.querySelector('customfesk')); moveZundToDynamicArea(); ''");
     ASSERT_TRUE(waitUntil([&] { return scopes() == QStringList{"1", "1"}; }));
     ASSERT_TRUE(waitUntil([&] { return attached(false) && !attached(true); }));
+}
+
+TEST_F(ComponentRoad, FixOnAMissingIncludesRowAttachesThemAgainAndViewOpensThePagesAttachments)
+{
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    // The page loses the component's include (removed by hand in its settings).
+    for (const pageObjPtr &page : state().pageData) {
+        QVariantList kept;
+        for (const QVariant &a : page->pageAttachments())
+            if (!a.toMap().value("Path").toString().contains("/Box/"))
+                kept << a;
+        page->setPageAttachments(kept);
+    }
+    auto row = [&](bool missing) -> QPushButton * {
+        for (QFrame *f : window.findChildren<QFrame *>("customFeskAttachmentsView"))
+            if (f->isVisible() && f->property("isMissingMode").toBool() == missing)
+                return f->findChild<QPushButton *>("feskAttachmentsButton");
+        return nullptr;
+    };
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
+    ASSERT_TRUE(waitUntil([&] { return row(true) != nullptr; }));
+    EXPECT_EQ(row(true)->text(), QStringLiteral("Fix"));
+    QTest::mouseClick(row(true), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const pageObjPtr &page : state().pageData)
+            for (const QVariant &a : page->pageAttachments())
+                if (a.toMap().value("Path").toString().endsWith("/Box/includes/box.css"))
+                    return true;
+        return false;
+    }));
+    // The canvas selects the element again: the rebuilt panel shows the attached row.
+    ASSERT_TRUE(waitUntil([&] { return row(false) != nullptr && row(true) == nullptr; }));
+    EXPECT_EQ(row(false)->text(), QStringLiteral("View"));
+    QTest::mouseClick(row(false), Qt::LeftButton);
+    pageOptions *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = window.findChild<pageOptions *>();
+        return sheet && sheet->isVisible();
+    }));
+    EXPECT_EQ(sheet->selectedTab(), int(pageOptions::Attachments));
+    sheet->cancel();
 }
 
 TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAndExports)

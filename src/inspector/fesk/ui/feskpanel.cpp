@@ -28,6 +28,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -601,12 +602,39 @@ QWidget *FeskPanel::makeDivider(const FeskPieceSpec &spec)
 
 QWidget *FeskPanel::makeAttachments(const FeskPieceSpec &spec)
 {
-    auto *row = new QLabel(spec.text, m_view);
+    auto *row = new QFrame(m_view);
     row->setObjectName(QStringLiteral("customFeskAttachmentsView"));
     row->setProperty("isMissingMode", spec.isMissingMode);
     row->setProperty("isProjectAttachment", spec.isProjectAttachment);
-    row->setFrameShape(QFrame::StyledPanel);
-    row->setContentsMargins(8, 0, 8, 0);
+    // Green for attached includes, red for missing ones.
+    const QString colour = spec.isMissingMode ? QStringLiteral("252, 70, 70") : QStringLiteral("38, 199, 49");
+    row->setStyleSheet(QStringLiteral("QFrame#customFeskAttachmentsView { background: rgba(%1, %2);"
+                                      " border: 0.5px solid rgba(%1, %3); border-radius: 7px; }"
+                                      "QPushButton#feskAttachmentsButton { background: rgba(%1, %3); border: none;"
+                                      " border-radius: 5px; font-size: 10pt; font-weight: bold; }")
+                           .arg(colour, spec.isMissingMode ? QStringLiteral("0.3") : QStringLiteral("0.2"),
+                                spec.isMissingMode ? QStringLiteral("1") : QStringLiteral("0.7")));
+    auto *label = new QLabel(spec.text, row);
+    label->setObjectName(QStringLiteral("feskAttachmentsLabel"));
+    QFont font = label->font();
+    font.setPointSize(11);
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    auto *button = new QPushButton(spec.isMissingMode ? inspectorText(QStringLiteral("Fix"))
+                                                      : inspectorText(QStringLiteral("View")),
+                                   row);
+    button->setObjectName(QStringLiteral("feskAttachmentsButton"));
+    button->setFixedSize(80, 24);
+    // The button keeps to the right edge as the row stretches.
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(7, 3, 3, 3);
+    layout->addWidget(label, 1);
+    layout->addWidget(button);
+    const bool missing = spec.isMissingMode, project = spec.isProjectAttachment;
+    connect(button, &QPushButton::clicked, this, [this, missing, project] {
+        if (!m_preview)
+            Q_EMIT attachmentsAction(missing, project);
+    });
     return row;
 }
 

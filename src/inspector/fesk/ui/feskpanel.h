@@ -135,6 +135,9 @@ Q_SIGNALS:
     void refreshPageThumb();
     // The preview's control of that record was pressed.
     void previewEntryClicked(int entry);
+    // An include row's button: "Fix" (missing) attaches the component's
+    // includes again; "View" opens the attachments of the page or project.
+    void attachmentsAction(bool missing, bool projectAttachment);
 
 public:
     // The owner's answer to installRequested: started (working) or refused.
