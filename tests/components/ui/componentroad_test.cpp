@@ -32,6 +32,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -66,7 +67,9 @@ void installBox()
     ASSERT_TRUE(QDir().mkpath(folder));
     const QVariantMap record{{"feskID", "box-7"},        {"feskRef", "7"},       {"title", "Box"},
                              {"version", "1.0.0"},       {"action", boxAction()}, {"templateValues", kTemplateValues},
-                             {"category", "misc"},       {"UIArray", QVariantList{}}};
+                             {"category", "misc"},
+                             {"UIArray", QVariantList{QVariantMap{{"type", "textarea"}, {"attr", "data-note"},
+                                                                  {"title", "Note"}, {"includeTitle", "1"}}}}};
     ASSERT_TRUE(writeFeskDataFile(folder + "/data.fesk", record, feskRecordKeys()));
     writeBytes(folder + "/includes/box.css", ".inner{color:red}");
     writeBytes(folder + "/templates/box.js", "var title = '%title%', n = %n%;");
@@ -261,6 +264,36 @@ TEST_F(ComponentRoad, FixOnAMissingIncludesRowAttachesThemAgainAndViewOpensThePa
     }));
     EXPECT_EQ(sheet->selectedTab(), int(pageOptions::Attachments));
     sheet->cancel();
+}
+
+TEST_F(ComponentRoad, ATextAreasExpandEditorSendsEachKeystrokeToTheInstance)
+{
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
+    QPlainTextEdit *area = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QPlainTextEdit *e : window.findChildren<QPlainTextEdit *>("customFeskTextField"))
+            if (e->isVisible())
+                area = e;
+        return area != nullptr;
+    }));
+    auto *expand = area->findChild<QToolButton *>("expandBtn");
+    ASSERT_NE(expand, nullptr);
+    EXPECT_TRUE(area->rect().contains(expand->geometry())) << "in the area's corner";
+    QTest::mouseClick(expand, Qt::LeftButton);
+    auto *popover = area->findChild<QFrame *>("expandPopover");
+    ASSERT_TRUE(popover && popover->isVisible());
+    auto *editor = popover->findChild<QPlainTextEdit *>("expandTextView");
+    QTest::keyClicks(editor, "Bob's");
+    EXPECT_EQ(area->toPlainText(), QStringLiteral("Bob's"));
+    ASSERT_TRUE(waitUntil([&] {
+        return js("String(document.querySelector('customfesk').getAttribute('data-note'))") == QStringLiteral("Bob's");
+    }));
+    // A second click on the button closes it; the text stays as last edited.
+    QTest::mouseClick(expand, Qt::LeftButton);
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_EQ(area->toPlainText(), QStringLiteral("Bob's"));
 }
 
 TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAndExports)

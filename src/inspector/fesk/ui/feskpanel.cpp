@@ -412,6 +412,44 @@ QWidget *FeskPanel::makeTextArea(const FeskPieceSpec &spec)
     area->setProperty("allowExpand", true);
     area->installEventFilter(this);
     connect(area, &QPlainTextEdit::textChanged, this, [area] { area->setProperty("feskEdited", true); });
+
+    // The expand button in the bottom right corner opens a large editor of
+    // the same text; each keystroke there reaches the area and its component.
+    auto *expand = new QToolButton(area);
+    expand->setObjectName(QStringLiteral("expandBtn"));
+    expand->setAutoRaise(true);
+    expand->setText(QStringLiteral("\u2922"));
+    expand->setToolTip(inspectorText(QStringLiteral("Expand")));
+    expand->setGeometry(spec.frame.width() - 20, spec.frame.height() - 20, 15, 15);
+    expand->setProperty("feskAttr", spec.attr);
+    expand->installEventFilter(this);
+    auto *popover = new QFrame(area, Qt::Popup);
+    popover->setObjectName(QStringLiteral("expandPopover"));
+    popover->setAttribute(Qt::WA_NoMouseReplay);
+    popover->resize(550, 550);
+    auto *editor = new QPlainTextEdit(popover);
+    editor->setObjectName(QStringLiteral("expandTextView"));
+    editor->setGeometry(5, 5, 540, 540);
+    editor->setFrameShape(QFrame::NoFrame);
+    QFont font = editor->font();
+    font.setPointSize(16);
+    editor->setFont(font);
+    connect(expand, &QToolButton::clicked, this, [area, expand, popover, editor] {
+        if (popover->isVisible()) {
+            popover->hide();
+            return;
+        }
+        const QSignalBlocker block(editor);
+        editor->setPlainText(area->toPlainText());
+        popover->move(expand->mapToGlobal(QPoint(0, expand->height())));
+        popover->show();
+        editor->setFocus();
+    });
+    connect(editor, &QPlainTextEdit::textChanged, this, [this, area, editor] {
+        area->setPlainText(editor->toPlainText());
+        area->setProperty("feskEdited", false);
+        textFieldChanged(area);
+    });
     return area;
 }
 
@@ -765,6 +803,12 @@ bool FeskPanel::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
+    }
+    if (event->type() == QEvent::Resize) {
+        // A text area's expand button keeps to its bottom right corner.
+        if (auto *area = qobject_cast<QPlainTextEdit *>(watched))
+            if (auto *expand = area->findChild<QToolButton *>(QStringLiteral("expandBtn"), Qt::FindDirectChildrenOnly))
+                expand->move(area->width() - 20, area->height() - 20);
     }
     if (event->type() == QEvent::FocusOut && watched->property("feskEdited").toBool()) {
         watched->setProperty("feskEdited", false);
