@@ -456,6 +456,7 @@ void openFeskBuilderWindow(mainAppWindow &window, const QString &feskID)
             return panels ? panels->choose(request) : QStringList();
         };
         host.copyText = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
+        host.openFile = [](const QString &path) { Workspace::instance().openFile(path); };
         builder = new FeskBuilderWindow(std::move(host), &window);
         QObject::connect(builder->codePreview(), &FeskCodePreview::openInBrowser, builder,
                          [](const QUrl &address) { Workspace::instance().openWebAddress(address.toString()); });

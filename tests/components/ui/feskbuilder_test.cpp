@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QSlider>
@@ -338,6 +339,29 @@ TEST(FeskBuilder, TheControlEditorAddsEditsSelectsAndSavesControlsWithALivePrevi
     w.openFesk(w.openEntry().value("feskID").toString());
     EXPECT_EQ(w.controls().size(), 3);
     EXPECT_EQ(w.selectedControl(), 0);
+
+    // An unsaved edit (a hide flag) is offered for saving before another
+    // component opens; "Save" writes it.
+    const QString controlsID = w.openEntry().value("feskID").toString();
+    w.createFesk("Other", "other", "Blank");
+    auto clickRow = [&](const QString &title) {
+        for (int row = 0; row < w.table()->count(); ++row)
+            if (w.table()->item(row)->text() == title)
+                QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {},
+                                  w.table()->visualItemRect(w.table()->item(row)).center());
+    };
+    clickRow("Controls");
+    ASSERT_EQ(w.openEntry().value("feskID").toString(), controlsID);
+    EXPECT_TRUE(b.prompter.shown.isEmpty()) << "nothing unsaved, nothing asked";
+    w.findChild<QCheckBox *>("hideNoteControls")->click();
+    EXPECT_TRUE(w.findChild<QLabel *>("unsavedWarning")->isVisibleTo(&w));
+    b.prompter.questionAnswers = {true};
+    clickRow("Other");
+    ASSERT_FALSE(b.prompter.shown.isEmpty());
+    EXPECT_EQ(b.prompter.shown.last().kind, QStringLiteral("question"));
+    EXPECT_EQ(w.openEntry().value("title").toString(), QStringLiteral("Other"));
+    EXPECT_TRUE(readFeskDataFile(b.folder + "/data.fesk")->value("hideNoteControls").toBool());
+    EXPECT_FALSE(w.hasUnsavedChanges());
 }
 
 TEST(FeskBuilder, IncludesAndResourcesAreTheFoldersAndTheCodePreviewShowsInertMarkup)

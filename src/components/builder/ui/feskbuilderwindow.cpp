@@ -176,8 +176,12 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
     auto *left = new QVBoxLayout;
     left->addWidget(m_table, 1);
     left->addLayout(listButtons);
+    m_unsavedWarning = new QLabel(tr("Contains unsaved changes"), this);
+    m_unsavedWarning->setObjectName(QStringLiteral("unsavedWarning"));
+    m_unsavedWarning->hide();
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
+    actions->addWidget(m_unsavedWarning);
     actions->addWidget(m_pack);
     actions->addWidget(m_save);
     auto *tabs = new QTabWidget(this);
@@ -185,6 +189,12 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
     auto *detailsLayout = new QVBoxLayout(details);
     detailsLayout->addLayout(form);
     auto *code = new QSplitter(Qt::Vertical, details);
+    m_scriptMenu = new QToolButton(details);
+    m_scriptMenu->setObjectName(QStringLiteral("openScriptMenu"));
+    m_scriptMenu->setText(tr("Open"));
+    m_scriptMenu->setPopupMode(QToolButton::InstantPopup);
+    m_scriptMenu->setMenu(new QMenu(m_scriptMenu));
+    detailsLayout->addWidget(m_scriptMenu, 0, Qt::AlignRight);
     code->addWidget(withHelp(m_html, 110, code));
     m_codePreview->setParent(code);
     code->addWidget(m_codePreview);
@@ -196,6 +206,9 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
     auto *filesPage = new QWidget(tabs);
     buildFilesPage(filesPage);
     tabs->addTab(filesPage, tr("Files"));
+    auto *settingsPage = new QWidget(tabs);
+    buildSettingsPage(settingsPage);
+    tabs->addTab(settingsPage, tr("Settings"));
     auto *right = new QVBoxLayout;
     right->addWidget(tabs, 1);
     right->addLayout(actions);
@@ -205,8 +218,17 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
     resize(1100, 700);
 
     connect(m_table, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
-        if (item)
-            openFesk(item->data(kEntryRole).toMap().value(QStringLiteral("feskID")).toString());
+        if (!item)
+            return;
+        openFesk(item->data(kEntryRole).toMap().value(QStringLiteral("feskID")).toString());
+    });
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (m_open.isEmpty())
+            return;
+        QMenu menu(tr("Contextual Menu"), this);
+        menu.addAction(tr("Duplicate Fesk"), this, &FeskBuilderWindow::duplicateFesk);
+        menu.exec(m_table->viewport()->mapToGlobal(at));
     });
     FeskIndexStore(m_host.feskRoot).ensureExists();
     reloadTable();
@@ -252,6 +274,7 @@ void FeskBuilderWindow::reloadTable()
 
 void FeskBuilderWindow::openFesk(const QString &feskID)
 {
+    offerToSave();
     m_open.clear();
     for (int row = 0; row < m_table->count(); ++row) {
         QListWidgetItem *item = m_table->item(row);
@@ -281,8 +304,73 @@ void FeskBuilderWindow::openFesk(const QString &feskID)
     populateHTMLPreview();
     refreshUITable(record);
     refreshFileLists();
+    for (auto it = m_hideFlags.cbegin(); it != m_hideFlags.cend(); ++it) {
+        const QSignalBlocker block(it.value());
+        it.value()->setChecked(record && feskHideFlag(*record, it.key()));
+    }
+    populateOpenScriptMenu();
     m_unsaved = false;
+    m_unsavedWarning->hide();
     enableControls();
+}
+
+void FeskBuilderWindow::setUnsaved()
+{
+    m_unsaved = true;
+    m_unsavedWarning->show();
+}
+
+void FeskBuilderWindow::offerToSave()
+{
+    if (!m_unsaved || m_open.isEmpty())
+        return;
+    if (m_host.prompter
+        && m_host.prompter->question(
+            tr("The current custom Fesk has unsaved changes, would you like to save them?"), tr("Zunds"), tr("Save"),
+            tr("Cancel")))
+        saveFesk();
+    m_unsaved = false;
+    m_unsavedWarning->hide();
+}
+
+void FeskBuilderWindow::populateOpenScriptMenu()
+{
+    QMenu *menu = m_scriptMenu->menu();
+    menu->clear();
+    const QString folder = openFolder();
+    for (const auto &[file, title] : {std::pair{QStringLiteral("fesk.css"), tr("Open fesk.css")},
+                                      std::pair{QStringLiteral("js/custom-fesk.js"), tr("Open custom-fesk.js")}}) {
+        const QString path = folder + QLatin1Char('/') + file;
+        if (folder.isEmpty() || !QFileInfo(path).isFile())
+            continue;
+        menu->addAction(title, this, [this, path] {
+            if (m_host.openFile)
+                m_host.openFile(path);
+        });
+    }
+    m_scriptMenu->setEnabled(!menu->isEmpty());
+}
+
+void FeskBuilderWindow::buildSettingsPage(QWidget *page)
+{
+    auto *layout = new QVBoxLayout(page);
+    const QHash<QString, QString> titles = {
+        {QStringLiteral("hideTooltipControls"), tr("Hide Tooltip Controls")},
+        {QStringLiteral("hideScrollFXControls"), tr("Hide Scroll Effect Controls")},
+        {QStringLiteral("hideNoteControls"), tr("Hide Note Controls")},
+        {QStringLiteral("hideSpacingControls"), tr("Hide Spacing Controls")},
+        {QStringLiteral("hideAnimationControls"), tr("Hide Animation Controls")},
+        {QStringLiteral("hideInteractionControls"), tr("Hide Interaction Controls")}};
+    for (const QString &key : feskHideFlagKeys()) {
+        if (!titles.contains(key))
+            continue;
+        auto *check = new QCheckBox(titles.value(key), page);
+        check->setObjectName(key);
+        connect(check, &QCheckBox::toggled, this, [this] { setUnsaved(); });
+        m_hideFlags.insert(key, check);
+        layout->addWidget(check);
+    }
+    layout->addStretch(1);
 }
 
 QString FeskBuilderWindow::openFolder() const
@@ -394,6 +482,16 @@ void FeskBuilderWindow::buildControlEditor(QWidget *page)
                 selectControl(at);
                 refreshUIPreview();
             });
+
+    m_uiTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_uiTable, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (m_controls.isEmpty())
+            return;
+        QMenu menu(tr("Contextual Menu"), this);
+        menu.addAction(tr("Duplicate"), this, &FeskBuilderWindow::duplicateUIObject);
+        menu.addAction(tr("Delete"), this, &FeskBuilderWindow::removeUIObject);
+        menu.exec(m_uiTable->viewport()->mapToGlobal(at));
+    });
 
     m_preview = new FeskPanel;
     m_preview->setObjectName(QStringLiteral("UIOutputView"));
@@ -632,6 +730,11 @@ void FeskBuilderWindow::buildFilesPage(QWidget *page)
         auto *table = new QListWidget(page);
         table->setObjectName(QLatin1String(name));
         table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        // Activating a row opens its file.
+        connect(table, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+            if (m_host.openFile)
+                m_host.openFile(item->data(Qt::UserRole).toString());
+        });
         auto *add = new QPushButton(tr("Add\u2026"), page);
         add->setObjectName(QStringLiteral("%1Add").arg(QLatin1String(name)));
         add->setProperty("tag", resources ? 200 : 100);
@@ -776,6 +879,7 @@ void FeskBuilderWindow::removeFesk()
         alert(outcome.message);
         return;
     }
+    m_unsaved = false; // its changes went with it
     reloadTable();
     openFesk(QString());
     if (m_host.changed)
@@ -791,6 +895,8 @@ void FeskBuilderWindow::saveFesk()
         edited.insert(it.key(), it.value()->text());
     edited.insert(QStringLiteral("category"), m_category->currentText());
     edited.insert(QStringLiteral("UIArray"), m_controls);
+    for (auto it = m_hideFlags.cbegin(); it != m_hideFlags.cend(); ++it)
+        edited.insert(it.key(), it.value()->isChecked());
     QString message;
     switch (feskbuilder::saveFesk(m_host.feskRoot, m_open, edited, m_html->text(), &message)) {
     case feskbuilder::SaveResult::Unchanged:
@@ -799,6 +905,7 @@ void FeskBuilderWindow::saveFesk()
     case feskbuilder::SaveResult::Written: {
         m_lastMessage = tr("Saved.");
         m_unsaved = false;
+        m_unsavedWarning->hide();
         const QString id = m_open.value(QStringLiteral("feskID")).toString();
         reloadTable();
         openFesk(id);

@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QToolButton;
@@ -67,6 +68,8 @@ public:
         std::function<QStringList(const QString &title, const QString &message)> selectFiles;
         // Text for the clipboard (the function skeleton).
         std::function<void(const QString &text)> copyText;
+        // Opens a file in its default application.
+        std::function<void(const QString &path)> openFile;
     };
     explicit FeskBuilderWindow(Host host, QWidget *parent = nullptr);
 
@@ -108,6 +111,7 @@ public:
     void addResource(bool resources);
     void removeResource(bool resources);
     FeskCodePreview *codePreview() const { return m_codePreview; }
+    QToolButton *scriptMenuButton() const { return m_scriptMenu; }
 
 private:
     void buildControlEditor(QWidget *page);
@@ -121,8 +125,12 @@ private:
     void setUISelectionMarker();
     void refreshFileLists();
     QString openFolder() const;
-    void setUnsaved() { m_unsaved = true; }
+    void setUnsaved();
     void populateHTMLPreview();
+    void populateOpenScriptMenu();
+    void buildSettingsPage(QWidget *page);
+    // Asks to save the open component's changes before another opens.
+    void offerToSave();
 
     void enableControls();
     // After a create or duplicate: the new component open, or why not.
@@ -155,6 +163,9 @@ private:
     QFrame *m_marker = nullptr;
     QListWidget *m_includes = nullptr, *m_resources = nullptr;
     FeskCodePreview *m_codePreview = nullptr;
+    QToolButton *m_scriptMenu = nullptr;
+    QLabel *m_unsavedWarning = nullptr;
+    QHash<QString, QCheckBox *> m_hideFlags;
 };
 
 } // namespace zunds
