@@ -22,6 +22,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QPointer>
 #include <QSlider>
 #include <QTabBar>
@@ -389,8 +392,17 @@ TEST(FeskBuilder, IncludesAndResourcesAreTheFoldersAndTheCodePreviewShowsInertMa
     w.findChild<QPushButton *>("resourceTableAdd")->click();
     EXPECT_EQ(w.resourceTable()->count(), 2);
     EXPECT_EQ(QImage(b.folder + "/resources/own.png").pixelColor(0, 0), QColor(Qt::red));
-    w.findChild<QPushButton *>("includesTableAdd")->click();
+    // A file dropped on the includes list is copied in.
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(dir.filePath("own.png"))});
+    QWidget *target = w.includesTable()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &drop);
     EXPECT_EQ(w.includesTable()->count(), 1);
+    EXPECT_TRUE(QFileInfo(b.folder + "/includes/own.png").isFile());
     w.includesTable()->item(0)->setSelected(true);
     w.findChild<QPushButton *>("includesTableRemove")->click();
     EXPECT_EQ(w.includesTable()->count(), 0);

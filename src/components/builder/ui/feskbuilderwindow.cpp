@@ -12,6 +12,9 @@
 #include "platform/prompter.h"
 
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
@@ -81,6 +84,49 @@ QWidget *withHelp(QWidget *field, int tag, QWidget *parent)
     layout->addWidget(info);
     return row;
 }
+
+// A list that takes files dropped from the file manager.
+class FileDropList : public QListWidget
+{
+public:
+    FileDropList(QWidget *parent, std::function<void(const QStringList &)> dropped)
+        : QListWidget(parent), m_dropped(std::move(dropped))
+    {
+        setAcceptDrops(true);
+        setDragDropMode(QAbstractItemView::DropOnly);
+    }
+
+protected:
+    QStringList localFiles(const QMimeData *data) const
+    {
+        QStringList paths;
+        for (const QUrl &url : data->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        return paths;
+    }
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (!localFiles(event->mimeData()).isEmpty())
+            event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        if (!localFiles(event->mimeData()).isEmpty())
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        const QStringList paths = localFiles(event->mimeData());
+        if (paths.isEmpty())
+            return;
+        event->acceptProposedAction();
+        m_dropped(paths);
+    }
+
+private:
+    std::function<void(const QStringList &)> m_dropped;
+};
 
 QString controlRowTitle(const QVariantMap &record)
 {
@@ -727,7 +773,9 @@ void FeskBuilderWindow::buildFilesPage(QWidget *page)
 {
     auto *layout = new QVBoxLayout(page);
     auto list = [this, page, layout](const QString &title, const char *name, bool resources, int helpTag) {
-        auto *table = new QListWidget(page);
+        auto *table = new FileDropList(page, [this, resources](const QStringList &paths) {
+            addFiles(resources, paths);
+        });
         table->setObjectName(QLatin1String(name));
         table->setSelectionMode(QAbstractItemView::ExtendedSelection);
         // Activating a row opens its file.
@@ -776,14 +824,20 @@ void FeskBuilderWindow::refreshFileLists()
 
 void FeskBuilderWindow::addResource(bool resources)
 {
-    const QString folder = openFolder();
-    if (folder.isEmpty() || !m_host.selectFiles)
+    if (openFolder().isEmpty() || !m_host.selectFiles)
         return;
-    const QStringList chosen = m_host.selectFiles(tr("Attach Resource"),
-                                                  tr("Select files you would like to add to this custom Fesk."));
+    addFiles(resources, m_host.selectFiles(tr("Attach Resource"),
+                                           tr("Select files you would like to add to this custom Fesk.")));
+}
+
+void FeskBuilderWindow::addFiles(bool resources, const QStringList &paths)
+{
+    const QString folder = openFolder();
+    if (folder.isEmpty() || paths.isEmpty())
+        return;
     const QString target = folder + (resources ? QStringLiteral("/resources") : QStringLiteral("/includes"));
     QDir().mkpath(target);
-    for (const QString &path : chosen)
+    for (const QString &path : paths)
         feskbuilder::copyIntoFolder(path, target);
     refreshFileLists();
 }

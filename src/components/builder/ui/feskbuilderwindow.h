@@ -109,6 +109,8 @@ public:
     QListWidget *includesTable() const { return m_includes; }
     QListWidget *resourceTable() const { return m_resources; }
     void addResource(bool resources);
+    // Copies files (dropped or chosen) into the includes or resources.
+    void addFiles(bool resources, const QStringList &paths);
     void removeResource(bool resources);
     FeskCodePreview *codePreview() const { return m_codePreview; }
     QToolButton *scriptMenuButton() const { return m_scriptMenu; }
