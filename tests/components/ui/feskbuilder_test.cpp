@@ -409,6 +409,27 @@ TEST(FeskBuilder, IncludesAndResourcesAreTheFoldersAndTheCodePreviewShowsInertMa
     EXPECT_FALSE(QFileInfo::exists(b.folder + "/includes/own.png"));
     FilePanels::install(nullptr);
 
+    // An image of 200 x 100 dropped on the Icon@1x well: a 60 x 60 icon with
+    // the picture 60 x 30 between transparent bands.
+    QImage wide(200, 100, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    ASSERT_TRUE(wide.save(dir.filePath("wide.png")));
+    QMimeData picture;
+    picture.setUrls({QUrl::fromLocalFile(dir.filePath("wide.png"))});
+    QWidget *well = w.findChild<QLabel *>("imageWell-icon.png");
+    ASSERT_NE(well, nullptr);
+    QDragEnterEvent enterWell(QPoint(5, 5), Qt::CopyAction, &picture, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(well, &enterWell);
+    ASSERT_TRUE(enterWell.isAccepted());
+    QDropEvent dropWell(QPointF(5, 5), Qt::CopyAction, &picture, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(well, &dropWell);
+    const QImage icon(b.folder + "/assets/icon.png");
+    ASSERT_EQ(icon.size(), QSize(60, 60));
+    EXPECT_EQ(icon.pixelColor(30, 5).alpha(), 0);
+    EXPECT_EQ(icon.pixelColor(30, 30), QColor(Qt::red));
+    EXPECT_EQ(icon.pixelColor(30, 54).alpha(), 0);
+    EXPECT_FALSE(static_cast<QLabel *>(well)->pixmap().isNull());
+
     // The code preview: the component's style (quotes and all) over the
     // markup, the resource named by "*resource-path", no script or handler run.
     QFile css(b.folder + "/fesk.css");

@@ -19,6 +19,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGridLayout>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -126,6 +129,53 @@ protected:
 
 private:
     std::function<void(const QStringList &)> m_dropped;
+};
+
+// One of the Icons tab's wells: shows the picture and takes a dropped image file.
+class ImageDropWell : public QLabel
+{
+public:
+    ImageDropWell(QWidget *parent, std::function<void(const QString &)> dropped)
+        : QLabel(parent), m_dropped(std::move(dropped))
+    {
+        setAcceptDrops(true);
+        setFixedSize(128, 128);
+        setAlignment(Qt::AlignCenter);
+        setFrameShape(QFrame::StyledPanel);
+    }
+    void showPicture(const QString &path)
+    {
+        const QImage image(path);
+        if (image.isNull())
+            clear();
+        else
+            setPixmap(QPixmap::fromImage(image));
+    }
+
+protected:
+    static QString localFile(const QMimeData *data)
+    {
+        for (const QUrl &url : data->urls())
+            if (url.isLocalFile())
+                return url.toLocalFile();
+        return {};
+    }
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (!localFile(event->mimeData()).isEmpty())
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        const QString path = localFile(event->mimeData());
+        if (path.isEmpty())
+            return;
+        event->acceptProposedAction();
+        m_dropped(path);
+    }
+
+private:
+    std::function<void(const QString &)> m_dropped;
 };
 
 QString controlRowTitle(const QVariantMap &record)
@@ -252,6 +302,9 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
     auto *filesPage = new QWidget(tabs);
     buildFilesPage(filesPage);
     tabs->addTab(filesPage, tr("Files"));
+    auto *iconsPage = new QWidget(tabs);
+    buildIconsPage(iconsPage);
+    tabs->addTab(iconsPage, tr("Icons"));
     auto *settingsPage = new QWidget(tabs);
     buildSettingsPage(settingsPage);
     tabs->addTab(settingsPage, tr("Settings"));
@@ -355,6 +408,7 @@ void FeskBuilderWindow::openFesk(const QString &feskID)
         it.value()->setChecked(record && feskHideFlag(*record, it.key()));
     }
     populateOpenScriptMenu();
+    refreshIconWells();
     m_unsaved = false;
     m_unsavedWarning->hide();
     enableControls();
@@ -395,6 +449,41 @@ void FeskBuilderWindow::populateOpenScriptMenu()
         });
     }
     m_scriptMenu->setEnabled(!menu->isEmpty());
+}
+
+void FeskBuilderWindow::buildIconsPage(QWidget *page)
+{
+    auto *layout = new QGridLayout(page);
+    const QList<QPair<feskbuilder::FeskImage, QString>> wells = {
+        {feskbuilder::FeskImage::Icon, tr("Icon@1x")},
+        {feskbuilder::FeskImage::Icon2x, tr("Icon@2x")},
+        {feskbuilder::FeskImage::Cursor, tr("Cursor@1x")},
+        {feskbuilder::FeskImage::Cursor2x, tr("Cursor@2x")}};
+    int column = 0;
+    for (const auto &[which, title] : wells) {
+        auto *well = new ImageDropWell(page, [this, which = which](const QString &path) {
+            const QString folder = openFolder();
+            // The picture is written at once; the record stays as it is.
+            if (!folder.isEmpty() && feskbuilder::replaceFeskImage(folder, which, path))
+                refreshIconWells();
+        });
+        well->setObjectName(QStringLiteral("imageWell-") + feskbuilder::feskImageFileName(which));
+        m_imageWells.insert(int(which), well);
+        layout->addWidget(well, 0, column, Qt::AlignCenter);
+        layout->addWidget(new QLabel(title, page), 1, column, Qt::AlignCenter);
+        ++column;
+    }
+    layout->setRowStretch(2, 1);
+}
+
+void FeskBuilderWindow::refreshIconWells()
+{
+    const QString folder = openFolder();
+    for (auto it = m_imageWells.cbegin(); it != m_imageWells.cend(); ++it)
+        static_cast<ImageDropWell *>(it.value())
+            ->showPicture(folder.isEmpty() ? QString()
+                                           : folder + QStringLiteral("/assets/")
+                                                 + feskbuilder::feskImageFileName(feskbuilder::FeskImage(it.key())));
 }
 
 void FeskBuilderWindow::buildSettingsPage(QWidget *page)

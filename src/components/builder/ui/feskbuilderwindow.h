@@ -131,6 +131,8 @@ private:
     void populateHTMLPreview();
     void populateOpenScriptMenu();
     void buildSettingsPage(QWidget *page);
+    void buildIconsPage(QWidget *page);
+    void refreshIconWells();
     // Asks to save the open component's changes before another opens.
     void offerToSave();
 
@@ -168,6 +170,7 @@ private:
     QToolButton *m_scriptMenu = nullptr;
     QLabel *m_unsavedWarning = nullptr;
     QHash<QString, QCheckBox *> m_hideFlags;
+    QHash<int, QLabel *> m_imageWells; // by FeskImage
 };
 
 } // namespace zunds
