@@ -17,6 +17,7 @@
 #include "sections/sectionpackage.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -342,6 +343,14 @@ TEST(FeskBuilder, TheControlEditorAddsEditsSelectsAndSavesControlsWithALivePrevi
     w.openFesk(w.openEntry().value("feskID").toString());
     EXPECT_EQ(w.controls().size(), 3);
     EXPECT_EQ(w.selectedControl(), 0);
+
+    // The framework menu: a choice is saved by its identifier.
+    auto *framework = w.findChild<QComboBox *>("framework");
+    ASSERT_NE(framework, nullptr);
+    framework->setCurrentIndex(framework->findData("bootstrap5"));
+    Q_EMIT framework->activated(framework->currentIndex());
+    w.findChild<QPushButton *>("saveFeskBtn")->click();
+    EXPECT_EQ(readFeskDataFile(b.folder + "/data.fesk")->value("framework").toString(), QStringLiteral("bootstrap5"));
 
     // An unsaved edit (a hide flag) is offered for saving before another
     // component opens; "Save" writes it.

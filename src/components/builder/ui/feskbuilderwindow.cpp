@@ -246,6 +246,26 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
                           QStringLiteral("ecommerce")});
     m_category->setEditable(true);
     form->addRow(tr("Category"), withHelp(m_category, 120, this));
+    m_previewStyle = new QComboBox(this);
+    m_previewStyle->setObjectName(QStringLiteral("previewStyle"));
+    for (const auto &[title, id] : {std::pair{tr("Show Description"), QStringLiteral("show-description")},
+                                    std::pair{tr("Zoom"), QStringLiteral("zoom")},
+                                    std::pair{tr("Zoom 40%"), QStringLiteral("zoom-40")},
+                                    std::pair{tr("Zoom 110%"), QStringLiteral("zoom-110")}})
+        m_previewStyle->addItem(title, id);
+    form->addRow(tr("Preview Style"), withHelp(m_previewStyle, 118, this));
+    m_framework = new QComboBox(this);
+    m_framework->setObjectName(QStringLiteral("framework"));
+    for (const auto &[title, id] : {std::pair{tr("Bootstrap 4"), QStringLiteral("bootstrap4")},
+                                    std::pair{tr("Bootstrap 5"), QStringLiteral("bootstrap5")},
+                                    std::pair{tr("All"), QStringLiteral("all")}})
+        m_framework->addItem(title, id);
+    form->addRow(tr("Framework"), withHelp(m_framework, 121, this));
+    for (QComboBox *box : {m_category, m_previewStyle, m_framework})
+        connect(box, &QComboBox::activated, this, [this, box] {
+            box->setProperty("feskChosen", true);
+            setUnsaved();
+        });
     m_html->setObjectName(QStringLiteral("htmlField"));
     m_codePreview = new FeskCodePreview(this);
     connect(m_html, &CodeTextField::textEdited, this, [this] {
@@ -398,6 +418,12 @@ void FeskBuilderWindow::openFesk(const QString &feskID)
         it.value()->setText(value);
     }
     m_category->setCurrentText(record ? feskCategory(*record) : QString());
+    // A value the menus don't know shows as the first item and is kept
+    // unless a choice is made.
+    m_previewStyle->setCurrentIndex(qMax(0, m_previewStyle->findData(record ? feskPreviewStyle(*record) : QString())));
+    m_framework->setCurrentIndex(qMax(0, m_framework->findData(record ? feskFramework(*record) : QString())));
+    m_previewStyle->setProperty("feskChosen", false);
+    m_framework->setProperty("feskChosen", false);
     m_html->setText(record ? cleanHTMLFeskData(feskRecordText(*record, QStringLiteral("action"))) : QString());
     m_codePreview->setComponentFolder(record ? dirName : QString(), record ? openFolder() : QString());
     populateHTMLPreview();
@@ -1037,6 +1063,10 @@ void FeskBuilderWindow::saveFesk()
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
         edited.insert(it.key(), it.value()->text());
     edited.insert(QStringLiteral("category"), m_category->currentText());
+    if (m_previewStyle->property("feskChosen").toBool())
+        edited.insert(QStringLiteral("previewStyle"), m_previewStyle->currentData().toString());
+    if (m_framework->property("feskChosen").toBool())
+        edited.insert(QStringLiteral("framework"), m_framework->currentData().toString());
     edited.insert(QStringLiteral("UIArray"), m_controls);
     for (auto it = m_hideFlags.cbegin(); it != m_hideFlags.cend(); ++it)
         edited.insert(it.key(), it.value()->isChecked());

@@ -147,6 +147,7 @@ private:
     QListWidget *m_table;
     QHash<QString, QLineEdit *> m_fields;
     QComboBox *m_category;
+    QComboBox *m_previewStyle = nullptr, *m_framework = nullptr;
     CodeTextField *m_html;
     QPushButton *m_save, *m_duplicate, *m_remove, *m_pack;
     QString m_lastMessage;
