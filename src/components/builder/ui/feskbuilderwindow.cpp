@@ -88,19 +88,19 @@ QWidget *withHelp(QWidget *field, int tag, QWidget *parent)
     return row;
 }
 
-// A list that takes files dropped from the file manager.
-class FileDropList : public QListWidget
+// A widget that takes files dropped from the file manager.
+template <typename Base>
+class FileDrops : public Base
 {
 public:
-    FileDropList(QWidget *parent, std::function<void(const QStringList &)> dropped)
-        : QListWidget(parent), m_dropped(std::move(dropped))
+    FileDrops(QWidget *parent, std::function<void(const QStringList &)> dropped)
+        : Base(parent), m_dropped(std::move(dropped))
     {
-        setAcceptDrops(true);
-        setDragDropMode(QAbstractItemView::DropOnly);
+        this->setAcceptDrops(true);
     }
 
 protected:
-    QStringList localFiles(const QMimeData *data) const
+    static QStringList localFiles(const QMimeData *data)
     {
         QStringList paths;
         for (const QUrl &url : data->urls())
@@ -131,14 +131,23 @@ private:
     std::function<void(const QStringList &)> m_dropped;
 };
 
+class FileDropList : public FileDrops<QListWidget>
+{
+public:
+    FileDropList(QWidget *parent, std::function<void(const QStringList &)> dropped)
+        : FileDrops<QListWidget>(parent, std::move(dropped))
+    {
+        setDragDropMode(QAbstractItemView::DropOnly);
+    }
+};
+
 // One of the Icons tab's wells: shows the picture and takes a dropped image file.
-class ImageDropWell : public QLabel
+class ImageDropWell : public FileDrops<QLabel>
 {
 public:
     ImageDropWell(QWidget *parent, std::function<void(const QString &)> dropped)
-        : QLabel(parent), m_dropped(std::move(dropped))
+        : FileDrops<QLabel>(parent, [dropped = std::move(dropped)](const QStringList &paths) { dropped(paths.first()); })
     {
-        setAcceptDrops(true);
         setFixedSize(128, 128);
         setAlignment(Qt::AlignCenter);
         setFrameShape(QFrame::StyledPanel);
@@ -151,31 +160,6 @@ public:
         else
             setPixmap(QPixmap::fromImage(image));
     }
-
-protected:
-    static QString localFile(const QMimeData *data)
-    {
-        for (const QUrl &url : data->urls())
-            if (url.isLocalFile())
-                return url.toLocalFile();
-        return {};
-    }
-    void dragEnterEvent(QDragEnterEvent *event) override
-    {
-        if (!localFile(event->mimeData()).isEmpty())
-            event->acceptProposedAction();
-    }
-    void dropEvent(QDropEvent *event) override
-    {
-        const QString path = localFile(event->mimeData());
-        if (path.isEmpty())
-            return;
-        event->acceptProposedAction();
-        m_dropped(path);
-    }
-
-private:
-    std::function<void(const QString &)> m_dropped;
 };
 
 QString controlRowTitle(const QVariantMap &record)
@@ -800,8 +784,10 @@ void FeskBuilderWindow::refreshUIPreview()
     m_marker = new QFrame(m_preview->customFeskView());
     m_marker->setObjectName(QStringLiteral("selectionOutlineView"));
     m_marker->setFrameShape(QFrame::Box);
-    m_marker->setStyleSheet(QStringLiteral("QFrame#selectionOutlineView { border: 2px solid palette(highlight);"
-                                           " border-radius: 4px; background: transparent; }"));
+    QPalette outline = m_marker->palette();
+    outline.setColor(QPalette::WindowText, outline.color(QPalette::Highlight));
+    m_marker->setPalette(outline);
+    m_marker->setLineWidth(2);
     m_marker->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_marker->hide();
     setUISelectionMarker();

@@ -2,10 +2,12 @@
 
 #include "canvas/bridge/ui/apiworkview.h"
 #include "platform/localfileroots.h"
+#include "platform/supportpaths.h"
 #include "platform/ui/localschemehandler.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QWebEngineNewWindowRequest>
@@ -27,14 +29,24 @@ public:
 
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
-        // The program's page resources and the open component's folder only.
-        if (APIWorkWebView::servedPath(job->requestUrl(), folderName).isEmpty()) {
+        // The program's page resources and the open component's folder only
+        // (the preview page itself before any component is open).
+        if (allowedPath(job->requestUrl()).isEmpty()) {
             qCInfo(lcFeskCodePreview).noquote()
                 << "Refused a preview file request for" << job->requestUrl().toString(QUrl::RemoveQuery);
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
         answerLocalFileRequest(job, LocalFileRoots::instance());
+    }
+
+    QString allowedPath(const QUrl &url) const
+    {
+        if (!folderName.isEmpty())
+            return APIWorkWebView::servedPath(url, folderName);
+        const QString path = LocalFileRoots::instance().resolve(url).path;
+        const QString resources = QFileInfo(resourceRootPath()).canonicalFilePath();
+        return !resources.isEmpty() && path.startsWith(resources + QLatin1Char('/')) ? path : QString();
     }
 
     QString folderName;
