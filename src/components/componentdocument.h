@@ -149,6 +149,10 @@ private:
     QString m_pendingTemplateValues;
     QHash<QString, QVariantList> m_missing;
     quint64 m_updateCheck = 0;
+    // Instances updated since the project loaded, by unique id: the version
+    // they were set to (a page's report written before the update reached
+    // it does not list them again).
+    QHash<QString, QString> m_appliedUpdates;
 };
 
 } // namespace zunds
