@@ -23,6 +23,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -306,19 +307,32 @@ TEST(FeskBuilder, TheControlEditorAddsEditsSelectsAndSavesControlsWithALivePrevi
     EXPECT_EQ(w.controls().at(1).toMap().value("attr").toString(), QStringLiteral("data-attr-two"));
     EXPECT_FALSE(shown.isNull());
 
-    // A click on the slider in the preview selects its record; the preview's
-    // controls stay inert.
+    // A click on the slider in the preview selects its record; the slider
+    // moves with its value label, and the record keeps its value.
     QWidget *slider = nullptr;
-    for (QWidget *piece : b.pieces(0))
+    QLabel *sliderLabel = nullptr;
+    for (QWidget *piece : b.pieces(0)) {
         if (qobject_cast<QSlider *>(piece))
             slider = piece;
+        if (piece->property("isInfoLabel").toBool())
+            sliderLabel = qobject_cast<QLabel *>(piece);
+    }
     ASSERT_NE(slider, nullptr);
-    const int before = qobject_cast<QSlider *>(slider)->value();
-    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 2, slider->height() / 2));
+    ASSERT_NE(sliderLabel, nullptr);
+    const QString labelBefore = sliderLabel->text();
+    // The handle (in the middle, at 25 of 0..50) dragged to the right end.
+    const QPoint handle(slider->width() / 2, slider->height() / 2);
+    const QPoint end(slider->width() - 1, slider->height() / 2);
+    QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(end), slider->mapToGlobal(QPointF(end)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QCoreApplication::sendEvent(slider, &drag);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, end);
     EXPECT_EQ(w.selectedControl(), 0);
     EXPECT_EQ(w.controlTable()->currentRow(), 0);
     EXPECT_EQ(b.editor("UIValueField")->text(), QStringLiteral("0.0,50.0,25.0"));
-    EXPECT_EQ(qobject_cast<QSlider *>(slider)->value(), before);
+    EXPECT_NE(sliderLabel->text(), labelBefore);
+    EXPECT_EQ(w.controls().at(0).toMap().value("value").toString(), QStringLiteral("0.0,50.0,25.0"));
     EXPECT_TRUE(w.selectionMarker()->geometry().intersects(slider->geometry()));
     EXPECT_TRUE(w.findChild<QCheckBox *>("showDecimalPlaceCheck")->isVisibleTo(&w));
     EXPECT_FALSE(w.findChild<QCheckBox *>("UImultiResCheck")->isVisibleTo(&w));

@@ -782,6 +782,8 @@ QWidget *FeskPanel::makePiece(const FeskPieceSpec &spec)
 bool FeskPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_preview) {
+        // A preview slider moves (its value label follows); it stores nothing.
+        const bool slides = qobject_cast<QSlider *>(watched) != nullptr;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             for (auto *w = qobject_cast<QWidget *>(watched); w && w != m_view; w = w->parentWidget())
@@ -791,10 +793,13 @@ bool FeskPanel::eventFilter(QObject *watched, QEvent *event)
                         Q_EMIT previewEntryClicked(entry);
                     break;
                 }
-            return true;
+            return !slides;
         case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
+            if (slides)
+                return false;
+            return true;
+        case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::Wheel:
@@ -838,6 +843,8 @@ void FeskPanel::resizeEvent(QResizeEvent *event)
 
 void FeskPanel::storeAndCall(QWidget *control, const QString &stored, const QVariantList &arguments)
 {
+    if (m_preview)
+        return; // the builder's preview stands for no instance
     const QString attr = feskAttrOf(control);
     if (!attr.isEmpty())
         send(feskStoreValueCall(attr, stored));
