@@ -105,6 +105,10 @@ TEST(FeskBuilder, CreateSaveDuplicateRemoveAndPackFromTheWindow)
     const QString markup = QString::fromUtf8("<p class=\"x\">a\u00a0b</p>\n<style>i:before{content:\"\\f101\"}</style>");
     builder->htmlField()->editor()->setPlainText(markup);
     builder->field("version")->setText("1.1.0");
+    // Template values over several lines are kept as written.
+    const QString values = QStringLiteral("{\"attr\":\"a\",\"value\":\"x\",\"template\":\"t.js\"},\n"
+                                          "{\"attr\":\"b\",\"value\":\"y\",\"template\":\"t.js\"},");
+    builder->templateValuesField()->editor()->setPlainText(values);
     builder->field("updateURL")->setText("https://example.org/feed.xml");
     builder->findChild<QPushButton *>("saveFeskBtn")->click();
     EXPECT_EQ(builder->lastMessage(), QStringLiteral("Saved."));
@@ -116,6 +120,7 @@ TEST(FeskBuilder, CreateSaveDuplicateRemoveAndPackFromTheWindow)
     EXPECT_FALSE(saved->value("updateURL").toString().startsWith("http")) << "stored scrambled";
     EXPECT_EQ(builder->field("updateURL")->text(), QStringLiteral("https://example.org/feed.xml"));
     EXPECT_EQ(builder->htmlField()->text(), markup);
+    EXPECT_EQ(saved->value("templateValues").toString(), values);
 
     // A save whose entry another writer removed writes nothing and says so.
     builder->openFesk(second.value("feskID").toString());

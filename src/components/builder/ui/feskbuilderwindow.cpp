@@ -53,8 +53,7 @@ const QList<QPair<QString, QString>> &detailFields()
         {QStringLiteral("title"), QStringLiteral("Title")},         {QStringLiteral("description"), QStringLiteral("Description")},
         {QStringLiteral("keyword"), QStringLiteral("Keywords")},    {QStringLiteral("version"), QStringLiteral("Version")},
         {QStringLiteral("author"), QStringLiteral("Author")},       {QStringLiteral("infoURL"), QStringLiteral("Info URL")},
-        {QStringLiteral("helpURL"), QStringLiteral("Help URL")},    {QStringLiteral("updateURL"), QStringLiteral("Update URL")},
-        {QStringLiteral("templateValues"), QStringLiteral("Template Values")}};
+        {QStringLiteral("helpURL"), QStringLiteral("Help URL")},    {QStringLiteral("updateURL"), QStringLiteral("Update URL")}};
     return fields;
 }
 
@@ -64,8 +63,7 @@ int detailHelpTag(const QString &key)
     static const QHash<QString, int> tags = {
         {QStringLiteral("title"), 101},       {QStringLiteral("author"), 103},   {QStringLiteral("keyword"), 104},
         {QStringLiteral("description"), 105}, {QStringLiteral("version"), 106}, {QStringLiteral("helpURL"), 107},
-        {QStringLiteral("infoURL"), 108},     {QStringLiteral("updateURL"), 109},
-        {QStringLiteral("templateValues"), 119}};
+        {QStringLiteral("infoURL"), 108},     {QStringLiteral("updateURL"), 109}};
     return tags.value(key);
 }
 
@@ -306,6 +304,13 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
     auto *filesPage = new QWidget(tabs);
     buildFilesPage(filesPage);
     tabs->addTab(filesPage, tr("Files"));
+    auto *templatePage = new QWidget(tabs);
+    auto *templateLayout = new QVBoxLayout(templatePage);
+    m_templateValues = new CodeTextField(templatePage);
+    m_templateValues->setObjectName(QStringLiteral("templateValues"));
+    connect(m_templateValues, &CodeTextField::textEdited, this, [this] { setUnsaved(); });
+    templateLayout->addWidget(withHelp(m_templateValues, 119, templatePage));
+    tabs->addTab(templatePage, tr("Template Values"));
     auto *iconsPage = new QWidget(tabs);
     buildIconsPage(iconsPage);
     tabs->addTab(iconsPage, tr("Icons"));
@@ -402,6 +407,7 @@ void FeskBuilderWindow::openFesk(const QString &feskID)
         it.value()->setText(value);
     }
     m_category->setCurrentText(record ? feskCategory(*record) : QString());
+    m_templateValues->setText(record ? feskRecordText(*record, QStringLiteral("templateValues")) : QString());
     // A value the menus don't know shows as the first item and is kept
     // unless a choice is made.
     m_previewStyle->setCurrentIndex(qMax(0, m_previewStyle->findData(record ? feskPreviewStyle(*record) : QString())));
@@ -1049,6 +1055,7 @@ void FeskBuilderWindow::saveFesk()
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
         edited.insert(it.key(), it.value()->text());
     edited.insert(QStringLiteral("category"), m_category->currentText());
+    edited.insert(QStringLiteral("templateValues"), m_templateValues->text());
     if (m_previewStyle->property("feskChosen").toBool())
         edited.insert(QStringLiteral("previewStyle"), m_previewStyle->currentData().toString());
     if (m_framework->property("feskChosen").toBool())

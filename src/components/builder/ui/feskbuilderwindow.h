@@ -90,6 +90,7 @@ public:
     QListWidget *table() const { return m_table; }
     QLineEdit *field(const QString &key) const;
     CodeTextField *htmlField() const { return m_html; }
+    CodeTextField *templateValuesField() const { return m_templateValues; }
     QString lastMessage() const { return m_lastMessage; }
     bool hasUnsavedChanges() const { return m_unsaved; }
 
@@ -149,6 +150,7 @@ private:
     QComboBox *m_category;
     QComboBox *m_previewStyle = nullptr, *m_framework = nullptr;
     CodeTextField *m_html;
+    CodeTextField *m_templateValues = nullptr;
     QPushButton *m_save, *m_duplicate, *m_remove, *m_pack;
     QString m_lastMessage;
     bool m_unsaved = false;
