@@ -86,6 +86,9 @@ void loadComponentPage(mainAppWindow &window, const QString &body)
     if (views.handlers)
         views.handlers->setComponentTargetID(current.targetID);
     views.api->setPending(markup, version);
+    // A developer editing the component sees its files as they are now.
+    if (feskEnvironment().devMode && feskEnvironment().devMode())
+        mainAppWindow::clearWebViewCache();
     view->loadComponentPage(folderName);
 }
 
@@ -278,7 +281,7 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
 
     ZundsDocument &document = window.document();
     QPointer<ZundsDocument> doc(&document);
-    QPointer<ComponentDocument> componentDoc;
+    ComponentDocument *componentDocument = nullptr;
     // Installed components, the store search and the installer.
     {
         auto components = std::make_shared<InstalledComponentHooks>();
@@ -288,7 +291,7 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
                                             message);
         };
         components->document = makeComponentDocument(window);
-        componentDoc = components->document;
+        componentDocument = components->document;
         components->builderOpener = [win = QPointer<mainAppWindow>(&window)](const QString &feskID) {
             if (win)
                 openFeskBuilderWindow(*win, feskID);
@@ -309,6 +312,10 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
         if (doc)
             doc->executeAPIJS(script);
     });
+    // A new project attachment shows in the component animation menus at once.
+    if (componentDocument)
+        QObject::connect(componentDocument, &ComponentDocument::projectAttachmentAdded, panel,
+                         &FeskPanel::refreshCustomFeskHypeMenus);
     QObject::connect(panel, &FeskPanel::refreshPageThumb, &bar, [doc] {
         if (doc)
             doc->dispatcher().call(QStringLiteral("refreshPageThumbIfPageActive"), {}, doc->activeCanvasTarget());
@@ -323,7 +330,8 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
     // canvas selects its element anew (the inspector rebuilds the row);
     // View opens the attachments of the project or of the shown page.
     QObject::connect(panel, &FeskPanel::attachmentsAction, &bar,
-                     [win = QPointer<mainAppWindow>(&window), doc, componentDoc](bool missing, bool project) {
+                     [win = QPointer<mainAppWindow>(&window), doc,
+                      componentDoc = QPointer<ComponentDocument>(componentDocument)](bool missing, bool project) {
                          if (!win || !doc)
                              return;
                          if (missing) {
