@@ -248,6 +248,18 @@ void ComponentDocument::toggleAllCustomFeskFiles(const QVariantMap &body, bool r
     toggleCustomFeskIncludes(folder + QStringLiteral("/resources/"), id, activePageID(), remove, global);
 }
 
+void ComponentDocument::reattachFeskIncludes(const QString &feskID, bool global)
+{
+    const QString folder = getCustomFeskDir(feskID);
+    if (folder.isEmpty()) {
+        qCInfo(lcComponents).noquote() << "Didn't Fesk Match";
+        return;
+    }
+    toggleCustomFeskIncludes(folder + QStringLiteral("/includes/"), feskID, activePageID(), false, global);
+    if (m_host.setProjectStateUnsaved)
+        m_host.setProjectStateUnsaved();
+}
+
 void ComponentDocument::removeCustomFeskResources(const QVariant &body)
 {
     toggleAllCustomFeskFiles(componentBody(body), true, "global");
@@ -575,7 +587,13 @@ void ComponentDocument::checkFesksForUpdates(const QStringList &instances)
     auto *watcher = new QFutureWatcher<QVariantList>(this);
     connect(watcher, &QFutureWatcher<QVariantList>::finished, this, [this, watcher, check] {
         watcher->deleteLater();
-        const QVariantList updates = watcher->result();
+        QVariantList updates;
+        for (const QVariant &v : watcher->result()) {
+            const QVariantMap record = v.toMap();
+            const auto applied = m_appliedUpdates.constFind(record.value(QStringLiteral("feskUID")).toString());
+            if (applied == m_appliedUpdates.cend() || *applied != record.value(QStringLiteral("version")).toString())
+                updates << v;
+        }
         if (check == m_updateCheck && !updates.isEmpty())
             Q_EMIT updatesFound(updates);
     });
@@ -597,6 +615,10 @@ void ComponentDocument::processFeskUpdate(const QVariantMap &record)
                                   jsLiteral(record.value(QStringLiteral("version")).toString())));
     if (m_host.setProjectStateUnsaved)
         m_host.setProjectStateUnsaved();
+    // A check under way read the instance before this update: its answer is stale.
+    ++m_updateCheck;
+    m_appliedUpdates.insert(record.value(QStringLiteral("feskUID")).toString(),
+                            record.value(QStringLiteral("version")).toString());
     Q_EMIT feskUpdateApplied();
 }
 
@@ -605,6 +627,7 @@ void ComponentDocument::setUpCustomFesksOnProjectLoad(const QString &projectID)
     const ProjectState *state = m_host.projectState ? m_host.projectState(projectID) : nullptr;
     if (!state)
         return;
+    m_appliedUpdates.clear();
     QVariantList missing;
     for (const QString &id : usedIDs(*state)) {
         if (getCustomFeskDir(id).isEmpty())

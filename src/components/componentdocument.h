@@ -76,6 +76,9 @@ public:
     // Attaches (remove false) or detaches a component folder's files.
     void toggleCustomFeskIncludes(const QString &folder, const QString &feskID, const QString &pageID, bool remove,
                                   bool global);
+    // The inspector's Fix for missing include files: the component's
+    // includes attached again to the shown page, or to the project.
+    void reattachFeskIncludes(const QString &feskID, bool global);
     void refreshFeskEmbedPageIncludes(const QString &pageID, const QString &installPath);
     void refreshFeskEmbedProjAttachments(const QString &installPath);
 
@@ -148,6 +151,10 @@ private:
     QString m_pendingTemplateValues;
     QHash<QString, QVariantList> m_missing;
     quint64 m_updateCheck = 0;
+    // Instances updated since the project loaded, by unique id: the version
+    // they were set to (a page's report written before the update reached
+    // it does not list them again).
+    QHash<QString, QString> m_appliedUpdates;
 };
 
 } // namespace zunds

@@ -278,6 +278,21 @@ TEST(APIWebViewPriming, PrimesOncePerLoadWithLiteralValues)
 
     priming.didFinishNavigation(); // primed once per load
     EXPECT_EQ(scripts.size(), 3);
+
+    // A load that finishes while a newer one of the page is under way
+    // primes, and the newer one is primed as well when it finishes.
+    bool loading = true;
+    host.stillLoading = [&] { return loading; };
+    priming.host().stillLoading = host.stillLoading;
+    priming.setPending(QStringLiteral("<b>x</b>"), QStringLiteral("2.2"));
+    priming.didFinishNavigation();
+    EXPECT_EQ(scripts.size(), 6);
+    loading = false;
+    priming.didFinishNavigation();
+    ASSERT_EQ(scripts.size(), 9);
+    EXPECT_EQ(valueCalls.last().value("version").toString(), QStringLiteral("2.2"));
+    priming.didFinishNavigation();
+    EXPECT_EQ(scripts.size(), 9);
     selection = {{"global", "1"}};
     priming.setPending(QString(), QString());
     EXPECT_TRUE(priming.currentValues().inGlobalArea);

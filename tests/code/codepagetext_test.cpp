@@ -275,3 +275,23 @@ TEST(CodePageClipboard, PasteTakesTheFirstRuleThatApplies)
     EXPECT_EQ(*codePageDroppedIcon(QStringLiteral("<zundsapp-icon data-icon-id=\"1\"></zundsapp-icon>")),
               QStringLiteral("<zundsicon data-icon-id=\"1\"></zundsicon>"));
 }
+
+TEST(CodePageClipboard, RichTextOnTheClipboardGivesItsPlainText)
+{
+    const struct
+    {
+        const char *rtf;
+        const char *text;
+    } cases[] = {
+        {R"({\rtf1\ansi\deff0{\fonttbl{\f0 Helvetica;}}{\colortbl;\red0\green0\blue0;}\f0\fs24 Hello \b world\b0\par next})",
+         "Hello world\nnext"},
+        {R"({\rtf1 a\tab b\line c})", "a\tb\nc"},
+        {R"({\rtf1 caf\'e9 \{x\} back\\slash})", "caf\u00e9 {x} back\\slash"},
+        {R"({\rtf1\uc1 \u8364? and \u-10179?\u-8704?})", "\u20ac and \U0001F600"},
+        {R"({\rtf1 keep{\*\generator Writer 1.0;}{\info{\title T}} this})", "keep this"},
+        {R"({\rtf1 unclosed {\b group)", "unclosed group"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(rtfPlainText(QByteArray(c.rtf)), QString::fromUtf8(c.text)) << c.rtf;
+}

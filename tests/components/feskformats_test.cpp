@@ -1,6 +1,7 @@
 // Custom components' formats and rules: wrapper forms and cleaners, template
 // values, versions, stored update addresses, component paths and folder
 // names, resource names, the index store and the export's short codes.
+#include "components/componentdocument.h"
 #include "components/feskattachments.h"
 #include "components/feskindexstore.h"
 #include "components/feskmarkup.h"
@@ -10,6 +11,7 @@
 #include "components/feskupdates.h"
 #include "export/componenttemplates.h"
 #include "platform/supportpaths.h"
+#include "support/uitesthelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 using namespace zunds;
+using namespace zunds::test;
 
 namespace {
 
@@ -341,4 +344,33 @@ TEST(ComponentTemplates, ShortCodesPageAndSite)
     EXPECT_EQ(componentTemplateFolder("a.json"), QStringLiteral("js"));
     EXPECT_EQ(componentTemplateFolder("a.php"), QStringLiteral("includes"));
     EXPECT_EQ(componentTemplateFolder("a.txt"), QStringLiteral("css"));
+}
+
+// An update applied while a check of the page's earlier report is still
+// under way: the stale answer lists nothing, and a report the page wrote
+// before the update reached it does not list the instance again.
+TEST(ComponentUpdateCheck, AnAppliedUpdateIsNotListedAgainByAStaleReport)
+{
+    ComponentDocument::Host host;
+    host.installed = [] {
+        return QVariantList{QVariantMap{{"feskID", "box-7"}, {"version", "1.10.0"}, {"title", "Box"},
+                                        {"feskRootDirName", "Box"}}};
+    };
+    host.executeJS = [](const QString &) {};
+    ComponentDocument components(host);
+    QList<QVariantList> found;
+    QObject::connect(&components, &ComponentDocument::updatesFound,
+                     [&](const QVariantList &updates) { found << updates; });
+    const QString report = R"({"feskID":"box-7","feskUID":"box-7-1","version":"1.2.0","pageID":"1"})";
+
+    components.checkFesksForUpdates({report});
+    ASSERT_TRUE(waitUntil([&] { return found.size() == 1; }));
+    const QVariantMap record = found.first().first().toMap();
+    EXPECT_EQ(record.value("version").toString(), QStringLiteral("1.10.0"));
+
+    components.checkFesksForUpdates({report}); // under way when the update goes in
+    components.processFeskUpdate(record);
+    components.checkFesksForUpdates({report}); // written before the page had the new version
+    settle(500);
+    EXPECT_EQ(found.size(), 1);
 }

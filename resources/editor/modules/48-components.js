@@ -120,6 +120,47 @@
         return result;
     };
 
+    /* An instance moved between a page and the header or footer takes its
+     * files and template values to the new scope. The old scope keeps its
+     * files while another instance of the component is still in it. */
+    function followMoves(name) {
+        var move = global[name];
+        if (typeof move !== 'function')
+            return;
+        global[name] = function () {
+            var before = instances().map(function (e) {
+                return { element: e, global: isGlobal(e), page: pageOf(e) };
+            });
+            var result = move.apply(this, arguments);
+            var reported = {};
+            before.forEach(function (b) {
+                if (!document.contains(b.element))
+                    return;
+                var now = isGlobal(b.element);
+                if (now === b.global)
+                    return;
+                var feskID = text(b.element.getAttribute('target-id'));
+                var uniqueID = text(b.element.getAttribute('custom-fesk-unique-id'));
+                if (uniqueID)
+                    post('moveCustomFeskTemplate', { uniqueID: uniqueID, global: now });
+                if (!feskID || reported[feskID + now])
+                    return;
+                reported[feskID + now] = true;
+                var stays = instances().some(function (e) {
+                    return e.getAttribute('target-id') === feskID && isGlobal(e) === b.global
+                        && (b.global || pageOf(e) === b.page);
+                });
+                if (stays)
+                    post('customFeskResource', { id: feskID, global: now });
+                else
+                    post('moveCustomFeskResources', { id: feskID, 'old-global': b.global, 'new-global': now });
+            });
+            return result;
+        };
+    }
+    ['moveZundToGlobalArea', 'moveZundToDynamicArea', 'moveElementsToNewPosition', 'moveZundsToNewPosition']
+        .forEach(followMoves);
+
     /* A shown page reports its instances and their versions for the update check. */
     function reportInstances(pageID) {
         var parts = [];

@@ -36,6 +36,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 
 namespace zunds {
 
@@ -341,6 +342,7 @@ void CanvasViewWidgets::setUpAPIWebView()
     views.api->host().executeAPIJSWithValues = [view](const QString &script, const QVariantMap &values) {
         view->executeJS(script, values);
     };
+    views.api->host().stillLoading = [view] { return view->page()->isLoading(); };
 }
 
 } // namespace zunds

@@ -7,6 +7,10 @@
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasviews.h"
 #include "app/ui/wiresections.h"
+#include "app/ui/wiresite.h"
+#include "app/document/wirepages.h"
+#include "pages/pageoperations.h"
+#include "pages/ui/pagesettingssheet.h"
 #include "canvas/bridge/apiwebview.h"
 #include "canvas/bridge/canvasmessagehandlers.h"
 #include "canvas/bridge/ui/apiworkview.h"
@@ -17,6 +21,7 @@
 #include "components/componentdocument.h"
 #include "components/componenthooks.h"
 #include "components/builder/ui/feskbuilderwindow.h"
+#include "components/builder/ui/feskcodepreview.h"
 #include "components/componentstore.h"
 #include "components/ui/componentwindows.h"
 #include "components/feskpaths.h"
@@ -38,8 +43,10 @@
 #include "platform/workspace.h"
 #include "sections/sectiondocument.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -314,6 +321,28 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
         barPtr->model().setTabHeightCustom(kFeskTab, height);
         barPtr->setTabHeight();
     });
+    // The include rows: Fix attaches the missing includes again and the
+    // canvas selects its element anew (the inspector rebuilds the row);
+    // View opens the attachments of the project or of the shown page.
+    QObject::connect(panel, &FeskPanel::attachmentsAction, &bar,
+                     [win = QPointer<mainAppWindow>(&window), doc,
+                      componentDoc = QPointer<ComponentDocument>(componentDocument)](bool missing, bool project) {
+                         if (!win || !doc)
+                             return;
+                         if (missing) {
+                             if (!componentDoc)
+                                 return;
+                             componentDoc->reattachFeskIncludes(currentFeskSelection().targetID, project);
+                             doc->executeJS(QStringLiteral("GTO().click();"));
+                         } else if (project) {
+                             if (SiteWindows *site = siteWindows(*win))
+                                 site->openProjectSettingTab(6);
+                         } else {
+                             PageOperations &pages = documentPageOperations(*doc);
+                             pages.requestedSettingsTab = pageOptions::Attachments;
+                             pages.openPageOptions();
+                         }
+                     });
     QObject::connect(panel, &FeskPanel::openAddress, &bar, [](const QUrl &address) {
         if (isFeskWebAddress(address))
             Workspace::instance().openWebAddress(address.toString());
@@ -420,7 +449,20 @@ void openFeskBuilderWindow(mainAppWindow &window, const QString &feskID)
             NotificationBus::instance().post(QStringLiteral("refreshExManager"));
             NotificationBus::instance().post(QStringLiteral("refreshFeskLibrary"));
         };
+        host.selectFiles = [](const QString &title, const QString &message) {
+            FilePanelRequest request;
+            request.title = title;
+            request.message = message;
+            request.multiple = true;
+            request.folders = true;
+            FilePanels *panels = FilePanels::instance();
+            return panels ? panels->choose(request) : QStringList();
+        };
+        host.copyText = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
+        host.openFile = [](const QString &path) { Workspace::instance().openFile(path); };
         builder = new FeskBuilderWindow(std::move(host), &window);
+        QObject::connect(builder->codePreview(), &FeskCodePreview::openInBrowser, builder,
+                         [](const QUrl &address) { Workspace::instance().openWebAddress(address.toString()); });
     }
     builder->reloadTable();
     builder->openFesk(feskID);

@@ -116,6 +116,10 @@ void APIWebViewPriming::didFinishNavigation()
         m_host.feskDebug(
             QStringLiteral("[FESK SELECTED] name : %1 - version : %2").arg(name, m_componentVersion));
 
+    // A newer load of the page is under way: its page replaces this one and
+    // needs the same start.
+    if (m_host.stillLoading && m_host.stillLoading())
+        return;
     m_pending = false;
     m_editAreaHTML.clear();
     m_componentVersion.clear();

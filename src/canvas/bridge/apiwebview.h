@@ -30,7 +30,9 @@ QString apiGlobalsScript(const APIPrimingValues &values);
 // Priming of the hidden API web view: a component selected on the canvas
 // has its editing page loaded there (by the component system, which sets the
 // pending state); when that load finishes, the page gets its globals, the
-// environment script, the edit area and its `init` call, once per load.
+// environment script, the edit area and its `init` call, once per load. A
+// load that finishes while the view is already on its way to a newer one
+// keeps the pending state, so the page that stays gets it too.
 class APIWebViewPriming : public QObject
 {
     Q_OBJECT
@@ -51,6 +53,9 @@ public:
         std::function<int()> activeBreakpoint;
         // The component debug console line.
         std::function<void(const QString &text)> feskDebug;
+        // Whether the view has begun another navigation since the one that
+        // finished (a second load of the page asked for in quick succession).
+        std::function<bool()> stillLoading;
     };
 
     explicit APIWebViewPriming(Host host, QObject *parent = nullptr);

@@ -5,6 +5,10 @@
 #include "model/text/escaping.h"
 
 #include <QFileInfo>
+#include <QSet>
+#include <QVarLengthArray>
+
+#include <cctype>
 
 namespace zunds {
 
@@ -130,6 +134,158 @@ CodePasteDecision decideCodePagePaste(const CodePasteContent &content, const QSt
         d.markup = cleanPasteContentForText(content.richTextPlain);
     }
     return d;
+}
+
+QString rtfPlainText(const QByteArray &rtf)
+{
+    // Destinations whose text is not the document's.
+    static const QSet<QByteArray> skipped = {
+        "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "header", "footer", "headerl", "headerr",
+        "headerf", "footerl", "footerr", "footerf", "footnote", "field", "fldinst", "xmlnstbl", "listtable",
+        "listoverridetable", "rsidtbl", "generator", "themedata", "colorschememapping", "datastore", "latentstyles",
+        "filetbl", "revtbl", "pgdsctbl", "mmathPr", "operator", "author", "title", "subject", "keywords",
+        "comment", "doccomm", "bkmkstart", "bkmkend", "nonshppict", "shppict", "blipuid"};
+    struct Group
+    {
+        bool skip = false;
+        int unicodeSkip = 1;
+    };
+    QVarLengthArray<Group, 32> stack;
+    stack.append(Group());
+    QString out;
+    // Text bytes and \'hh characters, read as Latin-1 (the code page RTF
+    // writers declare for Western text; others come as \uN).
+    QByteArray bytes;
+    auto flushBytes = [&] {
+        if (bytes.isEmpty())
+            return;
+        out += QString::fromLatin1(bytes);
+        bytes.clear();
+    };
+    int pendingSkip = 0; // characters after \uN that stand in for it
+    const qsizetype n = rtf.size();
+    for (qsizetype i = 0; i < n;) {
+        const char c = rtf.at(i);
+        Group &group = stack.last();
+        if (c == '{') {
+            flushBytes();
+            if (stack.size() > 512)
+                return out; // deeper than any real document
+            stack.append(group);
+            ++i;
+            continue;
+        }
+        if (c == '}') {
+            flushBytes();
+            if (stack.size() > 1)
+                stack.removeLast();
+            ++i;
+            continue;
+        }
+        if (c == '\\' && i + 1 < n) {
+            const char next = rtf.at(i + 1);
+            if (next == '\\' || next == '{' || next == '}') {
+                if (pendingSkip > 0)
+                    --pendingSkip;
+                else if (!group.skip) {
+                    flushBytes();
+                    out += QLatin1Char(next);
+                }
+                i += 2;
+                continue;
+            }
+            if (next == '\'' && i + 3 < n) {
+                bool ok = false;
+                const int value = rtf.mid(i + 2, 2).toInt(&ok, 16);
+                if (pendingSkip > 0)
+                    --pendingSkip;
+                else if (ok && !group.skip)
+                    bytes += char(value);
+                i += 4;
+                continue;
+            }
+            if (next == '*') {
+                group.skip = true;
+                i += 2;
+                continue;
+            }
+            if (!std::isalpha(static_cast<unsigned char>(next))) {
+                // A control symbol: "\~" a non-breaking space, "\-" and the
+                // rest nothing of the text.
+                if (!group.skip && next == '~') {
+                    flushBytes();
+                    out += QChar(0x00A0);
+                } else if (!group.skip && (next == '\n' || next == '\r')) {
+                    flushBytes();
+                    out += QLatin1Char('\n');
+                }
+                i += 2;
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < n && std::isalpha(static_cast<unsigned char>(rtf.at(j))))
+                ++j;
+            const QByteArray word = rtf.mid(i + 1, j - i - 1);
+            qsizetype k = j;
+            if (k < n && (rtf.at(k) == '-' || std::isdigit(static_cast<unsigned char>(rtf.at(k))))) {
+                ++k;
+                while (k < n && std::isdigit(static_cast<unsigned char>(rtf.at(k))))
+                    ++k;
+            }
+            const bool hasNumber = k > j;
+            const int number = hasNumber ? rtf.mid(j, k - j).left(8).toInt() : 0;
+            if (k < n && rtf.at(k) == ' ')
+                ++k; // the delimiter belongs to the word
+            i = k;
+            if (skipped.contains(word)) {
+                group.skip = true;
+                continue;
+            }
+            if (group.skip)
+                continue;
+            if (word == "uc") {
+                group.unicodeSkip = qBound(0, number, 8);
+            } else if (word == "u") {
+                flushBytes();
+                const char16_t unit = char16_t(number < 0 ? number + 65536 : number);
+                out += QChar(unit);
+                pendingSkip = group.unicodeSkip;
+            } else if (word == "par" || word == "line" || word == "sect" || word == "page" || word == "row") {
+                flushBytes();
+                out += QLatin1Char('\n');
+            } else if (word == "tab" || word == "cell") {
+                flushBytes();
+                out += QLatin1Char('\t');
+            } else if (word == "emdash") {
+                flushBytes();
+                out += QChar(0x2014);
+            } else if (word == "endash") {
+                flushBytes();
+                out += QChar(0x2013);
+            } else if (word == "bullet") {
+                flushBytes();
+                out += QChar(0x2022);
+            } else if (word == "lquote" || word == "rquote") {
+                flushBytes();
+                out += QChar(word == "lquote" ? 0x2018 : 0x2019);
+            } else if (word == "ldblquote" || word == "rdblquote") {
+                flushBytes();
+                out += QChar(word == "ldblquote" ? 0x201C : 0x201D);
+            }
+            continue;
+        }
+        ++i;
+        if (c == '\r' || c == '\n')
+            continue; // line ends in the source are not the text's
+        if (pendingSkip > 0) {
+            --pendingSkip;
+            continue;
+        }
+        if (!group.skip)
+            bytes += c;
+    }
+    flushBytes();
+    return out;
 }
 
 } // namespace zunds

@@ -38,6 +38,12 @@ struct CodePasteContent
     QString richTextPlain;       // the plain text of rich text, when there is no plain text
 };
 
+// The plain text of an RTF document (the text a rich-text copy carries):
+// paragraphs and line breaks as line ends, tabs, escaped and Unicode
+// characters; font, colour and style tables, pictures and other
+// destinations left out.
+QString rtfPlainText(const QByteArray &rtf);
+
 struct CodePasteDecision
 {
     enum class Kind

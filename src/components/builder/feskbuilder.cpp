@@ -13,6 +13,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
 
 namespace zunds::feskbuilder {
 
@@ -266,6 +269,77 @@ QString packFesk(const QString &folder, const QString &target, QString *error)
     }
     QFile::remove(folder + QStringLiteral("/.DS_Store"));
     return compileExtension(QStringLiteral("zex"), folder, target, error);
+}
+
+QString feskImageFileName(FeskImage which)
+{
+    switch (which) {
+    case FeskImage::Icon:
+        return QStringLiteral("icon.png");
+    case FeskImage::Icon2x:
+        return QStringLiteral("icon@2x.png");
+    case FeskImage::Cursor:
+        return QStringLiteral("cursor.png");
+    case FeskImage::Cursor2x:
+        return QStringLiteral("cursor@2x.png");
+    }
+    return {};
+}
+
+int feskImageSide(FeskImage which)
+{
+    switch (which) {
+    case FeskImage::Icon:
+        return 60;
+    case FeskImage::Icon2x:
+        return 120;
+    case FeskImage::Cursor:
+        return 30;
+    case FeskImage::Cursor2x:
+        return 60;
+    }
+    return 0;
+}
+
+bool replaceFeskImage(const QString &folder, FeskImage which, const QString &source)
+{
+    QImageReader reader(source);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    const int side = feskImageSide(which);
+    QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    const QSizeF drawn = QSizeF(image.size()).scaled(side, side, Qt::KeepAspectRatio);
+    QPainter painter(&square);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF((side - drawn.width()) / 2, (side - drawn.height()) / 2), drawn), image);
+    painter.end();
+    QDir().mkpath(folder + QStringLiteral("/assets"));
+    return square.save(folder + QStringLiteral("/assets/") + feskImageFileName(which), "PNG");
+}
+
+bool copyIntoFolder(const QString &source, const QString &folder)
+{
+    const QFileInfo from(source);
+    const QString name = from.fileName();
+    if (name.isEmpty() || !from.exists() || from.isSymLink())
+        return false;
+    const QString target = folder + QLatin1Char('/') + name;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return false;
+    return from.isDir() ? copyTree(from.absoluteFilePath(), target) : QFile::copy(from.absoluteFilePath(), target);
+}
+
+bool removeFromFolder(const QString &folder, const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
+        || name.contains(QLatin1Char('\\')))
+        return false;
+    const QFileInfo entry(folder + QLatin1Char('/') + name);
+    if (entry.isSymLink() || !entry.isDir())
+        return QFile::remove(entry.filePath());
+    return removeTree(entry.filePath());
 }
 
 QString unreadableReason(const QString &feskRoot, const QVariantMap &entry)

@@ -59,6 +59,30 @@ QVariantMap editedRecord(const QVariantMap &stored, const QVariantMap &edited, c
 // Packs the component folder as "<target>.zex" (data.fesk at its top).
 QString packFesk(const QString &folder, const QString &target, QString *error);
 
+// The include and resource lists: a chosen file or folder copied into the
+// component's `folder` under its own name (a folder with its contents, no
+// links); a name already there is left alone. False when nothing was copied.
+bool copyIntoFolder(const QString &source, const QString &folder);
+// Deletes the entry of that plain name in `folder` (a folder without
+// following links inside it).
+bool removeFromFolder(const QString &folder, const QString &name);
+
+// The component's icon and cursor pictures: `assets/icon.png` (60 px),
+// `icon@2x.png` (120), `cursor.png` (30), `cursor@2x.png` (60), each the
+// given image scaled to fit its square, centred on transparency.
+enum class FeskImage
+{
+    Icon,
+    Icon2x,
+    Cursor,
+    Cursor2x,
+};
+QString feskImageFileName(FeskImage which);
+int feskImageSide(FeskImage which);
+// Writes the picture of `source` into the component folder; false when the
+// source is no image or the file can't be written.
+bool replaceFeskImage(const QString &folder, FeskImage which, const QString &source);
+
 // Why a listed component cannot be opened ("" when it can).
 QString unreadableReason(const QString &feskRoot, const QVariantMap &entry);
 

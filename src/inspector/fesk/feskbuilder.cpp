@@ -186,6 +186,26 @@ QString feskSliderLabelText(double position, bool decimals)
     return decimals ? QString::asprintf("%.02f", position) : QString::number(int(position));
 }
 
+QVariantMap feskPreviewValues(const QVariantList &controls, const QString &resourcesFolder, QStringList *attrNames)
+{
+    QVariantMap values;
+    for (const QVariant &v : controls) {
+        const QVariantMap record = v.toMap();
+        const QString attr = record.value(QStringLiteral("attr")).toString();
+        if (attr.isEmpty())
+            continue;
+        // A drop-down's record holds its items; its preview shows the first.
+        QString value = record.value(QStringLiteral("type")).toString() == QLatin1String("dropdown")
+                            ? QStringLiteral("0")
+                            : record.value(QStringLiteral("value")).toString();
+        value.replace(QStringLiteral("*resource-path"), resourcesFolder);
+        values.insert(attr, value);
+        if (attrNames)
+            *attrNames << attr;
+    }
+    return values;
+}
+
 FeskPanelPlan planFeskPanel(const QVariantList &uiArray, const QVariantMap &additional, const QStringList &attrNames,
                             int W, const FeskAttachmentRows &attachments)
 {

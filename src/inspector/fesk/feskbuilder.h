@@ -135,6 +135,11 @@ struct FeskPieceSpec
     bool isMissingMode = false, isProjectAttachment = false;
 };
 
+// The values a preview of a control list shows: each record's initial value
+// by its attribute (a drop-down its first item), with "*resource-path"
+// naming the component's resources folder.
+QVariantMap feskPreviewValues(const QVariantList &uiArray, const QString &resourcesFolder, QStringList *attrNames);
+
 // The component's part of the sidebar: attachment rows first, then the controls.
 struct FeskAttachmentRows
 {

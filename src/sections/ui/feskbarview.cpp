@@ -21,7 +21,7 @@ namespace zunds {
 namespace {
 
 // Keys of the component search: Return adds the selected tile, Down goes to
-// the grid; Escape does nothing here.
+// the grid, Escape closes the popover (no component drop under way).
 class FeskSearchKeys : public QObject
 {
 public:
@@ -36,6 +36,10 @@ public:
             }
             if (key == Qt::Key_Down) {
                 m_bar->activatePopoverUI(3);
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                Q_EMIT m_bar->closeRequested();
                 return true;
             }
         }
@@ -56,7 +60,8 @@ bool optionOnly()
 FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
     : QFrame(parent), m_sections(sections), m_grid(new LibraryGrid(this, this)), m_search(new appSearchField(this)),
       m_noResults(new QWidget(this)), m_noResultsLabel(new QLabel(m_noResults)),
-      m_heightButton(new QToolButton(this)), m_info(new QFrame(this)), m_infoText(new QLabel(m_info))
+      m_heightButton(new QToolButton(this)), m_info(new QFrame(this)), m_infoTitle(new QLabel(m_info)),
+      m_infoText(new QLabel(m_info))
 {
     setObjectName(QStringLiteral("addFeskPopView"));
     setFrameShape(QFrame::StyledPanel);
@@ -90,8 +95,16 @@ FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
     top->addWidget(close);
     m_info->setObjectName(QStringLiteral("popoverFeskInfo"));
     m_info->setWindowFlags(Qt::Popup);
+    // The click that closes it (on its own info button too) goes nowhere else.
+    m_info->setAttribute(Qt::WA_NoMouseReplay);
     m_info->setFrameShape(QFrame::StyledPanel);
     auto *infoLayout = new QVBoxLayout(m_info);
+    m_infoTitle->setObjectName(QStringLiteral("feskTitleLabel"));
+    QFont titleFont = m_infoTitle->font();
+    titleFont.setBold(true);
+    m_infoTitle->setFont(titleFont);
+    m_infoTitle->setFixedWidth(220);
+    infoLayout->addWidget(m_infoTitle);
     m_infoText->setObjectName(QStringLiteral("feskInfoText"));
     m_infoText->setWordWrap(true);
     m_infoText->setFixedWidth(220);
@@ -332,6 +345,13 @@ void FeskBarView::setFeskBarHeightPref(int rows)
 
 void FeskBarView::showFeskInfoPopover(LibraryGridItem *tile)
 {
+    // A second click on the same info button closes it.
+    if (m_info->isVisible() && m_infoTile == tile) {
+        m_info->hide();
+        return;
+    }
+    m_infoTile = tile;
+    m_infoTitle->setText(tile->tile().title);
     m_infoText->setText(tile->tile().description);
     m_info->adjustSize();
     QWidget *anchor = tile->infoBtn();

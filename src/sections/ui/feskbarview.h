@@ -4,6 +4,7 @@
 #include "sections/ui/librarygrid.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QTimer>
 
 class QLabel;
@@ -44,6 +45,7 @@ public:
     void setFeskBarHeightPref(int rows);
     // The description of a component, beside its tile's info button.
     QFrame *infoPopover() const { return m_info; }
+    QLabel *infoTitle() const { return m_infoTitle; }
     QLabel *infoText() const { return m_infoText; }
     void showFeskInfoPopover(LibraryGridItem *tile);
     void hideFeskInfoPopover();
@@ -73,7 +75,9 @@ private:
     QProgressBar *m_spinner = nullptr;
     QToolButton *m_heightButton;
     QFrame *m_info;
+    QLabel *m_infoTitle;
     QLabel *m_infoText;
+    QPointer<LibraryGridItem> m_infoTile;
     QTimer m_storeTimer;
     QVariantList m_storeResults;
 };

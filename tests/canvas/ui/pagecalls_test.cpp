@@ -6,6 +6,7 @@
 #include "app/popovers/ui/updateinfopopoverview.h"
 #include "assets/ui/assetdropview.h"
 #include "code/codepages/ui/codepageview.h"
+#include "components/builder/ui/feskcodepreview.h"
 #include "canvas/bridge/ui/writerview.h"
 #include "fonts/ui/fontpageview.h"
 #include "inspector/editorcall.h"
@@ -39,6 +40,7 @@ const char *const kUpdateNotes = "updateInfo";   // updateInfo.html
 const char *const kWriter = "writerMode";        // editor/writerMode.html
 const char *const kAssetDrop = "assetDrop";      // the asset drop view's own page
 const char *const kCodePage = "codePage";        // the code-page editor (code/index-code-page.html)
+const char *const kFeskPreview = "feskPreview";  // the component builder's code preview
 
 // Source files whose scripts go to a page other than the editor page.
 const std::map<QString, const char *> kFileTargets = {
@@ -51,6 +53,7 @@ const std::map<QString, const char *> kFileTargets = {
     {"src/code/codepages/codepagesession.cpp", kCodePage},
     {"src/code/codepages/ui/codepageview.cpp", kCodePage},
     {"src/app/ui/wirecodepages.cpp", kCodePage},
+    {"src/components/builder/ui/feskcodepreview.cpp", kFeskPreview},
 };
 
 // Names that a file sending to several pages sends to another one than its own.
@@ -369,6 +372,8 @@ std::map<QString, QSet<QString>> pageGlobals()
     }));
     assetManagerWKWebView drop;
     keep(kAssetDrop, globalsWhenLoaded(drop, [] {}));
+    FeskCodePreview feskPreview;
+    keep(kFeskPreview, globalsWhenLoaded(feskPreview, [] {}));
     // The code-page editor, on the page every code-page view starts with.
     codePageWKWebView code;
     waitUntil([&] { return code.url() == codePageWKWebView::startPageURL() && !code.isLoading(); });

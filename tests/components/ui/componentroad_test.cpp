@@ -21,14 +21,21 @@
 #include "app/tabs/projecttabs.h"
 #include "model/project/projectstate.h"
 #include "platform/localfileroots.h"
+#include "pages/ui/pagesettingssheet.h"
 #include "platform/supportpaths.h"
+#include "controls/ui/searchfields.h"
+#include "sections/ui/feskbarview.h"
+#include "sections/ui/librarygrid.h"
 #include "support/exporttool.h"
 
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -60,7 +67,9 @@ void installBox()
     ASSERT_TRUE(QDir().mkpath(folder));
     const QVariantMap record{{"feskID", "box-7"},        {"feskRef", "7"},       {"title", "Box"},
                              {"version", "1.0.0"},       {"action", boxAction()}, {"templateValues", kTemplateValues},
-                             {"category", "misc"},       {"UIArray", QVariantList{}}};
+                             {"category", "misc"},
+                             {"UIArray", QVariantList{QVariantMap{{"type", "textarea"}, {"attr", "data-note"},
+                                                                  {"title", "Note"}, {"includeTitle", "1"}}}}};
     ASSERT_TRUE(writeFeskDataFile(folder + "/data.fesk", record, feskRecordKeys()));
     writeBytes(folder + "/includes/box.css", ".inner{color:red}");
     writeBytes(folder + "/templates/box.js", "var title = '%title%', n = %n%;");
@@ -178,6 +187,113 @@ TEST_F(ComponentRoad, InstancesKeepIdsIncludesAndTemplateValuesThroughCopiesAndR
     for (const pageObjPtr &page : state().pageData)
         for (const QVariant &a : page->pageAttachments())
             EXPECT_FALSE(a.toMap().value("Path").toString().contains("/Box/")) << a.toMap().value("Path").toString().toStdString();
+}
+
+TEST_F(ComponentRoad, AnInstanceMovedIntoTheHeaderAndBackTakesItsFilesAndValues)
+{
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    // The header and footer areas a site with global areas has.
+    js("$('#doc-root').prepend('<div id=\"pc-nav\"></div>').append('<div id=\"pc-footer\"></div>'); ''");
+    ASSERT_EQ(js("String($('#pc-nav').length)"), QStringLiteral("1"));
+    auto scopes = [&] {
+        QStringList out;
+        for (const QVariant &v : templateItems("box-7-1"))
+            out << v.toMap().value("pageID").toString();
+        return out;
+    };
+    auto attached = [&](bool project) {
+        QVariantList list = project ? state().projectAttachmentArray.deref().toVariant().toList() : QVariantList{};
+        if (!project)
+            for (const pageObjPtr &page : state().pageData)
+                list += page->pageAttachments();
+        for (const QVariant &a : list)
+            if (a.toMap().value("Path").toString().endsWith("/Box/includes/box.css"))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(attached(false));
+    EXPECT_FALSE(attached(true));
+
+    js("Zunds.selection.select(document.querySelector('customfesk')); moveZundToGlobalArea('nav'); ''");
+    ASSERT_TRUE(waitUntil([&] { return scopes() == QStringList{"all", "all"}; }));
+    ASSERT_TRUE(waitUntil([&] { return attached(true) && !attached(false); }));
+
+    js("Zunds.selection.select(document.querySelector('customfesk')); moveZundToDynamicArea(); ''");
+    ASSERT_TRUE(waitUntil([&] { return scopes() == QStringList{"1", "1"}; }));
+    ASSERT_TRUE(waitUntil([&] { return attached(false) && !attached(true); }));
+}
+
+TEST_F(ComponentRoad, FixOnAMissingIncludesRowAttachesThemAgainAndViewOpensThePagesAttachments)
+{
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    // The page loses the component's include (removed by hand in its settings).
+    for (const pageObjPtr &page : state().pageData) {
+        QVariantList kept;
+        for (const QVariant &a : page->pageAttachments())
+            if (!a.toMap().value("Path").toString().contains("/Box/"))
+                kept << a;
+        page->setPageAttachments(kept);
+    }
+    auto row = [&](bool missing) -> QPushButton * {
+        for (QFrame *f : window.findChildren<QFrame *>("customFeskAttachmentsView"))
+            if (f->isVisible() && f->property("isMissingMode").toBool() == missing)
+                return f->findChild<QPushButton *>("feskAttachmentsButton");
+        return nullptr;
+    };
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
+    ASSERT_TRUE(waitUntil([&] { return row(true) != nullptr; }));
+    EXPECT_EQ(row(true)->text(), QStringLiteral("Fix"));
+    QTest::mouseClick(row(true), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const pageObjPtr &page : state().pageData)
+            for (const QVariant &a : page->pageAttachments())
+                if (a.toMap().value("Path").toString().endsWith("/Box/includes/box.css"))
+                    return true;
+        return false;
+    }));
+    // The canvas selects the element again: the rebuilt panel shows the attached row.
+    ASSERT_TRUE(waitUntil([&] { return row(false) != nullptr && row(true) == nullptr; }));
+    EXPECT_EQ(row(false)->text(), QStringLiteral("View"));
+    QTest::mouseClick(row(false), Qt::LeftButton);
+    pageOptions *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = window.findChild<pageOptions *>();
+        return sheet && sheet->isVisible();
+    }));
+    EXPECT_EQ(sheet->selectedTab(), int(pageOptions::Attachments));
+    sheet->cancel();
+}
+
+TEST_F(ComponentRoad, ATextAreasExpandEditorSendsEachKeystrokeToTheInstance)
+{
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
+    QPlainTextEdit *area = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QPlainTextEdit *e : window.findChildren<QPlainTextEdit *>("customFeskTextField"))
+            if (e->isVisible())
+                area = e;
+        return area != nullptr;
+    }));
+    auto *expand = area->findChild<QToolButton *>("expandBtn");
+    ASSERT_NE(expand, nullptr);
+    EXPECT_TRUE(area->rect().contains(expand->geometry())) << "in the area's corner";
+    QTest::mouseClick(expand, Qt::LeftButton);
+    auto *popover = area->findChild<QFrame *>("expandPopover");
+    ASSERT_TRUE(popover && popover->isVisible());
+    auto *editor = popover->findChild<QPlainTextEdit *>("expandTextView");
+    QTest::keyClicks(editor, "Bob's");
+    EXPECT_EQ(area->toPlainText(), QStringLiteral("Bob's"));
+    ASSERT_TRUE(waitUntil([&] {
+        return js("String(document.querySelector('customfesk').getAttribute('data-note'))") == QStringLiteral("Bob's");
+    }));
+    // A second click on the button closes it; the text stays as last edited.
+    QTest::mouseClick(expand, Qt::LeftButton);
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_EQ(area->toPlainText(), QStringLiteral("Bob's"));
 }
 
 TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAndExports)
@@ -334,4 +450,44 @@ TEST(ComponentUpdates, AnOutgrownInstanceIsListedAndUpdateSetsItsVersion)
     EXPECT_TRUE(waitUntil([&] { return !updater->isVisible(); })) << "the last update closes the window";
     EXPECT_FALSE(window.document().changesSaved());
     QDir(getFeskRootPath()).removeRecursively();
+}
+
+TEST(ComponentBar, TheInfoButtonTogglesTheTilesTitleAndDescriptionAndEscapeClosesThePopover)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    const QString path = writeInspectorSite(dir, QStringLiteral("bar.zund"), QStringLiteral("BARPROJ1"),
+                                            QStringLiteral("<p id=\"para\">Text</p>"));
+    ASSERT_NE(openInspectorWindow(window, prompter, path), nullptr);
+    evaluateNow(*window.WKwebCanvas(), QStringLiteral("Zunds.selection.select(document.getElementById('para')); 1"));
+    auto *addContent = window.findChild<QToolButton *>(QStringLiteral("addContentBtn"));
+    ASSERT_NE(addContent, nullptr);
+    QTest::mouseClick(addContent, Qt::LeftButton);
+    FeskBarView *bar = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        bar = window.findChild<FeskBarView *>();
+        return bar && bar->isVisible();
+    }));
+    LibraryGridItem *tile = nullptr;
+    for (LibraryGridItem *t : bar->grid()->tiles())
+        if (t->tile().title == QLatin1String("Heading 1"))
+            tile = t;
+    ASSERT_NE(tile, nullptr);
+    QTest::mouseMove(tile, tile->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return tile->infoBtn()->isVisible(); }));
+    QTest::mouseClick(tile->infoBtn(), Qt::LeftButton);
+    ASSERT_TRUE(bar->infoPopover()->isVisible());
+    EXPECT_EQ(bar->infoTitle()->text(), QStringLiteral("Heading 1"));
+    EXPECT_FALSE(bar->infoText()->text().isEmpty());
+    QTest::mouseClick(tile->infoBtn(), Qt::LeftButton);
+    EXPECT_FALSE(bar->infoPopover()->isVisible()) << "a second click closes it";
+
+    // Escape in the search field closes the popover and adds nothing.
+    bar->searchField()->setFocus();
+    QTest::keyClick(bar->searchField(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !bar->isVisible(); }));
+    EXPECT_EQ(evaluateNow(*window.WKwebCanvas(), QStringLiteral("String(document.querySelectorAll('#doc-root h1').length)"))
+                  .toString(),
+              QStringLiteral("0"));
 }

@@ -9,13 +9,33 @@
 #include "components/builder/feskbuilder.h"
 #include "code/editor/ui/codetextfield.h"
 #include "components/builder/ui/feskbuilderwindow.h"
+#include "components/builder/ui/feskcodepreview.h"
+#include "inspector/fesk/ui/feskpanel.h"
+#include "platform/workspace.h"
 #include "components/feskindexstore.h"
 #include "components/feskpaths.h"
 #include "components/feskrecord.h"
 #include "sections/sectionpackage.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QMimeData>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QPointer>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -89,6 +109,10 @@ TEST(FeskBuilder, CreateSaveDuplicateRemoveAndPackFromTheWindow)
     builder->htmlField()->replaceContent(markup);
     ASSERT_TRUE(waitUntil([&] { return builder->htmlField()->text() == markup; }));
     builder->field("version")->setText("1.1.0");
+    // Template values over several lines are kept as written.
+    const QString values = QStringLiteral("{\"attr\":\"a\",\"value\":\"x\",\"template\":\"t.js\"},\n"
+                                          "{\"attr\":\"b\",\"value\":\"y\",\"template\":\"t.js\"},");
+    builder->templateValuesField()->editor()->setPlainText(values);
     builder->field("updateURL")->setText("https://example.org/feed.xml");
     builder->findChild<QPushButton *>("saveFeskBtn")->click();
     EXPECT_EQ(builder->lastMessage(), QStringLiteral("Saved."));
@@ -100,6 +124,7 @@ TEST(FeskBuilder, CreateSaveDuplicateRemoveAndPackFromTheWindow)
     EXPECT_FALSE(saved->value("updateURL").toString().startsWith("http")) << "stored scrambled";
     EXPECT_EQ(builder->field("updateURL")->text(), QStringLiteral("https://example.org/feed.xml"));
     EXPECT_EQ(builder->htmlField()->text(), markup);
+    EXPECT_EQ(saved->value("templateValues").toString(), values);
 
     // A save whose entry another writer removed writes nothing and says so.
     builder->openFesk(second.value("feskID").toString());
@@ -169,4 +194,299 @@ TEST(FeskBuilder, CreateSaveDuplicateRemoveAndPackFromTheWindow)
     }
     EXPECT_TRUE(QFileInfo(outside).isDir());
     QDir(getFeskRootPath()).removeRecursively();
+}
+
+namespace {
+
+// Answers the open panel with the files a test chose.
+class ChosenFiles : public FilePanels
+{
+public:
+    QStringList answer;
+    QStringList choose(const FilePanelRequest &) override { return answer; }
+};
+
+QVariant evaluateIn(QWebEngineView &view, const QString &script)
+{
+    QVariant result;
+    bool answered = false;
+    view.page()->runJavaScript(script, [&](const QVariant &v) {
+        result = v;
+        answered = true;
+    });
+    waitUntil([&] { return answered; });
+    return result;
+}
+
+// The builder window, opened as Window > Dev Tools > Fesk Builder opens it,
+// with one new component open.
+struct OpenBuilder
+{
+    OpenBuilder()
+    {
+        window.document().setPrompter(&prompter);
+        window.show();
+        MainMenu::current()->validateMenuItems();
+        MainMenu::current()->actionForCommand(QStringLiteral("openFeskBuilder"))->trigger();
+        builder = window.findChild<FeskBuilderWindow *>();
+        builder->createFesk("Controls", "controls", "Blank");
+        folder = entryFolder(builder->openEntry());
+    }
+    ~OpenBuilder() { QDir(getFeskRootPath()).removeRecursively(); }
+    // A click on the builder's tab of that title.
+    void showTab(const QString &title)
+    {
+        QTabBar *bar = builder->findChild<QTabWidget *>()->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == title)
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    }
+    void addFromMenu(int tag)
+    {
+        for (QAction *action : builder->findChild<QToolButton *>("addUIObjBtn")->menu()->actions())
+            if (action->data().toInt() == tag)
+                action->trigger();
+    }
+    QLineEdit *editor(const char *name) { return builder->findChild<QLineEdit *>(name); }
+    // The preview's control widgets of a record, top-level pieces only.
+    QList<QWidget *> pieces(int entry)
+    {
+        QList<QWidget *> out;
+        for (QWidget *w : builder->controlPreview()->customFeskView()->findChildren<QWidget *>(
+                 QString(), Qt::FindDirectChildrenOnly))
+            if (w->property("feskEntry").isValid() && w->property("feskEntry").toInt() == entry && w->isVisible())
+                out << w;
+        return out;
+    }
+
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    FeskBuilderWindow *builder = nullptr;
+    QString folder;
+};
+
+} // namespace
+
+TEST(FeskBuilder, TheControlEditorAddsEditsSelectsAndSavesControlsWithALivePreview)
+{
+    OpenBuilder b;
+    ASSERT_NE(b.builder, nullptr);
+    FeskBuilderWindow &w = *b.builder;
+    b.showTab("Interface");
+    // The template's controls, all removed: an empty preview without a marker.
+    ASSERT_FALSE(w.controls().isEmpty());
+    EXPECT_TRUE(w.selectionMarker()->isVisible());
+    w.controlTable()->selectAll();
+    w.findChild<QPushButton *>("removeUIObjBtn")->click();
+    EXPECT_TRUE(w.controls().isEmpty());
+    EXPECT_FALSE(w.selectionMarker()->isVisible());
+    EXPECT_EQ(w.controlPreview()->height(), 15);
+
+    b.addFromMenu(11); // slider, at the top
+    b.addFromMenu(3);  // text field, after the selected slider
+    ASSERT_EQ(w.controls().size(), 2);
+    EXPECT_EQ(w.controls().at(0).toMap().value("type").toString(), QStringLiteral("slider"));
+    EXPECT_EQ(w.controls().at(1).toMap().value("type").toString(), QStringLiteral("textfield"));
+    EXPECT_EQ(w.selectedControl(), 1) << "the new record is selected";
+    EXPECT_EQ(w.controlTable()->currentRow(), 1);
+    EXPECT_EQ(b.editor("UITitleField")->text(), QStringLiteral("Field"));
+    EXPECT_TRUE(w.hasUnsavedChanges());
+    ASSERT_FALSE(b.pieces(0).isEmpty());
+    ASSERT_FALSE(b.pieces(1).isEmpty());
+    const QRect field = b.pieces(1).last()->geometry();
+    EXPECT_TRUE(w.selectionMarker()->isVisible());
+    EXPECT_TRUE(w.selectionMarker()->geometry().contains(field)) << "the marker is on the selected record";
+
+    // Typing a value with quotes: stored escaped, shown as typed; the preview follows.
+    QLineEdit *value = b.editor("UIValueField");
+    value->setFocus();
+    QTest::keyClicks(value, "say \"hi\"");
+    EXPECT_EQ(w.controls().at(1).toMap().value("value").toString(),
+              QStringLiteral("say !---*attr-quote*---!hi!---*attr-quote*---!"));
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *piece : b.pieces(1))
+            if (auto *edit = qobject_cast<QLineEdit *>(piece))
+                return edit->text() == QStringLiteral("say \"hi\"");
+        return false;
+    }));
+    // Names change the record, not the preview.
+    QPointer<QWidget> shown = b.pieces(1).last();
+    QTest::keyClicks(b.editor("UIAttrField"), "-two");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.controls().at(1).toMap().value("attr").toString(), QStringLiteral("data-attr-two"));
+    EXPECT_FALSE(shown.isNull());
+
+    // A click on the slider in the preview selects its record; the slider
+    // moves with its value label, and the record keeps its value.
+    QWidget *slider = nullptr;
+    QLabel *sliderLabel = nullptr;
+    for (QWidget *piece : b.pieces(0)) {
+        if (qobject_cast<QSlider *>(piece))
+            slider = piece;
+        if (piece->property("isInfoLabel").toBool())
+            sliderLabel = qobject_cast<QLabel *>(piece);
+    }
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(sliderLabel, nullptr);
+    const QString labelBefore = sliderLabel->text();
+    // The handle (in the middle, at 25 of 0..50) dragged to the right end.
+    const QPoint handle(slider->width() / 2, slider->height() / 2);
+    const QPoint end(slider->width() - 1, slider->height() / 2);
+    QTest::mousePress(slider, Qt::LeftButton, {}, handle);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(end), slider->mapToGlobal(QPointF(end)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QCoreApplication::sendEvent(slider, &drag);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, end);
+    EXPECT_EQ(w.selectedControl(), 0);
+    EXPECT_EQ(w.controlTable()->currentRow(), 0);
+    EXPECT_EQ(b.editor("UIValueField")->text(), QStringLiteral("0.0,50.0,25.0"));
+    EXPECT_NE(sliderLabel->text(), labelBefore);
+    EXPECT_EQ(w.controls().at(0).toMap().value("value").toString(), QStringLiteral("0.0,50.0,25.0"));
+    EXPECT_TRUE(w.selectionMarker()->geometry().intersects(slider->geometry()));
+    EXPECT_TRUE(w.findChild<QCheckBox *>("showDecimalPlaceCheck")->isVisibleTo(&w));
+    EXPECT_FALSE(w.findChild<QCheckBox *>("UImultiResCheck")->isVisibleTo(&w));
+
+    // A check box of the editor rewrites the record; a checkbox value out of range becomes "0".
+    w.findChild<QCheckBox *>("showDecimalPlaceCheck")->click();
+    EXPECT_EQ(w.controls().at(0).toMap().value("showDecimalPlace").toString(), QStringLiteral("1"));
+
+    // Duplicate and save: data.fesk holds the list, the wrapper the initial values.
+    w.findChild<QPushButton *>("duplicateUIObjBtn")->click();
+    ASSERT_EQ(w.controls().size(), 3);
+    EXPECT_EQ(w.selectedControl(), 1);
+    w.findChild<QPushButton *>("saveFeskBtn")->click();
+    EXPECT_EQ(w.lastMessage(), QStringLiteral("Saved."));
+    EXPECT_FALSE(w.hasUnsavedChanges());
+    const std::optional<QVariantMap> saved = readFeskDataFile(b.folder + "/data.fesk");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->value("UIArray").toList(), w.controls());
+    EXPECT_TRUE(saved->value("action").toString().contains("slider-val=\"0.0,50.0,25.0\""))
+        << saved->value("action").toString().toStdString();
+    // Reopened, the list comes back with the first record selected.
+    w.openFesk(w.openEntry().value("feskID").toString());
+    EXPECT_EQ(w.controls().size(), 3);
+    EXPECT_EQ(w.selectedControl(), 0);
+
+    // The framework menu: a choice is saved by its identifier.
+    auto *framework = w.findChild<QComboBox *>("framework");
+    ASSERT_NE(framework, nullptr);
+    framework->setCurrentIndex(framework->findData("bootstrap5"));
+    Q_EMIT framework->activated(framework->currentIndex());
+    w.findChild<QPushButton *>("saveFeskBtn")->click();
+    EXPECT_EQ(readFeskDataFile(b.folder + "/data.fesk")->value("framework").toString(), QStringLiteral("bootstrap5"));
+
+    // An unsaved edit (a hide flag) is offered for saving before another
+    // component opens; "Save" writes it.
+    const QString controlsID = w.openEntry().value("feskID").toString();
+    w.createFesk("Other", "other", "Blank");
+    auto clickRow = [&](const QString &title) {
+        for (int row = 0; row < w.table()->count(); ++row)
+            if (w.table()->item(row)->text() == title)
+                QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {},
+                                  w.table()->visualItemRect(w.table()->item(row)).center());
+    };
+    clickRow("Controls");
+    ASSERT_EQ(w.openEntry().value("feskID").toString(), controlsID);
+    EXPECT_TRUE(b.prompter.shown.isEmpty()) << "nothing unsaved, nothing asked";
+    w.findChild<QCheckBox *>("hideNoteControls")->click();
+    EXPECT_TRUE(w.findChild<QLabel *>("unsavedWarning")->isVisibleTo(&w));
+    b.prompter.questionAnswers = {true};
+    clickRow("Other");
+    ASSERT_FALSE(b.prompter.shown.isEmpty());
+    EXPECT_EQ(b.prompter.shown.last().kind, QStringLiteral("question"));
+    EXPECT_EQ(w.openEntry().value("title").toString(), QStringLiteral("Other"));
+    EXPECT_TRUE(readFeskDataFile(b.folder + "/data.fesk")->value("hideNoteControls").toBool());
+    EXPECT_FALSE(w.hasUnsavedChanges());
+}
+
+TEST(FeskBuilder, IncludesAndResourcesAreTheFoldersAndTheCodePreviewShowsInertMarkup)
+{
+    OpenBuilder b;
+    FeskBuilderWindow &w = *b.builder;
+    QTemporaryDir dir;
+    QImage pixel(4, 4, QImage::Format_ARGB32);
+    pixel.fill(Qt::red);
+    ASSERT_TRUE(pixel.save(dir.filePath("own.png")));
+    QDir().mkpath(dir.filePath("pack/inner"));
+    QFile(dir.filePath("pack/inner/a.css")).open(QIODevice::WriteOnly);
+    auto panels = std::make_shared<ChosenFiles>();
+    FilePanels::install(panels);
+
+    panels->answer = {dir.filePath("own.png"), dir.filePath("pack")};
+    w.findChild<QPushButton *>("resourceTableAdd")->click();
+    EXPECT_EQ(w.resourceTable()->count(), 2);
+    EXPECT_TRUE(QFileInfo(b.folder + "/resources/pack/inner/a.css").isFile()) << "a folder with its contents";
+    // The same name again changes nothing, not even the file.
+    QImage blue(4, 4, QImage::Format_ARGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(dir.filePath("own.png")));
+    panels->answer = {dir.filePath("own.png")};
+    w.findChild<QPushButton *>("resourceTableAdd")->click();
+    EXPECT_EQ(w.resourceTable()->count(), 2);
+    EXPECT_EQ(QImage(b.folder + "/resources/own.png").pixelColor(0, 0), QColor(Qt::red));
+    // A file dropped on the includes list is copied in.
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(dir.filePath("own.png"))});
+    QWidget *target = w.includesTable()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &drop);
+    EXPECT_EQ(w.includesTable()->count(), 1);
+    EXPECT_TRUE(QFileInfo(b.folder + "/includes/own.png").isFile());
+    w.includesTable()->item(0)->setSelected(true);
+    w.findChild<QPushButton *>("includesTableRemove")->click();
+    EXPECT_EQ(w.includesTable()->count(), 0);
+    EXPECT_FALSE(QFileInfo::exists(b.folder + "/includes/own.png"));
+    FilePanels::install(nullptr);
+
+    // An image of 200 x 100 dropped on the Icon@1x well: a 60 x 60 icon with
+    // the picture 60 x 30 between transparent bands.
+    QImage wide(200, 100, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    ASSERT_TRUE(wide.save(dir.filePath("wide.png")));
+    QMimeData picture;
+    picture.setUrls({QUrl::fromLocalFile(dir.filePath("wide.png"))});
+    QWidget *well = w.findChild<QLabel *>("imageWell-icon.png");
+    ASSERT_NE(well, nullptr);
+    QDragEnterEvent enterWell(QPoint(5, 5), Qt::CopyAction, &picture, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(well, &enterWell);
+    ASSERT_TRUE(enterWell.isAccepted());
+    QDropEvent dropWell(QPointF(5, 5), Qt::CopyAction, &picture, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(well, &dropWell);
+    const QImage icon(b.folder + "/assets/icon.png");
+    ASSERT_EQ(icon.size(), QSize(60, 60));
+    EXPECT_EQ(icon.pixelColor(30, 5).alpha(), 0);
+    EXPECT_EQ(icon.pixelColor(30, 30), QColor(Qt::red));
+    EXPECT_EQ(icon.pixelColor(30, 54).alpha(), 0);
+    EXPECT_FALSE(static_cast<QLabel *>(well)->pixmap().isNull());
+
+    // The code preview: the component's style (quotes and all) over the
+    // markup, the resource named by "*resource-path", no script or handler run.
+    QFile css(b.folder + "/fesk.css");
+    ASSERT_TRUE(css.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    css.write("p.x { font-family: 'Bob''s Font', serif; color: rgb(1, 2, 3); }");
+    css.close();
+    w.openFesk(w.openEntry().value("feskID").toString());
+    FeskCodePreview *preview = w.codePreview();
+    int shown = 0;
+    QObject::connect(preview, &FeskCodePreview::populated, [&] { ++shown; });
+    w.htmlField()->editor()->setPlainText(
+        "<p class=\"x\">hi</p><img id=\"own\" src=\"*resource-path/own.png\">"
+        "<script>window.ran = 1;</script><img src=\"x\" onerror=\"window.bad = 1\">");
+    ASSERT_TRUE(waitUntil([&] {
+        return shown > 0
+            && evaluateIn(*preview, "String(document.querySelector('customfesk p.x') !== null)").toString() == "true";
+    }));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateIn(*preview, "String(document.getElementById('own').naturalWidth)").toString() == "4";
+    }));
+    EXPECT_EQ(evaluateIn(*preview, "getComputedStyle(document.querySelector('p.x')).color").toString(),
+              QStringLiteral("rgb(1, 2, 3)"));
+    EXPECT_EQ(evaluateIn(*preview, "String(window.ran) + String(window.bad)").toString(),
+              QStringLiteral("undefinedundefined"));
+    EXPECT_FALSE(FeskCodePreview::allowsNavigation(QUrl("https://example.org/"), true));
+    EXPECT_FALSE(FeskCodePreview::allowsNavigation(QUrl("file:///etc/passwd"), true));
+    EXPECT_TRUE(FeskCodePreview::allowsNavigation(FeskCodePreview::previewPageUrl(), true));
 }

@@ -17,7 +17,6 @@
 #include <QLoggingCategory>
 #include <QMimeData>
 #include <QMimeDatabase>
-#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
@@ -245,9 +244,9 @@ void codePageWKWebView::paste()
     content.canvasElements = data->hasFormat(QStringLiteral("com.pelmora.zunds.pasteboard.zunddata"));
     content.urls = data->urls();
     content.text = data->text();
-    if (content.text.isEmpty() && data->hasFormat(QStringLiteral("text/rtf")))
-        content.richTextPlain = QTextDocumentFragment::fromHtml(QString::fromUtf8(data->data(QStringLiteral("text/rtf"))))
-                                    .toPlainText();
+    for (const QString &rtf : {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")})
+        if (content.text.isEmpty() && content.richTextPlain.isEmpty() && data->hasFormat(rtf))
+            content.richTextPlain = rtfPlainText(data->data(rtf));
     const CodePasteDecision decision = decideCodePagePaste(content, d ? d->actionLinkPrefix() : QString());
     using Kind = CodePasteDecision::Kind;
     switch (decision.kind) {

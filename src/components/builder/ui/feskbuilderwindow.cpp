@@ -2,14 +2,35 @@
 
 #include "code/editor/ui/codetextfield.h"
 #include "components/builder/feskbuilder.h"
+#include "components/builder/feskcontrols.h"
+#include "components/builder/ui/feskcodepreview.h"
 #include "components/feskindexstore.h"
 #include "components/feskmarkup.h"
 #include "components/feskpaths.h"
 #include "components/feskrecord.h"
 #include "components/feskupdates.h"
+#include "inspector/fesk/ui/feskpanel.h"
 #include "platform/prompter.h"
 
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QImage>
+#include <QPixmap>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QToolTip>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -33,9 +54,122 @@ const QList<QPair<QString, QString>> &detailFields()
         {QStringLiteral("title"), QStringLiteral("Title")},         {QStringLiteral("description"), QStringLiteral("Description")},
         {QStringLiteral("keyword"), QStringLiteral("Keywords")},    {QStringLiteral("version"), QStringLiteral("Version")},
         {QStringLiteral("author"), QStringLiteral("Author")},       {QStringLiteral("infoURL"), QStringLiteral("Info URL")},
-        {QStringLiteral("helpURL"), QStringLiteral("Help URL")},    {QStringLiteral("updateURL"), QStringLiteral("Update URL")},
-        {QStringLiteral("templateValues"), QStringLiteral("Template Values")}};
+        {QStringLiteral("helpURL"), QStringLiteral("Help URL")},    {QStringLiteral("updateURL"), QStringLiteral("Update URL")}};
     return fields;
+}
+
+// The help text tags of the component fields.
+int detailHelpTag(const QString &key)
+{
+    static const QHash<QString, int> tags = {
+        {QStringLiteral("title"), 101},       {QStringLiteral("author"), 103},   {QStringLiteral("keyword"), 104},
+        {QStringLiteral("description"), 105}, {QStringLiteral("version"), 106}, {QStringLiteral("helpURL"), 107},
+        {QStringLiteral("infoURL"), 108},     {QStringLiteral("updateURL"), 109}};
+    return tags.value(key);
+}
+
+// A field with its info button beside it: the button shows the field's help.
+QWidget *withHelp(QWidget *field, int tag, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(field, 1);
+    auto *info = new QToolButton(row);
+    info->setObjectName(QStringLiteral("fieldInfo%1").arg(tag));
+    info->setText(QStringLiteral("\u24d8"));
+    info->setAutoRaise(true);
+    info->setProperty("tag", tag);
+    QObject::connect(info, &QToolButton::clicked, info, [info, tag] {
+        QToolTip::showText(info->mapToGlobal(QPoint(info->width(), 0)), feskbuilder::fieldHelp(tag), info);
+    });
+    layout->addWidget(info);
+    return row;
+}
+
+// A widget that takes files dropped from the file manager.
+template <typename Base>
+class FileDrops : public Base
+{
+public:
+    FileDrops(QWidget *parent, std::function<void(const QStringList &)> dropped)
+        : Base(parent), m_dropped(std::move(dropped))
+    {
+        this->setAcceptDrops(true);
+    }
+
+protected:
+    static QStringList localFiles(const QMimeData *data)
+    {
+        QStringList paths;
+        for (const QUrl &url : data->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        return paths;
+    }
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (!localFiles(event->mimeData()).isEmpty())
+            event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        if (!localFiles(event->mimeData()).isEmpty())
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        const QStringList paths = localFiles(event->mimeData());
+        if (paths.isEmpty())
+            return;
+        event->acceptProposedAction();
+        m_dropped(paths);
+    }
+
+private:
+    std::function<void(const QStringList &)> m_dropped;
+};
+
+class FileDropList : public FileDrops<QListWidget>
+{
+public:
+    FileDropList(QWidget *parent, std::function<void(const QStringList &)> dropped)
+        : FileDrops<QListWidget>(parent, std::move(dropped))
+    {
+        setDragDropMode(QAbstractItemView::DropOnly);
+    }
+};
+
+// One of the Icons tab's wells: shows the picture and takes a dropped image file.
+class ImageDropWell : public FileDrops<QLabel>
+{
+public:
+    ImageDropWell(QWidget *parent, std::function<void(const QString &)> dropped)
+        : FileDrops<QLabel>(parent, [dropped = std::move(dropped)](const QStringList &paths) { dropped(paths.first()); })
+    {
+        setFixedSize(128, 128);
+        setAlignment(Qt::AlignCenter);
+        setFrameShape(QFrame::StyledPanel);
+    }
+    void showPicture(const QString &path)
+    {
+        const QImage image(path);
+        if (image.isNull())
+            clear();
+        else
+            setPixmap(QPixmap::fromImage(image));
+    }
+};
+
+QString controlRowTitle(const QVariantMap &record)
+{
+    const QString type = record.value(QStringLiteral("type")).toString();
+    QString kind = type;
+    for (const feskbuilder::ControlKind &k : feskbuilder::controlKinds())
+        if (k.type == type)
+            kind = k.title;
+    const QString title = record.value(QStringLiteral("title")).toString();
+    return title.isEmpty() ? kind : QStringLiteral("%1 (%2)").arg(title, kind);
 }
 
 } // namespace
@@ -55,14 +189,41 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
         auto *edit = new QLineEdit(this);
         edit->setObjectName(key);
         m_fields.insert(key, edit);
-        form->addRow(label, edit);
+        connect(edit, &QLineEdit::textEdited, this, [this] { setUnsaved(); });
+        const int tag = detailHelpTag(key);
+        form->addRow(label, tag ? withHelp(edit, tag, this) : edit);
     }
     m_category->addItems({QStringLiteral("misc"), QStringLiteral("text"), QStringLiteral("media"),
                           QStringLiteral("layout"), QStringLiteral("forms"), QStringLiteral("social"),
                           QStringLiteral("ecommerce")});
     m_category->setEditable(true);
-    form->addRow(tr("Category"), m_category);
+    form->addRow(tr("Category"), withHelp(m_category, 120, this));
+    m_previewStyle = new QComboBox(this);
+    m_previewStyle->setObjectName(QStringLiteral("previewStyle"));
+    for (const auto &[title, id] : {std::pair{tr("Show Description"), QStringLiteral("show-description")},
+                                    std::pair{tr("Zoom"), QStringLiteral("zoom")},
+                                    std::pair{tr("Zoom 40%"), QStringLiteral("zoom-40")},
+                                    std::pair{tr("Zoom 110%"), QStringLiteral("zoom-110")}})
+        m_previewStyle->addItem(title, id);
+    form->addRow(tr("Preview Style"), withHelp(m_previewStyle, 118, this));
+    m_framework = new QComboBox(this);
+    m_framework->setObjectName(QStringLiteral("framework"));
+    for (const auto &[title, id] : {std::pair{tr("Bootstrap 4"), QStringLiteral("bootstrap4")},
+                                    std::pair{tr("Bootstrap 5"), QStringLiteral("bootstrap5")},
+                                    std::pair{tr("All"), QStringLiteral("all")}})
+        m_framework->addItem(title, id);
+    form->addRow(tr("Framework"), withHelp(m_framework, 121, this));
+    for (QComboBox *box : {m_category, m_previewStyle, m_framework})
+        connect(box, &QComboBox::activated, this, [this, box] {
+            box->setProperty("feskChosen", true);
+            setUnsaved();
+        });
     m_html->setObjectName(QStringLiteral("htmlField"));
+    m_codePreview = new FeskCodePreview(this);
+    connect(m_html, &CodeTextField::textEdited, this, [this] {
+        setUnsaved();
+        populateHTMLPreview();
+    });
 
     auto button = [this](const QString &title, const char *name, void (FeskBuilderWindow::*run)()) {
         auto *b = new QPushButton(title, this);
@@ -83,22 +244,69 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
     auto *left = new QVBoxLayout;
     left->addWidget(m_table, 1);
     left->addLayout(listButtons);
+    m_unsavedWarning = new QLabel(tr("Contains unsaved changes"), this);
+    m_unsavedWarning->setObjectName(QStringLiteral("unsavedWarning"));
+    m_unsavedWarning->hide();
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
+    actions->addWidget(m_unsavedWarning);
     actions->addWidget(m_pack);
     actions->addWidget(m_save);
+    auto *tabs = new QTabWidget(this);
+    auto *details = new QWidget(tabs);
+    auto *detailsLayout = new QVBoxLayout(details);
+    detailsLayout->addLayout(form);
+    auto *code = new QSplitter(Qt::Vertical, details);
+    m_scriptMenu = new QToolButton(details);
+    m_scriptMenu->setObjectName(QStringLiteral("openScriptMenu"));
+    m_scriptMenu->setText(tr("Open"));
+    m_scriptMenu->setPopupMode(QToolButton::InstantPopup);
+    m_scriptMenu->setMenu(new QMenu(m_scriptMenu));
+    detailsLayout->addWidget(m_scriptMenu, 0, Qt::AlignRight);
+    code->addWidget(withHelp(m_html, 110, code));
+    m_codePreview->setParent(code);
+    code->addWidget(m_codePreview);
+    detailsLayout->addWidget(code, 1);
+    tabs->addTab(details, tr("Fesk"));
+    auto *controlsPage = new QWidget(tabs);
+    buildControlEditor(controlsPage);
+    tabs->addTab(controlsPage, tr("Interface"));
+    auto *filesPage = new QWidget(tabs);
+    buildFilesPage(filesPage);
+    tabs->addTab(filesPage, tr("Files"));
+    auto *templatePage = new QWidget(tabs);
+    auto *templateLayout = new QVBoxLayout(templatePage);
+    m_templateValues = new CodeTextField(templatePage);
+    m_templateValues->setObjectName(QStringLiteral("templateValues"));
+    connect(m_templateValues, &CodeTextField::textEdited, this, [this] { setUnsaved(); });
+    templateLayout->addWidget(withHelp(m_templateValues, 119, templatePage));
+    tabs->addTab(templatePage, tr("Template Values"));
+    auto *iconsPage = new QWidget(tabs);
+    buildIconsPage(iconsPage);
+    tabs->addTab(iconsPage, tr("Icons"));
+    auto *settingsPage = new QWidget(tabs);
+    buildSettingsPage(settingsPage);
+    tabs->addTab(settingsPage, tr("Settings"));
     auto *right = new QVBoxLayout;
-    right->addLayout(form);
-    right->addWidget(m_html, 1);
+    right->addWidget(tabs, 1);
     right->addLayout(actions);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
-    layout->addLayout(right, 2);
-    resize(900, 600);
+    layout->addLayout(right, 3);
+    resize(1100, 700);
 
     connect(m_table, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
-        if (item)
-            openFesk(item->data(kEntryRole).toMap().value(QStringLiteral("feskID")).toString());
+        if (!item)
+            return;
+        openFesk(item->data(kEntryRole).toMap().value(QStringLiteral("feskID")).toString());
+    });
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (m_open.isEmpty())
+            return;
+        QMenu menu(tr("Contextual Menu"), this);
+        menu.addAction(tr("Duplicate Fesk"), this, &FeskBuilderWindow::duplicateFesk);
+        menu.exec(m_table->viewport()->mapToGlobal(at));
     });
     FeskIndexStore(m_host.feskRoot).ensureExists();
     reloadTable();
@@ -144,6 +352,7 @@ void FeskBuilderWindow::reloadTable()
 
 void FeskBuilderWindow::openFesk(const QString &feskID)
 {
+    offerToSave();
     m_open.clear();
     for (int row = 0; row < m_table->count(); ++row) {
         QListWidgetItem *item = m_table->item(row);
@@ -168,8 +377,558 @@ void FeskBuilderWindow::openFesk(const QString &feskID)
         it.value()->setText(value);
     }
     m_category->setCurrentText(record ? feskCategory(*record) : QString());
+    m_templateValues->setText(record ? feskRecordText(*record, QStringLiteral("templateValues")) : QString());
+    // A value the menus don't know shows as the first item and is kept
+    // unless a choice is made.
+    m_previewStyle->setCurrentIndex(qMax(0, m_previewStyle->findData(record ? feskPreviewStyle(*record) : QString())));
+    m_framework->setCurrentIndex(qMax(0, m_framework->findData(record ? feskFramework(*record) : QString())));
+    m_previewStyle->setProperty("feskChosen", false);
+    m_framework->setProperty("feskChosen", false);
     m_html->setText(record ? cleanHTMLFeskData(feskRecordText(*record, QStringLiteral("action"))) : QString());
+    m_codePreview->setComponentFolder(record ? dirName : QString(), record ? openFolder() : QString());
+    populateHTMLPreview();
+    refreshUITable(record);
+    refreshFileLists();
+    for (auto it = m_hideFlags.cbegin(); it != m_hideFlags.cend(); ++it) {
+        const QSignalBlocker block(it.value());
+        it.value()->setChecked(record && feskHideFlag(*record, it.key()));
+    }
+    populateOpenScriptMenu();
+    refreshIconWells();
+    m_unsaved = false;
+    m_unsavedWarning->hide();
     enableControls();
+}
+
+void FeskBuilderWindow::setUnsaved()
+{
+    m_unsaved = true;
+    m_unsavedWarning->show();
+}
+
+void FeskBuilderWindow::offerToSave()
+{
+    if (!m_unsaved || m_open.isEmpty())
+        return;
+    if (m_host.prompter
+        && m_host.prompter->question(
+            tr("The current custom Fesk has unsaved changes, would you like to save them?"), tr("Zunds"), tr("Save"),
+            tr("Cancel")))
+        saveFesk();
+    m_unsaved = false;
+    m_unsavedWarning->hide();
+}
+
+void FeskBuilderWindow::populateOpenScriptMenu()
+{
+    QMenu *menu = m_scriptMenu->menu();
+    menu->clear();
+    const QString folder = openFolder();
+    for (const auto &[file, title] : {std::pair{QStringLiteral("fesk.css"), tr("Open fesk.css")},
+                                      std::pair{QStringLiteral("js/custom-fesk.js"), tr("Open custom-fesk.js")}}) {
+        const QString path = folder + QLatin1Char('/') + file;
+        if (folder.isEmpty() || !QFileInfo(path).isFile())
+            continue;
+        menu->addAction(title, this, [this, path] {
+            if (m_host.openFile)
+                m_host.openFile(path);
+        });
+    }
+    m_scriptMenu->setEnabled(!menu->isEmpty());
+}
+
+void FeskBuilderWindow::buildIconsPage(QWidget *page)
+{
+    auto *layout = new QGridLayout(page);
+    const QList<QPair<feskbuilder::FeskImage, QString>> wells = {
+        {feskbuilder::FeskImage::Icon, tr("Icon@1x")},
+        {feskbuilder::FeskImage::Icon2x, tr("Icon@2x")},
+        {feskbuilder::FeskImage::Cursor, tr("Cursor@1x")},
+        {feskbuilder::FeskImage::Cursor2x, tr("Cursor@2x")}};
+    int column = 0;
+    for (const auto &[which, title] : wells) {
+        auto *well = new ImageDropWell(page, [this, which = which](const QString &path) {
+            const QString folder = openFolder();
+            // The picture is written at once; the record stays as it is.
+            if (!folder.isEmpty() && feskbuilder::replaceFeskImage(folder, which, path))
+                refreshIconWells();
+        });
+        well->setObjectName(QStringLiteral("imageWell-") + feskbuilder::feskImageFileName(which));
+        m_imageWells.insert(int(which), well);
+        layout->addWidget(well, 0, column, Qt::AlignCenter);
+        layout->addWidget(new QLabel(title, page), 1, column, Qt::AlignCenter);
+        ++column;
+    }
+    layout->setRowStretch(2, 1);
+}
+
+void FeskBuilderWindow::refreshIconWells()
+{
+    const QString folder = openFolder();
+    for (auto it = m_imageWells.cbegin(); it != m_imageWells.cend(); ++it)
+        static_cast<ImageDropWell *>(it.value())
+            ->showPicture(folder.isEmpty() ? QString()
+                                           : folder + QStringLiteral("/assets/")
+                                                 + feskbuilder::feskImageFileName(feskbuilder::FeskImage(it.key())));
+}
+
+void FeskBuilderWindow::buildSettingsPage(QWidget *page)
+{
+    auto *layout = new QVBoxLayout(page);
+    const QHash<QString, QString> titles = {
+        {QStringLiteral("hideTooltipControls"), tr("Hide Tooltip Controls")},
+        {QStringLiteral("hideScrollFXControls"), tr("Hide Scroll Effect Controls")},
+        {QStringLiteral("hideNoteControls"), tr("Hide Note Controls")},
+        {QStringLiteral("hideSpacingControls"), tr("Hide Spacing Controls")},
+        {QStringLiteral("hideAnimationControls"), tr("Hide Animation Controls")},
+        {QStringLiteral("hideInteractionControls"), tr("Hide Interaction Controls")}};
+    for (const QString &key : feskHideFlagKeys()) {
+        if (!titles.contains(key))
+            continue;
+        auto *check = new QCheckBox(titles.value(key), page);
+        check->setObjectName(key);
+        connect(check, &QCheckBox::toggled, this, [this] { setUnsaved(); });
+        m_hideFlags.insert(key, check);
+        layout->addWidget(check);
+    }
+    layout->addStretch(1);
+}
+
+QString FeskBuilderWindow::openFolder() const
+{
+    const QString dirName = m_open.value(QStringLiteral("feskRootDirName")).toString();
+    return m_open.isEmpty() || !isFeskDirName(dirName) ? QString() : m_host.feskRoot + QLatin1Char('/') + dirName;
+}
+
+void FeskBuilderWindow::populateHTMLPreview()
+{
+    m_codePreview->populate(m_html->text());
+}
+
+// --- the control editor ---
+
+void FeskBuilderWindow::buildControlEditor(QWidget *page)
+{
+    m_uiTable = new QListWidget(page);
+    m_uiTable->setObjectName(QStringLiteral("UITable"));
+    m_uiTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_uiTable->setDragDropMode(QAbstractItemView::InternalMove);
+    m_addUI = new QToolButton(page);
+    m_addUI->setObjectName(QStringLiteral("addUIObjBtn"));
+    m_addUI->setText(tr("Add"));
+    m_addUI->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(m_addUI);
+    for (const feskbuilder::ControlKind &kind : feskbuilder::controlKinds()) {
+        QAction *action = menu->addAction(kind.title);
+        action->setData(kind.tag);
+        connect(action, &QAction::triggered, this, [this, tag = kind.tag] { addUIObject(tag); });
+    }
+    m_addUI->setMenu(menu);
+    m_removeUI = new QPushButton(tr("Remove"), page);
+    m_removeUI->setObjectName(QStringLiteral("removeUIObjBtn"));
+    connect(m_removeUI, &QPushButton::clicked, this, &FeskBuilderWindow::removeUIObject);
+    m_duplicateUI = new QPushButton(tr("Duplicate"), page);
+    m_duplicateUI->setObjectName(QStringLiteral("duplicateUIObjBtn"));
+    connect(m_duplicateUI, &QPushButton::clicked, this, &FeskBuilderWindow::duplicateUIObject);
+
+    auto line = [page](const char *name) {
+        auto *edit = new QLineEdit(page);
+        edit->setObjectName(QLatin1String(name));
+        return edit;
+    };
+    m_uiTitle = line("UITitleField");
+    m_uiFunc = line("UIFuncField");
+    m_uiAttr = line("UIAttrField");
+    m_uiValue = line("UIValueField");
+    m_uiTooltip = line("UITooltipField");
+    auto box = [page](const QString &title, const char *name) {
+        auto *check = new QCheckBox(title, page);
+        check->setObjectName(QLatin1String(name));
+        return check;
+    };
+    m_includeTitle = box(tr("Include Title"), "UIincludeTitle");
+    m_multiRes = box(tr("Multiple Resolutions"), "UImultiResCheck");
+    m_fullWidth = box(tr("Full Width"), "UIfullWidthCheck");
+    m_fullWidth->hide();
+    m_globalSwatches = box(tr("Global Swatches"), "globalSwatchesCheck");
+    m_showDecimal = box(tr("Show Decimal Place"), "showDecimalPlaceCheck");
+    m_copyFunction = new QPushButton(tr("Copy Function"), page);
+    m_copyFunction->setObjectName(QStringLiteral("copyFunctionBtn"));
+    connect(m_copyFunction, &QPushButton::clicked, this, &FeskBuilderWindow::copyFunctionToClipboard);
+
+    for (QLineEdit *edit : {m_uiTitle, m_uiFunc, m_uiAttr, m_uiValue, m_uiTooltip})
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+            if (m_loadingControl)
+                return;
+            setUnsaved();
+            if (edit == m_uiValue && !m_controls.isEmpty()) {
+                const QString type =
+                    m_controls.value(m_selectedControl).toMap().value(QStringLiteral("type")).toString();
+                const QString checked = feskbuilder::checkedControlValue(type, edit->text());
+                if (checked != edit->text())
+                    edit->setText(checked);
+            }
+            if (edit == m_uiFunc)
+                m_copyFunction->setVisible(!edit->text().isEmpty());
+            updateUIObject(edit);
+        });
+    for (QCheckBox *check : {m_includeTitle, m_multiRes, m_globalSwatches, m_showDecimal})
+        connect(check, &QCheckBox::toggled, this, [this, check] {
+            if (m_loadingControl)
+                return;
+            if (check == m_includeTitle)
+                m_uiTitle->setEnabled(check->isChecked());
+            updateUIObject(m_uiValue);
+            setUnsaved();
+        });
+    connect(m_uiTable, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_loadingControl)
+            return;
+        const int row = m_uiTable->currentRow();
+        if (row >= 0 && row < m_controls.size()) {
+            m_selectedControl = row;
+            loadControl(row);
+        }
+    });
+    connect(m_uiTable->model(), &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex &, int start, int end, const QModelIndex &, int row) {
+                if (m_loadingControl)
+                    return;
+                QList<int> rows;
+                for (int r = start; r <= end; ++r)
+                    rows << r;
+                const int at = feskbuilder::moveControls(m_controls, rows, row);
+                setUnsaved();
+                reloadControlTable();
+                selectControl(at);
+                refreshUIPreview();
+            });
+
+    m_uiTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_uiTable, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (m_controls.isEmpty())
+            return;
+        QMenu menu(tr("Contextual Menu"), this);
+        menu.addAction(tr("Duplicate"), this, &FeskBuilderWindow::duplicateUIObject);
+        menu.addAction(tr("Delete"), this, &FeskBuilderWindow::removeUIObject);
+        menu.exec(m_uiTable->viewport()->mapToGlobal(at));
+    });
+
+    m_preview = new FeskPanel;
+    m_preview->setObjectName(QStringLiteral("UIOutputView"));
+    connect(m_preview, &FeskPanel::previewEntryClicked, this, [this](int entry) { selectControl(entry); });
+    m_previewScroll = new QScrollArea(page);
+    m_previewScroll->setObjectName(QStringLiteral("UIOutputScrollView"));
+    m_previewScroll->setWidget(m_preview);
+    m_previewScroll->setFixedWidth(280);
+    m_previewScroll->setWidgetResizable(false);
+
+    auto *listButtons = new QHBoxLayout;
+    listButtons->addWidget(m_addUI);
+    listButtons->addWidget(m_duplicateUI);
+    listButtons->addWidget(m_removeUI);
+    auto *list = new QVBoxLayout;
+    list->addWidget(m_uiTable, 1);
+    list->addLayout(listButtons);
+    auto *editor = new QFormLayout;
+    editor->addRow(tr("Title"), withHelp(m_uiTitle, 111, page));
+    auto *function = new QHBoxLayout;
+    function->addWidget(withHelp(m_uiFunc, 112, page), 1);
+    function->addWidget(m_copyFunction);
+    editor->addRow(tr("Function"), function);
+    editor->addRow(tr("Attribute"), withHelp(m_uiAttr, 113, page));
+    editor->addRow(tr("Value"), withHelp(m_uiValue, 114, page));
+    editor->addRow(tr("Tooltip"), withHelp(m_uiTooltip, 115, page));
+    for (QCheckBox *check : {m_includeTitle, m_multiRes, m_globalSwatches, m_showDecimal, m_fullWidth})
+        editor->addRow(QString(), check);
+    list->addLayout(editor);
+    auto *layout = new QHBoxLayout(page);
+    layout->addLayout(list, 1);
+    layout->addWidget(m_previewScroll);
+}
+
+void FeskBuilderWindow::refreshUITable(const std::optional<QVariantMap> &record)
+{
+    m_controls = record ? record->value(QStringLiteral("UIArray")).toList() : QVariantList{};
+    m_selectedControl = 0;
+    reloadControlTable();
+    refreshUIPreview();
+    if (!m_controls.isEmpty())
+        selectControl(0);
+    else
+        loadControl(-1);
+}
+
+void FeskBuilderWindow::reloadControlTable()
+{
+    const bool was = std::exchange(m_loadingControl, true);
+    m_uiTable->clear();
+    for (const QVariant &v : m_controls)
+        m_uiTable->addItem(controlRowTitle(v.toMap()));
+    m_loadingControl = was;
+    m_removeUI->setEnabled(!m_controls.isEmpty());
+    m_duplicateUI->setEnabled(!m_controls.isEmpty());
+    m_addUI->setEnabled(!m_open.isEmpty());
+}
+
+void FeskBuilderWindow::selectControl(int row)
+{
+    if (row < 0 || row >= m_controls.size())
+        return;
+    m_selectedControl = row;
+    {
+        const bool was = std::exchange(m_loadingControl, true);
+        m_uiTable->clearSelection();
+        m_uiTable->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        m_uiTable->scrollToItem(m_uiTable->item(row));
+        m_loadingControl = was;
+    }
+    loadControl(row);
+}
+
+void FeskBuilderWindow::loadControl(int row)
+{
+    const bool was = std::exchange(m_loadingControl, true);
+    const QVariantMap record = row >= 0 && row < m_controls.size() ? m_controls.at(row).toMap() : QVariantMap{};
+    const feskbuilder::ControlFields fields = feskbuilder::controlFieldsOf(record);
+    const feskbuilder::ControlFieldStates states = feskbuilder::controlFieldStates(record);
+    const bool any = !record.isEmpty();
+    m_uiTitle->setText(fields.title);
+    m_uiFunc->setText(fields.function);
+    m_uiAttr->setText(fields.attr);
+    m_uiValue->setText(fields.value);
+    m_uiTooltip->setText(fields.tooltip);
+    m_uiTitle->setEnabled(any && states.title);
+    m_uiAttr->setEnabled(any);
+    m_uiFunc->setEnabled(any && states.function);
+    m_uiValue->setEnabled(any && states.value);
+    m_uiTooltip->setEnabled(any && states.tooltip);
+    m_includeTitle->setChecked(fields.includeTitle);
+    m_includeTitle->setVisible(any && states.includeTitleShown);
+    m_multiRes->setChecked(fields.multiRes);
+    m_multiRes->setVisible(any && states.multiResShown);
+    m_globalSwatches->setChecked(fields.globalSwatches);
+    m_globalSwatches->setVisible(any && states.globalSwatchesShown);
+    m_showDecimal->setChecked(fields.showDecimalPlace);
+    m_showDecimal->setVisible(any && states.showDecimalPlaceShown);
+    m_fullWidth->setChecked(fields.fullWidth);
+    m_copyFunction->setVisible(any && states.function && !fields.function.isEmpty());
+    m_loadingControl = was;
+    setUISelectionMarker();
+}
+
+void FeskBuilderWindow::updateUIObject(QWidget *changed)
+{
+    if (m_controls.isEmpty())
+        return;
+    feskbuilder::ControlFields fields;
+    fields.title = m_uiTitle->text();
+    fields.function = m_uiFunc->text();
+    fields.attr = m_uiAttr->text();
+    fields.value = m_uiValue->text();
+    fields.tooltip = m_uiTooltip->text();
+    fields.includeTitle = m_includeTitle->isChecked();
+    fields.multiRes = m_multiRes->isChecked();
+    fields.fullWidth = m_fullWidth->isChecked();
+    fields.globalSwatches = m_globalSwatches->isChecked();
+    fields.showDecimalPlace = m_showDecimal->isChecked();
+    QList<int> rows;
+    for (QListWidgetItem *item : m_uiTable->selectedItems())
+        rows << m_uiTable->row(item);
+    if (rows.isEmpty())
+        rows << m_selectedControl;
+    for (int row : rows) {
+        if (row < 0 || row >= m_controls.size())
+            continue;
+        const QVariantMap edited = feskbuilder::editedControl(m_controls.at(row).toMap(), fields);
+        m_controls[row] = edited;
+        if (changed == m_uiTitle)
+            if (QListWidgetItem *item = m_uiTable->item(row))
+                item->setText(controlRowTitle(edited));
+    }
+    // Names change nothing the preview shows.
+    if (changed == m_uiTitle || changed == m_uiValue || changed == m_uiTooltip)
+        refreshUIPreview();
+}
+
+void FeskBuilderWindow::refreshUIPreview()
+{
+    const int scrolled = m_previewScroll->verticalScrollBar()->value();
+    delete m_marker;
+    m_preview->showPreview(m_controls, openFolder().isEmpty() ? QString() : openFolder() + QStringLiteral("/resources"),
+                           260);
+    m_marker = new QFrame(m_preview->customFeskView());
+    m_marker->setObjectName(QStringLiteral("selectionOutlineView"));
+    m_marker->setFrameShape(QFrame::Box);
+    QPalette outline = m_marker->palette();
+    outline.setColor(QPalette::WindowText, outline.color(QPalette::Highlight));
+    m_marker->setPalette(outline);
+    m_marker->setLineWidth(2);
+    m_marker->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_marker->hide();
+    setUISelectionMarker();
+    m_previewScroll->verticalScrollBar()->setValue(scrolled);
+}
+
+void FeskBuilderWindow::setUISelectionMarker()
+{
+    if (!m_marker)
+        return;
+    const QRect frame = feskbuilder::controlMarkerFrame(m_preview->previewPlan(), m_selectedControl);
+    if (m_controls.isEmpty() || frame.isNull()) {
+        m_marker->hide();
+        return;
+    }
+    m_marker->setGeometry(frame);
+    m_marker->raise();
+    m_marker->show();
+    m_previewScroll->ensureVisible(frame.x(), frame.y(), 0, 0);
+}
+
+void FeskBuilderWindow::addUIObject(int tag)
+{
+    if (m_open.isEmpty())
+        return;
+    const int selected = m_uiTable->selectedItems().isEmpty() ? -1 : m_uiTable->currentRow();
+    const int before = int(m_controls.size());
+    const int row = feskbuilder::addControl(m_controls, tag, selected);
+    if (m_controls.size() == before)
+        return;
+    reloadControlTable();
+    refreshUIPreview();
+    setUnsaved();
+    selectControl(row);
+}
+
+void FeskBuilderWindow::removeUIObject()
+{
+    if (m_controls.isEmpty())
+        return;
+    QList<int> rows;
+    for (QListWidgetItem *item : m_uiTable->selectedItems())
+        rows << m_uiTable->row(item);
+    if (rows.isEmpty())
+        return;
+    const int next = feskbuilder::removeControls(m_controls, rows);
+    m_selectedControl = 0;
+    reloadControlTable();
+    refreshUIPreview();
+    setUnsaved();
+    if (next >= 0)
+        selectControl(next);
+    else
+        loadControl(-1);
+}
+
+void FeskBuilderWindow::duplicateUIObject()
+{
+    QList<int> rows;
+    for (QListWidgetItem *item : m_uiTable->selectedItems())
+        rows << m_uiTable->row(item);
+    const int copy = feskbuilder::duplicateControls(m_controls, rows);
+    if (copy < 0)
+        return;
+    reloadControlTable();
+    refreshUIPreview();
+    setUnsaved();
+    selectControl(copy);
+}
+
+void FeskBuilderWindow::copyFunctionToClipboard()
+{
+    const QString type = m_controls.value(m_selectedControl).toMap().value(QStringLiteral("type")).toString();
+    const QString skeleton = feskbuilder::functionSkeleton(type, m_uiFunc->text());
+    if (!skeleton.isEmpty() && m_host.copyText) {
+        m_host.copyText(skeleton);
+        m_lastMessage = tr("Fesk function copied to clipboard.");
+    }
+}
+
+// --- includes and resources ---
+
+void FeskBuilderWindow::buildFilesPage(QWidget *page)
+{
+    auto *layout = new QVBoxLayout(page);
+    auto list = [this, page, layout](const QString &title, const char *name, bool resources, int helpTag) {
+        auto *table = new FileDropList(page, [this, resources](const QStringList &paths) {
+            addFiles(resources, paths);
+        });
+        table->setObjectName(QLatin1String(name));
+        table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        // Activating a row opens its file.
+        connect(table, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+            if (m_host.openFile)
+                m_host.openFile(item->data(Qt::UserRole).toString());
+        });
+        auto *add = new QPushButton(tr("Add\u2026"), page);
+        add->setObjectName(QStringLiteral("%1Add").arg(QLatin1String(name)));
+        add->setProperty("tag", resources ? 200 : 100);
+        connect(add, &QPushButton::clicked, this, [this, resources] { addResource(resources); });
+        auto *remove = new QPushButton(tr("Remove"), page);
+        remove->setObjectName(QStringLiteral("%1Remove").arg(QLatin1String(name)));
+        connect(remove, &QPushButton::clicked, this, [this, resources] { removeResource(resources); });
+        auto *heading = new QHBoxLayout;
+        heading->addWidget(withHelp(new QLabel(title, page), helpTag, page), 1);
+        heading->addWidget(add);
+        heading->addWidget(remove);
+        layout->addLayout(heading);
+        layout->addWidget(table, 1);
+        return table;
+    };
+    m_includes = list(tr("Includes"), "includesTable", false, 116);
+    m_resources = list(tr("Resources"), "resourceTable", true, 117);
+}
+
+void FeskBuilderWindow::refreshFileLists()
+{
+    const QString folder = openFolder();
+    for (auto [table, sub] : {std::pair{m_includes, QStringLiteral("includes")},
+                              std::pair{m_resources, QStringLiteral("resources")}}) {
+        table->clear();
+        if (folder.isEmpty())
+            continue;
+        const QFileInfoList entries = QDir(folder + QLatin1Char('/') + sub)
+                                          .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                                                         QDir::Name);
+        for (const QFileInfo &entry : entries) {
+            if (entry.fileName() == QLatin1String(".DS_Store"))
+                continue;
+            auto *item = new QListWidgetItem(entry.fileName(), table);
+            item->setData(Qt::UserRole, entry.absoluteFilePath());
+        }
+    }
+}
+
+void FeskBuilderWindow::addResource(bool resources)
+{
+    if (openFolder().isEmpty() || !m_host.selectFiles)
+        return;
+    addFiles(resources, m_host.selectFiles(tr("Attach Resource"),
+                                           tr("Select files you would like to add to this custom Fesk.")));
+}
+
+void FeskBuilderWindow::addFiles(bool resources, const QStringList &paths)
+{
+    const QString folder = openFolder();
+    if (folder.isEmpty() || paths.isEmpty())
+        return;
+    const QString target = folder + (resources ? QStringLiteral("/resources") : QStringLiteral("/includes"));
+    QDir().mkpath(target);
+    for (const QString &path : paths)
+        feskbuilder::copyIntoFolder(path, target);
+    refreshFileLists();
+}
+
+void FeskBuilderWindow::removeResource(bool resources)
+{
+    const QString folder = openFolder();
+    if (folder.isEmpty())
+        return;
+    QListWidget *table = resources ? m_resources : m_includes;
+    const QString target = folder + (resources ? QStringLiteral("/resources") : QStringLiteral("/includes"));
+    for (QListWidgetItem *item : table->selectedItems())
+        feskbuilder::removeFromFolder(target, item->text());
+    refreshFileLists();
 }
 
 void FeskBuilderWindow::enableControls()
@@ -251,6 +1010,7 @@ void FeskBuilderWindow::removeFesk()
         alert(outcome.message);
         return;
     }
+    m_unsaved = false; // its changes went with it
     reloadTable();
     openFesk(QString());
     if (m_host.changed)
@@ -265,6 +1025,14 @@ void FeskBuilderWindow::saveFesk()
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
         edited.insert(it.key(), it.value()->text());
     edited.insert(QStringLiteral("category"), m_category->currentText());
+    edited.insert(QStringLiteral("templateValues"), m_templateValues->text());
+    if (m_previewStyle->property("feskChosen").toBool())
+        edited.insert(QStringLiteral("previewStyle"), m_previewStyle->currentData().toString());
+    if (m_framework->property("feskChosen").toBool())
+        edited.insert(QStringLiteral("framework"), m_framework->currentData().toString());
+    edited.insert(QStringLiteral("UIArray"), m_controls);
+    for (auto it = m_hideFlags.cbegin(); it != m_hideFlags.cend(); ++it)
+        edited.insert(it.key(), it.value()->isChecked());
     QString message;
     switch (feskbuilder::saveFesk(m_host.feskRoot, m_open, edited, m_html->text(), &message)) {
     case feskbuilder::SaveResult::Unchanged:
@@ -272,6 +1040,8 @@ void FeskBuilderWindow::saveFesk()
         return;
     case feskbuilder::SaveResult::Written: {
         m_lastMessage = tr("Saved.");
+        m_unsaved = false;
+        m_unsavedWarning->hide();
         const QString id = m_open.value(QStringLiteral("feskID")).toString();
         reloadTable();
         openFesk(id);

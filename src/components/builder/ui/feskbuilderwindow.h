@@ -4,9 +4,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
+class QCheckBox;
 class QComboBox;
+class QFrame;
+class QLabel;
 class QLineEdit;
+class QScrollArea;
+class QToolButton;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -14,6 +20,8 @@ class QPushButton;
 namespace zunds {
 
 class CodeTextField;
+class FeskCodePreview;
+class FeskPanel;
 class Prompter;
 namespace feskbuilder {
 struct Outcome;
@@ -35,6 +43,13 @@ public:
         std::function<QString(const QString &proposedName)> packLocation;
         // After any change of the installed components.
         std::function<void()> changed;
+        // Files to add to the includes or resources ("" entries skipped;
+        // none when cancelled).
+        std::function<QStringList(const QString &title, const QString &message)> selectFiles;
+        // Text for the clipboard (the function skeleton).
+        std::function<void(const QString &text)> copyText;
+        // Opens a file in its default application.
+        std::function<void(const QString &path)> openFile;
     };
     explicit FeskBuilderWindow(Host host, QWidget *parent = nullptr);
 
@@ -55,9 +70,53 @@ public:
     QListWidget *table() const { return m_table; }
     QLineEdit *field(const QString &key) const;
     CodeTextField *htmlField() const { return m_html; }
+    CodeTextField *templateValuesField() const { return m_templateValues; }
     QString lastMessage() const { return m_lastMessage; }
+    bool hasUnsavedChanges() const { return m_unsaved; }
+
+    // The control editor: the open component's control records, as the
+    // inspector will build them.
+    QVariantList controls() const { return m_controls; }
+    QListWidget *controlTable() const { return m_uiTable; }
+    FeskPanel *controlPreview() const { return m_preview; }
+    QFrame *selectionMarker() const { return m_marker; }
+    int selectedControl() const { return m_selectedControl; }
+    // The add menu's item of that tag (1..22).
+    void addUIObject(int tag);
+    void removeUIObject();
+    void duplicateUIObject();
+    void copyFunctionToClipboard();
+    // The includes and resources lists (the folders' entries).
+    QListWidget *includesTable() const { return m_includes; }
+    QListWidget *resourceTable() const { return m_resources; }
+    void addResource(bool resources);
+    // Copies files (dropped or chosen) into the includes or resources.
+    void addFiles(bool resources, const QStringList &paths);
+    void removeResource(bool resources);
+    FeskCodePreview *codePreview() const { return m_codePreview; }
+    QToolButton *scriptMenuButton() const { return m_scriptMenu; }
 
 private:
+    void buildControlEditor(QWidget *page);
+    void buildFilesPage(QWidget *page);
+    void refreshUITable(const std::optional<QVariantMap> &record);
+    void reloadControlTable();
+    void selectControl(int row);
+    void loadControl(int row);
+    void updateUIObject(QWidget *changed);
+    void refreshUIPreview();
+    void setUISelectionMarker();
+    void refreshFileLists();
+    QString openFolder() const;
+    void setUnsaved();
+    void populateHTMLPreview();
+    void populateOpenScriptMenu();
+    void buildSettingsPage(QWidget *page);
+    void buildIconsPage(QWidget *page);
+    void refreshIconWells();
+    // Asks to save the open component's changes before another opens.
+    void offerToSave();
+
     void enableControls();
     // After a create or duplicate: the new component open, or why not.
     void showOutcome(const feskbuilder::Outcome &outcome);
@@ -69,9 +128,32 @@ private:
     QListWidget *m_table;
     QHash<QString, QLineEdit *> m_fields;
     QComboBox *m_category;
+    QComboBox *m_previewStyle = nullptr, *m_framework = nullptr;
     CodeTextField *m_html;
+    CodeTextField *m_templateValues = nullptr;
     QPushButton *m_save, *m_duplicate, *m_remove, *m_pack;
     QString m_lastMessage;
+    bool m_unsaved = false;
+
+    QVariantList m_controls;
+    int m_selectedControl = 0;
+    bool m_loadingControl = false;
+    QListWidget *m_uiTable = nullptr;
+    QToolButton *m_addUI = nullptr;
+    QPushButton *m_removeUI = nullptr, *m_duplicateUI = nullptr, *m_copyFunction = nullptr;
+    QLineEdit *m_uiTitle = nullptr, *m_uiFunc = nullptr, *m_uiAttr = nullptr, *m_uiValue = nullptr,
+              *m_uiTooltip = nullptr;
+    QCheckBox *m_includeTitle = nullptr, *m_multiRes = nullptr, *m_fullWidth = nullptr, *m_globalSwatches = nullptr,
+              *m_showDecimal = nullptr;
+    QScrollArea *m_previewScroll = nullptr;
+    FeskPanel *m_preview = nullptr;
+    QFrame *m_marker = nullptr;
+    QListWidget *m_includes = nullptr, *m_resources = nullptr;
+    FeskCodePreview *m_codePreview = nullptr;
+    QToolButton *m_scriptMenu = nullptr;
+    QLabel *m_unsavedWarning = nullptr;
+    QHash<QString, QCheckBox *> m_hideFlags;
+    QHash<int, QLabel *> m_imageWells; // by FeskImage
 };
 
 } // namespace zunds

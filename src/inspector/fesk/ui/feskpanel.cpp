@@ -28,6 +28,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -213,25 +214,25 @@ FeskPanel::FeskPanel(QWidget *parent) : InspectorPanel(parent)
     m_view->setObjectName(QStringLiteral("customFeskView"));
     NotificationBus &bus = NotificationBus::instance();
     bus.addObserver(QStringLiteral("customFeskSetSideBarUI"), this,
-                    [this](const QVariant &v) { setSidebarUIItemValueForCustomFesk(v); });
+                    [this](const QVariant &v) { if (!m_preview) setSidebarUIItemValueForCustomFesk(v); });
     // The shown component's page pop-ups follow the project's pages.
     bus.addObserver(QStringLiteral("populateInteractionPageMenu"), this,
-                    [this](const QVariant &) { refreshCustomFeskPageMenus(); });
+                    [this](const QVariant &) { if (!m_preview) refreshCustomFeskPageMenus(); });
     bus.addObserver(QStringLiteral("customFeskUpdateImageThumb"), this,
-                    [this](const QVariant &v) { setSidebarUIItemValueForCustomFesk(v); });
+                    [this](const QVariant &v) { if (!m_preview) setSidebarUIItemValueForCustomFesk(v); });
     bus.addObserver(QStringLiteral("customFeskEnableSideBarUI"), this,
-                    [this](const QVariant &v) { setSideBarUIitemState(v); });
+                    [this](const QVariant &v) { if (!m_preview) setSideBarUIitemState(v); });
     bus.addObserver(QStringLiteral("customFeskEditableSideBarUI"), this,
-                    [this](const QVariant &v) { setSideBarUIitemEditable(v); });
+                    [this](const QVariant &v) { if (!m_preview) setSideBarUIitemEditable(v); });
     bus.addObserver(QStringLiteral("customFeskHiddenSideBarUI"), this,
-                    [this](const QVariant &v) { setSideBarUIitemHidden(v); });
+                    [this](const QVariant &v) { if (!m_preview) setSideBarUIitemHidden(v); });
     bus.addObserver(QStringLiteral("customFeskPopulateSidebarMenu"), this,
-                    [this](const QVariant &v) { populateCustomFeskDropdownMenu(v); });
+                    [this](const QVariant &v) { if (!m_preview) populateCustomFeskDropdownMenu(v); });
     bus.addObserver(QStringLiteral("updateCustomFeskSliderLabel"), this,
-                    [this](const QVariant &v) { sliderValueChanged(v.toMap()); });
+                    [this](const QVariant &v) { if (!m_preview) sliderValueChanged(v.toMap()); });
     // The font menu's choice for a component font selector.
     bus.addObserver(QStringLiteral("selectNewWebFontCustomFesk"), this,
-                    [this](const QVariant &v) { applyFontToCustomFesk(v.toString()); });
+                    [this](const QVariant &v) { if (!m_preview) applyFontToCustomFesk(v.toString()); });
 }
 
 void FeskPanel::applyFontToCustomFesk(const QString &font)
@@ -249,6 +250,38 @@ void FeskPanel::fill(const QVariantMap &selection)
 {
     Q_UNUSED(selection)
     build();
+}
+
+void FeskPanel::showPreview(const QVariantList &uiArray, const QString &resourcesFolder, int width)
+{
+    m_preview = true;
+    ++m_generation;
+    m_cursor = 0;
+    clearView();
+    QStringList attrNames;
+    const QVariantMap values = feskPreviewValues(uiArray, resourcesFolder, &attrNames);
+    m_layoutWidth = width;
+    m_view->setGeometry(0, 0, width, m_view->height());
+    m_previewPlan = planFeskPanel(uiArray, values, attrNames, width);
+    for (const FeskPieceSpec &spec : m_previewPlan.pieces) {
+        QWidget *w = makePiece(spec);
+        if (!w)
+            continue;
+        w->setProperty("feskEntry", spec.entry);
+        // Presses and keys stop here: the preview's controls do nothing but
+        // select their record.
+        QList<QWidget *> parts = w->findChildren<QWidget *>();
+        parts << w;
+        for (QWidget *part : parts) {
+            part->setFocusPolicy(Qt::NoFocus);
+            part->installEventFilter(this);
+        }
+        w->show();
+    }
+    m_cursor = qMax(15, m_previewPlan.cursor);
+    m_view->setGeometry(0, 0, width, m_cursor);
+    setMinimumHeight(m_cursor);
+    resize(width, m_cursor);
 }
 
 QList<QWidget *> FeskPanel::controls() const
@@ -379,6 +412,44 @@ QWidget *FeskPanel::makeTextArea(const FeskPieceSpec &spec)
     area->setProperty("allowExpand", true);
     area->installEventFilter(this);
     connect(area, &QPlainTextEdit::textChanged, this, [area] { area->setProperty("feskEdited", true); });
+
+    // The expand button in the bottom right corner opens a large editor of
+    // the same text; each keystroke there reaches the area and its component.
+    auto *expand = new QToolButton(area);
+    expand->setObjectName(QStringLiteral("expandBtn"));
+    expand->setAutoRaise(true);
+    expand->setText(QStringLiteral("\u2922"));
+    expand->setToolTip(inspectorText(QStringLiteral("Expand")));
+    expand->setGeometry(spec.frame.width() - 20, spec.frame.height() - 20, 15, 15);
+    expand->setProperty("feskAttr", spec.attr);
+    expand->installEventFilter(this);
+    auto *popover = new QFrame(area, Qt::Popup);
+    popover->setObjectName(QStringLiteral("expandPopover"));
+    popover->setAttribute(Qt::WA_NoMouseReplay);
+    popover->resize(550, 550);
+    auto *editor = new QPlainTextEdit(popover);
+    editor->setObjectName(QStringLiteral("expandTextView"));
+    editor->setGeometry(5, 5, 540, 540);
+    editor->setFrameShape(QFrame::NoFrame);
+    QFont font = editor->font();
+    font.setPointSize(16);
+    editor->setFont(font);
+    connect(expand, &QToolButton::clicked, this, [area, expand, popover, editor] {
+        if (popover->isVisible()) {
+            popover->hide();
+            return;
+        }
+        const QSignalBlocker block(editor);
+        editor->setPlainText(area->toPlainText());
+        popover->move(expand->mapToGlobal(QPoint(0, expand->height())));
+        popover->show();
+        editor->setFocus();
+    });
+    connect(editor, &QPlainTextEdit::textChanged, this, [this, area, editor] {
+        area->setPlainText(editor->toPlainText());
+        area->setProperty("feskEdited", false);
+        textFieldChanged(area);
+    });
     return area;
 }
 
@@ -569,12 +640,39 @@ QWidget *FeskPanel::makeDivider(const FeskPieceSpec &spec)
 
 QWidget *FeskPanel::makeAttachments(const FeskPieceSpec &spec)
 {
-    auto *row = new QLabel(spec.text, m_view);
+    auto *row = new QFrame(m_view);
     row->setObjectName(QStringLiteral("customFeskAttachmentsView"));
     row->setProperty("isMissingMode", spec.isMissingMode);
     row->setProperty("isProjectAttachment", spec.isProjectAttachment);
-    row->setFrameShape(QFrame::StyledPanel);
-    row->setContentsMargins(8, 0, 8, 0);
+    // Green for attached includes, red for missing ones.
+    const QString colour = spec.isMissingMode ? QStringLiteral("252, 70, 70") : QStringLiteral("38, 199, 49");
+    row->setStyleSheet(QStringLiteral("QFrame#customFeskAttachmentsView { background: rgba(%1, %2);"
+                                      " border: 0.5px solid rgba(%1, %3); border-radius: 7px; }"
+                                      "QPushButton#feskAttachmentsButton { background: rgba(%1, %3); border: none;"
+                                      " border-radius: 5px; font-size: 10pt; font-weight: bold; }")
+                           .arg(colour, spec.isMissingMode ? QStringLiteral("0.3") : QStringLiteral("0.2"),
+                                spec.isMissingMode ? QStringLiteral("1") : QStringLiteral("0.7")));
+    auto *label = new QLabel(spec.text, row);
+    label->setObjectName(QStringLiteral("feskAttachmentsLabel"));
+    QFont font = label->font();
+    font.setPointSize(11);
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    auto *button = new QPushButton(spec.isMissingMode ? inspectorText(QStringLiteral("Fix"))
+                                                      : inspectorText(QStringLiteral("View")),
+                                   row);
+    button->setObjectName(QStringLiteral("feskAttachmentsButton"));
+    button->setFixedSize(80, 24);
+    // The button keeps to the right edge as the row stretches.
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(7, 3, 3, 3);
+    layout->addWidget(label, 1);
+    layout->addWidget(button);
+    const bool missing = spec.isMissingMode, project = spec.isProjectAttachment;
+    connect(button, &QPushButton::clicked, this, [this, missing, project] {
+        if (!m_preview)
+            Q_EMIT attachmentsAction(missing, project);
+    });
     return row;
 }
 
@@ -683,6 +781,40 @@ QWidget *FeskPanel::makePiece(const FeskPieceSpec &spec)
 
 bool FeskPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_preview) {
+        // A preview slider moves (its value label follows); it stores nothing.
+        const bool slides = qobject_cast<QSlider *>(watched) != nullptr;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            for (auto *w = qobject_cast<QWidget *>(watched); w && w != m_view; w = w->parentWidget())
+                if (w->parentWidget() == m_view) {
+                    const int entry = w->property("feskEntry").toInt();
+                    if (entry >= 0)
+                        Q_EMIT previewEntryClicked(entry);
+                    break;
+                }
+            return !slides;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            if (slides)
+                return false;
+            return true;
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            break;
+        }
+    }
+    if (event->type() == QEvent::Resize) {
+        // A text area's expand button keeps to its bottom right corner.
+        if (auto *area = qobject_cast<QPlainTextEdit *>(watched))
+            if (auto *expand = area->findChild<QToolButton *>(QStringLiteral("expandBtn"), Qt::FindDirectChildrenOnly))
+                expand->move(area->width() - 20, area->height() - 20);
+    }
     if (event->type() == QEvent::FocusOut && watched->property("feskEdited").toBool()) {
         watched->setProperty("feskEdited", false);
         textFieldChanged(qobject_cast<QWidget *>(watched));
@@ -711,6 +843,8 @@ void FeskPanel::resizeEvent(QResizeEvent *event)
 
 void FeskPanel::storeAndCall(QWidget *control, const QString &stored, const QVariantList &arguments)
 {
+    if (m_preview)
+        return; // the builder's preview stands for no instance
     const QString attr = feskAttrOf(control);
     if (!attr.isEmpty())
         send(feskStoreValueCall(attr, stored));
@@ -774,6 +908,8 @@ void FeskPanel::resetImage(QWidget *button)
 void FeskPanel::showWellImage(customFeskImageWell *well, const QString &path)
 {
     well->showImage(path);
+    if (m_preview)
+        return;
     if (QFileInfo(path).isFile())
         assetHooks().selectActiveObjAsset(path);
     else if (!path.contains(QLatin1String("http")))

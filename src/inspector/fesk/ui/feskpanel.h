@@ -90,6 +90,15 @@ public:
 
     void fill(const QVariantMap &selection) override;
 
+    // The builder's preview of a control list: the controls drawn as the
+    // sidebar draws them, with each record's initial value ("*resource-path"
+    // naming `resourcesFolder`). Inert: nothing reaches a canvas or a
+    // component, the component notifications leave it alone, and a press on
+    // a control reports its record's index.
+    void showPreview(const QVariantList &uiArray, const QString &resourcesFolder, int width);
+    bool isPreview() const { return m_preview; }
+    const FeskPanelPlan &previewPlan() const { return m_previewPlan; }
+
     QWidget *customFeskView() const { return m_view; }
     int tabHeight() const { return m_tabHeight; }
     int layoutCursor() const { return m_cursor; }
@@ -124,6 +133,11 @@ Q_SIGNALS:
     void installRequested(const QUrl &address, const QString &title);
     // A font change shows on the page's thumbnail.
     void refreshPageThumb();
+    // The preview's control of that record was pressed.
+    void previewEntryClicked(int entry);
+    // An include row's button: "Fix" (missing) attaches the component's
+    // includes again; "View" opens the attachments of the page or project.
+    void attachmentsAction(bool missing, bool projectAttachment);
 
 public:
     // The owner's answer to installRequested: started (working) or refused.
@@ -183,6 +197,8 @@ private:
     QVariantMap m_lastAnswer;
     QString m_storeTitle;
     QPointer<QPushButton> m_fontTarget; // The font selector that opened the font menu
+    bool m_preview = false;
+    FeskPanelPlan m_previewPlan;
 };
 
 } // namespace zunds
