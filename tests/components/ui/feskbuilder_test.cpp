@@ -112,7 +112,9 @@ TEST(FeskBuilder, CreateSaveDuplicateRemoveAndPackFromTheWindow)
     // Template values over several lines are kept as written.
     const QString values = QStringLiteral("{\"attr\":\"a\",\"value\":\"x\",\"template\":\"t.js\"},\n"
                                           "{\"attr\":\"b\",\"value\":\"y\",\"template\":\"t.js\"},");
-    builder->templateValuesField()->editor()->setPlainText(values);
+    ASSERT_TRUE(waitUntil([&] { return builder->templateValuesField()->isReady(); }));
+    builder->templateValuesField()->replaceContent(values);
+    ASSERT_TRUE(waitUntil([&] { return builder->templateValuesField()->text() == values; }));
     builder->field("updateURL")->setText("https://example.org/feed.xml");
     builder->findChild<QPushButton *>("saveFeskBtn")->click();
     EXPECT_EQ(builder->lastMessage(), QStringLiteral("Saved."));
@@ -472,9 +474,11 @@ TEST(FeskBuilder, IncludesAndResourcesAreTheFoldersAndTheCodePreviewShowsInertMa
     FeskCodePreview *preview = w.codePreview();
     int shown = 0;
     QObject::connect(preview, &FeskCodePreview::populated, [&] { ++shown; });
-    w.htmlField()->editor()->setPlainText(
+    ASSERT_TRUE(waitUntil([&] { return w.htmlField()->isReady(); }));
+    const QString typed = QStringLiteral(
         "<p class=\"x\">hi</p><img id=\"own\" src=\"*resource-path/own.png\">"
         "<script>window.ran = 1;</script><img src=\"x\" onerror=\"window.bad = 1\">");
+    w.htmlField()->replaceContent(typed);
     ASSERT_TRUE(waitUntil([&] {
         return shown > 0
             && evaluateIn(*preview, "String(document.querySelector('customfesk p.x') !== null)").toString() == "true";
