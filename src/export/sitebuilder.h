@@ -3,6 +3,7 @@
 #include "export/exportpagefeed.h"
 #include "export/exportprotocol.h"
 #include "export/exportsnapshot.h"
+#include "export/pagemeta.h"
 #include "export/finishing.h"
 #include "export/siteinteractions.h"
 #include "export/sitelinks.h"
@@ -109,6 +110,9 @@ private:
     QString defaultScriptLinks() const;
     void writePages();
     QString pageHTML(const ExportPage &page, const QString &markup) const;
+    // The page's address on the site (the base address alone for the home page).
+    QString pageAddress(const QString &pageID) const;
+    const ExportPage *exportPage(const QString &pageID) const;
     void writeAssets();
     void copyAssetList(const QStringList &entries, const QString &folder);
     QString listedSource(const QString &entry, const QString &folder, bool *programPathRefused) const;
@@ -146,6 +150,7 @@ private:
     QString m_root;
     SiteLinks m_links;
     bool m_cleanURL = true;
+    SiteMetaValues m_meta; // what the pages' canonical links and social cards need
     ExportReport *m_report = nullptr;
     ExportProgress m_progress;
     int m_done = 0, m_total = 0;
