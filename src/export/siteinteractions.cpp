@@ -40,7 +40,13 @@ const char kInteractionInit[] = R"js(var zundsSiteScriptAddress = (document.curr
         });
     };
     window.scrollToTarget = function (target) {
-        var el = target ? document.querySelector(String(target).split(' ')[0]) : null;
+        // "#id", ".class" or a bare id; a target no selector can name finds nothing.
+        var name = target ? String(target).split(' ')[0] : '';
+        var el = null;
+        if (name.charAt(0) !== '.')
+            el = document.getElementById(name.charAt(0) === '#' ? name.slice(1) : name);
+        else
+            try { el = document.querySelector(name); } catch (e) { el = null; }
         if (el)
             el.scrollIntoView({behavior: 'smooth', block: 'start'});
     };
@@ -151,23 +157,24 @@ SiteInteractions siteInteractions(const ExportSnapshot &s, const SiteLinks &link
 
 QString applyCustomInteractionFunctions(const QString &html, const QHash<QString, QString> &functionNames)
 {
+    // A page that names an interaction anywhere (a trigger, a form's success)
+    // has every attribute whose whole value is an interaction id renamed.
     const QString prefix = interactionTables().value(QLatin1String("triggerAttributePrefix")).toString();
-    if (!html.contains(prefix) || functionNames.isEmpty())
+    if (functionNames.isEmpty() || (!html.contains(prefix) && !html.contains(QLatin1String("data-success-interaction="))))
         return html;
-    static const QRegularExpression trigger(
-        QStringLiteral("(data-custom-interaction-(?:click|mouseover|mouseleave)=\")([^\"]*)\""));
+    static const QRegularExpression quoted(QStringLiteral("=\"(zunds-interaction-id-[0-9]{1,4})\""));
     QString out;
     out.reserve(html.size());
     qsizetype at = 0;
-    auto it = trigger.globalMatch(html);
+    auto it = quoted.globalMatch(html);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        const auto found = functionNames.constFind(m.captured(2));
+        const auto found = functionNames.constFind(m.captured(1));
         if (found == functionNames.cend())
             continue;
-        out += QStringView(html).mid(at, m.capturedStart(2) - at);
+        out += QStringView(html).mid(at, m.capturedStart(1) - at);
         out += *found;
-        at = m.capturedEnd(2);
+        at = m.capturedEnd(1);
     }
     out += QStringView(html).mid(at);
     return out;

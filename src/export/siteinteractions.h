@@ -28,8 +28,9 @@ struct SiteInteractions
 // project has no interaction.
 SiteInteractions siteInteractions(const ExportSnapshot &snapshot, const SiteLinks &links, bool cleanURL);
 
-// The trigger attributes of a page's markup name the functions of their
-// interactions; ids no interaction has stay as they are.
+// On a page that holds a trigger or a form success interaction, every
+// attribute whose value is an interaction id names that interaction's
+// function instead; ids no interaction has stay as they are.
 QString applyCustomInteractionFunctions(const QString &html, const QHash<QString, QString> &functionNames);
 // The page's load interaction as the body's onload, its scroll interaction
 // as a listener in `scripts`.

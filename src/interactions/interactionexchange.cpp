@@ -142,6 +142,9 @@ QByteArray interactionPasteboardData(const QString &projectID, const QList<archi
 
 std::optional<QList<archive::Value>> readInteractionPasteboardData(const QByteArray &bytes, QStringList *refused)
 {
+    // No more than an exchange file may hold.
+    if (bytes.size() > kMaxFileBytes)
+        return std::nullopt;
     archive::PlainPlistLimits limits;
     limits.maxDepth = 6;
     limits.maxValues = 400000;

@@ -1,6 +1,8 @@
 // The navigator's drops, keyboard moves, search and context actions.
 #include "pages/pagenavigatormodel.h"
 
+#include "interactions/interactionexchange.h"
+
 #include "pages/pagegroups.h"
 #include "pages/pagenames.h"
 #include "pages/pageoperations.h"
@@ -17,8 +19,6 @@ const QString kPagePrefix = QStringLiteral("zundsapp-page-");
 const QString kFolderPrefix = QStringLiteral("zundsapp-folder-");
 const QString kSeparator = QStringLiteral("-*&*-");
 const QString kInteractionEnd = QStringLiteral("</zundsapp-custom-interaction>");
-const QString kInteractionStart = QStringLiteral("<zundsapp-custom-interaction zunds-interaction-id=\"");
-const QString kInteractionClose = QStringLiteral("\"></zundsapp-custom-interaction>");
 
 bool isCodeFile(const QString &path)
 {
@@ -70,7 +70,8 @@ DropOperation PageNavigatorModel::validateDrop(const PageDrop &drop) const
     if (drop.texts.isEmpty())
         return DropOperation::None;
     if (index == -1 && !ontoFolder) {
-        const bool interaction = target && target->isPage() && drop.texts.first().contains(kInteractionEnd);
+        // An interaction row, only with a sound identifier.
+        const bool interaction = target && target->isPage() && !interactionIDFromDragText(drop.texts.first()).isEmpty();
         return interaction ? DropOperation::Move : DropOperation::None;
     }
     for (const QString &text : drop.texts) {
@@ -120,9 +121,9 @@ bool PageNavigatorModel::acceptDrop(const PageDrop &drop)
     }
     const QString &first = drop.texts.first();
     if (first.contains(kInteractionEnd)) {
-        QString interactionID = first;
-        interactionID.remove(kInteractionStart);
-        interactionID.remove(kInteractionClose);
+        const QString interactionID = interactionIDFromDragText(first);
+        if (interactionID.isEmpty())
+            return false;
         setPageCustomInteraction(target->layerID, interactionID);
         return true;
     }

@@ -4,6 +4,7 @@
 // nested dropdowns and horizontal scroll rows.
 #include "exportfixture.h"
 
+#include "export/siteinteractions.h"
 #include "export/sitescripts.h"
 
 #include <gtest/gtest.h>
@@ -74,4 +75,70 @@ TEST(SiteScripts, EachPageGetsTheScriptsOfWhatItShows)
     EXPECT_TRUE(script.contains("zundsapp-active-scroll"));
     EXPECT_TRUE(script.contains("data-horizontal-scroll-start"));
     EXPECT_FALSE(script.contains("%%"));
+}
+
+TEST(SiteScripts, InteractionIdsBecomeFunctionNamesWhereThePageNamesAnInteraction)
+{
+    const QHash<QString, QString> names = {{QStringLiteral("zunds-interaction-id-7"), QStringLiteral("thanks")},
+                                           {QStringLiteral("zunds-interaction-id-71"), QStringLiteral("other")}};
+    struct Case
+    {
+        const char *html, *expected;
+    };
+    const Case cases[] = {
+        // A form's success interaction is renamed even without a trigger.
+        {"<form data-success-interaction=\"zunds-interaction-id-7\">",
+         "<form data-success-interaction=\"thanks\">"},
+        // Every whole-value id on such a page, not only the triggers; a
+        // longer id is not taken for a shorter one.
+        {"<a data-custom-interaction-click=\"zunds-interaction-id-71\" data-x=\"zunds-interaction-id-7\">",
+         "<a data-custom-interaction-click=\"other\" data-x=\"thanks\">"},
+        {"<a data-custom-interaction-click=\"zunds-interaction-id-9\">",
+         "<a data-custom-interaction-click=\"zunds-interaction-id-9\">"},
+        // A page naming no interaction stays as it is.
+        {"<p data-x=\"zunds-interaction-id-7\">", "<p data-x=\"zunds-interaction-id-7\">"},
+        {"<p title=\"a zunds-interaction-id-7\" data-success-interaction=\"\">",
+         "<p title=\"a zunds-interaction-id-7\" data-success-interaction=\"\">"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(applyCustomInteractionFunctions(QString::fromLatin1(c.html), names), QString::fromLatin1(c.expected))
+            << c.html;
+}
+
+// Each checkout service's script comes with the buy buttons of that service
+// only, from its address; the account values reach the script as data it
+// cannot be broken by.
+TEST(SiteScripts, ShopScriptsFollowTheButtonsOnThePage)
+{
+    ExportSnapshot s;
+    s.shopServices = {{QStringLiteral("stripe"), QStringLiteral("https://js.stripe.test/")},
+                      {QStringLiteral("gumroad"), QStringLiteral("https://gumroad.test")},
+                      {QStringLiteral("ecwid"), QStringLiteral("https://ecwid.test")},
+                      {QStringLiteral("snipcart"), QStringLiteral("https://snipcart.test")},
+                      {QStringLiteral("paddle"), QStringLiteral("https://paddle.test")}};
+    s.stripeUserID = QStringLiteral("pk_test_'</script>");
+    s.ecwidStoreID = QStringLiteral("12a34\"");
+    s.snipcartApiKey = QStringLiteral("key\"><b>");
+    const auto button = [](const char *type) {
+        return QStringLiteral("<a data-zunds-ecommerce-type=\"%1\">Buy</a>").arg(QLatin1String(type));
+    };
+    EXPECT_TRUE(shopFooterScripts(QStringLiteral("<p>no shop</p>"), s).isEmpty());
+    EXPECT_TRUE(shopHeadLinks(button("stripe"), s).isEmpty());
+
+    const QString stripe = shopFooterScripts(button("stripe"), s);
+    EXPECT_TRUE(stripe.contains(QLatin1String("<script src=\"https://js.stripe.test/v3\"></script>")));
+    EXPECT_TRUE(stripe.contains(QLatin1String("Stripe(\"pk_test_'\\u003c/script>\")"))) << stripe.toStdString();
+    EXPECT_TRUE(stripe.contains(QLatin1String("data-stripe-price-id")));
+    EXPECT_FALSE(stripe.contains(QLatin1String("gumroad")));
+
+    EXPECT_EQ(shopFooterScripts(button("gumroad"), s),
+              QStringLiteral("\n<script src=\"https://gumroad.test/js/gumroad.js\"></script>\n"));
+    const QString ecwid = shopFooterScripts(button("ecwid"), s);
+    EXPECT_TRUE(ecwid.contains(QLatin1String("src=\"https://ecwid.test/script.js?1234\""))) << ecwid.toStdString();
+    EXPECT_TRUE(ecwid.contains(QLatin1String("data-ecwid-product-id")));
+
+    const QString snipcart = shopFooterScripts(button("snipcart"), s);
+    EXPECT_TRUE(snipcart.contains(QLatin1String("data-api-key=\"key&quot;&gt;&lt;b&gt;\""))) << snipcart.toStdString();
+    EXPECT_EQ(shopHeadLinks(button("snipcart"), s),
+              QStringLiteral("\n<link rel=\"stylesheet\" href=\"https://snipcart.test/themes/v3.0.27/default/snipcart.css\">\n"));
 }

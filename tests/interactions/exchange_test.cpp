@@ -144,6 +144,11 @@ TEST(InteractionExchange, PasteboardPayloadAndPastedRecords)
     ASSERT_EQ(records->size(), 1);
     EXPECT_TRUE(refused.isEmpty());
     EXPECT_FALSE(readInteractionPasteboardData(QByteArray("not a plist"), &refused));
+    // A payload larger than an exchange file may be is not read at all.
+    const QByteArray huge = interactionPasteboardData(
+        QStringLiteral("abcdefgh"), {exchangeRecord(QStringLiteral("zunds-interaction-id-2"), QString(5 * 1024 * 1024, QLatin1Char('n')))});
+    ASSERT_GT(huge.size(), 4 * 1024 * 1024);
+    EXPECT_FALSE(readInteractionPasteboardData(huge, &refused));
 
     // A paste from another project adds what the project lacks, checked.
     ExchangeFixture f;

@@ -207,11 +207,19 @@ TEST(PageNavigator, homeMarkerInteractionsAndFiles)
     EXPECT_EQ(site.state.homePageID, QStringLiteral("3"));
 
     const QString interaction = QStringLiteral(
-        "<zundsapp-custom-interaction zunds-interaction-id=\"ia-7\"></zundsapp-custom-interaction>");
+        "<zundsapp-custom-interaction zunds-interaction-id=\"zunds-interaction-id-7\"></zundsapp-custom-interaction>");
     EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("F"), -1, {interaction})), DropOperation::None);
     EXPECT_TRUE(site.nav().acceptDrop(dropOf(QStringLiteral("2"), -1, {interaction})));
     EXPECT_EQ(getPageObjWithID(QStringLiteral("2"), site.state.pageData)->loadInteractionID(),
-              QStringLiteral("ia-7"));
+              QStringLiteral("zunds-interaction-id-7"));
+    // A text that only looks like a row names no interaction: nothing is set.
+    for (const char *hostile : {"<zundsapp-custom-interaction zunds-interaction-id=\"x');alert(1);//\"></zundsapp-custom-interaction>",
+                                "<zundsapp-custom-interaction zunds-interaction-id=\"ia-7\"></zundsapp-custom-interaction>"}) {
+        const QString text = QString::fromLatin1(hostile);
+        EXPECT_EQ(site.nav().validateDrop(dropOf(QStringLiteral("3"), -1, {text})), DropOperation::None) << hostile;
+        EXPECT_FALSE(site.nav().acceptDrop(dropOf(QStringLiteral("3"), -1, {text}))) << hostile;
+        EXPECT_TRUE(getPageObjWithID(QStringLiteral("3"), site.state.pageData)->loadInteractionID().isEmpty()) << hostile;
+    }
 
     EXPECT_EQ(site.nav().validateDrop(dropOf(QString(), 1, {}, {"/tmp/a.html", "/tmp/b.PHP"})),
               DropOperation::Copy);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -41,13 +42,22 @@ public:
     }
     QStringList failed;
     QStringList served;
+    // Fixed bodies for paths a site's server-side script would answer.
+    QHash<QString, QByteArray> answers;
 
 private:
     void answer(QTcpSocket *socket)
     {
         QByteArray &request = m_pending[socket];
         request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
+        const qsizetype headerEnd = request.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        // A request with a body is answered once all of it has come.
+        static const QRegularExpression length(QStringLiteral("\r\ncontent-length:\\s*(\\d+)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch declared = length.match(QString::fromLatin1(request.left(headerEnd)));
+        if (declared.hasMatch() && request.size() - headerEnd - 4 < declared.captured(1).toLongLong())
             return;
         const QList<QByteArray> line = request.left(request.indexOf("\r\n")).split(' ');
         m_pending.remove(socket);
@@ -58,7 +68,10 @@ private:
             file += QStringLiteral("/index.html");
         const QString canonical = QFileInfo(file).canonicalFilePath();
         QByteArray status = "200 OK", body;
-        if (canonical.isEmpty() || !canonical.startsWith(m_root + '/') || !QFileInfo(canonical).isFile()) {
+        if (answers.contains(path)) {
+            body = answers.value(path);
+            served << path;
+        } else if (canonical.isEmpty() || !canonical.startsWith(m_root + '/') || !QFileInfo(canonical).isFile()) {
             status = "404 Not Found";
             failed << path;
         } else {

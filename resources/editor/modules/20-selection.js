@@ -25,6 +25,9 @@
             return ['Zund', '1'];
         if (tag === 'customfesk')
             return ['Custom Fesk', '36'];
+        // A code widget: the inserted box, or a widget with its id and code.
+        if (tag === 'div' && ($el.hasClass('zunds-code-widget') || element.hasAttribute('data-widget-id')))
+            return ['Code Widget', '25'];
         if (/^h[1-6]$/.test(tag))
             return ['Header ' + tag.charAt(1), '3'];
         if (tag === 'p')

@@ -428,7 +428,7 @@
         }
         // An interaction from the builder binds the element's click; its
         // tag never lands in the page.
-        if (fragment.indexOf('<zundsapp-custom-interaction') === 0) {
+        if (fragment.trim().indexOf('<zundsapp-custom-interaction') === 0) {
             if (Zunds.interactions)
                 Zunds.interactions.dropOnElement(fragment, target);
             return;

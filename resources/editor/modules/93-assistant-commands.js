@@ -53,7 +53,8 @@
             return;
         var content = text(value);
         if (parseInt(kind, 10) === 1) {
-            Zunds.insertInert(content, element, 'replace');
+            // A widget's code sits in its codewidget child when it has one.
+            Zunds.insertInert(content, element.querySelector('codewidget') || element, 'replace');
         } else {
             while (element.firstChild)
                 element.removeChild(element.firstChild);

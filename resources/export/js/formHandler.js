@@ -19,6 +19,13 @@
 	}
 
 	function succeeded(form) {
+		// The export names the interaction's function here.
+		var interaction = form.getAttribute('data-success-interaction');
+		if (interaction && typeof window[interaction] === 'function') {
+			window.zundsIntercationTrigger = form;
+			window[interaction]();
+			return;
+		}
 		var page = form.getAttribute('data-success-page');
 		var url = form.getAttribute('data-success-url');
 		var item = form.getAttribute('data-success-item');

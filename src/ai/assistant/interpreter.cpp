@@ -354,8 +354,13 @@ InterpreterResult processQuickCommand(const QString &text, bool partOfMultiComma
     const QString c = compactCommand(text);
     const Rule rule = applyRules(c, context, result.steps);
     result.handled = rule.handled;
-    if (rule.scroll)
-        result.steps << script(QStringLiteral("layerSelectScrollTo(%1,GTO());").arg(jsLiteral(QStringLiteral(".app-canvas"))));
+    if (rule.scroll) {
+        // Only brings the selection into view: flagged as such.
+        AssistantStep scroll =
+            script(QStringLiteral("layerSelectScrollTo(%1,GTO());").arg(jsLiteral(QStringLiteral(".app-canvas"))));
+        scroll.flag = true;
+        result.steps << scroll;
+    }
     if (!partOfMultiCommand) {
         const QString reply = rule.handled ? getLocalAIResponse(true, false, context.hasAPIKey, context.random)
                                            : notHandledReply();

@@ -14,7 +14,7 @@ struct AssistantStep
 {
     enum class Kind
     {
-        Script,       // a page script for the canvas (text)
+        Script,       // a page script for the canvas (text); `flag`: it only scrolls the selection into view
         Command,      // a document command by its menu command id (text)
         Undo,         // the canvas history
         Redo,

@@ -111,6 +111,7 @@ AssistantWindowHost assistantHost(mainAppWindow &window)
             pageHooks().setActiveProjPage(state->homePageID);
     };
     host.codeEditorVisible = [] { return ToolWindowOpeners::instance().isToolWindowVisible(toolwindow::codeEditor); };
+    host.codePageShown = [document] { return document->dispatcher().activePageIsCodePage(); };
     host.bringToFront = [w] {
         if (appPanelWindow *panel = w ? assistantPanelOf(*w) : nullptr)
             panel->makeKeyAndOrderFront();

@@ -61,9 +61,18 @@ PreviewController::PreviewController(mainAppWindow &window)
     setObjectName(QStringLiteral("previewController"));
     ZundsDocument &document = window.document();
     // Every edit and every load makes the preview out of date.
-    connect(&document, &ZundsDocument::projectMarkedUnsaved, this, [this] { m_stale = true; });
-    connect(&document, &ZundsDocument::projectContentShown, this, [this] { m_stale = true; });
-    connect(&document, &ZundsDocument::activeProjectChanged, this, [this] { m_stale = true; });
+    connect(&document, &ZundsDocument::projectMarkedUnsaved, this, &PreviewController::markPreviewStale);
+    connect(&document, &ZundsDocument::projectContentShown, this, &PreviewController::markPreviewStale);
+    connect(&document, &ZundsDocument::activeProjectChanged, this, &PreviewController::markPreviewStale);
+    // A project loaded, or another one (opened, new or brought forward),
+    // leaves preview mode; the server goes, as it served the last site.
+    const auto leave = [this] {
+        if (shellFlags().previewModeActive)
+            togglePreviewMode();
+        stopServer();
+    };
+    connect(&document, &ZundsDocument::activeProjectChanged, this, leave);
+    connect(&document, &ZundsDocument::projectContentShown, this, leave);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         stopServer();
         m_runFolder.reset();
@@ -193,10 +202,9 @@ void PreviewController::generatePreview()
     const ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
     if (!exporter || !state)
         return;
-    m_stale = false;
-    if (!exporter->processExport(ExportSettings::fromArchive(state->exportSettings), m_folder,
-                                 ExportController::RunKind::Preview))
-        m_stale = true;
+    m_exportedEdits = m_edits;
+    exporter->processExport(ExportSettings::fromArchive(state->exportSettings), m_folder,
+                            ExportController::RunKind::Preview);
 }
 
 void PreviewController::startServer(std::function<void(bool)> then)
@@ -289,9 +297,16 @@ QUrl PreviewController::activePageAddress(bool fileURL) const
     return pageAddress(pageHooks().activePageID(), fileURL);
 }
 
+void PreviewController::exportIsCurrent()
+{
+    if (m_exportedEdits == m_edits)
+        m_stale = false;
+}
+
 void PreviewController::loadPreview(const QString &folder)
 {
     Q_UNUSED(folder);
+    exportIsCurrent();
     QPointer<PreviewController> self(this);
     startServer([self](bool ok) {
         if (!self || !ok)
@@ -326,10 +341,9 @@ void PreviewController::previewInBrowser(const QString &browserID)
     const ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
     if (!exporter || !state)
         return;
-    m_stale = false;
-    if (!exporter->processExport(ExportSettings::fromArchive(state->exportSettings), m_folder,
-                                 ExportController::RunKind::BrowserPreview))
-        m_stale = true;
+    m_exportedEdits = m_edits;
+    exporter->processExport(ExportSettings::fromArchive(state->exportSettings), m_folder,
+                            ExportController::RunKind::BrowserPreview);
 }
 
 void PreviewController::previewInBrowserExternalTrigger()
@@ -341,6 +355,7 @@ void PreviewController::previewInBrowserExternalTrigger()
 void PreviewController::openWebBrowser(const QString &folder)
 {
     Q_UNUSED(folder);
+    exportIsCurrent();
     const QString browser = m_pendingBrowser;
     m_pendingBrowser.clear();
     // "File Preview" opens the page file itself; otherwise the server.
@@ -405,6 +420,22 @@ ftpManager *PreviewController::publishWindow()
         if (Prompter *prompter = w ? w->document().prompter() : nullptr)
             prompter->basicAlert(title, message);
     };
+    host.favourite = [w]() -> QString {
+        if (!w)
+            return {};
+        const ProjectState *state = ProjectFiles::of(w->document()).projectState(w->document().activeOpenProjectID());
+        return state ? state->publishFavourite : QString();
+    };
+    host.setFavourite = [w](const QString &id) {
+        if (!w)
+            return;
+        const QString project = w->document().activeOpenProjectID();
+        ProjectState *state = ProjectFiles::of(w->document()).projectState(project);
+        if (!state || state->publishFavourite == id)
+            return;
+        state->publishFavourite = id;
+        w->document().setProjectStateUnsaved(project);
+    };
     host.knownHostsFile = supportFolderPath() + QStringLiteral("/ssh/known_hosts");
     QDir().mkpath(QFileInfo(host.knownHostsFile).absolutePath());
     QFile::setPermissions(QFileInfo(host.knownHostsFile).absolutePath(),
@@ -434,7 +465,7 @@ void PreviewController::openPublishSettings()
     if (m_window.document().activeOpenProjectID().isEmpty())
         return;
     ftpManager *sheet = publishWindow();
-    sheet->reloadList(sheet->list().favourite());
+    sheet->reloadList(sheet->favourite());
     sheet->show();
     sheet->raise();
     sheet->activateWindow();

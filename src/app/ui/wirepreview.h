@@ -48,7 +48,11 @@ public:
     void openWebBrowser(const QString &folder);
     // Stops both servers (window close and quit).
     void stopServer();
-    void markPreviewStale() { m_stale = true; }
+    void markPreviewStale()
+    {
+        m_stale = true;
+        ++m_edits;
+    }
     bool previewStale() const { return m_stale; }
 
     previewCanvas *workspace() const;
@@ -82,6 +86,7 @@ private:
     bool ensureFolder();
     void startServer(std::function<void(bool)> then);
     void showWorkspace(bool show);
+    void exportIsCurrent();
     QUrl activePageAddress(bool fileURL) const;
 
     mainAppWindow &m_window;
@@ -91,6 +96,11 @@ private:
     PhpPreviewServer m_php;
     bool m_phpServing = false;
     bool m_stale = true;
+    // Marks of out-of-date since the window opened, and their count when the
+    // running preview export started: the preview is current only once an
+    // export succeeds that no later edit outdated.
+    quint64 m_edits = 1;
+    quint64 m_exportedEdits = 0;
     int m_loadsPending = 0;
     bool m_loadsOK = true;
     QString m_pendingBrowser;

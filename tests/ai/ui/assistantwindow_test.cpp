@@ -4,6 +4,7 @@
 // popover and the spoken commands with a scripted recogniser.
 #include "../chatservicefake.h"
 #include "../../canvas/ui/canvastestsupport.h"
+#include "../../code/ui/codepagetestsupport.h"
 
 #include "ai/assistant/assistantkey.h"
 #include "ai/assistant/assistantstate.h"
@@ -17,6 +18,7 @@
 #include "app/shell/toolwindowopeners.h"
 #include "app/ui/wireassistant.h"
 #include "inspector/inspectorhooks.h"
+#include "inspector/ui/sidebar.h"
 #include "platform/keychain.h"
 #include "platform/preferences.h"
 #include "platform/speechcommands.h"
@@ -47,7 +49,8 @@ namespace {
 
 const char kMarkup[] = "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><div class=\"zund\" id=\"zund-1\">"
                        "<div class=\"container\"><div class=\"row\"><div class=\"col-md-12\" id=\"col\">"
-                       "<p id=\"text\">Hello world</p></div></div></div></div></div>";
+                       "<p id=\"text\">Hello world</p></div></div>"
+                       "<div class=\"zunds-code-widget\" id=\"cw\" style=\"min-height:60px\"></div></div></div></div>";
 
 const char kKey[] = "sk-test-4f1d9c2e7a";
 
@@ -750,4 +753,71 @@ TEST_F(AssistantWindowTest, ChatRowsFitTheTableOnceItScrolls)
         }
         return true;
     }));
+}
+
+// On a code page the canvas is not there to act on: a command for it does
+// nothing and the reply does not report it done; a document command still
+// runs and says so.
+TEST(AssistantOnACodePage, CanvasCommandsAreNotReportedDone)
+{
+    resetAssistantState();
+    assistantState().random = [](int) { return 0; };
+    QTemporaryDir dir;
+    mainAppWindow window;
+    ScriptedPrompter prompter;
+    window.document().setPrompter(&prompter);
+    ASSERT_NE(openCodePage(window, writeCodePageProject(dir, QStringLiteral("<html><body><p id=\"x\">Code</p></body></html>"))),
+              nullptr);
+    QAction *item = MainMenu::current()->actionForCommand(QStringLiteral("openAIAssistant"));
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    AiAssistantWindow *assistant = existingAssistantWindow(window);
+    ASSERT_NE(assistant, nullptr);
+    const ChatLog &chat = assistantState().chat;
+    ASSERT_TRUE(waitUntil([&] { return assistant->window()->isVisible() && chat.size() == 1; }));
+    const auto send = [&](const QString &text) {
+        const int target = chat.size() + 2;
+        assistant->commandInputField()->setFocus();
+        QTest::keyClicks(assistant->commandInputField(), text);
+        QTest::keyClick(assistant->commandInputField(), Qt::Key_Return);
+        return waitUntil([&] { return chat.size() >= target; });
+    };
+    const auto headings = [&] { return evaluateNow(*window.WKwebCanvas(), "document.querySelectorAll('h3').length").toInt(); };
+
+    ASSERT_TRUE(send(QStringLiteral("add a heading")));
+    EXPECT_EQ(chat.entries().last().message, QStringLiteral("Sorry I can't help with that."));
+    settle(300);
+    EXPECT_EQ(headings(), 0) << "nothing reached the hidden canvas";
+
+    ASSERT_TRUE(send(QStringLiteral("open class manager")));
+    EXPECT_TRUE(ToolWindowOpeners::instance().isToolWindowVisible(toolwindow::classManager));
+    QStringList shown;
+    for (const auto &entry : chat.entries())
+        shown << entry.message;
+    EXPECT_EQ(chat.entries().last().message, QStringLiteral("All sorted.")) << shown.join(QLatin1String(" | ")).toStdString();
+    resetAssistantState();
+}
+
+// A code widget clicked on the canvas is a code widget to the inspector and
+// to the assistant: the service's answer becomes its (inert) code.
+TEST_F(AssistantWindowTest, AnAnswerForACodeWidgetBecomesItsCode)
+{
+    FakeChatService service;
+    useFakeService(service.baseURL());
+    openAssistant();
+    countRequests();
+    ASSERT_TRUE(clickCanvasElement(canvas(), QStringLiteral("cw")));
+    ASSERT_TRUE(waitUntil([] {
+        return inspectorHooks().currentSelection().value(QStringLiteral("type")).toString() == QLatin1String("Code Widget");
+    }));
+    auto *bar = window.findChild<sidebar *>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return bar->titleLabel()->text().contains(QLatin1String("Code Widget")); }))
+        << bar->titleLabel()->text().toStdString();
+
+    service.answer(answerWith(QStringLiteral("<p class=\"lead\">Hi</p><script>window.pwned = 1;</script>")));
+    ASSERT_TRUE(sendToService(QStringLiteral("write a greeting widget")));
+    ASSERT_TRUE(waitUntil([&] { return count("#cw p.lead") == 1; }));
+    EXPECT_FALSE(js(QStringLiteral("!!window.pwned")).toBool());
+    EXPECT_EQ(lastMessage(), QStringLiteral("All sorted."));
 }

@@ -4,6 +4,7 @@
 // saved and read back with zund-dump, exported twice with zund-export
 // (byte-identical), served from 127.0.0.1 and run in the engine.
 #include "../../assets/ui/assetwindowsupport.h"
+#include "../../code/ui/codepagetestsupport.h"
 #include "../../document/ui/zunddump.h"
 #include "../../inspector/ui/inspectorsite.h"
 
@@ -14,8 +15,11 @@
 #include "assets/assethooks.h"
 #include "interactions/builder/ui/interactionbuilderwindow.h"
 #include "interactions/builder/ui/interactionrulecell.h"
+#include "interactions/interactioncatalogue.h"
 #include "interactions/interactionexchange.h"
 #include "interactions/interactionrecords.h"
+#include "inspector/panels/ui/formspanels.h"
+#include "interactions/panels/interactionpanels.h"
 #include "interactions/panels/ui/interactionpanelwidgets.h"
 #include "model/archive/keyedarchive.h"
 #include "model/text/jsliteral.h"
@@ -72,16 +76,20 @@ struct InteractionsRoad : ::testing::Test
         FilePanels::install(panels);
         ProjectState state;
         state.projectID = QStringLiteral("intrRoad");
-        state.zundData = QStringLiteral(
-            "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
-            "<p id=\"go\">Go</p><p id=\"out\">before</p><p id=\"late\">waiting</p><div id=\"box\">Box</div>"
-            "<a id=\"buy\" class=\"btn btn-primary\" href=\"#\">Buy</a>"
-            "<div style=\"height:2400px\">tall</div><p id=\"scrolled\">end</p></div></section></div>");
+        state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                        "<div class=\"container\">%1</div></section></div>")
+                             .arg(content());
         path = writeInspectorProject(dir, QStringLiteral("road.zund"), state);
         bar = openInspectorWindow(window, prompter, path);
         ASSERT_NE(bar, nullptr);
     }
     void TearDown() override { FilePanels::install(nullptr); }
+    virtual QString content() const
+    {
+        return QStringLiteral("<p id=\"go\">Go</p><p id=\"out\">before</p><p id=\"late\">waiting</p><div id=\"box\">Box</div>"
+                              "<a id=\"buy\" class=\"btn btn-primary\" href=\"#\">Buy</a>"
+                              "<div style=\"height:2400px\">tall</div><p id=\"scrolled\">end</p>");
+    }
 
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
     QString attribute(const QString &id, const QString &name)
@@ -103,6 +111,33 @@ struct InteractionsRoad : ::testing::Test
             waitUntil([builder] { return builder->window()->isActiveWindow(); }, 5000);
         }
         return builder;
+    }
+
+    // Clicks the item `title` of the next popup menu once it shows; the flag
+    // says whether it was there.
+    std::shared_ptr<bool> pickInNextMenu(QObject *context, const QString &title)
+    {
+        auto picked = std::make_shared<bool>(false);
+        QTimer::singleShot(50, context, [picked, title] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *action : menu->actions())
+                if (action->text() == title) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    *picked = true;
+                    return;
+                }
+        });
+        return picked;
+    }
+    // Right-clicks `at` in a view's viewport and picks `title` of its menu.
+    std::shared_ptr<bool> rightClickAndPick(QAbstractItemView *view, const QPoint &at, const QString &title)
+    {
+        auto picked = pickInNextMenu(view, title);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &rightClick);
+        return picked;
     }
 
     // Adds a rule through the add-rule menu's search, as a user does.
@@ -201,6 +236,18 @@ struct InteractionsRoad : ::testing::Test
     ScriptedPrompter prompter;
     mainAppWindow window;
     sidebar *bar = nullptr;
+};
+
+// A contact form whose success runs an interaction.
+struct FormInteractionRoad : InteractionsRoad
+{
+    QString content() const override
+    {
+        return QStringLiteral("<form id=\"contact\" data-send-to=\"owner@example.org\" style=\"padding-bottom:240px\">"
+                              "<input id=\"name\" name=\"name\" class=\"form-control\" type=\"text\" required>"
+                              "<button id=\"send\" type=\"submit\" class=\"btn btn-primary\">Send</button></form>"
+                              "<div style=\"height:2400px\">tall</div><p id=\"note\">waiting</p>");
+    }
 };
 
 } // namespace
@@ -411,22 +458,8 @@ TEST_F(InteractionsRoad, KeysMenusCopyExportAndOpen)
     panels->saveAnswers << exported;
     QListWidget *list = builder->interactionsTable();
     // Right-clicks the first row and clicks the menu's Export.
-    const auto rightClickExport = [builder, list] {
-        const QRect row = list->visualItemRect(list->item(0));
-        auto picked = std::make_shared<bool>(false);
-        QTimer::singleShot(50, builder, [picked] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            for (QAction *action : menu->actions())
-                if (action->text() == QLatin1String("Export")) {
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                    *picked = true;
-                }
-        });
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, row.center(), list->viewport()->mapToGlobal(row.center()));
-        QCoreApplication::sendEvent(list->viewport(), &rightClick);
-        return picked;
+    const auto rightClickExport = [this, list] {
+        return rightClickAndPick(list, list->visualItemRect(list->item(0)).center(), QStringLiteral("Export"));
     };
     const auto exportPicked = rightClickExport();
     ASSERT_TRUE(waitUntil([&] { return *exportPicked && QFile::exists(exported); }, 5000));
@@ -524,6 +557,10 @@ TEST_F(InteractionsRoad, ADroppedInteractionBecomesTheElementsClick)
     ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("go"), QStringLiteral("data-custom-interaction-click")) == id; }));
     EXPECT_EQ(attribute(QStringLiteral("out"), QStringLiteral("data-custom-interaction-click")), QStringLiteral("null"));
     EXPECT_EQ(tags(), QStringLiteral("0"));
+    // Blank space around the dragged text changes nothing.
+    dropOnElement(QStringLiteral("\n  ") + interactionDragText(id) + QStringLiteral(" \n"), QStringLiteral("late"));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("late"), QStringLiteral("data-custom-interaction-click")) == id; }));
+    EXPECT_EQ(tags(), QStringLiteral("0"));
 }
 
 // A link becomes a buy button through the link section's e-commerce type:
@@ -614,4 +651,288 @@ TEST_F(InteractionsRoad, BuyButtonThroughTheLinkSection)
     ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("buy"), QStringLiteral("data-item-image")) == QLatin1String("null"); }));
     EXPECT_EQ(attribute(QStringLiteral("buy"), QStringLiteral("data-item-image-live")), QStringLiteral("null"));
     EXPECT_TRUE(size->isHidden() && name->isHidden());
+}
+
+// A form's success interaction chosen in the inspector runs on the exported
+// site once the form's handler answers that the message went out.
+TEST_F(FormInteractionRoad, AFormsSuccessInteractionRunsOnTheExportedSite)
+{
+    interactionBuilder *builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    ASSERT_TRUE(newInteraction(builder, QStringLiteral("Thanks")));
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Set Text")));
+    ASSERT_TRUE(typeInto(builder, 0, "setTextIDField", QStringLiteral("note")));
+    ASSERT_TRUE(typeInto(builder, 0, "setTextField", QStringLiteral("sent")));
+    // The target named by its bare id.
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Scroll to Target")));
+    ASSERT_TRUE(typeInto(builder, 1, "scrollIDField", QStringLiteral("note")));
+    QTest::mouseClick(builder->editRulesView()->findChild<QToolButton *>(QStringLiteral("closeEditRulesBtn")), Qt::LeftButton);
+    const QString id = interactionBuilderModel(window)->interactionIDAt(0);
+    ASSERT_TRUE(isInteractionID(id));
+
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(selectElement(QStringLiteral("contact")));
+    auto *panel = bar->findChild<FormPanel *>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }, 10000));
+    auto *kind = panel->findChild<QComboBox *>(QStringLiteral("formSuccessBtn"));
+    kind->setFocus();
+    ASSERT_TRUE(keyComboTo(kind, kind->findText(QStringLiteral("Interaction"))));
+    auto *chosen = panel->findChild<QComboBox *>(QStringLiteral("formSuccessInteractionBtn"));
+    ASSERT_TRUE(waitUntil([&] { return chosen->isVisible() && chosen->findText(QStringLiteral("Thanks")) >= 0; }, 10000));
+    chosen->setFocus();
+    ASSERT_TRUE(keyComboTo(chosen, chosen->findText(QStringLiteral("Thanks"))));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("contact"), QStringLiteral("data-success-interaction")) == id; }));
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+
+    QTemporaryDir out;
+    ASSERT_EQ(runExportTool(path, out.path()).exitCode, 0);
+    QFile index(out.filePath(QStringLiteral("index.html")));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(index.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("data-success-interaction=\"%1\"").arg(getInteractionName(QStringLiteral("Thanks")))))
+        << html.toStdString();
+
+    SiteServer server(out.path());
+    server.answers.insert(QStringLiteral("/includes/contact.php"), "success");
+    QWebEngineView view;
+    auto *page = new ConsolePage(&view);
+    view.setPage(page);
+    view.resize(1000, 700);
+    view.show();
+    bool loaded = false;
+    QObject::connect(page, &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok; });
+    view.load(QUrl(server.address(QStringLiteral("index.html"))));
+    ASSERT_TRUE(waitUntil([&] { return loaded; }, 30000));
+    auto run = [&](const QString &script) { return runInPage(*page, script); };
+    ASSERT_TRUE(waitUntil([&] {
+        return run("(function(){var p=document.querySelector('.page-preloader');"
+                   "return !p || getComputedStyle(p).visibility === 'hidden';})()").toBool();
+    }, 20000));
+    ASSERT_TRUE(clickElement(view, QStringLiteral("#name")));
+    ASSERT_TRUE(waitUntil([&] { return run("document.activeElement && document.activeElement.id").toString() == QLatin1String("name"); }, 5000));
+    QTest::keyClicks(view.focusProxy(), QStringLiteral("Ann"));
+    ASSERT_TRUE(waitUntil([&] { return run("document.getElementById('name').value").toString() == QLatin1String("Ann"); }, 5000));
+    ASSERT_TRUE(clickElement(view, QStringLiteral("#send")));
+    ASSERT_TRUE(waitUntil([&] { return run("document.getElementById('note').textContent").toString() == QLatin1String("sent"); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return run("window.scrollY").toDouble() > 1000; }, 10000)) << "scrolled to the note";
+    EXPECT_TRUE(server.served.contains(QStringLiteral("/includes/contact.php")));
+    EXPECT_TRUE(page->errors.isEmpty()) << page->errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The rule editor's context menu and keys, and Edit ▸ Undo and Redo from the
+// menu bar while the manager is the key window: its own history, not the
+// canvas's.
+TEST_F(InteractionsRoad, RuleMenuKeysAndEditUndoFromTheMenu)
+{
+    interactionBuilder *builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    ASSERT_TRUE(newInteraction(builder, QStringLiteral("Rules")));
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Alert")));
+    ASSERT_TRUE(typeInto(builder, 0, "alertField", QStringLiteral("hi")));
+    ASSERT_EQ(builder->model().rules().size(), 1);
+    InteractionRuleTable *table = builder->interactionRuleTable();
+
+    // Right click ▸ Duplicate.
+    table->selectRow(0);
+    const auto picked =
+        rightClickAndPick(table, table->visualRect(table->model()->index(0, 0)).center(), QStringLiteral("Duplicate"));
+    ASSERT_TRUE(waitUntil([&] { return *picked && builder->model().rules().size() == 2; }, 5000));
+
+    // Ctrl+D copies the selected rule, Ctrl+Backspace removes it.
+    table->setFocus();
+    table->selectRow(0);
+    QTest::keyClick(table, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(builder->model().rules().size(), 3);
+    table->selectionModel()->select(table->model()->index(0, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QTest::keyClick(table, Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_EQ(builder->model().rules().size(), 2);
+
+    // Edit ▸ Undo and Redo from the menu bar.
+    const int canvasSteps = evaluateNow(canvas(), QStringLiteral("window.__edits || 0")).toInt();
+    MainMenu *menu = MainMenu::current();
+    menu->validateMenuItems();
+    QAction *undo = menu->actionForCommand(QStringLiteral("undo"));
+    QAction *redo = menu->actionForCommand(QStringLiteral("redo"));
+    ASSERT_TRUE(undo && redo);
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(builder->model().rules().size(), 3);
+    undo->trigger();
+    EXPECT_EQ(builder->model().rules().size(), 2);
+    menu->validateMenuItems();
+    redo->trigger();
+    EXPECT_EQ(builder->model().rules().size(), 3);
+    EXPECT_EQ(evaluateNow(canvas(), QStringLiteral("window.__edits || 0")).toInt(), canvasSteps) << "the canvas kept its history";
+
+    // Tab walks the text fields: within a rule, then into the next rule;
+    // Shift+Tab walks back.
+    ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Set Text")));
+    int last = -1;
+    for (int i = 0; i < int(builder->model().rules().size()) && last < 0; ++i)
+        if (control<QLineEdit>(builder, i, "setTextIDField"))
+            last = i;
+    ASSERT_GT(last, 0);
+    auto *target = control<QLineEdit>(builder, last, "setTextIDField");
+    auto *text = control<QLineEdit>(builder, last, "setTextField");
+    ASSERT_TRUE(target && text);
+    QTest::mouseClick(target, Qt::LeftButton);
+    QTest::keyClick(target, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), text);
+    QTest::keyClick(text, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(builder, last - 1, "alertField")) << "the rule before";
+}
+
+// Interactions come in from exchange files through "+" ▸ Import
+// Interactions… and by dropping the files on the list.
+TEST_F(InteractionsRoad, ImportAndDropOfExchangeFiles)
+{
+    interactionBuilder *builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    const auto writeExchange = [this](const char *file, const char *id, const char *name) {
+        QVariantMap alert = ruleTemplateRecord(ruleTemplateIndex(QStringLiteral("alert"))).toVariant().toMap();
+        alert.insert(QStringLiteral("value"), QStringLiteral("Hello"));
+        alert.insert(QStringLiteral("rule-id"), QStringLiteral("1"));
+        const archive::Value record = archive::Value::fromVariant(
+            QVariantMap{{QStringLiteral("interaction-id"), QString::fromLatin1(id)},
+                        {QStringLiteral("name"), QString::fromLatin1(name)},
+                        {QStringLiteral("rules"), QVariantList{alert}}});
+        QFile out(dir.filePath(QString::fromLatin1(file)));
+        if (!out.open(QIODevice::WriteOnly))
+            return QString();
+        out.write(interactionFileData(record));
+        return out.fileName();
+    };
+    const QString first = writeExchange("first.zundsinteraction", "zunds-interaction-id-41", "First");
+    const QString second = writeExchange("second.zundsinteraction", "zunds-interaction-id-42", "Second");
+    ASSERT_FALSE(first.isEmpty() || second.isEmpty());
+    QListWidget *list = builder->interactionsTable();
+    ASSERT_EQ(list->count(), 0);
+
+    // "+" ▸ Import Interactions…, the file chosen in the open panel.
+    panels->answers << QStringList{first};
+    auto *add = builder->findChild<QToolButton *>(QStringLiteral("addInteractionBtn"));
+    ASSERT_TRUE(add && add->menu());
+    const auto picked = pickInNextMenu(builder, QStringLiteral("Import Interactions..."));
+    add->showMenu();
+    ASSERT_TRUE(waitUntil([&] { return *picked && list->count() == 1; }, 5000))
+        << *picked << " " << list->count() << " "
+        << (prompter.shown.isEmpty() ? std::string() : prompter.shown.last().message.toStdString());
+    EXPECT_EQ(builder->model().interactionIDAt(0), QStringLiteral("zunds-interaction-id-41"));
+
+    // The second file dropped on the list.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(second)});
+    const QPoint at = list->viewport()->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list->viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list->viewport(), &drop);
+    ASSERT_TRUE(waitUntil([&] { return list->count() == 2; }, 5000));
+    EXPECT_EQ(state()->customInteractionArray.size(), 2);
+    EXPECT_FALSE(window.document().changesSaved());
+}
+
+// With the desktop asking for reduced motion, the Animation section shows
+// its notice button; a click explains what the canvas does.
+TEST_F(InteractionsRoad, TheReducedMotionNoticeExplainsItself)
+{
+    InteractionPanelServices &services = interactionPanelServices();
+    const auto before = services.reduceMotion;
+    services.reduceMotion = [] { return true; };
+    emit InteractionPanelHub::instance().reduceMotionChanged();
+    ASSERT_TRUE(selectElement(QStringLiteral("box")));
+    auto *animation = bar->findChild<animControlsViewController *>();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return animation->isVisible(); }, 10000));
+    auto *notice = animation->findChild<QToolButton *>(QStringLiteral("reducedMotionBtn"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    const qsizetype shown = prompter.shown.size();
+    QTest::mouseClick(notice, Qt::LeftButton);
+    ASSERT_EQ(prompter.shown.size(), shown + 1);
+    EXPECT_TRUE(prompter.shown.last().message.contains(QLatin1String("turn off Reduced Motion")));
+    services.reduceMotion = before;
+    emit InteractionPanelHub::instance().reduceMotionChanged();
+    EXPECT_FALSE(notice->isVisible());
+}
+
+// The link section's Custom Interaction type shows the trigger lists; a
+// choice there binds the link's mouse over.
+TEST_F(InteractionsRoad, TheLinkSectionsCustomInteractionBindsATrigger)
+{
+    interactionBuilder *builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    ASSERT_TRUE(newInteraction(builder, QStringLiteral("Hover")));
+    QTest::mouseClick(builder->editRulesView()->findChild<QToolButton *>(QStringLiteral("closeEditRulesBtn")), Qt::LeftButton);
+    const QString id = builder->model().interactionIDAt(0);
+    QApplication::setActiveWindow(&window);
+
+    ASSERT_TRUE(selectElement(QStringLiteral("buy")));
+    auto *link = bar->findChild<QWidget *>(QStringLiteral("interactionsPanel"));
+    ASSERT_NE(link, nullptr);
+    auto *type = link->findChild<QComboBox *>(QStringLiteral("interactionTypeBtn"));
+    ASSERT_NE(type, nullptr);
+    type->setFocus();
+    ASSERT_TRUE(keyComboTo(type, type->findText(QStringLiteral("Custom Interaction"))));
+    auto *lists = link->findChild<customInteractionsVC *>();
+    ASSERT_NE(lists, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return lists->isVisible(); }, 10000));
+    QComboBox *over = lists->list(1);
+    ASSERT_NE(over, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return over->findText(QStringLiteral("Hover")) >= 0; }, 5000));
+    over->setFocus();
+    ASSERT_TRUE(keyComboTo(over, over->findText(QStringLiteral("Hover"))));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("buy"), QStringLiteral("data-custom-interaction-mouseover")) == id; }));
+    EXPECT_EQ(attribute(QStringLiteral("buy"), QStringLiteral("data-custom-interaction-click")), QStringLiteral("null"));
+}
+
+// On a code page the Interactions section binds the element in the page's
+// code.
+TEST(InteractionsOnACodePage, ATriggerChosenInTheInspectorIsWrittenIntoTheCode)
+{
+    QTemporaryDir dir;
+    const QString written = writeCodePageProject(
+        dir, QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<a id=\"go\" href=\"#\">Go</a>\n{zunds-base-js}\n</body>\n</html>\n"));
+    ASSERT_FALSE(written.isEmpty());
+    // The project holds one interaction.
+    ProjectState state;
+    ASSERT_TRUE(readTestProject(written, state));
+    state.customInteractionArray = archive::Value::fromVariant(QVariantList{QVariantMap{
+        {QStringLiteral("interaction-id"), QStringLiteral("zunds-interaction-id-9")},
+        {QStringLiteral("name"), QStringLiteral("Wave")},
+        {QStringLiteral("rules"), QVariantList{}}}});
+    const QString path = writeTestProject(written, state);
+    ASSERT_FALSE(path.isEmpty());
+    Preferences prefs;
+    for (const char *key : {"customInteractionsHide", "SidebarInteractionHide"})
+        prefs.setBool(QString::fromLatin1(key), true);
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(window, path);
+    ASSERT_NE(view, nullptr);
+    const QVariantMap box = evaluateNow(*view, QStringLiteral("(function(){var r=document.getElementById('go').getBoundingClientRect();"
+                                                              "return {x:r.left+r.width/2,y:r.top+r.height/2};})()"))
+                                .toMap();
+    const double zoom = view->zoomFactor();
+    QWidget *surface = view->focusProxy() ? view->focusProxy() : view;
+    QTest::mouseClick(surface, Qt::LeftButton, {},
+                      QPoint(qRound(box.value("x").toDouble() * zoom), qRound(box.value("y").toDouble() * zoom)));
+    sidebar *bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
+    ASSERT_NE(bar, nullptr);
+    auto *triggers = bar->findChild<customInteractionsSidebarController *>();
+    ASSERT_NE(triggers, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return triggers->isVisible(); }, 10000)) << bar->titleLabel()->text().toStdString();
+    QComboBox *click = triggers->customInteractionsViewController()->list(0);
+    ASSERT_TRUE(waitUntil([&] { return click->findText(QStringLiteral("Wave")) >= 0; }, 5000));
+    click->setFocus();
+    ASSERT_TRUE(keyComboTo(click, click->findText(QStringLiteral("Wave"))));
+    ASSERT_TRUE(waitUntil([&] {
+        return activeCodePage(window)->pageCode().contains(QLatin1String("data-custom-interaction-click=\"zunds-interaction-id-9\""));
+    }, 10000)) << activeCodePage(window)->pageCode().toStdString();
 }

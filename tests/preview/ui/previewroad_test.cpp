@@ -9,6 +9,8 @@
 #include "../../inspector/ui/inspectorsite.h"
 
 #include "app/document/projectfiles.h"
+#include "app/ui/wireexport.h"
+#include "canvas/preview-overlays/ui/editoverlayview.h"
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/shell/toolwindowopeners.h"
@@ -21,9 +23,12 @@
 #include "platform/preferences.h"
 #include "preview/workspace/ui/previewcanvas.h"
 #include "support/scriptedprompter.h"
+#include "interactions/interactioncatalogue.h"
 
 #include <QEventLoop>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -273,4 +278,233 @@ TEST(PreviewRoad, anEditAndCtrlSMakeANewThumbnailAndAnOlderProjectGetsItsMissing
         ASSERT_TRUE(p.waitForFinished(30000));
         EXPECT_TRUE(p.readAllStandardOutput().contains("thumbData"));
     }
+}
+
+namespace {
+
+// Enters preview mode from the View menu and waits for every device.
+bool enterPreview(PreviewController *preview)
+{
+    QSignalSpy loaded(preview, &PreviewController::previewLoaded);
+    QAction *toggle = previewCommand(menucommand::togglePreviewMode);
+    if (!toggle || !toggle->isEnabled() || preview->previewModeActive())
+        return false;
+    toggle->trigger();
+    return waitUntil([&] { return !loaded.isEmpty(); }, 120000) && loaded.first().first().toBool();
+}
+
+bool serves(quint16 port)
+{
+    return port != 0 && !previewRequest(port, "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n").isEmpty();
+}
+
+// A window on a project in preview mode.
+struct PreviewedSite
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    PreviewController *preview = nullptr;
+
+    bool open(const ProjectState &state, const char *file)
+    {
+        window.resize(1400, 900);
+        if (!openInspectorWindow(window, prompter, writeInspectorProject(dir, file, state)))
+            return false;
+        preview = PreviewController::of(window);
+        return preview && enterPreview(preview);
+    }
+};
+
+// The page's preloader, if any, has gone: clicks reach the page.
+bool preloaderGone(previewCanvasWV *device)
+{
+    return waitUntil([&] {
+        return runInDevice(device, "(function(){var p=document.querySelector('.page-preloader');"
+                                   "return !p || getComputedStyle(p).visibility === 'hidden';})()").toBool();
+    }, 20000);
+}
+
+// A real click where the device, at its zoom, shows the element.
+bool clickInDevice(previewCanvasWV *device, const char *id)
+{
+    const QVariantList box =
+        runInDevice(device, QStringLiteral("(function(){var e=document.getElementById('%1');if(!e)return [];"
+                                           "var r=e.getBoundingClientRect();return [r.left+r.width/2, r.top+r.height/2];})()")
+                                .arg(QLatin1String(id)))
+            .toList();
+    if (box.size() != 2 || !device->focusProxy())
+        return false;
+    const QPoint at(qRound(box.at(0).toDouble() * device->zoomFactor()), qRound(box.at(1).toDouble() * device->zoomFactor()));
+    QTest::mouseClick(device->focusProxy(), Qt::LeftButton, {}, at);
+    return true;
+}
+
+
+} // namespace
+
+// With "Edit" on, the pointer over a device brings the edit overlay to it.
+TEST(PreviewRoad, thePointerOverADeviceInEditModeShowsItsOverlay)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    window.resize(1400, 900);
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "edit.zund")), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_TRUE(enterPreview(preview));
+    previewCanvas *workspace = preview->workspace();
+    auto *edit = workspace->findChild<QPushButton *>(QStringLiteral("previewEditButton"));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(edit->isChecked());
+    previewCanvasWV *device = workspace->webViewArray().value(1);
+    ASSERT_TRUE(device && device->focusProxy());
+    QWidget *surface = device->focusProxy();
+    QTest::mouseMove(surface, surface->rect().center());
+    ASSERT_TRUE(waitUntil([&] {
+        auto *overlay = workspace->findChild<editOverlayView *>();
+        return overlay && overlay->isVisible() && overlay->targetWebView() == device &&
+               overlay->geometry().contains(device->geometry());
+    }, 5000));
+}
+
+// A preview export that fails leaves the preview out of date: the next one
+// exports again and shows the edit, not the site from before it.
+TEST(PreviewRoad, aFailedPreviewExportIsNotTakenForTheCurrentSite)
+{
+    QTemporaryDir dir, empty;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "stale.zund")), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_TRUE(enterPreview(preview));
+    previewCommand(menucommand::togglePreviewMode)->trigger();
+    ASSERT_FALSE(preview->previewModeActive());
+
+    evaluateNow(*window.WKwebCanvas(), "document.getElementById('welcome').textContent = 'Edited'; Zunds.changed(); 1");
+    window.document().setProjectStateUnsaved();
+    // The program's files are missing for this run: the export fails.
+    ExportController *exporter = ExportController::of(window);
+    ASSERT_NE(exporter, nullptr);
+    QSignalSpy finished(exporter, &ExportController::exportFinished);
+    const QByteArray resources = qgetenv("ZUNDS_RESOURCE_DIR");
+    qputenv("ZUNDS_RESOURCE_DIR", empty.path().toUtf8());
+    previewCommand(menucommand::togglePreviewMode)->trigger();
+    const bool ended = waitUntil([&] { return !finished.isEmpty(); }, 120000);
+    if (resources.isEmpty())
+        qunsetenv("ZUNDS_RESOURCE_DIR");
+    else
+        qputenv("ZUNDS_RESOURCE_DIR", resources);
+    ASSERT_TRUE(ended);
+    ASSERT_FALSE(finished.first().first().toBool());
+    previewCommand(menucommand::togglePreviewMode)->trigger();
+
+    ASSERT_TRUE(enterPreview(preview));
+    EXPECT_EQ(finished.size(), 2) << "the site is exported again";
+    for (previewCanvasWV *device : preview->workspace()->webViewArray())
+        EXPECT_EQ(runInDevice(device, "document.getElementById('welcome').textContent").toString(), "Edited");
+}
+
+// Opening another project leaves preview mode and stops its server.
+TEST(PreviewRoad, anotherProjectOpenedLeavesPreviewModeAndItsServer)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "first.zund")), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_TRUE(enterPreview(preview));
+    const quint16 port = preview->serverPort();
+    ASSERT_TRUE(serves(port));
+
+    ProjectState other;
+    other.projectID = QStringLiteral("PREVIEW2");
+    other.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"container\"><h1>Second</h1></div></section></div>");
+    const QString second = writeInspectorProject(dir, "second.zund", other);
+    ProjectFiles::of(window.document()).openFiles({second});
+    ASSERT_TRUE(waitUntil([&] { return !preview->previewModeActive(); }, 30000));
+    EXPECT_TRUE(window.canvasContainer()->isVisible());
+    EXPECT_FALSE(serves(port));
+}
+
+// In the preview an interaction's new tab opens in the browser and its
+// notification shows over the workspace.
+TEST(PreviewRoad, anInteractionsNewTabAndNotificationReachTheWorkspace)
+{
+    const auto rule = [](const char *type, const QVariantMap &values) {
+        QVariantMap r = ruleTemplateRecord(ruleTemplateIndex(QString::fromLatin1(type))).toVariant().toMap();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            r.insert(it.key(), it.value());
+        return r;
+    };
+    ProjectState state;
+    state.projectID = QStringLiteral("PREVIEW3");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
+                                    "<a id=\"go\" class=\"btn btn-primary\" href=\"#\" "
+                                    "data-custom-interaction-click=\"zunds-interaction-id-3\">Go</a></div></section></div>");
+    state.customInteractionArray = archive::Value::fromVariant(QVariantList{QVariantMap{
+        {QStringLiteral("interaction-id"), QStringLiteral("zunds-interaction-id-3")},
+        {QStringLiteral("name"), QStringLiteral("Go")},
+        {QStringLiteral("rules"),
+         QVariantList{rule("url", {{QStringLiteral("value"), QStringLiteral("https://example.org/x")},
+                                   {QStringLiteral("new-tab"), true}}),
+                      rule("notification", {{QStringLiteral("value"), QStringLiteral("Hi there")}})}}}});
+    PreviewedSite site;
+    ASSERT_TRUE(site.open(state, "tab.zund"));
+    PreviewController *preview = site.preview;
+    QList<QUrl> opened;
+    preview->workspace()->openInBrowser = [&opened](const QUrl &url) { opened << url; };
+    previewCanvasWV *device = preview->workspace()->webViewArray().value(0);
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(preloaderGone(device));
+    ASSERT_TRUE(clickInDevice(device, "go"));
+    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }, 10000))
+        << runInDevice(device, "document.getElementById('go').outerHTML + ' ' + typeof window.zunds_go + ' ' +"
+                               " Array.from(document.scripts).map(function(s){return s.src;}).join(' ')").toString().toStdString();
+    EXPECT_EQ(opened.first(), QUrl(QStringLiteral("https://example.org/x")));
+    auto *notice = preview->workspace()->findChild<QLabel *>(QStringLiteral("previewNotification"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return notice->isVisible() && notice->text() == QLatin1String("Hi there"); }, 10000));
+}
+
+
+// With clicks and input synchronised, what the user does on one device the
+// other devices do too.
+TEST(PreviewRoad, clicksAndTypingOnOneDeviceReachTheOthers)
+{
+    Preferences prefs;
+    prefs.setNumber(QStringLiteral("preview_sync_clicks"), 1);
+    prefs.setNumber(QStringLiteral("preview_sync_input"), 1);
+    prefs.sync();
+    ProjectState state;
+    state.projectID = QStringLiteral("PREVIEW4");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
+                                    "<input id=\"agree\" type=\"checkbox\"><input id=\"q\" type=\"text\">"
+                                    "</div></section></div>");
+    PreviewedSite site;
+    ASSERT_TRUE(site.open(state, "sync.zund"));
+    PreviewController *preview = site.preview;
+    const QList<previewCanvasWV *> devices = preview->workspace()->webViewArray();
+    ASSERT_EQ(devices.size(), 4);
+    previewCanvasWV *first = devices.at(0);
+    ASSERT_TRUE(preloaderGone(first));
+
+    ASSERT_TRUE(clickInDevice(first, "agree"));
+    ASSERT_TRUE(waitUntil([&] { return runInDevice(first, "document.getElementById('agree').checked").toBool(); }, 5000));
+    ASSERT_TRUE(clickInDevice(first, "q"));
+    ASSERT_TRUE(waitUntil([&] { return runInDevice(first, "document.activeElement.id").toString() == QLatin1String("q"); }, 5000));
+    QTest::keyClicks(first->focusProxy(), QStringLiteral("abc"));
+    ASSERT_TRUE(waitUntil([&] { return runInDevice(first, "document.getElementById('q').value").toString() == QLatin1String("abc"); }, 5000));
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_TRUE(waitUntil([&] { return runInDevice(devices.at(i), "document.getElementById('agree').checked").toBool(); }, 10000))
+            << i;
+        EXPECT_TRUE(waitUntil([&] { return runInDevice(devices.at(i), "document.getElementById('q').value").toString() == QLatin1String("abc"); },
+                              10000))
+            << i;
+    }
+    prefs.setNumber(QStringLiteral("preview_sync_clicks"), 0);
+    prefs.setNumber(QStringLiteral("preview_sync_input"), 0);
+    prefs.sync();
 }

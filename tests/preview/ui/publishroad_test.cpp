@@ -6,6 +6,7 @@
 #include "../../inspector/ui/inspectorsite.h"
 #include "../../publish/publishservers.h"
 
+#include "app/document/projectfiles.h"
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/ui/wirepreview.h"
@@ -91,6 +92,20 @@ TEST(PublishSheetRoad, aNewSftpServerTypedInTheSheetGetsTheExportedSite)
         // The password went to the keychain only.
         EXPECT_FALSE(sheet->list().connections().isEmpty());
         EXPECT_EQ(sheet->list().password(sheet->list().connections().first().id).value_or(QString()), servers.password);
+
+        // The server it published to is the project's favourite, the one the
+        // window selects when it opens again for this project.
+        const QString published = sheet->selectedID();
+        const ProjectState *shown = ProjectFiles::of(window.document()).projectState(window.document().activeOpenProjectID());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->publishFavourite, published);
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("addConnectionButton")), Qt::LeftButton);
+        ASSERT_NE(sheet->selectedID(), published);
+        sheet->close();
+        publish->trigger();
+        sheet = PreviewController::of(window)->publishWindow();
+        ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+        EXPECT_EQ(sheet->selectedID(), published);
     }
     // What the export tool writes for the same project is on the server.
     QTemporaryDir out;

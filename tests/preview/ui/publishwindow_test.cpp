@@ -5,6 +5,7 @@
 #include "platform/preferences.h"
 #include "preview/publish/ui/ftpmanager.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,4 +78,90 @@ TEST_F(PublishWindowFixture, AnExportThatDidNotFinishLeavesTheWindowReady)
     EXPECT_TRUE(done);
     EXPECT_TRUE(window.connectButton()->isEnabled());
     EXPECT_EQ(window.statusLabel()->text(), QStringLiteral("The site could not be exported for publishing."));
+}
+
+namespace {
+
+// The window with a keychain and a question the test answers.
+struct PublishListFixture : ::testing::Test
+{
+    QTemporaryDir dir;
+    Preferences prefs{dir.filePath(QStringLiteral("prefs.ini"))};
+    MemoryKeychain keys;
+    std::shared_ptr<ServerConnectionList> list = std::make_shared<ServerConnectionList>(prefs, keys);
+    QStringList asked;
+    QList<bool> answers;
+    ftpManager window{list, [this] {
+                          ftpManager::Host host;
+                          host.ask = [this](const QString &message, const QString &, const QString &, const QString &) {
+                              asked << message;
+                              return answers.isEmpty() ? false : answers.takeFirst();
+                          };
+                          return host;
+                      }()};
+
+    void click(const char *button)
+    {
+        QTest::mouseClick(window.findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+    void type(QLineEdit *field, const QString &text)
+    {
+        field->clear();
+        QTest::keyClicks(field, text);
+        Q_EMIT field->editingFinished();
+    }
+};
+
+} // namespace
+
+TEST_F(PublishListFixture, DuplicateRemoveAndTheUnencryptedQuestion)
+{
+    click("addConnectionButton");
+    const QString first = window.selectedID();
+    type(window.nameField(), QStringLiteral("Shop"));
+    type(window.hostField(), QStringLiteral("shop.example"));
+    type(window.userField(), QStringLiteral("me"));
+    QTest::keyClicks(window.passwordField(), QStringLiteral("pw"));
+    ASSERT_TRUE(window.endpoint());
+    ASSERT_TRUE(list->password(first));
+
+    // Duplicate: a copy under its own id, named as a copy, selected.
+    click("duplicateConnectionButton");
+    const QString copy = window.selectedID();
+    ASSERT_NE(copy, first);
+    ASSERT_EQ(list->connections().size(), 2);
+    EXPECT_EQ(list->connection(copy)->name, QStringLiteral("Shop Copy"));
+    EXPECT_EQ(list->connection(copy)->host, QStringLiteral("shop.example"));
+
+    // Remove asks first: Cancel keeps it, Delete removes it with its password.
+    window.selectConnection(first);
+    answers = {false};
+    click("removeConnectionButton");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains(QLatin1String("Shop")));
+    EXPECT_EQ(list->connections().size(), 2);
+    answers = {true};
+    click("removeConnectionButton");
+    EXPECT_EQ(list->connections().size(), 1);
+    EXPECT_FALSE(list->connection(first));
+    EXPECT_FALSE(list->password(first));
+
+    // Plain FTP asks before its first publish; a No sends nothing, a yes
+    // holds for that server.
+    window.selectConnection(copy);
+    QComboBox *protocol = window.protocolMenu();
+    const int ftp = protocol->findData(kPublishFTP);
+    ASSERT_GE(ftp, 0);
+    protocol->setCurrentIndex(ftp);
+    Q_EMIT protocol->activated(ftp);
+    QTest::keyClicks(window.passwordField(), QStringLiteral("pw2"));
+    asked.clear();
+    answers = {false};
+    EXPECT_FALSE(window.endpoint());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains(QLatin1String("unencrypted")));
+    answers = {true};
+    EXPECT_TRUE(window.endpoint());
+    EXPECT_TRUE(window.endpoint()) << "asked once only";
+    EXPECT_EQ(asked.size(), 2);
 }

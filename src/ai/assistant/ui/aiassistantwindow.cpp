@@ -420,7 +420,15 @@ void AiAssistantWindow::sendCommand()
 void AiAssistantWindow::runSteps(const QList<AssistantStep> &steps)
 {
     using K = AssistantStep::Kind;
+    // On a code page what acts on the canvas does nothing, and the reply
+    // says so instead of reporting it done.
+    const bool codePage = m_host.codePageShown && m_host.codePageShown();
+    bool skipped = false;
     for (const AssistantStep &step : steps) {
+        if (codePage && (step.kind == K::Script || step.kind == K::AddEmptyZund)) {
+            skipped = skipped || !(step.kind == K::Script && step.flag);
+            continue;
+        }
         switch (step.kind) {
         case K::Script:
             if (m_host.executeJS)
@@ -446,7 +454,8 @@ void AiAssistantWindow::runSteps(const QList<AssistantStep> &steps)
             setActionTag(step.number);
             break;
         case K::Reply:
-            logAIRepsonse(step.text, step.number, step.flag);
+            logAIRepsonse(skipped ? getLocalAIResponse(false, false, false, assistantState().random) : step.text,
+                          step.number, step.flag);
             break;
         }
     }

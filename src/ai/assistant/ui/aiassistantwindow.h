@@ -48,6 +48,8 @@ struct AssistantWindowHost
     std::function<void()> closeAllWindows;
     std::function<void()> showHomePage;
     std::function<bool()> codeEditorVisible;
+    // A code page is shown: the canvas and its selection are not there to act on.
+    std::function<bool()> codePageShown;
     // Brings the assistant's window to the front as the key window.
     std::function<void()> bringToFront;
 };

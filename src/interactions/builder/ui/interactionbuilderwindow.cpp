@@ -783,12 +783,24 @@ void interactionBuilder::cancelOperation()
         m_services.closeWindow();
 }
 
+namespace {
+
+bool isInteractionRowDrag(const QMimeData *mime)
+{
+    return mime->hasFormat(QStringLiteral("text/plain")) &&
+           mime->text().contains(QStringLiteral("</zundsapp-custom-interaction>"));
+}
+
+} // namespace
+
 bool interactionBuilder::interactionDropAllowed(const QMimeData *mime) const
 {
     if (!mime)
         return false;
-    if (mime->hasText())
-        return mime->text().contains(QStringLiteral("</zundsapp-custom-interaction>"));
+    // A row of the list (its drag text), or exchange files. Dropped files
+    // also count as text to QMimeData, so the row's mark decides.
+    if (isInteractionRowDrag(mime))
+        return true;
     for (const QUrl &url : mime->urls())
         if (url.isLocalFile() &&
             QFileInfo(QFileInfo(url.toLocalFile()).canonicalFilePath()).suffix().toLower() == QLatin1String(kInteractionFileSuffix))
@@ -802,7 +814,7 @@ void interactionBuilder::acceptInteractionDrop(const QMimeData *mime, int row)
         return;
     if (m_services.hapticFeedback)
         m_services.hapticFeedback();
-    if (mime->hasText()) {
+    if (isInteractionRowDrag(mime)) {
         // The dragged row is the selected one.
         const int from = selectedInteractionRow();
         if (from >= 0 && interactionIDFromDragText(mime->text()) == m_model.interactionIDAt(from))

@@ -140,7 +140,12 @@ ftpManager::ftpManager(std::shared_ptr<ServerConnectionList> list, Host host, QW
         storeFields();
     });
     resize(720, 440);
-    reloadList(m_list->favourite());
+    reloadList(favourite());
+}
+
+QString ftpManager::favourite() const
+{
+    return m_hostSeams.favourite ? m_hostSeams.favourite() : m_list->favourite();
 }
 
 ftpManager::~ftpManager()
@@ -343,7 +348,10 @@ void ftpManager::connectToServer()
                       return;
                   }
                   m_remoteFolder = remote;
-                  m_list->setFavourite(selectedID());
+                  if (m_hostSeams.setFavourite)
+                      m_hostSeams.setFavourite(selectedID());
+                  else
+                      m_list->setFavourite(selectedID());
                   m_status->setText(tr("Connected. Exporting the site…"));
                   setBusy(true);
                   if (!m_hostSeams.exportForPublish || !m_hostSeams.exportForPublish()) {

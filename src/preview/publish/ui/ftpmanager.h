@@ -36,6 +36,10 @@ public:
         // A question with two buttons (true: the first).
         std::function<bool(const QString &message, const QString &title, const QString &yes, const QString &no)> ask;
         std::function<void(const QString &title, const QString &message)> alert;
+        // The favourite server is the project's: read when the window opens,
+        // written once a connection succeeds (the program-wide one without).
+        std::function<QString()> favourite;
+        std::function<void(const QString &id)> setFavourite;
         QString knownHostsFile;
         QString testCertificateFile; // FTPS: an extra authority (tests)
     };
@@ -47,6 +51,7 @@ public:
     QString selectedID() const;
     void selectConnection(const QString &id);
     void reloadList(const QString &select = {});
+    QString favourite() const;
 
     void addConnection();
     void duplicateConnection();

@@ -214,6 +214,11 @@ void previewCanvas::makeDevices()
                 m_address->setText(url.toString());
             followLink(view, url);
         });
+        // The pointer over a device shows the edit overlay: the events go to
+        // the view's focus proxy, made now or later as the page's widget.
+        view->installEventFilter(this);
+        if (view->focusProxy())
+            view->focusProxy()->installEventFilter(this);
         m_views << view;
     }
     resetDevices();
