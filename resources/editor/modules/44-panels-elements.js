@@ -310,8 +310,8 @@
     }
 
     function describeShare(element, additional) {
-        additional.share = element.getAttribute('data-share') || '';
-        additional.message = element.getAttribute('data-message') || '';
+        additional.share = element.getAttribute('data-url') || '';
+        additional.message = element.getAttribute('data-text') || '';
         additional.via = element.getAttribute('data-via') || '';
     }
 
@@ -547,6 +547,15 @@
         additional.iconClass = glyph.filter(function (c) { return c !== 'icon' && c !== 'fa'; })[0] || '';
         additional.nested = flag(!$(element).parent().is('div, section, .zund') ||
                                  $(element).parent().is('a, button, .btn'));
+    }
+
+    function describeDisqus(element, additional) {
+        additional.name = element.getAttribute('data-disqus-shortname') || '';
+    }
+
+    function describePulse(element, additional) {
+        additional.type = element.getAttribute('data-pulse-type') || '0';
+        additional.id = element.getAttribute('data-pulse-id') || '';
     }
 
     function describeSVGIcon(element, additional) {
@@ -990,7 +999,9 @@
         'Nav Toggle': describeNavToggle,
         'Card': describeCard,
         'Alert': describeAlert,
-        'Modal': describeModal
+        'Modal': describeModal,
+        'Disqus': describeDisqus,
+        'Pulse CMS': describePulse
     };
 
     Zunds.selection.addDescriber(function (element, description) {

@@ -2,7 +2,9 @@
 // and when the menu's state tables run.
 #include "app/delegate/appdelegate.h"
 #include "app/delegate/recentprojects.h"
+#include "app/document/canvasviews.h"
 #include "app/document/projectfiles.h"
+#include "canvas/bridge/canvasmessagehandlers.h"
 #include "app/help/ui/helpwindows.h"
 #include "app/help/ui/statusreportui.h"
 #include "app/menu/menucommands.h"
@@ -150,6 +152,10 @@ void mainAppWindow::setUpMenus()
         "openUserDocumentation", [] { showUserDocumentation(); }, haveDelegate);
     handlers.set(
         "openAcademy", [this] { openAcademyWindow(*this); }, haveDelegate);
+    handlers.set("openStore", [document] {
+        if (CanvasMessageHandlers *pageHandlers = canvasViews(*document).handlers)
+            pageHandlers->openZundsStore(QString());
+    });
     handlers.set(mc::generateAppStatusReport, [this] { generateAppStatusReport(this); });
     handlers.set(mc::openBackupVault, [document] {
         if (Prompter *prompter = document->prompter())

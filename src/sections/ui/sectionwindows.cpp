@@ -296,7 +296,11 @@ void SectionWindows::openSheet(const SaveSheetRequest &request,
     }
     auto *sheet = new zundCreationOptions(withLibrary, m_sections.userRoot(), m_facts.overlayParent->window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &QDialog::finished, this, [sheet, done](int result) {
+    if (m_facts.sheetShown)
+        m_facts.sheetShown(true);
+    connect(sheet, &QDialog::finished, this, [this, sheet, done](int result) {
+        if (m_facts.sheetShown)
+            m_facts.sheetShown(false);
         done(result == QDialog::Accepted ? std::optional<zundSaveOptions>(sheet->options()) : std::nullopt);
     });
     sheet->open();

@@ -69,6 +69,9 @@ public:
         std::function<double()> zoom;
         std::function<Prompter *()> prompter;
         std::function<void(double alpha)> setSidebarAlpha; // fades both sidebars
+        // While a save sheet is open (true) the document window's controls
+        // are dimmed and its floating tool windows hidden; false undoes both.
+        std::function<void(bool open)> sheetShown;
     };
 
     SectionWindows(SectionDocument &sections, Facts facts, QObject *parent);
