@@ -43,7 +43,11 @@ struct ExportPage
     QString id, name, type, title, keywords, description, customURL, suffix, lang, bodyClasses;
     QString headerCode, footerCode, docStartCode, docEndCode, pageCode;
     bool showNav = true, showFooter = true, excluded = false, creditBadge = false;
-    bool robotMeta = true, robotIndex = true;
+    bool robotMeta = true, robotIndex = true, robotFollow = true, canonicalLink = true;
+    // The page's social cards; empty texts and images fall back to the site's.
+    bool twitterCard = true, openGraphCard = true;
+    QString twitterCardType, openGraphCardType;
+    QString socialCardTitle, socialCardDesc, socialCardImgPath, facebookCardImgPath;
     int viewPortFixed = 1, allowZoom = 1;
     QString loadInteractionID, scrollInteractionID; // the interactions the page runs
     QList<ExportAttachment> attachments; // the page's own attachments
@@ -76,6 +80,9 @@ struct ExportSnapshot
 
     // Finishing touches.
     QString recaptchaSiteKey, recaptchaSecretKey, activeLinkClass, siteName;
+    // The social cards' defaults and the accounts they name.
+    QString socialCardTitle, socialCardDesc, socialCardImgPath, facebookCardImgPath;
+    QString twitterUserName, facebookAdminUserName, facebookAppID;
     // The style sheet's header: the project file's name ("" when unsaved)
     // and what the site settings say about the site.
     QString projectFileName, siteDesc, siteAuthor, siteVersion;

@@ -315,7 +315,16 @@ void SiteBuilder::writeAssets()
     const qsizetype leftOut = m_data.downloads.size() - downloads.size() + m_data.audio.size() - audio.size();
     for (qsizetype i = 0; i < leftOut; ++i)
         step();
-    for (const QString &path : m_s.alwaysExportAssets + assetsNamedInCode()) {
+    // The pictures the pages' social cards name go with the site.
+    QStringList cardImages;
+    for (const ExportPage &page : m_s.pages) {
+        if (page.excluded)
+            continue;
+        for (const QString &image : socialCardImages(page, m_meta))
+            if (!image.startsWith(QLatin1String("http")) && !cardImages.contains(image))
+                cardImages << image;
+    }
+    for (const QString &path : m_s.alwaysExportAssets + assetsNamedInCode() + cardImages) {
         const QString plain = usedFilePath(path);
         const QString folder = folderForExtension(plain);
         QStringList *list = folder == QLatin1String("img")         ? &images
@@ -498,6 +507,17 @@ void SiteBuilder::writeSitemap()
             if (m_s.settings.generateWebP && webp != path && m_written.contains(webp))
                 xml += QStringLiteral("\t<image:image>\n\t<image:loc>%1</image:loc>\n\t<image:title>%2</image:title>\n\t</image:image>\n")
                            .arg(xmlEscaped(base + QString::fromUtf8(QUrl::toPercentEncoding(webp, "/"))), title);
+        }
+        // The page's own social card pictures.
+        if (const ExportPage *page = exportPage(pageID)) {
+            const auto card = [&](bool on, const QString &path, const char *title) {
+                if (!on || QFileInfo(usedFilePath(path)).fileName().isEmpty())
+                    return;
+                xml += QStringLiteral("\t<image:image>\n\t<image:loc>%1</image:loc>\n\t<image:title>%2</image:title>\n\t</image:image>\n")
+                           .arg(xmlEscaped(socialImageAddress(path, base)), QLatin1String(title));
+            };
+            card(page->twitterCard, page->socialCardImgPath, "Twitter Social Card Image");
+            card(page->openGraphCard, page->facebookCardImgPath, "Facebook Social Card Image");
         }
         xml += QStringLiteral("</url>\n");
     }

@@ -1,5 +1,6 @@
 #include "export/sitebuilder.h"
 
+#include "model/text/displaytexts.h"
 #include "cms/october/octobertransforms.h"
 #include "cms/wordpress/wordpresstransforms.h"
 
@@ -61,6 +62,26 @@ SiteBuilder::SiteBuilder(ExportSnapshot snapshot, PreExportValues pre, ExportDat
         if (!canonical.isEmpty())
             m_chosenAttachments.insert(canonical);
     }
+    if (!m_s.siteWebAddress.isEmpty())
+        m_meta.baseAddress = checkBaseURL(m_s.siteWebAddress);
+    m_meta.siteName = m_s.siteName;
+    m_meta.twitterUserName = m_s.twitterUserName;
+    m_meta.facebookAdminUserName = m_s.facebookAdminUserName;
+    m_meta.facebookAppID = m_s.facebookAppID;
+    m_meta.global = {m_s.socialCardTitle, m_s.socialCardDesc, m_s.socialCardImgPath, m_s.facebookCardImgPath};
+}
+
+QString SiteBuilder::pageAddress(const QString &pageID) const
+{
+    return m_meta.baseAddress + m_links.urlPath(pageID);
+}
+
+const ExportPage *SiteBuilder::exportPage(const QString &pageID) const
+{
+    for (const ExportPage &page : m_s.pages)
+        if (page.id == pageID)
+            return &page;
+    return nullptr;
 }
 
 QString SiteBuilder::resource(const QString &relative) const

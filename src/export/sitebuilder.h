@@ -3,6 +3,7 @@
 #include "export/exportpagefeed.h"
 #include "export/exportprotocol.h"
 #include "export/exportsnapshot.h"
+#include "export/pagemeta.h"
 #include "export/finishing.h"
 #include "export/siteinteractions.h"
 #include "export/sitelinks.h"
@@ -127,6 +128,9 @@ private:
     QStringList m_wordpressPostSlugs; // the theme's post types
     QHash<QString, QString> m_wordpressSlugs; // page id -> slug ("" for the home page)
     QString pageHTML(const ExportPage &page, const QString &markup) const;
+    // The page's address on the site (the base address alone for the home page).
+    QString pageAddress(const QString &pageID) const;
+    const ExportPage *exportPage(const QString &pageID) const;
     // The page's language ("" for none) and its body's classes.
     QString pageLanguage(const ExportPage &page) const;
     QString pageBodyClasses(const ExportPage &page) const;
@@ -167,6 +171,7 @@ private:
     QString m_root;
     SiteLinks m_links;
     bool m_cleanURL = true;
+    SiteMetaValues m_meta; // what the pages' canonical links and social cards need
     ExportReport *m_report = nullptr;
     ExportProgress m_progress;
     int m_done = 0, m_total = 0;

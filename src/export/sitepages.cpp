@@ -298,14 +298,14 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup) con
     if (page.viewPortFixed >= 1)
         meta = QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0, viewport-fit=cover%1\">")
                    .arg(page.allowZoom == 0 ? QStringLiteral(", user-scalable=no") : QString());
-    if (page.robotMeta && !page.robotIndex)
-        meta += QStringLiteral("\n\t<meta name=\"robots\" content=\"noindex\">");
+    const QString additionalMeta = additionalPageMeta(page, m_meta, pageAddress(page.id));
     QString body = code ? QString() : markup;
     if (page.creditBadge) {
         meta += QStringLiteral("\n\t<meta name=\"generator\" content=\"Zunds\">");
         body += QStringLiteral("\n<!-- Credit Zunds -->\n<a class=\"zunds-badge\" href=\"https://zunds.app\" target=\"_blank\" "
                                "rel=\"noopener\">Made in Zunds</a>\n<!-- Credit Zunds End -->\n");
     }
+    meta += additionalMeta;
     QString favicon;
     if (!m_faviconFile.isEmpty()) {
         const QString faviconExt = QFileInfo(m_faviconFile).suffix();
@@ -335,7 +335,7 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup) con
             {QStringLiteral("zunds-meta-keywords"), escaped(page.keywords)},
             {QStringLiteral("zunds-meta-description"), escaped(page.description)},
             {QStringLiteral("zunds-meta-favicon-link"), favicon},
-            {QStringLiteral("zunds-meta-additional"), QString()},
+            {QStringLiteral("zunds-meta-additional"), additionalMeta},
             {QStringLiteral("zunds-analytics"), m_s.googleTrackingCode},
             {QStringLiteral("zunds-google-fonts"), m_s.googleFontLinks},
             {QStringLiteral("zunds-base-css"), QStringLiteral("%%ZUNDS_STYLE_LINKS%%")},

@@ -856,7 +856,9 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption *option, 
         s.setHeight(std::max(s.height(), spacing::controlHeight));
         break;
     case CT_ComboBox:
-        s = QSize(size.width() + 8 + 22, std::max(size.height() + 6, spacing::controlHeight + 2));
+        // The edit field's margins (8 and 22), and room for the label's
+        // inset of a point on each side and its last glyph's overhang.
+        s = QSize(size.width() + 8 + 22 + 4, std::max(size.height() + 6, spacing::controlHeight + 2));
         break;
     case CT_MenuItem:
         if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {

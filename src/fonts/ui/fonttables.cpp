@@ -4,9 +4,30 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace zunds {
+
+namespace {
+
+// A row's label is its cell widget; the item under it keeps the text for
+// keyboard search and accessibility but draws only its background and
+// selection, so a selected row never shows the text twice.
+class FontListRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text.clear();
+    }
+};
+
+} // namespace
 
 QTableWidget *makeFontListTable(QWidget *parent, bool multipleSelection)
 {
@@ -19,6 +40,7 @@ QTableWidget *makeFontListTable(QWidget *parent, bool multipleSelection)
                                               : QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setShowGrid(false);
+    table->setItemDelegate(new FontListRowDelegate(table));
     return table;
 }
 
@@ -36,9 +58,7 @@ void setFontListRow(QTableWidget *table, int row, const QString &text, QWidget *
         button->setParent(cell);
         line->addWidget(button);
     }
-    auto *item = new QTableWidgetItem(text);
-    item->setForeground(Qt::transparent);
-    table->setItem(row, 0, item);
+    table->setItem(row, 0, new QTableWidgetItem(text));
     table->setCellWidget(row, 0, cell);
 }
 

@@ -3,6 +3,7 @@
 #include "app/delegate/appdelegate.h"
 #include "app/prefs/prefskeys.h"
 #include "app/prefs/ui/prefswindow.h"
+#include "app/shell/toolwindowopeners.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 
@@ -137,6 +139,31 @@ TEST(PrefsWindow, ResetsAndTabHeights)
     EXPECT_TRUE(window.helpUrl().endsWith("knowledge-base/preview-mode-doesnt-work/"));
     window.setPrefTab(6);
     EXPECT_TRUE(window.helpUrl().endsWith("knowledge-base/auto-backup/"));
+}
+
+// "Manage Fonts" opens the font manager once a document window has made it
+// available, and is disabled until then.
+TEST(PrefsWindow, ManageFontsOpensTheFontManagerWhenThereIsOne)
+{
+    QTemporaryDir dir;
+    Preferences prefs(dir.path() + "/Zunds.conf");
+    AppDelegate delegate(prefs);
+    ToolWindowOpeners &openers = ToolWindowOpeners::instance();
+    openers.unregisterOpener(toolwindow::fontManager);
+    PrefsWindow window(delegate);
+    window.show();
+    auto *button = window.findChild<QPushButton *>("manageFontsBtn");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Manage Fonts");
+    EXPECT_FALSE(button->isEnabled());
+
+    int opened = 0;
+    openers.registerOpener(toolwindow::fontManager, {[&opened] { ++opened; }, [] {}, [] { return false; }});
+    EXPECT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    openers.unregisterOpener(toolwindow::fontManager);
+    EXPECT_FALSE(button->isEnabled());
 }
 
 } // namespace

@@ -13,16 +13,21 @@
 #include "assets/editor/imageeditormodel.h"
 #include "assets/editor/ui/editorcanvas.h"
 #include "assets/editor/ui/imageeditor.h"
+#include "assets/editor/ui/adjustmenttable.h"
 #include "assets/ui/newassetmanager.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "support/scriptedprompter.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace zunds;
 using namespace zunds::test;
@@ -113,6 +118,16 @@ TEST_F(EditorRoad, EditButtonResizeTurnCropAndSaveBothCopiesIntoTheProject)
     EXPECT_EQ(editor.heightField()->text(), QStringLiteral("1000"));
     ASSERT_TRUE(waitUntil([&] { return !model.working(); }));
 
+    // An adjustment from the "+" menu: Noir turns the picture grey.
+    QAction *noir = nullptr;
+    for (QAction *action : editor.filterMenu()->actions())
+        if (action->text() == QStringLiteral("Noir"))
+            noir = action;
+    ASSERT_NE(noir, nullptr);
+    noir->trigger();
+    EXPECT_EQ(editor.filterTable()->rowCount(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !model.working(); }));
+
     // Saved with both copies into a folder chosen in the panel, under a name
     // of its own (the project takes one file of each name).
     const QString out = file(QStringLiteral("out"));
@@ -131,6 +146,11 @@ TEST_F(EditorRoad, EditButtonResizeTurnCropAndSaveBothCopiesIntoTheProject)
     EXPECT_EQ(pixelSize(doubled), QSize(375, 1000));
     EXPECT_EQ(pixelSize(plain), QSize(188, 500));
     EXPECT_EQ(pixelSize(photo), QSize(4000, 3000)); // the source is untouched
+    const auto saved = decodeImageFile(plain);
+    ASSERT_TRUE(saved.has_value());
+    const QColor centre = saved->image.pixelColor(saved->image.width() / 2, saved->image.height() / 2);
+    EXPECT_LT(std::abs(centre.red() - centre.green()), 8) << "the adjustment is in the saved file";
+    EXPECT_LT(std::abs(centre.green() - centre.blue()), 8);
     EXPECT_FALSE(model.edited());
 }
 

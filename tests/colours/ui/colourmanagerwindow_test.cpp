@@ -116,7 +116,6 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     manager->setTab(0);
     manager->rgbaColourControlsVC()->hexEdited(QStringLiteral("#22AA22"));
     EXPECT_EQ(state->swatchThumb.last()->hexValue(), QStringLiteral("#22AA22"));
-    EXPECT_TRUE(waitUntil([&] { return computedColour(canvas) == QLatin1String("rgb(34, 170, 34)"); }));
     // Before the page's texts are rewritten, the live rules with the live
     // colours of the canvas put in match the new rule text; read, the texts
     // are what a full push writes, and no live colour is left behind.
@@ -140,10 +139,17 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
             .arg(jsLiteral(entry->rule), id);
     const QString liveLeft =
         QStringLiteral("/--(zunds-live|swatch-var)/.test(document.getElementById('app-cvs').getAttribute('style')||'')");
-    EXPECT_TRUE(evaluateNow(canvas, QStringLiteral("Zunds.swatches.textPending()")).toBool());
-    EXPECT_EQ(evaluateNow(canvas, liveCheck).toString(),
-              QStringLiteral("true,true,true,true,true,true,true,true"));
-    EXPECT_TRUE(evaluateNow(canvas, liveLeft).toBool());
+    // Read in the same turn of the page as the colour shows, so the texts'
+    // rewrite, due once the edits pause, cannot come between.
+    QString seen;
+    ASSERT_TRUE(waitUntil([&] {
+        seen = evaluateNow(canvas, QStringLiteral("(function(){if(getComputedStyle(%1).color!=='rgb(34, 170, 34)')return '';"
+                                                  "return [Zunds.swatches.textPending(),%2,%3].join('|');})()")
+                                       .arg(QLatin1String(kSelected), liveCheck, liveLeft))
+                   .toString();
+        return !seen.isEmpty();
+    }));
+    EXPECT_EQ(seen, QStringLiteral("true|true,true,true,true,true,true,true,true|true"));
     QString rules, vars;
     for (const SwatchCSSEntry &e : list) {
         rules += e.rule;

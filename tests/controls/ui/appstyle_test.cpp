@@ -6,6 +6,7 @@
 #include "controls/ui/appstyle.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -71,6 +72,31 @@ TEST(AppStyle, ThePaletteFollowsTheProgramTheme)
     EXPECT_LE(std::abs(edge.red() - outline.red()) + std::abs(edge.green() - outline.green()), 16)
         << edge.name().toStdString();
     EXPECT_EQ(inside, QColor(Qt::white));
+}
+
+// A pop-up at its size hint shows its longest choice whole: drawn the same
+// as in a wider pop-up, not cut at its end.
+TEST(AppStyle, APopUpAtItsSizeHintShowsItsLongestChoiceWhole)
+{
+    AppStyleGuard guard;
+    installAppStyle(*qApp);
+    for (const char *text : {"Match OS", "Light", "Portuguese"}) {
+        SCOPED_TRACE(text);
+        QComboBox narrow, wide;
+        for (QComboBox *box : {&narrow, &wide})
+            box->addItem(QString::fromLatin1(text));
+        narrow.resize(narrow.sizeHint());
+        wide.resize(narrow.sizeHint() + QSize(60, 0));
+        const QImage a = narrow.grab().toImage(), b = wide.grab().toImage();
+        const int textEnd = 9 + narrow.fontMetrics().horizontalAdvance(QString::fromLatin1(text));
+        ASSERT_LT(textEnd, a.width());
+        int differing = 0;
+        // Inside the rounded corners, whose shading follows the width.
+        for (int y = 3; y < a.height() - 3; ++y)
+            for (int x = 6; x < textEnd; ++x)
+                differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(AppIcons, GlyphsDrawAndNamedImagesFallBackToThem)

@@ -9,10 +9,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -151,6 +154,36 @@ TEST_F(TabBarWidgetFixture, NewProjectFromTheSheetOpensInANewTabWithItsSettings)
     EXPECT_EQ(scripts.last(), QStringLiteral("setProjectFrameWork(\"bootstrap4\")"));
     EXPECT_EQ(newProjectStartWindow::widthForLanguage("it"), 470);
     EXPECT_EQ(newProjectStartWindow::widthForLanguage("de"), 426);
+}
+
+// Each information button opens the popover under itself with its own text.
+TEST_F(TabBarWidgetFixture, NewProjectSheetInformationButtonsExplainTheirFields)
+{
+    ProjectState state;
+    newProjectStartWindow::Hooks hooks;
+    hooks.projectState = [&] { return &state; };
+    newProjectStartWindow sheet(hooks);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const QString optional = "This data is optional and can be set at any time via the project settings.";
+    const QList<std::pair<QToolButton *, QString>> cases = {
+        {sheet.siteNameInfoBtn, "The site name value is used for social cards. " + optional},
+        {sheet.siteAddressInfoBtn, "The web address this site will be hosted at. " + optional},
+        {sheet.embedAssetsInfoBtn,
+         "Embedding assets will store all of the files such as images and video into a single Zunds project file."},
+    };
+    for (const auto &[button, text] : cases) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QFrame *popover = sheet.infoPopover();
+        ASSERT_NE(popover, nullptr);
+        EXPECT_TRUE(popover->isVisible());
+        EXPECT_EQ(popover->findChild<QLabel *>()->text(), text);
+        EXPECT_GE(popover->geometry().top(), button->mapToGlobal(QPoint(0, button->height())).y());
+        popover->hide();
+    }
+    EXPECT_TRUE(newProjectStartWindow::popoverInfoText(4).isEmpty());
 }
 
 TEST_F(TabBarWidgetFixture, DulmAnswerYesSwitchesSuffixAndCleanURLs)

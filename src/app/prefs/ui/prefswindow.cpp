@@ -1,5 +1,7 @@
 #include "app/prefs/ui/prefswindow.h"
 
+#include "app/shell/toolwindowopeners.h"
+
 #include "app/delegate/appdelegate.h"
 #include "app/delegate/fixedlists.h"
 #include "app/prefs/prefskeys.h"
@@ -197,6 +199,18 @@ QWidget *PrefsWindow::buildGeneralTab()
     reset->setObjectName(QStringLiteral("resetNotificationsBtn"));
     connect(reset, &QPushButton::clicked, this, &PrefsWindow::resetNotifications);
     form->addRow(QString(), reset);
+    // The installed web fonts are managed in the font manager, which is
+    // there while a document window is; until then the button is disabled.
+    auto *fonts = new QPushButton(tr("Manage Fonts"), tab);
+    fonts->setObjectName(QStringLiteral("manageFontsBtn"));
+    ToolWindowOpeners &openers = ToolWindowOpeners::instance();
+    fonts->setEnabled(openers.toolWindowAvailable(toolwindow::fontManager));
+    connect(&openers, &ToolWindowOpeners::availabilityChanged, fonts, [fonts, &openers](const QString &id) {
+        if (id == toolwindow::fontManager)
+            fonts->setEnabled(openers.toolWindowAvailable(id));
+    });
+    connect(fonts, &QPushButton::clicked, this, [&openers] { openers.openToolWindow(toolwindow::fontManager); });
+    form->addRow(QString(), fonts);
     return tab;
 }
 

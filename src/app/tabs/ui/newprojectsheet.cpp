@@ -1,5 +1,6 @@
 #include "app/tabs/ui/newprojectsheet.h"
 
+#include "controls/ui/appstyle.h"
 #include "pages/pagelanguages.h"
 #include "model/project/projectstate.h"
 #include "model/text/jsliteral.h"
@@ -10,9 +11,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zunds {
@@ -41,14 +46,24 @@ newProjectStartWindow::newProjectStartWindow(Hooks hooks, bool dulmInstalled, QW
     populateThemeMenu();
     embedAssetCheck = new QCheckBox(tr("Embed Assets in Project File"), this);
 
-    form->addRow(tr("Site Name"), siteNameField);
-    form->addRow(tr("Web Address"), siteAddressField);
+    siteNameInfoBtn = infoButton(1, QStringLiteral("siteNameInfoBtn"));
+    siteAddressInfoBtn = infoButton(2, QStringLiteral("siteAddressInfoBtn"));
+    embedAssetsInfoBtn = infoButton(3, QStringLiteral("embedAssetsInfoBtn"));
+    auto withInfo = [](QWidget *control, QToolButton *info) {
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(control, 1);
+        row->addWidget(info);
+        return row;
+    };
+    form->addRow(tr("Site Name"), withInfo(siteNameField, siteNameInfoBtn));
+    form->addRow(tr("Web Address"), withInfo(siteAddressField, siteAddressInfoBtn));
     form->addRow(tr("Framework"), frameworkButton);
     form->addRow(tr("Output"), cmsPopUpButton);
     form->addRow(tr("Language"), pageLangButton);
     form->addRow(tr("Page Suffix"), pageExtDropdown);
     form->addRow(tr("Theme"), themeBtn);
-    form->addRow(QString(), embedAssetCheck);
+    form->addRow(QString(), withInfo(embedAssetCheck, embedAssetsInfoBtn));
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *doneButton = buttons->addButton(tr("Done"), QDialogButtonBox::AcceptRole);
     connect(doneButton, &QPushButton::clicked, this, &newProjectStartWindow::closeWindow);
@@ -91,6 +106,53 @@ newProjectStartWindow::newProjectStartWindow(Hooks hooks, bool dulmInstalled, QW
         if (m_hooks.applyProjectThemeID)
             m_hooks.applyProjectThemeID();
     });
+}
+
+QToolButton *newProjectStartWindow::infoButton(int tag, const QString &objectName)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(objectName);
+    setAppIcon(button, QStringLiteral("info-circle"), tr("Information"));
+    button->setAutoRaise(true);
+    button->setProperty("tag", tag);
+    connect(button, &QToolButton::clicked, this, [this, button] { showPopoverInfo(button); });
+    return button;
+}
+
+QString newProjectStartWindow::popoverInfoText(int tag)
+{
+    const QString optional = tr("This data is optional and can be set at any time via the project settings.");
+    switch (tag) {
+    case 1:
+        return tr("The site name value is used for social cards.") + QLatin1Char(' ') + optional;
+    case 2:
+        return tr("The web address this site will be hosted at.") + QLatin1Char(' ') + optional;
+    case 3:
+        return tr("Embedding assets will store all of the files such as images and video into a single Zunds "
+                  "project file.");
+    default:
+        return QString();
+    }
+}
+
+void newProjectStartWindow::showPopoverInfo(QToolButton *sender)
+{
+    if (!m_infoPopover) {
+        m_infoPopover = new QFrame(this, Qt::Popup);
+        m_infoPopover->setObjectName(QStringLiteral("newProjectInfoPopover"));
+        m_infoPopover->setFrameShape(QFrame::StyledPanel);
+        auto *layout = new QVBoxLayout(m_infoPopover);
+        m_infoLabel = new QLabel(m_infoPopover);
+        m_infoLabel->setWordWrap(true);
+        m_infoLabel->setFixedWidth(240);
+        layout->addWidget(m_infoLabel);
+    }
+    m_infoLabel->setText(popoverInfoText(sender->property("tag").toInt()));
+    m_infoPopover->adjustSize();
+    // Under the button, its centre over the button's.
+    const QPoint below = sender->mapToGlobal(QPoint(sender->width() / 2, sender->height()));
+    m_infoPopover->move(below.x() - m_infoPopover->width() / 2, below.y());
+    m_infoPopover->show();
 }
 
 int newProjectStartWindow::widthForLanguage(const QString &code)

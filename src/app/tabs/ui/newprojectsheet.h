@@ -6,7 +6,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
+class QLabel;
 class QLineEdit;
+class QToolButton;
 
 namespace zunds {
 
@@ -60,6 +63,12 @@ public:
     void populateThemeMenu();
     // The width for the system language ("es", "fr", ...).
     static int widthForLanguage(const QString &languageCode);
+    // What an information button explains: 1 the site name, 2 the web
+    // address, 3 embedded assets; empty for any other tag.
+    static QString popoverInfoText(int tag);
+    // Opens the information popover of a button under it.
+    void showPopoverInfo(QToolButton *sender);
+    QFrame *infoPopover() const { return m_infoPopover; }
 
     QLineEdit *siteNameField = nullptr;
     QLineEdit *siteAddressField = nullptr;
@@ -69,6 +78,11 @@ public:
     QComboBox *pageExtDropdown = nullptr;
     QComboBox *themeBtn = nullptr;
     QCheckBox *embedAssetCheck = nullptr;
+    // The information buttons beside the site name, the web address and the
+    // embed check box (tags 1, 2 and 3).
+    QToolButton *siteNameInfoBtn = nullptr;
+    QToolButton *siteAddressInfoBtn = nullptr;
+    QToolButton *embedAssetsInfoBtn = nullptr;
 
 public Q_SLOTS:
     void closeWindow();
@@ -85,7 +99,11 @@ private:
 
     ProjectState *state() const { return m_hooks.projectState ? m_hooks.projectState() : nullptr; }
 
+    QToolButton *infoButton(int tag, const QString &objectName);
+
     Hooks m_hooks;
+    QFrame *m_infoPopover = nullptr;
+    QLabel *m_infoLabel = nullptr;
     QString m_projectID;
     bool m_resetting = false;
     bool m_closed = false;
