@@ -4,7 +4,7 @@
 # shipped keyed archives, which the build makes (resources/CMakeLists.txt).
 file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*")
 foreach(rel IN LISTS files)
-  if(rel MATCHES "^(node_modules/|package(-lock)?\\.json$|CMakeLists\\.txt$|editor/modules/|editor/codepage/|data/|zunds/|themes/)")
+  if(rel MATCHES "^(node_modules/|package(-lock)?\\.json$|CMakeLists\\.txt$|editor/modules/|editor/codepage/|data/|zunds/|themes/|fesks/)")
     continue()
   endif()
   get_filename_component(dir "${DST}/${rel}" DIRECTORY)

@@ -1,5 +1,6 @@
 #include "assets/missingrepair.h"
 
+#include "canvas/layertree/layertext.h"
 #include "model/text/escaping.h"
 
 #include <QCoreApplication>
@@ -9,12 +10,7 @@ namespace zunds {
 
 QString MissingAssetRepair::titleFor(const MissingAsset &entry)
 {
-    const QString name = entry.path.section(QLatin1Char('/'), -1);
-    if (entry.type == QLatin1String("attachment"))
-        return QStringLiteral("%1 - [Page Attachment]").arg(name);
-    if (entry.type == QLatin1String("project-attachment"))
-        return QStringLiteral("%1 - [Project Attachment]").arg(name);
-    return name;
+    return getMissingFileTitle(entry.path.section(QLatin1Char('/'), -1), entry.type);
 }
 
 QStringList MissingAssetRepair::allowedFileTypes(const MissingAsset &entry)

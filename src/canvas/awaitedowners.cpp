@@ -5,7 +5,6 @@ namespace zunds {
 const QHash<QString, AwaitedOwner> &awaitedOperationOwners()
 {
     static const QHash<QString, AwaitedOwner> owners = [] {
-        const AwaitedOwner components{12, QStringLiteral("custom components and extensions")};
         const AwaitedOwner site{14, QStringLiteral("site settings and themes")};
         const AwaitedOwner preview{15, QStringLiteral("preview and publishing")};
         const AwaitedOwner code{16, QStringLiteral("code editing and live edit")};
@@ -15,9 +14,6 @@ const QHash<QString, AwaitedOwner> &awaitedOperationOwners()
             for (const char *operation : operations)
                 table.insert(QString::fromLatin1(operation), owner);
         };
-        // The extension manager.
-        add(components, {"openExtensionManager",
-                         "extensionManagerCheckForUpdates"});
         // The SEO helper's results.
         add(site, {"showSEOResults"});
         // Screenshots, page thumbnails and page previews.

@@ -348,6 +348,7 @@ void ComponentDocument::addItemToProjAttchments(const QString &path)
         return;
     project << record;
     state->projectAttachmentArray = valueOf(project);
+    Q_EMIT projectAttachmentAdded();
 }
 
 void ComponentDocument::refreshFeskEmbedPageIncludes(const QString &pageID, const QString &installPath)

@@ -123,6 +123,8 @@ Q_SIGNALS:
     void updatesFound(const QVariantList &updates);
     // An update was applied; the update window refreshes or closes.
     void feskUpdateApplied();
+    // A file joined the project attachments (the animation menus list them).
+    void projectAttachmentAdded();
 
 private:
     ProjectState *activeState() const;

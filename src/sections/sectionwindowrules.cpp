@@ -94,14 +94,20 @@ QVariantMap maskValuesFromSelection(const QVariantMap &zundMask)
 const QList<MaskType> &maskTypes()
 {
     static const QList<MaskType> types = {
-        {QStringLiteral("none"), QStringLiteral("None")},
-        {QStringLiteral("wave"), QStringLiteral("Wave")},
-        {QStringLiteral("waves"), QStringLiteral("Waves")},
-        {QStringLiteral("curve"), QStringLiteral("Curve")},
-        {QStringLiteral("tilt"), QStringLiteral("Tilt")},
-        {QStringLiteral("triangle"), QStringLiteral("Triangle")},
-        {QStringLiteral("arrow"), QStringLiteral("Arrow")},
-        {QStringLiteral("zigzag"), QStringLiteral("Zigzag")},
+        {QStringLiteral("none"), QStringLiteral("None"), QString()},
+        {QStringLiteral("wave"), QStringLiteral("Wave"),
+         QStringLiteral("M0,64 C240,128 480,0 720,64 C960,128 1200,0 1440,64 L1440,120 L0,120 Z")},
+        {QStringLiteral("waves"), QStringLiteral("Waves"),
+         QStringLiteral("M0,80 C180,20 360,120 540,60 C720,0 900,110 1080,60 C1260,10 1350,70 1440,60 L1440,120 "
+                        "L0,120 Z")},
+        {QStringLiteral("curve"), QStringLiteral("Curve"), QStringLiteral("M0,120 Q720,0 1440,120 Z")},
+        {QStringLiteral("tilt"), QStringLiteral("Tilt"), QStringLiteral("M0,120 L1440,0 L1440,120 Z")},
+        {QStringLiteral("triangle"), QStringLiteral("Triangle"), QStringLiteral("M0,120 L720,0 L1440,120 Z")},
+        {QStringLiteral("arrow"), QStringLiteral("Arrow"),
+         QStringLiteral("M0,0 L680,0 L720,60 L760,0 L1440,0 L1440,120 L0,120 Z")},
+        {QStringLiteral("zigzag"), QStringLiteral("Zigzag"),
+         QStringLiteral("M0,60 L120,0 L240,60 L360,0 L480,60 L600,0 L720,60 L840,0 L960,60 L1080,0 L1200,60 "
+                        "L1320,0 L1440,60 L1440,120 L0,120 Z")},
     };
     return types;
 }

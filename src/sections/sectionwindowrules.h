@@ -39,11 +39,13 @@ QString toggleMaskFlipScript(const QString &classType, bool on);
 // flip-x, flip-y, mask-class}: {type, color, flipX, flipY}.
 QVariantMap maskValuesFromSelection(const QVariantMap &zundMask);
 
-// The mask types the panel offers: identifier and title ("none" first).
+// The mask types the panel offers: identifier, title and the shape's outline
+// on a 1440 x 120 box, as the editor page draws it ("none" first, no shape).
 struct MaskType
 {
     QString id;
     QString title;
+    QString shape;
 };
 const QList<MaskType> &maskTypes();
 inline const QString kFlipXClass = QStringLiteral("zund-divider-flip-x");

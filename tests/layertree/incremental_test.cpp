@@ -382,23 +382,6 @@ TEST(LayerTreeIncremental, DuplicateOfSelectedRowsSkipsLockedAndNamesSectionCopi
     EXPECT_EQ(f.controller.selection(), (QList<LayerPath>{{2}, {4}}));
 }
 
-TEST(LayerTreeIncremental, NewOptionCopiesTheLastChildOfSelectedSelects)
-{
-    IncrementalPage page;
-    page.rows = {{{}, {section("s", {{"select", "sel", {{"option", "o1", {}, {}}, {"option", "o2", {}, {}}}, {}},
-                                      {"select", "empty", {}, {}}})}}};
-    IncrementalFixture f(page);
-    f.controller.setSelection({{0, 0}, {0, 1}});
-    f.controller.insertNewChildLayer();
-    const layerTreeLayerList options = f.controller.layers()[0]->children()[0]->children();
-    ASSERT_EQ(options.size(), 3);
-    EXPECT_EQ(options[2]->elementID(), "o2");
-    EXPECT_EQ(options[1]->lastChild(), "0");
-    EXPECT_EQ(options[2]->lastChild(), "1");
-    EXPECT_TRUE(f.controller.layers()[0]->children()[1]->children().isEmpty());
-    EXPECT_EQ(f.controller.selection(), (QList<LayerPath>{{0, 0}, {0, 1}}));
-}
-
 TEST(LayerTreeIncremental, CleanedTitlesDropTheIdButKeepCustomTitles)
 {
     const layerTreeLayerPtr layer = buildDetachedLayer(

@@ -17,6 +17,14 @@
                       ['navbar-collapse', 'Nav Container'], ['container-fluid', 'Container Fluid'],
                       ['container', 'Container'], ['btn-group', 'Button Group'], ['zund-group', 'Zund Group']];
 
+    /* The X share button: the platform's share-button class, or a link to
+     * its post intent. */
+    function isShareButton(element) {
+        var href = element.getAttribute('href') || '';
+        return element.classList.contains('twitter-share-button') ||
+            /^https?:\/\/(www\.)?(twitter|x)\.com\/intent\/(tweet|post)/.test(href);
+    }
+
     function kindOf(element) {
         var tag = element.tagName.toLowerCase();
         var $el = $(element);
@@ -42,6 +50,8 @@
             return ['Icon', '9'];
         if ($el.hasClass('navbar-toggler') || $el.hasClass('ui-navbar-toggler'))
             return ['Nav Toggle', '29'];
+        if (tag === 'a' && isShareButton(element))
+            return ['X Post Button', '5'];
         if (tag === 'a' || tag === 'button') {
             if ($el.hasClass('btn') || tag === 'button')
                 return ['Button', '4'];
@@ -68,7 +78,11 @@
         if (tag === 'hr')
             return ['Divider', '20'];
         if (tag === 'video')
-            return ['Video', '14'];
+            return [$el.hasClass('zund-bg-video') ? 'Video Background' : 'Video', '14'];
+        if (tag === 'disqus-comments' || element.id === 'disqus_thread')
+            return ['Disqus', '21'];
+        if ($el.hasClass('pulse-cms-block'))
+            return ['Pulse CMS', '23'];
         if (tag === 'audio')
             return ['Audio Player', '31'];
         if (spanKinds[tag])
@@ -153,10 +167,26 @@
         return description;
     }
 
+    /* An item of a list bound to one of the project's menus: the Menu
+     * Manager draws it, so the inspector leaves it alone. The list itself
+     * keeps its own panel. */
+    function isMenuManagerItem(element) {
+        var list = $(element).parent().closest('[data-menu-source]');
+        return list.length > 0 && /^\d+$/.test(list.attr('data-menu-source') || '');
+    }
+
+    /* The elements selected together with `element` (itself among them):
+     * the multiple selection when it holds the element, else just it. */
+    function groupOf(element) {
+        var group = Zunds.multiSelection ? Zunds.multiSelection.elements() : [];
+        return group.length > 1 && group.indexOf(element) >= 0 ? group : [element];
+    }
+
     function describeBase(element) {
         var $el = $(element);
         var zund = $el.closest('.zund');
         var kind = kindOf(element);
+        var group = groupOf(element);
         var names = classesOf(element);
         var additional = { objMenu: kind[1] };
         if (kind[0] === 'Container')
@@ -171,8 +201,8 @@
         var inGlobal = $el.closest('#pc-nav, #pc-footer').length > 0;
         var description = {
             type: kind[0],
-            'selection-count': 1,
-            'selection-match': true,
+            'selection-count': group.length,
+            'selection-match': group.every(function (other) { return kindOf(other)[0] === kind[0]; }),
             additional: additional,
             id: element.id || '',
             classes: names.join(' '),
@@ -189,7 +219,7 @@
             interaction: { type: element.getAttribute('data-interaction-type') || 'none' },
             global: inGlobal,
             'global-component': { id: zund.attr('data-global-id') || '' },
-            isMenuManagerItem: $el.closest('[data-menu-manager]').length > 0,
+            isMenuManagerItem: isMenuManagerItem(element),
             bootstrapTheme: element.getAttribute('data-bs-theme') || '',
             parent: element.parentElement ? element.parentElement.tagName.toLowerCase() : '',
             excludeFromExport: $el.attr('data-exclude') === '1',

@@ -736,6 +736,7 @@
         'Image': describeImage,
         'Carousel': describeCarousel,
         'Video': describeVideo,
+        'Video Background': describeVideo,
         'Audio Player': describeAudio,
         'Device': describeDevice
     };

@@ -361,7 +361,7 @@
                 '</div></div>';
         },
         '7,3': function () {
-            return '<a class="btn btn-dark" href="https://twitter.com/intent/tweet" role="button">Post on X</a>';
+            return '<a class="twitter-share-button btn btn-dark" href="https://twitter.com/intent/tweet" role="button">Post on X</a>';
         },
         '7,4': function () { return '<a href="#">Text Link</a>'; },
         '8,0': function (f) {
@@ -535,7 +535,8 @@
 
     function placePlaceholder() {
         var page = activePage();
-        if (!page.length || sectionsOf(page).length || controlsHidden('zund')) {
+        /* A code page holds code, not sections: its note stays uncovered. */
+        if (!page.length || sectionsOf(page).length || controlsHidden('zund') || page.attr('data-type') === 'code') {
             placeholder.attr('hidden', true);
             return;
         }

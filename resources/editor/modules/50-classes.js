@@ -128,24 +128,6 @@
         Zunds.post('unusedClasses', unused.join(JOIN));
     };
 
-    /* The grid controls show the selected element's template values. */
-    global.updateGridSelectionControlValues = function (kind, value) {
-        if (kind === 'columns' || kind === 'rows')
-            Zunds.classes.gridValues[kind] = String(value);
-        $(selected()).attr('data-zunds-grid-' + (kind === 'rows' ? 'rows' : 'columns'), String(value));
-    };
-
-    /* A grid item of the class goes back to its automatic size. */
-    global.resetGridItemSize = function (className) {
-        canvasRoot().find(classSelector(className)).each(function () {
-            this.style.removeProperty('grid-column');
-            this.style.removeProperty('grid-row');
-            if (this.getAttribute('style') === '')
-                this.removeAttribute('style');
-        });
-        Zunds.changed();
-    };
-
     /* Class undo brackets: the zone texts before a change and after it are
      * reported together as one class undo step. */
     global.SCCCS = function () {

@@ -2,7 +2,9 @@
 // and when the menu's state tables run.
 #include "app/delegate/appdelegate.h"
 #include "app/delegate/recentprojects.h"
+#include "app/document/canvasviews.h"
 #include "app/document/projectfiles.h"
+#include "canvas/bridge/canvasmessagehandlers.h"
 #include "app/help/ui/helpwindows.h"
 #include "app/help/ui/statusreportui.h"
 #include "app/menu/menucommands.h"
@@ -15,6 +17,7 @@
 #include "app/tabs/multiview.h"
 #include "app/tabs/projecttabs.h"
 #include "app/tabs/purge.h"
+#include "app/ui/wireextensions.h"
 #include "app/ui/wireacademy.h"
 #include "app/ui/filemenu.h"
 #include "app/ui/wireclipboard.h"
@@ -68,6 +71,7 @@ const QList<std::pair<const char *, QString>> &toolWindowCommands()
         {"openProjectOverview", toolwindow::projectOverview},
         {"openThemeManager", toolwindow::themeManager},
         {"openInteractionManager", toolwindow::interactionBuilder},
+        {"openExtensionManager", toolwindow::extensionManager},
     };
     return commands;
 }
@@ -150,6 +154,10 @@ void mainAppWindow::setUpMenus()
         "openUserDocumentation", [] { showUserDocumentation(); }, haveDelegate);
     handlers.set(
         "openAcademy", [this] { openAcademyWindow(*this); }, haveDelegate);
+    handlers.set("openStore", [document] {
+        if (CanvasMessageHandlers *pageHandlers = canvasViews(*document).handlers)
+            pageHandlers->openZundsStore(QString());
+    });
     handlers.set(mc::generateAppStatusReport, [this] { generateAppStatusReport(this); });
     handlers.set(mc::openBackupVault, [document] {
         if (Prompter *prompter = document->prompter())
@@ -226,6 +234,7 @@ void mainAppWindow::setUpMenus()
     addSiteMenuHandlers(*this, handlers);
     // Window > Dev Tools > Fesk Builder.
     addComponentMenuHandlers(*this, handlers);
+    addExtensionMenuHandlers(*this, handlers);
     MainMenu *menu = installMainMenu(*this, std::move(handlers));
 
     // The Interface menu names what its items will do next.

@@ -1,3 +1,4 @@
+#include "app/ui/wireextensions.h"
 #include "app/ui/wireacademy.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wireassistant.h"
@@ -150,6 +151,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireSite(*this);
     // Interactions, animations, scroll effects and buy buttons
     wireInteractions(*this);
+    // The extension manager and the installer of opened packages
+    wireExtensions(*this);
     // The WordPress data button and popover
     wireWordpressData(*this);
     // Preview mode, thumbnails and publishing (after the sections, whose

@@ -153,6 +153,7 @@ void installClassSystem(mainAppWindow &window)
             editor->setBreakpoint(breakpoint);
     },
                                 [model] { model->refreshActiveClassData(); });
+    editor->setSoundHandler([&document](const QString &name) { document.playSound(name); });
     editor->setErrorReporter([&window](const QString &message) {
         QMessageBox::warning(&window, QStringLiteral("Zunds"), message);
     });

@@ -79,6 +79,9 @@ void loadComponentPage(mainAppWindow &window, const QString &body)
     if (views.handlers)
         views.handlers->setComponentTargetID(current.targetID);
     views.api->setPending(markup, version);
+    // A developer editing the component sees its files as they are now.
+    if (feskEnvironment().devMode && feskEnvironment().devMode())
+        mainAppWindow::clearWebViewCache();
     view->loadComponentPage(folderName);
 }
 
@@ -271,15 +274,12 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
 
     ZundsDocument &document = window.document();
     QPointer<ZundsDocument> doc(&document);
+    ComponentDocument *componentDocument = nullptr;
     // Installed components, the store search and the installer.
     {
         auto components = std::make_shared<InstalledComponentHooks>();
-        components->report = [doc](bool installed, const QString &message) {
-            if (doc && doc->prompter())
-                doc->prompter()->basicAlert(installed ? QStringLiteral("Zunds") : QStringLiteral("Install Fesk"),
-                                            message);
-        };
         components->document = makeComponentDocument(window);
+        componentDocument = components->document;
         components->builderOpener = [win = QPointer<mainAppWindow>(&window)](const QString &feskID) {
             if (win)
                 openFeskBuilderWindow(*win, feskID);
@@ -300,6 +300,10 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
         if (doc)
             doc->executeAPIJS(script);
     });
+    // A new project attachment shows in the component animation menus at once.
+    if (componentDocument)
+        QObject::connect(componentDocument, &ComponentDocument::projectAttachmentAdded, panel,
+                         &FeskPanel::refreshCustomFeskHypeMenus);
     QObject::connect(panel, &FeskPanel::refreshPageThumb, &bar, [doc] {
         if (doc)
             doc->dispatcher().call(QStringLiteral("refreshPageThumbIfPageActive"), {}, doc->activeCanvasTarget());

@@ -133,6 +133,8 @@ void showPageOptionsSheet(mainAppWindow &window, PageOperations &pages)
     ZundsDocument &document = window.document();
     document.pageSettingsOpen = true;
     window.shell()->setMainAppUIAlpha(0.4);
+    toggleMainMenuForSheetMode(false);
+    window.shell()->toggleSheetSubWindows(true);
     auto *sheet = new pageOptions(pages, &window);
     ui->settings = sheet;
     if (pages.requestedSettingsTab >= 0) {
@@ -140,6 +142,9 @@ void showPageOptionsSheet(mainAppWindow &window, PageOperations &pages)
         pages.requestedSettingsTab = -1;
     }
     QObject::connect(sheet, &QDialog::finished, &window, [&window, &document, sheet] {
+        // Closed by Done or Cancel alike, the menus come back.
+        toggleMainMenuForSheetMode(true);
+        window.shell()->toggleSheetSubWindows(false);
         window.shell()->setMainAppUIAlpha(1.0);
         document.pageSettingsOpen = false;
         sheet->deleteLater();

@@ -23,7 +23,6 @@
 #include "sections/ui/sectionwindows.h"
 
 #include <QBoxLayout>
-#include <QMenu>
 #include <QToolButton>
 
 namespace zunds {
@@ -133,36 +132,6 @@ SectionDocument::Host documentHost(mainAppWindow &window)
     return host;
 }
 
-// The right-click menu of a canvas offers the section's commands while a
-// section is selected.
-void installCanvasMenu(mainAppWindow &window, WebCanvasView *canvas, SectionDocument *sections)
-{
-    if (!canvas || canvas->property("zundsSectionMenu").toBool())
-        return;
-    canvas->setProperty("zundsSectionMenu", true);
-    canvas->setContextMenuPolicy(Qt::CustomContextMenu);
-    mainAppWindow *w = &window;
-    QObject::connect(canvas, &QWidget::customContextMenuRequested, canvas, [w, canvas, sections](const QPoint &at) {
-        if (!sectionSelected(*w))
-            return;
-        QMenu menu(canvas);
-        QAction *add = menu.addAction(QObject::tr("Add Zund To Library"));
-        QAction *exportZund = menu.addAction(QObject::tr("Export Custom Zund"));
-        menu.addSeparator();
-        QAction *duplicate = menu.addAction(QObject::tr("Duplicate"));
-        QAction *move = designPageCount(*w) >= 2 ? menu.addAction(QObject::tr("To Another Page")) : nullptr;
-        QAction *chosen = menu.exec(canvas->mapToGlobal(at));
-        if (chosen == add)
-            sections->saver().addZundToLocalZundLibrary();
-        else if (chosen == exportZund)
-            sections->saver().addZundToZundLibrary(true);
-        else if (chosen == duplicate)
-            sections->duplicateZundObject();
-        else if (move && chosen == move)
-            sections->moveZundToAnotherPage();
-    });
-}
-
 } // namespace
 
 SectionDocument *documentSections(mainAppWindow &window)
@@ -203,6 +172,10 @@ void wireSections(mainAppWindow &window)
     facts.zoom = [w] { return w->WKwebCanvas() ? w->WKwebCanvas()->zoomFactor() : 1.0; };
     facts.prompter = [w] { return w->document().prompter(); };
     facts.setSidebarAlpha = [w](double alpha) { w->shell()->setSidebarUIAlpha(alpha); };
+    facts.sheetShown = [w](bool open) {
+        w->shell()->setMainAppUIAlpha(open ? 0.4 : 1.0);
+        w->shell()->toggleSheetSubWindows(open);
+    };
     auto *windows = new SectionWindows(*sections, std::move(facts), &window);
     windows->setObjectName(QStringLiteral("sectionWindows"));
 
@@ -220,23 +193,10 @@ void wireSections(mainAppWindow &window)
         }
     }
 
-    auto menus = [w, sections] {
-        for (WebCanvasView *canvas : w->canvases())
-            installCanvasMenu(*w, canvas, sections);
-    };
-    menus();
-    QObject::connect(&window.document(), &ZundsDocument::activeProjectChanged, sections, menus);
     // A code page's library holds core sections only: a page switch rebuilds it.
     QObject::connect(&window.document(), &ZundsDocument::projectContentShown, sections,
                      [sections] { sections->refreshZundLibrary(); });
 
-    // Section packages opened with File > Open or given on the command line.
-    ProjectFiles::of(window.document()).setPackageOpener([sections](const QString &path) {
-        if (!path.endsWith(QLatin1String(".zex"), Qt::CaseInsensitive))
-            return false;
-        sections->importSectionPackage(path);
-        return true;
-    });
 }
 
 void addSectionMenuHandlers(MainMenuHandlers &handlers, mainAppWindow &window)

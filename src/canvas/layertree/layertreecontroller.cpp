@@ -622,26 +622,6 @@ void LayerTreeController::moveLayer(const QString &body)
     reselect(selected);
 }
 
-void LayerTreeController::insertNewChildLayer()
-{
-    const layerTreeLayerList selected = selectedLayers();
-    for (const layerTreeLayerPtr &layer : selected) {
-        if (layerFlag(layer->isLocked()) || layer->name() != u"select")
-            continue;
-        const layerTreeLayerList kids = layer->children();
-        const auto path = pathOfLayer(layer);
-        if (kids.isEmpty() || !path)
-            continue;
-        LayerPath at = *path;
-        at.append(int(kids.size()));
-        m_model.insertLayer(at, kids.last()->copy());
-        refreshChildFields(layer);
-    }
-    reselect(selected);
-    if (!selected.isEmpty())
-        Q_EMIT rowsEdited();
-}
-
 void LayerTreeController::cleanDuplicatedLayerTitles(const layerTreeLayerPtr &layer) const
 {
     if (!layer)

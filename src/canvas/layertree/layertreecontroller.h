@@ -93,9 +93,6 @@ public:
     void addZundLayer(const QString &body);
     void duplicateLayer(const QString &body);
     void moveLayer(const QString &body);
-    // A select element got a new option: each selected one gets a copy of
-    // its last child.
-    void insertNewChildLayer();
     void cleanDuplicatedLayerTitles(const layerTreeLayerPtr &layer) const;
 
     // The tree side: the canvas follows.

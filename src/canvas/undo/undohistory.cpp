@@ -23,15 +23,6 @@ UndoStep UndoStep::opposite() const
 
 UndoHistory::UndoHistory(int levelsOfUndo, QObject *parent) : QObject(parent), m_levels(qMax(0, levelsOfUndo)) {}
 
-void UndoHistory::setLevelsOfUndo(int levels)
-{
-    m_levels = qMax(0, levels);
-    if (m_levels > 0 && m_undo.size() > m_levels) {
-        m_undo.remove(0, m_undo.size() - m_levels);
-        Q_EMIT changed();
-    }
-}
-
 void UndoHistory::registerStep(UndoStep step)
 {
     // A step applied now is already on its way to the other list.

@@ -62,7 +62,6 @@ public:
     explicit UndoHistory(int levelsOfUndo = 0, QObject *parent = nullptr);
 
     int levelsOfUndo() const { return m_levels; }
-    void setLevelsOfUndo(int levels);
 
     void registerStep(UndoStep step);
     bool canUndo() const { return !m_undo.isEmpty(); }

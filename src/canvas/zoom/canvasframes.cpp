@@ -341,10 +341,8 @@ void CanvasFrames::autoCenterWebView(ScriptView *canvas)
     const double x =
         autoCenterDisplayX(container.size.width(), it->frame.width() * s,
                            normalizedBreakpoint(canvasViewState().activeBreakpoint) == 1, sidebars);
-    const double boundsX = centerCanvasBoundsX(s, container.size.width());
-    container.boundsOrigin = QPointF(boundsX, 0);
-    it->frame.moveTo(boundsX + x / s, 0);
-    Q_EMIT canvasGeometryChanged(canvas);
+    it->frame.moveTo(centerCanvasBoundsX(s, container.size.width()) + x / s, 0);
+    centerCanvasOnZoom(canvas);
 }
 
 void CanvasFrames::centerCanvasOnZoom(ScriptView *canvas)

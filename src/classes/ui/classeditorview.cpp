@@ -1,11 +1,13 @@
 #include "classes/ui/classeditorview.h"
 #include "controls/ui/appstyle.h"
+#include "controls/undokeys.h"
 
 #include "classes/classnames.h"
 #include "classes/csscatalogue.h"
 #include "classes/ui/breakpointselector.h"
 #include "classes/ui/csspropertyitems.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -220,7 +222,12 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
         if (reply.error && m_reportError)
             m_reportError(reply.message);
     });
-    connect(m_lock, &QToolButton::clicked, this, [this] { m_model.toggleLock(); });
+    connect(m_lock, &QToolButton::clicked, this, [this] {
+        const bool locking = m_model.hasClass() && !m_model.locked();
+        m_model.toggleLock();
+        if (locking && m_model.locked() && m_playSound)
+            m_playSound(QStringLiteral("Frog"));
+    });
     connect(m_state, &QComboBox::activated, this,
             [this](int index) { m_model.processSetActiveState(m_state->itemData(index).toString()); });
     m_breakpoint->setHandler([this](int breakpoint) {
@@ -229,8 +236,11 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
         m_model.refreshActiveClassData();
     });
     connect(m_mode, &QComboBox::activated, this, [this](int index) { setUIMode(UIMode(index)); });
-    connect(m_undo, &QPushButton::clicked, this, [this] { m_model.undo(); });
-    connect(m_redo, &QPushButton::clicked, this, [this] { m_model.redo(); });
+    connect(m_undo, &QPushButton::clicked, this, &ClassEditorView::undo);
+    connect(m_redo, &QPushButton::clicked, this, &ClassEditorView::redo);
+    // The undo keys anywhere in the editor, except in the fields that keep
+    // their own typing history, take back the editor's own steps.
+    qApp->installEventFilter(this);
     connect(m_revert, &QPushButton::clicked, this, [this] { m_model.revertChanges(); });
     connect(m_orderList->model(), &QAbstractItemModel::rowsMoved, this, [this] {
         if (!m_updating)
@@ -357,7 +367,7 @@ void ClassEditorView::refreshHeader()
         m_name->setText(m_model.activeClassName());
     const bool locked = m_model.locked();
     m_lock->setChecked(locked);
-    m_lock->setText(locked ? tr("Locked") : tr("Lock"));
+    setAppIcon(m_lock, locked ? QStringLiteral("lock") : QStringLiteral("unlock"), locked ? tr("Locked") : tr("Lock"));
     m_lock->setToolTip(locked ? tr("Unlock Class") : tr("Lock Class"));
     // A long name in a narrow editor keeps its room; the lock steps aside.
     m_lock->setVisible(!(m_grid->width() < 290 && m_model.activeClassName().size() >= 11));
@@ -446,8 +456,28 @@ void ClassEditorView::resizeEvent(QResizeEvent *event)
     m_lock->setVisible(!(m_grid->width() < 290 && m_model.activeClassName().size() >= 11));
 }
 
+void ClassEditorView::undo()
+{
+    if (!m_model.undo() && m_playSound)
+        m_playSound(QStringLiteral("Funk"));
+}
+
+void ClassEditorView::redo()
+{
+    if (!m_model.redo() && m_playSound)
+        m_playSound(QStringLiteral("Funk"));
+}
+
 bool ClassEditorView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto *target = qobject_cast<QWidget *>(watched);
+        const bool ownHistory = target == m_search || target == m_name || target == m_newClass
+                                || target == m_description || (target == m_code && codeMode());
+        if (target && !ownHistory && isVisible() && m_model.hasClass() && isAncestorOf(target)
+            && takeUndoRedoKeys(event, [this](bool redoKey) { redoKey ? redo() : undo(); }))
+            return true;
+    }
     if (watched == m_grid && event->type() == QEvent::Resize && m_model.hasClass() &&
         twoPerRow() != m_lastTwoPerRow) {
         // Not from inside the grid's own resize: its rows are remade.

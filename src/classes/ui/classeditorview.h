@@ -50,6 +50,13 @@ public:
     void setAddToLibraryHandler(std::function<void(const QString &)> handler);
     // Asks the canvas which classes no element uses.
     void setUnusedClassesHandler(std::function<void()> handler);
+    // Plays one of the program's sounds ("Frog" when a class is locked,
+    // "Funk" for an undo or redo with nothing to take back).
+    void setSoundHandler(std::function<void(const QString &)> play) { m_playSound = std::move(play); }
+    // The editor's own undo and redo (the keys inside the editor); with
+    // nothing to take back they only play the sound.
+    void undo();
+    void redo();
     // The selected element's classes: the class menu and the warning follow them.
     void setSelectionClasses(const QStringList &classes);
 
@@ -91,6 +98,7 @@ private:
     bool twoPerRow() const;
 
     ClassEditorModel &m_model;
+    std::function<void(const QString &)> m_playSound;
     QStackedWidget *m_pages = nullptr;
     QWidget *m_noClass = nullptr;
     QLineEdit *m_newClass = nullptr;

@@ -107,10 +107,10 @@ public:
     }
 
 protected:
-    // Wide corner fields centre their text, narrow ones keep it left.
+    // Wide fields centre their text, narrow ones keep it left.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (m_corners && event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize)
             QMetaObject::invokeMethod(this, [this] {
                 for (CSSUnitField *f : std::as_const(m_fields))
                     f->setAlignment((f->width() >= 120 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);

@@ -93,6 +93,12 @@ void registerElementsKindFills(SidebarModel &model)
     });
     model.registerKindFill(QStringLiteral("Card"), [](SidebarModel &m) { showThemeControls(m); });
     model.registerKindFill(QStringLiteral("Modal"), [](SidebarModel &m) { showThemeControls(m); });
+    // The comment widget's ID is the one its service looks for.
+    model.registerKindFill(QStringLiteral("Disqus"), [](SidebarModel &m) {
+        m.setHidden(S::Colour, true);
+        m.lockIDField();
+    });
+    model.registerKindFill(QStringLiteral("Pulse CMS"), [](SidebarModel &m) { m.setHidden(S::Colour, true); });
     model.registerKindFill(QStringLiteral("Alert"), [](SidebarModel &m) {
         m.setHidden(S::Colour, true);
         showThemeControls(m);

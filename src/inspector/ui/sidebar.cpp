@@ -171,6 +171,7 @@ void sidebar::buildPreviewViews()
     m_lightBoxVidWebView->setObjectName(QStringLiteral("interactionLightBoxVidWebView"));
     // The panels that show them place them; until then they stay hidden.
     handToTabPanels(QStringLiteral("14"), m_vidSnippetWebView);
+    handToTabPanels(QStringLiteral("9"), m_iconWebView);
     for (SidebarPreviewView *view : previewViews()) {
         view->hide();
         connect(view, &SidebarPreviewView::pageReady, this, &sidebar::setSidebarTheme);
@@ -350,6 +351,9 @@ void sidebar::fillPanels()
         if (shown)
             placed.panel->fill(selection);
     }
+    // A font icon's glyph classes show in the icon preview.
+    if (m_model.tab() == QLatin1String("9"))
+        setWebViewIcon(selectionText(selection.value(QStringLiteral("additional")).toMap().value(QStringLiteral("icon"))));
 }
 
 void sidebar::applyTopControls()

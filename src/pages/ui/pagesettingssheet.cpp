@@ -1,6 +1,7 @@
 // The page settings sheet: tabs, sizing, the General and SEO tabs, its own
 // undo and closing.
 #include "pages/ui/pagesettingssheet.h"
+#include "controls/undokeys.h"
 
 #include "canvas/notificationbus.h"
 #include "code/codepagehooks.h"
@@ -575,18 +576,9 @@ void pageOptions::setWindowSize(bool)
 bool pageOptions::eventFilter(QObject *watched, QEvent *event)
 {
     // Undo and redo in the sheet's text fields are the sheet's own steps.
-    if (qobject_cast<QLineEdit *>(watched) &&
-        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool undo = key->matches(QKeySequence::Undo);
-        const bool redo = key->matches(QKeySequence::Redo);
-        if (undo || redo) {
-            event->accept();
-            if (event->type() == QEvent::KeyPress)
-                undo ? m_undo->undo() : m_undo->redo();
-            return true;
-        }
-    }
+    if (qobject_cast<QLineEdit *>(watched)
+        && takeUndoRedoKeys(event, [this](bool redo) { redo ? m_undo->redo() : m_undo->undo(); }))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

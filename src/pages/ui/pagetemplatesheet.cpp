@@ -19,6 +19,8 @@ pageTemplateOptionsSheet::pageTemplateOptionsSheet(const PageTemplateSheetReques
       m_bottom(new QCheckBox(tr("Include bottom global area"), this))
 {
     setObjectName(QStringLiteral("pageTemplateOptionsSheet"));
+    m_name->setObjectName(QStringLiteral("templateNameField"));
+    m_keywords->setObjectName(QStringLiteral("templateKeywordsField"));
     setWindowTitle(tr("Add To Template Library"));
     setWindowModality(Qt::WindowModal);
     auto *form = new QFormLayout;

@@ -190,6 +190,10 @@ PageDrop PageTreeItemModel::dropFor(const QMimeData *data, int row, const QModel
     if (const fileTreeObjPtr target = node(parent))
         drop.targetID = target->layerID;
     drop.childIndex = row;
+    // The blank space below the rows (no row, no target) is the end of the
+    // top level, as it is below an outline's last row.
+    if (drop.targetID.isEmpty() && row < 0)
+        drop.childIndex = int(m_navigator.roots().size());
     if (!data)
         return drop;
     if (data->hasUrls()) {

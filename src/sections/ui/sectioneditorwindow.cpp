@@ -1,6 +1,7 @@
 #include "sections/ui/sectioneditorwindow.h"
 
 #include "controls/ui/appstyle.h"
+#include "controls/undokeys.h"
 #include "platform/prompter.h"
 #include "sections/zundobject.h"
 
@@ -23,6 +24,7 @@
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace zunds {
@@ -83,14 +85,67 @@ void customFeskImgWell::dropEvent(QDropEvent *event)
 
 // --- the editor ---
 
+namespace {
+
+bool sameFields(const SectionEditorModel::Fields &a, const SectionEditorModel::Fields &b)
+{
+    return a.title == b.title && a.author == b.author && a.keywords == b.keywords && a.description == b.description
+           && a.library == b.library && a.categoryID == b.categoryID && a.codePageDisable == b.codePageDisable
+           && a.html == b.html && a.classes == b.classes;
+}
+
+// Where an edit was made: one of the text fields, the code view with the
+// code text it showed, the category or the check box. Typing on in the same
+// place joins the step before.
+enum EditSource { TitleEdit, AuthorEdit, KeywordsEdit, DescriptionEdit, LibraryEdit, CodeEdit, CategoryEdit, CheckEdit };
+
+} // namespace
+
+class ZundEditorEdit : public QUndoCommand
+{
+public:
+    ZundEditorEdit(zundEditor *editor, SectionEditorModel::Fields before, SectionEditorModel::Fields after, int source,
+                   int codeTag)
+        : QUndoCommand(QObject::tr("Edit")), m_editor(editor), m_before(std::move(before)), m_after(std::move(after)),
+          m_source(source), m_codeTag(codeTag)
+    {
+    }
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = static_cast<const ZundEditorEdit *>(other);
+        if (next->m_source != m_source || next->m_codeTag != m_codeTag || m_source == CategoryEdit
+            || m_source == CheckEdit)
+            return false;
+        m_after = next->m_after;
+        return true;
+    }
+    void undo() override { m_editor->restoreFields(m_before, m_codeTag); }
+    void redo() override
+    {
+        // The first run is the edit itself, already on screen.
+        if (m_done)
+            m_editor->restoreFields(m_after, m_codeTag);
+        m_done = true;
+    }
+
+private:
+    zundEditor *m_editor;
+    SectionEditorModel::Fields m_before, m_after;
+    int m_source;
+    int m_codeTag;
+    bool m_done = false;
+};
+
 zundEditor::zundEditor(const QString &coreRoot, const QString &userRoot, Prompter *prompter, QWidget *parent)
     : QMainWindow(parent), m_prompter(prompter), m_table(new QTableWidget(0, 1)), m_title(new QLineEdit),
       m_author(new QLineEdit), m_keywords(new QLineEdit), m_description(new QLineEdit), m_library(new QLineEdit),
       m_framework(new QLineEdit), m_category(new QComboBox), m_thumb(new customFeskImgWell),
       m_preview(new customFeskImgWell), m_id(new QLabel), m_codeSelector(new QComboBox), m_code(new QPlainTextEdit),
       m_disableCodeMode(new QCheckBox(tr("Not offered on code pages"))), m_save(new QPushButton(tr("Save"))),
-      m_warning(new QLabel(tr("Contains unsaved changes"))), m_fieldsPanel(new QWidget)
+      m_warning(new QLabel(tr("Contains unsaved changes"))), m_fieldsPanel(new QWidget), m_undo(new QUndoStack(this))
 {
+    m_undo->setUndoLimit(20);
     setObjectName(QStringLiteral("zundEditor"));
     setWindowTitle(tr("Zund Editor"));
     resize(1000, 700);
@@ -103,6 +158,10 @@ zundEditor::zundEditor(const QString &coreRoot, const QString &userRoot, Prompte
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_framework->setReadOnly(true);
+    m_title->setObjectName(QStringLiteral("titleField"));
+    m_author->setObjectName(QStringLiteral("authorField"));
+    m_thumb->setObjectName(QStringLiteral("thumbImageView"));
+    m_preview->setObjectName(QStringLiteral("previewImageView"));
     for (const ZundCategory &category : zundCategoryList())
         if (category.id != QLatin1String("favourites"))
             m_category->addItem(tr(qPrintable(category.title)), category.id);
@@ -157,21 +216,36 @@ zundEditor::zundEditor(const QString &coreRoot, const QString &userRoot, Prompte
     split->setStretchFactor(1, 1);
     setCentralWidget(split);
 
-    for (QLineEdit *field : {m_title, m_author, m_keywords, m_description, m_library})
-        connect(field, &QLineEdit::textEdited, this, [this] {
+    const QList<QLineEdit *> textFields{m_title, m_author, m_keywords, m_description, m_library};
+    for (int i = 0; i < textFields.size(); ++i) {
+        connect(textFields[i], &QLineEdit::textEdited, this, [this, i] {
             setSaveFlag(true);
             m_save->setEnabled(!m_title->text().isEmpty());
+            recordEdit(i);
         });
+        textFields[i]->installEventFilter(this);
+    }
+    m_code->installEventFilter(this);
+    m_code->setUndoRedoEnabled(false);
     connect(m_code, &QPlainTextEdit::textChanged, this, [this] {
         if (m_filling)
             return;
         collectFields();
         setSaveFlag(true);
         m_save->setEnabled(!m_title->text().isEmpty());
+        recordEdit(CodeEdit);
     });
     connect(m_codeSelector, &QComboBox::activated, this, [this] { showFields(); });
-    connect(m_category, &QComboBox::activated, this, [this] { setSaveFlag(true); });
-    connect(m_disableCodeMode, &QCheckBox::clicked, this, [this] { setSaveFlag(true); });
+    connect(m_category, &QComboBox::activated, this, [this] {
+        setSaveFlag(true);
+        recordEdit(CategoryEdit);
+    });
+    connect(m_disableCodeMode, &QCheckBox::clicked, this, [this] {
+        setSaveFlag(true);
+        recordEdit(CheckEdit);
+    });
+    for (QWidget *other : std::initializer_list<QWidget *>{m_category, m_disableCodeMode, m_table, m_codeSelector})
+        other->installEventFilter(this);
     connect(m_thumb, &customFeskImgWell::imageDropped, this, [this](const QString &path) {
         m_model.replaceThumb(QImage(path));
         m_thumb->setImage(m_model.thumbImage());
@@ -187,6 +261,7 @@ zundEditor::zundEditor(const QString &coreRoot, const QString &userRoot, Prompte
     connect(exportThumb, &QPushButton::clicked, this, [this] { exportThumbnail(false); });
     connect(exportButton, &QPushButton::clicked, this, &zundEditor::exportZund);
     m_fieldsPanel->setEnabled(false);
+    m_save->hide(); // until a section is chosen
     refreshZundTable();
     setSaveFlag(false);
 }
@@ -257,7 +332,41 @@ void zundEditor::processLoadZundData(int row)
     m_model.processLoadZundData(row);
     showFields();
     m_fieldsPanel->setEnabled(true);
+    m_save->show();
     setSaveFlag(false);
+    m_undo->clear();
+    m_recorded = m_model.fields;
+}
+
+void zundEditor::recordEdit(int source)
+{
+    if (m_filling || !m_model.loaded())
+        return;
+    collectFields();
+    if (sameFields(m_recorded, m_model.fields))
+        return;
+    const SectionEditorModel::Fields before = m_recorded;
+    m_recorded = m_model.fields;
+    m_undo->push(new ZundEditorEdit(this, before, m_recorded, source, m_codeSelector->currentIndex()));
+}
+
+void zundEditor::restoreFields(const SectionEditorModel::Fields &fields, int codeTag)
+{
+    m_model.fields = fields;
+    m_recorded = fields;
+    if (codeTag >= 0 && codeTag < m_codeSelector->count())
+        m_codeSelector->setCurrentIndex(codeTag);
+    showFields();
+    setSaveFlag(true);
+    m_save->setEnabled(!m_title->text().isEmpty());
+}
+
+bool zundEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    // The fields' own histories would undo behind the editor's back.
+    if (takeUndoRedoKeys(event, [this](bool redo) { redo ? m_undo->redo() : m_undo->undo(); }))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void zundEditor::showFields()

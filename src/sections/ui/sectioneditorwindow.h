@@ -14,6 +14,7 @@ class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class QUndoStack;
 
 namespace zunds {
 
@@ -68,6 +69,9 @@ public:
     QPushButton *saveBtn() const { return m_save; }
     QLabel *saveWarningLabel() const { return m_warning; }
     bool saveFlag() const { return m_saveFlag; }
+    // The editor's own edit history (20 steps), reached by the undo and redo
+    // keys in any of its fields; loading another section empties it.
+    QUndoStack *undoStack() const { return m_undo; }
 
     void refreshZundTable();
     void processLoadZundData(int row);
@@ -86,8 +90,13 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class ZundEditorEdit;
+    // Records the fields as they now stand as one step of the history.
+    void recordEdit(int source);
+    void restoreFields(const SectionEditorModel::Fields &fields, int codeTag);
     void setSaveFlag(bool flag);
     void showFields();
     void collectFields();
@@ -112,6 +121,8 @@ private:
     QPushButton *m_save;
     QLabel *m_warning;
     QWidget *m_fieldsPanel;
+    QUndoStack *m_undo;
+    SectionEditorModel::Fields m_recorded; // the fields at the last step
 };
 
 // The text of a code view as typed: line breaks as "\n", other characters

@@ -3,6 +3,8 @@
 #include "colours/colourtext.h"
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
+#include "controls/controltheme.h"
+#include "controls/imageoperations.h"
 #include "controls/ui/appstyle.h"
 #include "sections/sectiondocument.h"
 #include "sections/sectionwindowrules.h"
@@ -13,6 +15,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,6 +31,10 @@ zundMaskControlViewController::zundMaskControlViewController(SectionDocument &se
     m_type->setObjectName(QStringLiteral("maskTypeBtn"));
     for (const MaskType &type : maskTypes())
         m_type->addItem(tr(qPrintable(type.title)), type.id);
+    m_type->setIconSize(QSize(48, 12));
+    setWindowThemeColor();
+    connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this,
+            &zundMaskControlViewController::setWindowThemeColor);
     m_flipX->setProperty("classType", kFlipXClass);
     m_flipY->setProperty("classType", kFlipYClass);
     m_well->classType = QStringLiteral("zund-mask");
@@ -70,6 +78,30 @@ zundMaskControlViewController::zundMaskControlViewController(SectionDocument &se
         });
     m_values = {{QStringLiteral("type"), QStringLiteral("none")}};
     populateUIValues();
+}
+
+void zundMaskControlViewController::setWindowThemeColor()
+{
+    const QSize size = m_type->iconSize();
+    for (int i = 0; i < m_type->count(); ++i) {
+        const QString id = m_type->itemData(i).toString();
+        QString shape;
+        for (const MaskType &type : maskTypes())
+            if (type.id == id)
+                shape = type.shape;
+        if (shape.isEmpty())
+            continue;
+        QSvgRenderer renderer(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1440 120\" "
+                                             "preserveAspectRatio=\"none\"><path fill=\"#000\" d=\"%1\"/></svg>")
+                                  .arg(shape)
+                                  .toUtf8());
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        renderer.render(&painter);
+        painter.end();
+        m_type->setItemIcon(i, QIcon(QPixmap::fromImage(invertImage(picture, appDarkMode(), size))));
+    }
 }
 
 void zundMaskControlViewController::populateUIValues()

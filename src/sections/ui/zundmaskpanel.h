@@ -41,6 +41,9 @@ public:
     void populateUIValues();
     void enableUI(bool enabled);
 
+    // Each mask type's picture in the type menu, inverted on the dark theme.
+    void setWindowThemeColor();
+
 private:
     void setHasValTitleMarker();
 

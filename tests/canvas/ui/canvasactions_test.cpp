@@ -488,15 +488,32 @@ TEST_F(CanvasActions, KindItemsDoWhatTheyName)
     ASSERT_TRUE(waitUntil([&] { return iconManagerWindow(window) && iconManagerWindow(window)->isVisible(); }));
     iconManagerWindow(window)->close();
 
-    // A grid control's Reset Width puts the items under it back to their own size.
-    js(QStringLiteral("$('#col2').append('<div id=\"cell\" class=\"grid-template-columns\" "
-                      "style=\"grid-column: span 2\">c</div>'); true"));
-    if (QMenu *open = lastContextMenu())
-        open->close();
-    js(QStringLiteral("Zunds.post('context', 'grid-control-size-col'); true"));
-    ASSERT_TRUE(waitUntil([] { return lastContextMenu() != nullptr; }));
-    QAction *reset = actionNamed(lastContextMenu(), QStringLiteral("Reset Width"));
+    // A selected grid shows a bar per column and gap; Reset Width on a
+    // column bar takes the column template off the grid, from its inline
+    // style and from the class that sets it, and leaves the gap.
+    js(QStringLiteral("setClassZoneCSS('#custom-classes', '.cards{grid-template-columns:40px 40px 40px;}');"
+                      "$('#col2').append('<div id=\"grid\" class=\"cards\" style=\"display:grid;"
+                      "grid-template-columns:100px 120px;column-gap:10px\"><p>a</p><p>b</p></div>');"
+                      "Zunds.selection.select(document.getElementById('grid')); true"));
+    auto bars = [&] {
+        return js(QStringLiteral("String($('.zunds-grid-control.grid-control-size-col').length + ':' +"
+                                 " $('.zunds-grid-control.grid-control-gap-col').length)"))
+            .toString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return bars() == QLatin1String("2:1"); }));
+    // Another selection takes the bars away; the grid again brings them back.
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('#grid p')); true"));
+    ASSERT_TRUE(waitUntil([&] { return bars() == QLatin1String("0:0"); }));
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('grid')); true"));
+    ASSERT_TRUE(waitUntil([&] { return bars() == QLatin1String("2:1"); }));
+    QMenu *gridMenu = rightClick(QStringLiteral(".zunds-grid-control.grid-control-size-col"));
+    ASSERT_NE(gridMenu, nullptr);
+    EXPECT_EQ(contexts.last(), QStringLiteral("grid-control-size-col"));
+    QAction *reset = actionNamed(gridMenu, QStringLiteral("Reset Width"));
     ASSERT_TRUE(reset && reset->isEnabled());
     reset->trigger();
-    EXPECT_TRUE(waitUntil([&] { return !js(QStringLiteral("$('#cell')[0].hasAttribute('style')")).toBool(); }));
+    // Neither the inline template nor the class's applies: one implicit column.
+    EXPECT_TRUE(waitUntil([&] { return bars() == QLatin1String("1:0"); }));
+    EXPECT_EQ(js(QStringLiteral("String(document.getElementById('grid').getAttribute('style'))")).toString(),
+              QStringLiteral("display: grid; column-gap: 10px;"));
 }

@@ -35,8 +35,8 @@ inline QVariant evaluateNow(ScriptView &view, const QString &script, bool *answe
 }
 
 // Clicks the middle of the canvas element with the id `id` as the mouse
-// does; false when the page has no such element.
-inline bool clickCanvasElement(WebCanvasView &canvas, const QString &id)
+// does, with `modifiers` held; false when the page has no such element.
+inline bool clickCanvasElement(WebCanvasView &canvas, const QString &id, Qt::KeyboardModifiers modifiers = {})
 {
     const QVariantList box =
         evaluateNow(canvas, QStringLiteral("(function(){ var e = document.getElementById(%1); if (!e) return [];"
@@ -47,7 +47,7 @@ inline bool clickCanvasElement(WebCanvasView &canvas, const QString &id)
     if (box.size() != 2)
         return false;
     const QPoint at(int(box.at(0).toDouble() * canvas.zoomFactor()), int(box.at(1).toDouble() * canvas.zoomFactor()));
-    QTest::mouseClick(canvas.focusProxy() ? canvas.focusProxy() : &canvas, Qt::LeftButton, {}, at);
+    QTest::mouseClick(canvas.focusProxy() ? canvas.focusProxy() : &canvas, Qt::LeftButton, modifiers, at);
     return true;
 }
 

@@ -1,12 +1,15 @@
 // The document window as the user sees it.
 #include "canvastestsupport.h"
 
+#include "app/menu/ui/mainmenu.h"
 #include "app/ui/mainappwindow.h"
+#include "platform/preferences.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QSet>
+#include <QAction>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -138,4 +141,30 @@ TEST(DocumentWindow, ACanvasThatIsNotActiveOnlyReachesItsOwnProject)
     EXPECT_TRUE(document.changesSaved(secondID));
     EXPECT_FALSE(contextSeen);
     EXPECT_EQ(layerSenders.size(), 2);
+}
+
+// Help ▸ Zunds Store opens the store's home page in the browser, and only an
+// https address is handed to it.
+TEST(DocumentWindow, TheStoreItemOfTheHelpMenuOpensTheStore)
+{
+    mainAppWindow window;
+    QStringList opened;
+    window.document().setURLOpener([&](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    menu->validateMenuItems();
+    QAction *store = menu->actionForCommand(QStringLiteral("openStore"));
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->isEnabled());
+    store->trigger();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://zunds.app/store/")});
+    Preferences().setText(QStringLiteral("componentStoreURL"), QStringLiteral("file:///etc/"));
+    store->trigger();
+    Preferences().remove(QStringLiteral("componentStoreURL"));
+    EXPECT_EQ(opened.size(), 1);
 }

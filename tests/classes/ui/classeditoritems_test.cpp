@@ -9,7 +9,9 @@
 
 #include "classes/classeditormodel.h"
 #include "classes/ui/breakpointselector.h"
+#include "classes/classlibrary.h"
 #include "classes/ui/classeditorview.h"
+#include "classes/ui/classlibrarywindow.h"
 #include "classes/ui/classrulefield.h"
 #include "assets/ui/cssimageview.h"
 #include "classes/ui/csspropertyitems.h"
@@ -26,6 +28,7 @@
 #include <QComboBox>
 #include <QDial>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QAction>
@@ -536,6 +539,88 @@ TEST_F(ClassEditorItems, HeaderFollowsTheSelectedElement)
     view.showEditDescriptionPopover();
     QTest::keyClicks(view.descriptionField(), QStringLiteral("Hero box"));
     EXPECT_EQ(store.descriptionOf(QStringLiteral(".x")), QStringLiteral("Hero box"));
+}
+
+TEST_F(ClassEditorItems, LockingCroaksAndTheUndoKeysTakeBackTheEditorsOwnSteps)
+{
+    QStringList sounds;
+    view.setSoundHandler([&sounds](const QString &name) { sounds << name; });
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto *lock = view.findChild<QToolButton *>(QStringLiteral("toggleLockBtn"));
+    ASSERT_NE(lock, nullptr);
+    QTest::mouseClick(lock, Qt::LeftButton);
+    EXPECT_TRUE(model.locked());
+    EXPECT_EQ(sounds, QStringList{QStringLiteral("Frog")});
+    QTest::mouseClick(lock, Qt::LeftButton);
+    EXPECT_FALSE(model.locked());
+    EXPECT_EQ(sounds.size(), 1) << "unlocking is silent";
+
+    // In a value field the keys reach the editor's history, not the field's.
+    auto *top = child<CSSUnitField>("margin", "margin-top");
+    ASSERT_NE(top, nullptr);
+    top->setFocus();
+    QTest::keyClick(top, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(sounds, (QStringList{QStringLiteral("Frog"), QStringLiteral("Funk")}));
+    top->selectAll();
+    QTest::keyClicks(top, QStringLiteral("8"));
+    ASSERT_EQ(rules(), QStringLiteral("width:10px;margin:8px 10px 5px 10px;font-weight:bold;"));
+    top = child<CSSUnitField>("margin", "margin-top");
+    QTest::keyClick(top, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rules(), QStringLiteral("width:10px;margin:5px 10px;font-weight:bold;"));
+    top = child<CSSUnitField>("margin", "margin-top");
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->text(), QStringLiteral("5"));
+    QTest::keyClick(top, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(rules(), QStringLiteral("width:10px;margin:8px 10px 5px 10px;font-weight:bold;"));
+    QTest::keyClick(top, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(sounds.size(), 3) << "nothing left to redo";
+}
+
+// The class library manager: the search narrows the list by name, sorted;
+// the "-" button deletes the selected classes only after "Yes, delete
+// classes", and Cancel keeps them.
+TEST(ClassLibraryWindowTest, SearchNarrowsAndDeleteAsksFirst)
+{
+    QTemporaryDir dir;
+    ClassLibrary library(dir.filePath(QStringLiteral("custom-classes.dat")));
+    for (const char *name : {"hero-title", "card", "hero-box"})
+        ASSERT_TRUE(library.add(QVariantMap{{QStringLiteral("name"), QLatin1String(name)}}));
+    QList<bool> answers;
+    QStringList asked;
+    ClassLibraryWindow window(library, [&](const QString &message, const QString &, const QString &first,
+                                           const QString &) {
+        asked << first;
+        Q_UNUSED(message);
+        return !answers.isEmpty() && answers.takeFirst();
+    });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto listed = [&] {
+        QStringList out;
+        for (int i = 0; i < window.classTable()->count(); ++i)
+            out << window.classTable()->item(i)->text().section(QStringLiteral(" - "), 0, 0);
+        return out;
+    };
+    EXPECT_EQ(listed(), (QStringList{".hero-title", ".card", ".hero-box"}));
+    EXPECT_FALSE(window.removeButton()->isEnabled());
+    window.searchField()->setFocus();
+    QTest::keyClicks(window.searchField(), QStringLiteral("HERO"));
+    EXPECT_EQ(listed(), (QStringList{".hero-box", ".hero-title"}));
+
+    QListWidget *table = window.classTable();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0)).center());
+    ASSERT_TRUE(window.removeButton()->isEnabled());
+    answers = {false};
+    QTest::mouseClick(window.removeButton(), Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Yes, delete classes")});
+    EXPECT_EQ(library.records().size(), 3) << "Cancel keeps them";
+    answers = {true};
+    QTest::mouseClick(window.removeButton(), Qt::LeftButton);
+    ASSERT_EQ(library.records().size(), 2);
+    EXPECT_EQ(ClassLibrary(library.path()).records().size(), 2) << "the file follows";
+    window.searchField()->clear();
+    EXPECT_EQ(listed(), (QStringList{".hero-title", ".card"}));
 }
 
 TEST_F(ClassEditorItems, BreakpointChooserOpensOnItsRowAndSwitches)

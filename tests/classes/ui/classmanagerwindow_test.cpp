@@ -281,7 +281,9 @@ TEST_F(ClassManagerWindowTest, OrderModeDragChangesTheZoneAndUndoRestoresIt)
                QLatin1String("@media (max-width: 991px){.my-card{padding:1px;}.card{margin:0;}}");
     }));
     ASSERT_TRUE(waitUntil([&] { return order->count() == 2 && order->item(0)->text() == QLatin1String(".my-card"); }));
-    manager->manager().undoStack().undo();
+    // Ctrl+Z in the manager takes the move back.
+    order->setFocus();
+    QTest::keyClick(order, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return zoneText("custom-classes-tablet") == before; }));
     EXPECT_FALSE(window.document().changesSaved());
     manager->editOrderButton()->click();

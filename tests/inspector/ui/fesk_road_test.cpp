@@ -27,6 +27,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include "components/componentdocument.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -64,6 +66,7 @@ bool installFixtureComponent()
                       feskRoadControl("textfield", "caption", "captionChanged", "Caption"),
                       feskRoadControl("checkbox", "show-extra", "toggleExtra", "Show extra"),
                       feskRoadControl("textfield", "extra", "", "Extra"), drop,
+                      feskRoadControl("hypeselector", "anim", "", "Animation"),
                       // Hostile names: nothing is built for them.
                       feskRoadControl("textfield", "x\" onfocus=\"alert(1)", "", "Bad"),
                       feskRoadControl("button", "ok", "alert(document.cookie)//", "Bad")}},
@@ -335,4 +338,19 @@ TEST(FeskStepper, CommandStepsByTenWithinTheRange)
     EXPECT_EQ(stepper.value, 1);
     stepper.step(-1, true);
     EXPECT_EQ(stepper.value, 0);
+}
+
+// A project attachment added while a component is shown joins its animation
+// menu at once.
+TEST_F(FeskRoad, ANewProjectAttachmentJoinsTheAnimationMenu)
+{
+    ASSERT_TRUE(select("gal"));
+    QComboBox *anim = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (anim = control<QComboBox>("anim")) != nullptr; }));
+    const int before = anim->count();
+    auto *components = window.findChild<ComponentDocument *>();
+    ASSERT_NE(components, nullptr);
+    components->addItemToProjAttchments(dir.filePath(QStringLiteral("Intro.hyperesources")));
+    ASSERT_EQ(anim->count(), before + 1);
+    EXPECT_TRUE(anim->itemText(before).contains(QStringLiteral("Intro")));
 }

@@ -489,3 +489,55 @@ TEST_F(InspectorRoad, TheFirstSectionSelectedShowsItsMaskPanel)
     ASSERT_NE(type, nullptr);
     EXPECT_TRUE(type->isVisibleTo(bar));
 }
+
+// Shift-clicks on the canvas gather a multiple selection: the inspector names
+// it "Multiple Items" and keeps the panel of one kind, or takes the generic
+// tab for mixed kinds; a plain click goes back to one element.
+TEST(InspectorMultiSelection, ShiftClicksOnTheCanvasReachTheInspector)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    sidebar *bar = openInspectorWindow(
+        window, prompter,
+        writeInspectorSite(dir, QStringLiteral("multi.zund"), QStringLiteral("INSPMULT"),
+                           QStringLiteral("<h2 id=\"head\">Title</h2><p id=\"one\">One</p><p id=\"two\">Two</p>")));
+    ASSERT_NE(bar, nullptr);
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    auto shows = [&](const QString &title, const QString &kind, const QString &tab) {
+        return waitUntil([&] {
+            return bar->titleLabel()->text() == title && bar->model().kind() == kind && bar->model().tab() == tab;
+        });
+    };
+
+    ASSERT_TRUE(clickCanvasElement(canvas, QStringLiteral("one")));
+    ASSERT_TRUE(shows(QStringLiteral("Paragraph"), QStringLiteral("Paragraph"), QStringLiteral("3")));
+    ASSERT_TRUE(clickCanvasElement(canvas, QStringLiteral("two"), Qt::ShiftModifier));
+    EXPECT_TRUE(shows(QStringLiteral("Multiple Items"), QStringLiteral("Paragraph"), QStringLiteral("3")));
+    ASSERT_TRUE(clickCanvasElement(canvas, QStringLiteral("head"), Qt::ShiftModifier));
+    EXPECT_TRUE(shows(QStringLiteral("Multiple Items"), QStringLiteral("Mixed Types"), QStringLiteral("0")));
+    EXPECT_FALSE(bar->sectionView(SidebarSection::Size)->isVisibleTo(bar));
+    // Taking the heading out again leaves two paragraphs.
+    ASSERT_TRUE(clickCanvasElement(canvas, QStringLiteral("head"), Qt::ShiftModifier));
+    EXPECT_TRUE(shows(QStringLiteral("Multiple Items"), QStringLiteral("Paragraph"), QStringLiteral("3")));
+    ASSERT_TRUE(clickCanvasElement(canvas, QStringLiteral("head")));
+    EXPECT_TRUE(shows(QStringLiteral("Header 2"), QStringLiteral("Header 2"), QStringLiteral("3")));
+}
+
+// A class name the editor keeps for itself, typed into the class field, is
+// refused with the alert and never reaches the element.
+TEST_F(InspectorRoad, AReservedClassNameTypedIsRefused)
+{
+    ASSERT_TRUE(clickElement(QStringLiteral("intro")));
+    ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Paragraph"); }));
+    QLineEdit *typed = bar->classField()->lineEdit();
+    typed->setFocus();
+    QTest::keyClicks(typed, QStringLiteral("page"));
+    QTest::keyClick(typed, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !prompter.shown.isEmpty(); }));
+    EXPECT_EQ(prompter.shown.last().message, QStringLiteral("This class name can't be used."));
+    EXPECT_EQ(attribute(QStringLiteral("intro"), QStringLiteral("class")), QStringLiteral("lead"));
+    EXPECT_EQ(bar->classField()->keys(), QStringList{QStringLiteral("lead")});
+    EXPECT_TRUE(typed->text().isEmpty());
+    EXPECT_EQ(pageCount("window.__changes"), 0);
+}

@@ -28,6 +28,7 @@
 #include "support/testprojects.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -517,4 +518,37 @@ TEST_F(GlobalAreaRoad, TheSectionsImageWellAsksForItsBackgroundImage)
     QTest::mouseClick(well, Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("window.__asked")).toInt() == 1; }));
     EXPECT_EQ(js(QStringLiteral("String(ITO)")).toString(), QStringLiteral("3"));
+}
+
+// The edge controls by mouse: the Bottom segment picks the lower edge, the
+// type chosen from its list draws that edge, and the flip boxes flip it.
+TEST_F(LayoutRoad, EdgeControlsClickedShapeAndFlipTheChosenEdge)
+{
+    ASSERT_TRUE(select(QStringLiteral("hero")));
+    auto *edges = panel<EdgePanel>();
+    ASSERT_NE(edges, nullptr);
+    auto *target = control<appSegmentedControl>(edges, "targetEdgeSeg");
+    auto *type = control<QComboBox>(edges, "edgeTypeBtn");
+    auto *flipX = control<QCheckBox>(edges, "flipXBtn");
+    ASSERT_TRUE(target && type && flipX);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->segmentRect(1).center());
+    EXPECT_EQ(target->selectedTag(), 1);
+
+    // The list opens from the control and a click on an item chooses it.
+    type->showPopup();
+    QAbstractItemView *list = type->view();
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }));
+    const QModelIndex waves = type->model()->index(type->findData(QStringLiteral("waves")), 0);
+    list->scrollTo(waves);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(waves).center());
+    const char *bottom = "document.querySelector('#hero > .zund-edge-divider.zund-edge-bottom[data-edge-type=waves]')";
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("%1 !== null").arg(QLatin1String(bottom))).toBool(); }));
+    EXPECT_TRUE(js(QStringLiteral("document.querySelector('#hero > .zund-edge-divider.zund-edge-top') === null")).toBool());
+
+    ASSERT_TRUE(waitUntil([&] { return flipX->isEnabled(); }));
+    QTest::mouseClick(flipX, Qt::LeftButton, {}, QPoint(6, flipX->height() / 2));
+    EXPECT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("%1.classList.contains('zund-divider-flip-x')").arg(QLatin1String(bottom))).toBool();
+    }));
+    EXPECT_EQ(count("window.__edits"), 2);
 }

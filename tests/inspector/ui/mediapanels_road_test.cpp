@@ -398,6 +398,15 @@ TEST_F(MediaRoad, CarouselSlidesAreNumberedAddedAndChosen)
     play->click();
     EXPECT_EQ(panel->findChild<QLineEdit *>(QStringLiteral("carouselDurationField"))->text(), QStringLiteral("0"));
     ASSERT_TRUE(waitUntil([&] { return attr("show", "data-bs-ride") == QLatin1String("null"); }));
+
+    // The carousel's own alignment: a click centres it, and the panel shows it so.
+    auto *align = panel->findChild<appSegmentedControl *>(QStringLiteral("carouselAlignSeg"));
+    ASSERT_NE(align, nullptr);
+    EXPECT_EQ(align->selectedTag(), 1);
+    QTest::mouseClick(align, Qt::LeftButton, {}, align->segmentRect(1).center());
+    ASSERT_TRUE(waitUntil([&] { return attr("show", "class").split(QLatin1Char(' ')).contains(QLatin1String("text-center")); }));
+    ASSERT_TRUE(select("show", "Carousel"));
+    EXPECT_TRUE(waitUntil([&] { return align->selectedTag() == 2; }));
 }
 
 TEST_F(MediaRoad, SeveralDroppedImagesBecomeTheChosenCarousel)

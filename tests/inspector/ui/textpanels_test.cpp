@@ -25,9 +25,11 @@
 #include "model/text/scriptliteral.h"
 #include "platform/preferences.h"
 #include "inspectorsite.h"
+#include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QSet>
 #include <QTest>
 #include <functional>
@@ -283,6 +286,53 @@ TEST_F(TextPanels, SpansTakeEmbellishmentsAndBoundTextsTheirPageValue)
     ASSERT_TRUE(waitUntil([&] { return js("document.getElementById('feed').textContent").toString() != "x"; }));
     choose(source, QStringLiteral("None"));
     ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("feed"), QStringLiteral("text-data-feed")) == "null"; }));
+}
+
+// The styled-text fields are rule value fields: the number is typed, the unit
+// comes from the menu at the field's end, the arrow keys step the number, and
+// every change reaches the span with its unit.
+TEST_F(TextPanels, SpanFieldsSendEachTypedStepOrUnitChangeWithItsUnit)
+{
+    select(QStringLiteral("sp"), QStringLiteral("Text Span"));
+    ASSERT_TRUE(waitUntil([&] { return bar->sectionView(SidebarSection::SpanText)->isVisible(); }));
+    auto style = [&](const char *property) {
+        return js(QStringLiteral("document.getElementById('sp').style.getPropertyValue('%1')").arg(QLatin1String(property)))
+            .toString();
+    };
+    QWidget *span = bar->sectionView(SidebarSection::SpanText);
+    auto *size = span->findChild<QLineEdit *>(QStringLiteral("sizeField"));
+    ASSERT_NE(size, nullptr);
+    if (size->height() == 0) { // the section starts folded
+        auto *open = span->findChild<QAbstractButton *>(QStringLiteral("minimizeBtn"));
+        ASSERT_NE(open, nullptr);
+        QTest::mouseClick(open, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return size->height() > 0; }));
+    }
+    size->setFocus();
+    QTest::keyClicks(size, QStringLiteral("18"));
+    ASSERT_TRUE(waitUntil([&] { return style("font-size") == "18px"; }));
+    QTest::keyClick(size, Qt::Key_Up);
+    ASSERT_TRUE(waitUntil([&] { return style("font-size") == "19px"; }));
+    EXPECT_EQ(size->text(), QStringLiteral("19"));
+    QTest::keyClick(size, Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return style("font-size") == "9px"; }));
+    // A fraction keeps its point.
+    size->clear();
+    QTest::keyClicks(size, QStringLiteral("1.5"));
+    ASSERT_TRUE(waitUntil([&] { return style("font-size") == "1.5px"; }));
+
+    // A unit from the field's menu goes with the number; a fraction stays.
+    auto *spacing = span->findChild<QLineEdit *>(QStringLiteral("letterSpacingField"));
+    ASSERT_NE(spacing, nullptr);
+    auto *unit = spacing->findChild<QToolButton *>(QStringLiteral("unitBtn"));
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(unit->isVisible());
+    ASSERT_GT(unit->height(), 0);
+    ASSERT_TRUE(clickMenuItemOf(unit, QStringLiteral("em")));
+    EXPECT_EQ(unit->text(), QStringLiteral("em"));
+    spacing->setFocus();
+    QTest::keyClicks(spacing, QStringLiteral(".5"));
+    ASSERT_TRUE(waitUntil([&] { return style("letter-spacing") == "0.5em"; }));
 }
 
 TEST_F(TextPanels, EveryFunctionAndMenuValueThePanelsSendIsOneThePageHandles)

@@ -43,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -753,4 +754,94 @@ TEST(LayerTreeUI, IdClassAndDeleteEditsChangeOnlyTheirRows)
     w.eval(QStringLiteral("addClassToObjectViaTokenField('btn'); 'ok'"));
     ASSERT_TRUE(waitUntil([&] { return fills > 0; }));
     EXPECT_EQ(row(brand)->name(), QStringLiteral("Button"));
+}
+
+// The page menu above the tree lists the pages with the shown one checked;
+// its search narrows the list, and choosing a page shows it on the canvas
+// and in the tree.
+TEST(LayerTreeUI, ThePageMenuSearchesAndShowsTheChosenPage)
+{
+    ScriptedPrompter prompter;
+    QTemporaryDir dir;
+    const QString path = writeLayerMoveProject(dir);
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.resize(1300, 800);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, path));
+    LayerTreeController &tree = documentLayerTree(window.document());
+    ASSERT_TRUE(waitUntil([&] { return tree.layers().size() == 2; }));
+    layerTreePane *pane = window.findChild<layerTreePane *>();
+    QMenu *menu = pane->pageDropDownMenu();
+    auto pages = [&] {
+        QStringList out;
+        for (QAction *action : menu->actions())
+            if (action->isCheckable())
+                out << action->text() + (action->isChecked() ? QStringLiteral("*") : QString());
+        return out;
+    };
+    EXPECT_EQ(pages(), (QStringList{QStringLiteral("home (Home Page)*"), QStringLiteral("About")}));
+    Q_EMIT menu->aboutToShow();
+    QTest::keyClicks(pane->pageSearchField(), QStringLiteral("ab"));
+    ASSERT_TRUE(waitUntil([&] { return pages() == QStringList{QStringLiteral("About")}; }));
+    menu->actions().last()->trigger();
+    ScriptView &canvas = *window.WKwebCanvas();
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas, QStringLiteral("String($('#doc-root .page.active-page').attr('data-page-id'))"))
+                   .toString() == QLatin1String("2");
+    }));
+    ASSERT_TRUE(waitUntil([&] { return tree.layers().size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return pane->pageDropDown()->text() == QLatin1String("About"); }));
+    QTest::keyClick(pane->pageSearchField(), Qt::Key_Backspace);
+    QTest::keyClick(pane->pageSearchField(), Qt::Key_Backspace);
+    EXPECT_TRUE(waitUntil(
+        [&] { return pages() == QStringList{QStringLiteral("home (Home Page)"), QStringLiteral("About*")}; }));
+}
+
+// The options menu holds the four options, each kept as a preference. With
+// Solo Mode on, a canvas selection leaves only its own section open; the
+// row menu's Collapse All and Expand All close and open every row.
+TEST(LayerTreeUI, SoloModeAndExpandCollapseAllFromTheirMenus)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    QMenu *options = w.pane()->optionsMenu();
+    QStringList titles;
+    for (QAction *action : options->actions())
+        titles << action->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Scroll Canvas to Selected Layer"), QStringLiteral("Show ID in Titles"),
+                                   QStringLiteral("Show Classes in Titles"), QStringLiteral("Solo Mode")}));
+    QAction *solo = options->actions().at(3);
+    const bool wasOn = solo->isChecked();
+    auto restore = qScopeGuard([&] { solo->setChecked(wasOn); });
+    if (solo->isChecked())
+        solo->trigger();
+    solo->trigger();
+    EXPECT_TRUE(Preferences().boolValue(QStringLiteral("layerTreeSoloModeLayer")));
+
+    const QString rowsID = w.layerIDOf("'#zund-rows'");
+    const QString cardsID = w.layerIDOf("'#zund-cards'");
+    const QModelIndex rows = w.tree().model().indexForPath(w.pathOf(rowsID));
+    const QModelIndex cards = w.tree().model().indexForPath(w.pathOf(cardsID));
+    ASSERT_TRUE(rows.isValid() && cards.isValid());
+    w.view()->expand(rows);
+    w.view()->collapse(cards);
+    w.eval(QStringLiteral("$('#zund-cards .card-text').click(); 'ok'"));
+    ASSERT_TRUE(waitUntil([&] { return w.view()->isExpanded(cards) && !w.view()->isExpanded(rows); }));
+
+    std::unique_ptr<QMenu> menu(w.view()->rowMenu(w.view()->visualRect(cards).center()));
+    ASSERT_TRUE(menu);
+    auto item = [&](const char *title) -> QAction * {
+        for (QAction *action : menu->actions())
+            if (action->text() == QLatin1String(title))
+                return action;
+        return nullptr;
+    };
+    ASSERT_NE(item("Expand All"), nullptr);
+    item("Expand All")->trigger();
+    EXPECT_TRUE(w.view()->isExpanded(rows));
+    EXPECT_TRUE(w.view()->isExpanded(cards));
+    item("Collapse All")->trigger();
+    EXPECT_FALSE(w.view()->isExpanded(rows));
+    EXPECT_FALSE(w.view()->isExpanded(cards));
 }

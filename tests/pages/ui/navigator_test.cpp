@@ -19,7 +19,10 @@
 #include "pages/ui/removepagebulkwindow.h"
 #include "platform/preferences.h"
 #include "platform/workspace.h"
+#include "support/dropinput.h"
+#include "support/popupmenus.h"
 #include "support/scriptedondevice.h"
+#include "support/testfiles.h"
 #include "support/uitesthelpers.h"
 
 #include <QCheckBox>
@@ -31,6 +34,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QMimeData>
+#include <QDragEnterEvent>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <QUndoStack>
@@ -78,6 +86,89 @@ struct NavigatorFixture : PagesFixture
         return menu ? menuTitles(*menu) : QStringList();
     }
 };
+
+// Drags arrive at the real tree: a row carried onto a folder goes in, the
+// home marker carried onto a page makes it the home page, a page file from
+// the file manager becomes a code page.
+TEST(NavigatorWidget, rowsTheHomeMarkerAndFilesDropOnTheTree)
+{
+    NavigatorFixture f;
+    f.navigator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.navigator));
+    QTreeView *tree = f.navigator.pageTree();
+    auto *items = static_cast<PageTreeItemModel *>(tree->model());
+    auto centreOf = [&](const QString &id) { return tree->visualRect(f.row(id)).center(); };
+    auto drag = [&](QMimeData *mime, QPoint at) {
+        const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
+        QDragEnterEvent enter(at, actions, mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(at, actions, mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(tree->viewport(), &move);
+        if (!move.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(at), actions, mime, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(tree->viewport(), &drop);
+        QTest::qWait(0); // the tree is rebuilt once the drop is over
+        return drop.isAccepted();
+    };
+
+    std::unique_ptr<QMimeData> script(items->mimeData({f.row(QStringLiteral("3"))}));
+    ASSERT_TRUE(drag(script.get(), centreOf(QStringLiteral("D"))));
+    EXPECT_EQ(readPageGroups(f.state).first().children, (QStringList{"3", "2"}));
+    EXPECT_EQ(readPageOrder(f.state), (QStringList{"1", "D"}));
+
+    // A row dropped onto a page row is refused.
+    std::unique_ptr<QMimeData> about(items->mimeData({f.row(QStringLiteral("2"))}));
+    EXPECT_FALSE(drag(about.get(), centreOf(QStringLiteral("1"))));
+
+    items->draggingHomeMarker = true;
+    std::unique_ptr<QMimeData> marker(items->mimeData({f.row(QStringLiteral("1"))}));
+    items->draggingHomeMarker = false;
+    ASSERT_TRUE(drag(marker.get(), centreOf(QStringLiteral("2"))));
+    EXPECT_EQ(f.state.homePageID, QStringLiteral("2"));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("contact.html"));
+    writeFile(file, "<!DOCTYPE html>\n<html><body><p>Call us</p></body></html>\n");
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(file)});
+    // Below the last row: the end of the top level.
+    const QRect last = tree->visualRect(f.row(QStringLiteral("2")));
+    ASSERT_TRUE(drag(&files, QPoint(last.center().x(), last.bottom() + 30)));
+    const pageObjPtr made = getPageObjWithID(f.reportLastCreate(), f.state.pageData);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->type(), QStringLiteral("code"));
+    EXPECT_TRUE(made->pageCode().contains(QLatin1String("Call us")));
+    EXPECT_EQ(readPageOrder(f.state).last(), made->pageId());
+}
+
+// Resting the pointer on a page row shows its thumbnail beside the
+// navigator; a folder row shows none and leaving the tree hides it.
+TEST(NavigatorWidget, hoveringAPageRowShowsItsThumbnail)
+{
+    NavigatorFixture f;
+    QWidget host;
+    host.resize(900, 600);
+    f.navigator.setParent(&host);
+    const auto giveBack = qScopeGuard([&] { f.navigator.setParent(nullptr); });
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QTreeView *tree = f.navigator.pageTree();
+    auto hover = [&](const QString &id) {
+        QTest::mouseMove(tree->viewport(), tree->visualRect(f.row(id)).center());
+    };
+    hover(QStringLiteral("2"));
+    ASSERT_TRUE(f.navigator.pageThumbPreview());
+    EXPECT_TRUE(f.navigator.pageThumbPreview()->isVisible());
+    EXPECT_GE(f.navigator.pageThumbPreview()->x(), f.navigator.width()) << "beside the navigator";
+    hover(QStringLiteral("D"));
+    EXPECT_FALSE(f.navigator.pageThumbPreview()->isVisible());
+    hover(QStringLiteral("1"));
+    EXPECT_TRUE(f.navigator.pageThumbPreview()->isVisible());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(tree->viewport(), &leave);
+    EXPECT_FALSE(f.navigator.pageThumbPreview()->isVisible());
+}
 
 TEST(NavigatorWidget, contextMenusFollowTheRow)
 {
@@ -241,6 +332,50 @@ TEST(SettingsSheet, ownUndoRestoresFieldsAndBoxes)
     for (int i = 0; i < 30; ++i)
         QTest::keyClick(sheet.keywordsField(), Qt::Key_A);
     EXPECT_EQ(sheet.undoStack()->count(), 20);
+}
+
+// The X card's well: the site-wide image with its marker until the page has
+// its own, dropped from the file manager; only image types are taken; the
+// clear button and the well's menu act on the page's own image.
+TEST(SettingsSheet, socialWellsTakeDroppedImagesClearAndGoSiteWide)
+{
+    QTemporaryDir dir;
+    const QString site = writePicture(dir.filePath(QStringLiteral("site.png")), Qt::darkGreen, QSize(40, 20));
+    const QString card = writePicture(dir.filePath(QStringLiteral("card.jpg")), Qt::darkGreen, QSize(1200, 630));
+    PagesFixture f;
+    f.state.globalSocialCardData = ProjectState::defaultGlobalSocialCardData();
+    f.state.globalSocialCardData.insert(QStringLiteral("socialCardImgPath"), archive::Value::string(site));
+    pageOptions sheet(f.ops());
+    sheet.changeTabProgramically(pageOptions::SocialCards, false);
+    sheet.show();
+    socialImageWell *well = sheet.twitterWell();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    EXPECT_EQ(well->currentImagePath(), site);
+    EXPECT_TRUE(well->globalMarker()->isVisibleTo(well));
+    EXPECT_FALSE(well->clearButton()->isVisibleTo(well));
+    // The site-wide image alone is not the page's to make site-wide.
+    const int unsaved = f.unsaved;
+    pickFromContextMenu(well, QPoint(5, 5), QStringLiteral("Set as Global Social Card Value"));
+    EXPECT_EQ(f.state.globalSocialCardData.value(QStringLiteral("socialCardImgPath")).deref().toString(), site);
+    EXPECT_EQ(f.unsaved, unsaved);
+    const QString scan = dir.filePath(QStringLiteral("scan.tiff"));
+    writeFile(scan, "II*\0");
+    EXPECT_TRUE(dropUrls(well, {QUrl::fromLocalFile(scan)}));
+    EXPECT_EQ(well->currentImagePath(), site) << "a TIFF changes nothing";
+    ASSERT_TRUE(dropUrls(well, {QUrl::fromLocalFile(card)}));
+    EXPECT_EQ(sheet.editedPage()->value(QStringLiteral("socialCardImgPath")).toString(), card);
+    EXPECT_EQ(well->sizeLabel()->text(), QStringLiteral("630x1200px"));
+    EXPECT_FALSE(well->globalMarker()->isVisibleTo(well));
+    EXPECT_TRUE(well->clearButton()->isVisibleTo(well));
+
+    ASSERT_TRUE(pickFromContextMenu(well, QPoint(5, 5), QStringLiteral("Set as Global Social Card Value")));
+    EXPECT_EQ(f.state.globalSocialCardData.value(QStringLiteral("socialCardImgPath")).deref().toString(), card);
+    EXPECT_GT(f.unsaved, unsaved);
+
+    QTest::mouseClick(well->clearButton(), Qt::LeftButton);
+    EXPECT_TRUE(sheet.editedPage()->value(QStringLiteral("socialCardImgPath")).toString().isEmpty());
+    EXPECT_EQ(well->currentImagePath(), card) << "the site-wide image shows again";
+    EXPECT_TRUE(well->globalMarker()->isVisibleTo(well));
 }
 
 TEST(SettingsSheet, generateButtonsOnlyWithTheOnDeviceWriter)

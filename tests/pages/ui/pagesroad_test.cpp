@@ -4,7 +4,10 @@
 #include "canvas/ui/canvastestsupport.h"
 
 #include "app/document/wirepages.h"
+#include "app/menu/menustate.h"
 #include "app/menu/ui/mainmenu.h"
+#include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/toolwindow.h"
 #include "canvas/notificationbus.h"
 #include "inspector/ui/sidebar.h"
 #include "pages/pagegroups.h"
@@ -14,16 +17,19 @@
 #include "pages/pageoperations.h"
 #include "pages/ui/newpagesheet.h"
 #include "pages/ui/pagesettingssheet.h"
+#include "support/popupmenus.h"
 #include "support/scriptedondevice.h"
 #include "support/scriptedprompter.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -260,6 +266,50 @@ TEST(PagesRoad, aShownPageStartsWithoutTheLastPagesSelectionAndControls)
     ASSERT_TRUE(waitUntil([&] { return !shown(".zunds-empty-page"); }));
     EXPECT_FALSE(shown(".zunds-add-fesk"));
     EXPECT_TRUE(bar->noSelectionView()->isVisible());
+
+    // A code page holds no sections: nothing offers one over its note.
+    w.pages().host().openNewPageSheet();
+    QListWidget *grid = sheet->grid();
+    ASSERT_GE(grid->count(), 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1)).center());
+    sheet->pageNameField()->setText(QStringLiteral("Script"));
+    sheet->createButton()->click();
+    ASSERT_TRUE(w.waitForPages(3));
+    ASSERT_TRUE(waitUntil([&] { return w.page(QStringLiteral("$('.page.active-page[data-type=\"code\"]').length")).toInt() == 1; }));
+    w.page(QStringLiteral("Zunds.sections.refreshControls(); 1"));
+    EXPECT_FALSE(shown(".zunds-empty-page"));
+}
+
+// Page ▸ Settings: while the sheet is open the window's controls are dimmed,
+// the main menu is in sheet mode and the tool windows hide; Cancel brings
+// all of it back, as Done does.
+TEST(PagesRoad, thePageSettingsSheetDimsTheWindowAndPutsTheMenusAside)
+{
+    PagesWindow w;
+    ASSERT_TRUE(w.newProject());
+    appPanelWindow tool(&w.window);
+    tool.hideWithModal = true;
+    tool.makeKeyAndOrderFront();
+    for (const bool done : {false, true}) {
+        // The last sheet is gone first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(clickMenuBarItem(w.window.menuBar(), QStringLiteral("Page"), QStringLiteral("Settings")));
+        pageOptions *sheet = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (pageOptions *open : w.window.findChildren<pageOptions *>())
+                if (open->isVisible())
+                    sheet = open;
+            return sheet != nullptr;
+        })) << done;
+        EXPECT_DOUBLE_EQ(w.window.shell()->mainAppUIAlpha(), 0.4);
+        EXPECT_TRUE(sheetModeActive());
+        EXPECT_FALSE(tool.isVisible());
+        done ? sheet->closeWindow() : sheet->cancel();
+        ASSERT_TRUE(waitUntil([&] { return !w.window.document().pageSettingsOpen; }));
+        EXPECT_DOUBLE_EQ(w.window.shell()->mainAppUIAlpha(), 1.0);
+        EXPECT_FALSE(sheetModeActive()) << (done ? "Done" : "Cancel");
+        EXPECT_TRUE(tool.isVisible());
+    }
 }
 
 TEST(PagesRoad, titlesReachThePageUnchanged)

@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QApplication>
@@ -120,10 +122,26 @@ TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
     w.page(QString("Zunds.insertInert('<div class=\"zund hero-x\"><h1>It\\'s \"x\"</h1></div>',"
                    "document.getElementById('pc-%1'), 'append'); true")
                .arg(about));
-    w.pages().createPageTemplate(0);
+    // From Page ▸ Add To Template Library, the name typed into its sheet.
+    ASSERT_TRUE(clickMenuBarItem(w.window.menuBar(), "Page", "Add To Template Library"));
     pageTemplateOptionsSheet *options = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (options = w.window.findChild<pageTemplateOptionsSheet *>()) != nullptr; }));
-    options->accept();
+    ASSERT_TRUE(waitUntil([&] {
+        return (options = w.window.findChild<pageTemplateOptionsSheet *>()) != nullptr && options->isVisible();
+    }));
+    auto *name = options->findChild<QLineEdit *>("templateNameField");
+    ASSERT_TRUE(name);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QPushButton *save = nullptr;
+    for (QPushButton *button : options->findChildren<QPushButton *>())
+        if (button->text() == "Save")
+            save = button;
+    ASSERT_TRUE(save);
+    EXPECT_FALSE(save->isEnabled()) << "no name, no save";
+    QTest::keyClicks(name, "About Page");
+    ASSERT_TRUE(save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
     const QString dataFile = supportFolderPath() + "/templates/About Page/data.zundpt";
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(dataFile); }));
     // zund-dump shows the data file's 17 keys in file order.

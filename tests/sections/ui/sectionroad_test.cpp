@@ -6,6 +6,7 @@
 
 #include "app/delegate/shippedsets.h"
 #include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wiresections.h"
 #include "assets/assetrecords.h"
@@ -25,6 +26,8 @@
 #include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -286,12 +289,18 @@ TEST_F(SectionRoad, ASectionSavedFromTheMenuCarriesItsGoogleFontsAndCodeWidgets)
         canvas(window).executeJS(QStringLiteral(
             "setClassZoneCSS('#custom-classes', '.font-title{font-family:\"Open Sans\", \"Not Installed\", serif;}');"));
         ASSERT_TRUE(selectSection(window, QStringLiteral(".font-hero")));
+        appPanelWindow tool(&window);
+        tool.hideWithModal = true;
+        tool.makeKeyAndOrderFront();
         ASSERT_TRUE(clickMenuBarItem(window.menuBar(), QStringLiteral("Zund"), QStringLiteral("Add To Zund Library")));
         QDialog *sheet = nullptr;
         ASSERT_TRUE(waitUntil([&] {
             sheet = window.findChild<QDialog *>(QStringLiteral("zundCreationOptions"));
             return sheet && sheet->isVisible();
         }));
+        // The sheet dims the window's controls and hides the tool windows.
+        EXPECT_DOUBLE_EQ(window.shell()->mainAppUIAlpha(), 0.4);
+        EXPECT_FALSE(tool.isVisible());
         auto *name = sheet->findChild<QLineEdit *>(QStringLiteral("nameField"));
         ASSERT_NE(name, nullptr);
         name->setFocus();
@@ -303,6 +312,8 @@ TEST_F(SectionRoad, ASectionSavedFromTheMenuCarriesItsGoogleFontsAndCodeWidgets)
         ASSERT_NE(save, nullptr);
         ASSERT_TRUE(save->isEnabled());
         QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(window.shell()->mainAppUIAlpha(), 1.0);
+        EXPECT_TRUE(tool.isVisible());
 
         const QString data = user() + QStringLiteral("/Font Hero/data.znd");
         ASSERT_TRUE(waitUntil([&] { return QFile::exists(data); }, 20000));
@@ -328,6 +339,78 @@ TEST_F(SectionRoad, ASectionSavedFromTheMenuCarriesItsGoogleFontsAndCodeWidgets)
     EXPECT_TRUE(evaluateNow(canvas(fresh), QStringLiteral("getComputedStyle(document.querySelector('#doc-root .font-title'))"
                                                           ".fontFamily.indexOf('Open Sans') >= 0"))
                     .toBool());
+}
+
+// Organising from the bar: a held tile goes into a new library made in the
+// popover, the library is chosen from the bar's menu, renamed in its field
+// and deleted, each written into the section's file.
+TEST_F(SectionRoad, OrganiserModeAddsToANewLibraryRenamesAndDeletesIt)
+{
+    const QString project = writeProject(dir.filePath(QStringLiteral("Site.zund")), QString());
+    mainAppWindow window;
+    SectionWindows *windows = openWithBar(window, project);
+    ASSERT_NE(windows, nullptr);
+    ZundBarView *bar = windows->zundBar();
+    const QString data = user() + QStringLiteral("/My Box/data.znd");
+    auto libraries = [&] {
+        const std::optional<archive::Value> stored = readSectionFile(data);
+        return stored ? storedTextList(*stored, QStringLiteral("library")) : QStringList{QStringLiteral("?")};
+    };
+    auto button = [&](const char *name) { return bar->findChild<QAbstractButton *>(QLatin1String(name)); };
+
+    QTest::mouseClick(button("zundOrganiseButton"), Qt::LeftButton);
+    ASSERT_TRUE(bar->organiserMode());
+    LibraryGridItem *tile = tileNamed(*windows, QStringLiteral("My Box"));
+    ASSERT_NE(tile, nullptr);
+    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+    ASSERT_EQ(bar->organiserSelectedPaths().size(), 1);
+    EXPECT_TRUE(windows->zundPanel()->isVisible()) << "a click while organising adds nothing";
+
+    QTest::mouseClick(button("addZundToLibraryBtn"), Qt::LeftButton);
+    QWidget *popover = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (popover = QApplication::activePopupWidget()) != nullptr; }));
+    auto *name = popover->findChild<QLineEdit *>();
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Mine"));
+    QPushButton *make = nullptr, *add = nullptr;
+    for (QPushButton *b : popover->findChildren<QPushButton *>()) {
+        if (b->text() == QLatin1String("New Library"))
+            make = b;
+        else if (b->text() == QLatin1String("Add"))
+            add = b;
+    }
+    ASSERT_NE(make, nullptr);
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(make, Qt::LeftButton);
+    ASSERT_TRUE(add->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(libraries(), QStringList{QStringLiteral("Mine")});
+
+    // Chosen from the bar's library menu.
+    QAbstractButton *menuButton = button("zundLibraryMenuButton");
+    ASSERT_NE(menuButton, nullptr);
+    bool picked = pickFromMenuOpenedBy([&] { QTest::mouseClick(menuButton, Qt::LeftButton); },
+                                       QStringLiteral("Mine"));
+    if (!picked) // the count may already stand beside the name
+        picked = pickFromMenuOpenedBy([&] { QTest::mouseClick(menuButton, Qt::LeftButton); },
+                                      QStringLiteral("Mine 1 Zund"));
+    ASSERT_TRUE(picked);
+    ASSERT_EQ(windows->sections().library().activeZundLibraryName, QStringLiteral("Mine"));
+
+    auto *field = bar->findChild<QLineEdit *>(QStringLiteral("zundLibraryNameField"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return field->isVisible(); }));
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Ours"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(libraries(), QStringList{QStringLiteral("Ours")});
+
+    prompter.questionAnswers = {true};
+    QTest::mouseClick(button("deleteZundLibraryBtn"), Qt::LeftButton);
+    EXPECT_FALSE(windows->sections().library().zundLibraryNames.contains(QStringLiteral("Ours")));
+    EXPECT_FALSE(libraries().contains(QStringLiteral("Ours")));
 }
 
 // Removing a section in the Zund Editor or from its tile takes its

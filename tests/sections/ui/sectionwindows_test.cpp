@@ -1,18 +1,23 @@
 // The section's own windows: the mask panel on its own, and the duplicate /
 // move window driving the real canvas.
 #include "../../canvas/ui/canvastestsupport.h"
+#include "../sectiontestsupport.h"
 
 #include "app/ui/wiresections.h"
 #include "assets/assetrecords.h"
 #include "colours/ui/colorpickerwell.h"
+#include "controls/controltheme.h"
 #include "model/pageobj.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "sections/sectiondocument.h"
 #include "sections/ui/duplicatewindow.h"
 #include "sections/ui/librarygrid.h"
+#include "sections/ui/savesectionsheet.h"
 #include "sections/ui/sectionwindows.h"
+#include "sections/ui/zundbarview.h"
 #include "sections/ui/zundmaskpanel.h"
+#include "controls/ui/searchfields.h"
 #include "support/scriptedprompter.h"
 
 #include <QApplication>
@@ -20,7 +25,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -66,6 +76,20 @@ TEST(ZundMaskPanel, ShowsTheSectionsMaskAndSendsEachChange)
     Q_EMIT panel.maskTypeBtn()->activated(none);
     EXPECT_EQ(scripts.last(), QStringLiteral("setZundMaskType(\"none\");"));
     EXPECT_FALSE(panel.colorWell()->isEnabled());
+
+    // Each shape shows in the type menu, drawn light on the dark theme.
+    const int wave = panel.maskTypeBtn()->findData(QStringLiteral("wave"));
+    auto shapeColour = [&] {
+        const QImage picture = panel.maskTypeBtn()->itemIcon(wave).pixmap(panel.maskTypeBtn()->iconSize()).toImage();
+        return picture.pixelColor(picture.width() / 2, picture.height() - 1);
+    };
+    EXPECT_TRUE(panel.maskTypeBtn()->itemIcon(none).isNull());
+    EXPECT_EQ(shapeColour().alpha(), 255);
+    EXPECT_LT(shapeColour().lightness(), 60);
+    ControlTheme::instance().setAppDarkMode(true);
+    EXPECT_GT(shapeColour().lightness(), 200);
+    ControlTheme::instance().setAppDarkMode(false);
+    EXPECT_LT(shapeColour().lightness(), 60);
 }
 
 namespace {
@@ -243,4 +267,150 @@ TEST(LibraryGridTile, AComponentIconTakesTheThemesTextColour)
         const QColor middle = drawn.pixelColor(tile->width() / 2, (tile->height() - 18) / 2);
         EXPECT_EQ(middle.rgb(), (dark ? QColor(Qt::white) : QColor(120, 120, 120)).rgb()) << dark;
     }
+}
+
+// The bar closes itself once the pointer has stayed away 0.6 seconds, unless
+// it came back, something holds it open, or a category choice locked it.
+TEST(LibraryBarPanel, ClosesOnlyWhenThePointerStaysAwayAndNothingHoldsItOpen)
+{
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    LibraryBarPanel panel(new QLabel(QStringLiteral("tiles")), &window);
+    panel.showAnchored(QRectF(300, 400, 20, 20), QSize(400, 200));
+    QSignalSpy closed(&panel, &LibraryBarPanel::leftForGood);
+    auto enter = [&] {
+        QEnterEvent event(QPointF(5, 5), QPointF(5, 5), panel.mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(&panel, &event);
+    };
+    auto leave = [&] {
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(&panel, &event);
+    };
+    enter();
+    leave();
+    enter();
+    EXPECT_FALSE(closed.wait(900)) << "back within the wait";
+    leave();
+    ASSERT_TRUE(closed.wait(3000));
+
+    bool holding = true;
+    panel.keepOpen = [&] { return holding; };
+    enter();
+    leave();
+    EXPECT_FALSE(closed.wait(900)) << "held open (organising, a popover of its own)";
+    holding = false;
+
+    enter();
+    panel.lock();
+    leave();
+    EXPECT_FALSE(closed.wait(900)) << "locked by a category choice";
+    enter();
+    leave();
+    EXPECT_TRUE(closed.wait(3000)) << "the lock ends when the pointer comes back";
+}
+
+// Holding the organise button a second turns organiser mode on without a
+// click; short presses click; Escape in the search field leaves organiser
+// mode before it closes the bar.
+TEST(ZundBar, LongPressOrganisesAndEscapeLeavesOrganiserModeFirst)
+{
+    SectionDocument::Host host;
+    host.executeJS = [](const QString &) {};
+    SectionDocument sections(std::move(host));
+    ZundBarView bar(sections);
+    bar.resize(700, 300);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    auto *organise = bar.findChild<QToolButton *>(QStringLiteral("zundOrganiseButton"));
+    ASSERT_NE(organise, nullptr);
+    QSignalSpy closing(&bar, &ZundBarView::closeRequested);
+
+    QTest::mousePress(organise, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return bar.organiserMode(); }, 3000));
+    QTest::mouseRelease(organise, Qt::LeftButton);
+    EXPECT_TRUE(bar.organiserMode()) << "the held press does not click";
+    QTest::mouseClick(organise, Qt::LeftButton);
+    EXPECT_FALSE(bar.organiserMode()) << "a short press while organising clicks";
+    QTest::mouseClick(organise, Qt::LeftButton);
+    EXPECT_TRUE(bar.organiserMode()) << "and so does one after";
+
+    QLineEdit *search = bar.searchField();
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_FALSE(bar.organiserMode());
+    EXPECT_EQ(closing.count(), 0);
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_EQ(closing.count(), 1);
+}
+
+// The save sheet as the user fills it: typed answers become the saved
+// options; picking a library section to replace fills the fields from its
+// file; the class choices and the sheet without offered classes.
+TEST(SaveSectionSheet, TypedAnswersAndAReplacedSectionBecomeTheSavedOptions)
+{
+    QTemporaryDir dir;
+    SectionRecord old = record(QStringLiteral("old hero"), QStringLiteral("teams"), QStringLiteral("hero, big, hero"));
+    old.author = QStringLiteral("Ann Lee");
+    old.library = {QStringLiteral("Mine"), QStringLiteral("Ours")};
+    writeSection(dir.path(), QStringLiteral("Old Hero"), old);
+    const SaveSheetRequest request{{QStringLiteral("hero-box"), QStringLiteral("hero-title")},
+                                   {QStringLiteral("hero-box"), QStringLiteral("hero-title"), QStringLiteral("other"),
+                                    QStringLiteral("btn primary")},
+                                   QString()};
+    {
+        zundCreationOptions sheet(request, dir.path());
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        // The section's classes and every name with a blank are offered.
+        ASSERT_EQ(sheet.classTable()->count(), 3);
+        EXPECT_TRUE(sheet.libraryField()->text().isEmpty()) << "the library shown is All";
+        EXPECT_FALSE(sheet.saveButton()->isEnabled());
+        sheet.nameField()->setFocus();
+        QTest::keyClicks(sheet.nameField(), QStringLiteral("New Hero"));
+        EXPECT_TRUE(sheet.saveButton()->isEnabled());
+        sheet.keyWordField()->setFocus();
+        QTest::keyClicks(sheet.keyWordField(), QStringLiteral("a, b, a"));
+        sheet.categorieBtn()->setFocus();
+        QTest::keyClicks(sheet.categorieBtn(), QStringLiteral("Hero"));
+        ASSERT_EQ(sheet.categorieBtn()->currentData().toString(), QStringLiteral("hero"));
+        // All classes, then back to the section's own.
+        QTest::mouseClick(sheet.classCheckAll(), Qt::LeftButton, {}, QPoint(4, sheet.classCheckAll()->height() / 2));
+        EXPECT_EQ(sheet.chosenClassNames().size(), 3);
+        QTest::mouseClick(sheet.classCheckAll(), Qt::LeftButton, {}, QPoint(4, sheet.classCheckAll()->height() / 2));
+        EXPECT_EQ(sheet.chosenClassNames(), request.zundSectionClassList);
+        QTest::mouseClick(sheet.saveButton(), Qt::LeftButton);
+        EXPECT_EQ(sheet.result(), int(QDialog::Accepted));
+        const zundSaveOptions saved = sheet.options();
+        EXPECT_EQ(saved.name, QStringLiteral("New Hero"));
+        EXPECT_EQ(saved.keywords, QStringLiteral("hero,a,b,a"));
+        EXPECT_EQ(saved.library, QStringList{QString()});
+        EXPECT_EQ(saved.replacePath, QStringLiteral("create.new.zund"));
+        EXPECT_TRUE(saved.id.isEmpty());
+    }
+    {
+        zundCreationOptions sheet(request, dir.path());
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        EXPECT_FALSE(sheet.refreshThumbCheck()->isVisibleTo(&sheet)) << "a new section";
+        sheet.replaceZundBtn()->setFocus();
+        QTest::keyClicks(sheet.replaceZundBtn(), QStringLiteral("Old"));
+        ASSERT_EQ(sheet.replaceZundBtn()->currentText(), QStringLiteral("Old Hero"));
+        EXPECT_EQ(sheet.nameField()->text(), QStringLiteral("old hero"));
+        EXPECT_EQ(sheet.keyWordField()->text(), QStringLiteral("hero,big")) << "repeats go when a section is loaded";
+        EXPECT_EQ(sheet.authorField()->text(), QStringLiteral("Ann Lee"));
+        EXPECT_EQ(sheet.libraryField()->text(), QStringLiteral("Mine,Ours"));
+        EXPECT_EQ(sheet.categorieBtn()->currentData().toString(), QStringLiteral("teams"));
+        EXPECT_TRUE(sheet.replaceOriginalCheck()->isChecked());
+        EXPECT_TRUE(sheet.refreshThumbCheck()->isVisibleTo(&sheet));
+        QTest::mouseClick(sheet.saveButton(), Qt::LeftButton);
+        const zundSaveOptions saved = sheet.options();
+        EXPECT_EQ(saved.replacePath, dir.filePath(QStringLiteral("Old Hero")));
+        EXPECT_EQ(saved.keywords, QStringLiteral("teams,hero,big"));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^Ann-Lee-\\d+$")).match(saved.id).hasMatch()) << saved.id.toStdString();
+    }
+    // Nothing to offer: no class controls, a 400 x 500 sheet.
+    zundCreationOptions bare(SaveSheetRequest{{}, {QStringLiteral("other")}, QString()}, dir.path());
+    EXPECT_FALSE(bare.findChild<QWidget *>(QStringLiteral("classControlsContainer"))->isVisibleTo(&bare));
+    EXPECT_EQ(bare.size(), QSize(400, 500));
 }

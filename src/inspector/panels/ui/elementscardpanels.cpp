@@ -7,9 +7,13 @@
 #include "inspector/selection.h"
 #include "inspector/sidebarhelpers.h"
 #include "inspector/sidebarlabels.h"
+#include "inspector/panels/ui/textrows.h"
+#include "model/text/valuechecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace zunds {
 
@@ -23,6 +27,18 @@ const QStringList kAlertClasses = {QStringLiteral("alert-primary"), QStringLiter
 const QStringList kAlertTitles = {QStringLiteral("Primary"), QStringLiteral("Green"), QStringLiteral("Blue"),
                                   QStringLiteral("Yellow"), QStringLiteral("Red"),   QStringLiteral("Grey"),
                                   QStringLiteral("Light"),  QStringLiteral("Dark")};
+
+// What a Pulse CMS block shows, by the tag the page keeps.
+const QStringList kPulseTypes = {QStringLiteral("Block"), QStringLiteral("Blog"), QStringLiteral("Gallery")};
+
+// A wrapped notice under a panel's controls.
+QLabel *noticeLabel(const char *objectName, const char *key, QWidget *parent)
+{
+    auto *label = new QLabel(inspectorText(QString::fromUtf8(key)), parent);
+    label->setObjectName(QString::fromLatin1(objectName));
+    label->setWordWrap(true);
+    return label;
+}
 
 // A check box that shows or hides a part of the element ("card-header"...).
 QCheckBox *sectionCheck(ElementsPanel *panel, QCheckBox *box, const QString &part,
@@ -146,6 +162,51 @@ void ModalPanel::fill(const QVariantMap &selection)
     const PresetMenu *menu = presetMenu(QStringLiteral("modalSizeBtn"));
     m_size->setCurrentIndex(menu ? presetIndexForTag(*menu, selectionInteger(additional.value(QStringLiteral("size"))))
                                  : -1);
+}
+
+// --- outside services ---
+
+DisqusPanel::DisqusPanel(QWidget *parent) : ElementsPanel(parent)
+{
+    setObjectName(QStringLiteral("diqusObjView"));
+    m_name = plainSidebarField(QStringLiteral("disqusIDField"), QStringLiteral("data-disqus-shortname"), this);
+    row(QStringLiteral("Shortname"), m_name);
+    row(QString(), noticeLabel("disqusNotice", "Disqus Notice", this));
+}
+
+void DisqusPanel::fill(const QVariantMap &selection)
+{
+    showFieldText(m_name, selectionText(additionalOf(selection).value(QStringLiteral("name"))));
+}
+
+PulsePanel::PulsePanel(QWidget *parent) : ElementsPanel(parent)
+{
+    setObjectName(QStringLiteral("pulseObjView"));
+    m_type = new QComboBox(this);
+    m_type->setObjectName(QStringLiteral("pulseTypeBtn"));
+    for (int i = 0; i < kPulseTypes.size(); ++i)
+        m_type->addItem(inspectorText(kPulseTypes.at(i)), i);
+    row(QStringLiteral("Object"), m_type);
+    connect(m_type, &QComboBox::activated, this, [this](int index) {
+        send(EditorCall(QStringLiteral("sidebarFieldDataChanged"))
+                 .attribute(QStringLiteral("data-pulse-type"))
+                 .text(QString::number(m_type->itemData(index).toInt())));
+    });
+    m_id = plainSidebarField(QStringLiteral("pulseIDField"), QStringLiteral("data-pulse-id"), this);
+    row(QStringLiteral("Block ID"), m_id);
+}
+
+void PulsePanel::fill(const QVariantMap &selection)
+{
+    const QVariantMap additional = additionalOf(selection);
+    m_type->setCurrentIndex(m_type->findData(selectionInteger(additional.value(QStringLiteral("type")))));
+    showFieldText(m_id, checkForEmptyObjValues(selectionText(additional.value(QStringLiteral("id")))));
+}
+
+MenuManagerNoticePanel::MenuManagerNoticePanel(QWidget *parent) : ElementsPanel(parent)
+{
+    setObjectName(QStringLiteral("menuManagerObjView"));
+    row(QString(), noticeLabel("menuManagerItemNotice", "This item can\u2019t be edited because it\u2019s managed by the Menu Manager.", this));
 }
 
 } // namespace zunds

@@ -48,4 +48,38 @@ private:
     QComboBox *m_size = nullptr;
 };
 
+// The Disqus comments tab: the site's shortname.
+class DisqusPanel : public ElementsPanel
+{
+    Q_OBJECT
+public:
+    explicit DisqusPanel(QWidget *parent = nullptr);
+    void fill(const QVariantMap &selection) override;
+
+private:
+    QLineEdit *m_name = nullptr;
+};
+
+// The Pulse CMS block tab: what the block shows and its ID.
+class PulsePanel : public ElementsPanel
+{
+    Q_OBJECT
+public:
+    explicit PulsePanel(QWidget *parent = nullptr);
+    void fill(const QVariantMap &selection) override;
+
+private:
+    QComboBox *m_type = nullptr;
+    QLineEdit *m_id = nullptr;
+};
+
+// The tab of an item the Menu Manager owns: a notice, no controls.
+class MenuManagerNoticePanel : public ElementsPanel
+{
+    Q_OBJECT
+public:
+    explicit MenuManagerNoticePanel(QWidget *parent = nullptr);
+    void fill(const QVariantMap &) override {}
+};
+
 } // namespace zunds

@@ -6,9 +6,11 @@
 #include "fonts/fonthooks.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/elementsvalues.h"
+#include "inspector/panels/layoutvalues.h"
 #include "inspector/presetmenus.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarlabels.h"
+#include "inspector/ui/sidebarpreviewview.h"
 #include "platform/prompter.h"
 #include "platform/supportpaths.h"
 
@@ -25,6 +27,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QVBoxLayout>
 
 namespace zunds {
 
@@ -33,6 +36,9 @@ namespace {
 const QStringList kFrameClasses = {QStringLiteral("none"),         QStringLiteral("icon-round"),
                                    QStringLiteral("icon-square"),  QStringLiteral("icon-rounded"),
                                    QStringLiteral("icon-semi-rounded-a"), QStringLiteral("icon-semi-rounded-b")};
+
+const QStringList kIconSizeClasses = {QStringLiteral("none"), QStringLiteral("icon-sm"), QStringLiteral("icon-md"),
+                                      QStringLiteral("icon-lg"), QStringLiteral("icon-xl")};
 
 // Pictures for an icon the library does not hold.
 const char kStarSvg[] = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><path d='M12 2l3 7h7l-5.5 "
@@ -54,9 +60,22 @@ bool isPlainFileName(const QString &name)
 IconPanel::IconPanel(QWidget *parent) : ElementsPanel(parent)
 {
     setObjectName(QStringLiteral("iconObjView"));
-    m_glyph = new QLabel(this);
-    m_glyph->setObjectName(QStringLiteral("iconPreview"));
-    row(QStringLiteral("Icon"), m_glyph);
+    // The sidebar's icon preview shows the glyph here once it is handed over.
+    m_previewHolder = new QWidget(this);
+    m_previewHolder->setObjectName(QStringLiteral("iconPreviewHolder"));
+    m_previewHolder->setFixedSize(72, 72);
+    auto *holderLayout = new QVBoxLayout(m_previewHolder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    row(QStringLiteral("Icon"), m_previewHolder);
+    m_size = segments({QStringLiteral("Inherit"), QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L"),
+                       QStringLiteral("XL")},
+                      kIconSizeClasses);
+    const char *sizeTitles[] = {"Inherited", "Small - 18px", "Medium - 30px", "Large - 60px", "XL - 100px"};
+    for (int i = 0; i < 5; ++i)
+        m_size->setSegmentToolTip(i, inspectorText(QString::fromLatin1(sizeTitles[i])));
+    m_size->setObjectName(QStringLiteral("iconSizeSeg"));
+    row(QStringLiteral("Size"), m_size);
+    connect(m_size, &appSegmentedControl::activated, this, [this] { send(objectSizeCall(selectedClass(m_size))); });
     m_style = presetPopup(QStringLiteral("iconStyleBtn"));
     m_style->setObjectName(QStringLiteral("iconStyleBtn"));
     row(QStringLiteral("Effect"), m_style);
@@ -75,10 +94,22 @@ IconPanel::IconPanel(QWidget *parent) : ElementsPanel(parent)
             [this] { send(EditorCall(QStringLiteral("setIconFontFrame")).text(selectedClass(m_frame))); });
 }
 
+void IconPanel::useSidebarWidget(QWidget *widget)
+{
+    auto *view = qobject_cast<SidebarPreviewView *>(widget);
+    if (!view || m_preview)
+        return;
+    m_preview = view;
+    m_preview->setParent(m_previewHolder);
+    m_previewHolder->layout()->addWidget(m_preview);
+}
+
 void IconPanel::fill(const QVariantMap &selection)
 {
     const QVariantMap additional = additionalOf(selection);
-    m_glyph->setText(selectionText(additional.value(QStringLiteral("icon"))));
+    if (m_preview)
+        m_preview->show();
+    m_size->selectSegmentWithTag(selectionInteger(additional.value(QStringLiteral("size"))));
     const PresetMenu *menu = presetMenu(QStringLiteral("iconStyleBtn"));
     m_style->setCurrentIndex(menu ? presetIndexForTag(*menu, selectionInteger(additional.value(QStringLiteral("style"))))
                                   : -1);

@@ -9,17 +9,23 @@ class QSvgRenderer;
 namespace zunds {
 
 class Prompter;
+class SidebarPreviewView;
 
-// The font icon tab: effect and frame presets and the glyph.
+// The font icon tab: the glyph's preview, and size, effect and frame presets.
 class IconPanel : public ElementsPanel
 {
     Q_OBJECT
 public:
     explicit IconPanel(QWidget *parent = nullptr);
     void fill(const QVariantMap &selection) override;
+    // The sidebar's icon preview view: it shows the glyph in this panel.
+    void useSidebarWidget(QWidget *widget) override;
+    SidebarPreviewView *previewView() const { return m_preview; }
 
 private:
-    QLabel *m_glyph = nullptr;
+    QWidget *m_previewHolder = nullptr;
+    SidebarPreviewView *m_preview = nullptr;
+    appSegmentedControl *m_size = nullptr;
     QComboBox *m_style = nullptr;
     appSegmentedControl *m_frame = nullptr;
 };

@@ -127,14 +127,18 @@ SharePanel::SharePanel(QWidget *parent) : ElementsPanel(parent)
 {
     setObjectName(QStringLiteral("tweetObjView"));
     m_url = field(QStringLiteral("Address"));
+    m_url->setObjectName(QStringLiteral("tweetURLField"));
     m_message = field(QStringLiteral("Message"));
+    m_message->setObjectName(QStringLiteral("tweetMSGField"));
     m_via = field(QStringLiteral("Via"));
-    row(QStringLiteral("Share"), m_url);
+    m_via->setObjectName(QStringLiteral("tweetViaField"));
+    row(QStringLiteral("URL"), m_url);
     row(QStringLiteral("Message"), m_message);
     row(QStringLiteral("Via"), m_via);
+    // The attributes the platform's share-button script reads.
     auto sender = [this](const EditorCall &call) { send(call); };
-    bindAttributeField(this, m_url, QStringLiteral("data-share"), sender);
-    bindAttributeField(this, m_message, QStringLiteral("data-message"), sender);
+    bindAttributeField(this, m_url, QStringLiteral("data-url"), sender);
+    bindAttributeField(this, m_message, QStringLiteral("data-text"), sender);
     bindAttributeField(this, m_via, QStringLiteral("data-via"), sender);
 }
 

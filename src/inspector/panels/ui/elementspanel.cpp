@@ -50,6 +50,9 @@ void registerElementsPanels(PanelRegistry &r)
     r.addTabPanel(QStringLiteral("13"), [](QWidget *p) { return new CardPanel(p); });
     r.addTabPanel(QStringLiteral("22"), [](QWidget *p) { return new AlertPanel(p); });
     r.addTabPanel(QStringLiteral("35"), [](QWidget *p) { return new ModalPanel(p); });
+    r.addTabPanel(QStringLiteral("21"), [](QWidget *p) { return new DisqusPanel(p); });
+    r.addTabPanel(QStringLiteral("23"), [](QWidget *p) { return new PulsePanel(p); });
+    r.addTabPanel(QStringLiteral("37"), [](QWidget *p) { return new MenuManagerNoticePanel(p); });
 }
 
 ElementsPanel::ElementsPanel(QWidget *parent) : InspectorPanel(parent)

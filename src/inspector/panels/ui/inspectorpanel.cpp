@@ -15,6 +15,8 @@
 #include "site/themes/ui/themepanels.h"
 // Animations, scroll effects and interaction triggers.
 #include "interactions/panels/ui/interactionpanelwidgets.h"
+// WordPress post loops and sections.
+#include "cms/wordpress/ui/wordpresspanels.h"
 
 namespace zunds {
 
@@ -76,6 +78,9 @@ const PanelRegistry &inspectorPanelRegistrations()
         // ---
         // Animations, scroll effects and interaction triggers.
         registerInteractionPanels(r);
+        // ---
+        // WordPress post loops and sections.
+        registerWordpressPanels(r);
         // ---
         return r;
     }();

@@ -13,6 +13,7 @@
 #include "controls/ui/labels.h"
 #include "inspector/editorcall.h"
 #include "inspector/fieldediting.h"
+#include "inspector/panels/layoutvalues.h"
 #include "inspector/presetmenus.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarlabels.h"
@@ -565,6 +566,20 @@ CarouselPanel::CarouselPanel(QWidget *parent) : ElementsPanel(parent)
     auto sender = [this](const EditorCall &call) { send(call); };
     bindMediaField(this, m_alt, [] { return QStringLiteral("data-slide-alt"); }, FieldRole::AltText, sender);
 
+    // Where the carousel sits in its container: the element alignment the
+    // canvas reports, tags 1 to 3.
+    m_align = segments({QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
+    for (int i = 0; i < 3; ++i)
+        m_align->setTag(i, i + 1);
+    m_align->setObjectName(QStringLiteral("carouselAlignSeg"));
+    row(QStringLiteral("Alignment"), m_align);
+    connect(m_align, &appSegmentedControl::activated, this, [this] {
+        static const char *const values[] = {"left", "center", "right"};
+        const int tag = m_align->selectedTag();
+        if (tag >= 1 && tag <= 3)
+            send(alignmentCall(QString::fromLatin1(values[tag - 1]), false));
+    });
+
     m_caption = segments({QStringLiteral("Bottom"), QStringLiteral("Center"), QStringLiteral("Top")},
                          carouselCaptionClasses());
     m_caption->setObjectName(QStringLiteral("carouselCapAlignSeg"));
@@ -628,6 +643,7 @@ CarouselPanel::CarouselPanel(QWidget *parent) : ElementsPanel(parent)
 void CarouselPanel::fill(const QVariantMap &selection)
 {
     const QVariantMap a = additionalOf(selection);
+    m_align->selectSegmentWithTag(selectionInteger(selection.value(QStringLiteral("alignment"))));
     m_caption->selectSegmentWithTag(selectionInteger(a.value(QStringLiteral("capAlignment"))));
     m_paths = carouselSlidePaths(selectionText(a, "paths"));
     setFieldText(m_alt, checkForEmptyObjValues(selectionText(a, "slideAlt")));

@@ -125,6 +125,7 @@ private:
     QLabel *m_thumbName = nullptr, *m_thumbSize = nullptr;
     QToolButton *m_remove = nullptr;
     QLineEdit *m_alt = nullptr;
+    appSegmentedControl *m_align = nullptr;
     appSegmentedControl *m_caption = nullptr;
     QComboBox *m_transition = nullptr, *m_controls = nullptr, *m_indicators = nullptr, *m_progress = nullptr;
     QCheckBox *m_autoPlay = nullptr, *m_pause = nullptr, *m_shadows = nullptr;

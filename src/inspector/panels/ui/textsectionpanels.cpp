@@ -2,6 +2,7 @@
 
 #include "canvas/bridge/canvasviewstate.h"
 #include "classes/classsystemhooks.h"
+#include "classes/ui/classrulefield.h"
 #include "colours/colourtext.h"
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
@@ -80,21 +81,29 @@ StyledTextPanel::StyledTextPanel(QWidget *parent) : InspectorPanel(parent)
     m_typeFace = new QLabel(this);
     m_typeFace->setObjectName(QStringLiteral("typeFaceBtn"));
     form->addRow(inspectorText(QStringLiteral("Font")), m_typeFace);
-    auto field = [this, form](const char *name, const char *property, const char *label) {
-        auto *edit = new QLineEdit(this);
+    // Rule value fields on the span's automatic class: each edit goes to the
+    // page as a quick style, the number and its unit together.
+    auto field = [this, form](const char *name, const char *property, const char *label, const char *units,
+                              bool unitless) {
+        auto *edit = new ClassRuleField(this);
         edit->setObjectName(QString::fromLatin1(name));
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit, property] {
-            if (edit->isModified())
-                send(quickStyleCall(QString::fromLatin1(property), edit->text().trimmed()));
-            edit->setModified(false);
+        edit->config.ruleData = QString::fromLatin1(property);
+        edit->config.units = QString::fromUtf8(units);
+        edit->config.supportsEmptyUnit = unitless;
+        edit->config.autoClassField = true;
+        edit->applyConfig();
+        edit->setQuickStyleSink([this](const QString &rule, const QString &valueWithUnit) {
+            send(quickStyleCall(rule, valueWithUnit));
         });
-        form->addRow(inspectorText(QString::fromLatin1(label)), edit);
+        auto *title = new QLabel(inspectorText(QString::fromLatin1(label)), this);
+        edit->setFieldLabel(title);
+        form->addRow(title, edit);
         return edit;
     };
-    m_size = field("sizeField", "font-size", "Size");
-    m_lineHeight = field("lineHeightField", "line-height", "Line Height");
-    m_letterSpacing = field("letterSpacingField", "letter-spacing", "Letter Spacing");
-    m_wordSpacing = field("wordSpacingField", "word-spacing", "Word Spacing");
+    m_size = field("sizeField", "font-size", "Size", "px,em,rem,%,vw,vh", false);
+    m_lineHeight = field("lineHeightField", "line-height", "Line Height", "px,em,rem,%,\u00d7", true);
+    m_letterSpacing = field("letterSpacingField", "letter-spacing", "Letter Spacing", "px,em,rem", false);
+    m_wordSpacing = field("wordSpacingField", "word-spacing", "Word Spacing", "px,em,rem", false);
 }
 
 void StyledTextPanel::fill(const QVariantMap &selection)
@@ -103,10 +112,14 @@ void StyledTextPanel::fill(const QVariantMap &selection)
     const StyledTextValues values =
         styledTextValues(derived.autoClass, classSystemHooks().classCoreDataArray(), canvasViewState().activeBreakpoint);
     m_typeFace->setText(fontHooks().getFontWithWeightName(values.family, values.weight));
-    showFieldText(m_size, values.size);
-    showFieldText(m_lineHeight, values.lineHeight);
-    showFieldText(m_letterSpacing, values.letterSpacing);
-    showFieldText(m_wordSpacing, values.wordSpacing);
+    const bool sameSpan = derived.autoClass == m_filledClass;
+    m_filledClass = derived.autoClass;
+    for (auto [field, value] : {std::pair{m_size, values.size}, std::pair{m_lineHeight, values.lineHeight},
+                                std::pair{m_letterSpacing, values.letterSpacing},
+                                std::pair{m_wordSpacing, values.wordSpacing}})
+        // The field the user is typing or stepping in keeps what it shows.
+        if (!(sameSpan && field->hasFocus()))
+            field->setStringValue(value);
 }
 
 EmbellishPanel::EmbellishPanel(QWidget *parent) : InspectorPanel(parent)

@@ -11,6 +11,7 @@ class QPushButton;
 namespace zunds {
 
 class appSegmentedControl;
+class ClassRuleField;
 class colorPickerWell;
 
 // The Data section: the source of a text element's live value.
@@ -35,7 +36,8 @@ public:
 
 private:
     QLabel *m_typeFace;
-    QLineEdit *m_size, *m_lineHeight, *m_letterSpacing, *m_wordSpacing;
+    ClassRuleField *m_size, *m_lineHeight, *m_letterSpacing, *m_wordSpacing;
+    QString m_filledClass; // the automatic class the fields show
 };
 
 // The embellishment section of a span.

@@ -1,0 +1,161 @@
+// The section editor window through real clicks and keys: choosing a row,
+// typing in its fields and code view, its own edit history, saving.
+#include "../sectiontestsupport.h"
+
+#include "sections/ui/sectioneditorwindow.h"
+#include "support/dropinput.h"
+#include "support/scriptedprompter.h"
+#include "support/testfiles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+struct EditorWindow : ::testing::Test
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    QString user() const { return dir.filePath(QStringLiteral("zunds")); }
+    QString dataOf(const QString &folder) const { return user() + QLatin1Char('/') + folder + QStringLiteral("/data.znd"); }
+
+    static void clickRow(zundEditor &editor, int row)
+    {
+        QTableWidget *table = editor.zundTable();
+        const QRect cell = table->visualRect(table->model()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 8, cell.center().y()));
+    }
+    static void typeInto(QWidget *field, const QString &text)
+    {
+        field->setFocus();
+        QTest::keyClicks(field, text);
+    }
+    static void undoKey(QWidget *w) { QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier); }
+    static void redoKey(QWidget *w) { QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); }
+};
+
+} // namespace
+
+TEST_F(EditorWindow, UndoAndRedoKeysWalkTheEditorsOwnHistoryAcrossItsFields)
+{
+    SectionRecord hero = record(QStringLiteral("Hero"), QStringLiteral("hero"));
+    hero.classes = QStringLiteral(".hero{color:red;}");
+    writeSection(user(), QStringLiteral("Hero"), hero);
+    writeSection(user(), QStringLiteral("Team"), record(QStringLiteral("Team"), QStringLiteral("team")));
+    zundEditor editor(dir.filePath(QStringLiteral("core")), user(), &prompter);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    // No section chosen: nothing to save.
+    EXPECT_FALSE(editor.saveBtn()->isVisible());
+    clickRow(editor, 0);
+    ASSERT_EQ(editor.titleField()->text(), QStringLiteral("Hero"));
+    EXPECT_TRUE(editor.saveBtn()->isVisible());
+    EXPECT_FALSE(editor.saveBtn()->isEnabled());
+    const QByteArray stored = readTestFile(dataOf(QStringLiteral("Hero")));
+
+    // Typing in the title, then the desktop classes of the code view.
+    typeInto(editor.titleField(), QStringLiteral(" Big"));
+    EXPECT_EQ(editor.titleField()->text(), QStringLiteral("Hero Big"));
+    EXPECT_TRUE(editor.saveBtn()->isEnabled());
+    QComboBox *codes = editor.codeEditorSelectorBtn();
+    codes->setCurrentIndex(1);
+    Q_EMIT codes->activated(1);
+    ASSERT_EQ(editor.codeEditorView()->toPlainText(), QStringLiteral(".hero{color:red;}"));
+    editor.codeEditorView()->moveCursor(QTextCursor::End);
+    typeInto(editor.codeEditorView(), QStringLiteral(".x{}"));
+    // Back to the HTML: an undo typed there takes back the class text and shows it.
+    codes->setCurrentIndex(0);
+    Q_EMIT codes->activated(0);
+    undoKey(editor.codeEditorView());
+    EXPECT_EQ(codes->currentIndex(), 1);
+    EXPECT_EQ(editor.codeEditorView()->toPlainText(), QStringLiteral(".hero{color:red;}"));
+    EXPECT_EQ(editor.titleField()->text(), QStringLiteral("Hero Big"));
+    // The title's typing was one step; the key works from inside the field too.
+    undoKey(editor.titleField());
+    EXPECT_EQ(editor.titleField()->text(), QStringLiteral("Hero"));
+    EXPECT_FALSE(editor.undoStack()->canUndo());
+    redoKey(editor.titleField());
+    EXPECT_EQ(editor.titleField()->text(), QStringLiteral("Hero Big"));
+    undoKey(editor.titleField());
+
+    // Back where it was opened: Save writes nothing.
+    QTest::mouseClick(editor.saveBtn(), Qt::LeftButton);
+    EXPECT_EQ(readTestFile(dataOf(QStringLiteral("Hero"))), stored);
+
+    // At most twenty steps are kept.
+    auto *author = editor.findChild<QLineEdit *>(QStringLiteral("authorField"));
+    ASSERT_NE(author, nullptr);
+    for (int i = 0; i < 25; ++i)
+        typeInto(i % 2 ? author : editor.titleField(), QString::number(i % 10));
+    for (int i = 0; i < 25; ++i)
+        undoKey(editor.titleField());
+    EXPECT_EQ(editor.titleField()->text(), QStringLiteral("Hero024"));
+
+    // Choosing another section starts a new history (after its question).
+    prompter.questionAnswers = {false};
+    clickRow(editor, 1);
+    ASSERT_EQ(editor.titleField()->text(), QStringLiteral("Team"));
+    EXPECT_FALSE(editor.undoStack()->canUndo());
+    undoKey(editor.titleField());
+    EXPECT_EQ(editor.titleField()->text(), QStringLiteral("Team"));
+}
+
+// The image wells take one PNG or JPG file from outside the program, up to
+// 3,000,100 bytes; a taken thumbnail is a change that Save writes.
+TEST_F(EditorWindow, ImageWellsTakeOnlyOneSmallEnoughPngOrJpgFile)
+{
+    writeSection(user(), QStringLiteral("Hero"), record(QStringLiteral("Hero"), QStringLiteral("hero")));
+    auto file = [&](const QString &name, qint64 size = -1) {
+        const QString path = dir.filePath(name);
+        QImage image(36, 22, QImage::Format_RGB32);
+        image.fill(Qt::darkMagenta);
+        image.save(path, name.endsWith(QLatin1String("gif"), Qt::CaseInsensitive) ? "PNG" : nullptr);
+        if (size >= 0) {
+            QFile f(path);
+            f.open(QIODevice::ReadWrite);
+            f.resize(size);
+        }
+        return QUrl::fromLocalFile(path);
+    };
+    const QUrl jpg = file(QStringLiteral("shot.JPG"));
+    const struct
+    {
+        const char *what;
+        QList<QUrl> urls;
+        bool taken;
+    } cases[] = {
+        {"upper-case .JPG", {jpg}, true},
+        {".jpeg", {file(QStringLiteral("shot.jpeg"))}, false},
+        {".gif", {file(QStringLiteral("shot.gif"))}, false},
+        {"two files", {jpg, file(QStringLiteral("two.png"))}, false},
+        {"a web address", {QUrl(QStringLiteral("https://example.com/a.png"))}, false},
+        {"3,000,101 bytes", {file(QStringLiteral("big.png"), 3000101)}, false},
+        {"3,000,100 bytes", {file(QStringLiteral("edge.png"), 3000100)}, true},
+    };
+    zundEditor editor(dir.filePath(QStringLiteral("core")), user(), &prompter);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    clickRow(editor, 0);
+    auto *thumb = editor.findChild<QWidget *>(QStringLiteral("thumbImageView"));
+    ASSERT_NE(thumb, nullptr);
+    for (const auto &c : cases)
+        EXPECT_EQ(dropUrls(thumb, c.urls), c.taken) << c.what;
+
+    const QByteArray before = readTestFile(dataOf(QStringLiteral("Hero")));
+    ASSERT_TRUE(dropUrls(thumb, {jpg}));
+    EXPECT_TRUE(editor.saveFlag());
+    QTest::mouseClick(editor.saveBtn(), Qt::LeftButton);
+    EXPECT_NE(readTestFile(dataOf(QStringLiteral("Hero"))), before);
+}
