@@ -28,6 +28,7 @@
 #include "platform/preferences.h"
 #include "site/settings/ui/siteoptions.h"
 #include "support/comboinput.h"
+#include "support/dropinput.h"
 #include "support/exporttool.h"
 #include "support/popupmenus.h"
 #include "support/siteserver.h"
@@ -961,17 +962,7 @@ TEST_F(InteractionsRoad, RuleRowsDraggedInTheEditorMove)
     const QRect last = table->visualRect(table->model()->index(2, 0));
     const QPoint below(last.center().x(), last.bottom() - 2);
     auto dropAt = [viewport](QMimeData &data, const QPoint &at) {
-        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(viewport, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(viewport, &move);
-        if (!move.isAccepted())
-            return false;
-        QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(viewport, &drop);
-        return drop.isAccepted();
+        return test::dropData(viewport, data, at, Qt::MoveAction, true);
     };
     QMimeData other;
     other.setText(QStringLiteral("[0]"));

@@ -110,6 +110,22 @@ QAction *previewCommand(const char *command)
     return menu->actionForCommand(QString::fromLatin1(command));
 }
 
+// Ctrl+S in the window, then the first page's picture as the saved file
+// holds it (empty when the save or the read failed).
+QByteArray savedFirstThumb(mainAppWindow &window, const QString &path)
+{
+    QSignalSpy saved(&ProjectFiles::of(window.document()), &ProjectFiles::saveFinished);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    if (!waitUntil([&] { return !saved.isEmpty(); }, 30000) || !saved.first().at(1).toBool())
+        return {};
+    ProjectState reread;
+    ProjectReadOptions options;
+    QString error;
+    if (!loadProjectFile(path, reread, options, &error) || reread.pageData.isEmpty())
+        return {};
+    return reread.pageData.first()->thumbData();
+}
+
 } // namespace
 
 TEST(PreviewRoad, fourDevicesFromLoopbackAFormHandlerATakenPortAndSyncedScrolling)
@@ -261,17 +277,8 @@ TEST(PreviewRoad, anEditAndCtrlSMakeANewThumbnailAndAnOlderProjectGetsItsMissing
     evaluateNow(*window.WKwebCanvas(), "window.webkit.messageHandlers.refreshClassData.postMessage(null); 1");
     ASSERT_TRUE(waitUntil([&] { return showsRed(QImage::fromData(state->pageData.first()->thumbData())); }, 30000));
     window.document().setProjectStateUnsaved();
-    QSignalSpy saved(&ProjectFiles::of(window.document()), &ProjectFiles::saveFinished);
-    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return !saved.isEmpty(); }, 30000));
-    ASSERT_TRUE(saved.first().at(1).toBool());
-    ProjectState reread;
-    ProjectReadOptions options;
-    QString error;
-    ASSERT_TRUE(loadProjectFile(path, reread, options, &error)) << error.toStdString();
-    ASSERT_FALSE(reread.pageData.isEmpty());
-    const QByteArray after = reread.pageData.first()->thumbData();
-    EXPECT_FALSE(after.isEmpty());
+    const QByteArray after = savedFirstThumb(window, path);
+    ASSERT_FALSE(after.isEmpty());
     EXPECT_NE(after, before);
     EXPECT_EQ(QImage::fromData(after).size(), QSize(360, 220));
     EXPECT_TRUE(showsRed(QImage::fromData(after)));
@@ -329,16 +336,9 @@ TEST(PreviewRoad, allThumbnailsUnderANoticeAndASaveAfterALookChange)
     thumbs->setThumbsDirty(false);
     state->pageData.first()->setThumbData(old);
     window.document().dispatcher().state().pageThumbNeedsRefresh = true;
-    QSignalSpy saved(&ProjectFiles::of(window.document()), &ProjectFiles::saveFinished);
-    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return !saved.isEmpty(); }, 30000));
-    ASSERT_TRUE(saved.first().at(1).toBool());
-    ProjectState reread;
-    ProjectReadOptions options;
-    QString error;
-    ASSERT_TRUE(loadProjectFile(path, reread, options, &error)) << error.toStdString();
-    ASSERT_FALSE(reread.pageData.isEmpty());
-    EXPECT_NE(reread.pageData.first()->thumbData(), old);
+    const QByteArray saved = savedFirstThumb(window, path);
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_NE(saved, old);
     EXPECT_FALSE(window.document().dispatcher().state().pageThumbNeedsRefresh);
 }
 
