@@ -308,10 +308,11 @@ QStringList SiteBuilder::assetsNamedInCode() const
 void SiteBuilder::writeAssets()
 {
     // Downloads and sound files go only when the canvas said the site uses
-    // them; an asset marked to go always, or one named in code, goes anyway.
+    // them; an asset marked to go always, one named in code, or one an
+    // interaction offers or plays goes anyway.
     QStringList images = m_data.images, videos = m_data.videos;
-    QStringList downloads = m_pre.downloadsUsed ? m_data.downloads : QStringList();
-    QStringList audio = m_pre.audioUsed ? m_data.audio : QStringList();
+    QStringList downloads = m_pre.downloadsUsed ? m_data.downloads : m_interactions.downloads;
+    QStringList audio = m_pre.audioUsed ? m_data.audio : m_interactions.sounds;
     const qsizetype leftOut = m_data.downloads.size() - downloads.size() + m_data.audio.size() - audio.size();
     for (qsizetype i = 0; i < leftOut; ++i)
         step();

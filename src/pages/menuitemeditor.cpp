@@ -31,6 +31,14 @@ QStringList MenuItemEditor::getZundMenuIDs(const QVariantList &menus, const QStr
     return ids;
 }
 
+void MenuItemEditor::setInteractions(const QVariantList &interactions)
+{
+    m_interactions = {Choice{QStringLiteral("None"), QString()}};
+    for (const QVariant &interaction : interactions)
+        m_interactions << Choice{interaction.toMap().value(QStringLiteral("name")).toString(),
+                                 interaction.toMap().value(QStringLiteral("interaction-id")).toString()};
+}
+
 void MenuItemEditor::load(const QVariantMap &item, const QString &menuID, const QVariantList &menus,
                           const QVariantList &pages, const QVariantList &interactions, const QString &homePageID)
 {
@@ -46,10 +54,7 @@ void MenuItemEditor::load(const QVariantMap &item, const QString &menuID, const 
     for (const QVariant &page : pages)
         m_pages << Choice{page.toMap().value(QStringLiteral("name")).toString(),
                           page.toMap().value(QStringLiteral("pageId")).toString()};
-    m_interactions = {Choice{QStringLiteral("None"), QString()}};
-    for (const QVariant &interaction : interactions)
-        m_interactions << Choice{interaction.toMap().value(QStringLiteral("name")).toString(),
-                                 interaction.toMap().value(QStringLiteral("interaction-id")).toString()};
+    setInteractions(interactions);
     const QStringList parents = getZundMenuIDs(menus, menuID);
     m_menus.clear();
     for (const QVariant &entry : menus) {

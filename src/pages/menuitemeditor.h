@@ -23,6 +23,9 @@ public:
     void load(const QVariantMap &item, const QString &menuID, const QVariantList &menus, const QVariantList &pages,
               const QVariantList &interactions, const QString &homePageID);
 
+    // The interactions the item may run ({name, interaction-id}), "None" first.
+    void setInteractions(const QVariantList &interactions);
+
     // The ids of the menus holding a sub-menu item that opens `menuID`.
     static QStringList getZundMenuIDs(const QVariantList &menus, const QString &menuID);
 

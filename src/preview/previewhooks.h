@@ -79,7 +79,7 @@ public:
 
     // At the document window's set-up: the preview port (`previewPortNumber`)
     // is checked and moved to a free one when another program holds it.
-    // Stand-in: nothing (there is no preview server yet).
+    // Stand-in: nothing.
     virtual void checkPreviewServerPortIsFree() {}
 
     // Where preview and publishing exports end.

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QUrl>
+
 using namespace zunds;
 using namespace zunds::test;
 
@@ -141,4 +144,85 @@ TEST(SiteScripts, ShopScriptsFollowTheButtonsOnThePage)
     EXPECT_TRUE(snipcart.contains(QLatin1String("data-api-key=\"key&quot;&gt;&lt;b&gt;\""))) << snipcart.toStdString();
     EXPECT_EQ(shopHeadLinks(button("snipcart"), s),
               QStringLiteral("\n<link rel=\"stylesheet\" href=\"https://snipcart.test/themes/v3.0.27/default/snipcart.css\">\n"));
+}
+
+// A buy button names the page a buyer comes back to by its id; the export
+// writes the page's address there: from the site's web address when there
+// is one, else relative to the page the button is on. An id of no page, or
+// a value that is no id, stays as it is.
+TEST(SiteScripts, BuyButtonsSendBuyersToThePagesTheyName)
+{
+    const QString buttons =
+        "<a data-zunds-ecommerce-type=\"stripe\" data-stripe-success-url=\"2\" data-stripe-cancel-url=\"1\">Buy</a>"
+        "<a data-zunds-ecommerce-type=\"paddle\" data-success=\"3\">Buy</a>"
+        "<a data-zunds-ecommerce-type=\"snipcart\" data-item-url=\"99\">Buy</a>"
+        "<a data-zunds-ecommerce-type=\"snipcart\" data-item-url=\"https://shop.test/x\">Buy</a>";
+    struct Case
+    {
+        const char *webAddress;
+        bool cleanURL;
+        const char *success, *cancel, *paddle;
+    };
+    const Case cases[] = {
+        {"https://example.org", true, "https://example.org/about-us/", "https://example.org/",
+         "https://example.org/blog/post/"},
+        {"https://example.org/shop/", false, "https://example.org/shop/about-us.html", "https://example.org/shop/",
+         "https://example.org/shop/blog/post.html"},
+        // No web address: relative to the page in /blog/.
+        {"", true, "../../about-us/", "../.././", "../../blog/post/"},
+        {"", false, "../about-us.html", ".././", "../blog/post.html"},
+    };
+    for (const Case &c : cases) {
+        ExportFixture fixture;
+        fixture.state.siteWebAddress = QString::fromLatin1(c.webAddress);
+        fixture.data.pageMarkup[2] += buttons;
+        ExportSettings settings;
+        settings.cleanURL = c.cleanURL;
+        bool ok = false;
+        const ExportReport report = fixture.exportTo("site", settings, &ok);
+        ASSERT_TRUE(ok) << exportProblemLines(report.errors).join('\n').toStdString();
+        const QString post =
+            readExportedText(fixture.path(c.cleanURL ? "site/blog/post/index.html" : "site/blog/post.html"));
+        const std::string where = std::string(c.webAddress) + (c.cleanURL ? " clean" : " files");
+        EXPECT_TRUE(post.contains(QStringLiteral("data-stripe-success-url=\"%1\"").arg(QLatin1String(c.success))))
+            << where << "\n" << post.toStdString();
+        EXPECT_TRUE(post.contains(QStringLiteral("data-stripe-cancel-url=\"%1\"").arg(QLatin1String(c.cancel))))
+            << where;
+        EXPECT_TRUE(post.contains(QStringLiteral("data-success=\"%1\"").arg(QLatin1String(c.paddle)))) << where;
+        EXPECT_TRUE(post.contains(QLatin1String("data-item-url=\"99\""))) << where;
+        EXPECT_TRUE(post.contains(QLatin1String("data-item-url=\"https://shop.test/x\""))) << where;
+    }
+}
+
+// A file an interaction offers for download or plays goes with the site even
+// when no page links a download or shows a player.
+TEST(SiteScripts, TheFilesInteractionsOfferAndPlayGoWithTheSite)
+{
+    ExportFixture fixture;
+    for (const char *name : {"pics/My File.pdf", "pics/ding.wav"}) {
+        QFile file(fixture.path(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+    auto encoded = [&fixture](const char *name) {
+        return QString::fromUtf8(QUrl::toPercentEncoding(fixture.path(QString::fromLatin1(name)), "/"));
+    };
+    auto rule = [](const char *type, const QString &value) {
+        return QVariantMap{{"type", type}, {"value", value}, {"rule-id", "1"}};
+    };
+    fixture.state.customInteractionArray = archive::Value::fromVariant(QVariantList{QVariantMap{
+        {"interaction-id", "zunds-interaction-id-4"},
+        {"name", "Fetch"},
+        {"export", true},
+        {"rules", QVariantList{rule("download", encoded("pics/My File.pdf")), rule("playsound", encoded("pics/ding.wav"))}}}});
+    fixture.data.pageMarkup[1] += "<a href=\"#\" data-custom-interaction-click=\"zunds-interaction-id-4\">Get</a>";
+    ASSERT_FALSE(fixture.pre.downloadsUsed || fixture.pre.audioUsed);
+    bool ok = false;
+    const ExportReport report = fixture.exportTo("site", ExportSettings(), &ok);
+    ASSERT_TRUE(ok) << exportProblemLines(report.errors).join('\n').toStdString();
+    const QMap<QString, QByteArray> tree = readTree(fixture.path("site"));
+    EXPECT_EQ(tree.value("downloads/My File.pdf"), QByteArray("pics/My File.pdf"))
+        << QStringList(tree.keys()).join(" ").toStdString();
+    EXPECT_EQ(tree.value("audio/ding.wav"), QByteArray("pics/ding.wav"));
+    EXPECT_TRUE(tree.value("js/zunds.min.js").contains("downloads/My%20File.pdf"));
 }

@@ -143,6 +143,21 @@ TEST(PreviewServer, ATakenPortGivesTheNextAndOnlyLoopbackListens)
     EXPECT_TRUE(get(server.port(), "/").isEmpty());
 }
 
+// The port check at a window's set-up: a port another program holds moves
+// on to the next one that binds; a free one stays, and stays free.
+TEST(PreviewServer, APortHeldElsewhereMovesToTheNextFreeOne)
+{
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    const quint16 held = taken.serverPort();
+    const quint16 moved = firstFreePreviewPort(held);
+    EXPECT_GT(moved, held);
+    EXPECT_LE(int(moved), int(held) + kPreviewPortTries);
+    EXPECT_EQ(firstFreePreviewPort(moved), moved);
+    QTcpServer after;
+    EXPECT_TRUE(after.listen(QHostAddress::LocalHost, moved)) << "the check lets the port go";
+}
+
 TEST(PreviewServer, PhpServerRunsHandlersBehindTheRouter)
 {
     if (PhpPreviewServer::phpProgram().isEmpty())

@@ -207,11 +207,20 @@ void PreviewController::generatePreview()
                             ExportController::RunKind::Preview);
 }
 
+// The program's preview port: the preference, moved on at a window's set-up
+// when another program held it.
+static quint16 programPreviewPort()
+{
+    const AppDelegate *delegate = AppDelegate::instance();
+    const int preferred = delegate ? delegate->previewPort()
+                                   : int(Preferences().integerValue(QStringLiteral("previewPortNumber")));
+    return quint16(preferred > 0 && preferred < 65536 ? preferred : 8080);
+}
+
 void PreviewController::startServer(std::function<void(bool)> then)
 {
     const bool php = previewFolderHoldsPHP(m_folder);
-    const int preferred = int(Preferences().integerValue(QStringLiteral("previewPortNumber")));
-    const quint16 port = quint16(preferred > 0 && preferred < 65536 ? preferred : 8080);
+    const quint16 port = programPreviewPort();
     if (php) {
         if (m_php.isRunning() && m_php.root() == QFileInfo(m_folder).canonicalFilePath()) {
             then(true);
@@ -378,6 +387,8 @@ void PreviewController::openWebBrowser(const QString &folder)
                                                       applicationDirectories());
             if (command && !command->isEmpty())
                 QProcess::startDetached(command->first(), command->mid(1));
+            else if (address.isLocalFile())
+                Workspace::instance().openFile(address.toLocalFile());
             else
                 Workspace::instance().openWebAddress(address.toString());
         }
@@ -539,6 +550,17 @@ public:
     PreviewThumbnails *thumbs() const { return m_controller ? m_controller->thumbnails() : nullptr; }
 
     void loadWebFonts() override {}
+    void checkPreviewServerPortIsFree() override
+    {
+        AppDelegate *delegate = AppDelegate::instance();
+        if (!delegate)
+            return;
+        const quint16 port = programPreviewPort();
+        const quint16 free = firstFreePreviewPort(port);
+        if (free != port)
+            qCInfo(lcPreview) << "preview port" << port << "is taken; using" << free;
+        delegate->setPreviewPort(free);
+    }
     void generateNewTempScreenShot() override
     {
         if (m_controller)

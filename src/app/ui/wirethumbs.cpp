@@ -3,6 +3,7 @@
 
 #include "app/document/projectfiles.h"
 #include "app/document/zundsdocument.h"
+#include "app/help/ui/workingsheet.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wiresections.h"
 #include "canvas/scriptmessagedispatcher.h"
@@ -18,6 +19,7 @@
 
 #include <QBuffer>
 #include <QLoggingCategory>
+#include <QProgressBar>
 #include <QWidget>
 
 namespace zunds {
@@ -204,11 +206,18 @@ void PreviewThumbnails::finishCapture(const QImage &image, bool hasContent)
 void PreviewThumbnails::captureNext()
 {
     while (!m_queue.isEmpty()) {
+        if (auto *notice = qobject_cast<workingUIViewController *>(m_notice.data()); notice && m_queueTotal > 0)
+            notice->progressBar()->setValue(int((m_queueTotal - m_queue.size()) * 100 / m_queueTotal));
         const QString next = m_queue.takeFirst();
         m_dirty = true;
         askCanvas(next, true);
         if (!m_target.isEmpty())
             return;
+    }
+    if (m_notice) {
+        m_notice->hide();
+        m_notice->deleteLater();
+        m_notice.clear();
     }
     if (!m_returnTo.isEmpty()) {
         const QString page = std::exchange(m_returnTo, {});
@@ -221,15 +230,30 @@ void PreviewThumbnails::refreshAllThumbs()
 {
     if (!m_enabled || !m_dirty)
         return;
-    qCInfo(lcThumbs) << "Project thumbnails are being updated, please wait.";
+    QTimer::singleShot(500, this, &PreviewThumbnails::startRefreshAll);
+}
+
+void PreviewThumbnails::startRefreshAll()
+{
     ZundsDocument &document = m_window.document();
     const ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
-    if (!state)
+    if (!state || !m_dirty)
         return;
+    if (!m_notice) {
+        auto *notice = new workingUIViewController(&m_window);
+        notice->setObjectName(QStringLiteral("thumbnailsWorkingNotice"));
+        notice->setLoadingSheetLabel(tr("Project thumbnails are being updated, please wait."));
+        const QSize area = m_window.size();
+        notice->setGeometry(area.width() / 2 - 150, area.height() - 150, 300, 80);
+        notice->show();
+        notice->raise();
+        m_notice = notice;
+    }
     m_returnTo = pageHooks().activePageID();
     for (const pageObjPtr &page : state->pageData)
         if (page && !m_queue.contains(page->pageId()))
             m_queue << page->pageId();
+    m_queueTotal = int(m_queue.size());
     if (m_target.isEmpty())
         captureNext();
 }
@@ -260,7 +284,10 @@ void PreviewThumbnails::captureBeforeSave(const QString &projectID, std::functio
 {
     ZundsDocument &document = m_window.document();
     qCDebug(lcThumbs) << "Before save: dirty" << m_dirty << "busy" << busy();
-    if (!m_enabled || !m_dirty || projectID != document.activeOpenProjectID()) {
+    // Marked out of date without an unsaved change too (a font or colour
+    // choice of the page's look).
+    const bool stale = m_dirty || document.dispatcher().state().pageThumbNeedsRefresh;
+    if (!m_enabled || !stale || projectID != document.activeOpenProjectID()) {
         done();
         return;
     }

@@ -27,8 +27,11 @@ public:
     // Recaptures the page's thumbnail when the thumbnails are out of date or
     // a save waits for it; a code page goes to the code-page side.
     void refreshThumbJS(const QString &pageID);
-    // Every page's thumbnail again, when they are out of date.
+    // Every page's thumbnail again, when they are out of date: half a second
+    // later, under a working notice that stays until the last page is done.
     void refreshAllThumbs();
+    // The notice shown while every page is pictured (null when none is).
+    QWidget *workingNotice() const { return m_notice; }
     // Pages of an older project that have no thumbnail get one.
     void populateOldProjectPageThumbs();
     // The active page's thumbnail when the page navigator shows.
@@ -53,6 +56,7 @@ signals:
 
 private:
     void captureNext();
+    void startRefreshAll();
     void finishCapture(const QImage &image, bool hasContent);
     void askCanvas(const QString &pageID, bool showFirst);
 
@@ -66,6 +70,8 @@ private:
     QTimer m_timeout;
     QImage m_grab; // the canvas as it showed the page when asked
     bool m_enabled = true;
+    QPointer<QWidget> m_notice; // the working notice of refreshAllThumbs
+    int m_queueTotal = 0;
 };
 
 } // namespace zunds

@@ -87,6 +87,12 @@ void menuItemManager::fillChoices(QComboBox *box, const QList<MenuItemEditor::Ch
     m_filling = false;
 }
 
+void menuItemManager::setInteractions(const QVariantList &interactions)
+{
+    m_editor.setInteractions(interactions);
+    fillChoices(m_interaction, m_editor.interactionChoices(), m_editor.data());
+}
+
 void menuItemManager::showState()
 {
     const QString type = m_editor.type();

@@ -21,6 +21,8 @@ public:
 
     // Whether Save changed the item (the item-changed flag).
     bool itemChanged() const { return m_changed; }
+    // The project's interactions changed while the sheet is open.
+    void setInteractions(const QVariantList &interactions);
 
 private:
     void showState();

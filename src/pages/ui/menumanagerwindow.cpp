@@ -1,6 +1,7 @@
 // The menu manager's content.
 #include "pages/ui/menumanagerwindow.h"
 
+#include "canvas/notificationbus.h"
 #include "pages/menuitemeditor.h"
 #include "pages/navmenus.h"
 #include "pages/ui/menuitemsheet.h"
@@ -179,6 +180,12 @@ void menuManager::editItem(int row)
                  m_sources.homePageID ? m_sources.homePageID() : QStringLiteral("1"));
     auto *sheet = new menuItemManager(*editor, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    // An interaction added, renamed or removed meanwhile shows in its list.
+    NotificationBus::instance().addObserver(QStringLiteral("customInteractionsChanged"), sheet,
+                                            [this, sheet](const QVariant &) {
+                                                if (m_sources.interactions)
+                                                    sheet->setInteractions(m_sources.interactions());
+                                            });
     const QString menuID = m_shownMenuID;
     connect(sheet, &QDialog::finished, this, [this, sheet, editor, menuID, row](int result) {
         if (result == QDialog::Accepted && sheet->itemChanged()) {

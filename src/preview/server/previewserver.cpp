@@ -284,6 +284,19 @@ StaticPreviewServer::StaticPreviewServer(QObject *parent)
 
 StaticPreviewServer::~StaticPreviewServer() = default;
 
+quint16 firstFreePreviewPort(quint16 preferredPort)
+{
+    for (int i = 0; i < kPreviewPortTries; ++i) {
+        const int port = int(preferredPort) + i;
+        if (port <= 0 || port > 65535)
+            break;
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, quint16(port)))
+            return quint16(port);
+    }
+    return preferredPort;
+}
+
 bool StaticPreviewServer::start(const QString &root, quint16 preferredPort, QString *error)
 {
     stop();

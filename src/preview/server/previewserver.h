@@ -14,6 +14,11 @@ namespace zunds {
 // any free port the system gives.
 inline constexpr int kPreviewPortTries = 100;
 
+// The first of `preferredPort` and the ports after it that binds on
+// 127.0.0.1 now (bound and let go again); `preferredPort` when none does
+// (the server then takes what it can at its start).
+quint16 firstFreePreviewPort(quint16 preferredPort);
+
 // The static preview server: GET and HEAD (with single byte ranges) of the
 // files of one folder on 127.0.0.1, folders answered by their index.html or
 // a listing. Every request path goes through resolvePreviewRequestPath;

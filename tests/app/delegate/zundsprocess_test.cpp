@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QRegularExpression>
+#include <QUrl>
 
 namespace zunds {
 namespace {
@@ -57,6 +59,8 @@ protected:
         for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "ZUNDS_SUPPORT_DIR"})
             env.remove(QString::fromLatin1(name));
         env.insert("HOME", home());
+        if (!m_path.isEmpty())
+            env.insert("PATH", m_path);
         env.insert("XDG_RUNTIME_DIR", dir.path() + "/runtime");
         env.insert("TMPDIR", dir.path() + "/tmp");
         env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -97,6 +101,7 @@ protected:
     QTemporaryDir dir;
     QProcess first, second;
     QByteArray m_output;
+    QString m_path; // PATH of the programs started, when set
 };
 
 TEST_F(ZundsProcessTest, FirstStartShowsTheTermsAndCreatesNothing)
@@ -178,6 +183,71 @@ TEST_F(ZundsProcessTest, LaterStartRecreatesTheLogAndTakesFilesFromASecondStart)
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(waitFor(first, "Files handed over: 1"));
 
+    quitCleanly(first);
+}
+
+// `Zunds --preview-in-browser` asks the running copy to show its active
+// page in the default browser and ends; the desktop's opener (a stand-in
+// `xdg-open` on PATH that writes down what it is given) gets the preview
+// server's address. The offscreen platform has no opener: there the
+// address the program handed to the desktop is read from its output.
+TEST_F(ZundsProcessTest, PreviewInBrowserFromASecondStartOpensTheServedPage)
+{
+    {
+        Preferences prefs(settingsFile());
+        prefs.setBool("termsConditionsAgreeV8", true);
+        prefs.setBool("ZundsAlreadyBeenLaunched", true);
+        prefs.setBool("useMCPServer", false);
+        prefs.sync();
+    }
+    const QString bin = dir.path() + "/bin";
+    const QString opened = dir.path() + "/opened.txt";
+    QDir().mkpath(bin);
+    {
+        QFile opener(bin + "/xdg-open");
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + opened.toUtf8() + "'\n");
+    }
+    QFile::setPermissions(bin + "/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString project = dir.path() + "/site.zund";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNDS_TEST_FIXTURES "/archive/full.zund"), project));
+    m_path = bin + ":" + qEnvironmentVariable("PATH");
+
+    start(first, {project});
+    // What the desktop was asked to open: the stand-in's notes, else the
+    // offscreen platform's refusal naming the address.
+    auto openedAddress = [&] {
+        first.waitForReadyRead(100);
+        m_output += first.readAllStandardError();
+        QFile file(opened);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QString text = QString::fromUtf8(file.readAll()).trimmed();
+            if (!text.isEmpty())
+                return text.split('\n').first();
+        }
+        QFile log(support() + "/logs/runtime.log");
+        const QByteArray logged = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+        static const QRegularExpression refused(QStringLiteral("openUrl\\(\\) for '([^']+)'"));
+        return refused.match(QString::fromUtf8(m_output + logged)).captured(1);
+    };
+    // Until the running copy has its document window, the request finds none.
+    QString address;
+    QDeadlineTimer deadline(90000);
+    while (address.isEmpty() && !deadline.hasExpired() && first.state() == QProcess::Running) {
+        start(second, {"--preview-in-browser"});
+        ASSERT_TRUE(second.waitForFinished(15000));
+        QDeadlineTimer settle(3000);
+        while ((address = openedAddress()).isEmpty() && !settle.hasExpired()) {
+        }
+    }
+    ASSERT_FALSE(address.isEmpty()) << m_output.toStdString();
+    EXPECT_EQ(second.exitCode(), 0) << "the running copy took the request";
+    const QUrl url(address);
+    EXPECT_EQ(url.scheme(), QStringLiteral("http")) << address.toStdString();
+    EXPECT_EQ(url.host(), QStringLiteral("127.0.0.1")) << address.toStdString();
+    EXPECT_GT(url.port(), 0);
+    EXPECT_TRUE(url.path().endsWith(QStringLiteral(".html")) || url.path().endsWith(QLatin1Char('/')))
+        << address.toStdString();
     quitCleanly(first);
 }
 

@@ -28,6 +28,7 @@
 #include "platform/preferences.h"
 #include "site/settings/ui/siteoptions.h"
 #include "support/comboinput.h"
+#include "support/dropinput.h"
 #include "support/exporttool.h"
 #include "support/popupmenus.h"
 #include "support/siteserver.h"
@@ -935,4 +936,49 @@ TEST(InteractionsOnACodePage, ATriggerChosenInTheInspectorIsWrittenIntoTheCode)
     ASSERT_TRUE(waitUntil([&] {
         return activeCodePage(window)->pageCode().contains(QLatin1String("data-custom-interaction-click=\"zunds-interaction-id-9\""));
     }, 10000)) << activeCodePage(window)->pageCode().toStdString();
+}
+
+// Rule rows dragged within the rule editor move there: dropped below the
+// last row they go last; the list of another kind of data is not taken.
+TEST_F(InteractionsRoad, RuleRowsDraggedInTheEditorMove)
+{
+    interactionBuilder *builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    ASSERT_TRUE(newInteraction(builder, QStringLiteral("Order")));
+    for (const char *text : {"one", "two", "three"}) {
+        ASSERT_TRUE(addRuleNamed(builder, QStringLiteral("Alert")));
+        const int row = int(builder->model().rules().size()) - 1;
+        ASSERT_TRUE(typeInto(builder, row, "alertField", QString::fromLatin1(text)));
+    }
+    auto order = [builder] {
+        QStringList out;
+        for (const RulePtr &rule : builder->model().rules())
+            out << recordText(*rule, QStringLiteral("value"));
+        return out;
+    };
+    ASSERT_EQ(order(), (QStringList{"one", "two", "three"}));
+    InteractionRuleTable *table = builder->interactionRuleTable();
+    QWidget *viewport = table->viewport();
+    const QRect last = table->visualRect(table->model()->index(2, 0));
+    const QPoint below(last.center().x(), last.bottom() - 2);
+    auto dropAt = [viewport](QMimeData &data, const QPoint &at) {
+        return test::dropData(viewport, data, at, Qt::MoveAction, true);
+    };
+    QMimeData other;
+    other.setText(QStringLiteral("[0]"));
+    EXPECT_FALSE(dropAt(other, below));
+    EXPECT_EQ(order(), (QStringList{"one", "two", "three"}));
+
+    QMimeData rows;
+    rows.setData(QStringLiteral("customInteractionRuleTableDataType"), QByteArrayLiteral("[0]"));
+    ASSERT_TRUE(dropAt(rows, below));
+    EXPECT_EQ(order(), (QStringList{"two", "three", "one"}));
+    EXPECT_FALSE(window.document().changesSaved());
+    // One step of the editor's own history.
+    MainMenu *menu = MainMenu::current();
+    menu->validateMenuItems();
+    QAction *undo = menu->actionForCommand(QStringLiteral("undo"));
+    ASSERT_TRUE(undo && undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(order(), (QStringList{"one", "two", "three"}));
 }

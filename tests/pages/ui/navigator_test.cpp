@@ -8,6 +8,9 @@
 #include "pages/pagenavigatormodel.h"
 #include "pages/menuitemeditor.h"
 #include "pages/ui/menuitemsheet.h"
+#include "pages/ui/menumanagerwindow.h"
+#include "pages/navmenus.h"
+#include "canvas/notificationbus.h"
 #include "pages/ui/newpagesheet.h"
 #include "pages/ui/pagenavigator.h"
 #include "pages/ui/pageselectpopupbtn.h"
@@ -610,4 +613,46 @@ TEST(MenuItemSheetWindow, SaveStoresTheMenuTheSheetShows)
     EXPECT_TRUE(sheet.itemChanged());
     EXPECT_EQ(editor.item().value("Data").toString(), shown->currentData().toString());
     EXPECT_EQ(editor.item().value("Data").toString(), QStringLiteral("4"));
+}
+
+// The item sheet lists the project's interactions as they are now: one
+// added, renamed or removed while the sheet is open shows in its list, and
+// the item's choice stays.
+TEST(MenuItemSheetWindow, TheInteractionListFollowsChangesWhileTheSheetIsOpen)
+{
+    ProjectState state;
+    NavigationMenus menus{NavigationMenus::Host{[&state] { return &state; }, [](const QString &) {}, [] {}, [] {},
+                                                [] { return QStringLiteral("1"); }}};
+    const QVariantMap item{{"Title", "Go"}, {"Type", "4"}, {"Data", "zunds-interaction-id-1"}, {"openTarget", "0"}};
+    menus.setMenus({QVariantMap{{"Name", "Primary Menu"}, {"ID", "0"}, {"Data", QVariantList{item}}}});
+    auto interaction = [](const char *name, const char *id) {
+        return QVariantMap{{"name", name}, {"interaction-id", id}};
+    };
+    QVariantList interactions{interaction("Wave", "zunds-interaction-id-1")};
+    menuManager manager(menus, {[] { return QVariantList(); }, [&interactions] { return interactions; },
+                                [] { return QStringLiteral("1"); }});
+    manager.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
+    manager.populateData();
+    manager.editItem(0);
+    auto *sheet = manager.findChild<menuItemManager *>();
+    ASSERT_NE(sheet, nullptr);
+    QComboBox *list = nullptr;
+    for (QComboBox *box : sheet->findChildren<QComboBox *>())
+        if (box->isVisible() && box->findText(QStringLiteral("Wave")) >= 0)
+            list = box;
+    ASSERT_NE(list, nullptr);
+    auto names = [list] {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(names(), (QStringList{"None", "Wave"}));
+
+    interactions = {interaction("Wave hello", "zunds-interaction-id-1"), interaction("Shake", "zunds-interaction-id-2")};
+    NotificationBus::instance().post(QStringLiteral("customInteractionsChanged"));
+    EXPECT_EQ(names(), (QStringList{"None", "Wave hello", "Shake"}));
+    EXPECT_EQ(list->currentText(), QStringLiteral("Wave hello"));
+    sheet->reject();
 }

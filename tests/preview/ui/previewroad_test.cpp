@@ -18,9 +18,14 @@
 #include "app/ui/wirepreview.h"
 #include "canvas/zoom/ui/canvasbg.h"
 #include "app/ui/wirethumbs.h"
+#include "app/help/ui/workingsheet.h"
+#include "canvas/scriptmessagedispatcher.h"
+#include "preview/previewhooks.h"
+#include "pages/pagehooks.h"
 #include "model/pageobj.h"
 #include "model/project/projectload.h"
 #include "platform/preferences.h"
+#include "platform/workspace.h"
 #include "preview/workspace/ui/previewcanvas.h"
 #include "support/scriptedprompter.h"
 #include "interactions/interactioncatalogue.h"
@@ -103,6 +108,22 @@ QAction *previewCommand(const char *command)
         return nullptr;
     menu->validateMenuItems();
     return menu->actionForCommand(QString::fromLatin1(command));
+}
+
+// Ctrl+S in the window, then the first page's picture as the saved file
+// holds it (empty when the save or the read failed).
+QByteArray savedFirstThumb(mainAppWindow &window, const QString &path)
+{
+    QSignalSpy saved(&ProjectFiles::of(window.document()), &ProjectFiles::saveFinished);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    if (!waitUntil([&] { return !saved.isEmpty(); }, 30000) || !saved.first().at(1).toBool())
+        return {};
+    ProjectState reread;
+    ProjectReadOptions options;
+    QString error;
+    if (!loadProjectFile(path, reread, options, &error) || reread.pageData.isEmpty())
+        return {};
+    return reread.pageData.first()->thumbData();
 }
 
 } // namespace
@@ -256,17 +277,8 @@ TEST(PreviewRoad, anEditAndCtrlSMakeANewThumbnailAndAnOlderProjectGetsItsMissing
     evaluateNow(*window.WKwebCanvas(), "window.webkit.messageHandlers.refreshClassData.postMessage(null); 1");
     ASSERT_TRUE(waitUntil([&] { return showsRed(QImage::fromData(state->pageData.first()->thumbData())); }, 30000));
     window.document().setProjectStateUnsaved();
-    QSignalSpy saved(&ProjectFiles::of(window.document()), &ProjectFiles::saveFinished);
-    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return !saved.isEmpty(); }, 30000));
-    ASSERT_TRUE(saved.first().at(1).toBool());
-    ProjectState reread;
-    ProjectReadOptions options;
-    QString error;
-    ASSERT_TRUE(loadProjectFile(path, reread, options, &error)) << error.toStdString();
-    ASSERT_FALSE(reread.pageData.isEmpty());
-    const QByteArray after = reread.pageData.first()->thumbData();
-    EXPECT_FALSE(after.isEmpty());
+    const QByteArray after = savedFirstThumb(window, path);
+    ASSERT_FALSE(after.isEmpty());
     EXPECT_NE(after, before);
     EXPECT_EQ(QImage::fromData(after).size(), QSize(360, 220));
     EXPECT_TRUE(showsRed(QImage::fromData(after)));
@@ -278,6 +290,113 @@ TEST(PreviewRoad, anEditAndCtrlSMakeANewThumbnailAndAnOlderProjectGetsItsMissing
         ASSERT_TRUE(p.waitForFinished(30000));
         EXPECT_TRUE(p.readAllStandardOutput().contains("thumbData"));
     }
+}
+
+// Every page pictured again (what the quick start asks for after it changed
+// the site's look) under a working notice that goes when the last page is
+// done; and a save pictures the shown page when only its look was marked
+// out of date, with no unsaved change since its last picture.
+TEST(PreviewRoad, allThumbnailsUnderANoticeAndASaveAfterALookChange)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    const QString path = writePreviewProject(dir, "all.zund");
+    ASSERT_NE(openInspectorWindow(window, prompter, path), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_NE(preview, nullptr);
+    PreviewThumbnails *thumbs = preview->thumbnails();
+    ASSERT_NE(thumbs, nullptr);
+    ProjectState *state = window.projectTabs().projectState(window.document().activeOpenProjectID());
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !thumbs->busy(); }, 30000));
+    const QByteArray old("old");
+    for (const pageObjPtr &page : state->pageData)
+        page->setThumbData(old);
+    thumbs->setThumbsDirty(true);
+
+    previewHooks().refreshAllThumbs();
+    EXPECT_EQ(thumbs->workingNotice(), nullptr) << "half a second later";
+    ASSERT_TRUE(waitUntil([&] { return thumbs->workingNotice() != nullptr; }, 5000));
+    auto *notice = qobject_cast<workingUIViewController *>(thumbs->workingNotice());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->infoLabel()->text(), QStringLiteral("Project thumbnails are being updated, please wait."));
+    ASSERT_TRUE(waitUntil([&] {
+        return thumbs->workingNotice() == nullptr
+            && std::none_of(state->pageData.begin(), state->pageData.end(),
+                            [&old](const pageObjPtr &p) { return p->thumbData() == old; });
+    }, 60000));
+    EXPECT_EQ(QImage::fromData(state->pageData.at(1)->thumbData()).size(), QSize(360, 220));
+    EXPECT_TRUE(waitUntil([&] { return pageHooks().activePageID() == QLatin1String("1"); }, 10000))
+        << "the page shown before";
+
+    // Only the look marked out of date, then Ctrl+S.
+    window.document().setProjectStateUnsaved();
+    thumbs->setThumbsDirty(false);
+    state->pageData.first()->setThumbData(old);
+    window.document().dispatcher().state().pageThumbNeedsRefresh = true;
+    const QByteArray saved = savedFirstThumb(window, path);
+    ASSERT_FALSE(saved.isEmpty());
+    EXPECT_NE(saved, old);
+    EXPECT_FALSE(window.document().dispatcher().state().pageThumbNeedsRefresh);
+}
+
+// Preview in the default browser (what `Zunds --preview-in-browser` asks
+// of the running copy): the desktop opens the shown page from the preview
+// server, or with "File Preview" the exported page file itself.
+TEST(PreviewRoad, theDefaultBrowserGetsTheServedPageOrWithFilePreviewTheFile)
+{
+    struct Desktop : Workspace
+    {
+        QStringList addresses, files;
+        bool openWebAddress(const QString &address) override
+        {
+            addresses << address;
+            return true;
+        }
+        bool openFile(const QString &path) override
+        {
+            files << path;
+            return true;
+        }
+    };
+    auto desktop = std::make_shared<Desktop>();
+    Workspace::install(desktop);
+    struct Uninstall
+    {
+        ~Uninstall() { Workspace::install(nullptr); }
+    } uninstall;
+    Preferences prefs;
+    prefs.setBool(QStringLiteral("previewType"), false);
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "browser.zund")), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_NE(preview, nullptr);
+    QSignalSpy opened(preview, &PreviewController::browserPreviewOpened);
+
+    preview->previewInBrowserExternalTrigger();
+    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }, 120000));
+    ASSERT_EQ(desktop->addresses.size(), 1);
+    const QUrl served(desktop->addresses.first());
+    EXPECT_EQ(served.host(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(served.port(), preview->serverPort());
+    EXPECT_EQ(previewStatus(previewRequest(quint16(served.port()),
+                                           "GET " + served.path(QUrl::FullyEncoded).toUtf8()
+                                               + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")),
+              200);
+    EXPECT_TRUE(desktop->files.isEmpty());
+
+    prefs.setBool(QStringLiteral("previewType"), true);
+    preview->previewInBrowserExternalTrigger();
+    ASSERT_TRUE(waitUntil([&] { return opened.size() == 2; }, 120000));
+    EXPECT_EQ(desktop->addresses.size(), 1) << "no web address this time";
+    ASSERT_EQ(desktop->files.size(), 1);
+    EXPECT_TRUE(desktop->files.first().endsWith(QStringLiteral("/index.html"))) << desktop->files.first().toStdString();
+    EXPECT_TRUE(QFileInfo(desktop->files.first()).isFile());
+    prefs.setBool(QStringLiteral("previewType"), false);
 }
 
 namespace {
