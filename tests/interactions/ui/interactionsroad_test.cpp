@@ -740,8 +740,16 @@ TEST_F(InteractionsRoad, RuleMenuKeysAndEditUndoFromTheMenu)
         rightClickAndPick(table, table->visualRect(table->model()->index(0, 0)).center(), QStringLiteral("Duplicate"));
     ASSERT_TRUE(waitUntil([&] { return *picked && builder->model().rules().size() == 2; }, 5000));
 
-    // Ctrl+D copies the selected rule, Ctrl+Backspace removes it.
+    // Ctrl+D copies the selected rule, Ctrl+Backspace removes it. The keys
+    // go to the focused field first, so the table must hold the focus (the
+    // window may still be becoming active after the menu closed).
+    builder->window()->activateWindow();
     table->setFocus();
+    ASSERT_TRUE(waitUntil([&] {
+        if (QApplication::focusWidget() != table)
+            table->setFocus();
+        return QApplication::focusWidget() == table;
+    }, 5000));
     table->selectRow(0);
     QTest::keyClick(table, Qt::Key_D, Qt::ControlModifier);
     ASSERT_EQ(builder->model().rules().size(), 3);
