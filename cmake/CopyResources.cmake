@@ -4,7 +4,7 @@
 # shipped keyed archives, which the build makes (resources/CMakeLists.txt).
 file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*")
 foreach(rel IN LISTS files)
-  if(rel MATCHES "^(node_modules/|package(-lock)?\\.json$|CMakeLists\\.txt$|editor/modules/|editor/codepage/|data/|zunds/|themes/)")
+  if(rel MATCHES "^(node_modules/|package(-lock)?\\.json$|CMakeLists\\.txt$|editor/modules/|editor/codepage/|code-editor/src/|data/|zunds/|themes/|fesks/)")
     continue()
   endif()
   get_filename_component(dir "${DST}/${rel}" DIRECTORY)
@@ -31,7 +31,9 @@ set(vendor
   "bootstrap4/dist/js/bootstrap.bundle.js=export/js/BS4/bootstrap.bundle.js"
   "jquery/dist/jquery.min.js=export/js/jquery.min.js"
   "jquery/dist/jquery.js=export/js/jquery.js"
-  "lazysizes/lazysizes.min.js=export/js/lazysizes.min.js")
+  "lazysizes/lazysizes.min.js=export/js/lazysizes.min.js"
+  # The code editor's own typeface
+  "@fontsource/fira-mono/files/fira-mono-latin-400-normal.woff2=code-editor/fira-mono-latin-400-normal.woff2")
 foreach(pair IN LISTS vendor)
   string(REPLACE "=" ";" parts "${pair}")
   list(GET parts 0 from)

@@ -5,26 +5,18 @@ namespace zunds {
 const QHash<QString, AwaitedOwner> &awaitedOperationOwners()
 {
     static const QHash<QString, AwaitedOwner> owners = [] {
-        const AwaitedOwner components{12, QStringLiteral("custom components and extensions")};
         const AwaitedOwner site{14, QStringLiteral("site settings and themes")};
         const AwaitedOwner preview{15, QStringLiteral("preview and publishing")};
-        const AwaitedOwner code{16, QStringLiteral("code editing and live edit")};
         const AwaitedOwner cms{17, QStringLiteral("CMS theme output")};
         QHash<QString, AwaitedOwner> table;
         auto add = [&table](const AwaitedOwner &owner, std::initializer_list<const char *> operations) {
             for (const char *operation : operations)
                 table.insert(QString::fromLatin1(operation), owner);
         };
-        // The extension manager.
-        add(components, {"openExtensionManager",
-                         "extensionManagerCheckForUpdates"});
         // The SEO helper's results.
         add(site, {"showSEOResults"});
         // Screenshots, page thumbnails and page previews.
         add(preview, {"setUpScreenShot"});
-        // Code widgets and the code editor.
-        add(code, {"editHandler", "loadHTMLWidgetData", "storeCodeWidgetData", "duplicateCodeWidgetData",
-                   "removeCodeWidgetData"});
         // WordPress content blocks.
         add(cms, {"createCMSZundFile", "generateCMSContentBlocks"});
         return table;

@@ -74,6 +74,13 @@ public:
         (void)pageID;
         return false;
     }
+    // Opens a code zone of the project or the active page (its key) in the
+    // code editor; stand-in: false (the page settings' Code tab edits it).
+    virtual bool openCodeEditorZone(const QString &key)
+    {
+        (void)key;
+        return false;
+    }
     // The code editor's zone list starts again or follows the selected page; stand-in: nothing.
     virtual void resetCodeEditorFeed() {}
     virtual void refreshCodeEditorFeed() {}
@@ -103,6 +110,13 @@ public:
     // "bootstrap5") when its code uses "{zunds-base-css}", else "none". What
     // sections and components are offered for it. Stand-in: "none".
     virtual QString codePageFramework() { return QStringLiteral("none"); }
+    // The inner HTML of one element of the active code page (its node id),
+    // as the element HTML panel writes it. Stand-in: nothing.
+    virtual void setCodePageElementHTML(const QString &html, const QString &nodeID)
+    {
+        Q_UNUSED(html)
+        Q_UNUSED(nodeID)
+    }
     // Code widget snippet records pasted from another project. Stand-in: nothing.
     virtual void insertPastedCodeWidget(const QVariantList &records) { Q_UNUSED(records) }
     // The project resources a code page's code refers to, for a copy of

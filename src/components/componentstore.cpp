@@ -4,6 +4,12 @@
 #include "components/feskindexstore.h"
 #include "components/feskmarkup.h"
 #include "components/feskpaths.h"
+#include "components/packages/coreaddons.h"
+#include "components/packages/extensioninstaller.h"
+#include "components/packages/pacinstaller.h"
+#include "canvas/notificationbus.h"
+#include "platform/preferences.h"
+#include "platform/supportpaths.h"
 #include "sections/componentlibrary.h"
 #include "sections/sectionpackage.h"
 #include "sections/storesearch.h"
@@ -35,8 +41,6 @@ namespace componentstore {
 
 namespace {
 
-std::atomic_bool g_loopbackHttpForTests{false};
-
 QString storeMetaText(const QJsonObject &meta, const char *key)
 {
     QJsonValue v = meta.value(QLatin1String(key));
@@ -64,36 +68,13 @@ QString storePlainText(QString html)
     return html.simplified();
 }
 
-QString storeFolderName(QString name)
-{
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
-    name.replace(unsafe, QStringLiteral("-"));
-    while (name.startsWith(QLatin1Char('.')))
-        name.remove(0, 1);
-    name.truncate(100);
-    return name.isEmpty() ? QStringLiteral("component") : name;
-}
-
 } // namespace
-
-void setAllowLoopbackHttpForTests(bool allow)
-{
-    g_loopbackHttpForTests = allow;
-}
-
-bool loopbackHttpAllowedForTests()
-{
-    return g_loopbackHttpForTests;
-}
 
 bool isFetchableAddress(const QUrl &address)
 {
     if (!address.isValid() || address.host().isEmpty() || !address.userInfo().isEmpty())
         return false;
-    if (address.scheme() == QLatin1String("https"))
-        return true;
-    return address.scheme() == QLatin1String("http") && g_loopbackHttpForTests
-           && address.host() == QLatin1String("127.0.0.1");
+    return address.scheme() == QLatin1String("https");
 }
 
 QUrl searchAddress(const QString &storeHost, const QString &storeID)
@@ -139,45 +120,6 @@ QVariantMap parseMissingFeskAnswer(const QByteArray &body, const QString &storeI
 bool isInstallablePackage(const QUrl &address)
 {
     return isFetchableAddress(address) && address.path().endsWith(QLatin1String(".zex"));
-}
-
-QVariantMap placeUnpackedComponent(const QString &unpacked, const QString &feskRoot, QString *error)
-{
-    auto refuse = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return QVariantMap();
-    };
-    QString folder = unpacked;
-    QString suggested;
-    if (!QFileInfo(unpacked + QStringLiteral("/data.fesk")).isFile()) {
-        const QStringList tops = QDir(unpacked).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-        QStringList holding;
-        for (const QString &top : tops)
-            if (QFileInfo(unpacked + QLatin1Char('/') + top + QStringLiteral("/data.fesk")).isFile())
-                holding << top;
-        if (holding.size() != 1)
-            return refuse(QStringLiteral("The package holds no component (data.fesk)."));
-        suggested = holding.first();
-        folder = unpacked + QLatin1Char('/') + suggested;
-    }
-    const std::optional<QVariantMap> data = readFeskDataFile(folder + QStringLiteral("/data.fesk"));
-    const QString feskID = data ? data->value(QStringLiteral("feskID")).toString() : QString();
-    if (!data || feskID.isEmpty())
-        return refuse(QStringLiteral("The component's data can't be read."));
-    for (const QVariant &v : FeskIndexStore(feskRoot).entries())
-        if (v.toMap().value(QStringLiteral("feskID")).toString() == feskID)
-            return refuse(QStringLiteral("This component is already installed."));
-    const QString base = storeFolderName(suggested.isEmpty() ? feskID : suggested);
-    QString name = base;
-    for (int n = 1; QFileInfo::exists(feskRoot + QLatin1Char('/') + name); ++n) {
-        if (n > 999)
-            return refuse(QStringLiteral("No free folder name for the component."));
-        name = QStringLiteral("%1-%2").arg(base).arg(n);
-    }
-    if (!isFeskDirName(name) || !QDir().rename(folder, feskRoot + QLatin1Char('/') + name))
-        return refuse(QStringLiteral("The component can't be moved into place."));
-    return feskIndexEntry(*data, name, false);
 }
 
 } // namespace componentstore
@@ -246,6 +188,7 @@ void InstalledComponentHooks::searchStoreForMissingFesk(const QString &storeID,
     QNetworkRequest request(url);
     request.setTransferTimeout(componentstore::kTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    request.setSslConfiguration(ExtensionInstaller::downloadSslConfiguration());
     QNetworkReply *reply = m_network->get(request);
     auto body = std::make_shared<QByteArray>();
     auto over = std::make_shared<bool>(false);
@@ -287,96 +230,55 @@ void InstalledComponentHooks::installMissingFesk(const QUrl &address, std::funct
         if (done)
             done(ok, why);
     };
-    if (!componentstore::isInstallablePackage(address)) {
+    ExtensionInstaller *installer = ExtensionInstaller::instance();
+    if (!installer || !componentstore::isInstallablePackage(address)) {
         finish(false, tr("Only .zex packages from https addresses are installed."));
         return;
     }
-    const QString root = getFeskRootPath();
-    if (root.isEmpty() || !QDir().mkpath(root)) {
-        finish(false, tr("The components folder can't be created."));
-        return;
+    // Quiet: the panel reports; the canvas reselects its element after.
+    ExtensionInstallOptions options;
+    options.quiet = true;
+    options.reselect = true;
+    const QString wanted = address.toString(QUrl::FullyEncoded);
+    auto link = std::make_shared<QMetaObject::Connection>();
+    *link = connect(installer, &ExtensionInstaller::extensionInstalled, this,
+                    [link, wanted, finish](const ExtensionInstallResult &result) {
+                        if (result.downloadURL != wanted)
+                            return;
+                        disconnect(*link);
+                        finish(result.installed, result.installed ? QString() : result.message);
+                    });
+    if (!installer->downloadExtension(address, options)) {
+        disconnect(*link);
+        finish(false, tr("Only .zex packages from https addresses are installed."));
     }
-    // Staged beside the components, so the finished folder moves in by rename.
-    auto staging = std::make_shared<QTemporaryDir>(root + QStringLiteral("/.install-XXXXXX"));
-    auto file = std::make_shared<QFile>(staging->filePath(QStringLiteral("package.zex")));
-    if (!staging->isValid() || !file->open(QIODevice::WriteOnly)) {
-        finish(false, tr("The download can't be stored."));
-        return;
-    }
-    QNetworkRequest request(address);
-    request.setTransferTimeout(componentstore::kTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = m_network->get(request);
-    auto failure = std::make_shared<QString>();
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, file, failure] {
-        const QByteArray chunk = reply->readAll();
-        if (!failure->isEmpty())
-            return;
-        if (file->size() + chunk.size() > componentstore::kMaxPackageBytes)
-            *failure = tr("The package is too large.");
-        else if (file->write(chunk) != chunk.size())
-            *failure = tr("The download can't be stored.");
-        if (!failure->isEmpty())
-            reply->abort();
-    });
-    QPointer<InstalledComponentHooks> self(this);
-    connect(reply, &QNetworkReply::finished, this, [self, reply, file, staging, failure, root, finish] {
-        reply->deleteLater();
-        if (failure->isEmpty()) {
-            const QByteArray rest = reply->readAll();
-            if (file->size() + rest.size() > componentstore::kMaxPackageBytes)
-                *failure = tr("The package is too large.");
-            else
-                file->write(rest);
-        }
-        file->close();
-        if (failure->isEmpty() && reply->error() != QNetworkReply::NoError)
-            *failure = reply->errorString();
-        if (!failure->isEmpty()) {
-            staging->remove();
-            finish(false, *failure);
-            return;
-        }
-        // Unpacked and moved into place off the main thread; the index is
-        // written back on it.
-        auto *watcher = new QFutureWatcher<QVariantMap>(self);
-        auto why = std::make_shared<QString>();
-        QObject::connect(watcher, &QFutureWatcher<QVariantMap>::finished, watcher,
-                         [watcher, staging, root, why, finish] {
-                             watcher->deleteLater();
-                             staging->remove();
-                             const QVariantMap entry = watcher->result();
-                             if (entry.isEmpty()) {
-                                 finish(false, *why);
-                                 return;
-                             }
-                             if (FeskIndexStore(root).appendEntry(entry) != FeskIndexStore::Result::Written) {
-                                 finish(false, tr("The list of installed components can't be written."));
-                                 return;
-                             }
-                             finish(true, QString());
-                         });
-        const QString package = file->fileName();
-        const QString unpacked = staging->filePath(QStringLiteral("unpacked"));
-        watcher->setFuture(QtConcurrent::run([package, unpacked, root, why] {
-            if (!QDir().mkpath(unpacked) || !unpackPackageFiles(package, unpacked, why.get()))
-                return QVariantMap();
-            return componentstore::placeUnpackedComponent(unpacked, root, why.get());
-        }));
-    });
 }
 
 bool InstalledComponentHooks::downloadExtensionUpdate(const QString &address)
 {
-    const QUrl url(address, QUrl::StrictMode);
-    if (!componentstore::isInstallablePackage(url))
-        return false;
-    QPointer<InstalledComponentHooks> self(this);
-    installMissingFesk(url, [self](bool installed, const QString &why) {
-        if (self && self->report)
-            self->report(installed, installed ? tr("The component was installed.") : why);
-    });
-    return true;
+    ExtensionInstaller *installer = ExtensionInstaller::instance();
+    return installer && installer->downloadExtension(QUrl(address, QUrl::StrictMode));
+}
+
+bool InstalledComponentHooks::quickInstallPac(const QString &path)
+{
+    ExtensionInstaller *installer = ExtensionInstaller::instance();
+    PacInstaller *pacs = installer ? installer->findChild<PacInstaller *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return pacs && pacs->installZexPac(path);
+}
+
+void InstalledComponentHooks::installCoreCustomFesks()
+{
+    Preferences prefs;
+    if (!zunds::installCoreCustomFesks(resourceRootPath(), supportFolderPath(), prefs))
+        return;
+    NotificationBus::instance().post(QStringLiteral("refreshCustomFeskArray"));
+    NotificationBus::instance().post(QStringLiteral("refreshExtensions"));
+}
+
+void InstalledComponentHooks::removeInstalledProductLog(const QString &path)
+{
+    installedproducts::remove(path);
 }
 
 } // namespace zunds

@@ -25,13 +25,7 @@ inline constexpr qint64 kMaxAnswerBytes = 1024 * 1024;
 inline constexpr qint64 kMaxPackageBytes = 64ll * 1024 * 1024;
 inline constexpr int kTimeoutMs = 15000;
 
-// Tests run the store on a loopback http server; nothing else can switch
-// this on (it is not a setting).
-void setAllowLoopbackHttpForTests(bool allow);
-bool loopbackHttpAllowedForTests();
-
-// Whether an address may be fetched: https with a host, no user part; plain
-// http only to 127.0.0.1 while the test switch is on.
+// Whether an address may be fetched: https with a host, no user part.
 bool isFetchableAddress(const QUrl &address);
 
 // The store's product search for one component id (the id is a query value).
@@ -46,13 +40,6 @@ QVariantMap parseMissingFeskAnswer(const QByteArray &body, const QString &storeI
 
 // An installable package address: fetchable and its path ends in ".zex".
 bool isInstallablePackage(const QUrl &address);
-
-// Installs an unpacked component into `feskRoot`: finds data.fesk at the top
-// of `unpacked` or in its one top folder, reads the component's id, moves
-// the folder into place under a free one-component name and answers the
-// index entry to append ({"feskID", "feskRootDirName", ...}); an empty map
-// with the reason when the package holds no readable component.
-QVariantMap placeUnpackedComponent(const QString &unpacked, const QString &feskRoot, QString *error);
 
 } // namespace componentstore
 
@@ -74,11 +61,14 @@ public:
     void setUpCustomFesksOnProjectLoad(const QString &projectID) override;
     void searchStoreForMissingFesk(const QString &storeID, std::function<void(const QVariantMap &)> done) override;
     void installMissingFesk(const QUrl &address, std::function<void(bool, const QString &)> done) override;
-    // A deep link's package: installed in the background; `report` tells the user.
+    // Downloads and installs through the program's extension installer,
+    // which reports by itself.
     bool downloadExtensionUpdate(const QString &address) override;
+    bool quickInstallPac(const QString &path) override;
+    // The shipped core sets newer than the installed ones, silently.
+    void installCoreCustomFesks() override;
+    void removeInstalledProductLog(const QString &path) override;
 
-    // Tells the user how an install started without the panel ended.
-    std::function<void(bool installed, const QString &message)> report;
     // The document window's component side, and the builder's opener.
     QPointer<ComponentDocument> document;
     std::function<void(const QString &feskID)> builderOpener;

@@ -200,6 +200,41 @@ std::optional<ExportData> parseExportData(const QVariant &answer, const QString 
     return d;
 }
 
+bool exportTypeHasContentParts(const QString &exportType)
+{
+    return exportType == QLatin1String("wordpress") || exportType == QLatin1String("october");
+}
+
+QString exportContentPartsScript(const QString &exportType)
+{
+    return QStringLiteral("exportContentParts(%1)").arg(jsLiteral(exportType));
+}
+
+bool takeContentParts(const QVariant &answer, ExportData &data, QString *error)
+{
+    const QVariantMap map = answer.toMap();
+    const QVariant parts = map.value(QStringLiteral("parts"));
+    if (answer.metaType().id() != QMetaType::QVariantMap || parts.metaType().id() != QMetaType::QVariantList) {
+        if (error)
+            *error = QStringLiteral("The canvas's content parts could not be read.");
+        return false;
+    }
+    for (const QVariant &item : parts.toList()) {
+        const QVariantMap part = item.toMap();
+        ExportData::ContentPart p;
+        p.name = partText(part.value(QStringLiteral("name")));
+        p.html = partText(part.value(QStringLiteral("html")));
+        p.options = part.value(QStringLiteral("options")).toMap();
+        data.contentParts << p;
+    }
+    for (const QVariant &name : map.value(QStringLiteral("sections")).toList()) {
+        const QString n = partText(name);
+        if (!n.isEmpty() && !data.customizableSections.contains(n))
+            data.customizableSections << n;
+    }
+    return true;
+}
+
 bool takePageBatch(const QVariant &answer, QStringList &pages, QString *error)
 {
     const QVariantList batch = answer.toList();

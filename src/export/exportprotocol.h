@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QVariant>
 
 #include <optional>
@@ -49,6 +50,16 @@ struct ExportData
     QStringList sitemapAssets; // JSON objects, one per entry
     QStringList themeIDs;
     QString widgetData; // "wordpress" only
+    // A CMS theme's content parts (a WordPress loop's item, an October
+    // block), in the canvas's order, asked for after the export data; and
+    // the sections whose visibility the WordPress customizer offers.
+    struct ContentPart
+    {
+        QString name, html;
+        QVariantMap options; // a loop's settings (type, author, orderby, ...)
+    };
+    QList<ContentPart> contentParts;
+    QStringList customizableSections;
     // The forms and their fields as the page's CUFDA gives them (empty when
     // the site has no form).
     QString formData;
@@ -68,6 +79,14 @@ QString exportDataExpression(const QString &exportType, const QString &pageIDs, 
 // The script whose value is the next pages' markup (a list; empty after the
 // last page).
 QString exportPageBatchScript();
+// The script whose value is a CMS theme's content parts: a list of
+// {name, html, options} and the customizable sections ("wordpress",
+// "october" only).
+QString exportContentPartsScript(const QString &exportType);
+// Reads that answer into `data`; false with `error` when it is not one.
+bool takeContentParts(const QVariant &answer, ExportData &data, QString *error);
+// Whether an export type writes a CMS theme with content parts.
+bool exportTypeHasContentParts(const QString &exportType);
 // About how many characters the page puts into one batch.
 constexpr qsizetype kExportPageBatchCharacters = qsizetype(1) << 19;
 

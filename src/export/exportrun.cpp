@@ -2,10 +2,12 @@
 
 #include "code/codepages/codepagetext.h"
 
+#include "cms/wordpress/wordpressfunctions.h"
 #include "export/exportfolder.h"
 #include "export/exportthemes.h"
 #include "model/text/jsliteral.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QUrl>
@@ -32,7 +34,19 @@ bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre,
             snapshot.projectFileName = project.fileName();
     }
     snapshot.exportFolder = QFileInfo(request.folder).absoluteFilePath();
-    SiteBuilder builder(std::move(snapshot), pre, data, staging.path());
+    // An October theme: the site lives in its assets folder.
+    const bool october = snapshot.exportType == QLatin1String("october");
+    QString root = staging.path();
+    if (october) {
+        root += QStringLiteral("/assets");
+        if (!QDir().mkpath(root)) {
+            report.errors << ExportProblem{QStringLiteral("assets"), QStringLiteral("The theme's folders could not be made.")};
+            return false;
+        }
+    }
+    SiteBuilder builder(std::move(snapshot), pre, data, root);
+    if (october)
+        builder.setThemeRoot(staging.path());
     builder.setPageFeed(std::move(feed));
     if (!builder.build(report, progress))
         return false;
@@ -58,7 +72,8 @@ ExportRun::ExportRun(ScriptSender send, ScriptAsker ask, QObject *parent)
     qRegisterMetaType<zunds::ExportReport>();
     m_timeout.setSingleShot(true);
     connect(&m_timeout, &QTimer::timeout, this, [this] {
-        if (m_state == State::WaitingForBegin || m_state == State::WaitingForData || m_state == State::WaitingForPages)
+        if (m_state == State::WaitingForBegin || m_state == State::WaitingForData || m_state == State::WaitingForParts
+            || m_state == State::WaitingForPages)
             fail(QString(), QStringLiteral("The canvas did not answer within %1 seconds. Nothing was exported; "
                                            "the previous export is unchanged.")
                                 .arg(m_timeoutMs / 1000));
@@ -115,12 +130,16 @@ void ExportRun::resetCanvas()
 {
     m_send(QStringLiteral("RDAE(%1)").arg(jsLiteral(m_request.snapshot.settings.lazyLoad ? QStringLiteral("1")
                                                                                        : QStringLiteral("0"))));
+    if (m_request.snapshot.exportType == QLatin1String("october"))
+        m_send(QStringLiteral("RDFTO()"));
 }
 
 void ExportRun::fail(const QString &file, const QString &reason)
 {
     m_timeout.stop();
-    const bool wasAsking = m_state == State::WaitingForData || m_state == State::WaitingForPages;
+    const bool wasAsking = m_state == State::WaitingForData || m_state == State::WaitingForParts
+                        || m_state == State::WaitingForPages;
+    m_waitingData.reset();
     m_askWhenRoom = false;
     if (wasAsking)
         resetCanvas();
@@ -149,6 +168,19 @@ void ExportRun::processExportBegin(const QString &body)
     for (const ExportPage &page : s.pages)
         ids << page.id;
     waitForAnswer(State::WaitingForData);
+    if (s.exportType == QLatin1String("wordpress")) {
+        // The canvas names the theme's post types in its loops, and the logo
+        // customizer in its images.
+        QStringList types;
+        for (const QVariant &record : s.wordpress.customPosts)
+            types << wordpressPostTypeSlug(record.toMap().value(QStringLiteral("name")).toString());
+        m_send(QStringLiteral("customPostTypes = %1;").arg(jsLiteral(types.join(QStringLiteral("', '")))));
+        m_send(QStringLiteral("includeLogoCustomizer = %1;").arg(s.wordpress.logoCustomizer ? 1 : 0));
+    }
+    if (s.previewExport)
+        m_send(QStringLiteral("appPreviewMode = true;"));
+    if (s.exportType == QLatin1String("october"))
+        m_send(QStringLiteral("ADFTO()"));
     m_send(QStringLiteral("automateImgDimensions = Boolean(Number(0));"));
     m_send(QStringLiteral("SCDFE(%1,%2,%3, %4)")
                .arg(jsLiteral(s.settings.lazyLoad ? QStringLiteral("1") : QStringLiteral("0")), jsLiteral(QString()),
@@ -178,11 +210,36 @@ void ExportRun::takeExportData(const QVariant &answer)
         fail(QString(), error);
         return;
     }
-    prepareSnapshot(*data);
+    if (exportTypeHasContentParts(m_request.snapshot.exportType)) {
+        m_waitingData = std::move(*data);
+        waitForAnswer(State::WaitingForParts);
+        ask(exportContentPartsScript(m_request.snapshot.exportType), &ExportRun::takeContentParts);
+        return;
+    }
+    startWriting(std::move(*data));
+}
+
+void ExportRun::takeContentParts(const QVariant &answer)
+{
+    if (m_state != State::WaitingForParts || !m_waitingData)
+        return;
+    ExportData data = std::move(*m_waitingData);
+    m_waitingData.reset();
+    QString error;
+    if (!zunds::takeContentParts(answer, data, &error)) {
+        fail(QString(), error);
+        return;
+    }
+    startWriting(std::move(data));
+}
+
+void ExportRun::startWriting(ExportData data)
+{
+    prepareSnapshot(data);
     if (m_pageCount == 0) {
         m_timeout.stop();
         resetCanvas();
-        writeSite(m_pre, std::move(*data), {});
+        writeSite(m_pre, std::move(data), {});
         return;
     }
     // The writer starts now; the pages follow it.
@@ -204,7 +261,7 @@ void ExportRun::takeExportData(const QVariant &answer)
             Qt::QueuedConnection);
     });
     m_feed = feed;
-    writeSite(m_pre, std::move(*data), feed);
+    writeSite(m_pre, std::move(data), feed);
     m_state = State::WaitingForPages;
     askForPages();
 }

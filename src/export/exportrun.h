@@ -45,6 +45,7 @@ public:
         Idle,
         WaitingForBegin,
         WaitingForData,
+        WaitingForParts,
         WaitingForPages,
         Writing,
     };
@@ -81,6 +82,10 @@ private:
     // Asks the canvas; the answer reaches `take` only while this run waits.
     void ask(const QString &script, void (ExportRun::*take)(const QVariant &));
     void takeExportData(const QVariant &answer);
+    // A CMS theme's content parts, asked for between the export data and
+    // the pages; the run then goes on as with the data alone.
+    void takeContentParts(const QVariant &answer);
+    void startWriting(ExportData data);
     void askForPages();
     void takePages(const QVariant &answer);
     // The data is read: the snapshot takes the used themes and files.
@@ -98,6 +103,7 @@ private:
     bool m_askWhenRoom = false; // the writer holds enough; ask when it lets go
     std::optional<ExportProblem> m_failure; // the canvas failed while the writer ran
     qsizetype m_pageCount = 0;
+    std::optional<ExportData> m_waitingData; // while the content parts come
     QTimer m_timeout;
     int m_timeoutMs = 60000;
 };

@@ -4,6 +4,7 @@
 #include "components/feskpaths.h"
 
 #include "classes/cssvalueops.h"
+#include "cms/cmshooks.h"
 #include "model/project/projectstate.h"
 #include "pages/pagefilename.h"
 #include "platform/preferences.h"
@@ -180,6 +181,35 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
     s.shortCodes.facebookUserName = p.facebookUserName;
     s.componentTemplates = snapshotComponentTemplates(p.customFeskTemplateDataArray,
                                                       componentHooks().installedFeskRecords(), getFeskRootPath());
+    s.wordpress.customPosts = p.wpCustomPostDataArray.toVariant().toList();
+    s.wordpress.customFields = p.wpCustomFieldDataArray.toVariant().toList();
+    s.wordpress.customizerItems = p.wpCustomizerDataArray.toVariant().toList();
+    s.wordpress.functionsExtraCode = p.wpFunctionsExtraCode;
+    s.wordpress.bgColor = p.bgColor;
+    s.wordpress.siteTags = p.siteTags;
+    s.wordpress.themeThumbImage = p.themeThumbImage;
+    s.wordpress.includeAdminBar = p.wpIncludeAdminBar;
+    s.wordpress.pageGenerator = p.wpPageGenerator;
+    s.wordpress.logoCustomizer = p.wpLogoCustomizer;
+    s.wordpress.colorCustomizer = p.wpColorCustomizer;
+    s.wordpress.simulate = cms == QLatin1String("wordpress");
+    if (s.wordpress.simulate) {
+        // The live site's data as the loader holds it now (none until loaded).
+        WordpressSimulationData &sim = s.wordpress.simulation;
+        const CmsHooks &hooks = cmsHooks();
+        sim.site = hooks.wordpressLiveSiteData();
+        sim.postGroups = hooks.wordpressPostGroups();
+        sim.pages = hooks.wordpressPages();
+        sim.menuItems = hooks.wordpressMenuItems();
+        sim.siteName = p.siteName;
+        for (const QVariant &record : std::as_const(s.wordpress.customPosts))
+            sim.customPostNames << record.toMap().value(QStringLiteral("name")).toString();
+        for (const QVariant &record : std::as_const(s.wordpress.customFields))
+            sim.customFieldNames << record.toMap().value(QStringLiteral("name")).toString();
+    }
+    for (const swatchObjectPtr &swatch : p.swatchThumb)
+        if (swatch)
+            s.wordpress.swatches << WordpressSwatch{swatch->swatchID(), swatch->swatchName(), swatch->hexValue()};
     s.today = QDate::currentDate();
     return s;
 }

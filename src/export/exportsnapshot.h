@@ -2,6 +2,8 @@
 
 #include "export/componenttemplates.h"
 #include "export/exportprotocol.h"
+#include "cms/wordpress/wordpressfunctions.h"
+#include "cms/wordpress/wordpresssimulation.h"
 #include "export/exportsettings.h"
 #include "classes/classrecord.h"
 #include "model/pageobj.h"
@@ -128,6 +130,19 @@ struct ExportSnapshot
     // their short codes are filled with.
     ComponentTemplateSnapshot componentTemplates;
     FeskShortCodeValues shortCodes;
+    // A WordPress theme's own settings and data (the export type
+    // "wordpress"): post types, fields and customizer items, the function
+    // files' switches, the theme's tags and screenshot.
+    struct Wordpress
+    {
+        QVariantList customPosts, customFields, customizerItems;
+        QString functionsExtraCode, bgColor, siteTags, themeThumbImage;
+        bool includeAdminBar = false, pageGenerator = false, logoCustomizer = false, colorCustomizer = false;
+        QList<WordpressSwatch> swatches;
+        // A WordPress project's previews show its placeholders filled.
+        bool simulate = false;
+        WordpressSimulationData simulation;
+    } wordpress;
 
     bool bootstrap5() const { return !frameworkVersion.contains(QLatin1Char('4')); }
 };

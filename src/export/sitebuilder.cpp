@@ -1,5 +1,8 @@
 #include "export/sitebuilder.h"
 
+#include "cms/october/octobertransforms.h"
+#include "cms/wordpress/wordpresstransforms.h"
+
 #include "interactions/panels/interactiontables.h"
 
 #include <QJsonDocument>
@@ -213,12 +216,18 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
     step();
     combineFiles();
     step();
-    writePages();
+    if (m_s.exportType == QLatin1String("wordpress"))
+        writeWordpressTheme();
+    else if (m_s.exportType != QLatin1String("october"))
+        writePages();
     writeFormHandlers();
     writeSitemap();
     step();
     writeSearchData();
     step();
+    // Last: it gives the site's folders the theme's names.
+    if (m_s.exportType == QLatin1String("october"))
+        writeOctoberTheme();
     m_done = m_total - 1;
     step();
     return report.errors.isEmpty();
@@ -387,6 +396,12 @@ void SiteBuilder::writeStyleSheet()
         css += QLatin1Char('\n') + (webp ? addWebPCSSSupport(m_data.trailingCSS, made) : m_data.trailingCSS);
     if (m_s.settings.stylesheet && !m_s.previewExport)
         css = minifyCSS(css);
+    if (m_s.exportType == QLatin1String("october"))
+        css = addOctoberCMSClassTags(css);
+    // A WordPress theme is known by the header of its style sheet.
+    if (m_s.exportType == QLatin1String("wordpress"))
+        css.prepend(wordpressThemeStyleHeader(m_s.siteName, m_s.siteDesc, m_s.siteVersion, m_s.wordpress.siteTags,
+                                              m_s.siteAuthor));
     writeText(QStringLiteral("style.css"), css);
 }
 

@@ -49,6 +49,9 @@ public:
     // place of the data's pageMarkup; the pages are written last, so the
     // rest of the site is written while the markup is on its way.
     void setPageFeed(std::shared_ptr<ExportPageFeed> feed) { m_feed = std::move(feed); }
+    // An October theme's folder: the site's root is its `assets`, the
+    // content blocks go into its `content`.
+    void setThemeRoot(const QString &themeRoot) { m_themeRoot = themeRoot; }
 
     // Writes everything; false when an error makes the site unusable (the
     // report says why).
@@ -108,7 +111,25 @@ private:
     QString defaultStyleLinks() const;
     QString defaultScriptLinks() const;
     void writePages();
+    // A WordPress theme in place of the pages: header and footer, one
+    // template per page, the loops' parts, the function files, the
+    // screenshot.
+    void writeWordpressTheme();
+    // A page's, area's or part's markup as theme PHP.
+    QString wordpressText(const QString &text) const;
+    // The loop placeholders the canvas left in its containers, as loops.
+    QString wordpressLoopsFilled(const QString &text) const;
+    // An October theme: the folders, the content blocks, the site's image
+    // and script folders under the theme's names.
+    void writeOctoberTheme();
+    QString m_themeRoot;
+    QStringList m_contentPartNames;  // the parts' file names, in the canvas's order
+    QStringList m_wordpressPostSlugs; // the theme's post types
+    QHash<QString, QString> m_wordpressSlugs; // page id -> slug ("" for the home page)
     QString pageHTML(const ExportPage &page, const QString &markup) const;
+    // The page's language ("" for none) and its body's classes.
+    QString pageLanguage(const ExportPage &page) const;
+    QString pageBodyClasses(const ExportPage &page) const;
     void writeAssets();
     void copyAssetList(const QStringList &entries, const QString &folder);
     QString listedSource(const QString &entry, const QString &folder, bool *programPathRefused) const;

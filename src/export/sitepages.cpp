@@ -1,6 +1,8 @@
 // The pages of a site: each page from the page template and its values.
 #include "export/minify.h"
 #include "export/sitebuilder.h"
+
+#include "cms/wordpress/wordpresssimulation.h"
 #include "export/sitescripts.h"
 
 #include <QDir>
@@ -180,6 +182,10 @@ void SiteBuilder::writePages()
         }
         scripts += shopFooterScripts(areas, m_s);
         QString html = pageHTML(page, body);
+        // A WordPress project's preview shows content where its theme will
+        // print WordPress data.
+        if (m_s.previewExport && m_s.wordpress.simulate)
+            html = tidyWPShortCodesForSnapShot(html, page.name, true, m_s.wordpress.simulation);
         // The page's load and scroll interactions, and its triggers naming functions.
         html = applyPageInteractionHooks(html, page, m_interactions.functionNames, &scripts);
         html.replace(QStringLiteral("%%ZUNDS_STYLE_LINKS%%"), styles);
@@ -269,6 +275,20 @@ void SiteBuilder::writePages()
         m_feed->releaseBefore(m_feed->pageCount());
 }
 
+QString SiteBuilder::pageLanguage(const ExportPage &page) const
+{
+    const QString lang = page.lang.isEmpty() || page.lang == QLatin1String("Default") ? m_s.projectLang : page.lang;
+    return lang == QLatin1String("Default") ? QString() : lang;
+}
+
+QString SiteBuilder::pageBodyClasses(const ExportPage &page) const
+{
+    QString classes = m_s.bodyTagClasses.trimmed();
+    if (!page.bodyClasses.trimmed().isEmpty())
+        classes = (classes.isEmpty() ? QString() : classes + QLatin1Char(' ')) + page.bodyClasses.trimmed();
+    return classes;
+}
+
 QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup) const
 {
     const bool code = page.type == QLatin1String("code");
@@ -335,14 +355,12 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup) con
              + m_s.googleTrackingCode + t[8] + top + body + bottom + t[9] + QStringLiteral("%%ZUNDS_SCRIPT_LINKS%%")
              + footer + t[10];
     }
-    const QString lang = page.lang.isEmpty() || page.lang == QLatin1String("Default") ? m_s.projectLang : page.lang;
-    if (!lang.isEmpty() && lang != QLatin1String("Default"))
+    const QString lang = pageLanguage(page);
+    if (!lang.isEmpty())
         text.replace(QStringLiteral("<html>"), QStringLiteral("<html lang=\"%1\">").arg(escaped(lang)));
     if (m_s.usePreLoader)
         text = addPreloader(text);
-    QString classes = m_s.bodyTagClasses.trimmed();
-    if (!page.bodyClasses.trimmed().isEmpty())
-        classes = (classes.isEmpty() ? QString() : classes + QLatin1Char(' ')) + page.bodyClasses.trimmed();
+    const QString classes = pageBodyClasses(page);
     if (!classes.isEmpty())
         text.replace(QStringLiteral("<body>"), QStringLiteral("<body class=\"%1\">").arg(escaped(classes)));
     if (m_s.projectThemeID != QLatin1String("none"))

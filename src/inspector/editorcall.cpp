@@ -255,6 +255,11 @@ const QHash<QString, Function> &table()
         {QStringLiteral("setWordpressPostLoopAuthor"), {1, ""}},
         {QStringLiteral("setWordpressPostLoopOrderBy"), {1, ""}},
         {QStringLiteral("setWordpressPostLoopOrder"), {1, ""}},
+        {QStringLiteral("setWordpressPostsPerPage"), {1, ""}},
+        {QStringLiteral("setWordpressPostCategories"), {1, ""}},
+        {QStringLiteral("setWordpressPostTags"), {1, ""}},
+        {QStringLiteral("setWordpressExcludePostIDs"), {1, ""}},
+        {QStringLiteral("setWordpressZundAttr"), {2, ""}},
 
         // ---
         // Form panels and component controls.

@@ -129,6 +129,10 @@ public:
     // Asks, then installs a ".zex" holding a section into the user library.
     // Answers the installed folder, or "" (declined or refused, the user told why).
     QString importSectionPackage(const QString &packagePath);
+    // Installs an unpacked section (data.znd and its assets/) into the user
+    // library under a free name; its library names join the list. The
+    // installed folder, or "" with the reason.
+    QString installUnpackedSection(const QString &folder, QString *error);
 
 Q_SIGNALS:
     // The bar opens: full screen, or as a popover at the page point (left,
@@ -145,7 +149,6 @@ Q_SIGNALS:
 private:
     Prompter *prompter() const { return m_host.prompter ? m_host.prompter() : nullptr; }
     void showError(const QString &message);
-    QString installUnpackedSection(const QString &folder, QString *error);
 
     Host m_host;
     SectionLibrary m_library;

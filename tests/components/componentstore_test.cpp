@@ -7,6 +7,8 @@
 #include "components/feskindexstore.h"
 #include "components/feskpaths.h"
 #include "components/installedfesks.h"
+#include "components/packages/extensioninstaller.h"
+#include "platform/supportpaths.h"
 #include "model/archive/keyedarchive.h"
 #include "platform/preferences.h"
 #include "sections/sectionpackage.h"
@@ -29,12 +31,6 @@ QByteArray componentDataBytes(const QString &feskID)
                            {QStringLiteral("UIArray"), QVariantList{}}};
     return archive::encodeKeyedArchive(archive::Value::fromVariant(data));
 }
-
-struct LoopbackSwitch
-{
-    LoopbackSwitch() { componentstore::setAllowLoopbackHttpForTests(true); }
-    ~LoopbackSwitch() { componentstore::setAllowLoopbackHttpForTests(false); }
-};
 
 } // namespace
 
@@ -87,73 +83,19 @@ TEST(ComponentStoreAnswer, OnlyHttpsAddressesAreFetchedAndTheIDStaysOneValue)
     {
         const char *address;
         bool installable;
-        bool withTestSwitch;
     };
     const Case cases[] = {
-        {"https://cdn.invalid/grid.zex", true, true},
-        {"https://cdn.invalid/grid.zex?x=1", true, true},
-        {"https://cdn.invalid/grid.zip", false, false},
-        {"https://cdn.invalid/grid.zex.php", false, false},
-        {"http://cdn.invalid/grid.zex", false, false},
-        {"http://127.0.0.1:8080/grid.zex", false, true},
-        {"https://me:pw@cdn.invalid/grid.zex", false, false},
-        {"file:///tmp/grid.zex", false, false},
+        {"https://cdn.invalid/grid.zex", true},
+        {"https://cdn.invalid/grid.zex?x=1", true},
+        {"https://cdn.invalid/grid.zip", false},
+        {"https://cdn.invalid/grid.zex.php", false},
+        {"http://cdn.invalid/grid.zex", false},
+        {"http://127.0.0.1:8080/grid.zex", false},
+        {"https://me:pw@cdn.invalid/grid.zex", false},
+        {"file:///tmp/grid.zex", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(componentstore::isInstallablePackage(QUrl(c.address)), c.installable) << c.address;
-    LoopbackSwitch on;
-    for (const Case &c : cases)
-        EXPECT_EQ(componentstore::isInstallablePackage(QUrl(c.address)), c.withTestSwitch) << c.address;
-    EXPECT_FALSE(componentstore::isInstallablePackage(QUrl("http://cdn.invalid/grid.zex")));
-}
-
-TEST(ComponentInstaller, AComponentMovesInUnderAFreeOneComponentName)
-{
-    QTemporaryDir dir;
-    const QString root = dir.filePath("fesks");
-    ASSERT_TRUE(QDir().mkpath(root + "/grid"));
-    auto unpacked = [&](const QString &name, const QString &top, const QByteArray &data) {
-        const QString folder = dir.filePath(name) + (top.isEmpty() ? QString() : "/" + top);
-        QDir().mkpath(folder);
-        QFile file(folder + "/data.fesk");
-        file.open(QIODevice::WriteOnly);
-        file.write(data);
-        return dir.filePath(name);
-    };
-    QString error;
-    const QVariantMap entry =
-        componentstore::placeUnpackedComponent(unpacked("u1", "grid", componentDataBytes("grid-gallery-2")), root, &error);
-    ASSERT_FALSE(entry.isEmpty()) << error.toStdString();
-    EXPECT_EQ(entry.value("feskID").toString(), QStringLiteral("grid-gallery-2"));
-    EXPECT_EQ(entry.value("feskRootDirName").toString(), QStringLiteral("grid-1")); // "grid" was taken
-    EXPECT_EQ(entry.value("version").toString(), QStringLiteral("1.2"));
-    EXPECT_TRUE(QFileInfo(root + "/grid-1/data.fesk").isFile());
-
-    // At the top of the package: named after its id, made safe.
-    const QVariantMap top =
-        componentstore::placeUnpackedComponent(unpacked("u2", "", componentDataBytes("../x y")), root, &error);
-    EXPECT_EQ(top.value("feskRootDirName").toString(), QStringLiteral("-x-y"));
-
-    ASSERT_EQ(FeskIndexStore(root).appendEntry(entry), FeskIndexStore::Result::Written);
-    const struct
-    {
-        const char *what;
-        QString folder;
-    } refused[] = {
-        {"already installed", unpacked("u3", "", componentDataBytes("grid-gallery-2"))},
-        {"no data", dir.filePath("empty")},
-        {"damaged data", unpacked("u4", "", "bplist00junk")},
-        {"two components", [&] {
-             unpacked("u5", "a", componentDataBytes("a"));
-             return unpacked("u5", "b", componentDataBytes("b"));
-         }()},
-    };
-    QDir().mkpath(dir.filePath("empty"));
-    for (const auto &c : refused) {
-        error.clear();
-        EXPECT_TRUE(componentstore::placeUnpackedComponent(c.folder, root, &error).isEmpty()) << c.what;
-        EXPECT_FALSE(error.isEmpty()) << c.what;
-    }
 }
 
 TEST(ComponentInstaller, HostilePackagesUnpackNothing)
@@ -188,7 +130,6 @@ TEST(ComponentInstaller, HostilePackagesUnpackNothing)
 
 TEST(ComponentStoreRoad, ASearchAndAnInstallAgainstTheStore)
 {
-    LoopbackSwitch on;
     ComponentStoreServer store;
     // This program's tests share one process: the setting and the index go back as they were.
     const QString storeHost = Preferences().stringValue("storeSearchHost");
@@ -201,10 +142,12 @@ TEST(ComponentStoreRoad, ASearchAndAnInstallAgainstTheStore)
     QTemporaryDir dir;
     const QByteArray package = componentZipBytes(dir.filePath("grid.zex"), {{"grid/data.fesk", componentDataBytes("grid-gallery-7")},
                                                                             {"grid/index.html", "<html></html>"}});
-    store.replies.insert("/wp-json/wp/v2/product",
+    store.reply("/wp-json/wp/v2/product",
                          {200, componentStoreProduct("grid-gallery", "Grid Gallery", store.origin() + "/grid.zex")});
-    store.replies.insert("/grid.zex", {200, package});
+    store.reply("/grid.zex", {200, package});
 
+    ExtensionInstaller installer(supportFolderPath());
+    installer.makeInstance();
     InstalledComponentHooks hooks;
     QVariantMap answer;
     hooks.searchStoreForMissingFesk("grid-gallery", [&](const QVariantMap &a) { answer = a; });
@@ -213,7 +156,7 @@ TEST(ComponentStoreRoad, ASearchAndAnInstallAgainstTheStore)
     EXPECT_EQ(QUrlQuery(store.requests.last()).queryItemValue("search"), QStringLiteral("grid-gallery"));
 
     // An unreachable or failing store answers "not found".
-    store.replies.insert("/wp-json/wp/v2/product", {500, "[]"});
+    store.reply("/wp-json/wp/v2/product", {500, "[]"});
     answer.clear();
     hooks.searchStoreForMissingFesk("grid-gallery", [&](const QVariantMap &a) { answer = a; });
     ASSERT_TRUE(waitUntil([&] { return !answer.isEmpty(); }));
@@ -233,7 +176,7 @@ TEST(ComponentStoreRoad, ASearchAndAnInstallAgainstTheStore)
     EXPECT_TRUE(QFileInfo(root + "/" + record.value("feskRootDirName").toString() + "/index.html").isFile());
     EXPECT_TRUE(hooks.readCustomFeskData("grid-gallery-7").has_value());
     // Nothing of the staging folder stays behind.
-    EXPECT_TRUE(QDir(root).entryList({".install-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(root).entryList({".installing-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
     QDir(root + "/" + record.value("feskRootDirName").toString()).removeRecursively();
     QFile file(root + "/installedFesks.plist");
     if (file.open(QIODevice::WriteOnly))

@@ -1,17 +1,19 @@
 #pragma once
 
-// A component store on 127.0.0.1 over plain http (the store code allows it
-// only while its test switch is on): answers by path, records what it was asked.
-#include <QHash>
+// A component store on 127.0.0.1 over https (tests/support/loopbackhttps.h),
+// trusted through the test certificate setting while it lives: answers by
+// path, records what it was asked.
+#include <QFile>
 #include <QList>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <QFile>
-
+#include "fonts/fontservices.h"
+#include "platform/preferences.h"
+#include "support/loopbackhttps.h"
 #include "support/testzip.h"
+
+#include <optional>
 
 namespace zunds::test {
 
@@ -26,35 +28,33 @@ public:
 
     ComponentStoreServer()
     {
-        m_server.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                auto *buffer = new QByteArray;
-                QObject::connect(socket, &QObject::destroyed, [buffer] { delete buffer; });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-                    buffer->append(socket->readAll());
-                    if (!buffer->contains("\r\n\r\n"))
-                        return;
-                    const QList<QByteArray> line = buffer->left(buffer->indexOf("\r\n")).split(' ');
-                    const QUrl target(QString::fromLatin1(line.value(1)));
-                    requests << target;
-                    const Reply reply = replies.value(target.path(), Reply{404, "not found"});
-                    socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Length: "
-                                  + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n"
-                                  + reply.body);
-                    socket->disconnectFromHost();
-                });
-            }
+        if (Preferences().contains(fontsetting::trustedCertificate))
+            m_certificateBefore = Preferences().stringValue(fontsetting::trustedCertificate);
+        Preferences().setText(fontsetting::trustedCertificate, m_https.certificateFile());
+    }
+    ~ComponentStoreServer()
+    {
+        if (m_certificateBefore)
+            Preferences().setText(fontsetting::trustedCertificate, *m_certificateBefore);
+        else
+            Preferences().remove(fontsetting::trustedCertificate);
+    }
+    QString origin() const { return m_https.origin(); }
+    // Answers `path` (decoded) with `reply` from now on.
+    void reply(const QString &path, Reply reply)
+    {
+        m_https.route(path, [this, reply](const QString &target) {
+            requests << QUrl(origin() + target);
+            return LoopbackHttps::Response{reply.status, reply.body};
         });
     }
-    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    int hits(const QString &path) const { return m_https.hits(path); }
 
-    QHash<QString, Reply> replies; // by path
     QList<QUrl> requests;
 
 private:
-    QTcpServer m_server;
+    LoopbackHttps m_https;
+    std::optional<QString> m_certificateBefore;
 };
 
 // The store's answer naming one component product.

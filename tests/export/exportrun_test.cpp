@@ -247,3 +247,42 @@ TEST(ExportRun, formDataComesWithTheExportData)
     EXPECT_TRUE(done.first().at(0).toBool());
     EXPECT_TRUE(QFileInfo::exists(fixture.path("site/includes/contact.php")));
 }
+
+// A WordPress run asks for the loops' parts after the export data: a canvas
+// that never answers ends the run with the clear message, the canvas reset,
+// and the earlier export where it was.
+TEST(ExportRun, aSilentCanvasWhileTheThemesPartsAreAskedForFailsAndKeepsTheOldExport)
+{
+    ExportFixture fixture;
+    FakeCanvas canvas;
+    ExportRun run(canvas.sender(), canvas.asker());
+    QSignalSpy done(&run, &ExportRun::finished);
+    QString error;
+    bool written = false;
+    fixture.exportTo("site", ExportSettings(), &written);
+    ASSERT_TRUE(written);
+    QFile marker(fixture.path("site/keep-me.txt"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+
+    ExportRequest request = fixture.request("site", ExportSettings());
+    request.snapshot.exportType = QStringLiteral("wordpress");
+    run.setAnswerTimeout(50);
+    ASSERT_TRUE(run.start(request, &error));
+    run.processExportBegin(kNoFeatures);
+    QVariantMap answer = exportAnswer(fixture.data).toMap();
+    QVariantList parts = answer.value("parts").toList();
+    parts << QString(); // the widget areas
+    answer.insert("parts", parts);
+    canvas.answerLast(answer);
+    EXPECT_EQ(canvas.asked.last(), QStringLiteral("exportContentParts(\"wordpress\")"));
+    EXPECT_EQ(run.state(), ExportRun::State::WaitingForParts);
+    ASSERT_TRUE(waitFor(done, 5000));
+    EXPECT_FALSE(done.last().at(0).toBool());
+    EXPECT_TRUE(done.last().at(1).value<ExportReport>().errors.first().reason.startsWith("The canvas did not answer"));
+    EXPECT_TRUE(canvas.sent.last().startsWith("RDAE("));
+    EXPECT_TRUE(QFileInfo::exists(fixture.path("site/keep-me.txt")));
+    // The parts' answer of the ended run is not taken.
+    canvas.answerLast(QVariantMap{{"parts", QVariantList()}});
+    EXPECT_EQ(run.state(), ExportRun::State::Idle);
+}

@@ -129,6 +129,7 @@
         additional.theme = element.getAttribute('data-zundsapp-theme') || 'none';
         additional['wp-toggle-visibility'] = element.getAttribute('data-wp-toggle-visibility') || '';
         additional['wp-loop-start'] = element.getAttribute('data-wp-loop-start') || '';
+        additional['wp-global'] = !!(element.closest && element.closest('.global-area'));
     }
 
     function zundSetter(title, change) {
@@ -502,10 +503,17 @@
         additional.orderClassData = columnClass(element, 'order');
         additional.verticalAlignment = tagOf(element, columnVertical, 0);
         additional.contentAlignment = tagOf(element, columnContent, -1) + 1;
-        ['type', 'author', 'orderby', 'order'].forEach(function (k) {
-            var key = { type: 'wpPostLoopType', author: 'wpPostLoopAuthor', orderby: 'wpPostLoopOrderBy',
-                        order: 'wpPostLoopOrder' }[k];
-            additional[key] = element.getAttribute('data-wp-loop-' + k) || (k === 'type' ? 'none' : '');
+        // The loop's settings as project files carry them (older projects:
+        // data-wp-loop-*).
+        var loopKeys = { type: 'wpPostLoopType', author: 'wpPostLoopAuthor', orderby: 'wpPostLoopOrderBy',
+                         order: 'wpPostLoopOrder', 'per-page': 'wpPostsPerPage', categories: 'wpPostCats',
+                         tags: 'wpPostTags', exclude: 'wpExcludePostIDs' };
+        Object.keys(loopKeys).forEach(function (k) {
+            var name = k === 'type' ? 'wp-post-loop-container-type' : 'wp-post-loop-container-' + k;
+            var value = element.getAttribute(name);
+            if (value === null)
+                value = element.getAttribute('data-wp-loop-' + k);
+            additional[loopKeys[k]] = value || (k === 'type' ? 'none' : '');
         });
     }
 

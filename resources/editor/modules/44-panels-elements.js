@@ -941,8 +941,12 @@
         var block = text(kind).replace(/[^A-Za-z0-9_-]/g, '');
         if (!element || block === '' || $(element).parent().is('[data-cms-block]'))
             return;
+        // October's content blocks are found by their class and named by
+        // data-cms-block-name.
         var wrapper = document.createElement('div');
         wrapper.setAttribute('data-cms-block', block);
+        wrapper.className = 'october-cms-block';
+        wrapper.setAttribute('data-cms-block-name', block);
         element.parentNode.insertBefore(wrapper, element);
         wrapper.appendChild(element);
         edited(element, 'Wrap In CMS Block');
@@ -967,23 +971,49 @@
         edited(element, 'CMS Class');
     };
 
-    function postLoopSetter(attribute, title) {
+    /* A column's post loop, under the names project files carry; an older
+     * project's data-wp-loop-* attribute goes once the value is set again. */
+    function postLoopSetter(key, title, clean) {
+        var attribute = key === 'type' ? 'wp-post-loop-container-type' : 'wp-post-loop-container-' + key;
         return function (value) {
             var element = selectedElement();
             if (!element)
                 return;
-            var v = text(value);
-            if (v === '')
+            var v = clean ? clean(text(value)) : text(value);
+            element.removeAttribute('data-wp-loop-' + key);
+            if (v === '' || (key === 'type' && v === 'none'))
                 element.removeAttribute(attribute);
             else
                 element.setAttribute(attribute, v);
             edited(element, title);
         };
     }
-    global.setWordpressPostLoopType = postLoopSetter('data-wp-loop-type', 'Post Loop Type');
-    global.setWordpressPostLoopAuthor = postLoopSetter('data-wp-loop-author', 'Post Loop Author');
-    global.setWordpressPostLoopOrderBy = postLoopSetter('data-wp-loop-orderby', 'Post Loop Order By');
-    global.setWordpressPostLoopOrder = postLoopSetter('data-wp-loop-order', 'Post Loop Order');
+    function loopWord(v) { return v.toLowerCase().replace(/[^a-z0-9_-]/g, ''); }
+    function loopNumber(v) { var n = parseInt(v, 10); return isNaN(n) || n <= 0 ? '' : String(n); }
+    function loopNumbers(v) { return v.replace(/[^0-9,]/g, ''); }
+    global.setWordpressPostLoopType = postLoopSetter('type', 'Post Loop Type', loopWord);
+    global.setWordpressPostLoopAuthor = postLoopSetter('author', 'Post Loop Author', loopWord);
+    global.setWordpressPostLoopOrderBy = postLoopSetter('orderby', 'Post Loop Order By', loopWord);
+    global.setWordpressPostLoopOrder = postLoopSetter('order', 'Post Loop Order', loopWord);
+    global.setWordpressPostsPerPage = postLoopSetter('per-page', 'Posts Per Page', loopNumber);
+    global.setWordpressPostCategories = postLoopSetter('categories', 'Post Categories', loopNumbers);
+    global.setWordpressPostTags = postLoopSetter('tags', 'Post Tags', null);
+    global.setWordpressExcludePostIDs = postLoopSetter('exclude', 'Excluded Posts', loopNumbers);
+
+    /* A section's WordPress switches: its visibility in the customizer, and
+     * whether the page's post loop starts at it. */
+    var zundWordpressAttributes = ['data-wp-toggle-visibility', 'data-wp-loop-start'];
+    global.setWordpressZundAttr = function (attribute, state) {
+        var element = selectedElement();
+        var name = text(attribute);
+        if (!element || zundWordpressAttributes.indexOf(name) < 0)
+            return;
+        if (Number(state) === 1)
+            element.setAttribute(name, 'true');
+        else
+            element.removeAttribute(name);
+        edited(element, name === 'data-wp-loop-start' ? 'Post Loop Start' : 'Toggle Visibility');
+    };
 
     /* --- what a selection reports --- */
 

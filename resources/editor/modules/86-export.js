@@ -450,6 +450,9 @@
                 pictures.push(e);
         }
         pictures.forEach(offerWebP);
+        // A CMS theme's loops, widget areas and menus (the CMS module).
+        if (Zunds.exportCMS && run.exportType)
+            Zunds.exportCMS(copy, run.exportType);
         return copy.innerHTML;
     }
 
@@ -577,6 +580,7 @@
 
     global.getSectionCleanHTML = function (selector, exportType, pageIDs, webp) {
         run.webp = text(webp) === '1' || webp === true || webp === 1;
+        run.exportType = text(exportType);
         if (selector === '.page[data-pn]') {
             return pageContainers(pageIDs).map(function (page) {
                 return cleanCopy(page, page.id.slice(3));

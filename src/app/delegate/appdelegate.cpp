@@ -1,5 +1,7 @@
 #include "app/delegate/appdelegate.h"
 
+#include "components/componenthooks.h"
+#include "components/packages/coreaddons.h"
 #include "ai/bridge/bridgehelpers.h"
 #include "app/delegate/archivedlists.h"
 #include "fonts/fonthooks.h"
@@ -44,6 +46,10 @@ AppDelegate::AppDelegate(Preferences &prefs, QObject *parent)
     hooks.readArchivedArray = readArchivedArray;
     hooks.writeArchivedArray = writeArchivedArray;
     hooks.loadAllSiteThemes = [this] { SiteThemeLibrary::instance().loadAllSiteThemes(m_supportFolderPath); };
+    hooks.installCoreCustomFesks = [] { componentHooks().installCoreCustomFesks(); };
+    hooks.installCoreSiteTemplate = [this](const QString &package) {
+        return installExtensionInBackground(package, m_supportFolderPath, QStringLiteral("site-templates-core"), true);
+    };
     setUpDeepLinkHost();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/delegate/packagedownload.h"
+#include "components/packages/packagedownload.h"
 
 #include <QObject>
 #include <QPointer>

@@ -274,7 +274,10 @@ std::vector<MenuSpec> buildTable()
     t.push_back(menu("browserMenu", "", "Preview In Browser", false, {}));
     t.push_back(menu("devToolMenu", "", "Dev Tools", false,
                      {item(-1, "Web Inspector", mc::webInspector, QKeySequence(Ctrl | Alt | Qt::Key_I)),
-                      item(-1, "Fesk Builder", mc::feskBuilder)}));
+                      item(-1, "Fesk Builder", mc::feskBuilder),
+                      item(-1, "Create Zunds Extension...", "compileExtension"),
+                      item(-1, "Create Extension Pack...", "createZexPackage"),
+                      item(-1, "Magic Install Link...", "createMagicInstallLink")}));
     return t;
 }
 

@@ -17,6 +17,7 @@
 #include "app/tabs/multiview.h"
 #include "app/tabs/projecttabs.h"
 #include "app/tabs/purge.h"
+#include "app/ui/wireextensions.h"
 #include "app/ui/wireacademy.h"
 #include "app/ui/filemenu.h"
 #include "app/ui/wireclipboard.h"
@@ -70,6 +71,8 @@ const QList<std::pair<const char *, QString>> &toolWindowCommands()
         {"openProjectOverview", toolwindow::projectOverview},
         {"openThemeManager", toolwindow::themeManager},
         {"openInteractionManager", toolwindow::interactionBuilder},
+        {"openExtensionManager", toolwindow::extensionManager},
+        {"openCodeEditor", toolwindow::codeEditor},
     };
     return commands;
 }
@@ -232,6 +235,7 @@ void mainAppWindow::setUpMenus()
     addSiteMenuHandlers(*this, handlers);
     // Window > Dev Tools > Fesk Builder.
     addComponentMenuHandlers(*this, handlers);
+    addExtensionMenuHandlers(*this, handlers);
     MainMenu *menu = installMainMenu(*this, std::move(handlers));
 
     // The Interface menu names what its items will do next.

@@ -1,6 +1,8 @@
+#include "app/ui/wireextensions.h"
 #include "app/ui/wireacademy.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wireassistant.h"
+#include "app/ui/wirecodeeditor.h"
 #include "app/ui/wirecodepages.h"
 #include "app/ui/wirepreview.h"
 #include "app/ui/documentappevents.h"
@@ -118,6 +120,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
         syncTabTitles();
     });
     setUpProjectTabs();
+    // The code editor, once the tabs and their bridge host exist.
+    wireCodeEditor(*this);
     installClassSystem(*this);
     wireClassManager(*this);
     connectDocumentAppEvents(*this);
@@ -150,6 +154,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireSite(*this);
     // Interactions, animations, scroll effects and buy buttons
     wireInteractions(*this);
+    // The extension manager and the installer of opened packages
+    wireExtensions(*this);
     // The WordPress data button and popover
     wireWordpressData(*this);
     // Preview mode, thumbnails and publishing (after the sections, whose

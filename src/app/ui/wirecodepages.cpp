@@ -13,6 +13,7 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wirecodeeditor.h"
 #include "app/ui/wirepagesclipboard.h"
 #include "assets/assethooks.h"
 #include "assets/assetrecords.h"
@@ -142,6 +143,7 @@ public:
 
     codePageStartOverlay *overlay() const { return m_overlay; }
     ZundsDocument &document() { return m_window.document(); }
+    mainAppWindow &window() { return m_window; }
 
     // --- the views ---
 
@@ -261,7 +263,7 @@ public:
         host.fadeOutWorkingView = [](double delay, double duration) {
             previewHooks().fadeoutWorkingViewWithDelay(delay, duration);
         };
-        host.codePageUpdateTimerActive = [] { return false; };
+        host.codePageUpdateTimerActive = [this] { return codeeditorcalls::codePageUpdatePending(m_window); };
         host.showAsset = [](bool open, const QString &path) {
             if (open)
                 assetHooks().activateAssetManager();
@@ -647,6 +649,60 @@ public:
     {
         if (codePageWKWebView *v = view(); v && pageHooks().isActivePageCodePage())
             v->executeJS(script);
+    }
+    void setCodePageElementHTML(const QString &html, const QString &nodeID) override
+    {
+        if (codePageWKWebView *v = view(); v && pageHooks().isActivePageCodePage())
+            v->session().setInnerHTML(html, nodeID);
+    }
+    // --- the code editor ---
+    bool editCodePage(const QString &pageID) override
+    {
+        return m_wiring && codeeditorcalls::editCodePage(m_wiring->window(), pageID);
+    }
+    bool openCodeEditorZone(const QString &key) override
+    {
+        return m_wiring && codeeditorcalls::openZone(m_wiring->window(), key);
+    }
+    void resetCodeEditorFeed() override
+    {
+        if (m_wiring)
+            codeeditorcalls::resetCodeEditorFeed(m_wiring->window());
+    }
+    void refreshCodeEditorFeed() override
+    {
+        if (!m_wiring)
+            return;
+        codeeditorcalls::refreshCodeEditorFeed(m_wiring->window());
+        codeeditorcalls::toggleCodePageMode(m_wiring->window(), pageHooks().isActivePageCodePage());
+    }
+    void insertPastedCodeWidget(const QVariantList &records) override
+    {
+        if (m_wiring)
+            codeeditorcalls::insertPastedCodeWidget(m_wiring->window(), records);
+    }
+    void updateCodeZoneWithMCP(const QString &projectID, const QString &pageID, const QString &zone,
+                               const QString &) override
+    {
+        if (m_wiring)
+            codeeditorcalls::updateCodeZoneWithMCP(m_wiring->window(), projectID, pageID, zone);
+    }
+    void toggleUsedCodeBtn() override
+    {
+        if (m_wiring)
+            codeeditorcalls::toggleUsedCodeBtn(m_wiring->window());
+    }
+    bool codeEditorOpen() override { return m_wiring && codeeditorcalls::isOpen(m_wiring->window()); }
+    QString codeEditorText() override { return m_wiring ? codeeditorcalls::text(m_wiring->window()) : QString(); }
+    void appendContent(const QString &text) override
+    {
+        if (m_wiring)
+            codeeditorcalls::appendContent(m_wiring->window(), text);
+    }
+    void replaceContent(const QString &text) override
+    {
+        if (m_wiring)
+            codeeditorcalls::replaceContent(m_wiring->window(), text);
     }
     void loadPageUndoState(const QString &pageID, const QVariantMap &step) override
     {

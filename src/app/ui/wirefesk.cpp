@@ -278,11 +278,6 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
     // Installed components, the store search and the installer.
     {
         auto components = std::make_shared<InstalledComponentHooks>();
-        components->report = [doc](bool installed, const QString &message) {
-            if (doc && doc->prompter())
-                doc->prompter()->basicAlert(installed ? QStringLiteral("Zunds") : QStringLiteral("Install Fesk"),
-                                            message);
-        };
         components->document = makeComponentDocument(window);
         componentDocument = components->document;
         components->builderOpener = [win = QPointer<mainAppWindow>(&window)](const QString &feskID) {

@@ -197,13 +197,6 @@ void wireSections(mainAppWindow &window)
     QObject::connect(&window.document(), &ZundsDocument::projectContentShown, sections,
                      [sections] { sections->refreshZundLibrary(); });
 
-    // Section packages opened with File > Open or given on the command line.
-    ProjectFiles::of(window.document()).setPackageOpener([sections](const QString &path) {
-        if (!path.endsWith(QLatin1String(".zex"), Qt::CaseInsensitive))
-            return false;
-        sections->importSectionPackage(path);
-        return true;
-    });
 }
 
 void addSectionMenuHandlers(MainMenuHandlers &handlers, mainAppWindow &window)

@@ -303,44 +303,6 @@ void registerMenuManager(mainAppWindow &window, TemplatesUI *ui)
 // Page and site template packages opened with File > Open. Answers
 // false for packages that hold no template (sections and the like go on to
 // their own installer).
-bool installOpenedTemplatePackage(ZundsDocument &doc, const QString &path)
-{
-    if (!path.endsWith(QLatin1String(".zex"), Qt::CaseInsensitive))
-        return false;
-    const QString fileName = QFileInfo(path).fileName();
-    Prompter *prompter = doc.prompter();
-    QString error;
-    const std::optional<TemplatePackageInfo> info = inspectTemplatePackage(path, &error);
-    if (!info) {
-        // Refused as a whole: no installer should take it.
-        doc.fileErrorAlert(QObject::tr("\u201c%1\u201d can't be installed. %2").arg(fileName, error));
-        return true;
-    }
-    if (info->kind.isEmpty())
-        return false;
-    const bool site = info->kind == QLatin1String("site");
-    const QString message =
-        (site ? QObject::tr("Install the site template \u201c%1\u201d from %2 into your site template library? "
-                            "It holds %3 files (%4).")
-              : QObject::tr("Install the page template \u201c%1\u201d from %2 into your page template library? "
-                            "It holds %3 files (%4)."))
-            .arg(info->name, QFileInfo(path).absolutePath())
-            .arg(info->files.size())
-            .arg(QLocale().formattedDataSize(info->size));
-    if (!prompter
-        || !prompter->question(message, site ? QObject::tr("Install Site Template") : QObject::tr("Install Page Template"),
-                               QObject::tr("Install"), QObject::tr("Cancel")))
-        return true;
-    if (installTemplatePackage(path, supportFolderPath(), &error).isEmpty()) {
-        doc.fileErrorAlert(QObject::tr("\u201c%1\u201d wasn't installed. %2").arg(fileName, error));
-        return true;
-    }
-    NotificationBus::instance().post(QStringLiteral("refreshSiteTemplateArray"));
-    NotificationBus::instance().post(QStringLiteral("refreshPageTemplateArray"));
-    prompter->basicAlert(QStringLiteral("Zunds"), templateInstalledMessage(*info));
-    return true;
-}
-
 } // namespace
 
 void wireTemplatesAndMenus(mainAppWindow &window)
@@ -392,11 +354,6 @@ void wireTemplatesAndMenus(mainAppWindow &window)
         return true;
     };
     NeighbourHook<PageTemplateSource>::install(std::make_shared<PageTemplates>(std::move(host)));
-    // Template packages go before the other package installers
-    ProjectFiles &files = ProjectFiles::of(*doc);
-    files.setPackageOpener([doc, next = files.packageOpener()](const QString &path) {
-        return installOpenedTemplatePackage(*doc, path) || (next && next(path));
-    });
 }
 
 void addTemplateMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)

@@ -3,6 +3,7 @@
 // properties that the user drags into a new order.
 #include "classes/csscatalogue.h"
 #include "classes/ui/classeditorview.h"
+#include "code/editor/ui/codetextfield.h"
 #include "classes/ui/csspropertyitems.h"
 
 #include <QHBoxLayout>
@@ -90,7 +91,7 @@ void ClassEditorView::rebuildRows()
         // What the user typed stays as typed; other changes of the class show.
         if (!m_model.applyingCodeText()) {
             m_updating = true;
-            m_code->setPlainText(m_model.codeText());
+            m_code->setText(m_model.codeText());
             m_updating = false;
         }
         m_noResults->hide();

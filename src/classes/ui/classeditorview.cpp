@@ -2,6 +2,7 @@
 #include "controls/ui/appstyle.h"
 #include "controls/undokeys.h"
 
+#include "code/editor/ui/codetextfield.h"
 #include "classes/classnames.h"
 #include "classes/csscatalogue.h"
 #include "classes/ui/breakpointselector.h"
@@ -26,14 +27,6 @@
 namespace zunds {
 
 namespace {
-
-// The code view's text as typed: no-break spaces and line separators stay.
-QString rawText(const QPlainTextEdit *edit)
-{
-    QString text = edit->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
-}
 
 } // namespace
 
@@ -165,8 +158,10 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     m_orderList->setDefaultDropAction(Qt::MoveAction);
     m_orderList->setContextMenuPolicy(Qt::CustomContextMenu);
     m_body->addWidget(m_orderList);
-    m_code = new QPlainTextEdit(m_body);
+    m_code = new CodeTextField(m_body);
     m_code->setObjectName(QStringLiteral("cssCodeEditor"));
+    m_code->setSyntaxType(CodeTextField::CSS);
+    m_code->setCssMode(true);
     m_code->setReadOnly(true);
     m_body->addWidget(m_code);
     layout->addWidget(m_body, 1);
@@ -198,12 +193,12 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     // drops that answer, and the next pause asks again.
     connect(&m_codeTimer, &QTimer::timeout, this, [this] {
         if (codeMode())
-            m_model.requestCodeText(rawText(m_code));
+            m_model.requestCodeText(m_code->text());
     });
     // Typing belongs to the class, state and breakpoint it was typed at.
     connect(&m_model, &ClassEditorModel::aboutToReload, this, &ClassEditorView::applyPendingCodeEdit);
     connect(&m_searchTimer, &QTimer::timeout, this, &ClassEditorView::rebuildRows);
-    connect(m_code, &QPlainTextEdit::textChanged, this, [this] {
+    connect(m_code, &CodeTextField::textEdited, this, [this] {
         if (m_updating)
             return;
         m_model.discardPendingCodeText();
@@ -283,7 +278,7 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
             rebuildOrderList();
         if (codeMode() && !m_code->hasFocus()) {
             m_updating = true;
-            m_code->setPlainText(m_model.codeText());
+            m_code->setText(m_model.codeText());
             m_updating = false;
         }
     });
@@ -310,7 +305,7 @@ void ClassEditorView::setUIMode(UIMode mode)
     m_code->setReadOnly(mode != CodeMode || m_model.locked());
     if (mode == CodeMode) {
         m_updating = true;
-        m_code->setPlainText(m_model.codeText());
+        m_code->setText(m_model.codeText());
         m_updating = false;
         m_code->setFocus();
     } else if (leavingCode) {
@@ -325,7 +320,7 @@ void ClassEditorView::applyPendingCodeEdit()
     if (!m_codeTimer.isActive() && !m_model.codeTextPending())
         return;
     m_codeTimer.stop();
-    m_model.applyCodeText(rawText(m_code));
+    m_model.applyCodeText(m_code->text());
 }
 
 void ClassEditorView::setSearchText(const QString &text)

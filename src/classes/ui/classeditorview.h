@@ -21,6 +21,8 @@ class QVBoxLayout;
 
 namespace zunds {
 
+class CodeTextField;
+
 class BreakpointSelector;
 class CSSPropertyItem;
 
@@ -116,7 +118,7 @@ private:
     QWidget *m_grid = nullptr;
     QVBoxLayout *m_gridLayout = nullptr;
     QListWidget *m_orderList = nullptr;
-    QPlainTextEdit *m_code = nullptr;
+    CodeTextField *m_code = nullptr;
     QLabel *m_noResults = nullptr;
     QFrame *m_descriptionPopup = nullptr;
     QPlainTextEdit *m_description = nullptr;

@@ -1,5 +1,6 @@
 // The Code and Page File Attachments tabs of the page settings sheet.
 #include "code/codepagehooks.h"
+#include "code/editor/ui/codetextfield.h"
 #include "components/feskpaths.h"
 #include "controls/ui/appstyle.h"
 #include "export/chosenfiles.h"
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMimeDatabase>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextDocument>
@@ -29,15 +29,6 @@
 namespace zunds {
 
 namespace {
-
-// The code view's text exactly as typed: the document's raw text keeps
-// no-break spaces (plain-text conversion would turn them into blanks).
-QString codeText(const QPlainTextEdit *view)
-{
-    QString text = view->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
-}
 
 // The attachments table: rows move by dragging; style, script and JSON files
 // dropped from outside are attached.
@@ -142,12 +133,8 @@ QWidget *pageOptions::buildCodeTab()
     top->addStretch(1);
     top->addWidget(editor);
     layout->addLayout(top);
-    m_code = new QPlainTextEdit(tab);
+    m_code = new CodeTextField(tab);
     m_code->setObjectName(QStringLiteral("pageCodeView"));
-    m_code->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont mono(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::Monospace);
-    m_code->setFont(mono);
     layout->addWidget(m_code, 1);
     m_codeInfo = new QLabel(tab);
     m_jqueryWarning = new QLabel(
@@ -159,9 +146,9 @@ QWidget *pageOptions::buildCodeTab()
     layout->addWidget(m_jqueryWarning);
     connect(m_zone, &QComboBox::activated, this,
             [this](int index) { setExtraCodeSource(m_zone->itemData(index).toInt()); });
-    connect(m_code, &QPlainTextEdit::textChanged, this, &pageOptions::codeChanged);
+    connect(m_code, &CodeTextField::textEdited, this, &pageOptions::codeChanged);
     connect(editor, &QPushButton::clicked, this, [this] {
-        if (m_page && codePageHooks().editCodePage(m_page->pageId()))
+        if (m_page && codePageHooks().openCodeEditorZone(codeZoneField(m_codeZone)))
             closeWindow();
     });
     return tab;
@@ -174,9 +161,7 @@ void pageOptions::setExtraCodeSource(int zone)
     m_codeZone = zone;
     const QString code = m_page->value(codeZoneField(zone)).toString();
     m_jqueryWarning->setVisible(codeLoadsJQuery(code));
-    m_code->blockSignals(true);
-    m_code->setPlainText(code);
-    m_code->blockSignals(false);
+    m_code->setText(code);
     m_codeInfo->setText(codeZoneInfo(zone));
 }
 
@@ -184,7 +169,7 @@ void pageOptions::codeChanged()
 {
     if (!m_page)
         return;
-    const QString code = codeText(m_code);
+    const QString code = m_code->text();
     m_jqueryWarning->setVisible(codeLoadsJQuery(code));
     m_pages.setPageField(m_page->pageId(), codeZoneField(m_codeZone), code);
     if (m_codeZone == 4) {

@@ -11,7 +11,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
@@ -21,6 +20,7 @@ class QToolButton;
 
 namespace zunds {
 
+class CodeTextField;
 class PageOperations;
 class socialImageWell;
 
@@ -85,7 +85,7 @@ public:
     QCheckBox *checkBox(const QString &field) const { return m_boxes.value(field); }
     QPushButton *doneButton() const { return m_done; }
     QPushButton *deletePageButton() const { return m_deletePage; }
-    QPlainTextEdit *codeView() const { return m_code; }
+    CodeTextField *codeView() const { return m_code; }
     QComboBox *codeZoneSelector() const { return m_zone; }
     QTableWidget *attachmentTable() const { return m_table; }
     QLineEdit *socialTitleField() const { return m_socialTitle; }
@@ -160,7 +160,7 @@ private:
     QWidget *m_twitterView = nullptr, *m_facebookView = nullptr, *m_globalAreas = nullptr,
             *m_bodyClassesRow = nullptr;
     socialImageWell *m_twitterWell = nullptr, *m_facebookWell = nullptr;
-    QPlainTextEdit *m_code = nullptr;
+    CodeTextField *m_code = nullptr;
     QTableWidget *m_table = nullptr;
     QPushButton *m_done = nullptr, *m_deletePage = nullptr;
     QPushButton *m_generateDescription = nullptr, *m_generateSocial = nullptr;

@@ -1,5 +1,6 @@
 #include "sections/ui/sectioneditorwindow.h"
 
+#include "code/editor/ui/codetextfield.h"
 #include "controls/ui/appstyle.h"
 #include "controls/undokeys.h"
 #include "platform/prompter.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -28,14 +28,6 @@
 #include <QVBoxLayout>
 
 namespace zunds {
-
-QString exactPlainText(const QPlainTextEdit *view)
-{
-    QString text = view->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
-}
 
 // --- the image well ---
 
@@ -141,7 +133,7 @@ zundEditor::zundEditor(const QString &coreRoot, const QString &userRoot, Prompte
     : QMainWindow(parent), m_prompter(prompter), m_table(new QTableWidget(0, 1)), m_title(new QLineEdit),
       m_author(new QLineEdit), m_keywords(new QLineEdit), m_description(new QLineEdit), m_library(new QLineEdit),
       m_framework(new QLineEdit), m_category(new QComboBox), m_thumb(new customFeskImgWell),
-      m_preview(new customFeskImgWell), m_id(new QLabel), m_codeSelector(new QComboBox), m_code(new QPlainTextEdit),
+      m_preview(new customFeskImgWell), m_id(new QLabel), m_codeSelector(new QComboBox), m_code(new CodeTextField),
       m_disableCodeMode(new QCheckBox(tr("Not offered on code pages"))), m_save(new QPushButton(tr("Save"))),
       m_warning(new QLabel(tr("Contains unsaved changes"))), m_fieldsPanel(new QWidget), m_undo(new QUndoStack(this))
 {
@@ -168,8 +160,6 @@ zundEditor::zundEditor(const QString &coreRoot, const QString &userRoot, Prompte
     for (const char *title : {"Zund HTML", "Desktop Classes", "Tablet Classes", "Mobile Classes", "Small Mobile Classes"})
         m_codeSelector->addItem(tr(title));
     m_code->setObjectName(QStringLiteral("codeEditorView"));
-    m_code->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_code->setFont(QFont(QStringLiteral("monospace")));
 
     auto *form = new QFormLayout;
     form->addRow(tr("Title"), m_title);
@@ -225,9 +215,10 @@ zundEditor::zundEditor(const QString &coreRoot, const QString &userRoot, Prompte
         });
         textFields[i]->installEventFilter(this);
     }
-    m_code->installEventFilter(this);
-    m_code->setUndoRedoEnabled(false);
-    connect(m_code, &QPlainTextEdit::textChanged, this, [this] {
+    // The code field's undo keys walk the editor's own history.
+    m_code->setOwnHistory(false);
+    connect(m_code, &CodeTextField::undoKey, this, [this](bool redo) { redo ? m_undo->redo() : m_undo->undo(); });
+    connect(m_code, &CodeTextField::textEdited, this, [this] {
         if (m_filling)
             return;
         collectFields();
@@ -386,7 +377,9 @@ void zundEditor::showFields()
     m_thumb->setImage(m_model.thumbImage());
     m_preview->setImage(m_model.previewImage());
     const int tag = m_codeSelector->currentIndex();
-    m_code->setPlainText(tag >= 1 && tag <= 4 ? f.classes.value(tag - 1) : f.html);
+    m_code->setSyntaxType(tag >= 1 && tag <= 4 ? CodeTextField::CSS : CodeTextField::HTML);
+    m_code->setCssMode(tag >= 1 && tag <= 4);
+    m_code->setText(tag >= 1 && tag <= 4 ? f.classes.value(tag - 1) : f.html);
     m_filling = false;
 }
 
@@ -402,9 +395,9 @@ void zundEditor::collectFields()
     f.codePageDisable = m_disableCodeMode->isChecked();
     const int tag = m_codeSelector->currentIndex();
     if (tag >= 1 && tag <= 4)
-        f.classes[tag - 1] = exactPlainText(m_code);
+        f.classes[tag - 1] = m_code->text();
     else
-        f.html = exactPlainText(m_code);
+        f.html = m_code->text();
 }
 
 void zundEditor::setSaveFlag(bool flag)

@@ -11,12 +11,13 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QMimeData;
-class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QUndoStack;
 
 namespace zunds {
+
+class CodeTextField;
 
 class Prompter;
 
@@ -65,7 +66,7 @@ public:
     QLineEdit *titleField() const { return m_title; }
     QComboBox *categorieBtn() const { return m_category; }
     QComboBox *codeEditorSelectorBtn() const { return m_codeSelector; }
-    QPlainTextEdit *codeEditorView() const { return m_code; }
+    CodeTextField *codeEditorView() const { return m_code; }
     QPushButton *saveBtn() const { return m_save; }
     QLabel *saveWarningLabel() const { return m_warning; }
     bool saveFlag() const { return m_saveFlag; }
@@ -116,7 +117,7 @@ private:
     customFeskImgWell *m_preview;
     QLabel *m_id;
     QComboBox *m_codeSelector;
-    QPlainTextEdit *m_code;
+    CodeTextField *m_code;
     QCheckBox *m_disableCodeMode;
     QPushButton *m_save;
     QLabel *m_warning;
@@ -124,9 +125,5 @@ private:
     QUndoStack *m_undo;
     SectionEditorModel::Fields m_recorded; // the fields at the last step
 };
-
-// The text of a code view as typed: line breaks as "\n", other characters
-// (no-break spaces too) unchanged.
-QString exactPlainText(const QPlainTextEdit *view);
 
 } // namespace zunds

@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -195,6 +197,17 @@ SectionWindows::~SectionWindows()
 
 bool SectionWindows::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_productPopover && watched == m_productPopover) {
+        if (event->type() == QEvent::Enter)
+            m_productPopover->setProperty("pointerInside", true);
+        else if (event->type() == QEvent::Leave) {
+            m_productPopover->setProperty("pointerInside", false);
+            QTimer::singleShot(600, m_productPopover, [popover = m_productPopover] {
+                if (popover && !popover->property("pointerInside").toBool())
+                    popover->close();
+            });
+        }
+    }
     if (m_duplicate && watched == m_duplicate && event->type() == QEvent::Hide && !m_duplicateAway) {
         m_sections.setDuplicateWindowShown(false);
         qApp->removeEventFilter(this);
@@ -395,7 +408,31 @@ void SectionWindows::showProductPopover(const QVariantMap &record, QWidget *anch
         if (url.scheme() == QLatin1String("https") && !url.host().isEmpty())
             Workspace::instance().openWebAddress(address);
     };
-    connect(action, &QPushButton::clicked, popover, [open, purchase] { open(purchase); });
+    auto *spinner = new QProgressBar(popover);
+    spinner->setObjectName(QStringLiteral("progressSpinner"));
+    spinner->setRange(0, 0);
+    spinner->setMaximumWidth(80);
+    spinner->hide();
+    // A free package installs here, quietly; anything else opens in the browser.
+    connect(action, &QPushButton::clicked, popover, [this, open, purchase, action, spinner, popover] {
+        if (!purchase.endsWith(QLatin1String(".zex")) || !installProduct) {
+            open(purchase);
+            return;
+        }
+        action->hide();
+        spinner->show();
+        QPointer<QFrame> keep(popover);
+        installProduct(purchase, [keep, action, spinner](bool) {
+            if (!keep)
+                return;
+            action->show();
+            spinner->hide();
+            keep->close();
+        });
+    });
+    // Leaving the popover closes it unless the pointer is back within 0.6 s.
+    popover->setAttribute(Qt::WA_Hover);
+    popover->installEventFilter(this);
     connect(store, &QPushButton::clicked, popover,
             [open, record] { open(record.value(QStringLiteral("storeURL")).toString()); });
     connect(preview, &QPushButton::clicked, popover,
@@ -404,6 +441,7 @@ void SectionWindows::showProductPopover(const QVariantMap &record, QWidget *anch
     buttons->addWidget(store);
     buttons->addWidget(preview);
     buttons->addStretch(1);
+    buttons->addWidget(spinner);
     buttons->addWidget(action);
     layout->addWidget(title);
     layout->addWidget(info, 1);

@@ -97,6 +97,10 @@ public:
     // Below the anchor, or beside `target` (in the anchor's coordinates) on
     // its right side when one is given.
     void showProductPopover(const QVariantMap &record, QWidget *anchor, const QRect &target = QRect());
+    QFrame *productPopover() const { return m_productPopover; }
+    // Installs a free store package (an https ".zex" the user chose to
+    // install) quietly; `done` follows once the libraries have refreshed.
+    std::function<void(const QString &address, std::function<void(bool installed)> done)> installProduct;
 
 protected:
     // The window's content resizing closes a section popover and refits the

@@ -10,6 +10,10 @@
 #include "ai/assistant/assistantstate.h"
 #include "ai/assistant/chatcompletions.h"
 #include "ai/assistant/ui/aiassistantwindow.h"
+#include "app/shell/ui/toolwindow.h"
+#include "app/ui/wirecodeeditor.h"
+#include "code/editor/ui/codeeditorwindow.h"
+#include "code/editor/ui/codetextfield.h"
 #include "ai/assistant/ui/aisettingsviewcontroller.h"
 #include "ai/assistant/ui/animationaiview.h"
 #include "ai/assistant/ui/assistantcommandinput.h"
@@ -366,14 +370,24 @@ TEST_F(AssistantWindowTest, TheChatServiceWritesTheAnswerAsTextIntoTheSelection)
     EXPECT_EQ(lastMessage(), QStringLiteral("I'm sorry, I can't do that."));
     EXPECT_EQ(paragraphText(), QStringLiteral("New words"));
 
-    // The code editor as target, with none open.
+    // The code editor as target: choosing it opens the editor, and the
+    // answer's code is written into it as if typed.
     for (QAction *action : assistant->targetSelectionBtn()->menu()->actions())
         if (action->text() == QLatin1String("Code Editor"))
             action->trigger();
     ASSERT_EQ(assistant->targetTag(), 1);
+    ASSERT_TRUE(waitUntil([&] { return codeEditorWindow(window) && codeEditorWindow(window)->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return codeEditorController(window)->codeEditorView()->isReady(); }));
     service.answer(answerWith(QStringLiteral("```html\n<p>x</p>\n```")));
-    const int rows = chat().size();
     send(QStringLiteral("write code"));
+    ASSERT_TRUE(waitUntil([&] {
+        return codeEditorController(window)->codeEditorView()->text().contains(QLatin1String("<p>x</p>"));
+    }));
+    // Closed, the editor is asked for again.
+    codeEditorWindow(window)->hide();
+    service.answer(answerWith(QStringLiteral("```html\n<p>y</p>\n```")));
+    const int rows = chat().size();
+    send(QStringLiteral("write more code"));
     ASSERT_TRUE(waitUntil([&] { return chat().size() >= rows + 3; }));
     EXPECT_EQ(lastMessage(), QStringLiteral("You need to open the Code Editor."));
 }

@@ -362,7 +362,7 @@ TEST_F(CanvasActions, EveryItemWhoseCommandExistsIsEnabled)
     js(QStringLiteral("$('#col2').append('<svg id=\"svgicon\" class=\"svg-icon\"></svg><i id=\"fonticon\" "
                       "class=\"zundsapp-icon\"></i><div id=\"widget\" class=\"code-widget\">w</div>"
                       "<div id=\"fesk\" data-custom-fesk=\"1\">c</div>'); true"));
-    const QSet<QString> unbuilt = {QStringLiteral("openCodeEditor")};
+    const QSet<QString> unbuilt = {};
     // Enabled by what the element has or the clipboard holds.
     const QSet<QString> byState = {QStringLiteral("paste"), QStringLiteral("copyClasses"),
                                    QStringLiteral("pasteClasses")};

@@ -7,6 +7,7 @@
 #include "support/qtprinters.h"
 #include "support/uitesthelpers.h"
 
+#include "code/editor/ui/codetextfield.h"
 #include "classes/classeditormodel.h"
 #include "classes/ui/breakpointselector.h"
 #include "classes/classlibrary.h"
@@ -33,13 +34,14 @@
 #include <QTemporaryDir>
 #include <QAction>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QWebEngineView>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -484,29 +486,35 @@ TEST_F(ClassEditorItems, CodeModeTypingAppliesAfterEachPauseAndKeepsTheTypedText
 {
     view.show();
     view.setUIMode(ClassEditorView::CodeMode);
-    auto *code = view.findChild<QPlainTextEdit *>(QStringLiteral("cssCodeEditor"));
+    auto *code = view.findChild<CodeTextField *>(QStringLiteral("cssCodeEditor"));
     ASSERT_NE(code, nullptr);
-    code->setFocus();
-    code->selectAll();
-    QTest::keyClick(code, Qt::Key_Delete);
+    ASSERT_TRUE(test::waitUntil([&] { return code->textInPage() && code->webView()->focusProxy(); }));
+    QWidget *keys = code->webView()->focusProxy();
+    keys->setFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return code->textHasFocus(); }));
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_Delete);
+    ASSERT_TRUE(test::waitUntil([&] { return code->text().isEmpty(); }));
     // Lines typed key by key, Return between them.
-    auto type = [code](const QString &text) {
+    auto type = [&](const QString &text) {
+        const qsizetype before = code->text().size();
         const QStringList lines = text.split(QLatin1Char('\n'));
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (i > 0)
-                QTest::keyClick(code, Qt::Key_Return);
-            QTest::keyClicks(code, lines.at(i));
+                QTest::keyClick(keys, Qt::Key_Return);
+            QTest::keyClicks(keys, lines.at(i));
         }
+        ASSERT_TRUE(test::waitUntil([&] { return code->text().size() == before + text.size(); }));
     };
     type(QStringLiteral("width: 20px;\ncolor: 12px;\nheight: 3em"));
     ASSERT_TRUE(test::waitUntil([&] { return rules() == QLatin1String("width:20px;height:3em;"); }))
         << rules().toStdString();
-    EXPECT_EQ(code->toPlainText(), QStringLiteral("width: 20px;\ncolor: 12px;\nheight: 3em"));
-    EXPECT_EQ(code->textCursor().position(), int(code->toPlainText().size()));
+    EXPECT_EQ(code->text(), QStringLiteral("width: 20px;\ncolor: 12px;\nheight: 3em"));
+    ASSERT_TRUE(test::waitUntil([&] { return code->caret() == int(code->text().size()); }));
 
     // More typing while an answer is on its way: only the last text counts.
     type(QStringLiteral(";\nmargin-top: 1px"));
-    model.requestCodeText(code->toPlainText());
+    model.requestCodeText(code->text());
     type(QStringLiteral(";\npadding-top: 2px"));
     ASSERT_TRUE(test::waitUntil([&] { return rules().contains(QLatin1String("padding-top:2px;")); }))
         << rules().toStdString();

@@ -9,6 +9,7 @@
 #include "app/ui/mainappwindow.h"
 #include "assets/assethooks.h"
 #include "assets/ui/cssimageview.h"
+#include "code/editor/ui/codetextfield.h"
 #include "classes/ui/csspropertyitems.h"
 #include "classes/classstore.h"
 #include "classes/ui/breakpointselector.h"
@@ -27,10 +28,10 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -184,25 +185,36 @@ TEST_F(ClassEditorRoad, aPictureDroppedOnTheBackgroundWellJoinsTheProjectsAssets
 TEST_F(ClassEditorRoad, CodeModeKeepsWhatIsTyped)
 {
     auto *mode = view->findChild<QComboBox *>(QStringLiteral("uiModeSeg"));
-    auto *code = view->findChild<QPlainTextEdit *>(QStringLiteral("cssCodeEditor"));
+    auto *code = view->findChild<CodeTextField *>(QStringLiteral("cssCodeEditor"));
     ASSERT_TRUE(mode && code);
     ASSERT_TRUE(keyComboTo(mode, ClassEditorView::CodeMode));
     ASSERT_TRUE(view->codeMode());
-    ASSERT_TRUE(waitUntil([&] { return code->hasFocus(); }));
-    EXPECT_EQ(code->toPlainText().trimmed(), QStringLiteral("color:red;"));
+    ASSERT_TRUE(waitUntil([&] { return code->textInPage() && code->webView()->focusProxy() && code->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return code->textHasFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return code->text().trimmed() == QLatin1String("color:red;"); }));
+    QWidget *keys = code->webView()->focusProxy();
+    auto type = [&](const QString &text) {
+        const qsizetype before = code->text().size();
+        QTest::keyClicks(keys, text);
+        return waitUntil([&] { return code->text().size() == before + text.size(); });
+    };
 
-    QTest::keyClick(code, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(code, Qt::Key_Return);
-    QTest::keyClicks(code, QStringLiteral("width: 10px"));
+    auto newLine = [&] {
+        QTest::keyClick(keys, Qt::Key_Return);
+        return waitUntil([&] { return code->text().endsWith(QLatin1Char('\n')); });
+    };
+    QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(newLine());
+    ASSERT_TRUE(type(QStringLiteral("width: 10px"))) << code->text().toStdString();
     // The pause: the class takes what was typed.
     ASSERT_TRUE(waitUntil([&] { return rules(1) == QLatin1String("color:red;width:10px;"); }));
-    QTest::keyClick(code, Qt::Key_Semicolon);
-    QTest::keyClick(code, Qt::Key_Return);
-    QTest::keyClicks(code, QStringLiteral("height: 2px;"));
+    ASSERT_TRUE(type(QStringLiteral(";")));
+    ASSERT_TRUE(newLine());
+    ASSERT_TRUE(type(QStringLiteral("height: 2px;"))) << code->text().toStdString();
     ASSERT_TRUE(waitUntil([&] { return rules(1) == QLatin1String("color:red;width:10px;height:2px;"); }));
-    const QString typed = code->toPlainText();
+    const QString typed = code->text();
     EXPECT_TRUE(typed.endsWith(QLatin1String("\nwidth: 10px;\nheight: 2px;"))) << typed.toStdString();
-    EXPECT_EQ(code->textCursor().position(), typed.size());
+    ASSERT_TRUE(waitUntil([&] { return code->caret() == typed.size(); }));
     EXPECT_EQ(rules(2), QStringLiteral("color:blue;"));
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/menu/ui/mainmenu.h"
 #include "components/builder/feskbuilder.h"
+#include "code/editor/ui/codetextfield.h"
 #include "components/builder/ui/feskbuilderwindow.h"
 #include "components/feskindexstore.h"
 #include "components/feskpaths.h"
@@ -83,7 +84,10 @@ TEST(FeskBuilder, CreateSaveDuplicateRemoveAndPackFromTheWindow)
 
     // The markup is kept as typed, with its non-breaking space and escapes.
     const QString markup = QString::fromUtf8("<p class=\"x\">a\u00a0b</p>\n<style>i:before{content:\"\\f101\"}</style>");
-    builder->htmlField()->editor()->setPlainText(markup);
+    builder->htmlField()->show();
+    ASSERT_TRUE(waitUntil([&] { return builder->htmlField()->isReady(); }));
+    builder->htmlField()->replaceContent(markup);
+    ASSERT_TRUE(waitUntil([&] { return builder->htmlField()->text() == markup; }));
     builder->field("version")->setText("1.1.0");
     builder->field("updateURL")->setText("https://example.org/feed.xml");
     builder->findChild<QPushButton *>("saveFeskBtn")->click();

@@ -210,7 +210,7 @@ TEST_F(ElementsRoad, PanelSettersRoundTripThroughThePage)
              t.window.document().dispatcher().call(QStringLiteral("setWordpressPostLoopType"),
                                                    QVariant::fromValue<QObject *>(&item), MessageTarget());
          },
-         "document.getElementById('card').getAttribute('data-wp-loop-type') === 'product'"},
+         "document.getElementById('card').getAttribute('wp-post-loop-container-type') === 'product'"},
     };
     int steps = 0;
     for (const Row &row : rows) {

@@ -60,14 +60,13 @@ class FeskStoreRoad : public ::testing::Test
 public:
     void SetUp() override
     {
-        componentstore::setAllowLoopbackHttpForTests(true);
         if (Preferences().contains(QStringLiteral("storeSearchHost")))
             hostBefore = Preferences().stringValue(QStringLiteral("storeSearchHost"));
         Preferences().setText(QStringLiteral("storeSearchHost"), store.origin());
-        store.replies.insert(QStringLiteral("/wp-json/wp/v2/product"),
+        store.reply(QStringLiteral("/wp-json/wp/v2/product"),
                              {200, componentStoreProduct(QStringLiteral("grid-gallery"), QStringLiteral("Grid Gallery"),
                                                          store.origin() + QStringLiteral("/grid.zex"))});
-        store.replies.insert(QStringLiteral("/grid.zex"), {200, feskStorePackage(dir.filePath(QStringLiteral("p.zex")))});
+        store.reply(QStringLiteral("/grid.zex"), {200, feskStorePackage(dir.filePath(QStringLiteral("p.zex")))});
         path = writeInspectorSite(dir, QStringLiteral("store.zund"), QStringLiteral("FESKSTO1"),
                                   QStringLiteral("<customfesk id=\"grid\" target-id=\"grid-gallery-3\""
                                                  " custom-fesk-name=\"Grid\" custom-fesk-software-version=\"1.0\""
@@ -79,7 +78,6 @@ public:
     }
     void TearDown() override
     {
-        componentstore::setAllowLoopbackHttpForTests(false);
         if (hostBefore)
             Preferences().setText(QStringLiteral("storeSearchHost"), *hostBefore);
         else

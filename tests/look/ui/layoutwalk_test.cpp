@@ -572,8 +572,8 @@ const MenuWindow kMenuWindows[] = {
     {"openColourManager", true},       {"openMenuManager", true},         {"openProjectNotes", true},
     {"openFontManager", true},         {"openMailServerManager", true},   {"openProjectOverview", true},
     {"openIconManager", true},         {"openThemeManager", true},        {"findAndReplace", true},
-    {"openCodeEditor", false},         {"openSEOHelper", false},          {"openWordpressDataManager", false},
-    {"openExtractor", false},          {"openExtensionManager", false},   {"openAIAssistant", true},
+    {"openCodeEditor", true},          {"openSEOHelper", false},          {"openWordpressDataManager", true},
+    {"openExtractor", false},          {"openExtensionManager", true},    {"openAIAssistant", true},
     {"openInteractionManager", true},
 };
 

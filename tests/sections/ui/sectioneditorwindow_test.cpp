@@ -2,8 +2,10 @@
 // typing in its fields and code view, its own edit history, saving.
 #include "../sectiontestsupport.h"
 
+#include "code/editor/ui/codetextfield.h"
 #include "sections/ui/sectioneditorwindow.h"
 #include "support/dropinput.h"
+#include "support/uitesthelpers.h"
 #include "support/scriptedprompter.h"
 #include "support/testfiles.h"
 
@@ -11,12 +13,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -72,15 +74,23 @@ TEST_F(EditorWindow, UndoAndRedoKeysWalkTheEditorsOwnHistoryAcrossItsFields)
     QComboBox *codes = editor.codeEditorSelectorBtn();
     codes->setCurrentIndex(1);
     Q_EMIT codes->activated(1);
-    ASSERT_EQ(editor.codeEditorView()->toPlainText(), QStringLiteral(".hero{color:red;}"));
-    editor.codeEditorView()->moveCursor(QTextCursor::End);
-    typeInto(editor.codeEditorView(), QStringLiteral(".x{}"));
+    CodeTextField *code = editor.codeEditorView();
+    ASSERT_TRUE(waitUntil([&] { return code->textInPage() && code->webView()->focusProxy(); }));
+    ASSERT_EQ(code->text(), QStringLiteral(".hero{color:red;}"));
+    QWidget *keys = code->webView()->focusProxy();
+    keys->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return code->textHasFocus(); }));
+    QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return code->caret() == code->text().size(); }));
+    QTest::keyClicks(keys, QStringLiteral(".x{}"));
+    ASSERT_TRUE(waitUntil([&] { return code->text() == QLatin1String(".hero{color:red;}.x{}"); }));
     // Back to the HTML: an undo typed there takes back the class text and shows it.
     codes->setCurrentIndex(0);
     Q_EMIT codes->activated(0);
-    undoKey(editor.codeEditorView());
-    EXPECT_EQ(codes->currentIndex(), 1);
-    EXPECT_EQ(editor.codeEditorView()->toPlainText(), QStringLiteral(".hero{color:red;}"));
+    ASSERT_TRUE(waitUntil([&] { return code->textInPage(); }));
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return codes->currentIndex() == 1; }));
+    EXPECT_EQ(code->text(), QStringLiteral(".hero{color:red;}"));
     EXPECT_EQ(editor.titleField()->text(), QStringLiteral("Hero Big"));
     // The title's typing was one step; the key works from inside the field too.
     undoKey(editor.titleField());

@@ -248,7 +248,9 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         p.start(exporter, {path, out.filePath("site")});
         ASSERT_TRUE(p.waitForFinished(120000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-        const QString css = QString::fromUtf8(readTestFile(out.filePath("site/style.css")));
+        // An October theme: the site's files in its assets folder, the pages
+        // left to October (no page file to look at).
+        const QString css = QString::fromUtf8(readTestFile(out.filePath("site/assets/style.css")));
         // The used theme once, no other installed theme, no theme comments.
         EXPECT_EQ(css.count("[data-zundsapp-theme=\"ocean\"]{--zundsapp-theme-swatch-1:rgba(0,128,0,1.0);}"), 1)
             << css.toStdString();
@@ -257,9 +259,7 @@ TEST(SiteThemeRoad, ASavedThemeAndOutputSurviveReopeningAndExportAsScopedRules)
         EXPECT_FALSE(css.contains("unused"));
         EXPECT_FALSE(css.contains("/* theme")) << css.toStdString();
         EXPECT_FALSE(css.contains("zundsapp-theme-css"));
-        const QString page = QString::fromUtf8(readTestFile(out.filePath("site/index.html")));
-        EXPECT_TRUE(page.contains("data-zundsapp-theme=\"ocean\"")) << page.left(600).toStdString();
-        EXPECT_TRUE(page.contains("family=Lobster")) << page.left(1200).toStdString();
+        EXPECT_TRUE(QFileInfo(out.filePath("site/content")).isDir());
     }
     if (!missingTools.isEmpty())
         GTEST_SKIP() << "not built here, so not checked: " << missingTools.join(", ").toStdString();

@@ -10,6 +10,7 @@
 #include "app/delegate/relaunch.h"
 #include "app/delegate/singleinstance.h"
 #include "app/delegate/ui/widgetdelegatewindows.h"
+#include "app/ui/wireextensions.h"
 #include "app/ui/filemenu.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirepreview.h"
@@ -177,6 +178,14 @@ int runZunds(QApplication &app)
                 });
             qCInfo(lcRunner).noquote() << result.message;
         });
+    };
+    // Run off the main thread by the delegate; the check itself reads its
+    // feeds on the main thread's event loop, never blocking it.
+    delegate.hooks.checkForFeskUpdates = [] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] {
+            if (mainAppWindow *window = mainAppWindow::currentDocumentWindow())
+                runFeskStartupCheck(*window);
+        }, Qt::QueuedConnection);
     };
     connectDelegateToDocumentWindow(delegate);
     followProgramTheme(delegate);

@@ -1,5 +1,6 @@
 #include "components/builder/ui/feskbuilderwindow.h"
 
+#include "code/editor/ui/codetextfield.h"
 #include "components/builder/feskbuilder.h"
 #include "components/feskindexstore.h"
 #include "components/feskmarkup.h"
@@ -38,37 +39,6 @@ const QList<QPair<QString, QString>> &detailFields()
 }
 
 } // namespace
-
-CodeTextField::CodeTextField(QWidget *parent) : QWidget(parent), m_edit(new QPlainTextEdit(this))
-{
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_edit);
-    m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_edit->setFont(QFont(QStringLiteral("monospace")));
-    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
-        m_edited = true;
-        Q_EMIT textEdited();
-    });
-}
-
-QString CodeTextField::text() const
-{
-    if (!m_edited)
-        return m_text;
-    QString raw = m_edit->document()->toRawText();
-    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    raw.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return raw;
-}
-
-void CodeTextField::setText(const QString &text)
-{
-    m_text = text;
-    const QSignalBlocker block(m_edit);
-    m_edit->setPlainText(text);
-    m_edited = false;
-}
 
 FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
     : QWidget(parent, Qt::Window)

@@ -13,31 +13,11 @@ class QPushButton;
 
 namespace zunds {
 
+class CodeTextField;
 class Prompter;
 namespace feskbuilder {
 struct Outcome;
 }
-
-// A text field for code: hands back exactly the text it was given until the
-// user edits it, and then the edited characters as typed (no paragraph
-// separators, no lost non-breaking spaces).
-class CodeTextField : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit CodeTextField(QWidget *parent = nullptr);
-    QString text() const;
-    void setText(const QString &text);
-    QPlainTextEdit *editor() const { return m_edit; }
-
-Q_SIGNALS:
-    void textEdited();
-
-private:
-    QPlainTextEdit *m_edit;
-    QString m_text;
-    bool m_edited = false;
-};
 
 // The component builder: the installed components by title; the open one's
 // details and markup; create, duplicate, remove, save and pack.

@@ -15,6 +15,10 @@
 #include "site/themes/ui/themepanels.h"
 // Animations, scroll effects and interaction triggers.
 #include "interactions/panels/ui/interactionpanelwidgets.h"
+// WordPress post loops and sections.
+#include "cms/wordpress/ui/wordpresspanels.h"
+// A code page element's HTML.
+#include "code/editor/ui/elementhtmlpanel.h"
 
 namespace zunds {
 
@@ -76,6 +80,12 @@ const PanelRegistry &inspectorPanelRegistrations()
         // ---
         // Animations, scroll effects and interaction triggers.
         registerInteractionPanels(r);
+        // ---
+        // WordPress post loops and sections.
+        registerWordpressPanels(r);
+        // ---
+        // A code page element's HTML.
+        registerCodeEditorPanels(r);
         // ---
         return r;
     }();

@@ -1,4 +1,4 @@
-#include "app/delegate/packagedownload.h"
+#include "components/packages/packagedownload.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "cms/wordpress/wordpresscustomdata.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QUndoStack;
+
+namespace zunds {
+
+// The WordPress custom data manager: the project's custom post types,
+// custom fields and customizer items, one kind at a time; add, edit (a
+// typed value is written 0.5 s after the last key), remove, reorder by
+// drag (undoable, 20 levels) and copy to another project.
+class wpCustomDataManager : public QWidget
+{
+    Q_OBJECT
+public:
+    wpCustomDataManager(wordpressdata::Host host, std::function<QString()> projectID, QWidget *parent = nullptr);
+
+    int dataMode() const { return m_mode; }
+    void processSetDataMode(int mode);
+    // The lists changed outside (another project shown, a file read).
+    void refreshTable();
+    void setSelectedRow(int row);
+    int selectedRow() const;
+    QUndoStack *undoStack() const { return m_undo; }
+    // A drop between rows: `from` goes before the row now at `to`.
+    void moveRowToNewPosition(int to, int from);
+
+    void copy();
+    void paste();
+
+    // Shown instead of a modal alert, so tests and the window read it alike.
+    std::function<void(const QString &title, const QString &message)> errorAlert;
+    std::function<void()> sameProjectPaste; // plays the refusal sound
+
+    QListWidget *customDataTable = nullptr;
+    QComboBox *dataModeSelector = nullptr;
+    QPushButton *addBtn = nullptr, *removeBtn = nullptr;
+    QLineEdit *nameTextField = nullptr, *nameMultiTextField = nullptr, *descTextField = nullptr,
+              *menuIconField = nullptr, *customizerValueField = nullptr;
+    QComboBox *menuPositionPopBtn = nullptr, *wordpressIconBtn = nullptr, *customizerTypePopBtn = nullptr;
+    QLabel *warningIcon = nullptr, *multiNameLabel = nullptr, *descLabel = nullptr;
+    QWidget *customPostControlView = nullptr, *customizerControlView = nullptr, *editForm = nullptr;
+    QList<QCheckBox *> checkboxes; // each names its record key in property "targetType"
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void addCustomDataType();
+    void removeItemFromArray();
+    void populateEditForm();
+    void textEdited(QLineEdit *field, const QString &key);
+    void updateArrayDataItem();
+    void writeValue(const QString &key, const QString &value);
+    QVariantList records() const { return m_host.list(m_mode); }
+
+    wordpressdata::Host m_host;
+    std::function<QString()> m_projectID;
+    int m_mode = 0;
+    QUndoStack *m_undo = nullptr;
+    QTimer m_editTimer;
+    QString m_pendingKey, m_pendingValue;
+    int m_pendingRow = -1;
+    bool m_filling = false;
+};
+
+} // namespace zunds

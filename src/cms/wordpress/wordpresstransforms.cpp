@@ -1,0 +1,508 @@
+#include "cms/wordpress/wordpresstransforms.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace zunds {
+
+namespace {
+
+QString thumbnailPhp(const char *expression)
+{
+    const QString e = QLatin1String(expression);
+    return QStringLiteral("<?php if (empty(%1)){echo get_template_asset_path(\"/img/placeholder-image.png\");}else{echo %1;} ?>")
+        .arg(e);
+}
+
+QString authorMeta(const char *field, const char *escaper)
+{
+    return QStringLiteral("<?php echo %1(get_the_author_meta( '%2', get_the_author_meta('ID') )); ?>")
+        .arg(QLatin1String(escaper), QLatin1String(field));
+}
+
+QString currentUser(const char *field, const char *escaper)
+{
+    return QStringLiteral("<?php echo %1($current_user->%2); ?>").arg(QLatin1String(escaper), QLatin1String(field));
+}
+
+struct WordpressShortcode
+{
+    QString placeholder, php;
+};
+
+// The fixed placeholders in table order. Author and user texts that a
+// visitor or author typed are printed escaped; content, excerpts, fields
+// and customizer values are markup and stay as they are.
+const QList<WordpressShortcode> &wordpressShortcodeTable()
+{
+    static const QList<WordpressShortcode> table = [] {
+        QList<WordpressShortcode> t;
+        auto add = [&t](const char *placeholder, const QString &php) {
+            t << WordpressShortcode{QLatin1String(placeholder), php};
+        };
+        add("%WP_name%", QStringLiteral("<?php bloginfo('name'); ?>"));
+        add("%WP_description%", QStringLiteral("<?php bloginfo('description'); ?>"));
+        add("%WP_title%", QStringLiteral("<?php the_title(); ?>"));
+        add("%WP_content%", QStringLiteral("<?php the_content(); ?>"));
+        add("%WP_excerpt%", QStringLiteral("<?php the_excerpt(); ?>"));
+        add("%WP_excerpt_text%", QStringLiteral("<?php the_excerpt_text(); ?>"));
+        add("%WP_publishDate%", QStringLiteral("<?php echo get_the_date(); ?>"));
+        add("%WP_editDate%", QStringLiteral("<?php echo the_modified_date(); ?>"));
+        add("%WP_commentCount%", QStringLiteral("<?php echo get_comments_number(); ?>"));
+        add("%WP_category%", QStringLiteral("<?php echo get_the_category()[0]->name;?>"));
+        add("%WP_categoryURL%", QStringLiteral("<?php echo get_category_link( get_the_category()[0] );?>"));
+        add("%WP_categories%", QStringLiteral("<?php echo the_category(', ') ;?>"));
+        add("%WP_singleCatTitle%", QStringLiteral("<?php echo single_cat_title();?>"));
+        add("%WP_singleCatIdVar%", QStringLiteral("get_cat_ID(single_term_title(\"\", false))"));
+        add("%WP_postCatIdArray%", QStringLiteral("wp_get_post_categories( get_the_ID(), array( 'fields' => 'ids' ) )"));
+        add("%WP_tag%", QStringLiteral("<?php $tags = wp_get_post_tags($post->ID); echo $tags[0]->name;?>"));
+        add("%WP_tagURL%", QStringLiteral("<?php $tags = wp_get_post_tags($post->ID); echo get_tag_link( $tags[0]->term_id ); ?>"));
+        add("%WP_tags%", QStringLiteral("<?php echo get_post_tag_links(', ');?>"));
+        add("%WP_commentCountFull%",
+            QStringLiteral("<?php echo get_comments_number(); ?> Comment<?php if (get_comments_number() != 1){echo \"s\";} ?>"));
+        add("%WP_editPostURL%", QStringLiteral("<?php echo get_edit_post_link( get_the_ID()); ?>"));
+        add("%WP_thumbURL%", thumbnailPhp("get_the_post_thumbnail_url()"));
+        add("%WP_thumbSmURL%", thumbnailPhp("get_the_post_thumbnail_url(null, 'thumbnail')"));
+        add("%WP_thumbMedURL%", thumbnailPhp("get_the_post_thumbnail_url(null, 'medium')"));
+        add("%WP_thumbLgURL%", thumbnailPhp("get_the_post_thumbnail_url(null, 'large')"));
+        add("%WP_thumbFullURL%", thumbnailPhp("get_the_post_thumbnail_url(null, 'full')"));
+        add("%WP_thumbCaption%", QStringLiteral("<?php echo get_the_post_thumbnail_caption(); ?>"));
+        add("%WP_thumbTitle%", QStringLiteral("<?php echo get_post(get_post_thumbnail_id())->post_title; ?>"));
+        add("%WP_thumbDesc%", QStringLiteral("<?php echo get_post(get_post_thumbnail_id())->post_content; ?>"));
+        add("%WP_thumbAlt%",
+            QStringLiteral("<?php echo get_post_meta(get_post_thumbnail_id(), '_wp_attachment_image_alt', true); ?>"));
+        add("%WP_link%", QStringLiteral("<?php echo get_permalink(); ?>"));
+        add("%WP_next_post_link%", QStringLiteral("<?php next_post_link( '%link', '%title' );?>"));
+        add("%WP_prev_post_link%", QStringLiteral("<?php previous_post_link( '%link', '%title' );?>"));
+        add("%WP_next_postURL%", QStringLiteral("<?php echo get_permalink( get_adjacent_post(false,'',false)->ID );?>"));
+        add("%WP_prev_postURL%", QStringLiteral("<?php echo get_permalink( get_adjacent_post(false,'',true)->ID );?>"));
+        add("%WP_author%", QStringLiteral("<?php echo esc_html(get_the_author()); ?>"));
+        add("%WP_authorLink%", QStringLiteral("<?php echo esc_url(get_author_posts_url(get_the_author_meta('ID'))); ?>"));
+        add("%WP_authorAvatarURL%",
+            QStringLiteral("<?php echo esc_url(get_avatar_url(get_the_author_meta('ID'),array('size' => 200)));?>"));
+        add("%WP_authorMdAvatarURL%",
+            QStringLiteral("<?php echo esc_url(get_avatar_url(get_the_author_meta('ID'),array('size' => 500)));?>"));
+        add("%WP_authorLgAvatarURL%",
+            QStringLiteral("<?php echo esc_url(get_avatar_url(get_the_author_meta('ID'),array('size' => 1000)));?>"));
+        add("%WP_authorUserName%", authorMeta("user_login", "esc_html"));
+        add("%WP_authorFirstName%", authorMeta("first_name", "esc_html"));
+        add("%WP_authorLastName%", authorMeta("last_name", "esc_html"));
+        add("%WP_authorDisplayName%", authorMeta("display_name", "esc_html"));
+        add("%WP_authorEmail%", authorMeta("email", "esc_html"));
+        add("%WP_authorBio%", authorMeta("description", "esc_html"));
+        add("%WP_authorWebsite%", authorMeta("url", "esc_url"));
+        add("%WP_userName%", currentUser("user_login", "esc_html"));
+        add("%WP_userEmail%", currentUser("user_email", "esc_html"));
+        add("%WP_userFirstName%", currentUser("user_firstname", "esc_html"));
+        add("%WP_userLastName%", currentUser("user_lastname", "esc_html"));
+        add("%WP_userDisplayName%", currentUser("display_name", "esc_html"));
+        add("%WP_userBio%", currentUser("user_description", "esc_html"));
+        add("%WP_userWebsite%", currentUser("user_url", "esc_url"));
+        add("%WP_archiveTitle%", QStringLiteral("<?php echo the_archive_title();?>"));
+        add("%WP_archiveDesc%", QStringLiteral("<?php echo get_the_archive_description(); ?>"));
+        add("%WP_searchQuery%", QStringLiteral("<?php echo esc_html(get_search_query()); ?>"));
+        add("%WP_postQueryCount%", QStringLiteral("<?php echo $wp_query->found_posts; ?>"));
+        add("%WP_login%", QStringLiteral("<?php echo wp_login_url(); ?>"));
+        add("zunds-wp-post-thumb=\"true\"",
+            QStringLiteral("<?php if (has_post_thumbnail()){echo 'style=\"background-image:url(\\'' . "
+                           "esc_url(get_the_post_thumbnail_url()) . '\\')\"';}?>"));
+        return t;
+    }();
+    return table;
+}
+
+// The fixed placeholders by the hash of their text, so a placeholder in the
+// page is looked up without copying it out.
+const QMultiHash<size_t, qsizetype> &wordpressShortcodeLookup()
+{
+    static const QMultiHash<size_t, qsizetype> lookup = [] {
+        QMultiHash<size_t, qsizetype> h;
+        const QList<WordpressShortcode> &table = wordpressShortcodeTable();
+        for (qsizetype i = 0; i < table.size(); ++i)
+            h.insert(qHash(QStringView(table.at(i).placeholder), 0), i);
+        return h;
+    }();
+    return lookup;
+}
+
+const QString *fixedShortcode(QStringView placeholder)
+{
+    const QList<WordpressShortcode> &table = wordpressShortcodeTable();
+    const QMultiHash<size_t, qsizetype> &lookup = wordpressShortcodeLookup();
+    for (auto it = lookup.constFind(qHash(placeholder, 0)); it != lookup.constEnd() && it.key() == qHash(placeholder, 0); ++it)
+        if (table.at(*it).placeholder == placeholder)
+            return &table.at(*it).php;
+    return nullptr;
+}
+
+const QString kThumbAttribute = QStringLiteral("zunds-wp-post-thumb=\"true\"");
+
+// A parameterised placeholder at `at`: its prefix and where its argument
+// ends (the first ")%"), or -1.
+struct WordpressForm
+{
+    const char *prefix;
+    enum Kind
+    {
+        Field,
+        FieldObject,
+        Customizer,
+        CustomizerObject,
+        Category,
+        Archive,
+    } kind;
+};
+
+const WordpressForm kWordpressForms[] = {
+    {"%WP_CustomField(", WordpressForm::Field},
+    {"%WP_customFieldObject(", WordpressForm::FieldObject},
+    {"%WP_CustomizerData(", WordpressForm::Customizer},
+    {"%WP_CustomizerDataObject(", WordpressForm::CustomizerObject},
+    {"%WP_categoryURL(", WordpressForm::Category},
+    {"%WP_getPostArchiveLink(", WordpressForm::Archive},
+};
+
+QString formPhp(WordpressForm::Kind kind, const QString &argument)
+{
+    const QString a = wordpressPhpLiteral(argument);
+    switch (kind) {
+    case WordpressForm::Field:
+        return QStringLiteral("<?php echo get_post_meta(get_the_ID(), %1, TRUE);?>").arg(a);
+    case WordpressForm::FieldObject:
+        return QStringLiteral("get_post_meta(get_the_ID(), %1, TRUE)").arg(a);
+    case WordpressForm::Customizer:
+        return QStringLiteral("<?php echo get_theme_mod(%1);?>").arg(a);
+    case WordpressForm::CustomizerObject:
+        return QStringLiteral("get_theme_mod(%1)").arg(a);
+    case WordpressForm::Category:
+        return QStringLiteral("<?php echo esc_url(get_category_link(get_cat_ID(%1))); ?>").arg(a);
+    case WordpressForm::Archive:
+        return QStringLiteral("<?php echo esc_url(get_post_type_archive_link(%1)); ?>").arg(a);
+    }
+    return {};
+}
+
+} // namespace
+
+QString wordpressPhpLiteral(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+QString replaceWordpressShortcodes(const QString &text, const WordpressShortcodeNames &names)
+{
+    QString out;
+    const QStringView view(text);
+    qsizetype copied = 0;
+    qsizetype i = 0;
+    // The thumbnail attribute is rare: found once, then again only once passed.
+    qsizetype nextThumb = text.indexOf(kThumbAttribute);
+    auto take = [&](qsizetype from, qsizetype to, const QString &php) {
+        if (out.isEmpty())
+            out.reserve(text.size() * 2 + 64);
+        out += view.mid(copied, from - copied);
+        out += php;
+        copied = to;
+    };
+    while (i < text.size()) {
+        const qsizetype next = view.indexOf(u"%WP_", i);
+        if (nextThumb >= 0 && (next < 0 || nextThumb < next)) {
+            take(nextThumb, nextThumb + kThumbAttribute.size(), *fixedShortcode(kThumbAttribute));
+            i = copied;
+            nextThumb = text.indexOf(kThumbAttribute, i);
+            continue;
+        }
+        if (next < 0)
+            break;
+        i = next;
+        // A fixed placeholder runs to the next "%".
+        const qsizetype close = view.indexOf(u'%', i + 4);
+        if (close > 0) {
+            if (const QString *php = fixedShortcode(view.mid(i, close - i + 1))) {
+                take(i, close + 1, *php);
+                i = close + 1;
+                continue;
+            }
+        }
+        bool replaced = false;
+        for (const WordpressForm &form : kWordpressForms) {
+            const QLatin1String prefix(form.prefix);
+            if (!view.mid(i).startsWith(prefix))
+                continue;
+            const qsizetype start = i + prefix.size();
+            const qsizetype end = text.indexOf(QStringLiteral(")%"), start);
+            if (end < 0)
+                break;
+            const QStringView argument = view.mid(start, end - start);
+            // The argument never runs into the next placeholder.
+            if (argument.contains(QLatin1String("%WP_")))
+                break;
+            const bool declared = form.kind == WordpressForm::Field || form.kind == WordpressForm::FieldObject
+                                      ? names.customFields.contains(argument)
+                                  : form.kind == WordpressForm::Customizer
+                                          || form.kind == WordpressForm::CustomizerObject
+                                      ? names.customizerItems.contains(argument)
+                                      : true;
+            if (!declared)
+                break;
+            take(i, end + 2, formPhp(form.kind, argument.toString()));
+            i = end + 2;
+            replaced = true;
+            break;
+        }
+        if (!replaced)
+            ++i;
+    }
+    if (copied == 0)
+        return text;
+    out += view.mid(copied);
+    return out;
+}
+
+bool containsWPShortcode(const QString &text)
+{
+    static const char *const loop[] = {"%WP_title%",      "%WP_content%",     "%WP_thumbURL%",
+                                       "%WP_thumbSmURL%", "%WP_thumbMedURL%", "%WP_thumbLgURL%",
+                                       "%WP_thumbFullURL%", "%WP_publishDate%", "%WP_editDate%"};
+    for (const char *p : loop)
+        if (text.contains(QLatin1String(p)))
+            return true;
+    return false;
+}
+
+QString addWordpressPostLoopWrappers(const QString &text)
+{
+    const QString marker = QStringLiteral("<!-- ZUNDSWP_STARTLOOP -->");
+    QString out = text;
+    if (!containsWPShortcode(text)) {
+        out.remove(marker);
+        return out;
+    }
+    const QString start = QStringLiteral("\n\n<?php if (have_posts()) : while (have_posts()) : the_post(); ?>\n\n");
+    const QString end = QStringLiteral("\n<?php endwhile; ?>\n<?php endif; ?>\n\n");
+    const qsizetype last = out.lastIndexOf(marker);
+    if (last >= 0) {
+        out.replace(last, marker.size(), start);
+        // Every earlier marker goes.
+        QString head = out.left(last);
+        head.remove(marker);
+        out = head + out.mid(last);
+    } else {
+        out.prepend(start);
+    }
+    const QString scrollTop = QStringLiteral("<!-- ScrollToTop Button -->");
+    if (out.contains(scrollTop))
+        out.replace(scrollTop, end + scrollTop);
+    else
+        out += end;
+    return out;
+}
+
+QString addWordpressLinks(const QString &text, const std::function<QString(const QString &value)> &slugForLink)
+{
+    static const QRegularExpression value(QStringLiteral("=\"([^\"<>]*)\""));
+    const QString home = QStringLiteral("<?php echo home_url('/'); ?>");
+    QString out;
+    qsizetype copied = 0;
+    auto it = value.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        QString link = m.captured(1);
+        QString fragment;
+        const qsizetype hash = link.indexOf(QLatin1Char('#'));
+        if (hash > 0) {
+            fragment = link.mid(hash);
+            link.truncate(hash);
+        }
+        if (link.isEmpty())
+            continue;
+        const QString slug = slugForLink(link);
+        if (slug.isNull())
+            continue;
+        out += QStringView(text).mid(copied, m.capturedStart(1) - copied);
+        out += slug.isEmpty() ? home : home + slug + QLatin1Char('/');
+        out += fragment;
+        copied = m.capturedEnd(1);
+    }
+    if (copied == 0)
+        return text;
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
+QString addWordpressPathTags(const QString &text, const WordpressShortcodeNames &names,
+                             const std::function<QString(const QString &value)> &slugForLink)
+{
+    const QString t = QStringLiteral("<?php echo get_template_directory_uri(); ?>");
+    QString out = text;
+    static const char *const prefixed[][2] = {
+        {"src=\"img", "img"},          {"srcset=\"img", "img"},          {"data-lightbox=\"img", "img"},
+        {"src=\"vid", "vid"},          {"data-lightbox=\"vid", "vid"},   {"href=\"downloads/", "downloads/"},
+        {"src=\"audio/", "audio/"},    {"href=\"css/", "css/"},          {"src=\"js/", "js/"},
+        {"data-src=\"img", "img"},     {"data-srcset=\"img", "img"},
+    };
+    for (const auto &row : prefixed) {
+        const QString from = QLatin1String(row[0]);
+        QString to = from;
+        to.insert(from.indexOf(QLatin1Char('"')) + 1, t + QLatin1Char('/'));
+        out.replace(from, to);
+    }
+    out.replace(QStringLiteral("<form"), QStringLiteral("<form template-path=\"%1/\"").arg(t));
+    out.replace(QStringLiteral("/*phpArrowSingle*/"), QStringLiteral("->"));
+    out.replace(QStringLiteral("/*phpArrow*/"), QStringLiteral("=>"));
+    out.replace(QStringLiteral("/*phpOpenTag*/"), QStringLiteral("<?php"));
+    out.replace(QStringLiteral("/*phpCloseTag*/"), QStringLiteral("?>"));
+    out = addWordpressLinks(out, slugForLink);
+    return replaceWordpressShortcodes(out, names);
+}
+
+QString checkWordpressPageName(const QString &baseName, const QStringList &customPostNames)
+{
+    static const char *const prefixes[] = {"category-", "tag-", "page-", "single-", "archive-"};
+    for (const char *p : prefixes) {
+        const QLatin1String prefix(p);
+        if (baseName.size() > prefix.size() && baseName.startsWith(prefix))
+            return baseName;
+    }
+    static const QStringList templates = {
+        QStringLiteral("index"),    QStringLiteral("front-page"), QStringLiteral("category"), QStringLiteral("author"),
+        QStringLiteral("single"),   QStringLiteral("search"),     QStringLiteral("page"),     QStringLiteral("archive"),
+        QStringLiteral("tag"),      QStringLiteral("singular"),   QStringLiteral("taxonomy"), QStringLiteral("date"),
+        QStringLiteral("home"),     QStringLiteral("attachment"), QStringLiteral("image"),    QStringLiteral("404"),
+    };
+    const QString lower = baseName.toLower();
+    if (templates.contains(lower))
+        return baseName;
+    QString capitalised = baseName;
+    if (!capitalised.isEmpty())
+        capitalised[0] = capitalised.at(0).toUpper();
+    for (const QString &name : customPostNames)
+        if (name == lower || name == capitalised)
+            return QStringLiteral("single-") + baseName;
+    return QStringLiteral("page-") + baseName;
+}
+
+QString checkForWordpressPHPHeaders(const QString &document, const QString &header)
+{
+    if (document.contains(QStringLiteral("$current_user->")))
+        return header + QStringLiteral("\n\n$current_user = wp_get_current_user();");
+    return header;
+}
+
+QString wordpressThemeStyleHeader(const QString &siteName, const QString &siteDesc, const QString &siteVersion,
+                                  const QString &siteTags, const QString &siteAuthor)
+{
+    // One line each: a line break would start another header field, "*/"
+    // would end the comment.
+    auto field = [](QString v) {
+        v.remove(QStringLiteral("*/"));
+        v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return v.trimmed();
+    };
+    QString title = field(siteName);
+    if (title.isEmpty())
+        title = QStringLiteral("Zunds Theme");
+    return QStringLiteral("/*\nTheme Name: %1\nDescription: %2\nVersion: %3\nTags: %4\nAuthor: %5\n"
+                          "This theme was created using Zunds (https://zunds.app).\n*/\n")
+        .arg(title, field(siteDesc), field(siteVersion), field(siteTags), field(siteAuthor));
+}
+
+QString wordpressPageSlug(const QString &pageName)
+{
+    QString slug = pageName.toLower();
+    slug.replace(QLatin1Char('&'), QStringLiteral("and"));
+    slug.replace(QLatin1Char(' '), QLatin1Char('-'));
+    static const QRegularExpression unsafe(QStringLiteral("[^a-z0-9_-]+"));
+    slug.replace(unsafe, QStringLiteral("-"));
+    static const QRegularExpression dashes(QStringLiteral("-{2,}"));
+    slug.replace(dashes, QStringLiteral("-"));
+    while (slug.startsWith(QLatin1Char('-')))
+        slug.remove(0, 1);
+    while (slug.endsWith(QLatin1Char('-')))
+        slug.chop(1);
+    return slug.isEmpty() ? QStringLiteral("page") : slug;
+}
+
+QString wordpressSafeFileName(const QString &name)
+{
+    QString out;
+    for (const QChar c : name) {
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-'))
+            out += c;
+        else if (c == QLatin1Char(' '))
+            out += QLatin1Char('_');
+    }
+    while (out.startsWith(QLatin1Char('-')))
+        out.remove(0, 1);
+    return out.isEmpty() ? QStringLiteral("loop") : out;
+}
+
+QString wordpressSlug(const QString &name)
+{
+    QString out;
+    for (const QChar c : name.toLower()) {
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            || c == QLatin1Char('_'))
+            out += c;
+        else if (c == QLatin1Char(' ') || c == QLatin1Char('-'))
+            out += QLatin1Char('_');
+    }
+    if (out.isEmpty())
+        return QStringLiteral("item");
+    if (out.at(0).isDigit())
+        out.prepend(QStringLiteral("zunds_"));
+    return out;
+}
+
+QString checkWordpressCustomField(const QString &text)
+{
+    QString out = text;
+    for (const QChar c : {QLatin1Char('\''), QLatin1Char('"'), QLatin1Char('\n'), QLatin1Char('\t'), QLatin1Char('\r')})
+        out.remove(c);
+    return out;
+}
+
+QString checkContentCSSFieldValue(const QString &text)
+{
+    QString out = text;
+    for (const char c : {'"', '\'', ';', ',', '.', '\\', ':', '\n', '\t', '\r'})
+        out.remove(QLatin1Char(c));
+    return out;
+}
+
+QString stripHTMLFromString(const QString &text)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
+    QString out = text;
+    // Once a tag goes, the text around it may form another.
+    for (QRegularExpressionMatch m = tag.match(out); m.hasMatch(); m = tag.match(out))
+        out.remove(m.capturedStart(), m.capturedLength());
+    return out;
+}
+
+QString unEscapeWordpressMetaString(const QString &text)
+{
+    static const QList<QPair<QString, QString>> entities = {
+        {QStringLiteral("&#8211;"), QStringLiteral("\u2013")}, {QStringLiteral("&#8212;"), QStringLiteral("\u2014")},
+        {QStringLiteral("&#8216;"), QStringLiteral("\u2018")}, {QStringLiteral("&#8217;"), QStringLiteral("\u2019")},
+        {QStringLiteral("&#8218;"), QStringLiteral("\u201A")}, {QStringLiteral("&#8220;"), QStringLiteral("\u201C")},
+        {QStringLiteral("&#8221;"), QStringLiteral("\u201D")}, {QStringLiteral("&#8226;"), QString()},
+        {QStringLiteral("&#8482;"), QStringLiteral("\u2122")}, {QStringLiteral("&amp;"), QStringLiteral("&")},
+        {QStringLiteral("&gt;"), QStringLiteral(">")},         {QStringLiteral("&lt;"), QStringLiteral("<")},
+        {QStringLiteral("&le;"), QStringLiteral("\u2264")},    {QStringLiteral("&ge;"), QStringLiteral("\u2265")},
+    };
+    QString out = text;
+    for (const auto &[from, to] : entities)
+        out.replace(from, to);
+    return out;
+}
+
+QString cleanWordpressMetaString(const QString &text)
+{
+    return unEscapeWordpressMetaString(stripHTMLFromString(text));
+}
+
+} // namespace zunds

@@ -1,0 +1,74 @@
+#include "code/editor/codebeautifier.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+namespace zunds {
+
+QString trimSpacesNearCharacters(const QString &text, const QString &search, const QString &replacement)
+{
+    QString out = text;
+    for (int pass = 0; pass < 10 && out.contains(search); ++pass)
+        out.replace(search, replacement);
+    return out;
+}
+
+QString beautifyCodeString(const QString &code, const QString &type)
+{
+    QString text = code;
+    text.remove(QLatin1Char('\n'));
+    text.remove(QLatin1Char('\t'));
+    text.remove(QLatin1Char('\r'));
+    if (type != QLatin1String("css"))
+        return text;
+    static const QRegularExpression block(QStringLiteral("\\{(.*?)\\}"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    QStringList blocks;
+    QSet<QString> seen;
+    for (auto it = block.globalMatch(text); it.hasNext();) {
+        const QString found = it.next().captured(0);
+        if (!seen.contains(found)) {
+            seen.insert(found);
+            blocks << found;
+        }
+    }
+    for (const QString &body : blocks) {
+        QString laidOut = body;
+        laidOut.replace(QLatin1Char(';'), QStringLiteral(";\n\t"));
+        laidOut = trimSpacesNearCharacters(laidOut, QStringLiteral(": "), QStringLiteral(":"));
+        laidOut = trimSpacesNearCharacters(laidOut, QStringLiteral(" ;"), QStringLiteral(";"));
+        text.replace(body, laidOut);
+    }
+    text.replace(QStringLiteral("{"), QStringLiteral("{\n\t"));
+    text.replace(QStringLiteral("){\n\t"), QStringLiteral("){\n"));
+    text.replace(QStringLiteral("\t}"), QStringLiteral("}\n"));
+    text.replace(QStringLiteral("*/"), QStringLiteral("*/\n\n"));
+    text.replace(QStringLiteral("/*"), QStringLiteral("\n/*"));
+    text.replace(QStringLiteral("@media"), QStringLiteral("\n@media"));
+    return text;
+}
+
+bool stringContainsScript(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const QString lower = text.toLower();
+    auto has = [&lower](const char *part) { return lower.contains(QLatin1String(part)); };
+    if (has("<?php") || has("<?=") || (has("<?") && !has("<?xml")) || has("<script") || has("</script>"))
+        return true;
+    const bool scriptWord = has("function") || has("=>") || has("var ") || has("let ") || has("const ") ||
+                            has("document.") || has("window.");
+    return scriptWord && has("(") && has(")") && has("{") && has("}");
+}
+
+RowColumn caretRowColumn(const QString &text, qsizetype caret)
+{
+    caret = qBound<qsizetype>(0, caret, text.size());
+    const QStringView before = QStringView(text).left(caret);
+    const qsizetype lastBreak = before.lastIndexOf(QLatin1Char('\n'));
+    return {before.count(QLatin1Char('\n')) + 1, caret - (lastBreak + 1) + 1};
+}
+
+} // namespace zunds

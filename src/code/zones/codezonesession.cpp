@@ -1,0 +1,266 @@
+#include "code/zones/codezonesession.h"
+
+#include "code/zones/codewidgettext.h"
+#include "code/zones/codezones.h"
+#include "model/text/jsliteral.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QVariantMap>
+
+Q_LOGGING_CATEGORY(lcCodeZones, "zunds.code.zones", QtInfoMsg)
+
+namespace zunds {
+
+namespace {
+
+QString trZones(const char *text)
+{
+    return QCoreApplication::translate("CodeZones", text);
+}
+
+} // namespace
+
+AttachmentUpdate updateAttachmentContent(QVariantList &attachments, const QString &name, const QString &content,
+                                         bool pageAttachment)
+{
+    const QByteArray bytes = content.toUtf8();
+    for (qsizetype i = 0; i < attachments.size(); ++i) {
+        if (attachments.at(i).typeId() != QMetaType::QVariantMap)
+            continue;
+        QVariantMap record = attachments.at(i).toMap();
+        if (record.value(QStringLiteral("Name")).toString() != name)
+            continue;
+        if (record.value(QStringLiteral("Data")).typeId() != QMetaType::QByteArray)
+            return {false, trZones("Failed to read stored attachment data")};
+        record.insert(QStringLiteral("Data"), bytes);
+        attachments[i] = record;
+        return {true, (pageAttachment ? trZones("Page Attachment (%1) successfully updated.")
+                                      : trZones("Project Attachment (%1) successfully updated."))
+                          .arg(record.value(QStringLiteral("Name")).toString())};
+    }
+    return {false, trZones("Couldn't find attachment with provided name")};
+}
+
+CodeZoneSession::CodeZoneSession(Host host, QObject *parent) : QObject(parent), m_host(std::move(host))
+{
+    m_codePageTimer.setSingleShot(true);
+    m_codePageTimer.setInterval(400);
+    connect(&m_codePageTimer, &QTimer::timeout, this, [this] {
+        if (m_host.reloadCodePage && !m_codePageID.isEmpty())
+            m_host.reloadCodePage(m_codePageID);
+    });
+    m_attachmentTimer.setSingleShot(true);
+    m_attachmentTimer.setInterval(250);
+    connect(&m_attachmentTimer, &QTimer::timeout, this, [this] {
+        // The key is the one taken when the change was made: a zone opened
+        // meanwhile does not receive this text.
+        const ParsedZoneKey parsed = parseCodeZoneKey(m_attachmentKey);
+        if (!parsed.valid || parsed.additional.isEmpty())
+            return;
+        AttachmentUpdate result;
+        const bool css = parsed.additional.endsWith(QLatin1String(".css"), Qt::CaseInsensitive);
+        if (parsed.zoneID == QLatin1String("project-attachment")) {
+            if (!m_host.projectAttachments || !m_host.setProjectAttachments)
+                return;
+            QVariantList list = m_host.projectAttachments();
+            result = updateAttachmentContent(list, parsed.additional, m_attachmentText, false);
+            if (result.success)
+                m_host.setProjectAttachments(list);
+        } else {
+            if (parsed.pageID.isEmpty() || !m_host.pageAttachments || !m_host.setPageAttachments)
+                return;
+            if (m_host.pageExists && !m_host.pageExists(parsed.pageID)) {
+                result = {false, trZones("Can't find page with provided pageID")};
+            } else {
+                QVariantList list = m_host.pageAttachments(parsed.pageID);
+                result = updateAttachmentContent(list, parsed.additional, m_attachmentText, true);
+                if (result.success)
+                    m_host.setPageAttachments(parsed.pageID, list);
+            }
+        }
+        qCInfo(lcCodeZones).noquote() << result.message;
+        if (result.success && css && m_host.activePageIsCodePage && m_host.activePageIsCodePage() &&
+            m_host.reloadCSSAttachment)
+            m_host.reloadCSSAttachment(parsed.additional);
+        Q_EMIT attachmentUpdated(result.success, result.message);
+    });
+}
+
+bool CodeZoneSession::setCodeEditorDataFeed()
+{
+    const QString pageID = m_host.activePageID ? m_host.activePageID() : QString();
+    if (pageID.isEmpty() || (m_host.pageExists && !m_host.pageExists(pageID)))
+        return false;
+    if (isProjectCodeZone(m_zone)) {
+        m_feed = m_host.projectZone ? m_host.projectZone(m_zone) : QString();
+    } else if (isCodeWidgetZone(m_zone)) {
+        m_zone = codezone::header;
+        m_feed = m_host.pageField ? m_host.pageField(pageID, m_zone) : QString();
+    } else if (isPageCodeZone(m_zone)) {
+        m_feed = m_host.pageField ? m_host.pageField(pageID, m_zone) : QString();
+    }
+    // Style elements, the selected element and attachments: their openers
+    // set the feed themselves.
+    return true;
+}
+
+void CodeZoneSession::applyChange(const QString &key, const QString &text)
+{
+    auto canvas = [this](const QString &script) {
+        if (m_host.executeCanvasJS)
+            m_host.executeCanvasJS(script);
+    };
+    if (styleElementZones().contains(key)) {
+        canvas(QStringLiteral("$('#%1').html(%2);").arg(key, jsLiteral(cleanCodeEditorInput(text))));
+    } else if (key == codezone::selectedElement) {
+        canvas(QStringLiteral("$('.%1').html(%2);").arg(key, jsLiteral(cleanCodeEditorInput(text))));
+    } else if (isProjectCodeZone(key)) {
+        if (m_host.setProjectZone)
+            m_host.setProjectZone(key, text);
+        if (key == codezone::additionalCSS && m_host.refreshAdditionalCSS)
+            m_host.refreshAdditionalCSS();
+    } else if (isPageCodeZone(key)) {
+        const QString pageID = m_host.activePageID ? m_host.activePageID() : QString();
+        if (pageID.isEmpty())
+            return;
+        if (m_host.setPageField)
+            m_host.setPageField(pageID, key, text);
+        if (key == codezone::pageCode) {
+            // Typing reloads the code page once, after a pause.
+            m_codePageID = pageID;
+            m_codePageTimer.start();
+        }
+    } else if (key.contains(QLatin1String("[project-attachment]")) ||
+               key.contains(QLatin1String("[page-attachment]"))) {
+        scheduleAttachment(key, text);
+    } else if (isCodeWidgetID(key)) {
+        const QString code = m_host.applyAssetPaths ? m_host.applyAssetPaths(text) : text;
+        CodeWidgetList widgets(m_host.codeWidgets ? m_host.codeWidgets() : QVariantList());
+        if (widgets.update(key, code)) {
+            if (m_host.setCodeWidgets)
+                m_host.setCodeWidgets(widgets.records());
+        } else {
+            canvas(QStringLiteral("$('div[data-widget-id=\"%1\"]').find('codewidget').html(%2);AEOM();")
+                       .arg(key, jsLiteral(cleanCodeEditorInput(code))));
+        }
+    } else {
+        qCInfo(lcCodeZones).noquote() << "No code zone" << key;
+        return;
+    }
+    if (m_host.changed)
+        m_host.changed();
+}
+
+void CodeZoneSession::scheduleAttachment(const QString &key, const QString &text)
+{
+    m_attachmentKey = key;
+    m_attachmentText = text;
+    m_attachmentTimer.start();
+}
+
+QString CodeZoneSession::loadFromCanvas(const QString &markup, const QString &key, bool setLive)
+{
+    bool stored = false;
+    QString text = cleanCodeEditorInputOnLoad(markup, m_host.embeddedAssetFolder ? m_host.embeddedAssetFolder()
+                                                                                 : QString(),
+                                              &stored);
+    if (stored)
+        text = CodeWidgetList(m_host.codeWidgets ? m_host.codeWidgets() : QVariantList()).data(key);
+    if (setLive)
+        m_widgetPreview = !stored;
+    return text;
+}
+
+void CodeZoneSession::editHandler(const QString &body)
+{
+    const qsizetype split = body.indexOf(kCodeWidgetSeparator);
+    if (split < 0)
+        return;
+    const QString key = body.left(split);
+    m_zone = key;
+    m_feed = loadFromCanvas(body.mid(split + kCodeWidgetSeparator.size()), key, true);
+    Q_EMIT zoneOpened();
+}
+
+void CodeZoneSession::loadHTMLWidgetData(const QString &body)
+{
+    const qsizetype split = body.indexOf(kCodeWidgetSeparator);
+    if (split < 0)
+        return;
+    m_zone = body.left(split);
+    m_feed = loadFromCanvas(body.mid(split + kCodeWidgetSeparator.size()), m_zone, true);
+    Q_EMIT feedChanged();
+}
+
+void CodeZoneSession::storeCodeWidgetData(const QString &body)
+{
+    const qsizetype split = body.indexOf(kCodeWidgetSeparator);
+    if (split < 0)
+        return;
+    const QString id = body.left(split);
+    if (!isCodeWidgetID(id))
+        return;
+    const QString text = loadFromCanvas(body.mid(split + kCodeWidgetSeparator.size()), m_zone, false);
+    CodeWidgetList widgets(m_host.codeWidgets ? m_host.codeWidgets() : QVariantList());
+    if (!widgets.store(id, text))
+        return;
+    if (m_host.setCodeWidgets)
+        m_host.setCodeWidgets(widgets.records());
+    if (m_host.changed)
+        m_host.changed();
+    if (m_host.executeCanvasJS)
+        m_host.executeCanvasJS(QStringLiteral("TIO.addClass('zunds-hide-custom-html').find('codewidget').html("
+                                              "'<zundsappsnippet snippet-id=\"%1\"></zundsappsnippet>');AEOM();")
+                                   .arg(id));
+    m_widgetPreview = false;
+    Q_EMIT feedChanged();
+}
+
+void CodeZoneSession::removeCodeWidgetData(const QString &id)
+{
+    CodeWidgetList widgets(m_host.codeWidgets ? m_host.codeWidgets() : QVariantList());
+    QString code;
+    if (!widgets.take(id, &code))
+        return;
+    if (m_host.setCodeWidgets)
+        m_host.setCodeWidgets(widgets.records());
+    if (m_host.changed)
+        m_host.changed();
+    if (m_host.applyAssetPaths)
+        code = m_host.applyAssetPaths(code);
+    if (m_host.executeCanvasJS)
+        m_host.executeCanvasJS(
+            QStringLiteral("TIO.removeClass('zunds-hide-custom-html').find('codewidget').html(%1);AEOM();")
+                .arg(jsLiteral(cleanCodeEditorInput(code))));
+}
+
+void CodeZoneSession::duplicateCodeWidgetData(const QString &body)
+{
+    const qsizetype split = body.indexOf(kCodeWidgetSeparator);
+    if (split < 0)
+        return;
+    CodeWidgetList widgets(m_host.codeWidgets ? m_host.codeWidgets() : QVariantList());
+    if (widgets.duplicate(body.left(split), body.mid(split + kCodeWidgetSeparator.size())) && m_host.setCodeWidgets)
+        m_host.setCodeWidgets(widgets.records());
+}
+
+void CodeZoneSession::insertPastedCodeWidget(const QVariantList &records)
+{
+    CodeWidgetList widgets(m_host.codeWidgets ? m_host.codeWidgets() : QVariantList());
+    if (widgets.insertPasted(records) > 0 && m_host.setCodeWidgets)
+        m_host.setCodeWidgets(widgets.records());
+}
+
+void CodeZoneSession::setHTMLWidgetPreview(bool live)
+{
+    m_widgetPreview = live;
+    if (!m_host.executeCanvasJS)
+        return;
+    m_host.executeCanvasJS(
+        live ? QStringLiteral("window.webkit.messageHandlers.removeCodeWidget.postMessage(TIO.attr('data-widget-id'));")
+             : QStringLiteral("window.webkit.messageHandlers.storeCodeWidget.postMessage(TIO.attr('data-widget-id')+"
+                              "\"/***!codewidgetid-end!***/\"+TIO.find('codewidget').html());"));
+}
+
+} // namespace zunds

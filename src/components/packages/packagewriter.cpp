@@ -1,0 +1,121 @@
+#include "components/packages/packagewriter.h"
+
+#include "model/freenames.h"
+#include "model/jsonlinks.h"
+#include "sections/sectionpackage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace zunds {
+
+namespace {
+
+QString writerText(const char *text)
+{
+    return QCoreApplication::translate("PackageWriter", text);
+}
+
+bool copyPackedItem(const QString &source, const QString &target)
+{
+    const QFileInfo info(source);
+    if (info.isSymLink())
+        return false;
+    if (info.isFile())
+        return QFile::copy(source, target);
+    if (!QDir().mkpath(target))
+        return false;
+    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    const QDir from(source);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString to = target + QLatin1Char('/') + from.relativeFilePath(path);
+        if (it.fileInfo().isDir() ? !QDir().mkpath(to) : (it.fileInfo().isFile() && !QFile::copy(path, to)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ExtensionCompileResult createZundsExtension(const QString &item)
+{
+    ExtensionCompileResult result;
+    const QFileInfo info(item);
+    const QString name = info.isDir() ? info.fileName() : info.completeBaseName();
+    if (info.isDir() && !QFileInfo(item + QStringLiteral("/core.js")).isFile()
+        && !QFileInfo(item + QStringLiteral("/collection.json")).isFile()) {
+        result.missingBuildFiles = true;
+        result.message = writerText("%1 could not be successfully compiled into a Zunds extension as it is missing required "
+                            "extension build files.")
+                             .arg(name);
+        return result;
+    }
+    QTemporaryDir staging;
+    const QString zip = staging.filePath(QStringLiteral("package.zip"));
+    const QString content = staging.filePath(QStringLiteral("content"));
+    QString error;
+    if (!staging.isValid() || !QDir().mkpath(content) || !copyPackedItem(item, content + QLatin1Char('/') + info.fileName())
+        || !zipFolderContents(content, zip, &error)) {
+        result.message = writerText("%1 could not be compiled into a Zunds extension. %2").arg(name, error);
+        return result;
+    }
+    result.packagePath = getNextAvailableFileName(info.absolutePath() + QLatin1Char('/') + name + QStringLiteral(".zex"));
+    if (!QFile::copy(zip, result.packagePath)) {
+        result.message = writerText("%1 could not be compiled into a Zunds extension. The package can't be written.").arg(name);
+        result.packagePath.clear();
+        return result;
+    }
+    result.ok = true;
+    result.message = writerText("%1 has been successfully compiled into a Zunds extension.").arg(name);
+    return result;
+}
+
+QString writeExtensionPack(const QStringList &files, const QString &target, QString *error)
+{
+    QTemporaryDir staging;
+    const QString content = staging.filePath(QStringLiteral("content"));
+    if (!staging.isValid() || !QDir().mkpath(content)) {
+        *error = QStringLiteral("Failed to create temp directory: %1").arg(staging.errorString());
+        return {};
+    }
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        if (!info.isFile() || info.isSymLink() || !QFile::copy(file, content + QLatin1Char('/') + info.fileName())) {
+            *error = QStringLiteral("Error copying file: %1").arg(info.fileName());
+            return {};
+        }
+    }
+    QFileInfo out(target);
+    const QString bundle = out.absolutePath() + QLatin1Char('/') + out.completeBaseName() + QStringLiteral(".zexpac");
+    const QString zip = staging.filePath(QStringLiteral("bundle.zip"));
+    if (!zipFolderContents(content, zip, error))
+        return {};
+    if (QFileInfo::exists(bundle) && !QFile::remove(bundle)) {
+        *error = QStringLiteral("%1 can't be replaced").arg(bundle);
+        return {};
+    }
+    if (!QFile::copy(zip, bundle)) {
+        *error = QStringLiteral("%1 can't be written").arg(bundle);
+        return {};
+    }
+    return bundle;
+}
+
+std::optional<QString> magicInstallLink(const QString &address, const QString &host)
+{
+    if (address.isEmpty() || host.isEmpty()
+        || !(address.endsWith(QLatin1String(".zex")) || address.endsWith(QLatin1String(".zexpac"))))
+        return std::nullopt;
+    const QString encoded = encodedURLStringForDeepLinkParameter(address);
+    if (encoded.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("https://%1/magic/?r=install&url=%2").arg(host, encoded);
+}
+
+} // namespace zunds

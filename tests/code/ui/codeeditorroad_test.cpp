@@ -1,0 +1,151 @@
+// The code editor in the real window: a code page's Edit Code opens its code,
+// typing reloads the code page once after the pause, and Window > Code
+// Editor opens the project's header zone, whose typing reaches the project.
+#include "codepagetestsupport.h"
+
+#include "app/shell/ui/toolwindow.h"
+#include "app/tabs/projecttabs.h"
+#include "app/ui/wirecodeeditor.h"
+#include "code/codepages/ui/codepagestartoverlay.h"
+#include "code/editor/ui/codeeditorwindow.h"
+#include "code/editor/ui/elementhtmlpanel.h"
+#include "code/editor/ui/codetextfield.h"
+#include "support/popupmenus.h"
+
+#include "pages/pagehooks.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+bool typeIntoEditor(CodeTextField &field, const QString &text)
+{
+    QWidget *keys = field.webView()->focusProxy();
+    if (!keys || !waitUntil([&] { return field.textHasFocus() && field.textInPage(); }))
+        return false;
+    const qsizetype before = field.text().size();
+    QTest::keyClicks(keys, text);
+    return waitUntil([&] { return field.text().size() == before + text.size(); });
+}
+
+// The text the page itself holds.
+QString editorPageText(CodeTextField &field)
+{
+    bool done = false;
+    QString text;
+    field.webView()->page()->runJavaScript(QStringLiteral("zundsCodeEditor.text()"), [&](const QVariant &v) {
+        text = v.toString();
+        done = true;
+    });
+    waitUntil([&] { return done; });
+    return text;
+}
+
+} // namespace
+
+TEST(CodeEditorRoad, EditCodeOpensTheCodePageAndTypingReloadsItOnce)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    const QString code = QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<body>\r\n</body>\r\n</html>\r\n");
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
+    ASSERT_TRUE(view);
+    codePageStartOverlay *overlay = codePageStartOverlayOf(window);
+    ASSERT_TRUE(overlay && overlay->isVisible());
+    auto *editCode = overlay->findChild<QAbstractButton *>(QStringLiteral("editCode"));
+    ASSERT_TRUE(editCode);
+    QTest::mouseClick(editCode, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return codeEditorWindow(window) && codeEditorWindow(window)->isVisible(); }));
+    codeEditor *editor = codeEditorController(window);
+    CodeTextField &field = *editor->codeEditorView();
+    ASSERT_TRUE(waitUntil([&] { return field.isReady() && editorPageText(field) == code; }));
+    EXPECT_EQ(field.text(), code);
+    EXPECT_EQ(editor->codeEditorInfoLabel()->text(), "Code will be used for full page.");
+    ASSERT_TRUE(waitUntil([&] { return field.webView()->focusProxy(); }));
+    field.webView()->focusProxy()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return field.textHasFocus(); }));
+
+    const quint64 loads = view->session().previewsLoaded();
+    // Ten keys, in the body.
+    QTest::keyClick(field.webView()->focusProxy(), Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return field.caret() == code.size(); }));
+    ASSERT_TRUE(typeIntoEditor(field, QStringLiteral("<p>hi</p>")));
+    QTest::keyClick(field.webView()->focusProxy(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return activeCodePage(window)->pageCode() == code + QStringLiteral("<p>hi</p>\n"); }))
+        << activeCodePage(window)->pageCode().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return view->session().previewsLoaded() > loads; }));
+    settle(800);
+    EXPECT_EQ(view->session().previewsLoaded(), loads + 1);
+    // The carriage returns stay as they were.
+    EXPECT_TRUE(activeCodePage(window)->pageCode().startsWith(code));
+}
+
+TEST(CodeEditorRoad, WindowMenuOpensTheProjectHeader)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, QStringLiteral("<p>x</p>")));
+    ASSERT_TRUE(view);
+    // Back to the design page.
+    documentPageOperations(window.document()).setActiveProjPage(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([&] { return !pageHooks().isActivePageCodePage(); }));
+    ASSERT_TRUE(clickMenuBarItem(window.menuBar(), QStringLiteral("Window"), QStringLiteral("Code Editor")));
+    ASSERT_TRUE(waitUntil([&] { return codeEditorWindow(window) && codeEditorWindow(window)->isVisible(); }));
+    codeEditor *editor = codeEditorController(window);
+    CodeTextField &field = *editor->codeEditorView();
+    EXPECT_EQ(editor->codeAreaPopBtn()->currentText(), "Project - Header");
+    ASSERT_TRUE(waitUntil([&] { return field.isReady() && field.webView()->focusProxy(); }));
+    field.webView()->focusProxy()->setFocus();
+    ASSERT_TRUE(typeIntoEditor(field, QStringLiteral("<meta name=\"a\">")));
+    ProjectState *state = window.projectTabs().projectState(window.document().activeOpenProjectID());
+    ASSERT_TRUE(state);
+    ASSERT_TRUE(waitUntil([&] { return state->headerExtraCodeGlobal == QLatin1String("<meta name=\"a\">"); }))
+        << state->headerExtraCodeGlobal.toStdString();
+    EXPECT_FALSE(window.document().changesSaved());
+    // The menu item closes the open editor.
+    ASSERT_TRUE(clickMenuBarItem(window.menuBar(), QStringLiteral("Window"), QStringLiteral("Code Editor")));
+    EXPECT_TRUE(waitUntil([&] { return !codeEditorWindow(window)->isVisible(); }));
+}
+
+// The inspector's Element HTML section: the clicked element's HTML without
+// its shared indent; typing is written back into the page's code after the pause.
+TEST(CodeEditorRoad, ElementHTMLPanelEditsTheSelectedElement)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    const QString code = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<div id=\"box\">\n    <p>one</p>\n</div>\n"
+                                        "</body>\n</html>\n");
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
+    ASSERT_TRUE(view);
+    const QVariantMap r = evaluateNow(*view, QStringLiteral("(function(){var r=document.querySelector('#box p')"
+                                                            ".getBoundingClientRect();return {x:r.left+4,y:r.top+r.height/2};})()"))
+                              .toMap();
+    const double zoom = view->zoomFactor();
+    QTest::mouseClick(view->focusProxy() ? view->focusProxy() : view, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(qRound(r.value("x").toDouble() * zoom), qRound(r.value("y").toDouble() * zoom)));
+    elementHTMLViewController *panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        panel = window.findChild<elementHTMLViewController *>(QStringLiteral("elementHTMLViewController"));
+        return panel && panel->isVisible() && panel->codeEditorView()->isReady() &&
+               editorPageText(*panel->codeEditorView()) == QLatin1String("one");
+    }));
+    CodeTextField &field = *panel->codeEditorView();
+    ASSERT_TRUE(waitUntil([&] { return field.webView()->focusProxy(); }));
+    field.webView()->focusProxy()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return field.textHasFocus(); }));
+    QTest::keyClick(field.webView()->focusProxy(), Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return field.caret() == field.text().size(); }));
+    ASSERT_TRUE(typeIntoEditor(field, QStringLiteral(" & two")));
+    ASSERT_TRUE(waitUntil([&] {
+        return activeCodePage(window)->pageCode().contains(QLatin1String("\n    <p>one &amp; two</p>\n</div>"));
+    })) << activeCodePage(window)->pageCode().toStdString();
+}

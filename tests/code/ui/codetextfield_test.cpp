@@ -1,0 +1,260 @@
+// The code text field in the real engine: keys go into the web view's focus
+// proxy as a user types them; the native copy of the text stays exact; the
+// code editor window hands every change to the zone it shows.
+#include "code/editor/ui/codeeditorwindow.h"
+#include "code/editor/ui/codetextfield.h"
+#include "code/zones/codezonesession.h"
+#include "support/uitesthelpers.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMap>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using zunds::test::waitUntil;
+
+namespace {
+
+QString pageText(CodeTextField &field)
+{
+    bool done = false;
+    QString text;
+    field.webView()->page()->runJavaScript(QStringLiteral("zundsCodeEditor.text()"), [&](const QVariant &v) {
+        text = v.toString();
+        done = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return done; }));
+    return text;
+}
+
+QWidget *keys(CodeTextField &field)
+{
+    QWidget *proxy = field.webView()->focusProxy();
+    return proxy ? proxy : field.webView();
+}
+
+bool ready(CodeTextField &field)
+{
+    return waitUntil([&] { return field.isReady() && field.webView()->focusProxy(); });
+}
+
+// Loads a text and waits until the page holds it.
+bool load(CodeTextField &field, const QString &text)
+{
+    bool loaded = false;
+    auto c = QObject::connect(&field, &CodeTextField::textLoaded, [&] { loaded = true; });
+    field.setText(text);
+    const bool ok = waitUntil([&] { return loaded; });
+    QObject::disconnect(c);
+    return ok;
+}
+
+// Types `text` key by key and waits until the copy has grown by it.
+bool typeKeys(CodeTextField &field, const QString &text)
+{
+    // Keys go to the text the page holds: wait for a load on its way.
+    if (!waitUntil([&] { return field.textInPage(); }))
+        return false;
+    const qsizetype before = field.text().size();
+    QTest::keyClicks(keys(field), text);
+    return waitUntil([&] { return field.text().size() == before + text.size(); });
+}
+
+void caretToEnd(CodeTextField &field)
+{
+    waitUntil([&] { return field.textInPage(); });
+    QTest::keyClick(keys(field), Qt::Key_End, Qt::ControlModifier);
+}
+
+} // namespace
+
+class CodeTextFieldTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        field.resize(500, 300);
+        field.show();
+        ASSERT_TRUE(ready(field));
+        field.setFocus();
+        keys(field)->setFocus();
+    }
+    CodeTextField field;
+};
+
+TEST_F(CodeTextFieldTest, TextStaysExactThroughLoadAndTyping)
+{
+    const QString exact = QStringLiteral("a\r\nb\tc\u00a0d\u2028e\U0001F600\r");
+    ASSERT_TRUE(load(field, exact));
+    EXPECT_EQ(pageText(field), exact);
+    EXPECT_EQ(field.text(), exact);
+    int edits = 0;
+    QObject::connect(&field, &CodeTextField::textEdited, [&] { ++edits; });
+    caretToEnd(field);
+    ASSERT_TRUE(typeKeys(field, QStringLiteral("xy")));
+    EXPECT_EQ(field.text(), exact + QStringLiteral("xy"));
+    EXPECT_EQ(pageText(field), field.text());
+    EXPECT_GE(edits, 2);
+    // Return is a bare line feed: no indent copied from the line above.
+    ASSERT_TRUE(load(field, QStringLiteral("\tab")));
+    caretToEnd(field);
+    QTest::keyClick(keys(field), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return field.text() == QLatin1String("\tab\n"); })) << field.text().toStdString();
+    // Brackets and quotes are not closed for the user.
+    ASSERT_TRUE(typeKeys(field, QStringLiteral("(\"")));
+    EXPECT_EQ(field.text(), QStringLiteral("\tab\n(\""));
+}
+
+TEST_F(CodeTextFieldTest, TabIndentsAndShiftBackspaceOutdentsSelectedLines)
+{
+    ASSERT_TRUE(load(field, QStringLiteral("a\nb\nc")));
+    QTest::keyClick(keys(field), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return field.caret() - field.anchor() == 5; }));
+    QTest::keyClick(keys(field), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return field.text() == QLatin1String("\ta\n\tb\n\tc"); })) << field.text().toStdString();
+    // The selection covers the text without the first tab.
+    EXPECT_EQ(qMin(field.anchor(), field.caret()), 1);
+    EXPECT_EQ(qMax(field.anchor(), field.caret()), 8);
+    // Shift+Tab indents too.
+    QTest::keyClick(keys(field), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return field.text() == QLatin1String("\t\ta\n\t\tb\n\t\tc"); }))
+        << field.text().toStdString();
+    QTest::keyClick(keys(field), Qt::Key_Backspace, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return field.text() == QLatin1String("\ta\n\tb\n\tc"); })) << field.text().toStdString();
+    // A caret inside one line: a plain tab.
+    ASSERT_TRUE(load(field, QStringLiteral("ab")));
+    caretToEnd(field);
+    QTest::keyClick(keys(field), Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return field.text() == QLatin1String("ab\t"); }));
+}
+
+TEST_F(CodeTextFieldTest, CompletionListsTagsAndTakesOnlyReturn)
+{
+    field.setEnableAutoComplete(true);
+    field.setAssetPaths({QStringLiteral("/project/assets/logo.png")});
+    ASSERT_TRUE(load(field, QStringLiteral(" ")));
+    caretToEnd(field);
+    ASSERT_TRUE(typeKeys(field, QStringLiteral("<d")));
+    ASSERT_TRUE(waitUntil([&] { return field.completionOpen(); }));
+    EXPECT_EQ(field.completionItems(), (QStringList{"audio", "div", "tbody", "td", "thead", "video"}));
+    // Arrows move through the list and insert nothing.
+    QTest::keyClick(keys(field), Qt::Key_Down);
+    test::settle(200);
+    EXPECT_EQ(field.text(), QStringLiteral(" <d"));
+    QTest::keyClick(keys(field), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !field.completionOpen(); }));
+
+    // img, then the project's pictures.
+    ASSERT_TRUE(load(field, QStringLiteral(" ")));
+    caretToEnd(field);
+    ASSERT_TRUE(typeKeys(field, QStringLiteral("<im")));
+    ASSERT_TRUE(waitUntil([&] { return field.completionOpen() && field.completionItems() == QStringList{"img"}; }));
+    QTest::keyClick(keys(field), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return field.text() == QLatin1String(" <img src=\"./img/\">"); }))
+        << field.text().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return field.completionItems() == QStringList{"img/logo.png"}; }));
+    QTest::keyClick(keys(field), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return field.text() == QLatin1String(" <img src=\"./img/logo.png\">"); }))
+        << field.text().toStdString();
+}
+
+TEST_F(CodeTextFieldTest, PropertyCompletionPutsTheCaretInside)
+{
+    field.setEnableAutoComplete(true);
+    field.setCssMode(true);
+    field.setSyntaxType(CodeTextField::CSS);
+    ASSERT_TRUE(load(field, QStringLiteral("a{\n\t")));
+    caretToEnd(field);
+    ASSERT_TRUE(typeKeys(field, QStringLiteral("background-co")));
+    ASSERT_TRUE(waitUntil([&] { return field.completionItems() == QStringList{"background-color"}; }))
+        << field.completionItems().join(' ').toStdString();
+    QTest::keyClick(keys(field), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return field.text() == QLatin1String("a{\n\tbackground-color:;"); }))
+        << field.text().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return field.caret() == field.text().size() - 1; }));
+    ASSERT_TRUE(typeKeys(field, QStringLiteral("red")));
+    EXPECT_EQ(field.text(), QStringLiteral("a{\n\tbackground-color:red;"));
+}
+
+namespace {
+
+struct EditorFixture
+{
+    QMap<QString, QString> project;
+    QMap<QString, QString> page;
+    QStringList reloads;
+    CodeZoneSession session{[this] {
+        CodeZoneSession::Host host;
+        host.activePageID = [] { return QStringLiteral("1"); };
+        host.projectZone = [this](const QString &key) { return project.value(key); };
+        host.setProjectZone = [this](const QString &key, const QString &text) { project[key] = text; };
+        host.pageField = [this](const QString &, const QString &key) { return page.value(key); };
+        host.setPageField = [this](const QString &, const QString &key, const QString &text) { page[key] = text; };
+        host.reloadCodePage = [this](const QString &id) { reloads << id; };
+        return host;
+    }()};
+};
+
+} // namespace
+
+TEST(CodeEditorWindow, ZonesAreStoredByTheirKey)
+{
+    EditorFixture f;
+    f.project["headerExtraCodeGlobal"] = "<meta a>";
+    f.page["footerExtraCode"] = "<p>";
+    codeEditor editor(f.session, {});
+    editor.show();
+    CodeTextField &field = *editor.codeEditorView();
+    ASSERT_TRUE(ready(field));
+    keys(field)->setFocus();
+
+    bool loaded = false;
+    QObject::connect(&field, &CodeTextField::textLoaded, [&] { loaded = true; });
+    editor.processSettingCodeFeed(0);
+    ASSERT_TRUE(waitUntil([&] { return loaded; }));
+    EXPECT_EQ(field.text(), "<meta a>");
+    EXPECT_EQ(editor.codeEditorInfoLabel()->text(), "Code will appear before the closing </head> tag on every page.");
+    caretToEnd(field);
+    ASSERT_TRUE(typeKeys(field, QStringLiteral("x")));
+    ASSERT_TRUE(waitUntil([&] { return f.project.value("headerExtraCodeGlobal") == QLatin1String("<meta a>x"); }));
+    ASSERT_TRUE(waitUntil([&] { return editor.column() == QLatin1String("10"); })) << editor.column().toStdString();
+    EXPECT_EQ(editor.row(), "1");
+
+    loaded = false;
+    editor.processSettingCodeFeed(5);
+    ASSERT_TRUE(waitUntil([&] { return loaded; }));
+    EXPECT_EQ(editor.codeAreaPopBtn()->currentText(), "Page - Footer");
+    caretToEnd(field);
+    ASSERT_TRUE(typeKeys(field, QStringLiteral("y")));
+    ASSERT_TRUE(waitUntil([&] { return f.page.value("footerExtraCode") == QLatin1String("<p>y"); }));
+    EXPECT_EQ(f.project.value("headerExtraCodeGlobal"), "<meta a>x");
+
+    // Additional CSS: an opening brace is closed, the caret stays inside.
+    loaded = false;
+    editor.processSettingCodeFeed(8);
+    ASSERT_TRUE(waitUntil([&] { return loaded; }));
+    EXPECT_TRUE(editor.tidyBtn()->isVisibleTo(&editor));
+    ASSERT_TRUE(waitUntil([&] { return field.textInPage(); }));
+    QTest::keyClicks(keys(field), QStringLiteral(".a{"));
+    ASSERT_TRUE(waitUntil([&] { return f.project.value("docAdditionalCSSCode") == QLatin1String(".a{}"); }))
+        << f.project.value("docAdditionalCSSCode").toStdString();
+    ASSERT_TRUE(typeKeys(field, QStringLiteral("b")));
+    ASSERT_TRUE(waitUntil([&] { return f.project.value("docAdditionalCSSCode") == QLatin1String(".a{b}"); }));
+
+    // A code page's code: ten keys, one reload after the pause.
+    f.page["pageCode"] = "";
+    editor.toggleCodePageMode(true);
+    EXPECT_EQ(f.session.activeCodeZone(), "docAdditionalCSSCode") << "the additional CSS stays reachable";
+    loaded = false;
+    editor.processSettingCodeFeed(12);
+    ASSERT_TRUE(waitUntil([&] { return loaded; }));
+    ASSERT_TRUE(typeKeys(field, QStringLiteral("<p>abcdef")));
+    ASSERT_TRUE(waitUntil([&] { return f.page.value("pageCode") == QLatin1String("<p>abcdef"); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.reloads.isEmpty(); }));
+    test::settle(600);
+    EXPECT_EQ(f.reloads, QStringList{"1"});
+}
