@@ -114,15 +114,17 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     if (!manager->isEditSidebarOpen())
         manager->processToggleEditSidebar();
     manager->setTab(0);
-    manager->rgbaColourControlsVC()->hexEdited(QStringLiteral("#22AA22"));
-    EXPECT_EQ(state->swatchThumb.last()->hexValue(), QStringLiteral("#22AA22"));
     // Before the page's texts are rewritten, the live rules with the live
     // colours of the canvas put in match the new rule text; read, the texts
-    // are what a full push writes, and no live colour is left behind.
+    // are what a full push writes, and no live colour is left behind. The
+    // texts follow a pause in the steps, so the state between is read in the
+    // page as the step lands, and the test waits for that report.
     const SwatchCSSList &list = colours->activeSwatchCSSList();
-    const auto entry =
-        std::find_if(list.cbegin(), list.cend(), [&](const SwatchCSSEntry &e) { return e.id == id; });
-    ASSERT_NE(entry, list.cend());
+    const auto entryOf = [&] {
+        return std::find_if(list.cbegin(), list.cend(), [&](const SwatchCSSEntry &e) { return e.id == id; });
+    };
+    ASSERT_NE(entryOf(), list.cend());
+    const QString newRule = swatchCSSEntry(id, QStringLiteral("#22AA22")).rule;
     const QString liveCheck =
         QStringLiteral(
             "(function(){var s=new CSSStyleSheet();s.replaceSync(%1);"
@@ -136,20 +138,24 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
             "var r=new CSSStyleSheet();r.replaceSync(text);var w=new CSSStyleSheet();w.replaceSync(want);var out=[];"
             "for(var k=0;k<8;k++)out.push(r.cssRules[k].cssText===w.cssRules[k].cssText);return out.join();}}"
             "return 'none';})()")
-            .arg(jsLiteral(entry->rule), id);
+            .arg(jsLiteral(newRule), id);
     const QString liveLeft =
         QStringLiteral("/--(zunds-live|swatch-var)/.test(document.getElementById('app-cvs').getAttribute('style')||'')");
-    // Read in the same turn of the page as the colour shows, so the texts'
-    // rewrite, due once the edits pause, cannot come between.
-    QString seen;
+    evaluateNow(canvas, QStringLiteral("(function(){var step=window.updateSwatchCSSEntry;"
+                                       "window.updateSwatchCSSEntry=function(){"
+                                       "step.apply(this,arguments);window.updateSwatchCSSEntry=step;"
+                                       "window.__afterStep=[Zunds.swatches.textPending(),%1,%2,%3].join('|');};"
+                                       "return 1;})()")
+                            .arg(liveCheck, liveLeft, QStringLiteral("getComputedStyle(%1).color").arg(QLatin1String(kSelected))));
+    manager->rgbaColourControlsVC()->hexEdited(QStringLiteral("#22AA22"));
+    EXPECT_EQ(state->swatchThumb.last()->hexValue(), QStringLiteral("#22AA22"));
+    ASSERT_EQ(entryOf()->rule, newRule);
+    QString afterStep;
     ASSERT_TRUE(waitUntil([&] {
-        seen = evaluateNow(canvas, QStringLiteral("(function(){if(getComputedStyle(%1).color!=='rgb(34, 170, 34)')return '';"
-                                                  "return [Zunds.swatches.textPending(),%2,%3].join('|');})()")
-                                       .arg(QLatin1String(kSelected), liveCheck, liveLeft))
-                   .toString();
-        return !seen.isEmpty();
+        afterStep = evaluateNow(canvas, QStringLiteral("window.__afterStep || ''")).toString();
+        return !afterStep.isEmpty();
     }));
-    EXPECT_EQ(seen, QStringLiteral("true|true,true,true,true,true,true,true,true|true"));
+    EXPECT_EQ(afterStep, QStringLiteral("true|true,true,true,true,true,true,true,true|true|rgb(34, 170, 34)"));
     QString rules, vars;
     for (const SwatchCSSEntry &e : list) {
         rules += e.rule;

@@ -7,6 +7,7 @@
 #include "app/menu/menustate.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/shell/ui/documentshell.h"
+#include "app/shell/toolwindowopeners.h"
 #include "app/shell/ui/toolwindow.h"
 #include "canvas/notificationbus.h"
 #include "inspector/ui/sidebar.h"
@@ -282,14 +283,20 @@ TEST(PagesRoad, aShownPageStartsWithoutTheLastPagesSelectionAndControls)
 
 // Page ▸ Settings: while the sheet is open the window's controls are dimmed,
 // the main menu is in sheet mode and the tool windows hide; Cancel brings
-// all of it back, as Done does.
+// all of it back, as Done does. A social image the sheet asks for brings
+// the asset manager up over it.
 TEST(PagesRoad, thePageSettingsSheetDimsTheWindowAndPutsTheMenusAside)
 {
     PagesWindow w;
     ASSERT_TRUE(w.newProject());
-    appPanelWindow tool(&w.window);
-    tool.hideWithModal = true;
-    tool.makeKeyAndOrderFront();
+    const auto shown = [](const QString &id) { return ToolWindowOpeners::instance().isToolWindowVisible(id); };
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    menu->validateMenuItems();
+    QAction *colours = menu->actionForCommand(QStringLiteral("openColourManager"));
+    ASSERT_TRUE(colours && colours->isEnabled());
+    colours->trigger();
+    ASSERT_TRUE(waitUntil([&] { return shown(toolwindow::colorManager); }));
     for (const bool done : {false, true}) {
         // The last sheet is gone first.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -303,12 +310,22 @@ TEST(PagesRoad, thePageSettingsSheetDimsTheWindowAndPutsTheMenusAside)
         })) << done;
         EXPECT_DOUBLE_EQ(w.window.shell()->mainAppUIAlpha(), 0.4);
         EXPECT_TRUE(sheetModeActive());
-        EXPECT_FALSE(tool.isVisible());
+        EXPECT_FALSE(shown(toolwindow::colorManager));
+        if (done) {
+            // A click on the card's image well asks the asset manager.
+            sheet->changeTabProgramically(pageOptions::SocialCards, false);
+            socialImageWell *well = sheet->twitterWell();
+            ASSERT_TRUE(waitUntil([&] { return well->isVisible(); }));
+            QTest::mouseClick(well, Qt::LeftButton, Qt::NoModifier, well->rect().center());
+            EXPECT_TRUE(waitUntil([&] { return shown(toolwindow::assetManager); }));
+            EXPECT_TRUE(sheet->isVisible());
+        }
         done ? sheet->closeWindow() : sheet->cancel();
         ASSERT_TRUE(waitUntil([&] { return !w.window.document().pageSettingsOpen; }));
         EXPECT_DOUBLE_EQ(w.window.shell()->mainAppUIAlpha(), 1.0);
         EXPECT_FALSE(sheetModeActive()) << (done ? "Done" : "Cancel");
-        EXPECT_TRUE(tool.isVisible());
+        EXPECT_TRUE(shown(toolwindow::colorManager));
+        EXPECT_EQ(shown(toolwindow::assetManager), done);
     }
 }
 

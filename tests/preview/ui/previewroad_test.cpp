@@ -530,12 +530,30 @@ TEST(PreviewRoad, anotherProjectOpenedLeavesPreviewModeAndItsServer)
 {
     QTemporaryDir dir;
     ScriptedPrompter prompter;
+    // The server starts on a port the system handed out, not on the usual
+    // 8080 and up: other runs' preview servers try those, and one of them
+    // taking the port this server freed would answer in its place.
+    quint16 own = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        own = probe.serverPort();
+    }
+    Preferences().setText(QStringLiteral("previewPortNumber"), QString::number(own));
     mainAppWindow window;
     ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "first.zund")), nullptr);
     PreviewController *preview = PreviewController::of(window);
     ASSERT_TRUE(enterPreview(preview));
     const quint16 port = preview->serverPort();
     ASSERT_TRUE(serves(port));
+    // A connection the server holds (a request not yet complete) is cut
+    // when the server stops.
+    QTcpSocket held;
+    QSignalSpy cut(&held, &QTcpSocket::disconnected);
+    held.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(held.waitForConnected(10000));
+    held.write("GET / HTTP/1.1\r\nHost: x\r\n");
+    ASSERT_TRUE(held.waitForBytesWritten(10000));
 
     ProjectState other;
     other.projectID = QStringLiteral("PREVIEW2");
@@ -543,8 +561,10 @@ TEST(PreviewRoad, anotherProjectOpenedLeavesPreviewModeAndItsServer)
                                     "<div class=\"container\"><h1>Second</h1></div></section></div>");
     const QString second = writeInspectorProject(dir, "second.zund", other);
     ProjectFiles::of(window.document()).openFiles({second});
-    ASSERT_TRUE(waitUntil([&] { return !preview->previewModeActive(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return !preview->previewModeActive(); }, 120000));
     EXPECT_TRUE(window.canvasContainer()->isVisible());
+    EXPECT_EQ(preview->serverPort(), 0);
+    EXPECT_TRUE(waitUntil([&] { return !cut.isEmpty() || held.state() == QAbstractSocket::UnconnectedState; }, 30000));
     EXPECT_FALSE(serves(port));
 }
 

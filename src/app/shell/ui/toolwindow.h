@@ -42,7 +42,11 @@ public:
     QAbstractButton *infoButton() const { return m_infoButton; }
 
     bool windowInUse() const { return m_windowInUse; }
-    bool hideWithModal = false;
+    // Every floating tool window gives way to a sheet of its document window
+    // (page or canvas settings, saving a section) and comes back after it; a
+    // sheet that asks one for something (a picture from the asset manager)
+    // shows that one again while it is up.
+    bool hideWithModal = true;
     bool supportsExternalDrop = false;
     bool preventDimming = false;
     // Cleared while a file drag shows the drop targets, so a drag from
