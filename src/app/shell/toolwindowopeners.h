@@ -41,6 +41,24 @@ public:
         return hooks;
     }
 
+    // The same for a holder that makes its window on first use: `open()`
+    // shows it, its `panel` member hides. Minimised, the window counts as
+    // hidden, so its menu item brings it back rather than closing it.
+    template <class Holder> static Hooks heldPanelHooks(QPointer<Holder> keep)
+    {
+        Hooks hooks;
+        hooks.open = [keep] {
+            if (keep)
+                keep->open();
+        };
+        hooks.close = [keep] {
+            if (keep && keep->panel)
+                keep->panel->hide();
+        };
+        hooks.isVisible = [keep] { return keep && keep->panel && keep->panel->isVisible() && !keep->panel->isMinimized(); };
+        return hooks;
+    }
+
     // The program's one set.
     static ToolWindowOpeners &instance();
 

@@ -194,18 +194,8 @@ void wireClassManager(mainAppWindow &window)
     if (!store)
         return;
     auto *holder = new ClassManagerHolder(window, *store);
-    ToolWindowOpeners::Hooks opener;
     QPointer<ClassManagerHolder> keep(holder);
-    opener.open = [keep] {
-        if (keep)
-            keep->open();
-    };
-    opener.close = [keep] {
-        if (keep && keep->panel)
-            keep->panel->hide();
-    };
-    opener.isVisible = [keep] { return keep && keep->panel && keep->panel->isVisible(); };
-    ToolWindowOpeners::instance().registerOpener(toolwindow::classManager, opener);
+    ToolWindowOpeners::instance().registerOpener(toolwindow::classManager, ToolWindowOpeners::heldPanelHooks(keep));
     ToolWindowOpeners::Hooks library;
     library.open = [keep] {
         if (keep)

@@ -235,17 +235,7 @@ void wireExtensions(mainAppWindow &window)
 
     auto *holder = new ExtensionManagerHolder(window);
     QPointer<ExtensionManagerHolder> keep(holder);
-    ToolWindowOpeners::Hooks opener;
-    opener.open = [keep] {
-        if (keep)
-            keep->open();
-    };
-    opener.close = [keep] {
-        if (keep && keep->panel)
-            keep->panel->hide();
-    };
-    opener.isVisible = [keep] { return keep && keep->panel && keep->panel->isVisible() && !keep->panel->isMinimized(); };
-    ToolWindowOpeners::instance().registerOpener(toolwindow::extensionManager, opener);
+    ToolWindowOpeners::instance().registerOpener(toolwindow::extensionManager, ToolWindowOpeners::heldPanelHooks(keep));
     document.dispatcher().setOperation(QStringLiteral("openExtensionManager"), [keep](const QVariant &, const MessageTarget &) {
         if (keep)
             keep->open();

@@ -235,19 +235,7 @@ void wireInteractions(mainAppWindow &window)
         FocusedCommandTargets::instance().removeTarget(FocusedCommandTargets::Owner::InteractionBuilder);
     });
 
-    ToolWindowOpeners::Hooks opener;
-    opener.open = [keep] {
-        if (keep)
-            keep->open();
-    };
-    opener.close = [keep] {
-        if (keep && keep->panel)
-            keep->panel->hide();
-    };
-    // Minimised, the manager counts as hidden: its menu item brings it back
-    // rather than closing it.
-    opener.isVisible = [keep] { return keep && keep->panel && keep->panel->isVisible() && !keep->panel->isMinimized(); };
-    ToolWindowOpeners::instance().registerOpener(toolwindow::interactionBuilder, opener);
+    ToolWindowOpeners::instance().registerOpener(toolwindow::interactionBuilder, ToolWindowOpeners::heldPanelHooks(keep));
 
     ProjectFiles &files = ProjectFiles::of(window.document());
     files.setPackageOpener([keep, next = files.packageOpener()](const QString &path) {
