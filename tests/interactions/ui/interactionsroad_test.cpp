@@ -990,3 +990,21 @@ TEST_F(InteractionsRoad, RuleRowsDraggedInTheEditorMove)
     undo->trigger();
     EXPECT_EQ(order(), (QStringList{"one", "two", "three"}));
 }
+
+// The animation section sets its delay label smaller in German only.
+TEST(AnimationSection, TheDelayLabelIsSmallerInGerman)
+{
+    const QLocale before;
+    const auto delayTitleSize = [](const QLocale &locale) {
+        QLocale::setDefault(locale);
+        animControlsViewController panel;
+        auto *title = panel.findChild<QLabel *>(QStringLiteral("animDelayTitle"));
+        return title ? title->font().pointSizeF() : -1.0;
+    };
+    const double english = delayTitleSize(QLocale(QLocale::English, QLocale::UnitedStates));
+    const double german = delayTitleSize(QLocale(QLocale::German, QLocale::Germany));
+    QLocale::setDefault(before);
+    EXPECT_GT(english, 0);
+    EXPECT_NE(english, 10.0) << "the label keeps the panel's own size in English";
+    EXPECT_DOUBLE_EQ(german, 10.0);
+}

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -126,7 +127,15 @@ animControlsViewController::animControlsViewController(QWidget *parent) : Inspec
     m_delay = listBox(QStringLiteral("delay"), "animDelayBtn", m_lower);
     m_loops = listBox(QStringLiteral("loops"), "animLoopsBtn", m_lower);
     lower->addRow(panelText("Speed"), m_speed);
-    lower->addRow(panelText("Delay"), m_delay);
+    // The German word for the delay is long: its label is set smaller.
+    auto *delayTitle = new QLabel(panelText("Delay"), m_lower);
+    delayTitle->setObjectName(QStringLiteral("animDelayTitle"));
+    if (QLocale().name().section(QLatin1Char('_'), 0, 0) == QLatin1String("de")) {
+        QFont small = delayTitle->font();
+        small.setPointSizeF(10);
+        delayTitle->setFont(small);
+    }
+    lower->addRow(delayTitle, m_delay);
     lower->addRow(panelText("Loops"), m_loops);
     column->addWidget(m_lower);
     auto *buttons = new QHBoxLayout;
