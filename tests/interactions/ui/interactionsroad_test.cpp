@@ -37,6 +37,7 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QDragEnterEvent>
+#include <QFormLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -1007,4 +1008,37 @@ TEST(AnimationSection, TheDelayLabelIsSmallerInGerman)
     EXPECT_GT(english, 0);
     EXPECT_NE(english, 10.0) << "the label keeps the panel's own size in English";
     EXPECT_DOUBLE_EQ(german, 10.0);
+}
+
+// Shop labels whose words run long are set at 10 points in Spanish, German
+// and French, each language its own.
+TEST(ECommerceSection, LongShopLabelsAreSmallerInTheirLanguages)
+{
+    const QLocale before;
+    const auto smallLabels = [](const QLocale &locale) {
+        QLocale::setDefault(locale);
+        eCommerceInteractionVC panel;
+        QStringList small;
+        for (QFormLayout *form : panel.findChildren<QFormLayout *>()) {
+            for (int row = 0; row < form->rowCount(); ++row) {
+                auto *label = qobject_cast<QLabel *>(form->itemAt(row, QFormLayout::LabelRole)
+                                                         ? form->itemAt(row, QFormLayout::LabelRole)->widget()
+                                                         : nullptr);
+                if (label && label->font().pointSizeF() == 10.0)
+                    small << form->parentWidget()->objectName() + QLatin1Char(':') + label->text();
+            }
+        }
+        small.sort();
+        return small;
+    };
+    const QStringList english = smallLabels(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QStringList spanish = smallLabels(QLocale(QLocale::Spanish, QLocale::Spain));
+    const QStringList german = smallLabels(QLocale(QLocale::German, QLocale::Germany));
+    const QStringList french = smallLabels(QLocale(QLocale::French, QLocale::France));
+    QLocale::setDefault(before);
+    EXPECT_TRUE(english.isEmpty()) << english.join(", ").toStdString();
+    EXPECT_EQ(spanish.size(), 3) << spanish.join(", ").toStdString();
+    EXPECT_EQ(german.size(), 1) << german.join(", ").toStdString();
+    EXPECT_EQ(french.size(), 4) << french.join(", ").toStdString();
+    EXPECT_TRUE(german.value(0).startsWith("snipcartOptView:")) << german.join(", ").toStdString();
 }

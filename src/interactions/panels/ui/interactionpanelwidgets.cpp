@@ -618,6 +618,29 @@ eCommerceInteractionVC::eCommerceInteractionVC(QWidget *parent) : QWidget(parent
         setSnipcartImgWell(path.toString());
         edited();
     });
+
+    // Labels whose words run long in some languages are set at 10 points.
+    // (The rows are laid out by their form, so no label needs moving.)
+    const auto smaller = [](QFormLayout *form, auto *field) {
+        if (auto *label = qobject_cast<QLabel *>(form->labelForField(field))) {
+            QFont font = label->font();
+            font.setPointSizeF(10);
+            label->setFont(font);
+        }
+    };
+    const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
+    if (language == QLatin1String("es")) {
+        smaller(ecwidForm, m_ecwidProduct);
+        smaller(paddleForm, m_paddleProduct);
+        smaller(snipcartForm, m_snipcartProduct);
+    } else if (language == QLatin1String("de")) {
+        smaller(snipcartForm, m_snipcartDescription);
+    } else if (language == QLatin1String("fr")) {
+        smaller(paddleForm, m_paddleProduct);
+        smaller(snipcartForm, m_snipcartProduct);
+        smaller(snipcartForm, m_snipcartPage);
+        smaller(snipcartForm, imageRow);
+    }
 }
 
 void eCommerceInteractionVC::send(const EditorCall &call)
