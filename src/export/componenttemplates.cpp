@@ -33,7 +33,7 @@ bool flagValue(const archive::Value &v)
 
 QString text(const archive::Value &record, const char *key)
 {
-    const archive::Value &v = record.deref().value(QLatin1String(key)).deref();
+    const archive::Value v = record.deref().value(QLatin1String(key)).deref();
     if (v.isNumber())
         return QString::number(v.toReal(), 'g', 15);
     return v.toString();

@@ -27,7 +27,8 @@ bool flagField(const QString &t, bool fallback)
 
 QString snapshotText(const archive::Value &record, const QString &key)
 {
-    const archive::Value &v = record.deref().value(key).deref();
+    // value() hands back a temporary: keep the dereferenced value itself.
+    const archive::Value v = record.deref().value(key).deref();
     return v.isString() ? v.toString() : QString();
 }
 
@@ -45,7 +46,7 @@ QList<ExportAttachment> snapshotAttachments(const archive::Value &array)
     QList<ExportAttachment> out;
     for (const archive::Value &item : array.deref().items()) {
         const archive::Value &record = item.deref();
-        const archive::Value &data = record.value(QStringLiteral("Data")).deref();
+        const archive::Value data = record.value(QStringLiteral("Data")).deref();
         const QByteArray bytes = data.isData() ? data.toData() : data.toString().toUtf8();
         const QString path = snapshotText(record, QStringLiteral("Path"));
         if (!path.isEmpty() || !bytes.isEmpty())
