@@ -9,6 +9,8 @@
 #include "app/help/ui/workingsheet.h"
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
+#include "app/notices/ui/noticearea.h"
+#include "app/shell/ui/documentshell.h"
 #include "app/ui/mainappwindow.h"
 #include "assets/assethooks.h"
 #include "canvas/bridge/viewmodes.h"
@@ -124,7 +126,25 @@ std::optional<ExportSettings> ExportController::showSheet(const ExportSettings &
             s->accessibilityEnhancements = on;
         m_window.document().setProjectStateUnsaved(id);
     });
-    if (sheet.exec() != QDialog::Accepted)
+    // While the sheet is up the window dims and the tool windows give way;
+    // when it ends, however it ends, they come back and a notice points
+    // beginners at the publishing guide.
+    DocumentShell *shell = m_window.shell();
+    if (shell) {
+        shell->setMainAppUIAlpha(0.4);
+        shell->toggleSheetSubWindows(true);
+    }
+    const int result = sheet.exec();
+    if (shell) {
+        shell->setMainAppUIAlpha(1.0);
+        shell->toggleSheetSubWindows(false);
+        if (shell->notices())
+            shell->notices()->stack().addNewNotification(
+                tr("We have a helpful beginners guide explaining the basics of publishing a site online, if you are new "
+                   "to creating websites, you may find it helpful."),
+                QStringLiteral("exportPublishingGuide"), true);
+    }
+    if (result != QDialog::Accepted)
         return std::nullopt;
     return sheet.settings();
 }

@@ -3,6 +3,10 @@
 // second export, and one exported page loaded back in the engine.
 #include "exportwindow.h"
 
+#include "app/shell/ui/documentshell.h"
+#include "app/notices/ui/noticearea.h"
+#include "app/shell/toolwindowopeners.h"
+#include "platform/preferences.h"
 #include "app/document/wirepages.h"
 #include "app/help/ui/workingsheet.h"
 #include "app/menu/menucommands.h"
@@ -406,6 +410,12 @@ TEST(ExportRoad, aCancelledSheetKeepsItsProjectSwitchesAndExportsNothing)
         asked = true;
         return std::optional<QString>(folder);
     });
+    Preferences().setBool(QStringLiteral("AppNotifications"), true);
+    // A tool window in use gives way to the sheet and comes back after it.
+    ToolWindowOpeners &openers = ToolWindowOpeners::instance();
+    ASSERT_TRUE(openers.openToolWindow(toolwindow::notes));
+    ASSERT_TRUE(waitUntil([&] { return openers.isToolWindowVisible(toolwindow::notes); }, 5000));
+    bool notesDuringSheet = true;
     bool warnedFirst = false, hiddenAfter = true, shone = false, cancelled = false;
     QString reason;
     QColor corner;
@@ -418,6 +428,7 @@ TEST(ExportRoad, aCancelledSheetKeepsItsProjectSwitchesAndExportsNothing)
         if (!sheet->exportButton()->sheenRunning())
             return; // not yet: it starts just after the sheet opens
         shone = true;
+        notesDuringSheet = openers.isToolWindowVisible(toolwindow::notes);
         corner = sheet->grab().toImage().pixelColor(2, 2);
         QLabel *icon = sheet->findChild<QLabel *>(QStringLiteral("sitemapWarningIcon"));
         warnedFirst = icon && icon->isVisible() && !icon->pixmap().isNull();
@@ -443,6 +454,14 @@ TEST(ExportRoad, aCancelledSheetKeepsItsProjectSwitchesAndExportsNothing)
     EXPECT_EQ(ExportSettings::fromArchive(state.exportSettings).html, minifiedBefore);
     EXPECT_FALSE(asked) << "a cancelled sheet asks for no folder";
     EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_FALSE(notesDuringSheet) << "tool windows give way to the sheet";
+    EXPECT_TRUE(waitUntil([&] { return openers.isToolWindowVisible(toolwindow::notes); }, 5000))
+        << "and come back when it ends";
+    bool guide = false;
+    for (const NoticeCard &card : w.window.shell()->notices()->stack().notificationStack())
+        guide = guide || card.id == QLatin1String("exportPublishingGuide");
+    EXPECT_TRUE(guide) << "the publishing guide's notice follows the sheet";
+    Preferences().setBool(QStringLiteral("AppNotifications"), false);
 }
 
 // Outline and Wireframe Mode survive an export from File ▸ Export: the

@@ -319,10 +319,13 @@ void DocumentShell::toggleSheetSubWindows(bool hide)
     for (appPanelWindow *window : toolWindowList()) {
         if (!window->hideWithModal)
             continue;
-        if (hide && window->isVisible())
+        if (hide && window->isVisible()) {
+            window->hiddenForSheet = true;
             window->hide();
-        else if (!hide && window->windowInUse())
+        } else if (!hide && (window->windowInUse() || window->hiddenForSheet)) {
+            window->hiddenForSheet = false;
             window->show();
+        }
     }
     if (!hide && m_window)
         m_window->activateWindow();

@@ -47,6 +47,9 @@ public:
     // sheet that asks one for something (a picture from the asset manager)
     // shows that one again while it is up.
     bool hideWithModal = true;
+    // Set while a sheet of the document window keeps this window hidden, so
+    // the window comes back after the sheet however it was opened.
+    bool hiddenForSheet = false;
     bool supportsExternalDrop = false;
     bool preventDimming = false;
     // Cleared while a file drag shows the drop targets, so a drag from
