@@ -26,6 +26,12 @@ report() {
   local line
   for line in "${phases[@]}"; do echo "  $line"; done
   grep -h "tests passed" "$log"/*.out 2>/dev/null || true
+  # Repeat which tests failed: the log's tail is often all a reader sees.
+  local out
+  for out in "$log"/*.out; do
+    [ -f "$out" ] || continue
+    sed -n '/The following tests FAILED:/,$p' "$out" | grep -E "FAILED|^[[:space:]]+[0-9]+ - " || true
+  done
   rm -rf "$log"
 }
 trap report EXIT
