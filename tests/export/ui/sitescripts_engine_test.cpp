@@ -132,3 +132,70 @@ TEST(SiteScriptsInTheEngine, NestedDropdownsAndAHorizontalScrollRow)
     EXPECT_TRUE(runInPage(*page, QStringLiteral("document.getElementById('menuA').classList.contains('show')")).toBool());
     EXPECT_TRUE(page->errors.isEmpty()) << page->errors.join('\n').toStdString();
 }
+
+// A form's message box on the exported site closes with its own button, in
+// each framework's markup: the failed send shows the message, a real click
+// on the button takes the box away, and a second send shows it again.
+TEST(SiteScriptsInTheEngine, TheFormMessageBoxClosesWithItsButton)
+{
+    const struct
+    {
+        const char *framework;
+        const char *button;
+    } cases[] = {{"bootstrap5", "button.btn-close[data-bs-dismiss=\"alert\"]"},
+                 {"bootstrap4", "button.close[data-dismiss=\"alert\"]"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.framework);
+        QTemporaryDir dir;
+        ProjectState state;
+        state.frameworkVersion = QString::fromLatin1(c.framework);
+        state.homePageID = QStringLiteral("1");
+        state.usePreLoader = false;
+        pageObjPtr home = pageObj::create();
+        home->setPageId(QStringLiteral("1"));
+        home->setName(QStringLiteral("Home"));
+        state.pageData = {home};
+        PreExportValues pre;
+        pre.formsUsed = true;
+        ExportData data;
+        data.validPageIDs = {QStringLiteral("1")};
+        data.pageMarkup = {QStringLiteral(
+            "<form id=\"contact\" data-form-handler=\"contact\" data-fail-msg=\"Not sent &lt;b&gt;\" "
+            "style=\"margin:40px\"><input name=\"email\" id=\"email\"><button type=\"submit\" id=\"send\" "
+            "style=\"width:120px;height:40px\">Send</button></form>")};
+        ExportRequest request;
+        request.folder = dir.filePath(QStringLiteral("site"));
+        request.projectFilePath = dir.filePath(QStringLiteral("Form.zund"));
+        request.snapshot = makeExportSnapshot(state);
+        request.snapshot.resourceRoot = resourceRootPath();
+        ExportReport report;
+        ASSERT_TRUE(writeExportedSite(request, pre, data, report));
+
+        QWebEngineView view;
+        auto *page = new ErrorKeepingPage(&view);
+        view.setPage(page);
+        view.resize(800, 600);
+        view.show();
+        bool loaded = false;
+        QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
+        view.load(QUrl::fromLocalFile(request.folder + QStringLiteral("/index.html")));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(waitUntil([&] { return loaded && view.focusProxy(); }, 20000));
+        const QString box = QStringLiteral("#contact .zunds-form-message");
+        const QString closeButton = box + QLatin1Char(' ') + QLatin1String(c.button);
+        auto present = [&](const QString &selector) {
+            return runInPage(*page, QStringLiteral("!!document.querySelector('%1')").arg(selector)).toBool();
+        };
+        for (int send = 0; send < 2; ++send) {
+            clickSiteElement(view, QStringLiteral("#send"));
+            ASSERT_TRUE(waitUntil([&] { return present(closeButton); }, 10000)) << "send " << send;
+            EXPECT_EQ(runInPage(*page, QStringLiteral("document.querySelector('%1').lastChild.textContent").arg(box))
+                          .toString(),
+                      QStringLiteral("Not sent <b>"))
+                << "the message is text, the button the framework's";
+            clickSiteElement(view, closeButton);
+            EXPECT_TRUE(waitUntil([&] { return !present(box); }, 10000)) << "the box closes";
+        }
+        EXPECT_TRUE(page->errors.isEmpty()) << page->errors.join('\n').toStdString();
+    }
+}
