@@ -88,6 +88,8 @@ void SiteBuilder::writePages()
     m_finishedTop = applyFeskShortCodesGlobal(finishMarkup(m_data.topMarkup, true, true, false), shortCodes);
     m_finishedBottom = applyFeskShortCodesGlobal(finishMarkup(m_data.bottomMarkup, true, false, true), shortCodes);
     QSet<QString> takenFiles;
+    // An October theme's pages are its page files, beside its assets.
+    const bool october = m_s.exportType == QLatin1String("october") && !m_themeRoot.isEmpty();
     QStringList ids = m_data.validPageIDs;
     // Every link to "./" needs the home page, even when the canvas holds no
     // content for it.
@@ -108,7 +110,7 @@ void SiteBuilder::writePages()
             step();
             continue;
         }
-        const QString file = m_links.filePath(id);
+        const QString file = october ? octoberPagePath(*page) : m_links.filePath(id);
         if (takenFiles.contains(file.toLower())) {
             m_report->warnings << ExportProblem{file, QStringLiteral("Two pages map to this file; the first is kept.")};
             step();
@@ -195,6 +197,8 @@ void SiteBuilder::writePages()
         html = shopPageAddresses(html, m_s, m_links, m_links.levelPrefix(page.id));
         if (m_s.settings.html)
             html = minifyHTML(html);
+        if (october)
+            html = octoberPageText(page, html);
         result.bytes = html.toUtf8();
         result.searchable = m_pre.siteSearch && !html.contains(QStringLiteral("site-search-exclude=\"true\""));
         return result;
@@ -206,7 +210,7 @@ void SiteBuilder::writePages()
         QFuture<void> written;
     };
     // Each page's file (and folder); the bytes go once written.
-    auto writeBatch = [root = m_root](const QList<SitePageJob> &batch, QList<SitePageResult> &results) {
+    auto writeBatch = [root = october ? m_themeRoot : m_root](const QList<SitePageJob> &batch, QList<SitePageResult> &results) {
         for (qsizetype k = 0; k < batch.size(); ++k) {
             writeFileInto(root, batch.at(k).file, results[k].bytes, &results[k].error);
             results[k].bytes = QByteArray();
