@@ -206,8 +206,23 @@ QString replaceWordpressShortcodes(const QString &text, const WordpressShortcode
         out += php;
         copied = to;
     };
-    while (i < text.size()) {
-        const qsizetype next = view.indexOf(u"%WP_", i);
+    const qsizetype size = text.size();
+    const QChar *chars = text.constData();
+    // The next "%WP_" from `from`: found by its "%" (a fast search for one
+    // character), then its three letters looked at.
+    auto nextPlaceholder = [&](qsizetype from) -> qsizetype {
+        while (from < size) {
+            const qsizetype at = view.indexOf(u'%', from);
+            if (at < 0 || at + 3 >= size)
+                return -1;
+            if (chars[at + 1] == u'W' && chars[at + 2] == u'P' && chars[at + 3] == u'_')
+                return at;
+            from = at + 1;
+        }
+        return -1;
+    };
+    while (i < size) {
+        const qsizetype next = nextPlaceholder(i);
         if (nextThumb >= 0 && (next < 0 || nextThumb < next)) {
             take(nextThumb, nextThumb + kThumbAttribute.size(), *fixedShortcode(kThumbAttribute));
             i = copied;
