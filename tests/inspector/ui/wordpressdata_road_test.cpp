@@ -185,6 +185,21 @@ TEST(WordpressDataRoad, AProjectsSiteFillsThePopoverAfterItAsksAndOnRefresh)
     EXPECT_EQ(text("worpressMenuDataLoadedLabel"), QStringLiteral("Menu Items: 1"));
     EXPECT_EQ(popover->height(), 290);
 
+    // A preview's clean copy: the loop shows the site's two posts, each
+    // with its numbered placeholders for the simulation to fill.
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    evaluateNow(canvas, QStringLiteral("var c = document.querySelector('#pc-1 .container');"
+                                       "c.setAttribute('wp-post-loop-container-type', 'post');"
+                                       "c.innerHTML = '<h3>%WP_title%</h3>';"));
+    QString script = QStringLiteral("appPreviewMode = true;");
+    for (const QString &line : wordpresslive::previewSimScripts(controls->liveData()))
+        script += line;
+    evaluateNow(canvas, script);
+    const QString copy = evaluateNow(canvas, QStringLiteral("String(getSectionCleanHTML('.page[data-pn]', 'static', '1', 0))")).toString();
+    evaluateNow(canvas, QStringLiteral("appPreviewMode = false; delete window.wpSimPostCount;"));
+    EXPECT_TRUE(copy.contains(QStringLiteral("<h3>%WP_title_0%</h3><h3>%WP_title_1%</h3>"))) << copy.toStdString();
+    EXPECT_FALSE(copy.contains(QStringLiteral("wp-post-loop-container-type"))) << copy.toStdString();
+
     // Refresh asks the site again.
     popover->refreshButton()->click();
     ASSERT_TRUE(waitUntil([&] { return site.hits(QStringLiteral("/wp-json/wp/v2/zunds_preview")) == 2; }, 30000));
