@@ -215,3 +215,30 @@ TEST(WordpressDataRoad, AProjectsSiteFillsThePopoverAfterItAsksAndOnRefresh)
     EXPECT_EQ(prompter.shown.last().kind, QStringLiteral("alert"));
     EXPECT_TRUE(prompter.shown.last().message.contains(QStringLiteral("https://")));
 }
+
+// The new-project sheet's offer: "Yes, Generate" adds the seven pages a
+// WordPress theme needs, in order; "Cancel" adds none.
+TEST(WordpressDataRoad, TheRequiredThemePagesAreAddedWhenTheUserAgrees)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writeWordpressRoadProject(dir, "pages.zund", "WPPAGES1", "wordpress")),
+              nullptr);
+    ProjectState *state = window.projectTabs().projectState(window.document().activeOpenProjectID());
+    ASSERT_NE(state, nullptr);
+    const qsizetype pagesBefore = state->pageData.size();
+    prompter.questionAnswers = {false};
+    cmsHooks().generateRequiredWordpressThemePages();
+    EXPECT_EQ(prompter.shown.last().title, QStringLiteral("Generate Pages"));
+    EXPECT_EQ(state->pageData.size(), pagesBefore);
+    prompter.questionAnswers = {true};
+    cmsHooks().generateRequiredWordpressThemePages();
+    ASSERT_TRUE(waitUntil([&] { return state->pageData.size() == pagesBefore + 7; }, 10000));
+    QStringList names;
+    for (qsizetype i = pagesBefore; i < state->pageData.size(); ++i)
+        names << state->pageData.at(i)->name();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("single"), QStringLiteral("page"), QStringLiteral("author"),
+                                  QStringLiteral("category"), QStringLiteral("search"), QStringLiteral("tag"),
+                                  QStringLiteral("archive")}));
+}
