@@ -3,6 +3,7 @@
 #include "export/sitebuilder.h"
 
 #include "cms/wordpress/wordpresssimulation.h"
+#include "model/text/jsliteral.h"
 #include "export/sitescripts.h"
 
 #include <QDir>
@@ -155,11 +156,14 @@ void SiteBuilder::writePages()
     auto makePage = [&](const SitePageJob &job) {
         SitePageResult result;
         const ExportPage &page = *job.page;
-        const QString body = page.type == QLatin1String("code")
+        QString body = page.type == QLatin1String("code")
                                  ? QString()
                                  : applyFeskShortCodes(finishMarkup(markupOf(job.index),
                                                                     page.suffix == QLatin1String("php"), false, true),
                                                        shortCodePage(page), shortCodes);
+        // Disqus threads are the page's, by its address on the site.
+        if (!m_s.siteWebAddress.isEmpty() && body.contains(QStringLiteral("var disqus_config")))
+            body.replace(QStringLiteral("'ZUNDS_DISQUS_PAGE_URL'"), jsLiteral(pageAddress(page.id)));
         QString scripts = defaultScripts;
         QString styles = defaultStyles + attachmentLinks(page, &scripts);
         const QString areas = m_finishedTop + body + m_finishedBottom;

@@ -8,6 +8,7 @@
 #include "export/minify.h"
 #include "export/siteinteractions.h"
 #include "export/sitescripts.h"
+#include "model/text/jsliteral.h"
 
 #include <QDir>
 #include <QFile>
@@ -223,8 +224,9 @@ void SiteBuilder::writeWordpressTheme()
         if (!code) {
             // The comments' thread is the page's: WordPress knows its address.
             if (body.contains(QStringLiteral("var disqus_config")))
-                body.replace(QStringLiteral("ZUNDS_DISQUS_PAGE_URL"),
-                             preview ? pageAddress(page.id) : QStringLiteral("<?php echo esc_js(get_permalink()); ?>"));
+                body.replace(QStringLiteral("'ZUNDS_DISQUS_PAGE_URL'"),
+                             preview ? jsLiteral(pageAddress(page.id))
+                                     : QStringLiteral("'<?php echo esc_js(get_permalink()); ?>'"));
             body = addWordpressPostLoopWrappers(body);
             if (!preview)
                 body = wordpressText(body);

@@ -76,7 +76,8 @@ ProjectState wordpressFixture()
         "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><section class=\"zund\" id=\"zund-4\"><h2>About us heading</h2>"
         "<div class=\"col\" wp-post-loop-container-type=\"post\"><h4>%WP_title%</h4></div>"
         "<div class=\"col\" data-wp-loop-type=\"case_study\" data-wp-loop-per-page=\"3\">"
-        "<h4>%WP_title%</h4><span>%WP_CustomField(price)%</span></div></section></div>"
+        "<h4>%WP_title%</h4><span>%WP_CustomField(price)%</span></div>"
+        "<div id=\"disqus_thread\" data-disqus-shortname=\"toms-site'\"></div></section></div>"
         "<div class=\"page\" id=\"pc-3\" data-page-id=\"3\"></div>"
         "<div id=\"pc-footer\" class=\"global-area\"><section class=\"zund\" id=\"zund-5\">"
         "<div data-wp-widget-area=\"Side's */ bar\" data-wp-widget-tag=\"3\"></div></section></div>");
@@ -166,6 +167,9 @@ TEST(WordpressTheme, theExportToolWritesAThemeWhosePhpParsesAndRenders)
     ASSERT_EQ(about.code, 0) << about.err.toStdString() << about.out.toStdString();
     EXPECT_TRUE(about.out.contains(QStringLiteral("<span>10</span>"))) << about.out.toStdString();
     EXPECT_TRUE(about.out.contains(QStringLiteral("About us heading")));
+    // The comments load from the page's Disqus host, for WordPress's address of the page.
+    EXPECT_TRUE(about.out.contains(QStringLiteral("var u = 'http://example.test/post/';"))) << about.out.toStdString();
+    EXPECT_TRUE(about.out.contains(QStringLiteral("s.src = 'https://toms-site.disqus.com/embed.js';")));
     const QString aboutTemplate = wpThemeFile(theme, QStringLiteral("page-about-us.php"));
     EXPECT_TRUE(aboutTemplate.startsWith(QStringLiteral("<?php\n\n/* Template Name: About-us */\n\n\n\n?>")));
     // The older project's loop attributes are read; the query takes only a number.
