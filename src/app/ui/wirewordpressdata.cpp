@@ -338,31 +338,35 @@ void WordpressDataControls::refreshWordpressSiteData()
     getWordpressSiteData();
 }
 
-void WordpressDataControls::loadWordpressDataAlert()
+void WordpressDataControls::askThenFetch(const QString &message, const QString &title)
 {
     const ProjectState *state = wordpressActiveState(m_window);
     Prompter *prompter = m_window.document().prompter();
     if (!state || !prompter || state->siteWebAddress.trimmed().isEmpty())
         return;
-    const QString address = state->siteWebAddress;
-    if (prompter->question(tr("Would you like to load the live site data from the domain (%1) into Zunds to use as "
-                              "simulation content? Please note, the data will only be available if the domain (%1) "
-                              "is currently running Wordpress.")
-                               .arg(address),
-                           tr("Load Wordpress Simulation Data"), tr("Yes"), tr("Cancel")))
+    if (prompter->question(message, title, tr("Yes"), tr("Cancel")))
         getWordpressSiteData();
+}
+
+void WordpressDataControls::loadWordpressDataAlert()
+{
+    const ProjectState *state = wordpressActiveState(m_window);
+    if (!state)
+        return;
+    // Asked once: reading the project later does not ask again.
+    m_asked.insert(m_window.document().activeOpenProjectID());
+    askThenFetch(tr("Would you like to load the live site data from the domain (%1) into Zunds to use as simulation "
+                    "content? Please note, the data will only be available if the domain (%1) is currently running "
+                    "Wordpress.")
+                     .arg(state->siteWebAddress),
+                 tr("Load Wordpress Simulation Data"));
 }
 
 void WordpressDataControls::refreshWordpressDataAlert()
 {
-    const ProjectState *state = wordpressActiveState(m_window);
-    Prompter *prompter = m_window.document().prompter();
-    if (!state || !prompter || state->siteWebAddress.trimmed().isEmpty())
-        return;
-    if (prompter->question(tr("The web address for your project has been changed, would you like to refresh the "
-                              "site simulation data?"),
-                           tr("Web Address Changed"), tr("Yes"), tr("Cancel")))
-        getWordpressSiteData();
+    askThenFetch(tr("The web address for your project has been changed, would you like to refresh the site "
+                    "simulation data?"),
+                 tr("Web Address Changed"));
 }
 
 void WordpressDataControls::askBeforeFirstFetch()
@@ -372,7 +376,6 @@ void WordpressDataControls::askBeforeFirstFetch()
     if (!state || state->projectCMS != QLatin1String("wordpress") || state->siteWebAddress.trimmed().isEmpty()
         || m_loader->hasData(id) || m_asked.contains(id))
         return;
-    m_asked.insert(id);
     loadWordpressDataAlert();
 }
 

@@ -50,6 +50,8 @@ public:
 
 private:
     void askBeforeFirstFetch();
+    // The two-button question; "Yes" fetches.
+    void askThenFetch(const QString &message, const QString &title);
     void alert(const QString &message);
 
     mainAppWindow &m_window;
