@@ -157,10 +157,10 @@ void SiteBuilder::writePages()
         SitePageResult result;
         const ExportPage &page = *job.page;
         QString body = page.type == QLatin1String("code")
-                                 ? QString()
-                                 : applyFeskShortCodes(finishMarkup(markupOf(job.index),
-                                                                    page.suffix == QLatin1String("php"), false, true),
-                                                       shortCodePage(page), shortCodes);
+                           ? QString()
+                           : applyFeskShortCodes(finishMarkup(markupOf(job.index),
+                                                              page.suffix == QLatin1String("php"), false, true),
+                                                 shortCodePage(page), shortCodes);
         // Disqus threads are the page's, by its address on the site.
         if (!m_s.siteWebAddress.isEmpty() && body.contains(QStringLiteral("var disqus_config")))
             body.replace(QStringLiteral("'ZUNDS_DISQUS_PAGE_URL'"), jsLiteral(pageAddress(page.id)));
@@ -214,7 +214,8 @@ void SiteBuilder::writePages()
         QFuture<void> written;
     };
     // Each page's file (and folder); the bytes go once written.
-    auto writeBatch = [root = october ? m_themeRoot : m_root](const QList<SitePageJob> &batch, QList<SitePageResult> &results) {
+    auto writeBatch = [root = october ? m_themeRoot : m_root](const QList<SitePageJob> &batch,
+                                                              QList<SitePageResult> &results) {
         for (qsizetype k = 0; k < batch.size(); ++k) {
             writeFileInto(root, batch.at(k).file, results[k].bytes, &results[k].error);
             results[k].bytes = QByteArray();
