@@ -54,9 +54,17 @@ bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre,
     QSet<QString> written = builder.writtenFiles();
     if (!request.replaceAll) {
         // The folders each run fills anew keep nothing of the last one.
-        staging.carryOver(written, {QStringLiteral("js/"), QStringLiteral("css/"), QStringLiteral("img/"),
-                                    QStringLiteral("vid/"), QStringLiteral("audio/"), QStringLiteral("downloads/"),
-                                    QStringLiteral("style.css"), QStringLiteral("all.css")});
+        // In an October theme they sit in its assets folder, pictures and
+        // scripts under the theme's own names.
+        QStringList renewed;
+        for (const char *entry : {"js/", "css/", "img/", "vid/", "audio/", "downloads/", "style.css", "all.css"})
+            renewed << QString::fromLatin1(entry);
+        if (october) {
+            renewed << QStringLiteral("images/") << QStringLiteral("javascript/");
+            for (QString &entry : renewed)
+                entry.prepend(QStringLiteral("assets/"));
+        }
+        staging.carryOver(written, renewed);
     }
     if (!staging.swapIn(&error)) {
         report.errors << ExportProblem{request.folder, error};
