@@ -42,6 +42,7 @@ LibraryGridItem::LibraryGridItem(LibraryGrid *grid, int section, int item, Libra
                m_tile.favourite ? QStringLiteral("\u2665") : QStringLiteral("\u2661"));
     m_like->setToolTip(tr("Favourite"));
     m_like->setEnabled(m_tile.canFavourite && !m_tile.product);
+    m_preview->setObjectName(QStringLiteral("gridPreviewBtn"));
     m_preview->setAutoRaise(true);
     setAppIcon(m_preview, QStringLiteral("expand"), QStringLiteral("\u2922"));
     m_preview->setToolTip(tr("Preview"));

@@ -459,11 +459,12 @@ void SectionWindows::showPreviewPopover(const QImage &image, QWidget *anchor)
     auto *popover = new QFrame(anchor->window(), Qt::Popup);
     m_previewPopover = popover;
     popover->setAttribute(Qt::WA_DeleteOnClose);
-    popover->resize(665, 400);
+    popover->setFixedSize(665, 400);
     auto *label = new QLabel(popover);
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(QPixmap::fromImage(image.scaled(645, 380, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     auto *layout = new QVBoxLayout(popover);
+    layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(label);
     popover->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
     popover->show();
