@@ -52,7 +52,10 @@ void PageOperations::pageDeleted(const QVariantMap &message)
         qCWarning(lcPages) << "A deletion report for page" << pageID << "was ignored";
         return;
     }
-    m_pageDeletion = true;
+    if (m_host.setPageDeletionInProgress)
+        m_host.setPageDeletionInProgress(true);
+    if (m_host.removePageHistory)
+        m_host.removePageHistory(pageID);
     s->pageData.removeAt(position);
     m_navigator->reloadContent(true, false);
     interactionHooks().populateMasterPageMenu();
@@ -60,7 +63,8 @@ void PageOperations::pageDeleted(const QVariantMap &message)
     setActiveProjPage(next < s->pageData.size() ? s->pageData.at(next)->pageId() : s->homePageID);
     setUnsaved();
     classSystemHooks().calculateAllClassUsage();
-    m_pageDeletion = false;
+    if (m_host.setPageDeletionInProgress)
+        m_host.setPageDeletionInProgress(false);
     afterPageListChange();
 }
 

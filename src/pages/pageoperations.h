@@ -70,6 +70,10 @@ public:
         // for the page shown (each page has its own).
         std::function<void()> storeUndoManager;
         std::function<void(const QString &pageID)> setNewUndoManager;
+        // A deleted page's history goes; while a deletion is applied the
+        // history of the page being left is not stored.
+        std::function<void(const QString &pageID)> removePageHistory;
+        std::function<void(bool on)> setPageDeletionInProgress;
         // First page of a new project: a tab for it, the start window.
         std::function<void(const QString &projectID, const QString &title)> addProjectTab;
         std::function<void(const QString &projectID)> setActiveProjectID;
@@ -237,7 +241,6 @@ private:
     std::optional<QVariantMap> m_pendingPageSettings;
     QVariantList m_pendingAttachments;
     QString m_pendingPageBody;
-    bool m_pageDeletion = false;
     QStringList m_oldProjectThumbQueue;
     QStringList m_codePageFiles;
     mutable QStringList m_batchedScripts;
