@@ -1,5 +1,6 @@
 // The inspector sidebar: building its views and drawing the model's fill.
 #include "inspector/ui/sidebar.h"
+#include "inspector/ui/sidebarlabelsetup.h"
 
 #include "assets/ui/videodropview.h"
 
@@ -19,6 +20,7 @@
 #include "inspector/ui/sidebarpreviewview.h"
 #include "inspector/ui/sidebarviews.h"
 
+#include <QLocale>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -91,6 +93,9 @@ sidebar::sidebar(QWidget *parent) : QWidget(parent)
     none->addWidget(sub);
     none->addStretch(2);
     m_noSelection->raise();
+
+    // Fixed texts, then the changes of the user's language.
+    applySidebarLabels(this, adjustmentLanguage(QLocale().name()));
 
     observeNotifications();
     connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, &sidebar::setSidebarTheme);
