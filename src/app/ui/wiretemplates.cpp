@@ -1,6 +1,8 @@
 // Page templates and navigation menus in the document window.
 #include "app/ui/wiretemplates.h"
 
+#include "app/shell/ui/documentshell.h"
+
 #include "app/document/projectfiles.h"
 #include "app/document/wirepages.h"
 #include "app/document/zundsdocument.h"
@@ -167,7 +169,12 @@ PageTemplateSaver *makeSaver(mainAppWindow &window, QObject *owner)
                          std::function<void(std::optional<PageTemplateOptions>)> done) {
         auto *sheet = new pageTemplateOptionsSheet(request, w);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(sheet, &QDialog::finished, w, [sheet, done](int result) {
+        // While the sheet is up the window dims and its tool windows give way.
+        w->shell()->setMainAppUIAlpha(0.4);
+        w->shell()->toggleSheetSubWindows(true);
+        QObject::connect(sheet, &QDialog::finished, w, [w, sheet, done](int result) {
+            w->shell()->toggleSheetSubWindows(false);
+            w->shell()->setMainAppUIAlpha(1.0);
             done(result == QDialog::Accepted ? std::optional<PageTemplateOptions>(sheet->options()) : std::nullopt);
         });
         sheet->open();

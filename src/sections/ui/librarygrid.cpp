@@ -58,6 +58,13 @@ LibraryGridItem::LibraryGridItem(LibraryGrid *grid, int section, int item, Libra
     connect(m_info, &QToolButton::clicked, this, [this] { Q_EMIT m_grid->tileInfoClicked(this); });
 }
 
+void LibraryGridItem::redecode()
+{
+    m_decoded = false;
+    m_thumb = QImage();
+    update();
+}
+
 void LibraryGridItem::setSelected(bool selected)
 {
     if (m_selected == selected)

@@ -5,6 +5,7 @@
 #include "canvas/ui/canvastestsupport.h"
 
 #include "app/document/wirepages.h"
+#include "app/shell/ui/documentshell.h"
 #include "app/quickstart/ui/smartstartwindow.h"
 #include "app/ui/wirequickstart.h"
 #include "canvas/notificationbus.h"
@@ -131,6 +132,7 @@ TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
     ASSERT_TRUE(waitUntil([&] {
         return (options = w.window.findChild<pageTemplateOptionsSheet *>()) != nullptr && options->isVisible();
     }));
+    EXPECT_DOUBLE_EQ(w.window.shell()->mainAppUIAlpha(), 0.4) << "the sheet dims the window";
     auto *name = options->findChild<QLineEdit *>("templateNameField");
     ASSERT_TRUE(name);
     name->setFocus();
@@ -147,6 +149,7 @@ TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
     QTest::mouseClick(save, Qt::LeftButton);
     const QString dataFile = supportFolderPath() + "/templates/About Page/data.zundpt";
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(dataFile); }));
+    EXPECT_DOUBLE_EQ(w.window.shell()->mainAppUIAlpha(), 1.0);
     // zund-dump shows the data file's 17 keys in file order.
     QProcess dump;
     dump.start(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump"), {dataFile});

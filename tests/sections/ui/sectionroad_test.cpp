@@ -20,6 +20,7 @@
 #include "sections/sectiondocument.h"
 #include "sections/sectionpackage.h"
 #include "sections/sectionpaths.h"
+#include "sections/storesearch.h"
 #include "sections/ui/feskbarview.h"
 #include "sections/ui/sectioneditorwindow.h"
 #include "sections/ui/sectionwindows.h"
@@ -29,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -680,7 +682,21 @@ TEST_F(SectionRoad, TilePreviewAndStoreProductPopovers)
     QTest::keyClicks(search, QStringLiteral("pricing"));
     ASSERT_TRUE(waitUntil([&] { return grid->tiles().size() == 1; }));
     const QString address = QStringLiteral("https://store.example/dl/Hero.zex");
+    // The picture's address answers with a PNG (the store's network is replaced).
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    QStringList fetched;
+    documentSections(window)->store().setFetch(
+        [&](const QUrl &url, std::function<void(const QByteArray &, const QString &)> done) {
+            fetched << url.toString();
+            done(png, QString());
+        });
     windows->zundBar()->populateProductArray({QVariantMap{{"title", "Store Hero"},
+                                                          {"thumb", "https://store.example/img/hero.png"},
                                                           {"description", "A hero section."},
                                                           {"purchaseURL", address},
                                                           {"storeURL", "https://store.example/hero"},
@@ -693,6 +709,7 @@ TEST_F(SectionRoad, TilePreviewAndStoreProductPopovers)
                 product = t;
         return product != nullptr;
     }));
+    EXPECT_FALSE(product->tile().thumb().isNull()) << "the product's icon is on its tile";
     grid->ensureWidgetVisible(product);
     QTest::mouseClick(product, Qt::LeftButton, {}, QPoint(product->width() / 2, product->height() / 2));
     QPointer<QFrame> popover = windows->productPopover();
@@ -708,5 +725,28 @@ TEST_F(SectionRoad, TilePreviewAndStoreProductPopovers)
     for (QLabel *label : popover->findChildren<QLabel *>())
         titled = titled || label->text().contains(QStringLiteral("Store Hero"));
     EXPECT_TRUE(titled);
+    auto *picture = popover->findChild<QLabel *>(QStringLiteral("imageView"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(fetched.contains(QStringLiteral("https://store.example/img/hero.png")));
+    ASSERT_TRUE(waitUntil([&] { return picture->isVisibleTo(popover) && !picture->pixmap().isNull(); }));
     popover->close();
+
+    // A store component found by the component bar's search shows its icon too.
+    FeskBarView *components = windows->feskBar();
+    QTest::keyClicks(components->searchField(), QStringLiteral("grid"));
+    ASSERT_TRUE(waitUntil([&] { return documentSections(window)->components().searching(); }));
+    Q_EMIT documentSections(window)->store().productsFound(
+        StoreSearch::Components, {QVariantMap{{"productID", "store-grid-1"},
+                                              {"title", "Store Grid"},
+                                              {"thumb", "https://store.example/img/grid.png"},
+                                              {"purchaseURL", "https://store.example/dl/Grid.zex"}}});
+    LibraryGridItem *storeGrid = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (LibraryGridItem *t : components->grid()->tiles())
+            if (t->tile().product && t->tile().title == QLatin1String("Store Grid"))
+                storeGrid = t;
+        return storeGrid != nullptr;
+    }));
+    EXPECT_TRUE(fetched.contains(QStringLiteral("https://store.example/img/grid.png")));
+    EXPECT_FALSE(storeGrid->tile().thumb().isNull());
 }
