@@ -363,6 +363,11 @@ void setUpPagesUI(mainAppWindow &window)
         });
         store.getZundsStoreProductData(StoreSearch::PageTemplates, text);
     };
+    ui->sheet->fetchProductImage = [w = &window](const QString &address, QObject *context,
+                                                 std::function<void(const QImage &)> done) {
+        if (SectionDocument *sections = documentSections(*w))
+            sections->store().fetchProductImage(address, context, std::move(done));
+    };
     ui->sheet->openProductPopup = [w = &window](const QVariantMap &record, QWidget *anchor, const QRect &tile) {
         if (SectionWindows *windows = sectionWindows(*w))
             windows->showProductPopover(record, anchor, tile);

@@ -5,6 +5,9 @@
 #include "canvas/ui/canvastestsupport.h"
 
 #include "app/document/wirepages.h"
+#include "sections/storesearch.h"
+#include "sections/sectiondocument.h"
+#include "app/ui/wiresections.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/quickstart/ui/smartstartwindow.h"
 #include "app/ui/wirequickstart.h"
@@ -23,6 +26,7 @@
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -213,6 +217,7 @@ TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
 
 // A library template's tile shows its delete button on hover (never the
 // first tile's); the button asks first and removes the template's folder.
+// A store template's tile shows the product's icon.
 TEST(TemplatesRoad, aTilesDeleteButtonRemovesTheTemplateAfterAsking)
 {
     const LibraryGuard installs({supportFolderPath() + "/templates"});
@@ -266,6 +271,36 @@ TEST(TemplatesRoad, aTilesDeleteButtonRemovesTheTemplateAfterAsking)
     QTest::mouseClick(remove, Qt::LeftButton);
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(waitUntil([&] { return !tile(); }));
+
+    // A store page template's tile takes its app icon once loaded (the
+    // store's network replaced by a red picture).
+    QImage red(60, 60, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    QStringList fetched;
+    SectionDocument *sections = documentSections(w.window);
+    ASSERT_TRUE(sections);
+    sections->store().setFetch([&](const QUrl &url, std::function<void(const QByteArray &, const QString &)> done) {
+        fetched << url.toString();
+        done(png, QString());
+    });
+    sheet->addStoreProducts({QVariantMap{{"title", "Shop Front"},
+                                         {"appIcon", "https://store.example/icons/shop.png"},
+                                         {"purchaseURL", "https://store.example/dl/Shop.zex"}}});
+    QListWidgetItem *product = nullptr;
+    for (int i = 0; i < grid->count(); ++i)
+        if (grid->item(i)->text() == "Shop Front")
+            product = grid->item(i);
+    ASSERT_TRUE(product);
+    EXPECT_EQ(fetched, QStringList{"https://store.example/icons/shop.png"});
+    const QImage shown = product->icon().pixmap(grid->iconSize()).toImage();
+    ASSERT_FALSE(shown.isNull());
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_GT(middle.red(), 200);
+    EXPECT_LT(middle.green(), 60);
 }
 
 // Menus whose items a file holds as JSON text open in the Menu Manager with
