@@ -18,15 +18,36 @@ QWidget *named(QWidget *root, const QString &name)
     return root->findChild<QWidget *>(name);
 }
 
-// The widget with `tag` inside the panel named `panel` ("sidebar" is the root).
-QWidget *tagged(QWidget *root, const QString &panel, int tag)
+// The panel view by its name; the section panel is built as "zundObjView".
+QWidget *panelView(QWidget *root, const QString &panel)
 {
-    QWidget *view = panel == QLatin1String("sidebar") ? root : named(root, panel);
+    if (panel == QLatin1String("sidebar"))
+        return root;
+    QWidget *view = named(root, panel);
+    if (!view && panel == QLatin1String("zundView"))
+        view = named(root, QStringLiteral("zundObjView"));
+    return view;
+}
+
+// The widget with `tag` inside the panel named `panel`. Panels laid out by
+// their forms carry no tags: there the label showing the tag's text stands in.
+QWidget *tagged(QWidget *root, const QString &panel, int tag, bool byText = false)
+{
+    QWidget *view = panelView(root, panel);
     if (!view)
         return nullptr;
     for (QWidget *child : view->findChildren<QWidget *>())
         if (child->property("tag").toInt() == tag)
             return child;
+    if (!byText)
+        return nullptr;
+    for (const PanelLabel &label : panelLabels())
+        if (label.panel == panel && label.tag == tag) {
+            const QString text = inspectorText(label.key);
+            for (QLabel *child : view->findChildren<QLabel *>())
+                if (child->text() == text)
+                    return child;
+        }
     return nullptr;
 }
 
@@ -44,7 +65,8 @@ void setText(QWidget *w, const QString &text)
 QWidget *fontSource(QWidget *root, const QString &source)
 {
     if (source.contains(QLatin1Char(':')))
-        return tagged(root, source.section(QLatin1Char(':'), 0, 0), source.section(QLatin1Char(':'), 1).toInt());
+        return tagged(root, source.section(QLatin1Char(':'), 0, 0), source.section(QLatin1Char(':'), 1).toInt(),
+                      true);
     return named(root, source);
 }
 
@@ -67,7 +89,7 @@ void applySidebarLabels(QWidget *root, const QString &language)
     }
 
     for (const LanguageAdjustment &a : languageAdjustments(language)) {
-        QWidget *w = a.control.isEmpty() ? tagged(root, a.panel, a.tag) : named(root, a.control);
+        QWidget *w = a.control.isEmpty() ? tagged(root, a.panel, a.tag, true) : named(root, a.control);
         if (!w)
             continue;
         if (a.kind == LanguageAdjustment::Text) {

@@ -48,6 +48,15 @@ TEST(SidebarLabels, ControlsTakeTheirTextsAndTheLanguagesSizes)
         auto *notice = control<QLabel>(bar, "disqusNotice");
         ASSERT_NE(notice, nullptr);
         EXPECT_DOUBLE_EQ(notice->font().pointSizeF(), 11.0);
+        // A form panel's label, found by its text: the button panel's Label.
+        QWidget *buttons = bar.findChild<QWidget *>(QStringLiteral("btnObjView"));
+        ASSERT_NE(buttons, nullptr);
+        QLabel *label = nullptr;
+        for (QLabel *l : buttons->findChildren<QLabel *>())
+            if (l->text() == QLatin1String("Label"))
+                label = l;
+        ASSERT_NE(label, nullptr);
+        EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 10.0);
     }
     {
         // Spanish: the no-follow check box takes the target check box's family at 9 points.
