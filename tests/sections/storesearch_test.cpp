@@ -1,8 +1,8 @@
 // The store's product search: the address, the reply's records and stale
 // replies.
 #include "sections/storesearch.h"
+#include "support/testfiles.h"
 
-#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -113,11 +113,7 @@ TEST(StoreSearch, ProductPicturesComeOnlyFromHttpsAndDecoded)
         asked << url.toString();
         done(body, QString());
     });
-    QImage red(4, 4, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QBuffer buffer(&body);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
+    body = zunds::test::pngOfColour(Qt::red, QSize(4, 4));
 
     int shown = 0;
     auto receiver = std::make_unique<QObject>();
@@ -138,10 +134,6 @@ TEST(StoreSearch, ProductPicturesComeOnlyFromHttpsAndDecoded)
     store.fetchProductImage(QStringLiteral("https://store.example/c.png"), receiver.get(), [&](const QImage &) { ++shown; });
     receiver.reset();
     ASSERT_TRUE(later);
-    QByteArray again;
-    QBuffer second(&again);
-    second.open(QIODevice::WriteOnly);
-    red.save(&second, "PNG");
-    later(again, QString());
+    later(zunds::test::pngOfColour(Qt::red, QSize(4, 4)), QString());
     EXPECT_EQ(shown, 1);
 }

@@ -24,9 +24,9 @@
 #include "support/libraryguard.h"
 #include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
+#include "support/testfiles.h"
 #include "support/testprojects.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -274,12 +274,7 @@ TEST(TemplatesRoad, aTilesDeleteButtonRemovesTheTemplateAfterAsking)
 
     // A store page template's tile takes its app icon once loaded (the
     // store's network replaced by a red picture).
-    QImage red(60, 60, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
+    const QByteArray png = pngOfColour(Qt::red, QSize(60, 60));
     QStringList fetched;
     SectionDocument *sections = documentSections(w.window);
     ASSERT_TRUE(sections);

@@ -27,10 +27,10 @@
 #include "sections/ui/zundbarview.h"
 #include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
+#include "support/testfiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -683,12 +683,7 @@ TEST_F(SectionRoad, TilePreviewAndStoreProductPopovers)
     ASSERT_TRUE(waitUntil([&] { return grid->tiles().size() == 1; }));
     const QString address = QStringLiteral("https://store.example/dl/Hero.zex");
     // The picture's address answers with a PNG (the store's network is replaced).
-    QImage red(40, 20, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
+    const QByteArray png = pngOfColour(Qt::red);
     QStringList fetched;
     documentSections(window)->store().setFetch(
         [&](const QUrl &url, std::function<void(const QByteArray &, const QString &)> done) {
