@@ -150,9 +150,8 @@ void showPageOptionsSheet(mainAppWindow &window, PageOperations &pages)
         return;
     ZundsDocument &document = window.document();
     document.pageSettingsOpen = true;
-    window.shell()->setMainAppUIAlpha(0.4);
     toggleMainMenuForSheetMode(false);
-    window.shell()->toggleSheetSubWindows(true);
+    window.shell()->sheetShown(true);
     auto *sheet = new pageOptions(pages, &window);
     ui->settings = sheet;
     if (pages.requestedSettingsTab >= 0) {
@@ -162,8 +161,7 @@ void showPageOptionsSheet(mainAppWindow &window, PageOperations &pages)
     QObject::connect(sheet, &QDialog::finished, &window, [&window, &document, sheet] {
         // Closed by Done or Cancel alike, the menus come back.
         toggleMainMenuForSheetMode(true);
-        window.shell()->toggleSheetSubWindows(false);
-        window.shell()->setMainAppUIAlpha(1.0);
+        window.shell()->sheetShown(false);
         document.pageSettingsOpen = false;
         sheet->deleteLater();
     });

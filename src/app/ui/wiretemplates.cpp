@@ -1,13 +1,12 @@
 // Page templates and navigation menus in the document window.
 #include "app/ui/wiretemplates.h"
 
-#include "app/shell/ui/documentshell.h"
-
 #include "app/document/projectfiles.h"
 #include "app/document/wirepages.h"
 #include "app/document/zundsdocument.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/shell/toolwindowopeners.h"
+#include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/ui/mainappwindow.h"
 #include "assets/assethooks.h"
@@ -169,14 +168,14 @@ PageTemplateSaver *makeSaver(mainAppWindow &window, QObject *owner)
                          std::function<void(std::optional<PageTemplateOptions>)> done) {
         auto *sheet = new pageTemplateOptionsSheet(request, w);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
-        // While the sheet is up the window dims and its tool windows give way.
-        w->shell()->setMainAppUIAlpha(0.4);
-        w->shell()->toggleSheetSubWindows(true);
-        QObject::connect(sheet, &QDialog::finished, w, [w, sheet, done](int result) {
-            w->shell()->toggleSheetSubWindows(false);
-            w->shell()->setMainAppUIAlpha(1.0);
+        QPointer<DocumentShell> shell(w->shell());
+        QObject::connect(sheet, &QDialog::finished, w, [sheet, done, shell](int result) {
+            if (shell)
+                shell->sheetShown(false);
             done(result == QDialog::Accepted ? std::optional<PageTemplateOptions>(sheet->options()) : std::nullopt);
         });
+        if (shell)
+            shell->sheetShown(true);
         sheet->open();
     };
     host.pageHasContent = [doc](const QString &pageID, std::function<void(bool)> done) {

@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QString>
-
 class QWidget;
 
 namespace zunds {
 
-// Gives the sidebar's labels and controls under `root` their fixed texts,
-// then the changes of `language` (a language code such as "de": label
-// texts and point sizes), and the fields their placeholders. Controls are
-// found by object name; a panel's labels by the panel's object name and the
-// label's "tag" property, or, in panels laid out by their forms, by the
-// label's text. What the sidebar lacks is skipped.
-void applySidebarLabels(QWidget *root, const QString &language);
+// Gives the sidebar's check boxes, buttons and notices under `root` their
+// fixed titles (found by object name; "panel.tag" by the panel's name and the
+// control's "tag" property) and its fields their placeholders. It runs before
+// the language adjustments, which may word some titles shorter. What the
+// sidebar lacks is skipped.
+void applySidebarTexts(QWidget *root);
 
 } // namespace zunds
