@@ -460,6 +460,8 @@ void openFeskBuilderWindow(mainAppWindow &window, const QString &feskID)
         };
         host.copyText = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
         host.openFile = [](const QString &path) { Workspace::instance().openFile(path); };
+        host.reveal = [](const QString &path) { Workspace::instance().revealInFileManager(path); };
+        host.openWebAddress = [](const QString &address) { Workspace::instance().openWebAddress(address); };
         builder = new FeskBuilderWindow(std::move(host), &window);
         QObject::connect(builder->codePreview(), &FeskCodePreview::openInBrowser, builder,
                          [](const QUrl &address) { Workspace::instance().openWebAddress(address.toString()); });

@@ -268,12 +268,17 @@ void FeskPanel::showPreview(const QVariantList &uiArray, const QString &resource
         if (!w)
             continue;
         w->setProperty("feskEntry", spec.entry);
-        // Presses and keys stop here: the preview's controls do nothing but
-        // select their record.
+        // A press selects the control's record. Fields, check boxes, menus,
+        // segments, steppers and sliders then act on themselves as in the
+        // inspector (nothing is stored or called); buttons, image and colour
+        // wells, whose actions reach out, take no presses or keys.
+        const bool acts = previewPieceActs(spec.piece);
+        w->setProperty("feskPreviewActs", acts);
         QList<QWidget *> parts = w->findChildren<QWidget *>();
         parts << w;
         for (QWidget *part : parts) {
-            part->setFocusPolicy(Qt::NoFocus);
+            if (!acts)
+                part->setFocusPolicy(Qt::NoFocus);
             part->installEventFilter(this);
         }
         w->show();
@@ -676,6 +681,27 @@ QWidget *FeskPanel::makeAttachments(const FeskPieceSpec &spec)
     return row;
 }
 
+// The preview's pieces that act on themselves when used.
+bool FeskPanel::previewPieceActs(FeskPiece piece)
+{
+    switch (piece) {
+    case FeskPiece::TextField:
+    case FeskPiece::TextArea:
+    case FeskPiece::Stepper:
+    case FeskPiece::CheckBox:
+    case FeskPiece::DropDown:
+    case FeskPiece::PageSelector:
+    case FeskPiece::IDSelector:
+    case FeskPiece::HypeSelector:
+    case FeskPiece::Segments:
+    case FeskPiece::ResolutionControl:
+    case FeskPiece::Slider:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // One control of the component's panel: the piece's own maker, then what
 // every piece carries (frame, marks, tool tip) and the image well's labels.
 QWidget *FeskPanel::makePiece(const FeskPieceSpec &spec)
@@ -782,27 +808,30 @@ QWidget *FeskPanel::makePiece(const FeskPieceSpec &spec)
 bool FeskPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_preview) {
-        // A preview slider moves (its value label follows); it stores nothing.
-        const bool slides = qobject_cast<QSlider *>(watched) != nullptr;
+        QWidget *piece = nullptr;
+        for (auto *w = qobject_cast<QWidget *>(watched); w && w != m_view; w = w->parentWidget())
+            if (w->parentWidget() == m_view) {
+                piece = w;
+                break;
+            }
+        const bool acts = piece && piece->property("feskPreviewActs").toBool();
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            for (auto *w = qobject_cast<QWidget *>(watched); w && w != m_view; w = w->parentWidget())
-                if (w->parentWidget() == m_view) {
-                    const int entry = w->property("feskEntry").toInt();
-                    if (entry >= 0)
-                        Q_EMIT previewEntryClicked(entry);
-                    break;
-                }
-            return !slides;
+            if (piece) {
+                const int entry = piece->property("feskEntry").toInt();
+                if (entry >= 0)
+                    Q_EMIT previewEntryClicked(entry);
+            }
+            return !acts;
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
-            if (slides)
-                return false;
-            return true;
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::Wheel:
+            if (acts)
+                break;
+            return true;
         case QEvent::ContextMenu:
             return true;
         default:
@@ -947,7 +976,8 @@ void FeskPanel::setImageRes(QWidget *control)
             continue;
         well->targetRes = QString::number(resolution);
         const QString path = well->path(resolution);
-        NotificationBus::instance().post(QStringLiteral("customFeskImgResTargetChanged"), resolution);
+        if (!m_preview)
+            NotificationBus::instance().post(QStringLiteral("customFeskImgResTargetChanged"), resolution);
         showWellImage(well, path);
         if (well->clearBtn)
             well->clearBtn->setVisible(feskPathShowsReset(path));
