@@ -148,4 +148,11 @@ bool PacInstaller::installZexPac(const QString &bundlePath)
     return true;
 }
 
+bool PacInstaller::quickInstallPac(const QString &bundlePath)
+{
+    if (installInManager && installInManager(bundlePath))
+        return true;
+    return installZexPac(bundlePath);
+}
+
 } // namespace zunds

@@ -393,6 +393,28 @@ TEST_F(Extensions, DownloadsComeOverHttpsWithinLimitsAndMissingComponentsInstall
               QStringLiteral("grid"));
 }
 
+// A bundle an install link downloaded (the router asked first) opens the
+// extension manager, which installs it with its progress and lists it.
+TEST_F(Extensions, ABundleFromAnInstallLinkOpensTheManagerAndInstallsThere)
+{
+    const QString component = writeTestZip(dir.filePath("Grid.zex"), componentEntries("grid-link", "1.0"));
+    QString error;
+    const QString bundle = writeExtensionPack({component}, dir.filePath("Linked.zexpac"), &error);
+    ASSERT_FALSE(bundle.isEmpty()) << error.toStdString();
+    ASSERT_EQ(extensionManagerWindow(window), nullptr) << "not opened yet";
+    QSignalSpy done(&programPacInstaller(), &PacInstaller::bundleInstalled);
+    ASSERT_TRUE(componentHooks().quickInstallPac(bundle));
+    ExtensionManagerWindow *manager = extensionManagerWindow(window);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return done.count() == 1; }, 30000));
+    EXPECT_TRUE(QFileInfo::exists(support("pacs/Linked.data")));
+    EXPECT_FALSE(installedFeskRecord(FeskIndexStore(support("fesks")).entries(), "grid-link").isEmpty());
+    EXPECT_TRUE(prompter.shown.isEmpty()) << "the link's question was the router's";
+    manager->selectKind(extensionlists::Pacs);
+    EXPECT_EQ(manager->table()->count(), 1);
+}
+
 TEST_F(Extensions, ABundleRecordsItsItemsAndTheManagerUninstallsItWhole)
 {
     const QString section = writeTestZip(dir.filePath("Hero.zex"), {{"data.znd", dictionaryBytes({{"name", "Hero"}})}});
