@@ -4,6 +4,7 @@
 
 #include "canvas/notificationbus.h"
 #include "sections/sectiondocument.h"
+#include "components/packages/packagewriter.h"
 #include "sections/sectionpackage.h"
 #include "support/scriptedprompter.h"
 #include "support/testzip.h"

@@ -6,7 +6,7 @@
 #include "components/feskrecord.h"
 #include "components/feskupdates.h"
 #include "model/freenames.h"
-#include "sections/sectionpackage.h"
+#include "components/packages/packagewriter.h"
 
 #include <QCollator>
 #include <QDir>

@@ -19,6 +19,7 @@
 #include "components/feskindexstore.h"
 #include "components/feskpaths.h"
 #include "components/feskrecord.h"
+#include "components/packages/packagewriter.h"
 #include "sections/sectionpackage.h"
 
 #include <QCheckBox>
