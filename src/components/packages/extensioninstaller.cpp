@@ -386,8 +386,15 @@ void ExtensionInstaller::installFile(const QString &packagePath, const Extension
         }
         const QString root = support + QLatin1Char('/') + extensionKindFolderName(out.kind);
         switch (out.kind) {
-        case ExtensionKind::Section:
-            break; // finished on the main thread
+        case ExtensionKind::Section: {
+            // Only the section file (read with its allow-list) and its asset
+            // files go on; the library takes them in on the main thread.
+            const QString section = out.work->filePath(QStringLiteral(".section"));
+            out.unpacked = QDir().mkpath(section) ? unpackSectionPackage(packagePath, section, &out.error) : QString();
+            if (out.unpacked.isEmpty() && out.error.isEmpty())
+                out.error = QStringLiteral("no temporary folder");
+            break;
+        }
         case ExtensionKind::SiteTemplate:
         case ExtensionKind::PageTemplate:
             // A bundle's site template replaces the installed one of its name.

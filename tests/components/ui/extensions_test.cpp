@@ -231,8 +231,13 @@ TEST_F(Extensions, EveryKindOpenedAsAFileInstallsIntoItsFolderAfterOneQuestion)
                                   .arg(QFileInfo(path).completeBaseName(), c.kindText));
     }
     // A section carrying the id of an installed one takes its place.
-    ASSERT_TRUE(open(zex("Hero2.zex", {{"data.znd", dictionaryBytes({{"name", "Hero Two"}, {"id", "hero-1"}})}})).installed);
+    // Only the section file and its pictures and media go in, no script.
+    ASSERT_TRUE(open(zex("Hero2.zex", {{"data.znd", dictionaryBytes({{"name", "Hero Two"}, {"id", "hero-1"}})},
+                                       {"assets/photo.png", "png"},
+                                       {"assets/run.sh", "#!/bin/sh"}}))
+                    .installed);
     EXPECT_EQ(folders("zunds"), QStringList{"Hero Two"});
+    EXPECT_EQ(QDir(support("zunds/Hero Two/assets")).entryList(QDir::Files), QStringList{"photo.png"});
 
     const QVariantMap entry = installedFeskRecord(FeskIndexStore(support("fesks")).entries(), "gallery-1");
     EXPECT_EQ(entry.value("feskRootDirName").toString(), QStringLiteral("Gallery"));
