@@ -455,7 +455,12 @@ void openFeskBuilderWindow(mainAppWindow &window, const QString &feskID)
             FilePanels *panels = FilePanels::instance();
             return panels ? panels->choose(request) : QStringList();
         };
-        host.copyText = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
+        QPointer<mainAppWindow> win(&window);
+        host.copyText = [win](const QString &text) { return win && win->document().writeToPasteBoard(text); };
+        host.notify = [win](const QString &text) {
+            if (win)
+                win->document().showSystemNotification(text);
+        };
         host.openFile = [](const QString &path) { Workspace::instance().openFile(path); };
         host.reveal = [](const QString &path) { Workspace::instance().revealInFileManager(path); };
         host.openWebAddress = [](const QString &address) { Workspace::instance().openWebAddress(address); };

@@ -16,6 +16,8 @@
 #include "controls/ui/appsegmentedcontrol.h"
 #include <QUndoStack>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include "components/feskindexstore.h"
 #include "components/feskpaths.h"
 #include "components/feskrecord.h"
@@ -512,6 +514,14 @@ TEST(FeskBuilder, ThePreviewsControlsActOnThemselvesAndChangeNoRecord)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(w.selectedControl(), 3);
     EXPECT_EQ(w.controls(), records) << "the preview stands for no instance";
+
+    // The check box's function skeleton goes to the clipboard.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    ASSERT_EQ(w.selectedControl(), 0);
+    w.findChild<QPushButton *>("copyFunctionBtn")->click();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("function functionName(selectState,attrName){"))
+        << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(w.lastMessage(), QStringLiteral("Fesk function copied to clipboard."));
 }
 
 // The component's ID is edited in the Info tab (its number kept), a taken ID

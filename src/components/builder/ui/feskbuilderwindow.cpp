@@ -13,7 +13,7 @@
 #include "inspector/fesk/ui/feskpanel.h"
 #include "model/jsonlinks.h"
 #include "platform/prompter.h"
-#include "platform/ui/qtprompter.h"
+#include "controls/ui/appstyle.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -516,10 +516,9 @@ QString FeskBuilderWindow::helperClassesAddress()
 
 void FeskBuilderWindow::setWindowThemeColor()
 {
-    if (appDarkMode())
-        QtPrompter::applyDarkAppearance(this);
-    else
-        setPalette(QApplication::palette());
+    // The program's palette of the interface theme, whichever order the
+    // theme's listeners run in.
+    setPalette(appPalette(appDarkMode()));
 }
 
 void FeskBuilderWindow::checkSaveEnabled(QLineEdit *changed)
@@ -1071,9 +1070,10 @@ void FeskBuilderWindow::copyFunctionToClipboard()
 {
     const QString type = m_controls.value(m_selectedControl).toMap().value(QStringLiteral("type")).toString();
     const QString skeleton = feskbuilder::functionSkeleton(type, m_uiFunc->text());
-    if (!skeleton.isEmpty() && m_host.copyText) {
-        m_host.copyText(skeleton);
+    if (!skeleton.isEmpty() && m_host.copyText && m_host.copyText(skeleton)) {
         m_lastMessage = tr("Fesk function copied to clipboard.");
+        if (m_host.notify)
+            m_host.notify(m_lastMessage);
     }
 }
 

@@ -48,8 +48,10 @@ public:
         // Files to add to the includes or resources ("" entries skipped;
         // none when cancelled).
         std::function<QStringList(const QString &title, const QString &message)> selectFiles;
-        // Text for the clipboard (the function skeleton).
-        std::function<void(const QString &text)> copyText;
+        // Text for the clipboard (the function skeleton); false when refused.
+        std::function<bool(const QString &text)> copyText;
+        // A desktop notification.
+        std::function<void(const QString &text)> notify;
         // Opens a file in its default application.
         std::function<void(const QString &path)> openFile;
         // Shows a folder in the file manager.
