@@ -9,6 +9,7 @@
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
 #include "components/componenthooks.h"
+#include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
 #include "fonts/fonthooks.h"
 #include "fonts/ui/webfontmenu.h"
@@ -189,7 +190,8 @@ void customFeskImageWell::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(palette().color(QPalette::Mid));
-    p.setBrush(palette().color(QPalette::Base));
+    // The dark interface's well is filled in its own dark grey.
+    p.setBrush(appDarkMode() ? QColor::fromRgbF(0.121f, 0.126f, 0.129f) : palette().color(QPalette::Base));
     p.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 4, 4);
     if (!m_image.isNull()) {
         const QRect target = QRect(QPoint(), m_image.size().scaled(size() - QSize(6, 6), Qt::KeepAspectRatio))
@@ -640,6 +642,11 @@ QWidget *FeskPanel::makeDivider(const FeskPieceSpec &spec)
     auto *line = new QFrame(m_view);
     line->setFrameShape(QFrame::HLine);
     line->setObjectName(QStringLiteral("splitViewDivider"));
+    // Grey, or white at 0.1 in the dark interface, set as it is made.
+    line->setStyleSheet(QStringLiteral("QFrame#splitViewDivider { border: none; background: %1; }")
+                            .arg(appDarkMode() ? QStringLiteral("rgba(255, 255, 255, 0.1)")
+                                               : QStringLiteral("rgb(179, 178, 179)")));
+    line->setFixedHeight(1);
     return line;
 }
 
@@ -659,6 +666,15 @@ QWidget *FeskPanel::makeAttachments(const FeskPieceSpec &spec)
                                 spec.isMissingMode ? QStringLiteral("1") : QStringLiteral("0.7")));
     auto *label = new QLabel(spec.text, row);
     label->setObjectName(QStringLiteral("feskAttachmentsLabel"));
+    // Black at 0.6, or white at 0.8 in the dark interface; existing rows
+    // follow a change of the interface theme.
+    auto recolour = [label] {
+        QPalette text = label->palette();
+        text.setColor(QPalette::WindowText, appDarkMode() ? QColor(255, 255, 255, 204) : QColor(0, 0, 0, 153));
+        label->setPalette(text);
+    };
+    recolour();
+    connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, label, recolour);
     QFont font = label->font();
     font.setPointSize(11);
     font.setWeight(QFont::DemiBold);
