@@ -235,7 +235,7 @@ TEST(FeskBuilder, CreateSaveDuplicateRemoveAndPackFromTheWindow)
     builder->reloadTable();
     bool listed = false;
     for (int row = 0; row < builder->table()->count(); ++row)
-        listed |= builder->table()->item(row)->text() == QStringLiteral("Broken (data.fesk can't be read)");
+        listed |= builder->table()->item(row)->text() == QStringLiteral("Broken :  (data.fesk can't be read)");
     EXPECT_TRUE(listed);
 
     // Remove: the folder goes; an entry naming a folder outside the root is refused.
@@ -442,7 +442,7 @@ TEST(FeskBuilder, TheControlEditorAddsEditsSelectsAndSavesControlsWithALivePrevi
     w.createFesk("Other", "other", "Blank");
     auto clickRow = [&](const QString &title) {
         for (int row = 0; row < w.table()->count(); ++row)
-            if (w.table()->item(row)->text() == title)
+            if (w.table()->item(row)->text().startsWith(title + " : "))
                 QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {},
                                   w.table()->visualItemRect(w.table()->item(row)).center());
     };

@@ -559,7 +559,9 @@ void FeskBuilderWindow::reloadTable()
     for (const QVariant &v : sorted) {
         const QVariantMap entry = v.toMap();
         const QString why = feskbuilder::unreadableReason(m_host.feskRoot, entry);
-        const QString title = entry.value(QStringLiteral("title")).toString();
+        // "Title : Author"
+        const QString title = QStringLiteral("%1 : %2").arg(entry.value(QStringLiteral("title")).toString(),
+                                                            entry.value(QStringLiteral("author")).toString());
         auto *item = new QListWidgetItem(why.isEmpty() ? title : tr("%1 (%2)").arg(title, why), m_table);
         item->setData(kEntryRole, entry);
         // A component that can't be read is listed with the reason but not opened.
