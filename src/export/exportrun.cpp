@@ -13,10 +13,13 @@
 #include <QUrl>
 #include <QtConcurrent>
 
+#include <atomic>
+
 namespace zunds {
 
 bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre, const ExportData &data,
-                       ExportReport &report, const ExportProgress &progress, std::shared_ptr<ExportPageFeed> feed)
+                       ExportReport &report, const ExportProgress &progress, std::shared_ptr<ExportPageFeed> feed,
+                       const ExportPageProgress &pageProgress)
 {
     ExportStaging::removeStale(request.folder);
     ExportStaging staging(request.folder);
@@ -48,6 +51,7 @@ bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre,
     if (october)
         builder.setThemeRoot(staging.path());
     builder.setPageFeed(std::move(feed));
+    builder.setPageProgress(pageProgress);
     if (!builder.build(report, progress))
         return false;
     QSet<QString> written = builder.writtenFiles();
@@ -360,18 +364,40 @@ void ExportRun::writeSite(PreExportValues pre, ExportData data, std::shared_ptr<
         emit labelChanged(QStringLiteral("Finishing Up Export"));
         emit finished(ok, *report, m_request.folder);
     });
-    watcher->setFuture(QtConcurrent::run([request, pre, data = std::move(data), report, self, feed] {
-        return writeExportedSite(request, pre, data, *report, [self](int done, int total) {
-            if (!self)
-                return;
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, done, total] {
-                    if (self)
-                        emit self->progressChanged(done, total);
-                },
-                Qt::QueuedConnection);
-        }, feed);
+    // The latest page count, packed (written << 32 | total); a call is
+    // queued only when none is on its way, and it shows the count as it
+    // stands then.
+    auto pages = std::make_shared<std::atomic<quint64>>(0);
+    auto pagesQueued = std::make_shared<std::atomic<bool>>(false);
+    watcher->setFuture(QtConcurrent::run([request, pre, data = std::move(data), report, self, feed, pages, pagesQueued] {
+        return writeExportedSite(
+            request, pre, data, *report,
+            [self](int done, int total) {
+                if (!self)
+                    return;
+                QMetaObject::invokeMethod(
+                    self.data(),
+                    [self, done, total] {
+                        if (self)
+                            emit self->progressChanged(done, total);
+                    },
+                    Qt::QueuedConnection);
+            },
+            feed,
+            [self, pages, pagesQueued](int written, int total) {
+                pages->store(quint64(quint32(written)) << 32 | quint32(total));
+                if (!self || pagesQueued->exchange(true))
+                    return;
+                QMetaObject::invokeMethod(
+                    self.data(),
+                    [self, pages, pagesQueued] {
+                        pagesQueued->store(false);
+                        const quint64 now = pages->load();
+                        if (self)
+                            emit self->pagesWritten(int(now >> 32), int(now & 0xffffffffu));
+                    },
+                    Qt::QueuedConnection);
+            });
     }));
 }
 

@@ -73,6 +73,9 @@ public:
 signals:
     void labelChanged(const QString &label);
     void progressChanged(int done, int total);
+    // Page files on disk so far, of all the run writes (0 of N once the
+    // pages are known); a burst of pages reaches the main thread as one.
+    void pagesWritten(int written, int total);
     // The run ended; on success the site is at `folder`.
     void finished(bool ok, const zunds::ExportReport &report, const QString &folder);
 
@@ -114,7 +117,7 @@ private:
 // With `feed`, the pages' markup comes from it (see SiteBuilder::setPageFeed).
 bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre, const ExportData &data,
                        ExportReport &report, const ExportProgress &progress = {},
-                       std::shared_ptr<ExportPageFeed> feed = {});
+                       std::shared_ptr<ExportPageFeed> feed = {}, const ExportPageProgress &pageProgress = {});
 
 } // namespace zunds
 

@@ -212,6 +212,10 @@ void SiteBuilder::writePages()
             results[k].bytes = QByteArray();
         }
     };
+    int pagesWritten = 0;
+    const int pagesToWrite = int(jobs.size());
+    if (m_pageProgress)
+        m_pageProgress(0, pagesToWrite);
     auto takeWritten = [&](WrittenBatch &done) {
         done.written.waitForFinished();
         const QList<SitePageResult> &results = *done.results;
@@ -226,6 +230,8 @@ void SiteBuilder::writePages()
             }
             m_written.insert(job.file);
             ++m_report->filesWritten;
+            if (m_pageProgress)
+                m_pageProgress(++pagesWritten, pagesToWrite);
             if (!page.robotMeta || page.robotIndex)
                 m_sitemapPages << qMakePair(m_links.urlPath(page.id), page.id);
             if (result.searchable) {

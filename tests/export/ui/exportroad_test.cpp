@@ -163,6 +163,43 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     view.setPage(nullptr);
 }
 
+// While the pages are written the working view counts them: the user reads
+// "Writing page n of N" with n going up to the last page.
+TEST(ExportRoad, theWorkingViewCountsThePagesAsTheyAreWritten)
+{
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    ASSERT_FALSE(w.addPage(QStringLiteral("About")).isEmpty());
+    ASSERT_FALSE(w.addPage(QStringLiteral("Contact")).isEmpty());
+    const int pages = int(w.pages().state()->pageData.size());
+    ExportController *exporter = ExportController::of(w.window);
+    ASSERT_TRUE(exporter);
+    QTemporaryDir out;
+    const QString folder = out.filePath(QStringLiteral("Counted"));
+    exporter->setLocationChooser([&](const QString &) { return std::optional<QString>(folder); });
+    // What the label shows each time the count moves (the window's own
+    // handler has set it by then).
+    QStringList shown;
+    QObject::connect(&exporter->run(), &ExportRun::pagesWritten, &w.window,
+                     [&](int, int) { shown << exporter->workingView()->infoLabel()->text(); });
+    QSignalSpy finished(exporter, &ExportController::exportFinished);
+    exporter->quickExport();
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
+    ASSERT_TRUE(finished.first().at(0).toBool());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), QStringLiteral("Writing page %1 of %1").arg(pages)) << shown.join('|').toStdString();
+    int last = 0;
+    for (const QString &text : shown) {
+        if (text == QLatin1String("Writing Files"))
+            continue; // before the first page is on disk
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Writing page (\\d+) of (\\d+)$")).match(text);
+        ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+        EXPECT_EQ(m.captured(2).toInt(), pages);
+        EXPECT_GE(m.captured(1).toInt(), last);
+        last = m.captured(1).toInt();
+    }
+}
+
 namespace {
 
 // Where previews and publishing end, recorded.

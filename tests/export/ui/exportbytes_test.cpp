@@ -1,0 +1,150 @@
+// The bytes of an exported site stay what they were: a project with the
+// markup the cleaning and the finishing steps work on (handlers and scripts
+// kept inert by the canvas, editor elements and attributes, links by page
+// id and by interaction, empty sources and labels, CSS in a style element,
+// text outside ASCII), exported by the real zund-export, gives exactly the
+// files listed in tests/fixtures/export/showcase-site.sha256. A change to
+// the pipeline that is only meant to be faster must keep every file. A
+// change meant to alter the site rewrites the list:
+//   ZUNDS_UPDATE_EXPORT_HASHES=1 build/tests/export_ui_tests --gtest_filter=ExportBytes.*
+#include "model/pageobj.h"
+#include "model/project/projectstate.h"
+#include "support/testprojects.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+const char *const kManifest = ZUNDS_TEST_FIXTURES "/export/showcase-site.sha256";
+
+QString showcasePage(int n, int count)
+{
+    const QString id = QString::number(n);
+    QString body = QStringLiteral("<div class=\"page\" id=\"pc-%1\" data-page-id=\"%1\" data-pn=\"%2\">")
+                       .arg(id, n == 1 ? QStringLiteral("index") : QStringLiteral("page-%1").arg(n));
+    body += QStringLiteral("<div class=\"zund\" data-zundsapp-layer-id=\"L%1\"><div class=\"container\">"
+                           "<h2 class=\"\" contenteditable=\"true\">Caf\u00e9 \u201cnumber\u201d %1 &amp; friends</h2>"
+                           "<p zunds-onclick=\"window.clicked = %1\">Text of page %1 with <b>bold</b> words.</p>"
+                           "<a href=\"#\" data-page=\"%2\">Next page</a> "
+                           "<a href=\"#\" data-interaction-type=\"2\" data-interaction-url=\"https://example.org/%1\" "
+                           "data-interaction-target=\"_blank\">Away</a>"
+                           "<zundscontainer class=\"box\"><zundsicon class=\"fa fa-star\"></zundsicon></zundscontainer>"
+                           "<label for=\"\">Label</label>"
+                           "<video controls><source src=\"\"></video>"
+                           "<style>.p%1 { color: red; }</style>"
+                           "</div></div>")
+                .arg(id, QString::number(n % count + 1));
+    if (n == 2)
+        body += QStringLiteral("<div class=\"zund\"><script>window.siteReady = $(document);</script></div>");
+    return body + QStringLiteral("</div>");
+}
+
+QString writeShowcaseProject(const QString &path)
+{
+    constexpr int kPages = 4;
+    ProjectState state;
+    state.projectID = QStringLiteral("SHOWCASE");
+    state.siteName = QStringLiteral("Showcase");
+    state.frameworkVersion = QStringLiteral("bootstrap5");
+    state.homePageID = QStringLiteral("1");
+    state.currentActivePage = QStringLiteral("1");
+    state.exportSettings = ProjectState::defaultExportSettings();
+    std::vector<archive::Value> order;
+    state.zundData = QStringLiteral("<div id=\"pc-nav\"><div class=\"zund\"><nav class=\"navbar\"><ul class=\"navbar-nav\">"
+                                    "<li><a class=\"nav-link\" href=\"#\" data-page=\"1\">Home</a></li>"
+                                    "<li><a class=\"nav-link\" href=\"#\" data-page=\"3\">Third</a></li></ul></nav></div></div>");
+    for (int n = 1; n <= kPages; ++n) {
+        pageObjPtr page = pageObj::create();
+        page->setPageId(QString::number(n));
+        page->setName(n == 1 ? QStringLiteral("Home") : QStringLiteral("Page %1").arg(n));
+        page->setTitle(QStringLiteral("Title %1").arg(n));
+        page->setPageDescription(QStringLiteral("About page %1").arg(n));
+        page->setThumbData({});
+        state.pageData << page;
+        order.push_back(archive::Value::string(QString::number(n)));
+        state.zundData += showcasePage(n, kPages);
+    }
+    state.zundData += QStringLiteral("<div id=\"pc-footer\"><div class=\"zund\"><footer><p>Footer \u00a9</p></footer></div></div>");
+    state.pageOrder = archive::Value::array(std::move(order));
+    return writeTestProject(path, state);
+}
+
+// "hash  path" for every file below `root`, sorted by path. The site map's
+// dates are the day's: they are left out of its hash.
+QStringList siteHashes(const QString &root)
+{
+    QStringList lines;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray bytes = file.readAll();
+        const QString relative = path.mid(root.size() + 1);
+        if (relative == QLatin1String("sitemap.xml"))
+            bytes = QString::fromUtf8(bytes)
+                        .replace(QRegularExpression(QStringLiteral("<lastmod>[^<]*</lastmod>")), QStringLiteral("<lastmod/>"))
+                        .toUtf8();
+        lines << QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) + QStringLiteral("  ")
+                     + relative;
+    }
+    std::sort(lines.begin(), lines.end(), [](const QString &a, const QString &b) { return a.mid(66) < b.mid(66); });
+    return lines;
+}
+
+int runShowcaseExport(const QString &project, const QString &out, QString *errors)
+{
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    run.setProcessEnvironment(env);
+    run.start(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export"), {project, out});
+    const bool ended = run.waitForFinished(120000);
+    *errors = QString::fromLocal8Bit(run.readAllStandardError());
+    return ended && run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+}
+
+} // namespace
+
+TEST(ExportBytes, theShowcaseProjectExportsToTheRecordedFiles)
+{
+    if (!QFileInfo::exists(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export")))
+        GTEST_SKIP() << "zund-export is not built here";
+    QTemporaryDir dir;
+    const QString project = writeShowcaseProject(dir.filePath(QStringLiteral("showcase.zund")));
+    ASSERT_FALSE(project.isEmpty());
+    const QString site = dir.filePath(QStringLiteral("site"));
+    QString errors;
+    ASSERT_EQ(runShowcaseExport(project, site, &errors), 0) << errors.toStdString();
+    const QStringList hashes = siteHashes(site);
+    ASSERT_FALSE(hashes.isEmpty());
+
+    QFile manifest(QString::fromUtf8(kManifest));
+    if (qEnvironmentVariableIntValue("ZUNDS_UPDATE_EXPORT_HASHES") == 1) {
+        ASSERT_TRUE(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        manifest.write((hashes.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        GTEST_SKIP() << "the list of files was rewritten";
+    }
+    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly)) << kManifest;
+    const QStringList recorded = QString::fromUtf8(manifest.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList changed;
+    for (const QString &line : hashes)
+        if (!recorded.contains(line))
+            changed << QStringLiteral("now:  ") + line;
+    for (const QString &line : recorded)
+        if (!hashes.contains(line))
+            changed << QStringLiteral("was:  ") + line;
+    EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
+}
