@@ -93,6 +93,35 @@ void ExportPageFeed::releaseBefore(qsizetype index)
         wanted();
 }
 
+void ExportPageFeed::setTail(const ExportPagesTail &tail)
+{
+    QMutexLocker lock(&m_mutex);
+    m_tail = tail;
+    m_hasTail = true;
+    m_arrived.wakeAll();
+}
+
+bool ExportPageFeed::waitForTail(ExportPagesTail *tail)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_failed && !m_hasTail) {
+        // The pages still on their way are asked for whatever is held: the
+        // tail follows the last of them.
+        m_waiting = true;
+        const std::function<void()> wanted = m_wanted;
+        lock.unlock();
+        if (wanted)
+            wanted();
+        lock.relock();
+        while (!m_failed && !m_hasTail)
+            m_arrived.wait(&m_mutex);
+    }
+    if (m_failed)
+        return false;
+    *tail = m_tail;
+    return true;
+}
+
 bool ExportPageFeed::failed() const
 {
     QMutexLocker lock(&m_mutex);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/exportprotocol.h"
+
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -43,6 +45,11 @@ public:
     void releaseBefore(qsizetype index);
     bool failed() const;
 
+    // A streamed request's tail: the main thread hands it over after the
+    // last page; the writer waits for it (false when the feed failed).
+    void setTail(const ExportPagesTail &tail);
+    bool waitForTail(ExportPagesTail *tail);
+
 private:
     mutable QMutex m_mutex;
     QWaitCondition m_arrived;
@@ -54,6 +61,8 @@ private:
     const qsizetype m_limit;
     bool m_failed = false;
     bool m_waiting = false;
+    bool m_hasTail = false;
+    ExportPagesTail m_tail;
     std::function<void()> m_wanted;
 };
 

@@ -189,8 +189,15 @@ void ExportRun::processExportBegin(const QString &body)
     m_send(QStringLiteral("SCDFE(%1,%2,%3, %4)")
                .arg(jsLiteral(s.settings.lazyLoad ? QStringLiteral("1") : QStringLiteral("0")), jsLiteral(QString()),
                     jsLiteral(QString()), QString::number(s.homePageID.toLongLong())));
-    ask(exportDataExpression(s.exportType, ids.join(QLatin1Char(',')), s.homePageID,
-                             s.settings.generateWebP && !s.previewExport, m_pre.formsUsed, !s.iconFontSets.isEmpty()),
+    const bool webp = s.settings.generateWebP && !s.previewExport;
+    const bool classValues = !s.iconFontSets.isEmpty();
+    // The pages can be cleaned while the first are written when nothing
+    // written before them depends on what the pages use: no CMS theme, no
+    // icon fonts chosen by the pages' classes, no media attachments (they
+    // take the names the used files leave).
+    const bool streamed = !exportTypeHasContentParts(s.exportType) && !classValues && s.mediaAttachments.isEmpty();
+    ask(exportDataExpression(s.exportType, ids.join(QLatin1Char(',')), s.homePageID, webp, m_pre.formsUsed,
+                             classValues, streamed),
         &ExportRun::takeExportData);
 }
 
@@ -239,6 +246,19 @@ void ExportRun::takeContentParts(const QVariant &answer)
 
 void ExportRun::startWriting(ExportData data)
 {
+    m_streamed = data.pagesStreamed;
+    if (m_streamed && m_pageCount == 0) {
+        // No page to stream: the used files first, then as without pages.
+        m_waitingData = std::move(data);
+        waitForAnswer(State::WaitingForPages);
+        ask(exportPagesTailScript(), &ExportRun::takeTailBeforeWriting);
+        return;
+    }
+    if (m_streamed) {
+        // Only the areas after the pages are in these yet: the lists follow the pages.
+        for (QStringList *list : {&data.images, &data.videos, &data.downloads, &data.audio, &data.sitemapAssets})
+            list->clear();
+    }
     prepareSnapshot(data);
     if (m_pageCount == 0) {
         m_timeout.stop();
@@ -295,10 +315,58 @@ void ExportRun::takePages(const QVariant &answer)
         askForPages();
         return;
     }
+    if (m_streamed) {
+        waitForAnswer(State::WaitingForPages);
+        ask(exportPagesTailScript(), &ExportRun::takePagesTail);
+        return;
+    }
     // Every page is over: the canvas is itself again, the writer finishes.
     m_timeout.stop();
     m_state = State::Writing;
     resetCanvas();
+}
+
+void ExportRun::takePagesTail(const QVariant &answer)
+{
+    if (m_state != State::WaitingForPages || !m_feed)
+        return;
+    ExportPagesTail tail;
+    QString error;
+    if (!zunds::takePagesTail(answer, tail, &error)) {
+        fail(QString(), error);
+        return;
+    }
+    const QHash<QString, QString> before = m_request.snapshot.workingCopies;
+    prepareUsedFiles({&tail.images, &tail.videos, &tail.downloads, &tail.audio});
+    for (auto it = m_request.snapshot.workingCopies.cbegin(); it != m_request.snapshot.workingCopies.cend(); ++it)
+        if (before.value(it.key()) != it.value())
+            tail.workingCopies.insert(it.key(), it.value());
+    m_feed->setTail(tail);
+    m_timeout.stop();
+    m_state = State::Writing;
+    resetCanvas();
+}
+
+void ExportRun::takeTailBeforeWriting(const QVariant &answer)
+{
+    if (m_state != State::WaitingForPages || !m_waitingData)
+        return;
+    ExportData data = std::move(*m_waitingData);
+    m_waitingData.reset();
+    ExportPagesTail tail;
+    QString error;
+    if (!zunds::takePagesTail(answer, tail, &error)) {
+        fail(QString(), error);
+        return;
+    }
+    data.pagesStreamed = false;
+    data.pagesCallJquery = tail.pagesCallJquery;
+    data.images = tail.images;
+    data.videos = tail.videos;
+    data.downloads = tail.downloads;
+    data.audio = tail.audio;
+    data.sitemapAssets = tail.sitemapAssets;
+    startWriting(std::move(data));
 }
 
 void ExportRun::prepareSnapshot(ExportData &data)
@@ -313,26 +381,33 @@ void ExportRun::prepareSnapshot(ExportData &data)
         if (!data.themeIDs.contains(theme))
             data.themeIDs << theme;
     addUsedThemesToSnapshot(m_request.snapshot, data.themeIDs);
+    prepareUsedFiles({&data.images, &data.videos, &data.downloads, &data.audio});
+    if (m_request.resolveAssetPath)
+        for (const QString &path : std::as_const(m_request.snapshot.projectAssetPaths))
+            resolveAssetPath(path);
+}
+
+void ExportRun::resolveAssetPath(const QString &path)
+{
+    const QString resolved = m_request.resolveAssetPath(path);
+    if (!resolved.isEmpty() && resolved != path)
+        m_request.snapshot.workingCopies.insert(path, resolved);
+}
+
+void ExportRun::prepareUsedFiles(std::initializer_list<QStringList *> lists)
+{
     // The list split takes the "/" of absolute paths; put it back.
-    for (QStringList *list : {&data.images, &data.videos, &data.downloads, &data.audio}) {
+    for (QStringList *list : lists) {
         for (QString &entry : *list) {
             if (!entry.startsWith(QLatin1Char('/')) && !entry.startsWith(QStringLiteral("http"))
                 && !entry.startsWith(QStringLiteral("img/")) && !entry.startsWith(QStringLiteral("vid/")))
                 entry.prepend(QLatin1Char('/'));
         }
     }
-    if (m_request.resolveAssetPath) {
-        auto resolve = [this](const QString &path) {
-            const QString resolved = m_request.resolveAssetPath(path);
-            if (!resolved.isEmpty() && resolved != path)
-                m_request.snapshot.workingCopies.insert(path, resolved);
-        };
-        for (const QStringList *list : {&data.images, &data.videos, &data.downloads, &data.audio})
+    if (m_request.resolveAssetPath)
+        for (const QStringList *list : lists)
             for (const QString &entry : *list)
-                resolve(usedFilePath(entry));
-        for (const QString &path : std::as_const(m_request.snapshot.projectAssetPaths))
-            resolve(path);
-    }
+                resolveAssetPath(usedFilePath(entry));
 }
 
 void ExportRun::writeSite(PreExportValues pre, ExportData data, std::shared_ptr<ExportPageFeed> feed)

@@ -165,7 +165,18 @@ private:
     // "name-1.ext", "name-2.ext", ... in `folder`: the first the site does not have yet.
     QString nextFreeSiteName(const QString &folder, const QString &name) const;
     void writeFormHandlers();
-    QString finishMarkup(const QString &markup, bool php, bool keepWidgetSources, bool lazy) const;
+    // `readsSiteFiles`, when given, is set when the result depends on the
+    // used files' lists or on the files written so far.
+    QString finishMarkup(const QString &markup, bool php, bool keepWidgetSources, bool lazy,
+                         bool *readsSiteFiles = nullptr) const;
+    // The favicon, from the project or the program.
+    void writeFavicon();
+    // Pages cleaned as they come: the used files follow the last page. Takes
+    // them, then writes the files they name. False when they do not come.
+    bool takeStreamedTail();
+    bool m_streamed = false;     // the pages' used files come after the pages
+    bool m_tailTaken = false;
+    bool m_faviconWritten = false;
     QString attachmentLinks(const ExportPage &page, QString *scriptLinks) const;
     QStringList madeWebPImages() const;
 

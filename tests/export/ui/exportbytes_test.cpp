@@ -1,11 +1,14 @@
-// The bytes of an exported site stay what they were: a project with the
+// The bytes of an exported site stay what they were: projects with the
 // markup the cleaning and the finishing steps work on (handlers and scripts
 // kept inert by the canvas, editor elements and attributes, links by page
 // id and by interaction, empty sources and labels, CSS in a style element,
-// text outside ASCII), exported by the real zund-export, gives exactly the
-// files listed in tests/fixtures/export/showcase-site.sha256. A change to
-// the pipeline that is only meant to be faster must keep every file. A
-// change meant to alter the site rewrites the list:
+// the program's own image with its WebP offer, text outside ASCII),
+// exported by the real zund-export, give exactly the files listed in
+// tests/fixtures/export/<name>.sha256: one whose page calls jQuery, one that
+// does not (its pages are cleaned while the first are written), and one
+// large enough to come over in several batches. A change to the pipeline
+// that is only meant to be faster must keep every file. A change meant to
+// alter the site rewrites the lists:
 //   ZUNDS_UPDATE_EXPORT_HASHES=1 build/tests/export_ui_tests --gtest_filter=ExportBytes.*
 #include "model/pageobj.h"
 #include "model/project/projectstate.h"
@@ -25,10 +28,17 @@ using namespace zunds::test;
 
 namespace {
 
-const char *const kManifest = ZUNDS_TEST_FIXTURES "/export/showcase-site.sha256";
-
-QString showcasePage(int n, int count)
+struct Showcase
 {
+    const char *name;
+    int pages;
+    bool callsJquery;
+    int fillerWords; // words of text added to every page
+};
+
+QString showcasePage(const Showcase &site, int n)
+{
+    const int count = site.pages;
     const QString id = QString::number(n);
     QString body = QStringLiteral("<div class=\"page\" id=\"pc-%1\" data-page-id=\"%1\" data-pn=\"%2\">")
                        .arg(id, n == 1 ? QStringLiteral("index") : QStringLiteral("page-%1").arg(n));
@@ -44,14 +54,18 @@ QString showcasePage(int n, int count)
                            "<style>.p%1 { color: red; }</style>"
                            "</div></div>")
                 .arg(id, QString::number(n % count + 1));
-    if (n == 2)
+    if (n == 2 && site.callsJquery)
         body += QStringLiteral("<div class=\"zund\"><script>window.siteReady = $(document);</script></div>");
+    if (n == 3)
+        body += QStringLiteral("<div class=\"zund\"><img src=\"img/lazyload-ph.png\" alt=\"Placeholder\" class=\"img-fluid\"></div>");
+    if (site.fillerWords > 0)
+        body += QStringLiteral("<div class=\"zund\"><p>%1</p></div>").arg(QStringLiteral("words of page %1 ").arg(n).repeated(site.fillerWords));
     return body + QStringLiteral("</div>");
 }
 
-QString writeShowcaseProject(const QString &path)
+QString writeShowcaseProject(const QString &path, const Showcase &site)
 {
-    constexpr int kPages = 4;
+    const int kPages = site.pages;
     ProjectState state;
     state.projectID = QStringLiteral("SHOWCASE");
     state.siteName = QStringLiteral("Showcase");
@@ -72,7 +86,7 @@ QString writeShowcaseProject(const QString &path)
         page->setThumbData({});
         state.pageData << page;
         order.push_back(archive::Value::string(QString::number(n)));
-        state.zundData += showcasePage(n, kPages);
+        state.zundData += showcasePage(site, n);
     }
     state.zundData += QStringLiteral("<div id=\"pc-footer\"><div class=\"zund\"><footer><p>Footer \u00a9</p></footer></div></div>");
     state.pageOrder = archive::Value::array(std::move(order));
@@ -118,33 +132,41 @@ int runShowcaseExport(const QString &project, const QString &out, QString *error
 
 } // namespace
 
-TEST(ExportBytes, theShowcaseProjectExportsToTheRecordedFiles)
+TEST(ExportBytes, theShowcaseProjectsExportToTheRecordedFiles)
 {
     if (!QFileInfo::exists(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export")))
         GTEST_SKIP() << "zund-export is not built here";
-    QTemporaryDir dir;
-    const QString project = writeShowcaseProject(dir.filePath(QStringLiteral("showcase.zund")));
-    ASSERT_FALSE(project.isEmpty());
-    const QString site = dir.filePath(QStringLiteral("site"));
-    QString errors;
-    ASSERT_EQ(runShowcaseExport(project, site, &errors), 0) << errors.toStdString();
-    const QStringList hashes = siteHashes(site);
-    ASSERT_FALSE(hashes.isEmpty());
+    const Showcase sites[] = {
+        {"showcase-site", 4, true, 0},
+        {"showcase-plain-site", 4, false, 0},
+        {"showcase-large-site", 12, false, 8000},
+    };
+    for (const Showcase &site : sites) {
+        SCOPED_TRACE(site.name);
+        QTemporaryDir dir;
+        const QString project = writeShowcaseProject(dir.filePath(QStringLiteral("showcase.zund")), site);
+        ASSERT_FALSE(project.isEmpty());
+        const QString out = dir.filePath(QStringLiteral("site"));
+        QString errors;
+        ASSERT_EQ(runShowcaseExport(project, out, &errors), 0) << errors.toStdString();
+        const QStringList hashes = siteHashes(out);
+        ASSERT_FALSE(hashes.isEmpty());
 
-    QFile manifest(QString::fromUtf8(kManifest));
-    if (qEnvironmentVariableIntValue("ZUNDS_UPDATE_EXPORT_HASHES") == 1) {
-        ASSERT_TRUE(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        manifest.write((hashes.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-        GTEST_SKIP() << "the list of files was rewritten";
+        QFile manifest(QStringLiteral(ZUNDS_TEST_FIXTURES "/export/%1.sha256").arg(QLatin1String(site.name)));
+        if (qEnvironmentVariableIntValue("ZUNDS_UPDATE_EXPORT_HASHES") == 1) {
+            ASSERT_TRUE(manifest.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            manifest.write((hashes.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+            continue;
+        }
+        ASSERT_TRUE(manifest.open(QIODevice::ReadOnly)) << manifest.fileName().toStdString();
+        const QStringList recorded = QString::fromUtf8(manifest.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList changed;
+        for (const QString &line : hashes)
+            if (!recorded.contains(line))
+                changed << QStringLiteral("now:  ") + line;
+        for (const QString &line : recorded)
+            if (!hashes.contains(line))
+                changed << QStringLiteral("was:  ") + line;
+        EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
     }
-    ASSERT_TRUE(manifest.open(QIODevice::ReadOnly)) << kManifest;
-    const QStringList recorded = QString::fromUtf8(manifest.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QStringList changed;
-    for (const QString &line : hashes)
-        if (!recorded.contains(line))
-            changed << QStringLiteral("now:  ") + line;
-    for (const QString &line : recorded)
-        if (!hashes.contains(line))
-            changed << QStringLiteral("was:  ") + line;
-    EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
 }
