@@ -553,3 +553,40 @@ TEST(ExportRoad, theCanvasKeepsItsViewModesAcrossAnExport)
     EXPECT_FALSE(command("toggleOutlineMode")->isChecked());
     EXPECT_FALSE(command("toggleWireframeMode")->isChecked());
 }
+
+// The page streams its pages (cleans them while the first are written)
+// only when no clean copy can call jQuery; wherever "$(" or "jQuery(" may
+// end up in a page, the page is cleaned whole first and says so.
+TEST(ExportRoad, thePageStreamsOnlyPagesThatCannotCallJquery)
+{
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    const QString home = w.pages().state()->homePageID;
+    struct Case
+    {
+        const char *markup;
+        bool streamed, jquery;
+    };
+    const Case cases[] = {
+        {"<section><p>Plain words and a $ sign.</p></section>", true, false},
+        {"<section><script>$(function () {});</script></section>", false, true},
+        {"<section><p data-note=\"jQuery(x)\">a</p></section>", false, true},
+        // The editor's control between the two halves goes with the cleaning.
+        {"<section><p>costs $<span class=\"zunds-ui\">+</span>(5)</p></section>", false, true},
+        {"<section><!-- $( --><p>a</p></section>", false, true},
+        {"<section><template><p>jQuery(x)</p></template></section>", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.markup);
+        evaluateNow(w.canvas(), QStringLiteral("Zunds.insertInert(%1, document.getElementById('pc-%2'), 'replace'); true")
+                                    .arg(jsLiteral(QString::fromUtf8(c.markup)), home));
+        const QString data = exportDataExpression(QStringLiteral("static"), home, home, false, false, false, true);
+        const QVariantMap answer =
+            evaluateNow(w.canvas(), QStringLiteral("(function () { SCDFE('0','','',1); var a = %1; RDAE('0');"
+                                                   " return {streamed: a.streamed, jquery: a.jquery}; })()")
+                                        .arg(data))
+                .toMap();
+        EXPECT_EQ(answer.value("streamed").toBool(), c.streamed);
+        EXPECT_EQ(answer.value("jquery").toBool(), c.jquery);
+    }
+}
