@@ -3,6 +3,7 @@
 #include "export/exportprotocol.h"
 
 #include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <QStringList>
 #include <QWaitCondition>
@@ -51,6 +52,10 @@ public:
     bool waitForTail(ExportPagesTail *tail);
 
 private:
+    // With the lock held: marks the writer waiting, tells that more is
+    // wanted, and waits until `arrived` holds or the feed failed.
+    void waitWanting(QMutexLocker<QMutex> &lock, const std::function<bool()> &arrived);
+
     mutable QMutex m_mutex;
     QWaitCondition m_arrived;
     std::deque<QString> m_pages; // from page m_first on

@@ -12,13 +12,13 @@
 //   ZUNDS_UPDATE_EXPORT_HASHES=1 build/tests/export_ui_tests --gtest_filter=ExportBytes.*
 #include "model/pageobj.h"
 #include "model/project/projectstate.h"
+#include "support/exporttool.h"
 #include "support/testprojects.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -117,24 +117,11 @@ QStringList siteHashes(const QString &root)
     return lines;
 }
 
-int runShowcaseExport(const QString &project, const QString &out, QString *errors)
-{
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    run.setProcessEnvironment(env);
-    run.start(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export"), {project, out});
-    const bool ended = run.waitForFinished(120000);
-    *errors = QString::fromLocal8Bit(run.readAllStandardError());
-    return ended && run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
-}
-
 } // namespace
 
 TEST(ExportBytes, theShowcaseProjectsExportToTheRecordedFiles)
 {
-    if (!QFileInfo::exists(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export")))
+    if (exportToolPath().isEmpty())
         GTEST_SKIP() << "zund-export is not built here";
     const Showcase sites[] = {
         {"showcase-site", 4, true, 0},
@@ -147,8 +134,9 @@ TEST(ExportBytes, theShowcaseProjectsExportToTheRecordedFiles)
         const QString project = writeShowcaseProject(dir.filePath(QStringLiteral("showcase.zund")), site);
         ASSERT_FALSE(project.isEmpty());
         const QString out = dir.filePath(QStringLiteral("site"));
-        QString errors;
-        ASSERT_EQ(runShowcaseExport(project, out, &errors), 0) << errors.toStdString();
+        const ExportToolRun run = runExportTool(project, out);
+        ASSERT_TRUE(run.finished);
+        ASSERT_EQ(run.exitCode, 0) << run.said.toStdString();
         const QStringList hashes = siteHashes(out);
         ASSERT_FALSE(hashes.isEmpty());
 
