@@ -68,7 +68,7 @@ QString preExportScript()
 }
 
 QString exportDataExpression(const QString &exportType, const QString &pageIDs, const QString &homePageID,
-                             bool webp, bool forms, bool classValues, bool streamed)
+                             bool webp, bool forms, bool classValues, bool streamed, bool jqueryAnyway)
 {
     const QString t = jsLiteral(exportType), p = jsLiteral(pageIDs);
     const QString w = webp ? QStringLiteral("1") : QStringLiteral("0");
@@ -95,7 +95,9 @@ QString exportDataExpression(const QString &exportType, const QString &pageIDs, 
     const QString formData = forms ? QStringLiteral("CUFDA(%1)").arg(jsLiteral(homePageID)) : QStringLiteral("''");
     QString flags;
     if (streamed)
-        flags = classValues ? QStringLiteral(",true,true") : QStringLiteral(",false,true");
+        flags = QStringLiteral(",%1,true%2")
+                    .arg(classValues ? QStringLiteral("true") : QStringLiteral("false"),
+                         jqueryAnyway ? QStringLiteral(",true") : QString());
     else if (classValues)
         flags = QStringLiteral(",true");
     return QStringLiteral("exportSiteData(%1,[%2]%3)").arg(formData, parts.join(QLatin1Char(',')), flags);

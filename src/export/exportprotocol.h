@@ -89,9 +89,12 @@ QString preExportScript();
 // with exportPageBatchScript, half a million characters at a time, so no
 // one answer holds the whole site.
 // With `streamed`, the page may clean the pages as their batches are asked
-// for (the answer says whether it does: ExportData::pagesStreamed).
+// for (the answer says whether it does: ExportData::pagesStreamed); with
+// `jqueryAnyway` (the site loads jQuery whatever its pages call) it does
+// without looking whether a page could call it.
 QString exportDataExpression(const QString &exportType, const QString &pageIDs, const QString &homePageID,
-                             bool webp, bool forms, bool classValues = false, bool streamed = false);
+                             bool webp, bool forms, bool classValues = false, bool streamed = false,
+                             bool jqueryAnyway = false);
 // The script whose value is a streamed request's tail, once every page is
 // over, and its reader (false with `error` when the answer is not one).
 QString exportPagesTailScript();

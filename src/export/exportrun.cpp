@@ -196,8 +196,13 @@ void ExportRun::processExportBegin(const QString &body)
     // icon fonts chosen by the pages' classes, no media attachments (they
     // take the names the used files leave).
     const bool streamed = !exportTypeHasContentParts(s.exportType) && !classValues && s.mediaAttachments.isEmpty();
+    // A site that loads jQuery whatever its pages say needs no look at them.
+    bool jqueryAnyway = !s.bootstrap5() || m_pre.formsUsed || s.settings.includeJquery
+                     || s.docAdditionalJSCode.contains(QStringLiteral("$(")) || s.docAdditionalJSCode.contains(QStringLiteral("jQuery("));
+    for (const ExportPage &page : s.pages)
+        jqueryAnyway = jqueryAnyway || page.headerCode.contains(QStringLiteral("$(")) || page.footerCode.contains(QStringLiteral("$("));
     ask(exportDataExpression(s.exportType, ids.join(QLatin1Char(',')), s.homePageID, webp, m_pre.formsUsed,
-                             classValues, streamed),
+                             classValues, streamed, jqueryAnyway),
         &ExportRun::takeExportData);
 }
 

@@ -538,14 +538,16 @@
      * (exportPagesLater): a page is cleaned when its batch is asked for, so
      * the writer writes the first pages while the later ones are cleaned.
      * The files the pages use then follow the last page (exportPagesTail).
-     * Streaming needs to know up front that no page calls jQuery; a site
-     * whose text might is cleaned whole first, as without it. */
-    global.exportSiteData = function (forms, parts, classes, streamed) {
+     * Streaming needs to know up front that no page calls jQuery, unless
+     * the site loads it anyway (`jqueryAnyway`: then the answer's `jquery`
+     * says nothing); a site whose text might is cleaned whole first, as
+     * without it. */
+    global.exportSiteData = function (forms, parts, classes, streamed, jqueryAnyway) {
         var answer;
         if (run.later) {
             var later = run.later;
             answer = { forms: text(forms), parts: parts, streamed: false, jquery: false };
-            if (!streamed || mayCallJquery(later.pages)) {
+            if (!streamed || (!jqueryAnyway && mayCallJquery(later.pages))) {
                 run.pages = later.pages.map(cleanLaterPage);
                 parts[1] = run.pages.length;
                 finishLaterUsed(parts);

@@ -5,8 +5,9 @@
 // the program's own image with its WebP offer, text outside ASCII),
 // exported by the real zund-export, give exactly the files listed in
 // tests/fixtures/export/<name>.sha256: one whose page calls jQuery, one that
-// does not (its pages are cleaned while the first are written), and one
-// large enough to come over in several batches. A change to the pipeline
+// does not (its pages are cleaned while the first are written), one large
+// enough to come over in several batches, and a Bootstrap 4 one, whose
+// pages stream though one calls jQuery. A change to the pipeline
 // that is only meant to be faster must keep every file. A change meant to
 // alter the site rewrites the lists:
 //   ZUNDS_UPDATE_EXPORT_HASHES=1 build/tests/export_ui_tests --gtest_filter=ExportBytes.*
@@ -34,6 +35,7 @@ struct Showcase
     int pages;
     bool callsJquery;
     int fillerWords; // words of text added to every page
+    const char *framework = "bootstrap5";
 };
 
 QString showcasePage(const Showcase &site, int n)
@@ -69,7 +71,7 @@ QString writeShowcaseProject(const QString &path, const Showcase &site)
     ProjectState state;
     state.projectID = QStringLiteral("SHOWCASE");
     state.siteName = QStringLiteral("Showcase");
-    state.frameworkVersion = QStringLiteral("bootstrap5");
+    state.frameworkVersion = QString::fromLatin1(site.framework);
     state.homePageID = QStringLiteral("1");
     state.currentActivePage = QStringLiteral("1");
     state.exportSettings = ProjectState::defaultExportSettings();
@@ -127,6 +129,8 @@ TEST(ExportBytes, theShowcaseProjectsExportToTheRecordedFiles)
         {"showcase-site", 4, true, 0},
         {"showcase-plain-site", 4, false, 0},
         {"showcase-large-site", 12, false, 8000},
+        // jQuery is loaded whatever the pages call: the pages stream all the same.
+        {"showcase-bootstrap4-site", 4, true, 0, "bootstrap4"},
     };
     for (const Showcase &site : sites) {
         SCOPED_TRACE(site.name);
