@@ -8,6 +8,7 @@
 namespace zunds {
 
 class CodeZoneSession;
+struct ProjectState;
 class appPanelWindow;
 class codeEditor;
 class mainAppWindow;
@@ -28,6 +29,10 @@ namespace codeeditorcalls {
 // Opens a zone by key in the editor (a page zone of the active page).
 bool openZone(mainAppWindow &window, const QString &key);
 bool editCodePage(mainAppWindow &window, const QString &pageID);
+// Shows the current zone in the built-in editor, whatever editor is chosen.
+void launchBuiltIn(mainAppWindow &window);
+// The project container of a project zone; null for other keys.
+QString *projectCodeZoneField(ProjectState &state, const QString &key);
 void refreshCodeEditorFeed(mainAppWindow &window);
 void resetCodeEditorFeed(mainAppWindow &window);
 void toggleCodePageMode(mainAppWindow &window, bool codePage);

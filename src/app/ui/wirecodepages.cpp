@@ -14,6 +14,7 @@
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecodeeditor.h"
+#include "app/ui/wireoutsideeditors.h"
 #include "app/ui/wirepagesclipboard.h"
 #include "assets/assethooks.h"
 #include "assets/assetrecords.h"
@@ -566,12 +567,23 @@ public:
             item->setData(id);
             item->setCheckable(true);
             item->setChecked(id == chosen);
-            connect(item, &QAction::triggered, this, [this] { editActivePageCode(); });
+            connect(item, &QAction::triggered, this, [this, id = id] {
+                outsideeditorcalls::quickEditPageCode(m_window, id);
+            });
             if (id == chosen && !menu.actions().isEmpty())
                 menu.insertAction(menu.actions().first(), item);
             else
                 menu.addAction(item);
         }
+        // The chosen AI coding application, where it takes deep links.
+        const QString ai = delegate ? delegate->chosenAIAssistantApp() : QString();
+        if (!ai.isEmpty() && outsideeditorcalls::aiAppAcceptsDeepLinks(ai))
+            if (const std::optional<InstalledApp> app = findInstalledApp(ai, applicationDirectories(), programSearchPath())) {
+                menu.addSeparator();
+                QAction *open = menu.addAction(tr("Open in %1").arg(app->name));
+                open->setObjectName(QStringLiteral("openInAIApp"));
+                connect(open, &QAction::triggered, this, [this, ai] { outsideeditorcalls::openCodePageInAIApp(m_window, ai); });
+            }
     }
 
     QPointer<QMenu> m_lastMenu; // the context menu while it shows (tests)
@@ -691,6 +703,40 @@ public:
     {
         if (m_wiring)
             codeeditorcalls::toggleUsedCodeBtn(m_wiring->window());
+    }
+    // --- outside editors ---
+    void createCodePageFile(const QString &pageID, const QString &name, const QString &suffix,
+                            const QString &code) override
+    {
+        if (m_wiring)
+            outsideeditorcalls::createCodePageFile(m_wiring->window(), pageID, name, suffix, code);
+    }
+    void pushZundsMCPChangesToCodePage(const QString &projectID, const QString &pageID) override
+    {
+        if (!m_wiring)
+            return;
+        // The page's view shows the new code now, its working file 0.4 s later.
+        const QString id = projectID.isEmpty() ? m_wiring->document().activeOpenProjectID() : projectID;
+        codePageWKWebView *v = m_wiring->viewOf(id);
+        const pageObjPtr page = pageIn(m_wiring->stateOf(id), pageID);
+        if (v && page && v->session().targetPage() && v->session().targetPage()->pageId() == pageID) {
+            v->session().codeEditorReload = true;
+            v->session().loadPage(page);
+        }
+        QPointer<CodePagesWiring> wiring = m_wiring;
+        QTimer::singleShot(400, wiring, [wiring, id, pageID] {
+            if (wiring)
+                outsideeditorcalls::pushCodePageDocument(wiring->window(), id, pageID);
+        });
+    }
+    void updateExtensionForID(const QString &fileID, const QString &projectID, const QString &extension) override
+    {
+        if (m_wiring)
+            outsideeditorcalls::updateExtensionForID(m_wiring->window(), fileID, projectID, extension);
+    }
+    bool isWatchingID(const QString &fileID, const QString &projectID) override
+    {
+        return m_wiring && outsideeditorcalls::isWatchingID(m_wiring->window(), fileID, projectID);
     }
     bool codeEditorOpen() override { return m_wiring && codeeditorcalls::isOpen(m_wiring->window()); }
     QString codeEditorText() override { return m_wiring ? codeeditorcalls::text(m_wiring->window()) : QString(); }

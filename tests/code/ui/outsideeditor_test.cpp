@@ -1,0 +1,96 @@
+// Outside code editors from the real window: a code page's Edit Code opens
+// its working file in the chosen editor (a desktop entry and a script that
+// saves by moving a new file over the old one), and the saved text comes
+// back to the page; a chosen editor that is gone opens the built-in editor
+// and becomes the built-in editor for good.
+#include "codepagetestsupport.h"
+
+#include "app/delegate/appdelegate.h"
+#include "app/shell/ui/toolwindow.h"
+#include "app/ui/wirecodeeditor.h"
+#include "app/ui/wireoutsideeditors.h"
+#include "code/codepages/ui/codepagestartoverlay.h"
+#include "code/outside/externaleditorbridge.h"
+#include "platform/preferences.h"
+#include "support/envguard.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+// A desktop entry for a fake editor: its script writes `saved` beside the
+// file it is given and moves it over, the way editors save.
+void installFakeEditor(const QString &dataHome, const QString &saved)
+{
+    const QString script = dataHome + QStringLiteral("/fake-editor.sh");
+    ASSERT_TRUE(writeTestFile(script, QStringLiteral("#!/bin/sh\nsleep 0.3\nprintf '%s' '%1' > \"$1.saving\" && mv \"$1.saving\" \"$1\"\n")
+                                          .arg(saved)
+                                          .toUtf8()));
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(writeTestFile(dataHome + QStringLiteral("/applications/fake-editor.desktop"),
+                              QStringLiteral("[Desktop Entry]\nType=Application\nName=Fake Editor\nExec=%1 %f\n")
+                                  .arg(script)
+                                  .toUtf8()));
+}
+
+void clickEditCode(mainAppWindow &window)
+{
+    codePageStartOverlay *overlay = codePageStartOverlayOf(window);
+    ASSERT_TRUE(overlay && overlay->isVisible());
+    auto *editCode = overlay->findChild<QAbstractButton *>(QStringLiteral("editCode"));
+    ASSERT_TRUE(editCode);
+    QTest::mouseClick(editCode, Qt::LeftButton);
+}
+
+} // namespace
+
+TEST(OutsideEditor, ACodePageSavedInTheChosenEditorComesBackToThePage)
+{
+    QTemporaryDir dir;
+    EnvGuard dataHome("XDG_DATA_HOME", dir.path() + QStringLiteral("/data"));
+    installFakeEditor(dir.path() + QStringLiteral("/data"), QStringLiteral("<p>from outside</p>"));
+    Preferences prefs(dir.path() + QStringLiteral("/Zunds.conf"));
+    prefs.setText(QStringLiteral("appCodeEditor"), QStringLiteral("fake-editor.desktop"));
+    AppDelegate delegate(prefs);
+    ASSERT_TRUE(delegate.useOutsideCodeEditor());
+    mainAppWindow window;
+    ASSERT_TRUE(openCodePage(window, writeCodePageProject(dir, QStringLiteral("<p>x</p>"))));
+    const quint64 loads = activeCodePageView(window)->session().previewsLoaded();
+
+    clickEditCode(window);
+    ZundsExternalEditorBridge *bridge = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (bridge = outsideeditorcalls::codeEditorBridge(window)) != nullptr; }));
+    const QString projectID = window.document().activeOpenProjectID();
+    const QString path = bridge->pathForID(QStringLiteral("Code [pageCode][2]"), projectID);
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/Code [pageCode][2].html"))) << path.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return activeCodePage(window)->pageCode() == QLatin1String("<p>from outside</p>"); }))
+        << activeCodePage(window)->pageCode().toStdString();
+    // The built-in editor stays closed; the page shows the new code.
+    EXPECT_FALSE(codeEditorWindow(window) && codeEditorWindow(window)->isVisible());
+    EXPECT_TRUE(waitForLoad(*activeCodePageView(window), loads));
+    EXPECT_FALSE(window.document().changesSaved());
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" - Edited"))) << window.windowTitle().toStdString();
+    EXPECT_EQ(prefs.stringValue(QStringLiteral("appCodeEditor")), "fake-editor.desktop");
+}
+
+TEST(OutsideEditor, AChosenEditorThatIsGoneFallsBackToTheBuiltInEditorForGood)
+{
+    QTemporaryDir dir;
+    EnvGuard dataHome("XDG_DATA_HOME", dir.path() + QStringLiteral("/data"));
+    Preferences prefs(dir.path() + QStringLiteral("/Zunds.conf"));
+    prefs.setText(QStringLiteral("appCodeEditor"), QStringLiteral("removed-editor.desktop"));
+    AppDelegate delegate(prefs);
+    mainAppWindow window;
+    ASSERT_TRUE(openCodePage(window, writeCodePageProject(dir, QStringLiteral("<p>x</p>"))));
+    clickEditCode(window);
+    ASSERT_TRUE(waitUntil([&] { return codeEditorWindow(window) && codeEditorWindow(window)->isVisible(); }));
+    EXPECT_EQ(prefs.stringValue(QStringLiteral("appCodeEditor")), "com.pelmora.zunds");
+    EXPECT_FALSE(delegate.useOutsideCodeEditor());
+    EXPECT_EQ(delegate.chosenCodeEditor(), "com.pelmora.zunds");
+}
