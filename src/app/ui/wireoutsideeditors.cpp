@@ -42,10 +42,14 @@ const char kOutsideBridgeName[] = "codeEditorBridge";
 
 QString ownEditorID() { return QString::fromLatin1(kOwnBundleIdentifier); }
 
+// The chosen code editor: the program's, else (before it has started, or
+// without one) the preference it is read from.
 QString chosenOutsideEditorID()
 {
-    const AppDelegate *delegate = AppDelegate::instance();
-    return delegate && !delegate->chosenCodeEditor().isEmpty() ? delegate->chosenCodeEditor() : ownEditorID();
+    if (const AppDelegate *delegate = AppDelegate::instance())
+        return delegate->chosenCodeEditor().isEmpty() ? ownEditorID() : delegate->chosenCodeEditor();
+    const QString stored = Preferences().stringValue(QStringLiteral("appCodeEditor"));
+    return stored.isEmpty() ? ownEditorID() : stored;
 }
 
 pageObjPtr outsidePageOf(const ProjectState *state, const QString &pageID)
@@ -178,7 +182,7 @@ ZundsExternalEditorBridge &setupCodeEditorBridge(mainAppWindow &window)
 bool useOutsideCodeEditor()
 {
     const AppDelegate *delegate = AppDelegate::instance();
-    return delegate && delegate->useOutsideCodeEditor() && chosenOutsideEditorID() != ownEditorID();
+    return (!delegate || delegate->useOutsideCodeEditor()) && chosenOutsideEditorID() != ownEditorID();
 }
 
 void openCodeZoneInExternalEditor(mainAppWindow &window)
@@ -219,6 +223,8 @@ bool openCodeInExternalEditor(mainAppWindow &window, const QString &path, const 
     if (AppDelegate *delegate = AppDelegate::instance()) {
         delegate->prefs().setText(QStringLiteral("appCodeEditor"), ownEditorID());
         delegate->setChosenCodeEditor(ownEditorID(), false);
+    } else {
+        Preferences().setText(QStringLiteral("appCodeEditor"), ownEditorID());
     }
     codeeditorcalls::launchBuiltIn(window);
     return false;

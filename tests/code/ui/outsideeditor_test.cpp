@@ -5,7 +5,6 @@
 // and becomes the built-in editor for good.
 #include "codepagetestsupport.h"
 
-#include "app/delegate/appdelegate.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/ui/wirecodeeditor.h"
 #include "app/ui/wireoutsideeditors.h"
@@ -48,6 +47,18 @@ void clickEditCode(mainAppWindow &window)
     QTest::mouseClick(editCode, Qt::LeftButton);
 }
 
+// The code editor chosen in the preferences for one test (the program's
+// own again afterwards).
+struct ChosenEditor
+{
+    Preferences prefs;
+    explicit ChosenEditor(const QString &id) { prefs.setText(QStringLiteral("appCodeEditor"), id); }
+    ~ChosenEditor() { prefs.setText(QStringLiteral("appCodeEditor"), QStringLiteral("com.pelmora.zunds")); }
+};
+
+// A page with an empty body: the code page's start bar offers Edit Code.
+const QString kEmptyPage = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n</body>\n</html>\n");
+
 } // namespace
 
 TEST(OutsideEditor, ACodePageSavedInTheChosenEditorComesBackToThePage)
@@ -55,12 +66,10 @@ TEST(OutsideEditor, ACodePageSavedInTheChosenEditorComesBackToThePage)
     QTemporaryDir dir;
     EnvGuard dataHome("XDG_DATA_HOME", dir.path() + QStringLiteral("/data"));
     installFakeEditor(dir.path() + QStringLiteral("/data"), QStringLiteral("<p>from outside</p>"));
-    Preferences prefs(dir.path() + QStringLiteral("/Zunds.conf"));
-    prefs.setText(QStringLiteral("appCodeEditor"), QStringLiteral("fake-editor.desktop"));
-    AppDelegate delegate(prefs);
-    ASSERT_TRUE(delegate.useOutsideCodeEditor());
+    ChosenEditor chosen(QStringLiteral("fake-editor.desktop"));
+    Preferences &prefs = chosen.prefs;
     mainAppWindow window;
-    ASSERT_TRUE(openCodePage(window, writeCodePageProject(dir, QStringLiteral("<p>x</p>"))));
+    ASSERT_TRUE(openCodePage(window, writeCodePageProject(dir, kEmptyPage)));
     const quint64 loads = activeCodePageView(window)->session().previewsLoaded();
 
     clickEditCode(window);
@@ -83,14 +92,12 @@ TEST(OutsideEditor, AChosenEditorThatIsGoneFallsBackToTheBuiltInEditorForGood)
 {
     QTemporaryDir dir;
     EnvGuard dataHome("XDG_DATA_HOME", dir.path() + QStringLiteral("/data"));
-    Preferences prefs(dir.path() + QStringLiteral("/Zunds.conf"));
-    prefs.setText(QStringLiteral("appCodeEditor"), QStringLiteral("removed-editor.desktop"));
-    AppDelegate delegate(prefs);
+    ChosenEditor chosen(QStringLiteral("removed-editor.desktop"));
+    Preferences &prefs = chosen.prefs;
     mainAppWindow window;
-    ASSERT_TRUE(openCodePage(window, writeCodePageProject(dir, QStringLiteral("<p>x</p>"))));
+    ASSERT_TRUE(openCodePage(window, writeCodePageProject(dir, kEmptyPage)));
     clickEditCode(window);
     ASSERT_TRUE(waitUntil([&] { return codeEditorWindow(window) && codeEditorWindow(window)->isVisible(); }));
     EXPECT_EQ(prefs.stringValue(QStringLiteral("appCodeEditor")), "com.pelmora.zunds");
-    EXPECT_FALSE(delegate.useOutsideCodeEditor());
-    EXPECT_EQ(delegate.chosenCodeEditor(), "com.pelmora.zunds");
+    EXPECT_FALSE(outsideeditorcalls::useOutsideCodeEditor());
 }
