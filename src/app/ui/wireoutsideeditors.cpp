@@ -165,9 +165,9 @@ ZundsExternalEditorBridge &setupCodeEditorBridge(mainAppWindow &window)
                      [w](const QString &text, const QString &projectID, const QString &zundsID) {
                          performExternalEditorDidUpdateContent(*w, text, projectID, zundsID);
                          AppDelegate *delegate = AppDelegate::instance();
-                         if (delegate && delegate->prefs().boolValue(
-                                             QStringLiteral("externalCodeEditAutoSave")) &&
-                             projectID == w->document().activeOpenProjectID())
+                         const bool autoSave = delegate ? delegate->prefs().boolValue(QStringLiteral("externalCodeEditAutoSave"))
+                                                        : Preferences().boolValue(QStringLiteral("externalCodeEditAutoSave"));
+                         if (autoSave && projectID == w->document().activeOpenProjectID())
                              ProjectFiles::of(w->document()).saveDoc();
                      });
     QObject::connect(bridge, &ZundsExternalEditorBridge::externalEditorDidLiveUpdateContent, &window,

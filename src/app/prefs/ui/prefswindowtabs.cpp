@@ -95,7 +95,9 @@ QWidget *PrefsWindow::buildCodeTab()
     const QString current =
         m_delegate.chosenCodeEditor().isEmpty() ? m_prefs.stringValue(QStringLiteral("appCodeEditor")) : m_delegate.chosenCodeEditor();
     editor->addItem(QStringLiteral("Zunds"), own);
-    QStringList ids = m_delegate.codeEditorBundleIDs().mid(1);
+    QStringList ids = (m_delegate.codeEditorBundleIDs().isEmpty() ? fixedCodeEditorBundleIDs()
+                                                                  : m_delegate.codeEditorBundleIDs())
+                          .mid(1);
     if (isDesktopEntryAppId(current))
         ids << current;
     for (const InstalledApp &app : findInstalledApps(ids, applicationDirectories(), programSearchPath())) {
