@@ -30,6 +30,7 @@
 #include "code/codepages/ui/codepagestartoverlay.h"
 #include "code/codepages/ui/codepageview.h"
 #include "code/ui/codepageviewhooks.h"
+#include "code/zones/codezones.h"
 #include "colours/swatchcss.h"
 #include "fonts/documentfonts.h"
 #include "fonts/fontfetcher.h"
@@ -733,6 +734,15 @@ public:
     {
         if (m_wiring)
             outsideeditorcalls::updateExtensionForID(m_wiring->window(), fileID, projectID, extension);
+    }
+    bool editEmbeddedAttachment(const QVariantMap &record, const QString &projectID, const QString &pageID) override
+    {
+        if (!m_wiring)
+            return false;
+        const QString name = record.value(QStringLiteral("Name")).toString();
+        const QString id = pageID.isEmpty() ? projectAttachmentIdentifier(name) : pageAttachmentIdentifier(pageID, name);
+        return outsideeditorcalls::editEmbeddedAttachment(m_wiring->window(), id, name,
+                                                          record.value(QStringLiteral("Data")).toByteArray(), projectID);
     }
     bool isWatchingID(const QString &fileID, const QString &projectID) override
     {

@@ -254,30 +254,33 @@ void quickEditPageCode(mainAppWindow &window, const QString &appId)
     openCodeInExternalEditor(window, path, appId);
 }
 
-void editEmbeddedAttachment(mainAppWindow &window, const QString &identifier, const QString &name,
+bool editEmbeddedAttachment(mainAppWindow &window, const QString &identifier, const QString &name,
                             const QByteArray &data, const QString &projectID)
 {
     if (name.isEmpty())
-        return;
+        return false;
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(data);
     if (decoder.hasError())
-        return; // only text files are edited
+        return false; // only text files are edited
     CodeZoneSession *session = codeZoneSession(window);
+    if (!session)
+        return false;
+    // The zone the built-in editor shows, also when a missing outside
+    // editor falls back to it.
+    session->setActiveCodeZone(identifier);
+    session->setCodeEditorFeedText(text);
     if (useOutsideCodeEditor()) {
         const QString path =
             setupCodeEditorBridge(window).openExternalEditorForID(identifier, text, projectID, QFileInfo(name).suffix());
         if (path.isEmpty())
             tellOutsideWriteFailed(window);
         else
-            openCodeInExternalEditor(window, path, chosenOutsideEditorID());
-        return;
+            return !openCodeInExternalEditor(window, path, chosenOutsideEditorID());
+        return false;
     }
-    if (!session)
-        return;
-    session->setActiveCodeZone(identifier);
-    session->setCodeEditorFeedText(text);
     codeeditorcalls::launchBuiltIn(window);
+    return true;
 }
 
 void createCodePageFile(mainAppWindow &window, const QString &pageID, const QString &name, const QString &suffix,

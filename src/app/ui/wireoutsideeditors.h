@@ -30,8 +30,9 @@ bool openCodeInExternalEditor(mainAppWindow &window, const QString &path, const 
 // A code page's "Edit Code" menu item: the selected page's code in that
 // editor, for this one opening.
 void quickEditPageCode(mainAppWindow &window, const QString &appId);
-// An embedded attachment's text (its record's Name and UTF-8 Data).
-void editEmbeddedAttachment(mainAppWindow &window, const QString &identifier, const QString &name,
+// An embedded attachment's text (its record's Name and UTF-8 Data); true
+// when the built-in editor took it.
+bool editEmbeddedAttachment(mainAppWindow &window, const QString &identifier, const QString &name,
                             const QByteArray &data, const QString &projectID);
 
 // AI coding applications: whether the application takes deep links here

@@ -10,11 +10,13 @@
 #include "app/ui/wireoutsideeditors.h"
 #include "code/codepages/ui/codepagestartoverlay.h"
 #include "code/outside/externaleditorbridge.h"
+#include "model/cache/projectsnapshot.h"
 #include "platform/preferences.h"
 #include "support/envguard.h"
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -100,4 +102,49 @@ TEST(OutsideEditor, AChosenEditorThatIsGoneFallsBackToTheBuiltInEditorForGood)
     ASSERT_TRUE(waitUntil([&] { return codeEditorWindow(window) && codeEditorWindow(window)->isVisible(); }));
     EXPECT_EQ(prefs.stringValue(QStringLiteral("appCodeEditor")), "com.pelmora.zunds");
     EXPECT_FALSE(outsideeditorcalls::useOutsideCodeEditor());
+}
+
+// A save for a project that is now in another tab goes into that tab's
+// project and marks it; the active project stays as it was.
+TEST(OutsideEditor, ASaveForAProjectInAnotherTabGoesToThatTab)
+{
+    QTemporaryDir dir;
+    const QString data = dir.path() + QStringLiteral("/data");
+    EnvGuard dataHome("XDG_DATA_HOME", data);
+    // This editor saves once the test lets it ("go" appears beside it).
+    const QString go = dir.path() + QStringLiteral("/go");
+    const QString script = data + QStringLiteral("/waiting-editor.sh");
+    ASSERT_TRUE(writeTestFile(script, QStringLiteral("#!/bin/sh\nwhile [ ! -e '%1' ]; do sleep 0.05; done\n"
+                                                     "printf '<p>later</p>' > \"$1.saving\" && mv \"$1.saving\" \"$1\"\n")
+                                          .arg(go)
+                                          .toUtf8()));
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(writeTestFile(data + QStringLiteral("/applications/waiting-editor.desktop"),
+                              QStringLiteral("[Desktop Entry]\nType=Application\nName=Waiting\nExec=%1 %f\n").arg(script).toUtf8()));
+    ChosenEditor chosen(QStringLiteral("waiting-editor.desktop"));
+    mainAppWindow window;
+    ASSERT_TRUE(openCodePage(window, writeCodePageProject(dir, kEmptyPage)));
+    const QString first = window.document().activeOpenProjectID();
+    clickEditCode(window);
+    ASSERT_TRUE(waitUntil([&] { return outsideeditorcalls::codeEditorBridge(window) != nullptr; }));
+    ASSERT_TRUE(openAndWait(window, writeCodePageProject(dir, kEmptyPage, QString(), QStringLiteral("second.zund"))));
+    const QString second = window.document().activeOpenProjectID();
+    ASSERT_NE(first, second);
+    ASSERT_TRUE(writeTestFile(go, "1"));
+
+    ProjectSnapshot *cached = window.projectTabs().cache().getCachedProjectWithID(first);
+    ASSERT_TRUE(cached);
+    pageObjPtr page;
+    for (const pageObjPtr &p : cached->state.pageData)
+        if (p->pageId() == QLatin1String("2"))
+            page = p;
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return page->pageCode() == QLatin1String("<p>later</p>"); })) << page->pageCode().toStdString();
+    EXPECT_TRUE(cached->session.editedExternally);
+    EXPECT_FALSE(window.document().changesSaved(first));
+    EXPECT_TRUE(window.document().changesSaved(second));
+    ProjectState *active = window.projectTabs().projectState(second);
+    ASSERT_TRUE(active);
+    for (const pageObjPtr &p : active->pageData)
+        EXPECT_NE(p->pageCode(), QLatin1String("<p>later</p>"));
 }
