@@ -316,6 +316,17 @@ TEST(LiveEditServer, StartRefusesLongPathsOtherFilesLiveListenersAndFoldersThatA
     LiveEditServer linked(dir.path() + QStringLiteral("/link/liveedit.sock"));
     EXPECT_FALSE(linked.start(&error));
     EXPECT_EQ(error.code, LiveEditServer::UnsafeFolder);
+    if (::getuid() == 0) {
+        // Another user's private folder, made before the program started.
+        const QString theirs = dir.path() + QStringLiteral("/theirs");
+        ASSERT_TRUE(QDir().mkpath(theirs));
+        ::chmod(QFile::encodeName(theirs).constData(), 0700);
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+        LiveEditServer taken(theirs + QStringLiteral("/liveedit.sock"));
+        EXPECT_FALSE(taken.start(&error));
+        EXPECT_EQ(error.code, LiveEditServer::UnsafeFolder);
+        EXPECT_FALSE(QFileInfo::exists(theirs + QStringLiteral("/liveedit.sock")));
+    }
 }
 
 TEST(LiveEditServer, SpeaksTheLineProtocol)

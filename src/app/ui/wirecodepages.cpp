@@ -15,6 +15,7 @@
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecodeeditor.h"
 #include "app/ui/wireoutsideeditors.h"
+#include "code/outside/externaleditorbridge.h"
 #include "app/ui/wirepagesclipboard.h"
 #include "assets/assethooks.h"
 #include "assets/assetrecords.h"
@@ -204,6 +205,27 @@ public:
 
     // --- what a session asks of the window ---
 
+    // An outside editor with the page's file open shows the selected
+    // element's code too.
+    void revealInOutsideEditor(codePageWKWebView *v, const QString &projectID)
+    {
+        ZundsExternalEditorBridge *bridge = outsideeditorcalls::codeEditorBridge(m_window);
+        const pageObjPtr page = v ? v->session().targetPage() : nullptr;
+        if (!bridge || !page || !bridge->liveEditRunning())
+            return;
+        const QString id = QStringLiteral("%1 [pageCode][%2]").arg(page->name(), page->pageId());
+        if (bridge->pathForID(id, projectID).isEmpty())
+            return;
+        const QVariantList ranges =
+            v->session().getTextRangesForSelectedElements(v->session().currentSelectionIDArray());
+        if (ranges.isEmpty())
+            return;
+        const QVariantMap range = ranges.first().toMap();
+        const int start = range.value(QStringLiteral("start")).toInt(), end = range.value(QStringLiteral("end")).toInt();
+        if (start >= 0 && end >= start)
+            bridge->revealRange(start, end - start, id, projectID);
+    }
+
     CodePageSession::Host sessionHost(codePageWKWebView *view, CodePageViewFrame *frame,
                                       std::function<QString()> projectID)
     {
@@ -238,8 +260,9 @@ public:
         host.outlineMode = [doc] { return doc->canvasOutlineMode; };
         host.wireframeMode = [doc] { return doc->canvasWireframeMode; };
         host.isActivePageCodePage = [this, projectID] { return activeIsCodePage(projectID()); };
-        host.setSelection = [doc, projectID](const QVariantMap &selection) {
+        host.setSelection = [this, doc, projectID, v](const QVariantMap &selection) {
             doc->setCodePageSelection(projectID(), selection);
+            revealInOutsideEditor(v, projectID());
         };
         host.selectAsset = [](const QString &path) { assetHooks().selectActiveObjAsset(path); };
         host.storedAssetPaths = [this, projectID](const QString &markup) { return storedAssetPathsFor(projectID(), markup); };
@@ -765,8 +788,15 @@ public:
         codePageWKWebView *v = view();
         if (!v || !m_wiring)
             return;
-        const pageObjPtr page = pageIn(m_wiring->stateOf(m_wiring->document().activeOpenProjectID()), pageID);
+        const QString projectID = m_wiring->document().activeOpenProjectID();
+        const pageObjPtr page = pageIn(m_wiring->stateOf(projectID), pageID);
         v->session().loadPageUndoState(page, step);
+        // An outside editor holding the page's file gets the code back too.
+        QPointer<CodePagesWiring> wiring = m_wiring;
+        QTimer::singleShot(400, wiring, [wiring, projectID, pageID] {
+            if (wiring)
+                outsideeditorcalls::pushCodePageDocument(wiring->window(), projectID, pageID);
+        });
     }
     QVariantMap collectPageCodeResources(const QString &pageID, const QString &code) override
     {

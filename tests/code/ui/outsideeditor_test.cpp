@@ -17,8 +17,16 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace zunds;
 using namespace zunds::test;
@@ -147,4 +155,83 @@ TEST(OutsideEditor, ASaveForAProjectInAnotherTabGoesToThatTab)
     ASSERT_TRUE(active);
     for (const pageObjPtr &p : active->pageData)
         EXPECT_NE(p->pageCode(), QLatin1String("<p>later</p>"));
+}
+
+namespace {
+
+// An editor plug-in on the live-edit socket, reduced to lines in and out.
+struct PluginLine
+{
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QByteArray in;
+    ~PluginLine() { ::close(fd); }
+    bool connectTo(const QString &path)
+    {
+        sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        const QByteArray p = QFile::encodeName(path);
+        std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+        return ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    }
+    void send(const QJsonObject &o)
+    {
+        const QByteArray line = QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+        ASSERT_EQ(::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL), line.size());
+    }
+    QJsonObject nextOf(const QString &type)
+    {
+        QJsonObject found;
+        waitUntil([&] {
+            for (qsizetype end; (end = in.indexOf('\n')) >= 0;) {
+                const QJsonObject o = QJsonDocument::fromJson(in.left(end)).object();
+                in.remove(0, end + 1);
+                if (o.value(QStringLiteral("type")).toString() == type) {
+                    found = o;
+                    return true;
+                }
+            }
+            pollfd pfd{fd, POLLIN, 0};
+            char buf[4096];
+            if (::poll(&pfd, 1, 0) > 0)
+                if (const ssize_t n = ::recv(fd, buf, sizeof buf, 0); n > 0)
+                    in.append(buf, n);
+            return false;
+        }, 20000);
+        return found;
+    }
+};
+
+} // namespace
+
+// A code page's working file is handed out as the project opens; an editor
+// that has it open is told to show the code of the element clicked.
+TEST(OutsideEditor, AnElementClickedOnTheCodePageIsShownInTheEditor)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    const QString code = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<h1 id=\"t\">Title</h1>\n</body>\n</html>\n");
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
+    ASSERT_TRUE(view);
+    ZundsExternalEditorBridge *bridge = outsideeditorcalls::codeEditorBridge(window);
+    ASSERT_TRUE(bridge && bridge->liveEditRunning());
+    const QString path = bridge->pathForID(QStringLiteral("Code [pageCode][2]"), window.document().activeOpenProjectID());
+    ASSERT_FALSE(path.isEmpty());
+
+    PluginLine plugin;
+    ASSERT_TRUE(plugin.connectTo(bridge->liveEdit()->socketPath()));
+    plugin.send({{"type", "hello"}});
+    ASSERT_TRUE(plugin.nextOf(QStringLiteral("hello")).value("watchedPaths").toArray().contains(path));
+    plugin.send({{"type", "open"}, {"path", path}, {"text", code}, {"version", 1}});
+    ASSERT_TRUE(waitUntil([&] { return bridge->liveEdit()->documentForPath(path).has_value(); }));
+
+    const QVariantMap r = evaluateNow(*view, QStringLiteral("(function(){var r=document.querySelector('h1').getBoundingClientRect();"
+                                                           "return {x:r.left+r.width/2,y:r.top+r.height/2};})()"))
+                              .toMap();
+    QWidget *target = view->focusProxy() ? view->focusProxy() : view;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(qRound(r.value("x").toDouble() * view->zoomFactor()), qRound(r.value("y").toDouble() * view->zoomFactor())));
+    const QJsonObject reveal = plugin.nextOf(QStringLiteral("reveal"));
+    EXPECT_EQ(reveal.value("path").toString(), path);
+    const int offset = reveal.value("offset").toInt(), length = reveal.value("length").toInt();
+    EXPECT_EQ(code.mid(offset, length), QStringLiteral("<h1 id=\"t\">Title</h1>")) << offset << " " << length;
 }
