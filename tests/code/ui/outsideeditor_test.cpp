@@ -235,3 +235,35 @@ TEST(OutsideEditor, AnElementClickedOnTheCodePageIsShownInTheEditor)
     const int offset = reveal.value("offset").toInt(), length = reveal.value("length").toInt();
     EXPECT_EQ(code.mid(offset, length), QStringLiteral("<h1 id=\"t\">Title</h1>")) << offset << " " << length;
 }
+
+// A code page's style sheet attachment saved in an outside editor: the
+// page's record takes the bytes and the preview uses them (the sheet's file
+// in the code folder is written again, not kept from before).
+TEST(OutsideEditor, AStyleSheetAttachmentSavedOutsideRestylesTheCodePage)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    const QString code = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>{zunds-base-css}</head>\n<body>\n<h1>T</h1>\n</body>\n</html>\n");
+    const QString project = writeCodePageProject(dir, code);
+    codePageWKWebView *view = openCodePage(window, project);
+    ASSERT_TRUE(view);
+    const pageObjPtr page = activeCodePage(window);
+    page->setPageAttachments({QVariantMap{{"Name", "site.css"}, {"Data", QByteArray("h1{color:rgb(1, 2, 3)}")},
+                                          {"Path", QString()}, {"modDate", QString()}}});
+    quint64 loads = view->session().previewsLoaded();
+    view->session().codeEditorReload = true;
+    view->session().loadPage(page);
+    ASSERT_TRUE(waitForLoad(*view, loads));
+    auto colour = [&] { return evaluateNow(*view, QStringLiteral("getComputedStyle(document.querySelector('h1')).color")).toString(); };
+    ASSERT_TRUE(waitUntil([&] { return colour() == QLatin1String("rgb(1, 2, 3)"); })) << colour().toStdString();
+
+    loads = view->session().previewsLoaded();
+    outsideeditorcalls::performExternalEditorDidUpdateContent(window, QStringLiteral("h1{color:rgb(4, 5, 6)}"),
+                                                              window.document().activeOpenProjectID(),
+                                                              QStringLiteral("[page-attachment][2][site.css]"));
+    ASSERT_TRUE(waitUntil([&] {
+        return page->pageAttachments().value(0).toMap().value("Data").toByteArray() == "h1{color:rgb(4, 5, 6)}";
+    }));
+    ASSERT_TRUE(waitForLoad(*view, loads));
+    EXPECT_TRUE(waitUntil([&] { return colour() == QLatin1String("rgb(4, 5, 6)"); })) << colour().toStdString();
+}
