@@ -430,6 +430,56 @@ TEST(LiveEditServer, RequestsEndWhenNobodyAnswers)
     EXPECT_FALSE(answers.at(4).first);
 }
 
+TEST(LiveEditServer, WatchListsAndDisconnectsDropMirrors)
+{
+    ServerFixture f;
+    ASSERT_TRUE(f.start());
+    f.server.setWatchedPaths(QStringList{QStringLiteral("/w/")});
+    QSignalSpy closed(&f.server, &LiveEditServer::documentDidClose);
+    QSignalSpy gone(&f.server, &LiveEditServer::clientDidDisconnect);
+    LineClient a, b, quiet;
+    ASSERT_TRUE(a.connectTo(f.socketPath) && b.connectTo(f.socketPath) && quiet.connectTo(f.socketPath));
+    a.send(msg({{"type", "hello"}}));
+    b.send(msg({{"type", "hello"}}));
+    ASSERT_FALSE(a.nextOf("hello").isEmpty());
+    ASSERT_FALSE(b.nextOf("hello").isEmpty());
+    a.send(msg({{"type", "open"}, {"path", "/w/a.html"}, {"text", "a"}}));
+    b.send(msg({{"type", "open"}, {"path", "/w/b.html"}, {"text", "b"}}));
+    quiet.send(msg({{"type", "open"}, {"path", "/w/q.html"}, {"text", "q"}}));
+    ASSERT_TRUE(waitUntil([&] { return f.server.documents().size() == 3; }));
+
+    // Narrowing the list closes what falls outside it and tells the
+    // clients that said hello.
+    f.server.setWatchedPaths(QStringList{QStringLiteral("/w/a.html"), QStringLiteral("/w/q.html")});
+    ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }));
+    EXPECT_EQ(closed.at(0).at(0).toString(), "/w/b.html");
+    EXPECT_EQ(a.nextOf("watch").value("paths").toArray().size(), 2);
+    EXPECT_EQ(b.nextOf("watch").value("paths").toArray().size(), 2);
+
+    // A request for a path nobody has open goes to every client.
+    QObject context;
+    int answers = 0;
+    f.server.sendMessage(msg({{"type", "showMessage"}, {"path", "/w/none.html"}}), &context,
+                         [&](bool, const QJsonObject &, const QString &) { ++answers; });
+    const QJsonObject toA = a.nextOf("showMessage"), toB = b.nextOf("showMessage");
+    EXPECT_EQ(toA.value("id"), toB.value("id"));
+    b.send(msg({{"type", "result"}, {"id", toB.value("id")}, {"ok", true}}));
+    a.send(msg({{"type", "result"}, {"id", toA.value("id")}, {"ok", true}}));
+    ASSERT_TRUE(waitUntil([&] { return answers == 1; }));
+
+    // A client that goes loses its mirrors without a close report; only a
+    // client that said hello is reported gone.
+    quiet.close();
+    ASSERT_TRUE(waitUntil([&] { return !f.server.documentForPath("/w/q.html"); }));
+    a.close();
+    ASSERT_TRUE(waitUntil([&] { return !f.server.documentForPath("/w/a.html"); }));
+    ASSERT_TRUE(waitUntil([&] { return gone.count() == 1; }));
+    zunds::test::settle(200);
+    EXPECT_EQ(gone.count(), 1);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(answers, 1);
+}
+
 TEST(LiveEditServer, APeerOfAnotherUserIsClosedAtOnce)
 {
     if (::getuid() != 0)
