@@ -335,7 +335,17 @@ void SiteBuilder::writeFrameworkFiles()
     if (m_pre.formsUsed) {
         copyFile(resource(QStringLiteral("js/jqBootstrapValidation.js")), QStringLiteral("js/jqBootstrapValidation.js"),
                  true);
-        copyFile(resource(QStringLiteral("js/formHandler.js")), QStringLiteral("js/formHandler.js"), true);
+        // The form's message box gets the framework's own dismiss button.
+        bool read = false;
+        QString handler = QString::fromUtf8(readAll(resource(QStringLiteral("js/formHandler.js")), &read));
+        if (read) {
+            handler.replace(QStringLiteral("%close-btn%"), formMessageCloseButton(m_s.bootstrap5()));
+            writeText(QStringLiteral("js/formHandler.js"), handler);
+        } else {
+            m_report->warnings << ExportProblem{QStringLiteral("js/formHandler.js"),
+                                                QStringLiteral("The file %1 could not be read.")
+                                                    .arg(resource(QStringLiteral("js/formHandler.js")))};
+        }
     }
     if (m_pre.scrollFX) {
         // The effect classes come from the table the inspector and the editor page share.

@@ -166,6 +166,12 @@ void ZundsDocument::primeCanvas(ScriptView *view)
         parseZundData(m_activeOpenProjectID);
 }
 
+void ZundsDocument::refreshExtensions()
+{
+    if (canvasReady())
+        executeJS(QStringLiteral("RFE();"));
+}
+
 void ZundsDocument::localizeCanvasDetails()
 {
     const QString language = m_languageCode.isEmpty() ? QStringLiteral("en") : m_languageCode;

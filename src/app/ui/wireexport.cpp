@@ -130,14 +130,11 @@ std::optional<ExportSettings> ExportController::showSheet(const ExportSettings &
     // when it ends, however it ends, they come back and a notice points
     // beginners at the publishing guide.
     DocumentShell *shell = m_window.shell();
-    if (shell) {
-        shell->setMainAppUIAlpha(0.4);
-        shell->toggleSheetSubWindows(true);
-    }
+    if (shell)
+        shell->sheetShown(true);
     const int result = sheet.exec();
     if (shell) {
-        shell->setMainAppUIAlpha(1.0);
-        shell->toggleSheetSubWindows(false);
+        shell->sheetShown(false);
         if (shell->notices())
             shell->notices()->stack().addNewNotification(
                 tr("We have a helpful beginners guide explaining the basics of publishing a site online, if you are new "
