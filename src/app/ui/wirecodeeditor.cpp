@@ -39,6 +39,15 @@ const char kCodeEditorHolderName[] = "codeEditorHolder";
 
 } // namespace
 
+pageObjPtr codeeditorcalls::projectPage(const ProjectState *state, const QString &pageID)
+{
+    if (state)
+        for (const pageObjPtr &page : state->pageData)
+            if (page && page->pageId() == pageID)
+                return page;
+    return nullptr;
+}
+
 QString *codeeditorcalls::projectCodeZoneField(ProjectState &s, const QString &key)
 {
     if (key == codezone::docStartGlobal)
@@ -69,11 +78,7 @@ QString *projectZoneField(ProjectState &s, const QString &key)
 
 pageObjPtr zonePageIn(const ProjectState *state, const QString &pageID)
 {
-    if (state)
-        for (const pageObjPtr &page : state->pageData)
-            if (page && page->pageId() == pageID)
-                return page;
-    return nullptr;
+    return codeeditorcalls::projectPage(state, pageID);
 }
 
 QVariantList zoneListOf(const archive::Value &value)

@@ -54,11 +54,7 @@ QString chosenOutsideEditorID()
 
 pageObjPtr outsidePageOf(const ProjectState *state, const QString &pageID)
 {
-    if (state)
-        for (const pageObjPtr &page : state->pageData)
-            if (page && page->pageId() == pageID)
-                return page;
-    return nullptr;
+    return codeeditorcalls::projectPage(state, pageID);
 }
 
 ProjectState *outsideActiveState(mainAppWindow &window)
