@@ -239,8 +239,13 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
     step();
     if (m_s.exportType == QLatin1String("wordpress"))
         writeWordpressTheme();
-    else if (m_s.exportType != QLatin1String("october"))
+    else {
+        // October's page filters name the pages the links lead to.
+        if (m_s.exportType == QLatin1String("october"))
+            for (const ExportPage &page : m_s.pages)
+                m_octoberAddresses.insert(m_links.urlPath(page.id).toLower(), page.id);
         writePages();
+    }
     writeFormHandlers();
     writeSitemap();
     step();

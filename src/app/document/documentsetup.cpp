@@ -168,8 +168,11 @@ void ZundsDocument::primeCanvas(ScriptView *view)
 
 void ZundsDocument::refreshExtensions()
 {
-    if (canvasReady())
-        executeJS(QStringLiteral("RFE();"));
+    // Every open project's canvas: a tab in the background would otherwise
+    // keep a changed component's old styles until its page loads again.
+    for (const OpenProject &open : std::as_const(m_projects))
+        if (open.canvas && open.canvasPrimed)
+            open.canvas->executeJS(QStringLiteral("RFE();"));
 }
 
 void ZundsDocument::localizeCanvasDetails()

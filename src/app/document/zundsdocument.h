@@ -140,8 +140,8 @@ public:
     // The language the canvas notices are shown in ("en": none are sent).
     void setLanguageCode(const QString &code) { m_languageCode = code; }
     void localizeCanvasDetails();
-    // Installed extensions changed: the active canvas reads its components'
-    // styles again ("RFE();").
+    // Installed extensions changed: every open project's canvas reads its
+    // components' styles again ("RFE();").
     void refreshExtensions();
 
     // --- editing session and feedback ---

@@ -1,5 +1,6 @@
 // The inspector sidebar: building its views and drawing the model's fill.
 #include "inspector/ui/sidebar.h"
+#include "inspector/ui/sidebarlabelsetup.h"
 #include "inspector/ui/sidebarlanguage.h"
 
 #include "assets/ui/videodropview.h"
@@ -135,7 +136,9 @@ void sidebar::buildTabsAndSections()
         }
     }
     buildPanels();
-    // Some languages word a few labels shorter and set them smaller.
+    // The controls' fixed titles first; some languages then word a few
+    // labels shorter and set them smaller.
+    applySidebarTexts(this);
     applyLanguageAdjustments(*this, adjustmentLanguage(QLocale().name()));
     // The alignment segments show the element's alignment.
     m_alignSeg = new appSegmentedControl(m_sections.value(SidebarSection::Alignment)->body());

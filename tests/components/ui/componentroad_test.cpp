@@ -406,6 +406,19 @@ TEST_F(ComponentRoad, AnUpdatedComponentsStylesReachTheCanvasAtOnce)
                                  "return s ? s.textContent : '';})()"));
     };
     ASSERT_TRUE(waitUntil([&] { return coreStyle().contains("red"); })) << coreStyle().toStdString();
+    // A second project in front: the first one's canvas, now in the
+    // background, takes the new styles too.
+    WebCanvasView *first = window.WKwebCanvas();
+    const QString second = writeInspectorSite(dir, QStringLiteral("other.zund"), QStringLiteral("OTHERPROJ"),
+                                              QStringLiteral("<p>Other</p>"));
+    ASSERT_TRUE(openAndWait(window, second));
+    ASSERT_NE(window.WKwebCanvas(), first);
+    auto firstStyle = [&] {
+        return evaluateNow(*first, QStringLiteral("(function(){var s=document.head.querySelector("
+                                                  "'style[data-fesk-core-style=\"box-7\"]');"
+                                                  "return s ? s.textContent : '';})()"))
+            .toString();
+    };
 
     QTemporaryDir packages;
     const QString record = packages.filePath("data.fesk");
@@ -424,7 +437,7 @@ TEST_F(ComponentRoad, AnUpdatedComponentsStylesReachTheCanvasAtOnce)
     prompter.questionAnswers << true; // yes, replace the installed version
     programExtensionInstaller().installExtension(zex);
     ASSERT_TRUE(waitUntil([&] { return done; }, 20000));
-    EXPECT_TRUE(waitUntil([&] { return coreStyle().contains("blue"); })) << coreStyle().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return firstStyle().contains("blue"); })) << firstStyle().toStdString();
 }
 
 TEST_F(ComponentRoad, AProjectUsingAComponentThatIsNotInstalledListsIt)
