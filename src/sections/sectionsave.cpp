@@ -5,6 +5,7 @@
 #include "preview/pagethumb.h"
 #include "sections/sectionfile.h"
 #include "components/packages/packagewriter.h"
+#include "sections/sectionpackage.h"
 #include "sections/sectionpaths.h"
 #include "sections/sectionstring.h"
 

@@ -95,6 +95,16 @@ TEST(CodePageView, APreviewAskedForDuringTheStartPageLoadsAndIsReported)
     ASSERT_TRUE(waitUntil([&] { return finished.size() >= 2; })) << finished.join(u' ').toStdString();
     EXPECT_EQ(finished.last(), QStringLiteral("/project-code/zunds-code-page-preview.html"));
     EXPECT_EQ(evaluateNow(view, QStringLiteral("document.getElementById('x').textContent")).toString(), "x");
+    // Two previews at once, as an edit right after a load asks: the second
+    // waits for the first and is the one shown, and its end is reported.
+    const qsizetype before = finished.size();
+    view.showPreviewDocument(QStringLiteral("<html><body><p id=x>first</p></body></html>"));
+    view.showPreviewDocument(QStringLiteral("<html><body><p id=x>second</p></body></html>"));
+    ASSERT_TRUE(waitUntil([&] {
+        return finished.size() > before && !view.page()->isLoading() &&
+               evaluateNow(view, QStringLiteral("document.getElementById('x').textContent")).toString() == "second";
+    })) << finished.join(u' ').toStdString();
+    EXPECT_EQ(finished.last(), QStringLiteral("/project-code/zunds-code-page-preview.html"));
 }
 
 TEST(CodePageView, ABootstrapPageRendersSelectsAndEditsItsCode)

@@ -141,12 +141,12 @@ codePageWKWebView::codePageWKWebView(Profile profile, QWidget *parent)
     m_session = new CodePageSession({}, this);
     connect(this, &WebCanvasView::scriptMessageReceived, this, &codePageWKWebView::scriptMessage);
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        if (m_startPageLoading) {
-            m_startPageLoading = false;
-            if (!m_waitingPreview.isEmpty()) {
-                load(std::exchange(m_waitingPreview, QUrl()));
-                return;
-            }
+        m_loading = false;
+        if (!m_waitingPreview.isEmpty()) {
+            // What just finished is out of date: the newer preview goes in.
+            m_loading = true;
+            load(std::exchange(m_waitingPreview, QUrl()));
+            return;
         }
         if (ok && url().path() == kPreviewPath)
             m_session->previewLoaded();
@@ -211,10 +211,11 @@ void codePageWKWebView::showPreviewDocument(const QString &document)
     m_files->setDocument(document.toUtf8());
     QUrl url = previewURL();
     url.setQuery(QStringLiteral("v=%1").arg(++version));
-    if (m_startPageLoading) {
+    if (m_loading) {
         m_waitingPreview = url;
         return;
     }
+    m_loading = true;
     load(url);
 }
 

@@ -111,9 +111,10 @@ private:
     QWebEngineProfile *m_profile = nullptr;
     CodePageFiles *m_files = nullptr;
     CodePageSession *m_session = nullptr;
-    // A preview asked for while the start page still loads waits for it: the
-    // engine would take the second load over without reporting its end.
-    bool m_startPageLoading = true;
+    // A preview asked for while another load (the start page, or an earlier
+    // preview) is under way waits for its end: the engine would take the
+    // second load over without reporting its end. Only the newest one waits.
+    bool m_loading = true;
     QUrl m_waitingPreview;
     QPointF m_lastRightClickPoint;
     bool m_externalDrag = false;
