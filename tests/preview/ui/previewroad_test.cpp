@@ -8,6 +8,8 @@
 #include "../../canvas/ui/canvastestsupport.h"
 #include "../../inspector/ui/inspectorsite.h"
 
+#include "app/delegate/appdelegate.h"
+#include "app/delegate/ui/widgetdelegatewindows.h"
 #include "app/document/projectfiles.h"
 #include "app/ui/wireexport.h"
 #include "canvas/preview-overlays/ui/editoverlayview.h"
@@ -33,6 +35,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -646,4 +649,91 @@ TEST(PreviewRoad, clicksAndTypingOnOneDeviceReachTheOthers)
     prefs.setNumber(QStringLiteral("preview_sync_clicks"), 0);
     prefs.setNumber(QStringLiteral("preview_sync_input"), 0);
     prefs.sync();
+}
+
+// View ▸ Preview In Browser ▸ a browser, with the program's own delegate
+// launched: the item's browser (its desktop entry, found where the desktop
+// looks) is started on the shown page's address from the preview server, or
+// with "File Preview" on the exported page file.
+TEST(PreviewRoad, aBrowserMenuItemStartsThatBrowserOnTheServedPageOrTheFile)
+{
+    QTemporaryDir dir;
+    const QString opened = dir.filePath(QStringLiteral("opened.txt"));
+    const QString browser = dir.filePath(QStringLiteral("fake-browser"));
+    {
+        QFile script(browser);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(opened) + "'\n");
+    }
+    QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString apps = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+    ASSERT_TRUE(QDir().mkpath(apps));
+    {
+        QFile entry(apps + QStringLiteral("/firefox.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Firefox\nExec=" + QFile::encodeName(browser) + " %u\n");
+    }
+    struct RemoveEntry
+    {
+        QString path;
+        ~RemoveEntry() { QFile::remove(path); }
+    } removeEntry{apps + QStringLiteral("/firefox.desktop")};
+    const auto lines = [&] {
+        QFile file(opened);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+
+    Preferences prefs;
+    prefs.setBool(QStringLiteral("termsConditionsAgreeV8"), true);
+    prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
+    prefs.setBool(QStringLiteral("useMCPServer"), false);
+    prefs.setBool(QStringLiteral("previewType"), false);
+    prefs.setText(QStringLiteral("browserPreviewApp"), QStringLiteral("org.mozilla.firefox"));
+    AppDelegate delegate(prefs);
+    WidgetDelegateWindows windows(delegate);
+    delegate.setWindows(&windows);
+    delegate.hooks.startBridgeServer = [](quint16) { return true; };
+    delegate.setBrowserLookup({apps}, QString());
+    delegate.applicationDidFinishLaunching();
+    ASSERT_EQ(AppDelegate::instance(), &delegate);
+    // The launch registers its defaults: the served page is asked for after it.
+    prefs.setBool(QStringLiteral("previewType"), false);
+
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "menu.zund")), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_NE(preview, nullptr);
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    QMenu *browsers = menu->menu(QStringLiteral("browserMenu"));
+    ASSERT_NE(browsers, nullptr);
+    QAction *firefox = nullptr;
+    for (QAction *item : browsers->actions())
+        if (item->data().toString() == QLatin1String("org.mozilla.firefox"))
+            firefox = item;
+    ASSERT_NE(firefox, nullptr);
+    EXPECT_EQ(firefox->text(), QStringLiteral("Firefox - Default"));
+
+    firefox->trigger();
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 1; }, 120000));
+    const QUrl served(lines().first());
+    EXPECT_EQ(served.scheme(), QStringLiteral("http"));
+    EXPECT_EQ(served.host(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(served.port(), preview->serverPort());
+    EXPECT_EQ(previewStatus(previewRequest(quint16(served.port()),
+                                           "GET " + served.path(QUrl::FullyEncoded).toUtf8()
+                                               + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")),
+              200);
+
+    prefs.setBool(QStringLiteral("previewType"), true);
+    firefox->trigger();
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 2; }, 120000));
+    const QUrl file(lines().at(1));
+    EXPECT_TRUE(file.isLocalFile()) << lines().at(1).toStdString();
+    EXPECT_TRUE(file.toLocalFile().endsWith(QStringLiteral("/index.html")));
+    EXPECT_TRUE(QFileInfo(file.toLocalFile()).isFile());
+    prefs.setBool(QStringLiteral("previewType"), false);
 }
