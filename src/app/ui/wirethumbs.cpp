@@ -81,7 +81,13 @@ PreviewThumbnails::PreviewThumbnails(mainAppWindow &window, QObject *parent)
     });
     ZundsDocument &document = window.document();
     connect(&document, &ZundsDocument::projectMarkedUnsaved, this, [this] { m_dirty = true; });
-    connect(&document, &ZundsDocument::projectContentShown, this, [this] { m_dirty = true; });
+    connect(&document, &ZundsDocument::projectContentShown, this, [this] {
+        m_dirty = true;
+        // The snapshot view's page loads while the user looks at the project,
+        // not when the first picture is wanted.
+        if (m_enabled)
+            snapshotView()->prepare();
+    });
     ScriptMessageDispatcher &dispatcher = document.dispatcher();
     // The one owner of the capture answer: a section save waiting for its
     // capture gets it, any other answer makes a page thumbnail.

@@ -20,6 +20,7 @@
 #include "app/ui/wirepreview.h"
 #include "canvas/zoom/ui/canvasbg.h"
 #include "app/ui/wirethumbs.h"
+#include "classes/ui/breakpointselector.h"
 #include "app/help/ui/workingsheet.h"
 #include "canvas/scriptmessagedispatcher.h"
 #include "preview/previewhooks.h"
@@ -35,7 +36,9 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -736,4 +739,68 @@ TEST(PreviewRoad, aBrowserMenuItemStartsThatBrowserOnTheServedPageOrTheFile)
     EXPECT_TRUE(file.toLocalFile().endsWith(QStringLiteral("/index.html")));
     EXPECT_TRUE(QFileInfo(file.toLocalFile()).isFile());
     prefs.setBool(QStringLiteral("previewType"), false);
+}
+
+// A breakpoint chosen from the menu covers the canvas area with a still
+// picture of it while the canvas re-lays out, and takes it away again.
+TEST(PreviewRoad, aBreakpointSwitchCoversTheCanvasWithAStillPictureThatGoes)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "still.zund")), nullptr);
+    QAction *tablet = previewCommand("breakpointMD");
+    ASSERT_NE(tablet, nullptr);
+    ASSERT_TRUE(tablet->isEnabled());
+    tablet->trigger();
+    QPointer<QLabel> still = window.findChild<QLabel *>(QStringLiteral("tempScreenShotView"));
+    ASSERT_NE(still, nullptr);
+    EXPECT_TRUE(still->isVisible());
+    EXPECT_FALSE(still->pixmap().isNull());
+    EXPECT_EQ(still->size(), still->parentWidget()->size()) << "the whole canvas area";
+    ASSERT_TRUE(waitUntil([&] { return still.isNull(); }, 10000));
+    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("tempScreenShotView")), nullptr);
+}
+
+// In preview mode, the breakpoint chooser's "SM" row focuses the small
+// device at its width, with its label.
+TEST(PreviewRoad, aBreakpointChosenInPreviewModeFocusesThatDevice)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "focus.zund")), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_NE(preview, nullptr);
+    QSignalSpy loaded(preview, &PreviewController::previewLoaded);
+    QAction *toggle = previewCommand(menucommand::togglePreviewMode);
+    ASSERT_NE(toggle, nullptr);
+    toggle->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !loaded.isEmpty(); }, 120000));
+    previewCanvas *workspace = preview->workspace();
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_EQ(workspace->focusedBreakpoint(), 0);
+
+    auto *chooser = window.findChild<BreakpointSelector *>(QStringLiteral("breakpointSelector"));
+    ASSERT_NE(chooser, nullptr);
+    chooser->toggleOptions();
+    QListWidget *rows = chooser->optionsList();
+    ASSERT_TRUE(waitUntil([&] { return rows->isVisible(); }));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(2)).center());
+    ASSERT_TRUE(waitUntil([&] { return workspace->focusedBreakpoint() == 3; }));
+    previewCanvasWV *focused = nullptr;
+    for (previewCanvasWV *device : workspace->webViewArray())
+        if (device->device.breakpoint == 3)
+            focused = device;
+    ASSERT_NE(focused, nullptr);
+    // Its own width, give or take the zoom's rounding; the other devices give way.
+    EXPECT_TRUE(waitUntil([&] { return qAbs(runInDevice(focused, "window.innerWidth").toInt() - focused->device.width) <= 1; },
+                          15000));
+    for (previewCanvasWV *device : workspace->webViewArray())
+        EXPECT_EQ(device->isVisible(), device == focused) << device->objectName().toStdString();
+    auto *label = workspace->findChild<QLabel *>(QStringLiteral("previewBreakpointLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().contains(QStringLiteral("SM"))) << label->text().toStdString();
+    toggle->trigger();
+    EXPECT_FALSE(preview->previewModeActive());
 }

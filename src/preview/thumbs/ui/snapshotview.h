@@ -50,6 +50,8 @@ public:
     // run one after another.
     void setUpScreenShot(const QVariantMap &parts, std::function<void(const QImage &)> done);
 
+    // Loads the page ahead of the first capture.
+    void prepare() { ensureView(); }
     bool busy() const { return m_running || !m_waiting.empty(); }
     QWidget *view() const;
     // How long a capture may take before it counts as failed.
