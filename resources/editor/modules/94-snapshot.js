@@ -9,13 +9,7 @@
     var round = 0;
 
     function zone(id) {
-        var element = document.getElementById(id);
-        if (!element) {
-            element = document.createElement('style');
-            element.id = id;
-            document.head.appendChild(element);
-        }
-        return element;
+        return Zunds.styleElement(id);
     }
 
     function twoFrames() {

@@ -31,6 +31,7 @@
 #include "platform/workspace.h"
 #include "preview/workspace/ui/previewcanvas.h"
 #include "support/scriptedprompter.h"
+#include "previewsite.h"
 #include "interactions/interactioncatalogue.h"
 
 #include <QEventLoop>
@@ -76,13 +77,17 @@ int previewStatus(const QByteArray &answer)
     return answer.mid(9, 3).toInt();
 }
 
-pageObjPtr makePreviewPage(const QString &id, const QString &name)
+// Whether `address` is a page of this preview's server on the loopback
+// address that answers 200 (empty) or what is wrong with it.
+std::string servedPageProblem(const QUrl &address, const PreviewController &preview)
 {
-    pageObjPtr page = pageObj::create();
-    page->setPageId(id);
-    page->setName(name);
-    page->setTitle(name);
-    return page;
+    if (address.scheme() != QLatin1String("http") || address.host() != QLatin1String("127.0.0.1")
+        || address.port() != preview.serverPort())
+        return "not the preview server: " + address.toString().toStdString();
+    const int status = previewStatus(previewRequest(quint16(address.port()),
+                                                    "GET " + address.path(QUrl::FullyEncoded).toUtf8()
+                                                        + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+    return status == 200 ? std::string() : "status " + std::to_string(status);
 }
 
 // Home (tall, so it scrolls) and "About Us" with a contact form.
@@ -386,13 +391,7 @@ TEST(PreviewRoad, theDefaultBrowserGetsTheServedPageOrWithFilePreviewTheFile)
     preview->previewInBrowserExternalTrigger();
     ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }, 120000));
     ASSERT_EQ(desktop->addresses.size(), 1);
-    const QUrl served(desktop->addresses.first());
-    EXPECT_EQ(served.host(), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(served.port(), preview->serverPort());
-    EXPECT_EQ(previewStatus(previewRequest(quint16(served.port()),
-                                           "GET " + served.path(QUrl::FullyEncoded).toUtf8()
-                                               + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")),
-              200);
+    EXPECT_EQ(servedPageProblem(QUrl(desktop->addresses.first()), *preview), "");
     EXPECT_TRUE(desktop->files.isEmpty());
 
     prefs.setBool(QStringLiteral("previewType"), true);
@@ -722,14 +721,7 @@ TEST(PreviewRoad, aBrowserMenuItemStartsThatBrowserOnTheServedPageOrTheFile)
 
     firefox->trigger();
     ASSERT_TRUE(waitUntil([&] { return lines().size() == 1; }, 120000));
-    const QUrl served(lines().first());
-    EXPECT_EQ(served.scheme(), QStringLiteral("http"));
-    EXPECT_EQ(served.host(), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(served.port(), preview->serverPort());
-    EXPECT_EQ(previewStatus(previewRequest(quint16(served.port()),
-                                           "GET " + served.path(QUrl::FullyEncoded).toUtf8()
-                                               + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")),
-              200);
+    EXPECT_EQ(servedPageProblem(QUrl(lines().first()), *preview), "");
 
     prefs.setBool(QStringLiteral("previewType"), true);
     firefox->trigger();

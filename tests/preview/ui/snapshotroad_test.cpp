@@ -27,6 +27,7 @@
 #include "sections/sectionsave.h"
 #include "sections/ui/sectionwindows.h"
 #include "support/scriptedprompter.h"
+#include "previewsite.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,15 +41,6 @@ using namespace zunds::test;
 
 namespace {
 
-pageObjPtr snapshotPage(const QString &id, const QString &name)
-{
-    pageObjPtr page = pageObj::create();
-    page->setPageId(id);
-    page->setName(name);
-    page->setTitle(name);
-    return page;
-}
-
 // Page 1: a green section above a tall blue one. Page 2: a band coloured
 // only by a project class.
 QString writeSnapshotProject(const QTemporaryDir &dir)
@@ -57,8 +49,8 @@ QString writeSnapshotProject(const QTemporaryDir &dir)
     state.projectID = QStringLiteral("SNAPSHOT");
     state.homePageID = QStringLiteral("1");
     state.currentActivePage = QStringLiteral("1");
-    state.pageData = {snapshotPage(QStringLiteral("1"), QStringLiteral("Home")),
-                      snapshotPage(QStringLiteral("2"), QStringLiteral("Brand"))};
+    state.pageData = {makePreviewPage(QStringLiteral("1"), QStringLiteral("Home")),
+                      makePreviewPage(QStringLiteral("2"), QStringLiteral("Brand"))};
     state.customClassData = QStringLiteral(".brand-band{background-color:rgb(200, 0, 200);height:900px;}");
     state.zundData = QStringLiteral(
         "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\">"
