@@ -261,7 +261,7 @@ void PreviewThumbnails::setUpScreenShot(const QStringList &parts)
 SnapshotView *PreviewThumbnails::snapshotView()
 {
     if (!m_snapshot)
-        m_snapshot = new SnapshotView(this);
+        m_snapshot = new SnapshotView(&m_window, this);
     return m_snapshot;
 }
 

@@ -22,7 +22,7 @@ QString zoneScript(const char *zone, const QString &css)
 
 } // namespace
 
-SnapshotView::SnapshotView(QObject *parent) : QObject(parent)
+SnapshotView::SnapshotView(QWidget *host, QObject *parent) : QObject(parent), m_host(host)
 {
     m_timeout.setSingleShot(true);
     m_timeout.setInterval(10000);
@@ -46,14 +46,16 @@ void SnapshotView::ensureView()
 {
     if (m_view)
         return;
-    // A window of its own that is never put on screen: the engine draws it
-    // as a shown view, so it can be grabbed.
-    m_view = new WebCanvasView(nullptr);
+    // A shown child placed above and left of the window's area: the engine
+    // draws it as a shown view, so it can be grabbed, and no part of it is
+    // on the screen. (A window of its own is mapped on some desktops even
+    // when told not to show.)
+    m_view = new WebCanvasView(m_host);
     m_view->setObjectName(QStringLiteral("snapshotView"));
-    m_view->setAttribute(Qt::WA_DontShowOnScreen);
-    m_view->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_view->setFocusPolicy(Qt::NoFocus);
-    m_view->resize(kViewSize);
+    m_view->setGeometry(QRect(QPoint(-2 * kViewSize.width(), -2 * kViewSize.height()), kViewSize));
+    m_view->lower();
     connect(m_view, &WebCanvasView::scriptMessageReceived, this, &SnapshotView::onMessage);
     connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
         m_loaded = ok;

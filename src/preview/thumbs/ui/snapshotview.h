@@ -30,7 +30,9 @@ public:
     // The desktop width the page is drawn at, and the view's height.
     static constexpr QSize kViewSize{1280, 800};
 
-    explicit SnapshotView(QObject *parent = nullptr);
+    // The view is a child of `host` (the document window), kept outside its
+    // area: shown as far as the engine is concerned, never on the screen.
+    explicit SnapshotView(QWidget *host, QObject *parent = nullptr);
     ~SnapshotView() override;
 
     // What the page draws with; each is kept and given again after a reload.
@@ -76,6 +78,7 @@ private:
     // The corner colour the page gives capture `token`.
     static QColor markColour(int token);
 
+    QPointer<QWidget> m_host;
     QPointer<WebCanvasView> m_view;
     bool m_loaded = false;
     bool m_running = false;
