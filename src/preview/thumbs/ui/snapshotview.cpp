@@ -34,7 +34,8 @@ SnapshotView::SnapshotView(QWidget *host, QObject *parent) : QObject(parent), m_
 
 SnapshotView::~SnapshotView()
 {
-    delete m_view;
+    if (m_view)
+        delete m_view->parentWidget();
 }
 
 QWidget *SnapshotView::view() const
@@ -46,16 +47,22 @@ void SnapshotView::ensureView()
 {
     if (m_view)
         return;
-    // A shown child placed above and left of the window's area: the engine
-    // draws it as a shown view, so it can be grabbed, and no part of it is
-    // on the screen. (A window of its own is mapped on some desktops even
-    // when told not to show.)
-    m_view = new WebCanvasView(m_host);
+    // A shown child of the window inside a holder of no size that clips it:
+    // the engine draws it as a shown view, so it can be grabbed, and no part
+    // of it is on the screen. (A window of its own is mapped on some
+    // desktops even when told not to show.)
+    auto *holder = new QWidget(m_host);
+    holder->setObjectName(QStringLiteral("snapshotViewHolder"));
+    holder->setProperty("clipsChildren", true);
+    holder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    holder->setGeometry(0, 0, 0, 0);
+    holder->lower();
+    m_view = new WebCanvasView(holder);
     m_view->setObjectName(QStringLiteral("snapshotView"));
     m_view->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_view->setFocusPolicy(Qt::NoFocus);
-    m_view->setGeometry(QRect(QPoint(-2 * kViewSize.width(), -2 * kViewSize.height()), kViewSize));
-    m_view->lower();
+    m_view->setGeometry(QRect(QPoint(0, 0), kViewSize));
+    holder->show();
     connect(m_view, &WebCanvasView::scriptMessageReceived, this, &SnapshotView::onMessage);
     connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
         m_loaded = ok;

@@ -30,8 +30,8 @@ public:
     // The desktop width the page is drawn at, and the view's height.
     static constexpr QSize kViewSize{1280, 800};
 
-    // The view is a child of `host` (the document window), kept outside its
-    // area: shown as far as the engine is concerned, never on the screen.
+    // The view is a child of `host` (the document window), clipped to
+    // nothing: shown as far as the engine is concerned, never on the screen.
     explicit SnapshotView(QWidget *host, QObject *parent = nullptr);
     ~SnapshotView() override;
 
