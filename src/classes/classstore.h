@@ -176,6 +176,8 @@ Q_SIGNALS:
     void unusedClassesFound(const QStringList &names);
     // Page actions changed what the page holds: the class manager recounts usage.
     void usageRecountRequested();
+    // The class CSS was replaced wholesale (an undo step): the class manager reloads its table.
+    void classManagerRefreshRequested();
 
 private:
     // The name list again from the records; listed classes in `ruledBefore`

@@ -135,7 +135,14 @@ QString applyGlobalSwatchNames(const QString &text, const QList<swatchObjectPtr>
         if (name.isEmpty() || id.toInt() == -1 || name.contains(QLatin1String("New Swatch")) ||
             !containsID(result, id))
             continue;
-        QString form = pageHooks().checkPageName(name);
+        // The page-name form, kept to what a CSS custom property name may hold
+        // unescaped, so "Brand (dark)" cannot break the rule it names.
+        QString form;
+        for (const QChar c : pageHooks().checkPageName(name))
+            if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'))
+                form.append(c);
+        if (form.isEmpty())
+            continue;
         if (used.contains(form))
             form = getNextAvailableArrayItem(form, used);
         result = renameVariable(result, id, form);

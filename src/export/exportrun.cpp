@@ -3,6 +3,7 @@
 #include "code/codepages/codepagetext.h"
 
 #include "cms/wordpress/wordpressfunctions.h"
+#include "cms/wordpress/wordpresslivedata.h"
 #include "export/exportfolder.h"
 #include "export/exportthemes.h"
 #include "model/text/jsliteral.h"
@@ -53,9 +54,17 @@ bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre,
     QSet<QString> written = builder.writtenFiles();
     if (!request.replaceAll) {
         // The folders each run fills anew keep nothing of the last one.
-        staging.carryOver(written, {QStringLiteral("js/"), QStringLiteral("css/"), QStringLiteral("img/"),
-                                    QStringLiteral("vid/"), QStringLiteral("audio/"), QStringLiteral("downloads/"),
-                                    QStringLiteral("style.css"), QStringLiteral("all.css")});
+        // In an October theme they sit in its assets folder, pictures and
+        // scripts under the theme's own names.
+        QStringList renewed;
+        for (const char *entry : {"js/", "css/", "img/", "vid/", "audio/", "downloads/", "style.css", "all.css"})
+            renewed << QString::fromLatin1(entry);
+        if (october) {
+            renewed << QStringLiteral("images/") << QStringLiteral("javascript/");
+            for (QString &entry : renewed)
+                entry.prepend(QStringLiteral("assets/"));
+        }
+        staging.carryOver(written, renewed);
     }
     if (!staging.swapIn(&error)) {
         report.errors << ExportProblem{request.folder, error};
@@ -177,8 +186,19 @@ void ExportRun::processExportBegin(const QString &body)
         m_send(QStringLiteral("customPostTypes = %1;").arg(jsLiteral(types.join(QStringLiteral("', '")))));
         m_send(QStringLiteral("includeLogoCustomizer = %1;").arg(s.wordpress.logoCustomizer ? 1 : 0));
     }
-    if (s.previewExport)
+    if (s.previewExport) {
         m_send(QStringLiteral("appPreviewMode = true;"));
+        // A WordPress project's loops show as many items as its site has.
+        if (s.wordpress.simulate) {
+            WordpressLiveData live;
+            live.site = s.wordpress.simulation.site;
+            live.postGroups = s.wordpress.simulation.postGroups;
+            live.menuItems = s.wordpress.simulation.menuItems;
+            live.widgets = s.wordpress.simulation.widgets;
+            for (const QString &script : wordpresslive::previewSimScripts(live))
+                m_send(script);
+        }
+    }
     if (s.exportType == QLatin1String("october"))
         m_send(QStringLiteral("ADFTO()"));
     m_send(QStringLiteral("automateImgDimensions = Boolean(Number(0));"));

@@ -137,4 +137,16 @@ QVariantList PageOperationsHooks::addPageTemplateGlobalSwatches(const QVariantLi
     return map;
 }
 
+void PageOperationsHooks::addTemplateHTMLWidgets(const QVariantList &widgets, bool isZund, QString *markup)
+{
+    Q_UNUSED(isZund)
+    ProjectState *state = m_pages ? m_pages->state() : nullptr;
+    if (!state || widgets.isEmpty())
+        return;
+    QVariantList records = state->codeSnippetData.isArray() ? state->codeSnippetData.toVariant().toList()
+                                                            : QVariantList{};
+    mergeTemplateCodeWidgets(records, widgets, markup);
+    state->codeSnippetData = archive::Value::fromVariant(records);
+}
+
 } // namespace zunds

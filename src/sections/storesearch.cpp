@@ -92,6 +92,22 @@ StoreSearch::StoreSearch(QObject *parent) : QObject(parent)
     };
 }
 
+void StoreSearch::fetchProductImage(const QString &address, QObject *context,
+                                    std::function<void(const QImage &)> done)
+{
+    const QUrl url(address);
+    if (!m_fetch || !done || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+        return;
+    QPointer<QObject> alive(context);
+    m_fetch(url, [alive, done](const QByteArray &body, const QString &error) {
+        if (!alive || !error.isEmpty())
+            return;
+        const QImage image = QImage::fromData(body);
+        if (!image.isNull())
+            done(image);
+    });
+}
+
 QString StoreSearch::storeHost()
 {
     const QString host = Preferences().stringValue(QStringLiteral("storeSearchHost"));

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -53,6 +54,10 @@ public:
 
     // Starts a search; the answer comes as productsFound or noResults.
     void getZundsStoreProductData(int kind, const QString &text);
+    // Loads a product's picture from an https address (bounded like a
+    // search reply); `done` runs only while `context` lives, and only with a
+    // picture that decodes.
+    void fetchProductImage(const QString &address, QObject *context, std::function<void(const QImage &)> done);
 
 Q_SIGNALS:
     void productsFound(int kind, const QVariantList &records);

@@ -54,6 +54,12 @@ TEST(ColourNames, SwatchVariablesTakeNames)
     EXPECT_EQ(applyGlobalSwatchNames(QStringLiteral("--swatch-var-12 --swatch-var-123 --swatch-var-7 --swatch-var-8"),
                                      swatches),
               QStringLiteral("--swatch-var-Brand-Blue --swatch-var-Brand-Blue-copy-1 --swatch-var-7 --swatch-var-8"));
+
+    // Names go through the page name rules and keep only identifier characters.
+    const QList<swatchObjectPtr> odd = {makeDefaultSwatch(), named("3", "Q&A?"), named("4", "Brand (dark)"),
+                                        named("6", "()")};
+    EXPECT_EQ(applyGlobalSwatchNames(QStringLiteral("var(--swatch-var-3) var(--swatch-var-4) var(--swatch-var-6)"), odd),
+              QStringLiteral("var(--swatch-var-QandA-) var(--swatch-var-Brand-dark) var(--swatch-var-6)"));
 }
 
 } // namespace

@@ -232,6 +232,30 @@ TEST(SiteExport, replaceUpdatedFilesOnlyKeepsOtherFiles)
     EXPECT_FALSE(QFileInfo::exists(fixture.path("site/notes.txt")));
 }
 
+// An October theme keeps its site in assets/, pictures in images/: a run that
+// keeps other files still renews those folders.
+TEST(SiteExport, replaceUpdatedFilesOnlyRenewsAnOctoberThemesAssetFolders)
+{
+    ExportFixture fixture;
+    ExportRequest first = fixture.request("theme", ExportSettings());
+    first.snapshot.exportType = QStringLiteral("october");
+    ExportReport written;
+    ASSERT_TRUE(writeExportedSite(first, fixture.pre, fixture.data, written)) << exportProblemLines(written.errors).join('\n').toStdString();
+    for (const char *left : {"theme/assets/images/stale.png", "theme/assets/css/stale.css", "theme/notes.txt"}) {
+        QDir().mkpath(QFileInfo(fixture.path(left)).path());
+        QFile f(fixture.path(left));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    ExportRequest keep = first;
+    keep.replaceAll = false;
+    ExportReport again;
+    ASSERT_TRUE(writeExportedSite(keep, fixture.pre, fixture.data, again));
+    EXPECT_FALSE(QFileInfo::exists(fixture.path("theme/assets/images/stale.png")));
+    EXPECT_FALSE(QFileInfo::exists(fixture.path("theme/assets/css/stale.css")));
+    EXPECT_EQ(readExportedText(fixture.path("theme/notes.txt")), "x");
+}
+
 TEST(ExportFolder, refusedFolders)
 {
     QTemporaryDir dir;

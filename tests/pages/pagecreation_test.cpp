@@ -3,6 +3,7 @@
 
 #include "pages/newpagerequest.h"
 #include "pages/pagenames.h"
+#include "pages/pagehooksimpl.h"
 #include "pages/pagenavigatormodel.h"
 
 #include <QCoreApplication>
@@ -270,6 +271,34 @@ TEST(PageCreationBridge, codePagesTakeTheBodyOfTheGivenMarkup)
     const pageObjPtr page = getPageObjWithID(reply.value("pageID").toString(), f.state.pageData);
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->pageCode().contains(QStringLiteral("<p>Hi</p>\n{zunds-base-js}")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PageCreation, templateCodeWidgetsJoinTheProjectUnderFreshIds)
+{
+    PagesFixture f;
+    NeighbourHook<PageHooks>::install(std::make_shared<PageOperationsHooks>(f.ops()));
+    f.state.codeSnippetData = archive::Value::fromVariant(
+        QVariantList{QVariantMap{{"id", "cw-map"}, {"data", "<div>mine</div>"}}});
+    QString markup = "<div id=\"cw-map\"></div><div id=\"cw-clock\"></div>";
+    pageHooks().addTemplateHTMLWidgets({QVariantMap{{"id", "cw-map"}, {"data", "<div>theirs</div>"}},
+                                        QVariantMap{{"id", "cw-clock"}, {"data", "<b>t</b>"}}},
+                                       false, &markup);
+    NeighbourHook<PageHooks>::install(nullptr);
+
+    const QVariantList widgets = f.state.codeSnippetData.toVariant().toList();
+    ASSERT_EQ(widgets.size(), 3);
+    EXPECT_EQ(widgets.at(0).toMap().value("data"), "<div>mine</div>");
+    const QString map = widgets.at(1).toMap().value("id").toString();
+    const QString clock = widgets.at(2).toMap().value("id").toString();
+    EXPECT_EQ(widgets.at(1).toMap().value("data"), "<div>theirs</div>");
+    EXPECT_NE(map, "cw-map");
+    EXPECT_NE(clock, map);
+    EXPECT_TRUE(map.startsWith("cw-") && clock.startsWith("cw-"));
+    EXPECT_EQ(markup, QString("<div id=\"%1\"></div><div id=\"%2\"></div>").arg(map, clock));
 }
 
 } // namespace

@@ -102,6 +102,14 @@ TEST(PageDeletion, theCanvasNamesThePageAndTheHomePageStays)
     EXPECT_EQ(f.names(), (QStringList{"Home", "a", "c"}));
     EXPECT_EQ(f.state.currentActivePage, a);
     EXPECT_GT(f.unsaved, unsavedBefore);
+
+    // The deleted active page's undo history goes and is not stored again
+    // while the next page is selected.
+    f.ops().setActiveProjPage(c);
+    f.undoLog.clear();
+    f.ops().pageActions(QVariantMap{{"action", "delete"}, {"pageID", c}});
+    EXPECT_EQ(f.undoLog, (QStringList{"deleting:1", "remove:" + c, "deleting:0"}));
+    EXPECT_FALSE(f.deleting);
 }
 
 TEST(PageDeletion, theNextPageFollowsThePosition)

@@ -20,6 +20,10 @@ struct PagesFixture
     RecordingScriptView canvas;
     QStringList alerts, questions, sounds;
     QList<bool> answers; // consumed by questions; default false
+    // The undo histories' side: "store:<page>" (skipped while a deletion is
+    // applied, as the canvas's undo does), "remove:<page>", "deleting:1|0".
+    QStringList undoLog;
+    bool deleting = false;
     int unsaved = 0;
     QString activeID = QStringLiteral("ACTIVE01");
     std::unique_ptr<PageOperations> pages;
@@ -38,6 +42,15 @@ struct PagesFixture
             return answers.isEmpty() ? false : answers.takeFirst();
         };
         host.playSound = [this](const QString &name) { sounds << name; };
+        host.storeUndoManager = [this] {
+            if (!deleting)
+                undoLog << QStringLiteral("store:") + state.currentActivePage;
+        };
+        host.removePageHistory = [this](const QString &id) { undoLog << QStringLiteral("remove:") + id; };
+        host.setPageDeletionInProgress = [this](bool on) {
+            deleting = on;
+            undoLog << QStringLiteral("deleting:%1").arg(on ? 1 : 0);
+        };
         pages = std::make_unique<PageOperations>(std::move(host));
     }
 

@@ -1,11 +1,13 @@
 // The store's product search: the address, the reply's records and stale
 // replies.
 #include "sections/storesearch.h"
+#include "support/testfiles.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -98,4 +100,40 @@ TEST(StoreSearch, AReplyForAnEarlierTextIsDropped)
     store.getZundsStoreProductData(4, QStringLiteral("x"));
     EXPECT_EQ(pending.size(), 3);
     EXPECT_EQ(failures.size(), 2);
+}
+
+// A product picture is fetched only from https addresses, and handed over
+// only when it decodes and its receiver still lives.
+TEST(StoreSearch, ProductPicturesComeOnlyFromHttpsAndDecoded)
+{
+    StoreSearch store;
+    QStringList asked;
+    QByteArray body;
+    store.setFetch([&](const QUrl &url, std::function<void(const QByteArray &, const QString &)> done) {
+        asked << url.toString();
+        done(body, QString());
+    });
+    body = zunds::test::pngOfColour(Qt::red, QSize(4, 4));
+
+    int shown = 0;
+    auto receiver = std::make_unique<QObject>();
+    for (const char *address : {"http://store.example/a.png", "file:///etc/passwd", "", "https:///a.png"})
+        store.fetchProductImage(QString::fromLatin1(address), receiver.get(), [&](const QImage &) { ++shown; });
+    EXPECT_TRUE(asked.isEmpty());
+    store.fetchProductImage(QStringLiteral("https://store.example/a.png"), receiver.get(),
+                            [&](const QImage &image) { shown += image.width() == 4 ? 1 : 100; });
+    EXPECT_EQ(shown, 1);
+    body = "not a picture";
+    store.fetchProductImage(QStringLiteral("https://store.example/b.png"), receiver.get(), [&](const QImage &) { ++shown; });
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(asked.size(), 2);
+
+    // An answer that comes after its receiver went is dropped.
+    std::function<void(const QByteArray &, const QString &)> later;
+    store.setFetch([&](const QUrl &, std::function<void(const QByteArray &, const QString &)> done) { later = done; });
+    store.fetchProductImage(QStringLiteral("https://store.example/c.png"), receiver.get(), [&](const QImage &) { ++shown; });
+    receiver.reset();
+    ASSERT_TRUE(later);
+    later(zunds::test::pngOfColour(Qt::red, QSize(4, 4)), QString());
+    EXPECT_EQ(shown, 1);
 }

@@ -291,6 +291,11 @@ public:
         if (m_store)
             Q_EMIT m_store->usageRecountRequested();
     }
+    void refreshClassManagerTable() override
+    {
+        if (m_store)
+            Q_EMIT m_store->classManagerRefreshRequested();
+    }
     void showActiveBreakpoint(int breakpoint) override { m_host.showActiveBreakpoint(breakpoint); }
     void refreshActiveClassData() override { m_host.refreshActiveClassData(); }
     void generateClassDataArray(const QStringList &texts) override

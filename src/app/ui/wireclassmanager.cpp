@@ -81,6 +81,7 @@ public:
         connect(&store, &ClassStore::classNamesChanged, manager, &ClassManager::syncRows);
         connect(&store, &ClassStore::lockChanged, manager, &ClassManager::lockToggled);
         connect(&store, &ClassStore::usageRecountRequested, manager, &ClassManager::calculateAllClassUsage);
+        connect(&store, &ClassStore::classManagerRefreshRequested, manager, &ClassManager::refreshTable);
         connect(&document, &ZundsDocument::activeProjectChanged, manager, &ClassManager::refreshTable);
         // A class named elsewhere (the add sheet of another view) joins through the manager's checks.
         NotificationBus::instance().addObserver(QStringLiteral("addNewClassName"), manager,

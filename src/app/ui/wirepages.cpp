@@ -89,6 +89,16 @@ void setCanvasAlpha(mainAppWindow &window, double alpha)
     host->setGraphicsEffect(effect);
 }
 
+// While the new-page sheet is up the right toolbar controls hide and the
+// layer tree's page drop-down is disabled.
+void lockControlsForNewPageSheet(mainAppWindow &window, bool locked)
+{
+    if (QWidget *right = window.findChild<QWidget *>(QStringLiteral("rightToolbarControlContainer")))
+        right->setVisible(!locked);
+    for (QWidget *pages : window.findChildren<QWidget *>(QStringLiteral("pageDropDown")))
+        pages->setEnabled(!locked);
+}
+
 void closeNewPageSheet(mainAppWindow &window)
 {
     PagesUI *ui = pagesUI(window);
@@ -99,8 +109,15 @@ void closeNewPageSheet(mainAppWindow &window)
     ui->sheetOpen = false;
     shellFlags().newPageSheetOpen = false;
     ui->sheet->hide();
-    setCanvasAlpha(window, 1.0);
-    QTimer::singleShot(200, ui->sheet, [sheet = ui->sheet] { sheet->resetViewVariables(); });
+    lockControlsForNewPageSheet(window, false);
+    QTimer::singleShot(200, ui->sheet, [w = &window, ui = QPointer<PagesUI>(ui)] {
+        if (!ui)
+            return;
+        // A sheet opened again within the pause keeps the canvas dimmed.
+        if (!ui->sheetOpen)
+            setCanvasAlpha(*w, 1.0);
+        ui->sheet->resetViewVariables();
+    });
 }
 
 void openNewPageSheet(mainAppWindow &window)
@@ -120,6 +137,7 @@ void openNewPageSheet(mainAppWindow &window)
     ui->sheet->setGeometry(host->rect());
     ui->sheet->setSideBarAlignment();
     setCanvasAlpha(window, 0.3);
+    lockControlsForNewPageSheet(window, true);
     ui->sheet->show();
     ui->sheet->raise();
     ui->sheet->pageNameField()->setFocus();
@@ -132,9 +150,8 @@ void showPageOptionsSheet(mainAppWindow &window, PageOperations &pages)
         return;
     ZundsDocument &document = window.document();
     document.pageSettingsOpen = true;
-    window.shell()->setMainAppUIAlpha(0.4);
     toggleMainMenuForSheetMode(false);
-    window.shell()->toggleSheetSubWindows(true);
+    window.shell()->sheetShown(true);
     auto *sheet = new pageOptions(pages, &window);
     ui->settings = sheet;
     if (pages.requestedSettingsTab >= 0) {
@@ -144,8 +161,7 @@ void showPageOptionsSheet(mainAppWindow &window, PageOperations &pages)
     QObject::connect(sheet, &QDialog::finished, &window, [&window, &document, sheet] {
         // Closed by Done or Cancel alike, the menus come back.
         toggleMainMenuForSheetMode(true);
-        window.shell()->toggleSheetSubWindows(false);
-        window.shell()->setMainAppUIAlpha(1.0);
+        window.shell()->sheetShown(false);
         document.pageSettingsOpen = false;
         sheet->deleteLater();
     });
@@ -173,6 +189,14 @@ void fillHost(mainAppWindow &window, PageOperations &pages)
     host.setNewUndoManager = [doc](const QString &pageID) {
         if (CanvasUndo *undo = canvasActions(*doc).undo)
             undo->setNewUndoManager(pageID);
+    };
+    host.removePageHistory = [doc](const QString &pageID) {
+        if (CanvasUndo *undo = canvasActions(*doc).undo)
+            undo->removePageHistory(pageID);
+    };
+    host.setPageDeletionInProgress = [doc](bool on) {
+        if (CanvasUndo *undo = canvasActions(*doc).undo)
+            undo->setPageDeletionInProgress(on);
     };
     host.openNewPageSheet = [w] { openNewPageSheet(*w); };
     host.closeNewPageSheet = [w] { closeNewPageSheet(*w); };
@@ -336,6 +360,11 @@ void setUpPagesUI(mainAppWindow &window)
                 finish({});
         });
         store.getZundsStoreProductData(StoreSearch::PageTemplates, text);
+    };
+    ui->sheet->fetchProductImage = [w = &window](const QString &address, QObject *context,
+                                                 std::function<void(const QImage &)> done) {
+        if (SectionDocument *sections = documentSections(*w))
+            sections->store().fetchProductImage(address, context, std::move(done));
     };
     ui->sheet->openProductPopup = [w = &window](const QVariantMap &record, QWidget *anchor, const QRect &tile) {
         if (SectionWindows *windows = sectionWindows(*w))

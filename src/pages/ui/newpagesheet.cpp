@@ -11,6 +11,7 @@
 #include "platform/supportpaths.h"
 #include "sections/storesearch.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -533,6 +534,31 @@ void newPageSheet::addStoreProducts(const QVariantList &records)
     showList(entries);
     if (current >= 0 && current < m_grid->count())
         m_grid->setCurrentRow(current);
+    // Each product's picture is its app icon, once loaded.
+    if (fetchProductImage)
+        for (const QVariant &value : records) {
+            const QVariantMap record = value.toMap();
+            const QString url = record.value(QStringLiteral("purchaseURL")).toString();
+            fetchProductImage(record.value(QStringLiteral("appIcon")).toString(), this,
+                              [this, url](const QImage &image) { setProductThumb(url, image); });
+        }
+}
+
+void newPageSheet::setProductThumb(const QString &purchaseURL, const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return;
+    for (int i = 0; i < m_feed.size(); ++i) {
+        pageTemplate &item = m_feed[i].item;
+        if (item.type != QLatin1String("product") || item.path != purchaseURL)
+            continue;
+        item.thumb = png;
+        for (int row = 0; row < m_grid->count(); ++row)
+            if (QListWidgetItem *tile = m_grid->item(row); tile->data(kEntryRole).toInt() == i)
+                tile->setIcon(tileIcon(png, QStringLiteral("empty-page-template"), false, false, true));
+    }
 }
 
 bool newPageSheet::checkForDuplicatePageName() const

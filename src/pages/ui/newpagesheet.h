@@ -95,9 +95,14 @@ public:
     // Opens a store product's popover beside its tile (in the anchor's
     // coordinates), on the tile's right side. Set by the window.
     std::function<void(const QVariantMap &record, QWidget *anchor, const QRect &tile)> openProductPopup;
+    // Loads a store product's picture; `done` runs while `context` lives.
+    std::function<void(const QString &address, QObject *context, std::function<void(const QImage &)> done)>
+        fetchProductImage;
     // Store matches join the shown list (products already installed or
     // listed are left out); none put "Sorry no results found." up.
     void addStoreProducts(const QVariantList &records);
+    // A store product's picture arrived: its tile shows it.
+    void setProductThumb(const QString &purchaseURL, const QImage &image);
     QLabel *noResultsLabel() const { return m_noResults; }
     QPushButton *storeButton() const { return m_storeButton; }
     QProgressBar *storeSpinner() const { return m_spinner; }

@@ -1,4 +1,5 @@
 #include "sections/ui/feskbarview.h"
+#include "sections/storesearch.h"
 
 #include "controls/ui/appstyle.h"
 #include "controls/ui/searchfields.h"
@@ -152,6 +153,17 @@ FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
             item->setType(QStringLiteral("product"));
             item->setKeyword(QString());
             library.feskObjects.append(item);
+            // The product's icon takes the blank's place when it arrives.
+            m_sections.store().fetchProductImage(
+                record.value(QStringLiteral("thumb")).toString(), this, [this, id](const QImage &image) {
+                    m_productIcons.insert(id, image);
+                    const ComponentLibrary &components = m_sections.components();
+                    for (LibraryGridItem *tile : m_grid->tiles()) {
+                        const feskObjectPtr fesk = components.feskObjects.value(tile->tile().key.toInt());
+                        if (tile->tile().product && fesk && fesk->feskID() == id)
+                            tile->redecode();
+                    }
+                });
         }
         m_storeResults = records;
         m_spinner->hide();
@@ -279,7 +291,10 @@ LibraryTile FeskBarView::tile(int section, int item) const
     t.tooltip = fesk->description();
     t.description = fesk->description();
     const QString thumb = fesk->thumbName();
-    if (!thumb.startsWith(QLatin1Char('/')) && !applicationImageExists(thumb)) {
+    const bool product = fesk->type() == QLatin1String("product");
+    if (product && m_productIcons.contains(fesk->feskID())) {
+        t.thumb = [icon = m_productIcons.value(fesk->feskID())] { return icon; };
+    } else if (!thumb.startsWith(QLatin1Char('/')) && !applicationImageExists(thumb)) {
         // The built-in components carry no pictures: each shows its icon.
         t.glyph = componentGlyph(thumb);
     } else {

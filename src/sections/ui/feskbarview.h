@@ -4,6 +4,8 @@
 #include "sections/ui/librarygrid.h"
 
 #include <QFrame>
+#include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
 
@@ -80,6 +82,7 @@ private:
     QPointer<LibraryGridItem> m_infoTile;
     QTimer m_storeTimer;
     QVariantList m_storeResults;
+    QHash<QString, QImage> m_productIcons; // store products' icons by feskID, once loaded
 };
 
 } // namespace zunds

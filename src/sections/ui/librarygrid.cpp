@@ -42,6 +42,7 @@ LibraryGridItem::LibraryGridItem(LibraryGrid *grid, int section, int item, Libra
                m_tile.favourite ? QStringLiteral("\u2665") : QStringLiteral("\u2661"));
     m_like->setToolTip(tr("Favourite"));
     m_like->setEnabled(m_tile.canFavourite && !m_tile.product);
+    m_preview->setObjectName(QStringLiteral("gridPreviewBtn"));
     m_preview->setAutoRaise(true);
     setAppIcon(m_preview, QStringLiteral("expand"), QStringLiteral("\u2922"));
     m_preview->setToolTip(tr("Preview"));
@@ -55,6 +56,13 @@ LibraryGridItem::LibraryGridItem(LibraryGrid *grid, int section, int item, Libra
     connect(m_like, &QToolButton::clicked, this, [this] { Q_EMIT m_grid->tileHeartClicked(this); });
     connect(m_preview, &QToolButton::clicked, this, [this] { Q_EMIT m_grid->tilePreviewClicked(this); });
     connect(m_info, &QToolButton::clicked, this, [this] { Q_EMIT m_grid->tileInfoClicked(this); });
+}
+
+void LibraryGridItem::redecode()
+{
+    m_decoded = false;
+    m_thumb = QImage();
+    update();
 }
 
 void LibraryGridItem::setSelected(bool selected)

@@ -71,6 +71,8 @@ public:
     int item() const { return m_item; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    // The tile's picture arrived later (a store product's icon): drawn anew.
+    void redecode();
     QToolButton *likeBtn() const { return m_like; }
     QToolButton *previewBtn() const { return m_preview; }
     QToolButton *infoBtn() const { return m_info; }

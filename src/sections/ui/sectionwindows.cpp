@@ -6,6 +6,7 @@
 #include "platform/workspace.h"
 #include "sections/barrules.h"
 #include "sections/sectiondocument.h"
+#include "sections/storesearch.h"
 #include "sections/ui/duplicatewindow.h"
 #include "sections/ui/feskbarview.h"
 #include "sections/ui/savesectionsheet.h"
@@ -388,6 +389,19 @@ void SectionWindows::showProductPopover(const QVariantMap &record, QWidget *anch
     m_productPopover = popover;
     popover->setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(popover);
+    // The product's picture comes from its thumb address once loaded.
+    auto *image = new QLabel(popover);
+    image->setObjectName(QStringLiteral("imageView"));
+    image->setAlignment(Qt::AlignCenter);
+    image->setFixedHeight(120);
+    image->hide();
+    m_sections.store().fetchProductImage(record.value(QStringLiteral("thumb")).toString(), image,
+                                         [image](const QImage &picture) {
+                                             image->setPixmap(QPixmap::fromImage(picture.scaled(
+                                                 280, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+                                             image->show();
+                                         });
+    layout->addWidget(image);
     auto *title = new QLabel(QStringLiteral("<b>%1</b>").arg(record.value(QStringLiteral("title")).toString().toHtmlEscaped()));
     auto *info = new QTextBrowser(popover);
     info->setPlainText(record.value(QStringLiteral("description")).toString());
@@ -459,11 +473,12 @@ void SectionWindows::showPreviewPopover(const QImage &image, QWidget *anchor)
     auto *popover = new QFrame(anchor->window(), Qt::Popup);
     m_previewPopover = popover;
     popover->setAttribute(Qt::WA_DeleteOnClose);
-    popover->resize(665, 400);
+    popover->setFixedSize(665, 400);
     auto *label = new QLabel(popover);
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(QPixmap::fromImage(image.scaled(645, 380, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     auto *layout = new QVBoxLayout(popover);
+    layout->setContentsMargins(10, 10, 10, 10);
     layout->addWidget(label);
     popover->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
     popover->show();

@@ -1,5 +1,7 @@
 #include "sections/ui/zundbarview.h"
 
+#include "sections/storesearch.h"
+
 #include "canvas/notificationbus.h"
 #include "controls/ui/appstyle.h"
 #include "controls/ui/searchfields.h"
@@ -606,6 +608,14 @@ void ZundBarView::populateProductArray(const QVariantList &records)
         item->category.clear();
         item->description = record.value(QStringLiteral("description")).toString();
         library.zundObjects.append(item);
+        // The product's icon replaces the tile's blank when it arrives.
+        m_sections.store().fetchProductImage(record.value(QStringLiteral("thumb")).toString(), this,
+                                             [this, item, url](const QImage &image) {
+                                                 item->thumb = image;
+                                                 for (LibraryGridItem *tile : m_grid->tiles())
+                                                     if (tile->tile().product && tile->tile().key == url)
+                                                         tile->redecode();
+                                             });
     }
     m_storeResults = records;
     m_noResults->hide();

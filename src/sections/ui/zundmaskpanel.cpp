@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -53,7 +54,11 @@ zundMaskControlViewController::zundMaskControlViewController(SectionDocument &se
     auto *flips = new QHBoxLayout;
     flips->addWidget(m_flipX);
     flips->addWidget(m_flipY);
-    form->addRow(tr("Orientation"), flips);
+    flips->addStretch(1);
+    auto *orientation = new QLabel(tr("Orientation"), m_body);
+    orientation->setObjectName(QStringLiteral("orientationTitle"));
+    form->addRow(orientation, flips);
+    adjustLayoutToLanguage(QLocale().name().section(QLatin1Char('_'), 0, 0), orientation, flips);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 6, 10, 6);
     layout->addLayout(header);
@@ -78,6 +83,49 @@ zundMaskControlViewController::zundMaskControlViewController(SectionDocument &se
         });
     m_values = {{QStringLiteral("type"), QStringLiteral("none")}};
     populateUIValues();
+}
+
+void zundMaskControlViewController::adjustLayoutToLanguage(const QString &language, QLabel *orientation,
+                                                           QHBoxLayout *flips)
+{
+    // Longer words of some languages: Flip Y moves left (the gap after Flip X
+    // shrinks), widens, and the fonts get smaller.
+    int shiftLeft = 0, wider = 0;
+    double orientationSize = 0, flipXSize = 0, flipYSize = 0;
+    if (language == QLatin1String("es")) {
+        shiftLeft = 8;
+    } else if (language == QLatin1String("de")) {
+        orientationSize = 10;
+        flipXSize = 10;
+        shiftLeft = 18;
+        wider = 5;
+        flipYSize = 9.6;
+    } else if (language == QLatin1String("fr")) {
+        flipXSize = 10;
+        shiftLeft = 18;
+        wider = 5;
+        flipYSize = 10;
+    } else if (language == QLatin1String("nl")) {
+        shiftLeft = 18;
+        wider = 5;
+    }
+    auto resize = [](QWidget *w, double size) {
+        if (size <= 0)
+            return;
+        QFont font = w->font();
+        font.setPointSizeF(size);
+        w->setFont(font);
+    };
+    resize(orientation, orientationSize);
+    resize(m_flipX, flipXSize);
+    resize(m_flipY, flipYSize);
+    // The gap between the two boxes is their layout's spacing plus a fixed
+    // lead before Flip Y; moving left takes from that lead.
+    const int lead = 20;
+    flips->setSpacing(0);
+    flips->insertSpacing(1, std::max(0, lead - shiftLeft));
+    if (wider > 0)
+        m_flipY->setMinimumWidth(m_flipY->sizeHint().width() + wider);
 }
 
 void zundMaskControlViewController::setWindowThemeColor()

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
@@ -45,6 +46,7 @@ public:
     void setWindowThemeColor();
 
 private:
+    void adjustLayoutToLanguage(const QString &language, QLabel *orientation, QHBoxLayout *flips);
     void setHasValTitleMarker();
 
     SectionDocument &m_sections;

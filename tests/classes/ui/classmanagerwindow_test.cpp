@@ -291,6 +291,28 @@ TEST_F(ClassManagerWindowTest, OrderModeDragChangesTheZoneAndUndoRestoresIt)
     EXPECT_EQ(manager->manager().undoStack().count(), 0);
 }
 
+TEST_F(ClassManagerWindowTest, OrderModeMovesDownLandAfterTheRowDroppedBelow)
+{
+    manager->editOrderButton()->click();
+    manager->setOrderBreakpoint(1);
+    QListWidget *order = manager->orderTable();
+    // State records are rows of their own.
+    ASSERT_GE(order->count(), 4);
+    EXPECT_EQ(order->item(1)->text(), QStringLiteral(".card:hover"));
+    // A synthetic drop is refused by an internal-move list (it has no drag
+    // source), so the test moves the row as the list's drop handler does:
+    // the first row dropped below the third.
+    ASSERT_TRUE(order->model()->moveRow(QModelIndex(), 0, QModelIndex(), 3));
+    ASSERT_TRUE(waitUntil([&] {
+        return zoneText("custom-classes").startsWith(QLatin1String(".card:hover{color:blue;}.card-title{}.card{color:red;}"));
+    })) << zoneText("custom-classes").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return order->item(2) && order->item(2)->text() == QLatin1String(".card"); }));
+    // Another breakpoint starts without history.
+    EXPECT_EQ(manager->manager().undoStack().count(), 1);
+    manager->setOrderBreakpoint(2);
+    EXPECT_EQ(manager->manager().undoStack().count(), 0);
+}
+
 namespace {
 
 QAction *menuAction(QMenu *menu, const QString &text)

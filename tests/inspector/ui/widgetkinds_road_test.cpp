@@ -12,6 +12,7 @@
 #include "inspector/sidebarlayout.h"
 #include "inspector/ui/sidebar.h"
 #include "inspector/ui/sidebarpreviewview.h"
+#include "inspector/ui/sidebarviews.h"
 #include "inspectorsite.h"
 #include "support/scriptedprompter.h"
 

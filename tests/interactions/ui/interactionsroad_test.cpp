@@ -983,7 +983,10 @@ TEST_F(InteractionsRoad, RuleRowsDraggedInTheEditorMove)
     ASSERT_TRUE(dropAt(rows, below));
     EXPECT_EQ(order(), (QStringList{"two", "three", "one"}));
     EXPECT_FALSE(window.document().changesSaved());
-    // One step of the editor's own history.
+    // One step of the editor's own history: Edit ▸ Undo acts on the window in
+    // front, which is the editor (a window an earlier test left could be).
+    QApplication::setActiveWindow(builder->window());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == builder->window(); }));
     MainMenu *menu = MainMenu::current();
     menu->validateMenuItems();
     QAction *undo = menu->actionForCommand(QStringLiteral("undo"));

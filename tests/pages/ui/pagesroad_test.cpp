@@ -23,6 +23,7 @@
 #include "support/scriptedprompter.h"
 
 #include <QAction>
+#include <QGraphicsEffect>
 #include <QMenuBar>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -126,6 +127,43 @@ TEST(PagesRoad, pageNewOpensTheSheetAfterAWindowClosedWithItsSheetOpen)
     // And Page > New again closes it.
     ASSERT_TRUE(pageNew());
     EXPECT_FALSE(sheet->isVisible());
+}
+
+// Page > New dims the canvas, hides the right toolbar controls and locks the
+// layer tree's page drop-down; closing gives them back, the canvas 0.2 s later.
+TEST(PagesRoad, theNewPageSheetLocksTheToolbarWhileItIsUp)
+{
+    PagesWindow w;
+    ASSERT_TRUE(w.newProject());
+    auto *right = w.window.findChild<QWidget *>(QStringLiteral("rightToolbarControlContainer"));
+    ASSERT_TRUE(right);
+    ASSERT_TRUE(right->isVisible());
+    auto *canvasHost = w.window.shell()->canvasHost();
+    MainMenu *menu = MainMenu::current();
+    ASSERT_TRUE(menu);
+    auto pageNew = [&] {
+        menu->validateMenuItems();
+        QAction *item = menu->actionForCommand(QStringLiteral("newPage"));
+        ASSERT_TRUE(item && item->isEnabled());
+        item->trigger();
+    };
+    pageNew();
+    auto *sheet = w.window.findChild<newPageSheet *>();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    EXPECT_FALSE(right->isVisible());
+    for (QWidget *pages : w.window.findChildren<QWidget *>(QStringLiteral("pageDropDown")))
+        EXPECT_FALSE(pages->isEnabled());
+    auto *dim = qobject_cast<QGraphicsOpacityEffect *>(canvasHost->graphicsEffect());
+    ASSERT_TRUE(dim);
+    EXPECT_DOUBLE_EQ(dim->opacity(), 0.3);
+
+    pageNew();
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(right->isVisible());
+    for (QWidget *pages : w.window.findChildren<QWidget *>(QStringLiteral("pageDropDown")))
+        EXPECT_TRUE(pages->isEnabled());
+    EXPECT_TRUE(canvasHost->graphicsEffect()) << "the canvas stays dimmed for a moment";
+    EXPECT_TRUE(waitUntil([&] { return canvasHost->graphicsEffect() == nullptr; }));
 }
 
 TEST(PagesRoad, sheetBatchRenameFolderDeleteSaveAndReopen)

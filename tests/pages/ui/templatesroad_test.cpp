@@ -5,9 +5,15 @@
 #include "canvas/ui/canvastestsupport.h"
 
 #include "app/document/wirepages.h"
+#include "sections/storesearch.h"
+#include "sections/sectiondocument.h"
+#include "app/ui/wiresections.h"
+#include "app/shell/toolwindowopeners.h"
+#include "app/shell/ui/documentshell.h"
 #include "app/quickstart/ui/smartstartwindow.h"
 #include "app/ui/wirequickstart.h"
 #include "canvas/notificationbus.h"
+#include "model/archive/keyedarchive.h"
 #include "platform/supportpaths.h"
 #include "pages/navmenus.h"
 #include "pages/pageoperations.h"
@@ -19,6 +25,7 @@
 #include "support/libraryguard.h"
 #include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
+#include "support/testfiles.h"
 #include "support/testprojects.h"
 
 #include <QDir>
@@ -26,6 +33,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QApplication>
@@ -122,12 +131,18 @@ TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
     w.page(QString("Zunds.insertInert('<div class=\"zund hero-x\"><h1>It\\'s \"x\"</h1></div>',"
                    "document.getElementById('pc-%1'), 'append'); true")
                .arg(about));
-    // From Page ▸ Add To Template Library, the name typed into its sheet.
+    // From Page ▸ Add To Template Library, the name typed into its sheet;
+    // while it is up the window dims and a tool window in use gives way.
+    ToolWindowOpeners &openers = ToolWindowOpeners::instance();
+    ASSERT_TRUE(openers.openToolWindow(toolwindow::notes));
+    ASSERT_TRUE(waitUntil([&] { return openers.isToolWindowVisible(toolwindow::notes); }, 5000));
     ASSERT_TRUE(clickMenuBarItem(w.window.menuBar(), "Page", "Add To Template Library"));
     pageTemplateOptionsSheet *options = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         return (options = w.window.findChild<pageTemplateOptionsSheet *>()) != nullptr && options->isVisible();
     }));
+    EXPECT_EQ(w.window.shell()->mainAppUIAlpha(), 0.4);
+    EXPECT_FALSE(openers.isToolWindowVisible(toolwindow::notes));
     auto *name = options->findChild<QLineEdit *>("templateNameField");
     ASSERT_TRUE(name);
     name->setFocus();
@@ -144,6 +159,9 @@ TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
     QTest::mouseClick(save, Qt::LeftButton);
     const QString dataFile = supportFolderPath() + "/templates/About Page/data.zundpt";
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(dataFile); }));
+    EXPECT_EQ(w.window.shell()->mainAppUIAlpha(), 1.0);
+    EXPECT_TRUE(waitUntil([&] { return openers.isToolWindowVisible(toolwindow::notes); }, 5000))
+        << "the tool window comes back after the sheet";
     // zund-dump shows the data file's 17 keys in file order.
     QProcess dump;
     dump.start(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump"), {dataFile});
@@ -203,6 +221,89 @@ TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
         smartStartWindow *quick = existingSmartStartWindow(w.window);
         return quick && quick->isVisible();
     }));
+}
+
+// A library template's tile shows its delete button on hover (never the
+// first tile's); the button asks first and removes the template's folder.
+// A store template's tile shows the product's icon.
+TEST(TemplatesRoad, aTilesDeleteButtonRemovesTheTemplateAfterAsking)
+{
+    const LibraryGuard installs({supportFolderPath() + "/templates"});
+    const QString folder = supportFolderPath() + "/templates/Landing";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile data(folder + "/data.zundpt");
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(archive::encodeKeyedArchive(archive::Value::fromVariant(QVariantMap{{"name", "Landing"}})));
+    data.close();
+
+    TemplatesWindow w;
+    ASSERT_TRUE(w.newProject());
+    auto *sheet = w.window.findChild<newPageSheet *>();
+    ASSERT_TRUE(sheet);
+    w.pages().host().openNewPageSheet();
+    QListWidget *grid = sheet->grid();
+    auto tile = [&]() -> QListWidgetItem * {
+        for (int i = 0; i < grid->count(); ++i)
+            if (grid->item(i)->text() == "Landing")
+                return grid->item(i);
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && tile(); }));
+    QToolButton *remove = sheet->tileDeleteButton();
+    auto hover = [&](QListWidgetItem *item) {
+        grid->scrollToItem(item);
+        const QPointF at = grid->visualItemRect(item).center();
+        QMouseEvent move(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &move);
+    };
+
+    hover(grid->item(0));
+    EXPECT_FALSE(remove->isVisible()) << "the first tile has no delete button";
+    hover(tile());
+    ASSERT_TRUE(remove->isVisible());
+
+    // Cancel keeps folder and tile.
+    w.prompter.questionAnswers = {false};
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_FALSE(w.prompter.shown.isEmpty());
+    EXPECT_EQ(w.prompter.shown.last().title, "Remove Template");
+    EXPECT_EQ(w.prompter.shown.last().message,
+              "Are you sure you would like to permanently remove the (Landing) Page Template from your library?");
+    EXPECT_TRUE(QFileInfo::exists(folder));
+    ASSERT_TRUE(tile());
+
+    w.prompter.questionAnswers = {true};
+    hover(tile());
+    ASSERT_TRUE(remove->isVisible());
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(waitUntil([&] { return !tile(); }));
+
+    // A store page template's tile takes its app icon once loaded (the
+    // store's network replaced by a red picture).
+    const QByteArray png = pngOfColour(Qt::red, QSize(60, 60));
+    QStringList fetched;
+    SectionDocument *sections = documentSections(w.window);
+    ASSERT_TRUE(sections);
+    sections->store().setFetch([&](const QUrl &url, std::function<void(const QByteArray &, const QString &)> done) {
+        fetched << url.toString();
+        done(png, QString());
+    });
+    sheet->addStoreProducts({QVariantMap{{"title", "Shop Front"},
+                                         {"appIcon", "https://store.example/icons/shop.png"},
+                                         {"purchaseURL", "https://store.example/dl/Shop.zex"}}});
+    QListWidgetItem *product = nullptr;
+    for (int i = 0; i < grid->count(); ++i)
+        if (grid->item(i)->text() == "Shop Front")
+            product = grid->item(i);
+    ASSERT_TRUE(product);
+    EXPECT_EQ(fetched, QStringList{"https://store.example/icons/shop.png"});
+    const QImage shown = product->icon().pixmap(grid->iconSize()).toImage();
+    ASSERT_FALSE(shown.isNull());
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_GT(middle.red(), 200);
+    EXPECT_LT(middle.green(), 60);
 }
 
 // Menus whose items a file holds as JSON text open in the Menu Manager with

@@ -5,6 +5,7 @@
 #include "../sectiontestsupport.h"
 
 #include "app/delegate/shippedsets.h"
+#include "app/document/projectfiles.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
@@ -19,12 +20,14 @@
 #include "sections/sectiondocument.h"
 #include "sections/sectionpackage.h"
 #include "sections/sectionpaths.h"
+#include "sections/storesearch.h"
 #include "sections/ui/feskbarview.h"
 #include "sections/ui/sectioneditorwindow.h"
 #include "sections/ui/sectionwindows.h"
 #include "sections/ui/zundbarview.h"
 #include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
+#include "support/testfiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -335,7 +338,23 @@ TEST_F(SectionRoad, ASectionSavedFromTheMenuCarriesItsGoogleFontsAndCodeWidgets)
     LibraryGridItem *tile = tileNamed(*windows, QStringLiteral("Font Hero"));
     ASSERT_NE(tile, nullptr);
     QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
-    ASSERT_TRUE(waitUntil([&] { return pageHas(fresh, QStringLiteral("#doc-root .font-hero [data-code-widget-id=\"cw-7\"]")); }));
+    // The widget joins this project's code widgets under a fresh id, which
+    // the inserted markup carries.
+    QString widgetID;
+    ASSERT_TRUE(waitUntil([&] {
+        const QString id = fresh.document().activeOpenProjectID();
+        const ProjectState *state = id.isEmpty() ? nullptr : ProjectFiles::of(fresh.document()).projectState(id);
+        if (!state || !state->codeSnippetData.isArray())
+            return false;
+        for (const archive::Value &widget : state->codeSnippetData.items())
+            if (storedText(widget, QStringLiteral("data")) == QLatin1String("<b>w</b>"))
+                widgetID = storedText(widget, QStringLiteral("id"));
+        return !widgetID.isEmpty();
+    }));
+    EXPECT_NE(widgetID, QStringLiteral("cw-7"));
+    ASSERT_TRUE(waitUntil([&] {
+        return pageHas(fresh, QStringLiteral("#doc-root .font-hero [data-code-widget-id=\"%1\"]").arg(widgetID));
+    }));
     EXPECT_TRUE(evaluateNow(canvas(fresh), QStringLiteral("getComputedStyle(document.querySelector('#doc-root .font-title'))"
                                                           ".fontFamily.indexOf('Open Sans') >= 0"))
                     .toBool());
@@ -620,4 +639,109 @@ TEST_F(SectionRoad, SearchThenDownAndReturnAddsTheFirstMatch)
     ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#doc-root .first + .zunds-pricing")); }));
     EXPECT_FALSE(windows->zundPanel()->isVisible());
     EXPECT_TRUE(search->recentSearches().contains(QStringLiteral("pricing")));
+}
+
+// A section tile's preview button shows the large preview; a store product
+// among the bar's results opens its product popover.
+TEST_F(SectionRoad, TilePreviewAndStoreProductPopovers)
+{
+    const QString project = writeProject(dir.filePath(QStringLiteral("Site.zund")),
+                                         QStringLiteral("<div class=\"zund first\"><p>Text</p></div>"));
+    mainAppWindow window;
+    ASSERT_TRUE(openWindow(window, project));
+    SectionWindows *windows = sectionWindows(window);
+    ASSERT_TRUE(openBarFromPage(window, *windows));
+    LibraryGrid *grid = windows->zundBar()->grid();
+    LibraryGridItem *tile = nullptr;
+    for (LibraryGridItem *t : grid->tiles())
+        if (t->tile().hasPreview && !tile)
+            tile = t;
+    ASSERT_NE(tile, nullptr);
+    grid->ensureWidgetVisible(tile);
+    auto *previewButton = tile->findChild<QToolButton *>(QStringLiteral("gridPreviewBtn"));
+    ASSERT_NE(previewButton, nullptr);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), tile->mapToGlobal(QPointF(10, 10)));
+    QCoreApplication::sendEvent(tile, &enter);
+    ASSERT_TRUE(previewButton->isVisible()) << "the hovered tile shows its preview button";
+    QTest::mouseClick(previewButton, Qt::LeftButton);
+    QPointer<QFrame> preview = windows->previewPopover();
+    ASSERT_FALSE(preview.isNull());
+    ASSERT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->size(), QSize(665, 400));
+    auto *image = preview->findChild<QLabel *>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->pixmap().isNull());
+    preview->close();
+
+    // During a search, the store reply's product becomes a tile; a click
+    // opens its popover. (The store search itself stays off: the reply is
+    // handed to the bar as the store would.)
+    Preferences().setBool(QStringLiteral("enableStoreSearch"), false);
+    appSearchField *search = windows->zundBar()->searchField();
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("pricing"));
+    ASSERT_TRUE(waitUntil([&] { return grid->tiles().size() == 1; }));
+    const QString address = QStringLiteral("https://store.example/dl/Hero.zex");
+    // The picture's address answers with a PNG (the store's network is replaced).
+    const QByteArray png = pngOfColour(Qt::red);
+    QStringList fetched;
+    documentSections(window)->store().setFetch(
+        [&](const QUrl &url, std::function<void(const QByteArray &, const QString &)> done) {
+            fetched << url.toString();
+            done(png, QString());
+        });
+    windows->zundBar()->populateProductArray({QVariantMap{{"title", "Store Hero"},
+                                                          {"thumb", "https://store.example/img/hero.png"},
+                                                          {"description", "A hero section."},
+                                                          {"purchaseURL", address},
+                                                          {"storeURL", "https://store.example/hero"},
+                                                          {"previewURL", ""},
+                                                          {"price", ""}}});
+    LibraryGridItem *product = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (LibraryGridItem *t : grid->tiles())
+            if (t->tile().product && t->tile().key == address)
+                product = t;
+        return product != nullptr;
+    }));
+    EXPECT_FALSE(product->tile().thumb().isNull()) << "the product's icon is on its tile";
+    grid->ensureWidgetVisible(product);
+    QTest::mouseClick(product, Qt::LeftButton, {}, QPoint(product->width() / 2, product->height() / 2));
+    QPointer<QFrame> popover = windows->productPopover();
+    ASSERT_FALSE(popover.isNull());
+    ASSERT_TRUE(popover->isVisible());
+    QStringList buttons;
+    for (QPushButton *b : popover->findChildren<QPushButton *>())
+        if (b->isVisibleTo(popover))
+            buttons << b->text();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Install"))) << buttons.join(',').toStdString();
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Preview"))) << "no preview address, no preview button";
+    bool titled = false;
+    for (QLabel *label : popover->findChildren<QLabel *>())
+        titled = titled || label->text().contains(QStringLiteral("Store Hero"));
+    EXPECT_TRUE(titled);
+    auto *picture = popover->findChild<QLabel *>(QStringLiteral("imageView"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(fetched.contains(QStringLiteral("https://store.example/img/hero.png")));
+    ASSERT_TRUE(waitUntil([&] { return picture->isVisibleTo(popover) && !picture->pixmap().isNull(); }));
+    popover->close();
+
+    // A store component found by the component bar's search shows its icon too.
+    FeskBarView *components = windows->feskBar();
+    QTest::keyClicks(components->searchField(), QStringLiteral("grid"));
+    ASSERT_TRUE(waitUntil([&] { return documentSections(window)->components().searching(); }));
+    Q_EMIT documentSections(window)->store().productsFound(
+        StoreSearch::Components, {QVariantMap{{"productID", "store-grid-1"},
+                                              {"title", "Store Grid"},
+                                              {"thumb", "https://store.example/img/grid.png"},
+                                              {"purchaseURL", "https://store.example/dl/Grid.zex"}}});
+    LibraryGridItem *storeGrid = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (LibraryGridItem *t : components->grid()->tiles())
+            if (t->tile().product && t->tile().title == QLatin1String("Store Grid"))
+                storeGrid = t;
+        return storeGrid != nullptr;
+    }));
+    EXPECT_TRUE(fetched.contains(QStringLiteral("https://store.example/img/grid.png")));
+    EXPECT_FALSE(storeGrid->tile().thumb().isNull());
 }

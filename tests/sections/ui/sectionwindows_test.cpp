@@ -32,6 +32,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTest>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -147,6 +148,36 @@ int count(WebCanvasView &canvas, const QString &selector)
 }
 
 } // namespace
+
+// The orientation row follows the interface language: German moves Flip Y
+// 18 points closer, widens it by 5 and sets smaller fonts.
+TEST(ZundMaskPanel, OrientationRowFollowsTheLanguage)
+{
+    SectionDocument sections{SectionDocument::Host{}};
+    auto gap = [](zundMaskControlViewController &panel) {
+        panel.resize(400, 200);
+        panel.show();
+        QCoreApplication::processEvents();
+        return panel.flipYBtn()->geometry().left() - panel.flipXBtn()->geometry().right();
+    };
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    zundMaskControlViewController english(sections);
+    const int englishGap = gap(english);
+    const double englishSize = english.flipXBtn()->font().pointSizeF();
+    QLocale::setDefault(QLocale(QStringLiteral("de_CH")));
+    zundMaskControlViewController german(sections);
+    const int germanGap = gap(german);
+    QLocale::setDefault(before);
+    EXPECT_EQ(englishGap - germanGap, 18);
+    EXPECT_DOUBLE_EQ(german.flipXBtn()->font().pointSizeF(), 10.0);
+    EXPECT_DOUBLE_EQ(german.flipYBtn()->font().pointSizeF(), 9.6);
+    EXPECT_GE(german.flipYBtn()->width(), german.flipYBtn()->sizeHint().width() + 5 - 1);
+    auto *title = german.findChild<QLabel *>(QStringLiteral("orientationTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_DOUBLE_EQ(title->font().pointSizeF(), 10.0);
+    EXPECT_NE(englishSize, 0);
+}
 
 TEST(DuplicateWindow, CopiesOntoThePageAndMovesToAnother)
 {

@@ -1,8 +1,9 @@
-// The stand-ins of PageHooks, used until pages and navigation installs its own.
+// The headless defaults of PageHooks (the export tool and tests without a document window).
 #include "pages/pagehooks.h"
 
 #include "colours/colourhooks.h"
 #include "colours/swatchcss.h"
+#include "pages/pagenames.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,6 +36,11 @@ QString firstText(const QJsonObject &entry, std::initializer_list<const char *> 
 }
 
 } // namespace
+
+QString PageHooks::checkPageName(const QString &text)
+{
+    return zunds::checkPageName(text);
+}
 
 QVariantList PageHooks::triggerPopulatePageMenuForOldProjects(const QString &, const QVariantMap &oldProject)
 {

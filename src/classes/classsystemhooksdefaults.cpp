@@ -1,11 +1,11 @@
-// The stand-ins of ClassSystemHooks, used until the class system installs its own.
+// The headless defaults of ClassSystemHooks (the export tool and tests without a document window).
 #include "classes/classsystemhooks.h"
 
 #include <QLoggingCategory>
 
 namespace zunds {
 
-Q_LOGGING_CATEGORY(lcClassStandIn, "zunds.classes.standin")
+Q_LOGGING_CATEGORY(lcClassHooksDefault, "zunds.classes.hooks")
 
 bool ClassSystemHooks::addNewLibraryClassToDocument(const QVariantMap &record, const QString &message,
                                                     bool openManager, const QString &soundName)
@@ -13,7 +13,7 @@ bool ClassSystemHooks::addNewLibraryClassToDocument(const QVariantMap &record, c
     Q_UNUSED(message);
     Q_UNUSED(openManager);
     Q_UNUSED(soundName);
-    qCInfo(lcClassStandIn).noquote() << "No class system to add the library class"
+    qCInfo(lcClassHooksDefault).noquote() << "No class system to add the library class"
                                      << record.value(QStringLiteral("name")).toString();
     return false;
 }
