@@ -6,7 +6,6 @@ const QHash<QString, AwaitedOwner> &awaitedOperationOwners()
 {
     static const QHash<QString, AwaitedOwner> owners = [] {
         const AwaitedOwner site{14, QStringLiteral("site settings and themes")};
-        const AwaitedOwner preview{15, QStringLiteral("preview and publishing")};
         const AwaitedOwner cms{17, QStringLiteral("CMS theme output")};
         QHash<QString, AwaitedOwner> table;
         auto add = [&table](const AwaitedOwner &owner, std::initializer_list<const char *> operations) {
@@ -15,8 +14,6 @@ const QHash<QString, AwaitedOwner> &awaitedOperationOwners()
         };
         // The SEO helper's results.
         add(site, {"showSEOResults"});
-        // Screenshots, page thumbnails and page previews.
-        add(preview, {"setUpScreenShot"});
         // WordPress content blocks.
         add(cms, {"createCMSZundFile", "generateCMSContentBlocks"});
         return table;

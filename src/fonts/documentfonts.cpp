@@ -92,25 +92,43 @@ void DocumentFonts::loadAllFonts()
     sendLocalFonts();
 }
 
+QString DocumentFonts::hostedFontsScript() const
+{
+    return QStringLiteral("loadHostedFonts(%1,%2,%3);")
+        .arg(jsLiteral(m_installedFontsText), jsLiteral(m_kitID), jsLiteral(hostedFontsCSS(canvasCacheBaseURL())));
+}
+
+QStringList DocumentFonts::localFontsScripts() const
+{
+    QStringList scripts{QStringLiteral("$('#zunds-local-web-fonts').empty();")};
+    const QString folder = canvasFontsFolderURL();
+    // Each rule goes in as a text node: nothing of it is read as markup.
+    for (const QVariantMap &record : std::as_const(m_localFonts))
+        scripts << QStringLiteral("$('#zunds-local-web-fonts').append(document.createTextNode(%1));")
+                       .arg(jsLiteral(generateLocalFontCSSRule(record, folder)));
+    return scripts;
+}
+
+QStringList DocumentFonts::loadAllFontsScripts() const
+{
+    QStringList scripts;
+    if (m_hostedCSSReady)
+        scripts << hostedFontsScript();
+    return scripts + localFontsScripts();
+}
+
 void DocumentFonts::sendHostedFonts()
 {
-    if (!m_host.executeJS)
-        return;
-    m_host.executeJS(QStringLiteral("loadHostedFonts(%1,%2,%3);")
-                         .arg(jsLiteral(m_installedFontsText), jsLiteral(m_kitID),
-                              jsLiteral(hostedFontsCSS(canvasCacheBaseURL()))));
+    if (m_host.executeJS)
+        m_host.executeJS(hostedFontsScript());
 }
 
 void DocumentFonts::sendLocalFonts()
 {
     if (!m_host.executeJS)
         return;
-    m_host.executeJS(QStringLiteral("$('#zunds-local-web-fonts').empty();"));
-    const QString folder = canvasFontsFolderURL();
-    // Each rule goes in as a text node: nothing of it is read as markup.
-    for (const QVariantMap &record : std::as_const(m_localFonts))
-        m_host.executeJS(QStringLiteral("$('#zunds-local-web-fonts').append(document.createTextNode(%1));")
-                             .arg(jsLiteral(generateLocalFontCSSRule(record, folder))));
+    for (const QString &script : localFontsScripts())
+        m_host.executeJS(script);
 }
 
 void DocumentFonts::buildHostedFonts(std::function<void()> then)

@@ -70,6 +70,9 @@ public:
     // --- operations ---
     void setUpWebFonts();
     void loadAllFonts();
+    // The scripts loadAllFonts sends, for another page of the program's
+    // scheme that draws with the project's fonts (the snapshot view).
+    QStringList loadAllFontsScripts() const;
     void refreshHostedFonts();
     void refreshAllFonts();
     // The project's kit id changed (project loaded, tab switched, settings).
@@ -87,6 +90,8 @@ Q_SIGNALS:
 
 private:
     void buildHostedFonts(std::function<void()> then);
+    QString hostedFontsScript() const;
+    QStringList localFontsScripts() const;
     void sendHostedFonts();
     void sendLocalFonts();
 

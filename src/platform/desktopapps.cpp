@@ -110,15 +110,20 @@ std::optional<QStringList> desktopEntryCommand(const QString &entryId, const QSt
         QStringList words = splitExec(exec);
         if (words.isEmpty())
             return std::nullopt;
+        // An address (a preview page served over http, a file: URL) goes to a
+        // URL field as it is; only a path is made into a file: URL.
+        const QUrl address(filePath, QUrl::StrictMode);
+        const bool isAddress = !filePath.startsWith(QLatin1Char('/')) && address.isValid()
+                               && address.scheme().size() > 1;
+        const QString asURL = isAddress ? filePath : QUrl::fromLocalFile(filePath).toString();
+        const QString asFile = isAddress && address.isLocalFile() ? address.toLocalFile() : filePath;
         QStringList command;
         bool placed = false;
         for (const QString &w : std::as_const(words)) {
             if (w == QLatin1String("%f") || w == QLatin1String("%F") || w == QLatin1String("%u") ||
                 w == QLatin1String("%U")) {
                 if (!placed) {
-                    command << (w.endsWith(QLatin1Char('u'), Qt::CaseInsensitive)
-                                    ? QUrl::fromLocalFile(filePath).toString()
-                                    : filePath);
+                    command << (w.endsWith(QLatin1Char('u'), Qt::CaseInsensitive) ? asURL : asFile);
                     placed = true;
                 }
             } else if (w.size() == 2 && w.startsWith(QLatin1Char('%'))) {

@@ -12,7 +12,9 @@ QString defaultApplicationForMimeType(const QString &mimeType);
 
 // The program and arguments that open `filePath` with a desktop entry: its
 // Exec line split into words (quotes respected), the file in place of the
-// first %f, %F, %u or %U field code and the other field codes dropped.
+// first %f, %F, %u or %U field code and the other field codes dropped. An
+// address (http:, file:) instead of a path goes to %u/%U as it is, and a
+// file: address to %f/%F as its path.
 // Nothing when no entry has that id or it has no Exec line.
 std::optional<QStringList> desktopEntryCommand(const QString &entryId, const QString &filePath,
                                                const QStringList &applicationDirs);

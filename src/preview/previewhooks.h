@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -19,10 +20,19 @@ class PreviewHooks
 public:
     virtual ~PreviewHooks() = default;
 
-    // The snapshot window's page reloads the web fonts after the font lists changed (the
+    // The snapshot view's page reloads the web fonts after the font lists changed (the
     // installed fonts text, the kit id and the local fonts come from FontHooks).
-    // Stand-in: there is no snapshot window yet, so nothing happens.
+    // Stand-in: there is no snapshot view, so nothing happens.
     virtual void loadWebFonts() {}
+    // A picture of the project's home page as the site draws it, for a page
+    // template, site template or CMS theme (a WordPress theme's screenshot);
+    // `done` is called once, with a null image when none could be made.
+    // Stand-in: no picture, `done` at once.
+    virtual void startCreateTemplateThumbnail(std::function<void(const QImage &)> done)
+    {
+        if (done)
+            done(QImage());
+    }
     // A still image covers the canvas area while it re-lays out. Stand-in: nothing.
     virtual void generateNewTempScreenShot() {}
     // Removes that still image after the delay. Stand-in: nothing.
@@ -66,7 +76,7 @@ public:
     // Every page thumbnail of the active project is drawn again. Stand-in: nothing.
     virtual void refreshAllThumbs() {}
     // The page snapshot view takes the project's site theme ("none" for
-    // none). Stand-in: nothing (there is no snapshot view yet).
+    // none). Stand-in: nothing (there is no snapshot view).
     virtual void setSnapshotViewTheme(const QString &themeID) { Q_UNUSED(themeID); }
 
     // The SMTP server manager (forms' delivery menu). Opens it and answers

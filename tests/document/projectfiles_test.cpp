@@ -5,6 +5,7 @@
 #include "colours/colourhooks.h"
 #include "model/archive/keyedarchive.h"
 #include "model/neighbourhook.h"
+#include "model/text/jsliteral.h"
 #include "model/text/scriptliteral.h"
 
 #include <QBuffer>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSignalSpy>
 #include <QUrl>
 
 using namespace zunds;
@@ -254,6 +256,36 @@ TEST_F(DocumentFixture, ResetGivesNewProjectValues)
     EXPECT_EQ(state.frameworkVersion, QStringLiteral("bootstrap5"));
     EXPECT_TRUE(state.siteName.isEmpty());
     EXPECT_EQ(document.pageObjects.size(), 1);
+}
+
+// A new project after an opened one starts from new-project values: the
+// window-wide toggles and the first project's class CSS do not carry over,
+// its canvas takes the new framework, and the first project keeps its own
+// containers.
+TEST_F(DocumentFixture, ANewProjectAfterAnOpenedOneKeepsNoneOfItsWindowState)
+{
+    ASSERT_TRUE(files.processOpenZundsDoc(copyFixture("full.zund")));
+    const QString first = document.activeOpenProjectID();
+    document.displayAddZundButtons = false;
+    document.displayAddFeskButtons = false;
+    document.renderedProjCSS.insert(QStringLiteral("1"), QStringLiteral(".a{color:red}"));
+    QSignalSpy reset(&files, &ProjectFiles::globalsReset);
+
+    const QString second = files.createNewZundsProject();
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(document.activeOpenProjectID(), second);
+    EXPECT_EQ(reset.size(), 1);
+    EXPECT_TRUE(document.displayAddZundButtons);
+    EXPECT_TRUE(document.displayAddFeskButtons);
+    EXPECT_TRUE(document.renderedProjCSS.isEmpty());
+    EXPECT_EQ(activeView().scripts.filter(QStringLiteral("setProjectFrameWork(")).join(QLatin1Char('|')),
+              QStringLiteral("setProjectFrameWork(%1)").arg(jsLiteral(QStringLiteral("bootstrap5"))));
+    const ProjectState &fresh = *files.projectState(second);
+    EXPECT_TRUE(fresh.siteName.isEmpty());
+    EXPECT_EQ(fresh.frameworkVersion, QStringLiteral("bootstrap5"));
+    EXPECT_TRUE(files.record(second) && files.record(second)->loadFinished);
+    ASSERT_NE(files.projectState(first), nullptr);
+    EXPECT_EQ(files.projectState(first)->siteName, QStringLiteral("Mon site"));
 }
 
 TEST_F(DocumentFixture, SaveWritesThePagePictureAsTheFilesThumbnail)

@@ -135,6 +135,14 @@ TEST(CanvasState, CaptureExpressionByType)
     EXPECT_EQ(createCaptureScreenJSCall(0, state), createCaptureScreenJSCall(2, state));
     EXPECT_EQ(createCaptureScreenJSCall(8, state), createCaptureScreenJSCall(2, state));
 
+    // A canvas without navigation or footer areas still answers, with those parts empty.
+    engine.evaluate(QStringLiteral("var withAreas = $; $ = function (sel) { return sel === '#pc-nav' || "
+                                   "sel === '#pc-footer' ? { html: function () { return undefined; } } : withAreas(sel); };"));
+    CanvasScreenshotParts bare = capture(CaptureThemeScreenshot);
+    EXPECT_EQ(bare.nav, QString());
+    EXPECT_EQ(bare.page, QStringLiteral("HTML#pc-12"));
+    engine.evaluate(QStringLiteral("$ = withAreas;"));
+
     // A page identifier that is not a number cannot change the expression.
     state.capturePageID = QStringLiteral("1'); alert('x");
     EXPECT_EQ(capture(2).page, QStringLiteral("HTML#pc-1'); alert('x"));

@@ -1,10 +1,12 @@
 #include "platform/browsers.h"
+#include "platform/desktopapps.h"
 #include "platform/systemnotifier.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace zunds {
 namespace {
@@ -24,6 +26,35 @@ TEST(DesktopServices, DefaultBrowserComesFromTheUsersMimeapps)
     list.close();
     EXPECT_EQ(defaultBrowserEntryId(), "chromium.desktop");
     QFile::remove(config + "/mimeapps.list");
+}
+
+// What a browser's or editor's Exec line is given: a path as a path or a
+// file: URL, a web address and a file: address as the field code asks.
+TEST(DesktopServices, ExecFieldCodesTakePathsAndAddresses)
+{
+    QTemporaryDir dir;
+    for (const char *code : {"u", "f"}) {
+        QFile entry(dir.filePath(QStringLiteral("b%1.desktop").arg(QLatin1String(code))));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(QByteArray("[Desktop Entry]\nExec=browser %") + code + "\n");
+    }
+    const struct
+    {
+        const char *entry, *given, *passed;
+    } cases[] = {
+        {"bu.desktop", "/tmp/a b.html", "file:///tmp/a b.html"},
+        {"bu.desktop", "http://127.0.0.1:8080/about.html", "http://127.0.0.1:8080/about.html"},
+        {"bu.desktop", "file:///tmp/site/index.html", "file:///tmp/site/index.html"},
+        {"bf.desktop", "/tmp/a b.html", "/tmp/a b.html"},
+        {"bf.desktop", "file:///tmp/site/index.html", "/tmp/site/index.html"},
+        {"bf.desktop", "http://127.0.0.1:8080/", "http://127.0.0.1:8080/"},
+    };
+    for (const auto &c : cases) {
+        const auto command = desktopEntryCommand(QString::fromLatin1(c.entry), QString::fromUtf8(c.given), {dir.path()});
+        ASSERT_TRUE(command) << c.entry;
+        EXPECT_EQ(*command, (QStringList{QStringLiteral("browser"), QString::fromUtf8(c.passed)}))
+            << c.entry << " " << c.given;
+    }
 }
 
 TEST(DesktopServices, BrowsersWithoutALinuxProgramHaveNoEntries)

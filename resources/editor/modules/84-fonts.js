@@ -18,6 +18,8 @@
         }
         return element;
     }
+    /* Other modules' style zones made the same way (the snapshot page's). */
+    Zunds.styleElement = styleElement;
 
     /* The family names a style sheet declares, without quotes. */
     fonts.declaredFamilies = function (css) {

@@ -296,10 +296,13 @@ QString ProjectFiles::createNewZundsProject()
         return QString();
     softReset();
     const QString projectID = generateShortID();
+    m_document.addProject(projectID, m_makeCanvas(projectID), ProjectStartContent{});
+    // Nothing of the project shown before carries over into the new one
+    // (its own containers went with it into the cache).
+    resetGlobals();
     Record record;
     record.loadFinished = true;
     m_records.insert(projectID, record);
-    m_document.addProject(projectID, m_makeCanvas(projectID), ProjectStartContent{});
     adoptProjectState(projectID, newProjectState());
     Q_EMIT titleChanged();
     return projectID;

@@ -190,6 +190,7 @@ void ProjectFiles::resetGlobals()
     resetCanvasViews(m_document);
     m_document.executeJS(
         QStringLiteral("setProjectFrameWork(%1)").arg(jsLiteral(m_newProjectState.frameworkVersion)));
+    Q_EMIT globalsReset();
 }
 
 void ProjectFiles::softReset()

@@ -183,6 +183,10 @@ Q_SIGNALS:
     void saveFinished(const QString &projectID, bool ok, const QString &error);
     void titleChanged();
     void recentDocumentsChanged();
+    // The document took its new-project values (a new project, the last
+    // project closed): what follows the project (preview mode, the preview
+    // server, the snapshot view) starts afresh too.
+    void globalsReset();
 
 private:
     Record *activeRecord();

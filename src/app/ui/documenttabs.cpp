@@ -131,6 +131,13 @@ void mainAppWindow::setUpProjectTabs()
         }
         QMetaObject::invokeMethod(this, &mainAppWindow::canvasesChanged, Qt::QueuedConnection);
     };
+    // The last project closed: the window's containers go back to their
+    // new-project values. Only once no project is open, so no open
+    // project's containers can be the ones reset.
+    host.resetGlobals = [this, &files] {
+        if (m_document->openProjectDataArray().isEmpty())
+            files.resetGlobals();
+    };
     host.reportError = [this](const QString &message) { m_document->fileErrorAlert(message); };
     host.promptSaveBeforeClose = [this](const QString &projectID) { return askSaveBeforeClose(projectID); };
     askSaveBeforeClose = [this, &files](const QString &projectID) {

@@ -15,6 +15,7 @@
 #include "app/ui/wireexport.h"
 #include "app/ui/wiremailservers.h"
 #include "app/ui/wirethumbs.h"
+#include "model/text/canvasstate.h"
 #include "canvas/actions/focusedcommandtargets.h"
 #include "canvas/zoom/ui/canvasbg.h"
 #include "preview/previewhooks.h"
@@ -73,6 +74,14 @@ PreviewController::PreviewController(mainAppWindow &window)
     };
     connect(&document, &ZundsDocument::activeProjectChanged, this, leave);
     connect(&document, &ZundsDocument::projectContentShown, this, leave);
+    // New-project values: out of preview mode, no server, the preview and
+    // the snapshot view's framework as a new project's.
+    connect(&ProjectFiles::of(document), &ProjectFiles::globalsReset, this, [this, leave] {
+        leave();
+        markPreviewStale();
+        if (m_thumbs)
+            m_thumbs->setFramework(ProjectFiles::of(m_window.document()).newProjectState().frameworkVersion);
+    });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         stopServer();
         m_runFolder.reset();
@@ -549,7 +558,18 @@ public:
     previewCanvas *ws() const { return m_controller ? m_controller->workspace() : nullptr; }
     PreviewThumbnails *thumbs() const { return m_controller ? m_controller->thumbnails() : nullptr; }
 
-    void loadWebFonts() override {}
+    void loadWebFonts() override
+    {
+        if (thumbs())
+            thumbs()->loadWebFonts();
+    }
+    void startCreateTemplateThumbnail(std::function<void(const QImage &)> done) override
+    {
+        if (thumbs())
+            thumbs()->captureScreen(CaptureThemeScreenshot, QString(), std::move(done));
+        else if (done)
+            done(QImage());
+    }
     void checkPreviewServerPortIsFree() override
     {
         AppDelegate *delegate = AppDelegate::instance();
@@ -648,7 +668,11 @@ public:
         if (thumbs())
             thumbs()->refreshAllThumbs();
     }
-    void setSnapshotViewTheme(const QString &) override {}
+    void setSnapshotViewTheme(const QString &themeID) override
+    {
+        if (thumbs())
+            thumbs()->setSnapshotViewTheme(themeID);
+    }
     bool openMailServerManager() override { return m_window && zunds::openMailServerManager(*m_window); }
     void addMailServer() override
     {

@@ -8,6 +8,8 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wirepreview.h"
+#include "app/ui/wirethumbs.h"
 #include "assets/assetrecords.h"
 #include "canvas/actions/focusedcommandtargets.h"
 #include "canvas/zoom/ui/canvasbg.h"
@@ -16,6 +18,7 @@
 #include "components/feskpaths.h"
 #include "controls/ui/appstyle.h"
 #include "model/neighbourhook.h"
+#include "model/text/canvasstate.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/webcanvasview.h"
 #include "sections/sectiondocument.h"
@@ -175,6 +178,15 @@ void wireSections(mainAppWindow &window)
     facts.sheetShown = [w](bool open) { w->shell()->sheetShown(open); };
     auto *windows = new SectionWindows(*sections, std::move(facts), &window);
     windows->setObjectName(QStringLiteral("sectionWindows"));
+    // The section's picture: the selected section alone, drawn by the
+    // snapshot view.
+    sections->saver().host().capturePage = [w](std::function<void(const QImage &)> done) {
+        PreviewController *preview = PreviewController::of(*w);
+        if (preview && preview->thumbnails())
+            preview->thumbnails()->captureScreen(CaptureCustomSection, QString(), std::move(done));
+        else
+            done(QImage());
+    };
 
     // The toolbar's "add content": the canvas opens its component popover
     // beside the selection (design pages only).

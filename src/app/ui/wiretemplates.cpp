@@ -9,6 +9,8 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wirepreview.h"
+#include "app/ui/wirethumbs.h"
 #include "assets/assethooks.h"
 #include "assets/assetrecords.h"
 #include "canvas/notificationbus.h"
@@ -19,6 +21,7 @@
 #include "model/project/projectstate.h"
 #include "model/recordimages.h"
 #include "model/supportfolders.h"
+#include "model/text/canvasstate.h"
 #include "platform/supportpaths.h"
 #include "model/text/jsliteral.h"
 #include "pages/navmenus.h"
@@ -164,14 +167,18 @@ PageTemplateSaver *makeSaver(mainAppWindow &window, QObject *owner)
         const pageObjPtr page = templatesActivePage(*doc);
         return page ? page->keywords() : QString();
     };
-    host.openSheet = [w](const PageTemplateSheetRequest &request,
+    // The global areas the last accepted sheet chose, for the template's picture.
+    auto areas = std::make_shared<std::pair<bool, bool>>(true, true);
+    host.openSheet = [w, areas](const PageTemplateSheetRequest &request,
                          std::function<void(std::optional<PageTemplateOptions>)> done) {
         auto *sheet = new pageTemplateOptionsSheet(request, w);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<DocumentShell> shell(w->shell());
-        QObject::connect(sheet, &QDialog::finished, w, [sheet, done, shell](int result) {
+        QObject::connect(sheet, &QDialog::finished, w, [sheet, done, shell, areas](int result) {
             if (shell)
                 shell->sheetShown(false);
+            if (result == QDialog::Accepted)
+                *areas = {sheet->options().globalTop, sheet->options().globalBottom};
             done(result == QDialog::Accepted ? std::optional<PageTemplateOptions>(sheet->options()) : std::nullopt);
         });
         if (shell)
@@ -187,9 +194,16 @@ PageTemplateSaver *makeSaver(mainAppWindow &window, QObject *owner)
         canvas->evaluate(QStringLiteral("CPHC(%1)").arg(jsLiteral(pageID)),
                          [done](const QVariant &answer) { done(answer.toBool()); });
     };
-    host.capturePage = [doc](std::function<void(const QImage &)> done) {
-        auto *canvas = dynamic_cast<QWidget *>(templatesCanvas(*doc));
-        done(canvas ? canvas->grab().toImage() : QImage());
+    // The template's picture: the page as the snapshot view draws it, with
+    // the global areas the sheet chose or their placeholders.
+    host.capturePage = [w, doc, areas](std::function<void(const QImage &)> done) {
+        PreviewController *preview = PreviewController::of(*w);
+        const ProjectState *state = templatesProjectState(*doc);
+        if (preview && preview->thumbnails() && state)
+            preview->thumbnails()->captureScreen(CapturePageTemplate, state->currentActivePage, std::move(done),
+                                                 areas->first, areas->second);
+        else
+            done(QImage());
     };
     host.chooseExportLocation = [w](const QString &name) {
         QFileDialog dialog(w, QObject::tr("Create Page Template"));

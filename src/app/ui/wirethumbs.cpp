@@ -4,18 +4,26 @@
 #include "app/document/projectfiles.h"
 #include "app/document/zundsdocument.h"
 #include "app/help/ui/workingsheet.h"
+#include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wiresections.h"
 #include "canvas/scriptmessagedispatcher.h"
+#include "canvas/canvasmessagenames.h"
 #include "canvas/scriptview.h"
 #include "code/codepagehooks.h"
+#include "fonts/documentfonts.h"
 #include "model/project/projectstate.h"
 #include "model/recordimages.h"
+#include "model/text/canvasstate.h"
+#include "model/text/csstidy.h"
 #include "model/text/jsliteral.h"
 #include "pages/pagehooks.h"
 #include "preview/pagethumb.h"
+#include "preview/thumbs/ui/snapshotview.h"
 #include "sections/sectiondocument.h"
 #include "sections/sectionsave.h"
+#include "site/themes/themecss.h"
+#include "site/themes/themelibrary.h"
 
 #include <QBuffer>
 #include <QLoggingCategory>
@@ -59,14 +67,36 @@ PreviewThumbnails::PreviewThumbnails(mainAppWindow &window, QObject *parent)
         qCWarning(lcThumbs) << "The canvas did not answer the capture of page" << m_target;
         finishCapture(QImage(), true);
     });
+    m_captureTimeout.setSingleShot(true);
+    connect(&m_captureTimeout, &QTimer::timeout, this, [this] {
+        qCWarning(lcThumbs) << "The canvas did not answer the screen capture";
+        if (m_captures.empty())
+            return;
+        PendingCapture capture = std::move(m_captures.front());
+        m_captures.pop_front();
+        m_captureAsked = false;
+        if (capture.done)
+            capture.done(QImage());
+        askNextCapture();
+    });
     ZundsDocument &document = window.document();
     connect(&document, &ZundsDocument::projectMarkedUnsaved, this, [this] { m_dirty = true; });
-    connect(&document, &ZundsDocument::projectContentShown, this, [this] { m_dirty = true; });
+    connect(&document, &ZundsDocument::projectContentShown, this, [this] {
+        m_dirty = true;
+        // The snapshot view's page loads while the user looks at the project,
+        // not when the first picture is wanted.
+        if (m_enabled)
+            snapshotView()->prepare();
+    });
     ScriptMessageDispatcher &dispatcher = document.dispatcher();
     // The one owner of the capture answer: a section save waiting for its
     // capture gets it, any other answer makes a page thumbnail.
     dispatcher.setOperation(QStringLiteral("startRefreshThumb"), [this](const QVariant &body, const MessageTarget &) {
         startRefreshThumb(boolBody(body));
+    });
+    // The canvas's capture parts: drawn in the snapshot view for whoever asked.
+    dispatcher.setOperation(QStringLiteral("setUpScreenShot"), [this](const QVariant &body, const MessageTarget &) {
+        setUpScreenShot(body.toStringList());
     });
     dispatcher.setOperation(QStringLiteral("refreshThumbJS"), [this](const QVariant &body, const MessageTarget &) {
         refreshThumbJS(body.toString().isEmpty() ? pageHooks().activePageID() : body.toString());
@@ -98,10 +128,10 @@ void PreviewThumbnails::refreshThumbJS(const QString &pageID)
     // One capture at a time; the page is pictured again at its next refresh.
     if (!m_target.isEmpty())
         return;
-    askCanvas(pageID, false);
+    askCanvas(pageID);
 }
 
-void PreviewThumbnails::askCanvas(const QString &pageID, bool showFirst)
+void PreviewThumbnails::askCanvas(const QString &pageID)
 {
     ZundsDocument &document = m_window.document();
     const ZundsDocument::OpenProject *project = document.project(document.activeOpenProjectID());
@@ -111,8 +141,7 @@ void PreviewThumbnails::askCanvas(const QString &pageID, bool showFirst)
         for (const pageObjPtr &p : state->pageData)
             if (p && p->pageId() == pageID)
                 page = p;
-    auto *canvas = project ? dynamic_cast<QWidget *>(project->canvas) : nullptr;
-    if (!page || !canvas)
+    if (!page || !project || !project->canvas)
         return;
     if (page->type() == QLatin1String("code")) {
         m_target = pageID;
@@ -123,20 +152,10 @@ void PreviewThumbnails::askCanvas(const QString &pageID, bool showFirst)
         });
         return;
     }
-    const bool shown = pageHooks().activePageID() == pageID;
-    // A single refresh pictures the page only while the canvas shows it (a
-    // page being left is pictured before the canvas moves on); a queue shows
-    // each page first.
-    if (!showFirst && (!shown || !canvas->isVisible()))
-        return;
+    // Every page's markup is in the canvas, shown or not: the snapshot view
+    // draws it, so the canvas stays on the page the user is on.
     m_target = pageID;
-    m_grab = QImage();
-    if (showFirst && !shown)
-        pageHooks().setActiveProjPage(pageID);
-    // The page as the canvas shows it now, for a page that is being left.
-    if (!showFirst)
-        m_grab = canvas->grab().toImage();
-    // Two frames later the page shows what it holds, then it answers.
+    // Two frames later the page holds what the last edits drew, then it answers.
     document.executeJS(QStringLiteral("requestAnimationFrame(function () { requestAnimationFrame(function () { "
                                       "window.webkit.messageHandlers.refreshThumb.postMessage(CPHC(%1)); }); });")
                            .arg(jsLiteral(pageID)),
@@ -150,18 +169,138 @@ void PreviewThumbnails::startRefreshThumb(bool hasContent)
         sections->saver().startRefreshThumb(hasContent);
         return;
     }
-    if (m_target.isEmpty())
+    if (m_target.isEmpty() || !m_timeout.isActive())
         return;
     m_timeout.stop();
+    if (!hasContent) {
+        finishCapture(QImage(), false);
+        return;
+    }
+    const QString target = m_target;
+    QPointer<PreviewThumbnails> self(this);
+    captureScreen(CapturePage, target, [self, target](const QImage &image) {
+        if (self && self->m_target == target)
+            self->finishCapture(image, true);
+    });
+}
+
+void PreviewThumbnails::captureScreen(int captureType, const QString &pageID,
+                                      std::function<void(const QImage &)> done, bool templateGlobalTop,
+                                      bool templateGlobalBottom)
+{
+    m_captures.push_back({captureType, pageID, std::move(done), templateGlobalTop, templateGlobalBottom});
+    askNextCapture();
+}
+
+void PreviewThumbnails::askNextCapture()
+{
+    while (!m_captureAsked && !m_captures.empty()) {
+        ZundsDocument &document = m_window.document();
+        const ZundsDocument::OpenProject *project = document.project(document.activeOpenProjectID());
+        const ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
+        if (!project || !project->canvas || !state) {
+            PendingCapture capture = std::move(m_captures.front());
+            m_captures.pop_front();
+            if (capture.done)
+                capture.done(QImage());
+            continue;
+        }
+        const PendingCapture &next = m_captures.front();
+        CaptureScreenState capture;
+        capture.capturePageID = next.pageID.isEmpty() ? pageHooks().activePageID() : next.pageID;
+        for (const pageObjPtr &page : state->pageData) {
+            if (!page)
+                continue;
+            // The areas of the page pictured, a page of the queue included.
+            if (page->pageId() == capture.capturePageID) {
+                capture.activePageShowsNav = page->showNav() != QLatin1String("0");
+                capture.activePageShowsFooter = page->showFooter() != QLatin1String("0");
+            }
+            if (page->pageId() == state->homePageID) {
+                capture.homePageShowsNav = page->showNav() != QLatin1String("0");
+                capture.homePageShowsFooter = page->showFooter() != QLatin1String("0");
+            }
+        }
+        capture.templateGlobalTop = next.globalTop;
+        capture.templateGlobalBottom = next.globalBottom;
+        if (next.type == CaptureThemeScreenshot)
+            capture.capturePageID = state->homePageID;
+        m_captureAsked = true;
+        document.executeJS(QStringLiteral("window.webkit.messageHandlers.captureScreen.postMessage(%1);")
+                               .arg(createCaptureScreenJSCall(next.type, capture)),
+                           project->canvas);
+        m_captureTimeout.start(5000);
+    }
+}
+
+void PreviewThumbnails::setUpScreenShot(const QStringList &parts)
+{
+    const QStringList &keys = captureScreenPartKeys();
+    if (!m_captureAsked || m_captures.empty() || parts.size() < keys.size())
+        return;
+    m_captureTimeout.stop();
+    PendingCapture capture = std::move(m_captures.front());
+    m_captures.pop_front();
+    m_captureAsked = false;
+    // The parts reach the snapshot page as values, not inside a script
+    // literal: the markup only loses the editor's drag mark; the live
+    // backgrounds get their addresses quoted, the style sheets their line
+    // breaks dropped, as stored.
+    QVariantMap drawn;
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString &part = parts.at(i);
+        drawn.insert(keys.at(i), i < 3    ? QString(part).remove(QStringLiteral("obj-being-drag-resized"))
+                                 : i == 3 ? tidyBgCSSForSnapShot(part)
+                                          : tidyCSSForStorage(part));
+    }
+    syncSnapshotView();
+    snapshotView()->setUpScreenShot(drawn, std::move(capture.done));
+    askNextCapture();
+}
+
+SnapshotView *PreviewThumbnails::snapshotView()
+{
+    if (!m_snapshot)
+        m_snapshot = new SnapshotView(&m_window, this);
+    return m_snapshot;
+}
+
+void PreviewThumbnails::syncSnapshotView()
+{
     ZundsDocument &document = m_window.document();
-    const ZundsDocument::OpenProject *project = document.project(document.activeOpenProjectID());
-    auto *canvas = project ? dynamic_cast<QWidget *>(project->canvas) : nullptr;
-    // Still on the page: its picture now, with what the last edits drew;
-    // the canvas moved on: the picture taken when it was asked.
-    QImage image = std::exchange(m_grab, QImage());
-    if (canvas && canvas->isVisible() && pageHooks().activePageID() == m_target)
-        image = canvas->grab().toImage();
-    finishCapture(hasContent ? image : QImage(), hasContent);
+    const ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
+    SnapshotView *view = snapshotView();
+    if (state) {
+        view->setFramework(state->frameworkVersion);
+        view->setGlobalButtonStyle(state->globalButtonStyle);
+        setSnapshotViewTheme(state->projectThemeID);
+    }
+    // The class CSS the class system keeps for the shown project, by breakpoint.
+    view->setClassCSS(m_window.projectTabs().live().session.renderedProjCSS);
+    loadWebFonts();
+}
+
+void PreviewThumbnails::setFramework(const QString &framework)
+{
+    if (m_snapshot)
+        m_snapshot->setFramework(framework);
+}
+
+void PreviewThumbnails::setSnapshotViewTheme(const QString &themeID)
+{
+    ZundsDocument &document = m_window.document();
+    const QString id = themeID.isEmpty() ? QStringLiteral("none") : themeID;
+    document.renderedThemeCSS = generateAllThemesCSS(id, SiteThemeLibrary::instance().themes());
+    if (m_snapshot)
+        m_snapshot->setTheme(id, document.renderedThemeCSS);
+}
+
+void PreviewThumbnails::loadWebFonts()
+{
+    if (!m_snapshot)
+        return;
+    if (const DocumentFonts *fonts = m_window.document().findChild<DocumentFonts *>())
+        m_snapshot->loadWebFonts(fonts->loadAllFontsScripts());
 }
 
 void PreviewThumbnails::finishCapture(const QImage &image, bool hasContent)
@@ -210,7 +349,7 @@ void PreviewThumbnails::captureNext()
             notice->progressBar()->setValue(int((m_queueTotal - m_queue.size()) * 100 / m_queueTotal));
         const QString next = m_queue.takeFirst();
         m_dirty = true;
-        askCanvas(next, true);
+        askCanvas(next);
         if (!m_target.isEmpty())
             return;
     }
@@ -303,7 +442,7 @@ void PreviewThumbnails::captureBeforeSave(const QString &projectID, std::functio
     auto capture = [this, finish] {
         m_saveWaiting = true;
         m_afterCapture << finish;
-        askCanvas(pageHooks().activePageID(), false);
+        askCanvas(pageHooks().activePageID());
         if (m_target.isEmpty())
             finish();
     };

@@ -6,18 +6,24 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 
 namespace zunds {
 
 class mainAppWindow;
+class SnapshotView;
 
 // Page thumbnails of a document window: the one owner of the canvas's
 // "refreshThumb" answer and of the page capture. A capture is asked for
 // with the page's content check (CPHC); the answer goes to what is waiting
 // for it: a section save (the section saver's own capture), a page
-// thumbnail, or the thumbnail a save waits for. Thumbnails are the canvas's
-// picture of the page, made into a JPEG (quality 50) by createPageThumb.
+// thumbnail, or the thumbnail a save waits for. The picture itself comes
+// from the screen capture: the canvas hands over the page's markup and style
+// sheets ("captureScreen"), the off-screen snapshot view draws them with the
+// project's CSS, fonts and theme, and the picture goes to whoever asked (a
+// page thumbnail, a section or page template save, a theme screenshot).
+// Page thumbnails are made into a JPEG (quality 50) by createPageThumb.
 class PreviewThumbnails : public QObject
 {
     Q_OBJECT
@@ -38,6 +44,20 @@ public:
     void refreshPageThumbIfPageActive();
     // The canvas's answer to CPHC: whether the page has content.
     void startRefreshThumb(bool hasContent);
+    // A picture of the page (a section for CaptureCustomSection, the home
+    // page for CaptureThemeScreenshot) as the snapshot view draws it; `done`
+    // is always called once, with a null image when no picture was made.
+    // A page template's global areas show (else their placeholders) as chosen.
+    void captureScreen(int captureType, const QString &pageID, std::function<void(const QImage &)> done,
+                       bool templateGlobalTop = true, bool templateGlobalBottom = true);
+    // The canvas's capture parts, in captureScreenPartKeys() order.
+    void setUpScreenShot(const QStringList &parts);
+    // The snapshot view follows the project's framework, site theme and fonts.
+    void setFramework(const QString &framework);
+    void setSnapshotViewTheme(const QString &themeID);
+    void loadWebFonts();
+    // Made on the first capture.
+    SnapshotView *snapshotView();
     // Before a save: the active page's thumbnail when it is out of date; one
     // step of at most `limitMs`, `done` always called once (a failed capture
     // keeps the old picture).
@@ -58,7 +78,18 @@ private:
     void captureNext();
     void startRefreshAll();
     void finishCapture(const QImage &image, bool hasContent);
-    void askCanvas(const QString &pageID, bool showFirst);
+    void askCanvas(const QString &pageID);
+    void askNextCapture();
+    void syncSnapshotView();
+
+    struct PendingCapture
+    {
+        int type = 0;
+        QString pageID;
+        std::function<void(const QImage &)> done;
+        bool globalTop = true;
+        bool globalBottom = true;
+    };
 
     mainAppWindow &m_window;
     bool m_dirty = true;
@@ -68,7 +99,10 @@ private:
     QString m_returnTo;        // the page to show again after a queue
     QList<std::function<void()>> m_afterCapture;
     QTimer m_timeout;
-    QImage m_grab; // the canvas as it showed the page when asked
+    std::deque<PendingCapture> m_captures; // the first is asked of the canvas
+    bool m_captureAsked = false;
+    QTimer m_captureTimeout;
+    SnapshotView *m_snapshot = nullptr;
     bool m_enabled = true;
     QPointer<QWidget> m_notice; // the working notice of refreshAllThumbs
     int m_queueTotal = 0;

@@ -23,8 +23,10 @@ const char *const kSaveExpressions[10] = {
     "$('#doc-root').hasClass('zunds-layout-helper')",
 };
 
-const QLatin1String kNavExpression("$('#pc-nav').html().toString()");
-const QLatin1String kFooterExpression("$('#pc-footer').html().toString()");
+// An area the canvas does not have (a project without navigation or footer)
+// gives an empty part: jQuery answers undefined for it.
+const QLatin1String kNavExpression("String($('#pc-nav').html() || '')");
+const QLatin1String kFooterExpression("String($('#pc-footer').html() || '')");
 const QLatin1String kEmptyArea("' '");
 const QLatin1String kGlobalAreaPlaceholder("'<div class=\"empty-canvas\">GLOBAL</div>'");
 
@@ -105,7 +107,7 @@ QString createCaptureScreenJSCall(int captureType, const CaptureScreenState &sta
     // The page identifier goes in as a script literal: the canvas joins it to
     // "#pc-" either way, and no stored text can change the expression.
     QString page =
-        QLatin1String("$('#pc-'+") + jsLiteral(state.capturePageID) + QLatin1String(").html().toString()");
+        QLatin1String("String($('#pc-'+") + jsLiteral(state.capturePageID) + QLatin1String(").html() || '')");
     QString nav = kNavExpression;
     QString footer = kFooterExpression;
     switch (captureType) {
@@ -133,9 +135,9 @@ QString createCaptureScreenJSCall(int captureType, const CaptureScreenState &sta
         nav,
         page,
         footer,
-        QStringLiteral("$('#custom-backgrounds-live').html().toString()"),
-        QStringLiteral("$('#swatch-vars').html().toString()"),
-        QStringLiteral("$('#sw-style').html().toString()"),
+        QStringLiteral("String($('#custom-backgrounds-live').html() || '')"),
+        QStringLiteral("String($('#swatch-vars').html() || '')"),
+        QStringLiteral("String($('#sw-style').html() || '')"),
         QStringLiteral("getCustomFeskClasses()"),
     };
     return parts.join(QLatin1String("+'/**SCREENSHOT**/'+"));

@@ -8,6 +8,8 @@
 #include "../../canvas/ui/canvastestsupport.h"
 #include "../../inspector/ui/inspectorsite.h"
 
+#include "app/delegate/appdelegate.h"
+#include "app/delegate/ui/widgetdelegatewindows.h"
 #include "app/document/projectfiles.h"
 #include "app/ui/wireexport.h"
 #include "canvas/preview-overlays/ui/editoverlayview.h"
@@ -18,6 +20,7 @@
 #include "app/ui/wirepreview.h"
 #include "canvas/zoom/ui/canvasbg.h"
 #include "app/ui/wirethumbs.h"
+#include "classes/ui/breakpointselector.h"
 #include "app/help/ui/workingsheet.h"
 #include "canvas/scriptmessagedispatcher.h"
 #include "preview/previewhooks.h"
@@ -28,11 +31,15 @@
 #include "platform/workspace.h"
 #include "preview/workspace/ui/previewcanvas.h"
 #include "support/scriptedprompter.h"
+#include "previewsite.h"
 #include "interactions/interactioncatalogue.h"
 
 #include <QEventLoop>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -70,13 +77,17 @@ int previewStatus(const QByteArray &answer)
     return answer.mid(9, 3).toInt();
 }
 
-pageObjPtr makePreviewPage(const QString &id, const QString &name)
+// Whether `address` is a page of this preview's server on the loopback
+// address that answers 200 (empty) or what is wrong with it.
+std::string servedPageProblem(const QUrl &address, const PreviewController &preview)
 {
-    pageObjPtr page = pageObj::create();
-    page->setPageId(id);
-    page->setName(name);
-    page->setTitle(name);
-    return page;
+    if (address.scheme() != QLatin1String("http") || address.host() != QLatin1String("127.0.0.1")
+        || address.port() != preview.serverPort())
+        return "not the preview server: " + address.toString().toStdString();
+    const int status = previewStatus(previewRequest(quint16(address.port()),
+                                                    "GET " + address.path(QUrl::FullyEncoded).toUtf8()
+                                                        + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+    return status == 200 ? std::string() : "status " + std::to_string(status);
 }
 
 // Home (tall, so it scrolls) and "About Us" with a contact form.
@@ -380,13 +391,7 @@ TEST(PreviewRoad, theDefaultBrowserGetsTheServedPageOrWithFilePreviewTheFile)
     preview->previewInBrowserExternalTrigger();
     ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }, 120000));
     ASSERT_EQ(desktop->addresses.size(), 1);
-    const QUrl served(desktop->addresses.first());
-    EXPECT_EQ(served.host(), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(served.port(), preview->serverPort());
-    EXPECT_EQ(previewStatus(previewRequest(quint16(served.port()),
-                                           "GET " + served.path(QUrl::FullyEncoded).toUtf8()
-                                               + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")),
-              200);
+    EXPECT_EQ(servedPageProblem(QUrl(desktop->addresses.first()), *preview), "");
     EXPECT_TRUE(desktop->files.isEmpty());
 
     prefs.setBool(QStringLiteral("previewType"), true);
@@ -691,4 +696,148 @@ TEST(PreviewRoad, clicksAndTypingOnOneDeviceReachTheOthers)
     prefs.setNumber(QStringLiteral("preview_sync_clicks"), 0);
     prefs.setNumber(QStringLiteral("preview_sync_input"), 0);
     prefs.sync();
+}
+
+// View ▸ Preview In Browser ▸ a browser, with the program's own delegate
+// launched: the item's browser (its desktop entry, found where the desktop
+// looks) is started on the shown page's address from the preview server, or
+// with "File Preview" on the exported page file.
+TEST(PreviewRoad, aBrowserMenuItemStartsThatBrowserOnTheServedPageOrTheFile)
+{
+    QTemporaryDir dir;
+    const QString opened = dir.filePath(QStringLiteral("opened.txt"));
+    const QString browser = dir.filePath(QStringLiteral("fake-browser"));
+    {
+        QFile script(browser);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(opened) + "'\n");
+    }
+    QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString apps = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+    ASSERT_TRUE(QDir().mkpath(apps));
+    {
+        QFile entry(apps + QStringLiteral("/firefox.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Firefox\nExec=" + QFile::encodeName(browser) + " %u\n");
+    }
+    struct RemoveEntry
+    {
+        QString path;
+        ~RemoveEntry() { QFile::remove(path); }
+    } removeEntry{apps + QStringLiteral("/firefox.desktop")};
+    const auto lines = [&] {
+        QFile file(opened);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+
+    Preferences prefs;
+    prefs.setBool(QStringLiteral("termsConditionsAgreeV8"), true);
+    prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
+    prefs.setBool(QStringLiteral("useMCPServer"), false);
+    prefs.setBool(QStringLiteral("previewType"), false);
+    prefs.setText(QStringLiteral("browserPreviewApp"), QStringLiteral("org.mozilla.firefox"));
+    AppDelegate delegate(prefs);
+    WidgetDelegateWindows windows(delegate);
+    delegate.setWindows(&windows);
+    delegate.hooks.startBridgeServer = [](quint16) { return true; };
+    delegate.setBrowserLookup({apps}, QString());
+    delegate.applicationDidFinishLaunching();
+    ASSERT_EQ(AppDelegate::instance(), &delegate);
+    // The launch registers its defaults: the served page is asked for after it.
+    prefs.setBool(QStringLiteral("previewType"), false);
+
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "menu.zund")), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_NE(preview, nullptr);
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    QMenu *browsers = menu->menu(QStringLiteral("browserMenu"));
+    ASSERT_NE(browsers, nullptr);
+    QAction *firefox = nullptr;
+    for (QAction *item : browsers->actions())
+        if (item->data().toString() == QLatin1String("org.mozilla.firefox"))
+            firefox = item;
+    ASSERT_NE(firefox, nullptr);
+    EXPECT_EQ(firefox->text(), QStringLiteral("Firefox - Default"));
+
+    firefox->trigger();
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 1; }, 120000));
+    EXPECT_EQ(servedPageProblem(QUrl(lines().first()), *preview), "");
+
+    prefs.setBool(QStringLiteral("previewType"), true);
+    firefox->trigger();
+    ASSERT_TRUE(waitUntil([&] { return lines().size() == 2; }, 120000));
+    const QUrl file(lines().at(1));
+    EXPECT_TRUE(file.isLocalFile()) << lines().at(1).toStdString();
+    EXPECT_TRUE(file.toLocalFile().endsWith(QStringLiteral("/index.html")));
+    EXPECT_TRUE(QFileInfo(file.toLocalFile()).isFile());
+    prefs.setBool(QStringLiteral("previewType"), false);
+}
+
+// A breakpoint chosen from the menu covers the canvas area with a still
+// picture of it while the canvas re-lays out, and takes it away again.
+TEST(PreviewRoad, aBreakpointSwitchCoversTheCanvasWithAStillPictureThatGoes)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "still.zund")), nullptr);
+    QAction *tablet = previewCommand("breakpointMD");
+    ASSERT_NE(tablet, nullptr);
+    ASSERT_TRUE(tablet->isEnabled());
+    tablet->trigger();
+    QPointer<QLabel> still = window.findChild<QLabel *>(QStringLiteral("tempScreenShotView"));
+    ASSERT_NE(still, nullptr);
+    EXPECT_TRUE(still->isVisible());
+    EXPECT_FALSE(still->pixmap().isNull());
+    EXPECT_EQ(still->size(), still->parentWidget()->size()) << "the whole canvas area";
+    ASSERT_TRUE(waitUntil([&] { return still.isNull(); }, 10000));
+    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("tempScreenShotView")), nullptr);
+}
+
+// In preview mode, the breakpoint chooser's "SM" row focuses the small
+// device at its width, with its label.
+TEST(PreviewRoad, aBreakpointChosenInPreviewModeFocusesThatDevice)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "focus.zund")), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_NE(preview, nullptr);
+    QSignalSpy loaded(preview, &PreviewController::previewLoaded);
+    QAction *toggle = previewCommand(menucommand::togglePreviewMode);
+    ASSERT_NE(toggle, nullptr);
+    toggle->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !loaded.isEmpty(); }, 120000));
+    previewCanvas *workspace = preview->workspace();
+    ASSERT_NE(workspace, nullptr);
+    EXPECT_EQ(workspace->focusedBreakpoint(), 0);
+
+    auto *chooser = window.findChild<BreakpointSelector *>(QStringLiteral("breakpointSelector"));
+    ASSERT_NE(chooser, nullptr);
+    chooser->toggleOptions();
+    QListWidget *rows = chooser->optionsList();
+    ASSERT_TRUE(waitUntil([&] { return rows->isVisible(); }));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(2)).center());
+    ASSERT_TRUE(waitUntil([&] { return workspace->focusedBreakpoint() == 3; }));
+    previewCanvasWV *focused = nullptr;
+    for (previewCanvasWV *device : workspace->webViewArray())
+        if (device->device.breakpoint == 3)
+            focused = device;
+    ASSERT_NE(focused, nullptr);
+    // Its own width, give or take the zoom's rounding; the other devices give way.
+    EXPECT_TRUE(waitUntil([&] { return qAbs(runInDevice(focused, "window.innerWidth").toInt() - focused->device.width) <= 1; },
+                          15000));
+    for (previewCanvasWV *device : workspace->webViewArray())
+        EXPECT_EQ(device->isVisible(), device == focused) << device->objectName().toStdString();
+    auto *label = workspace->findChild<QLabel *>(QStringLiteral("previewBreakpointLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().contains(QStringLiteral("SM"))) << label->text().toStdString();
+    toggle->trigger();
+    EXPECT_FALSE(preview->previewModeActive());
 }
