@@ -1,6 +1,7 @@
 #include "pages/pagehooksimpl.h"
 
 #include "canvas/notificationbus.h"
+#include "code/zones/codewidgettext.h"
 #include "colours/colourhooks.h"
 #include "model/project/projectstate.h"
 #include "pages/pagetemplates.h"
@@ -135,6 +136,17 @@ QVariantList PageOperationsHooks::addPageTemplateGlobalSwatches(const QVariantLi
     if (added)
         colourHooks().generateGlobalSwatchCSSVars();
     return map;
+}
+
+void PageOperationsHooks::addTemplateHTMLWidgets(const QVariantList &widgets, bool isZund, QString *markup)
+{
+    Q_UNUSED(isZund)
+    ProjectState *state = m_pages ? m_pages->state() : nullptr;
+    if (!state || widgets.isEmpty())
+        return;
+    CodeWidgetList list(state->codeSnippetData.toVariant().toList());
+    list.addTemplateWidgets(widgets, markup);
+    state->codeSnippetData = archive::Value::fromVariant(list.records());
 }
 
 } // namespace zunds

@@ -3,6 +3,7 @@
 #include "code/editor/codebeautifier.h"
 #include "code/editor/ui/codetextfield.h"
 #include "code/zones/codezones.h"
+#include "code/zones/codewidgettext.h"
 #include "code/zones/codezonesession.h"
 #include "platform/preferences.h"
 
@@ -288,9 +289,7 @@ void codeEditor::warningFixAction()
         return;
     m_session.setCodeWidgetCanvasPreview(false);
     if (m_host.executeCanvasJS)
-        m_host.executeCanvasJS(QStringLiteral(
-            "window.webkit.messageHandlers.storeCodeWidget.postMessage(TIO.attr('data-widget-id')+"
-            "\"/***!codewidgetid-end!***/\"+TIO.find('codewidget').html());"));
+        m_host.executeCanvasJS(selectedCodeWidgetPostScript(QStringLiteral("storeCodeWidget")));
     checkForCodeWidgetInAppPreviewWarning(m_field->text());
 }
 
