@@ -202,3 +202,33 @@ TEST(ElementHTML, ShownWithoutTheSharedIndentAndRestored)
     EXPECT_EQ(normalizeHTML(QStringLiteral("  one line")).html, "one line");
     EXPECT_EQ(normalizeHTML(QString()).html, "");
 }
+
+// Moving through the zone chooser: one separator or disabled item is stepped
+// over, two are not; the header and the additional CSS close the cycle.
+TEST(CodeEditorText, NextAndPreviousZones)
+{
+    // Header, Footer, separator, Page Header (disabled), Page Footer,
+    // separator, separator, JS, CSS, Code Widget.
+    const QList<ZoneMenuItem> items = {{"Project - Header", 0}, {"Project - Footer", 1}, {"", 0},
+                                       {"Page - Header", 4, false},   {"Page - Footer", 5},   {"", 0},
+                                       {"", 0},                       {"Additional JS", 9},   {"Additional CSS", 8},
+                                       {"Code Widget", 99}};
+    const struct
+    {
+        int from;
+        bool next;
+        int to;
+    } cases[] = {
+        {0, true, 1},  // header -> footer
+        {1, true, 3},  // over the separator onto a disabled item (only one is stepped over)
+        {4, true, 6},  // two separators: the second is taken
+        {7, true, 8},  {8, true, 0},  {9, true, 0},   // CSS and the widget go back to the header
+        {0, false, 8}, {1, false, 0}, {4, false, 2},  // the disabled item is stepped over
+        {3, false, 1}, {7, false, 5}, {8, false, 7},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(adjacentZoneItem(items, c.from, c.next), c.to) << c.from << (c.next ? " next" : " previous");
+    EXPECT_EQ(codeEditorPrefsPopoverWidth(QStringLiteral("fr")), 300);
+    EXPECT_EQ(codeEditorPrefsPopoverWidth(QStringLiteral("de")), 253);
+}
+

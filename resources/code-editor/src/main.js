@@ -193,6 +193,26 @@ function extensions(wrap) {
   ];
 }
 
+// Lines wrap at a fixed width (wrapWidth > 0, the text scrolls sideways in a
+// narrower view), at the view's width (wrapWidth < 0, or 0 with wrapping on),
+// or not at all (0 with wrapping off).
+let fixedWidth = 0;
+function applyWrap() {
+  const w = Math.trunc(Number(settings.wrapWidth) || 0);
+  const wrap = w !== 0 || settings.wrap !== false;
+  const width = w > 0 ? w : 0;
+  if (wrap !== wrapOn) {
+    wrapOn = wrap;
+    view.dispatch({ effects: wrapping.reconfigure(wrapOn ? EditorView.lineWrapping : []) });
+  }
+  if (width !== fixedWidth) {
+    fixedWidth = width;
+    document.documentElement.style.setProperty("--wrap-width", width > 0 ? width + "px" : "auto");
+    document.body.classList.toggle("fixed-wrap", width > 0);
+    view.requestMeasure();
+  }
+}
+
 import { Annotation } from "@codemirror/state";
 const loading = Annotation.define();
 let wrapOn = true;
@@ -212,10 +232,7 @@ window.zundsCodeEditor = {
   text() { return view.state.sliceDoc(); },
   configure(options) {
     Object.assign(settings, options);
-    if (options.wrap !== undefined && options.wrap !== wrapOn) {
-      wrapOn = options.wrap;
-      view.dispatch({ effects: wrapping.reconfigure(wrapOn ? EditorView.lineWrapping : []) });
-    }
+    if (options.wrap !== undefined || options.wrapWidth !== undefined) applyWrap();
     if (options.fontFamily !== undefined || options.fontSize !== undefined) {
       const root = document.documentElement.style;
       if (options.fontFamily !== undefined) root.setProperty("--code-font", JSON.stringify(options.fontFamily) + ", \"FiraMono-Regular\", monospace");

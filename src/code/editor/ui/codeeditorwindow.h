@@ -61,6 +61,9 @@ public:
     void appendContent(const QString &text);
     void tidyContents();
     void warningFixAction();
+    // The next or previous zone of the chooser (Ctrl+Tab, Ctrl+Shift+Tab).
+    void selectNextKeyView() { moveToZone(true); }
+    void selectPreviousKeyView() { moveToZone(false); }
 
 Q_SIGNALS:
     // Done or Escape.
@@ -74,6 +77,7 @@ private:
     void checkForCodeWidgetInAppPreviewWarning(const QString &text);
     void showPreferences();
     int itemForTag(int tag) const;
+    void moveToZone(bool next);
 
     CodeZoneSession &m_session;
     Host m_host;
