@@ -149,6 +149,39 @@ TEST_F(EditorModules, ColoursFollowThePatternsInOrder)
     EXPECT_EQ(spans(QStringLiteral("😀<b>"), 0), QStringLiteral("text:😀 gray:< green:b gray:>"));
 }
 
+// HTML is coloured tag by tag with the colours of each tag kept between
+// calls; unit by unit painting of the whole text must give the same.
+TEST_F(EditorModules, TagByTagColoursEqualPaintingTheWholeText)
+{
+    const QJSValue digits = highlight.property(QStringLiteral("colourDigits"));
+    const QJSValue units = highlight.property(QStringLiteral("colourUnits"));
+    const QString codes = QStringLiteral("0123456");
+    const char *names[] = {"", "text", "green", "yellow", "purple", "red", "gray"};
+    const QStringList texts = {
+        QStringLiteral("<div class=\"a\"><a href=\"p.html\">L</a><!-- note --></div>\n"),
+        QStringLiteral("</a></div><br/><img src=x alt=\"a b\" data-x=1>"),
+        QStringLiteral("<!-- a <b> c --> d <!-- e -->"), // a comment over several tags
+        QStringLiteral("<p <!-- x -->"), QStringLiteral("<!-- a\nb -->"), QStringLiteral("a < b > c <"),
+        QStringLiteral("<a x=\"1\"\n y=\"2\">\u00e9\U0001F600</a><a x=\"1\"\n y=\"2\">"),
+        QStringLiteral("<!----><!-- -- -->x<!-->"), QString()};
+    for (const QString &text : texts) {
+        const QString fast = digits.call({QJSValue(text), QJSValue(0), QJSValue(false)}).toString();
+        const QJSValue painted = units.call({QJSValue(text), QJSValue(0), QJSValue(false)});
+        QString slow;
+        for (int i = 0; i < text.size(); ++i) {
+            const QString name = painted.property(quint32(i)).toString();
+            int code = 0;
+            for (int c = 1; c < 7; ++c)
+                if (name == QLatin1String(names[c]))
+                    code = c;
+            slow += codes.at(code);
+        }
+        EXPECT_EQ(fast, slow) << text.toStdString();
+        // Twice: the kept colours of each tag give the same again.
+        EXPECT_EQ(digits.call({QJSValue(text), QJSValue(0), QJSValue(false)}).toString(), fast);
+    }
+}
+
 TEST_F(EditorModules, CompletionListsAndSnippets)
 {
     EXPECT_EQ(items(QStringLiteral("x <d"), false),

@@ -9,7 +9,7 @@ import {
   autocompletion, acceptCompletion, closeCompletion, moveCompletionSelection, completionStatus,
   currentCompletions, startCompletion,
 } from "@codemirror/autocomplete";
-import { colourSpans } from "./highlight.js";
+import { colourDigits, eachColourRun } from "./highlight.js";
 import { completionList, completionEdit, wordStart } from "./complete.js";
 
 const settings = { syntaxType: 0, autoComplete: false, cssMode: false, dark: false, assets: [] };
@@ -26,9 +26,8 @@ function mark(colour) {
   return marks[colour] || (marks[colour] = Decoration.mark({ class: "cc-" + colour }));
 }
 function colourRange(doc, from, to, builder) {
-  const text = doc.sliceString(from, to);
-  for (const span of colourSpans(text, settings.syntaxType, settings.dark))
-    builder.push(mark(span.colour).range(from + span.from, from + span.to));
+  const colours = colourDigits(doc.sliceString(from, to), settings.syntaxType, settings.dark);
+  eachColourRun(colours, (a, b, colour) => builder.push(mark(colour).range(from + a, from + b)));
 }
 const recolourAll = StateEffect.define();
 const colouring = ViewPlugin.fromClass(class {
