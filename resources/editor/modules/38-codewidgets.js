@@ -110,7 +110,11 @@
         description.additional.widgetID = element.getAttribute('data-widget-id');
     });
 
-    /* A newly selected widget goes to the code editor when it is open. */
+    /* A newly selected widget goes to the code editor when it is open; so
+     * does a click on the selected one (the editor's Code Widget item). */
+    function postLoad(widget) {
+        Zunds.post('loadHTMLWidget', widget.getAttribute('data-widget-id') + SEPARATOR + storedCode(widget));
+    }
     var lastReported = null;
     Zunds.selection.onReport(function (element) {
         var widget = element && isWidget(element) ? prepared(element) : null;
@@ -118,7 +122,13 @@
             return;
         lastReported = widget;
         if (widget)
-            Zunds.post('loadHTMLWidget', widget.getAttribute('data-widget-id') + SEPARATOR + storedCode(widget));
+            postLoad(widget);
+    });
+    // Runs before the selection's own click handler (jQuery calls the
+    // deeper match first): a widget selected already is not reported anew.
+    $(document).on('click', '#doc-root [data-widget-id], #doc-root .zunds-code-widget', function () {
+        if (this === lastReported && prepared(this))
+            postLoad(this);
     });
 
     /* Copies (duplicate, paste, a duplicated section) keep the first widget

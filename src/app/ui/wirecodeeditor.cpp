@@ -351,6 +351,18 @@ void wireCodeEditor(mainAppWindow &window)
     };
     elements.openCodeEditor = [doc] { doc->executeJS(selectedCodeWidgetPostScript(QStringLiteral("edit"))); };
 
+    // The selection leaving the code widget the editor shows takes the
+    // editor back to the project header.
+    QObject::connect(doc, &ZundsDocument::selectionChanged, holder,
+                     [weak, weakSession](const QString &, const QVariantMap &selection) {
+                         if (!weak || !weak->view() || !weakSession ||
+                             selection.value(QStringLiteral("type")).toString() == QLatin1String("Code Widget"))
+                             return;
+                         weak->view()->hideCodeWidgetZoneMenuItem();
+                         if (isCodeWidgetZone(weakSession->activeCodeZone()))
+                             weak->view()->resetCodeEditorFeed();
+                     });
+
     // A new project or page goes back to the project header.
     QObject::connect(doc, &ZundsDocument::activeProjectChanged, holder, [weak] {
         if (weak && weak->view())

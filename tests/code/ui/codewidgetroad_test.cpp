@@ -142,6 +142,14 @@ TEST_F(CodeWidgetRoad, EditCodeOpensTheWidgetAndTypingReachesIt)
     ASSERT_TRUE(waitUntil([&] { return recordData("cw-a1") == "<i>stored</i>"; })) << recordData("cw-a1").toStdString();
     EXPECT_EQ(js("document.querySelector('#cw codewidget').innerHTML").toString(),
               "<zundsappsnippet snippet-id=\"cw-a1\"></zundsappsnippet>");
+
+    // Leaving the widget takes the open editor back to the project header;
+    // clicking the widget again brings its (stored) code.
+    ASSERT_TRUE(clickCanvasElement(*window.WKwebCanvas(), QStringLiteral("text")));
+    ASSERT_TRUE(waitUntil([&] { return editor->codeAreaPopBtn()->currentText() == "Project - Header"; }));
+    ASSERT_NE(selectWidget(QStringLiteral("cw")), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return field.text() == "<i>stored</i>"; })) << field.text().toStdString();
+    EXPECT_EQ(editor->codeAreaPopBtn()->currentText(), "Code Widget");
 }
 
 TEST_F(CodeWidgetRoad, NewAndCopiedWidgetsGetIdsOfTheirOwn)

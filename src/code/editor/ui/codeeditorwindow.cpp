@@ -259,6 +259,11 @@ void codeEditor::resetCodeEditorFeed()
     removeAttachmentMenuItem();
 }
 
+void codeEditor::hideCodeWidgetZoneMenuItem()
+{
+    setZoneRowHidden(m_zones, itemForTag(kWidgetTag), true);
+}
+
 void codeEditor::setSelectionRanges(const QList<QPair<int, int>> &ranges)
 {
     m_field->setSelectionRanges(ranges);

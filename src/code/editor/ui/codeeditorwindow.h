@@ -54,6 +54,8 @@ public:
     void toggleCodePageMode(bool codePage);
     // Back to the project header zone.
     void resetCodeEditorFeed();
+    // The selection is no code widget: the zone chooser stops offering one.
+    void hideCodeWidgetZoneMenuItem();
     // Makes the zone of a menu tag active (99: the selected code widget).
     void processSettingCodeFeed(int tag);
     void setSelectionRanges(const QList<QPair<int, int>> &ranges);
