@@ -61,12 +61,22 @@ inline codePageWKWebView *openCodePage(mainAppWindow &window, const QString &pat
         return nullptr;
     documentPageOperations(window.document()).setActiveProjPage(QStringLiteral("2"));
     codePageWKWebView *view = activeCodePageView(window);
-    if (!view || !waitUntil([view] { return view->session().previewsLoaded() > 0; }))
+    if (!view) {
+        ADD_FAILURE() << "the window shows no code-page view";
         return nullptr;
+    }
+    if (!waitUntil([view] { return view->session().previewsLoaded() > 0; })) {
+        ADD_FAILURE() << "the code page's preview never loaded: shown " << view->session().loadsFinished()
+                      << " times, view at " << view->url().toString().toStdString() << ", loading "
+                      << view->page()->isLoading();
+        return nullptr;
+    }
     // The editor script is up once its globals answer.
     if (!waitUntil([view] { return evaluateNow(*view, QStringLiteral("typeof restoreSelection")).toString() ==
-                                   QLatin1String("function"); }))
+                                   QLatin1String("function"); })) {
+        ADD_FAILURE() << "the editor script never answered at " << view->url().toString().toStdString();
         return nullptr;
+    }
     return view;
 }
 
