@@ -15,6 +15,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 using namespace zunds;
 
@@ -35,23 +36,30 @@ void BM_EmptyRunJavaScript(benchmark::State &state)
     });
 }
 
-// From the key press to the native copy holding the typed character.
-void BM_KeystrokeToNativeMirror(benchmark::State &state)
+// Times each iteration from `start()` until the field emits `signal`.
+template <typename Signal> void timeUntil(benchmark::State &state, Signal signal, const std::function<void()> &start)
 {
     QEventLoop *current = nullptr;
-    auto connection = QObject::connect(g_field, &CodeTextField::textEdited, [&] {
+    auto connection = QObject::connect(g_field, signal, [&] {
         if (current)
             current->quit();
     });
     bench::runTimed(state, [&](QEventLoop &loop) {
         current = &loop;
+        start();
+    });
+    QObject::disconnect(connection);
+}
+
+// From the key press to the native copy holding the typed character.
+void BM_KeystrokeToNativeMirror(benchmark::State &state)
+{
+    timeUntil(state, &CodeTextField::textEdited, [] {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QCoreApplication::sendEvent(keys(), &press);
         QCoreApplication::sendEvent(keys(), &release);
     });
-    current = nullptr;
-    QObject::disconnect(connection);
     state.counters["text_length"] = double(g_field->text().size());
 }
 
@@ -59,37 +67,21 @@ void BM_KeystrokeToNativeMirror(benchmark::State &state)
 // from the call to the native copy holding it.
 void BM_ScriptEditToNativeMirror(benchmark::State &state)
 {
-    QEventLoop *current = nullptr;
-    auto connection = QObject::connect(g_field, &CodeTextField::textEdited, [&] {
-        if (current)
-            current->quit();
-    });
-    bench::runTimed(state, [&](QEventLoop &loop) {
-        current = &loop;
+    timeUntil(state, &CodeTextField::textEdited, [] {
         const qsizetype at = g_field->text().size();
         g_field->runScript(QStringLiteral("zundsCodeEditor.insertAt(%1, \"b\", %2)").arg(at).arg(at + 1));
     });
-    current = nullptr;
-    QObject::disconnect(connection);
 }
 
 // A bare post from the page's script to the field (the path every change
 // takes back): from the call to its arrival.
 void BM_PagePostToNative(benchmark::State &state)
 {
-    QEventLoop *current = nullptr;
-    auto connection = QObject::connect(g_field, &CodeTextField::selectionMoved, [&] {
-        if (current)
-            current->quit();
-    });
     int n = 0;
-    bench::runTimed(state, [&](QEventLoop &loop) {
-        current = &loop;
+    timeUntil(state, &CodeTextField::selectionMoved, [&n] {
         g_field->runScript(QStringLiteral("window.webkit.messageHandlers.codeEditor.postMessage("
                                           "{type: 'selection', anchor: %1, head: %1})").arg(++n % 2));
     });
-    current = nullptr;
-    QObject::disconnect(connection);
 }
 
 BENCHMARK(BM_EmptyRunJavaScript)->Iterations(1000)->Unit(benchmark::kMicrosecond);
