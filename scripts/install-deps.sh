@@ -40,6 +40,8 @@ packages=(
   xdg-utils desktop-file-utils
   # Exported form handlers (php -l and php-cgi in the tests, PHPMailer copied into sites)
   php-cli php-cgi libphp-phpmailer
+  # The Twig parser the October CMS theme test checks every .htm with
+  php-twig
   # Real clicks, keys and drags in the Xvfb end-to-end tests
   xdotool
   # A private session bus for the desktop-portal tests

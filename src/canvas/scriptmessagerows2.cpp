@@ -178,7 +178,8 @@ void ScriptMessageDispatcher::buildComponentRows()
 
     addRow(QStringLiteral("getCustomFeskHTML"), A, pass(QStringLiteral("populateCustomFeskAPIEditArea")));
     addRow(QStringLiteral("customFeskImgFunction"), A, pass(QStringLiteral("customFeskImgAction")));
-    addRow(QStringLiteral("customFeskCoreStyling"), A, pass(QStringLiteral("addCustomFeskCoreStyling")));
+    // Asked by every open project's canvas after installed components change.
+    addRow(QStringLiteral("customFeskCoreStyling"), Scope::SenderProject, pass(QStringLiteral("addCustomFeskCoreStyling")));
     addRow(QStringLiteral("customFeskResource"), A, pass(QStringLiteral("addCustomFeskResources")));
     addRow(QStringLiteral("removeCustomFeskID"), A, pass(QStringLiteral("removeCustomFeskIDFromArray")));
     addRow(QStringLiteral("removeCustomFeskResources"), A, pass(QStringLiteral("removeCustomFeskResources")));

@@ -37,6 +37,9 @@ public:
     // Offers to load the live site's data (the project has a web address).
     // Stand-in: nothing is offered (there is no loader yet).
     virtual void loadWordpressDataAlert() {}
+    // Offers to load the site's data again after its web address changed.
+    // Stand-in: nothing is offered.
+    virtual void refreshWordpressDataAlert() {}
     // Offers to make the pages a WordPress theme needs. Stand-in: nothing.
     virtual void generateRequiredWordpressThemePages() {}
 };

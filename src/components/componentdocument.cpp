@@ -130,10 +130,13 @@ void ComponentDocument::wire(ScriptMessageDispatcher &dispatcher)
                 (self.data()->*member)(v);
         };
     };
-    op("addCustomFeskCoreStyling", [self](const QVariant &v) {
-        if (self)
-            self->addCustomFeskCoreStyling(v.toString());
-    });
+    // Answered into the canvas that asked, which may be a tab in the background.
+    dispatcher.setOperation(QStringLiteral("addCustomFeskCoreStyling"),
+                            [self](const QVariant &v, const MessageTarget &target) {
+                                if (self)
+                                    self->addCustomFeskCoreStyling(v.toString(),
+                                                                   target.active ? QString() : target.projectID);
+                            });
     op("addCustomFeskResources", on(&ComponentDocument::addCustomFeskResources));
     op("removeCustomFeskResources", on(&ComponentDocument::removeCustomFeskResources));
     op("moveCustomFeskResources", on(&ComponentDocument::moveCustomFeskResources));

@@ -1,5 +1,7 @@
 #include "components/componentstore.h"
 
+#include "cms/wordpress/wordpresstransforms.h"
+
 #include "components/componentdocument.h"
 #include "components/feskindexstore.h"
 #include "components/feskmarkup.h"
@@ -53,21 +55,6 @@ QString storeMetaText(const QJsonObject &meta, const char *key)
     return {};
 }
 
-// The store's titles are HTML; shown as plain text.
-QString storePlainText(QString html)
-{
-    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-    html.remove(tags);
-    html.replace(QStringLiteral("&#8211;"), QStringLiteral("\u2013"));
-    html.replace(QStringLiteral("&#8217;"), QStringLiteral("\u2019"));
-    html.replace(QStringLiteral("&#038;"), QStringLiteral("&"));
-    html.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    html.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    html.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    html.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return html.simplified();
-}
-
 } // namespace
 
 bool isFetchableAddress(const QUrl &address)
@@ -107,7 +94,8 @@ QVariantMap parseMissingFeskAnswer(const QByteArray &body, const QString &storeI
             continue;
         return {{QStringLiteral("response"), true},
                 {QStringLiteral("title"),
-                 storePlainText(post.value(QStringLiteral("title")).toObject().value(QStringLiteral("rendered")).toString())},
+                 cleanWordpressMetaString(
+                     post.value(QStringLiteral("title")).toObject().value(QStringLiteral("rendered")).toString())},
                 {QStringLiteral("purchaseURL"), storeMetaText(meta, "purchase_url")},
                 {QStringLiteral("storeURL"), post.value(QStringLiteral("link")).toString()},
                 {QStringLiteral("version"), storeMetaText(meta, "version")},

@@ -3,6 +3,7 @@
 #include "code/codepages/codepagetext.h"
 
 #include "cms/wordpress/wordpressfunctions.h"
+#include "cms/wordpress/wordpresslivedata.h"
 #include "export/exportfolder.h"
 #include "export/exportthemes.h"
 #include "model/text/jsliteral.h"
@@ -177,8 +178,19 @@ void ExportRun::processExportBegin(const QString &body)
         m_send(QStringLiteral("customPostTypes = %1;").arg(jsLiteral(types.join(QStringLiteral("', '")))));
         m_send(QStringLiteral("includeLogoCustomizer = %1;").arg(s.wordpress.logoCustomizer ? 1 : 0));
     }
-    if (s.previewExport)
+    if (s.previewExport) {
         m_send(QStringLiteral("appPreviewMode = true;"));
+        // A WordPress project's loops show as many items as its site has.
+        if (s.wordpress.simulate) {
+            WordpressLiveData live;
+            live.site = s.wordpress.simulation.site;
+            live.postGroups = s.wordpress.simulation.postGroups;
+            live.menuItems = s.wordpress.simulation.menuItems;
+            live.widgets = s.wordpress.simulation.widgets;
+            for (const QString &script : wordpresslive::previewSimScripts(live))
+                m_send(script);
+        }
+    }
     if (s.exportType == QLatin1String("october"))
         m_send(QStringLiteral("ADFTO()"));
     m_send(QStringLiteral("automateImgDimensions = Boolean(Number(0));"));

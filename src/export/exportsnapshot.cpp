@@ -219,6 +219,7 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
         sim.postGroups = hooks.wordpressPostGroups();
         sim.pages = hooks.wordpressPages();
         sim.menuItems = hooks.wordpressMenuItems();
+        sim.widgets = hooks.wordpressWidgetZones();
         sim.siteName = p.siteName;
         for (const QVariant &record : std::as_const(s.wordpress.customPosts))
             sim.customPostNames << record.toMap().value(QStringLiteral("name")).toString();

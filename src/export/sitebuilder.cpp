@@ -239,8 +239,13 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
     step();
     if (m_s.exportType == QLatin1String("wordpress"))
         writeWordpressTheme();
-    else if (m_s.exportType != QLatin1String("october"))
+    else {
+        // October's page filters name the pages the links lead to.
+        if (m_s.exportType == QLatin1String("october"))
+            for (const ExportPage &page : m_s.pages)
+                m_octoberAddresses.insert(m_links.urlPath(page.id).toLower(), page.id);
         writePages();
+    }
     writeFormHandlers();
     writeSitemap();
     step();
@@ -335,7 +340,17 @@ void SiteBuilder::writeFrameworkFiles()
     if (m_pre.formsUsed) {
         copyFile(resource(QStringLiteral("js/jqBootstrapValidation.js")), QStringLiteral("js/jqBootstrapValidation.js"),
                  true);
-        copyFile(resource(QStringLiteral("js/formHandler.js")), QStringLiteral("js/formHandler.js"), true);
+        // The form's message box gets the framework's own dismiss button.
+        bool read = false;
+        QString handler = QString::fromUtf8(readAll(resource(QStringLiteral("js/formHandler.js")), &read));
+        if (read) {
+            handler.replace(QStringLiteral("%close-btn%"), formMessageCloseButton(m_s.bootstrap5()));
+            writeText(QStringLiteral("js/formHandler.js"), handler);
+        } else {
+            m_report->warnings << ExportProblem{QStringLiteral("js/formHandler.js"),
+                                                QStringLiteral("The file %1 could not be read.")
+                                                    .arg(resource(QStringLiteral("js/formHandler.js")))};
+        }
     }
     if (m_pre.scrollFX) {
         // The effect classes come from the table the inspector and the editor page share.

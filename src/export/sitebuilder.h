@@ -123,6 +123,16 @@ private:
     // An October theme: the folders, the content blocks, the site's image
     // and script folders under the theme's names.
     void writeOctoberTheme();
+    // An October page's file in the theme ("pages/about.htm", "pages/home.htm")
+    // and its text: the settings section, then the page's document with the
+    // project's own text inert and the site's files and pages as filters.
+    QString octoberPagePath(const ExportPage &page) const;
+    QString octoberPageText(const ExportPage &page, const QString &html) const;
+    // A page's name in the theme ("home" for the home page), safe as a file name.
+    QString octoberPageName(const ExportPage &page) const;
+    // A linked page's name for October's page filter, or a null text.
+    QString octoberPageSlug(const QString &link) const;
+    QHash<QString, QString> m_octoberAddresses; // a page's address on the site -> its id
     QString m_themeRoot;
     QStringList m_contentPartNames;  // the parts' file names, in the canvas's order
     QStringList m_wordpressPostSlugs; // the theme's post types

@@ -3,6 +3,7 @@
 #include "export/sitebuilder.h"
 
 #include "cms/wordpress/wordpresssimulation.h"
+#include "model/text/jsliteral.h"
 #include "export/sitescripts.h"
 
 #include <QDir>
@@ -88,6 +89,8 @@ void SiteBuilder::writePages()
     m_finishedTop = applyFeskShortCodesGlobal(finishMarkup(m_data.topMarkup, true, true, false), shortCodes);
     m_finishedBottom = applyFeskShortCodesGlobal(finishMarkup(m_data.bottomMarkup, true, false, true), shortCodes);
     QSet<QString> takenFiles;
+    // An October theme's pages are its page files, beside its assets.
+    const bool october = m_s.exportType == QLatin1String("october") && !m_themeRoot.isEmpty();
     QStringList ids = m_data.validPageIDs;
     // Every link to "./" needs the home page, even when the canvas holds no
     // content for it.
@@ -108,7 +111,7 @@ void SiteBuilder::writePages()
             step();
             continue;
         }
-        const QString file = m_links.filePath(id);
+        const QString file = october ? octoberPagePath(*page) : m_links.filePath(id);
         if (takenFiles.contains(file.toLower())) {
             m_report->warnings << ExportProblem{file, QStringLiteral("Two pages map to this file; the first is kept.")};
             step();
@@ -153,11 +156,14 @@ void SiteBuilder::writePages()
     auto makePage = [&](const SitePageJob &job) {
         SitePageResult result;
         const ExportPage &page = *job.page;
-        const QString body = page.type == QLatin1String("code")
-                                 ? QString()
-                                 : applyFeskShortCodes(finishMarkup(markupOf(job.index),
-                                                                    page.suffix == QLatin1String("php"), false, true),
-                                                       shortCodePage(page), shortCodes);
+        QString body = page.type == QLatin1String("code")
+                           ? QString()
+                           : applyFeskShortCodes(finishMarkup(markupOf(job.index),
+                                                              page.suffix == QLatin1String("php"), false, true),
+                                                 shortCodePage(page), shortCodes);
+        // Disqus threads are the page's, by its address on the site.
+        if (!m_s.siteWebAddress.isEmpty() && body.contains(QStringLiteral("var disqus_config")))
+            body.replace(QStringLiteral("'ZUNDS_DISQUS_PAGE_URL'"), jsLiteral(pageAddress(page.id)));
         QString scripts = defaultScripts;
         QString styles = defaultStyles + attachmentLinks(page, &scripts);
         const QString areas = m_finishedTop + body + m_finishedBottom;
@@ -195,6 +201,8 @@ void SiteBuilder::writePages()
         html = shopPageAddresses(html, m_s, m_links, m_links.levelPrefix(page.id));
         if (m_s.settings.html)
             html = minifyHTML(html);
+        if (october)
+            html = octoberPageText(page, html);
         result.bytes = html.toUtf8();
         result.searchable = m_pre.siteSearch && !html.contains(QStringLiteral("site-search-exclude=\"true\""));
         return result;
@@ -206,7 +214,8 @@ void SiteBuilder::writePages()
         QFuture<void> written;
     };
     // Each page's file (and folder); the bytes go once written.
-    auto writeBatch = [root = m_root](const QList<SitePageJob> &batch, QList<SitePageResult> &results) {
+    auto writeBatch = [root = october ? m_themeRoot : m_root](const QList<SitePageJob> &batch,
+                                                              QList<SitePageResult> &results) {
         for (qsizetype k = 0; k < batch.size(); ++k) {
             writeFileInto(root, batch.at(k).file, results[k].bytes, &results[k].error);
             results[k].bytes = QByteArray();

@@ -5,6 +5,14 @@
 
 namespace zunds {
 
+QString formMessageCloseButton(bool bootstrap5)
+{
+    return bootstrap5 ? QStringLiteral("<button type='button' class='btn-close float-end' data-bs-dismiss='alert' "
+                                       "aria-hidden='true'></button>")
+                      : QStringLiteral("<button type='button' class='close' data-dismiss='alert' "
+                                       "aria-hidden='true'>&times;</button>");
+}
+
 QString multiLevelDropdownScript(bool bootstrap5)
 {
     if (bootstrap5)

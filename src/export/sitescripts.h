@@ -10,6 +10,8 @@ namespace zunds {
 // Dropdowns inside dropdowns: Bootstrap 5 (`addDropdownEvent` on every
 // `.dropdown`) or jQuery with Bootstrap 4.
 QString multiLevelDropdownScript(bool bootstrap5);
+// The dismiss button of the forms' message box, in the framework's markup.
+QString formMessageCloseButton(bool bootstrap5);
 // The arrows of horizontal scroll rows, the step correction after a manual
 // scroll and the arrows' hide classes.
 QString horizontalScrollScript();

@@ -8,6 +8,7 @@
 #include "export/minify.h"
 #include "export/siteinteractions.h"
 #include "export/sitescripts.h"
+#include "model/text/jsliteral.h"
 
 #include <QDir>
 #include <QFile>
@@ -221,6 +222,11 @@ void SiteBuilder::writeWordpressTheme()
         if (m_s.settings.lazyLoad && !m_s.settings.combineJS)
             additionalJS += QStringLiteral("<script src=\"%1\" defer></script>\n").arg(themeFile(QStringLiteral("js/lazysizes.min.js")));
         if (!code) {
+            // The comments' thread is the page's: WordPress knows its address.
+            if (body.contains(QStringLiteral("var disqus_config")))
+                body.replace(QStringLiteral("'ZUNDS_DISQUS_PAGE_URL'"),
+                             preview ? jsLiteral(pageAddress(page.id))
+                                     : QStringLiteral("'<?php echo esc_js(get_permalink()); ?>'"));
             body = addWordpressPostLoopWrappers(body);
             if (!preview)
                 body = wordpressText(body);
@@ -264,8 +270,19 @@ void SiteBuilder::writeWordpressTheme()
         if (page.viewPortFixed >= 1)
             meta = QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0, viewport-fit=cover%1\">")
                        .arg(page.allowZoom == 0 ? QStringLiteral(", user-scalable=no") : QString());
-        if (page.robotMeta && !page.robotIndex)
-            meta += QStringLiteral("\n\t<meta name=\"robots\" content=\"noindex\">");
+        // The canonical link, robots and cards: the page's address is WordPress's
+        // own, the card pictures are in the theme's folder.
+        {
+            SiteMetaValues wordpressMeta = m_meta;
+            if (!wordpressMeta.baseAddress.isEmpty())
+                wordpressMeta.baseAddress = QStringLiteral("ZUNDS_WP_THEME_URI/");
+            QString pageMeta = additionalPageMeta(page, wordpressMeta, QStringLiteral("%WP_link%"));
+            pageMeta.replace(QStringLiteral("ZUNDS_WP_THEME_URI/"), kThemeUri);
+            WordpressShortcodeNames names;
+            names.customFields = wordpressRecordNames(m_s.wordpress.customFields);
+            names.customizerItems = wordpressRecordNames(m_s.wordpress.customizerItems);
+            meta += preview ? pageMeta : replaceWordpressShortcodes(pageMeta, names);
+        }
         if (page.creditBadge) {
             meta += QStringLiteral("\n\t<meta name=\"generator\" content=\"Zunds\">");
             body += QStringLiteral("\n<!-- Credit Zunds -->\n<a class=\"zunds-badge\" href=\"https://zunds.app\" target=\"_blank\" "
@@ -408,6 +425,48 @@ void SiteBuilder::writeWordpressTheme()
     }
 }
 
+QString SiteBuilder::octoberPageSlug(const QString &link) const
+{
+    // A link as the canvas wrote it, or as the pages' links were made.
+    if (link.isEmpty())
+        return QString();
+    QString address = link.startsWith(QStringLiteral("./")) ? link.mid(2) : link;
+    const QString id = m_links.pageForLink(link).isEmpty() ? m_octoberAddresses.value(address.toLower())
+                                                           : m_links.pageForLink(link);
+    if (id.isEmpty())
+        return QString();
+    for (const ExportPage &page : m_s.pages)
+        if (page.id == id)
+            return octoberPageName(page);
+    return QString();
+}
+
+QString SiteBuilder::octoberPageName(const ExportPage &page) const
+{
+    if (page.id == m_s.homePageID)
+        return QStringLiteral("home");
+    const QString slug = wordpressPageSlug(page.name);
+    return slug.isEmpty() ? QStringLiteral("page-") + wordpressSafeFileName(page.id) : slug;
+}
+
+QString SiteBuilder::octoberPagePath(const ExportPage &page) const
+{
+    return QStringLiteral("pages/") + octoberPageName(page) + QStringLiteral(".htm");
+}
+
+QString SiteBuilder::octoberPageText(const ExportPage &page, const QString &html) const
+{
+    const bool home = page.id == m_s.homePageID;
+    auto slug = [this](const QString &link) { return octoberPageSlug(link); };
+    QString markup = addOctoberCMSPathTags(escapeOctoberTwig(html), m_data.images, m_data.videos, slug);
+    markup = addOctoberThemeLinks(markup);
+    OctoberPageSettings settings;
+    settings.title = page.title.isEmpty() ? page.name : page.title;
+    settings.url = home ? QStringLiteral("/") : QStringLiteral("/") + octoberPageName(page);
+    settings.description = page.description;
+    return octoberPageFile(settings, markup);
+}
+
 void SiteBuilder::writeOctoberTheme()
 {
     if (m_themeRoot.isEmpty())
@@ -415,19 +474,7 @@ void SiteBuilder::writeOctoberTheme()
     for (const char *folder : {"content", "pages", "layouts", "partials"})
         if (!QDir(m_themeRoot).mkpath(QLatin1String(folder)))
             m_report->errors << ExportProblem{QLatin1String(folder), QStringLiteral("The theme's folders could not be made.")};
-    for (qsizetype i = 0; i < m_data.validPageIDs.size(); ++i)
-        step();
-    auto slug = [this](const QString &link) -> QString {
-        const QString id = m_links.pageForLink(link);
-        if (id.isEmpty())
-            return QString();
-        if (id == m_s.homePageID)
-            return QStringLiteral("home");
-        for (const ExportPage &page : m_s.pages)
-            if (page.id == id)
-                return wordpressPageSlug(page.name);
-        return QString();
-    };
+    auto slug = [this](const QString &link) { return octoberPageSlug(link); };
     // The content blocks: a name used before gets "-2", "-3", ...
     QSet<QString> used;
     for (const ExportData::ContentPart &part : std::as_const(m_data.contentParts)) {
@@ -437,7 +484,7 @@ void SiteBuilder::writeOctoberTheme()
             name = QStringLiteral("%1-%2").arg(base).arg(n);
         used.insert(name.toLower());
         QString html = checkForCodeWidgetSnippets(tweakHTMLString(part.html, true, true, m_finishing), false, m_finishing);
-        html = addOctoberCMSPathTags(html, m_data.images, m_data.videos, slug);
+        html = addOctoberCMSPathTags(escapeOctoberTwig(html), m_data.images, m_data.videos, slug);
         html = removeUnwantedCustomFeskAttributes(html, m_finishing.usedImages);
         QString error;
         if (!writeFileInto(m_themeRoot, QStringLiteral("content/") + name + QStringLiteral(".htm"), html.toUtf8(), &error))

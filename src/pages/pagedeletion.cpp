@@ -57,7 +57,7 @@ void PageOperations::pageDeleted(const QVariantMap &message)
     m_navigator->reloadContent(true, false);
     interactionHooks().populateMasterPageMenu();
     const int next = std::max(position - 1, 0);
-    setActiveProjPage(next < s->pageData.size() ? s->pageData.at(next)->pageId() : s->homePageID);
+    showPageAfterDeletion(pageID, next < s->pageData.size() ? s->pageData.at(next)->pageId() : s->homePageID);
     setUnsaved();
     classSystemHooks().calculateAllClassUsage();
     m_pageDeletion = false;
@@ -71,12 +71,26 @@ void PageOperations::programicallyDeletePage(const pageObjPtr &page)
         return;
     s->pageData.removeAll(page);
     m_navigator->reloadContent(true, false);
-    setActiveProjPage(s->homePageID);
+    showPageAfterDeletion(page->pageId(), s->homePageID);
     executeJS(scriptCall(QStringLiteral("deletePageProgramically"),
                          {jsLiteral(page->pageId()), jsLiteral(page->name())}));
     interactionHooks().populateMasterPageMenu();
     setUnsaved();
     afterPageListChange();
+}
+
+void PageOperations::showPageAfterDeletion(const QString &deletedID, const QString &nextID)
+{
+    // Page ids are taken again by later pages: a deleted page's history must
+    // never come back for a new page of the same id.
+    const bool shown = deletedID == currentActivePage();
+    if (shown && m_host.setPageDeletionInProgress)
+        m_host.setPageDeletionInProgress(true);
+    if (m_host.removePageHistory)
+        m_host.removePageHistory(deletedID);
+    setActiveProjPage(nextID);
+    if (shown && m_host.setPageDeletionInProgress)
+        m_host.setPageDeletionInProgress(false);
 }
 
 void PageOperations::deletePages(const QStringList &pageIDs)

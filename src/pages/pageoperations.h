@@ -70,6 +70,10 @@ public:
         // for the page shown (each page has its own).
         std::function<void()> storeUndoManager;
         std::function<void(const QString &pageID)> setNewUndoManager;
+        // A deleted page's history goes; while the page shown is being
+        // deleted, its history is not kept on the way to the next page.
+        std::function<void(const QString &pageID)> removePageHistory;
+        std::function<void(bool on)> setPageDeletionInProgress;
         // First page of a new project: a tab for it, the start window.
         std::function<void(const QString &projectID, const QString &title)> addProjectTab;
         std::function<void(const QString &projectID)> setActiveProjectID;
@@ -230,6 +234,9 @@ private:
     void finishBridgeCreate(const QString &pageID, const QJsonObject &reply);
     void insertNextCodePageFile();
     void afterPageListChange();
+    // After a page left the list: the next page is shown, and the deleted
+    // page's history is gone.
+    void showPageAfterDeletion(const QString &deletedID, const QString &nextID);
 
     Host m_host;
     std::unique_ptr<PageNavigatorModel> m_navigator;

@@ -81,6 +81,8 @@
             return [$el.hasClass('zund-bg-video') ? 'Video Background' : 'Video', '14'];
         if (tag === 'disqus-comments' || element.id === 'disqus_thread')
             return ['Disqus', '21'];
+        if ($el.hasClass('october-cms-block'))
+            return ['October CMS', '24'];
         if ($el.hasClass('pulse-cms-block'))
             return ['Pulse CMS', '23'];
         if (tag === 'audio')

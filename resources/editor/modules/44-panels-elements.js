@@ -558,6 +558,21 @@
         additional.id = element.getAttribute('data-pulse-id') || '';
     }
 
+    function describeOctober(element, additional) {
+        additional.id = element.getAttribute('data-cms-block-name') || '';
+    }
+
+    /* An October block's name names its content file: the two attributes
+     * the export and the canvas look for follow it, in file-name letters. */
+    Zunds.fieldEditors['data-cms-block-name'] = function (element, value) {
+        var name = text(value).replace(/[^A-Za-z0-9_-]/g, '');
+        if (name === '' || name === element.getAttribute('data-cms-block-name'))
+            return false;
+        element.setAttribute('data-cms-block-name', name);
+        element.setAttribute('data-cms-block', name);
+        return true;
+    };
+
     function describeSVGIcon(element, additional) {
         additional['icon-id'] = element.getAttribute('data-icon-id') || '';
         additional['auto-class'] = element.getAttribute('auto-style-class') || '';
@@ -1031,7 +1046,8 @@
         'Alert': describeAlert,
         'Modal': describeModal,
         'Disqus': describeDisqus,
-        'Pulse CMS': describePulse
+        'Pulse CMS': describePulse,
+        'October CMS': describeOctober
     };
 
     Zunds.selection.addDescriber(function (element, description) {

@@ -238,6 +238,21 @@
         style.textContent = text(css);
     };
 
+    /* Installed components changed (installed, updated or removed): every
+     * component the page holds gets its core styles read again; a component
+     * no longer installed keeps none. */
+    global.RFE = function () {
+        document.head.querySelectorAll('style[data-fesk-core-style]').forEach(function (s) { s.remove(); });
+        var asked = {};
+        instances().forEach(function (e) {
+            var id = text(e.getAttribute('target-id'));
+            if (!id || asked[id])
+                return;
+            asked[id] = true;
+            Zunds.post('customFeskCoreStyling', id);
+        });
+    };
+
     /* The version an instance was made with, after an update; the instance
      * is found by exact attribute comparison. */
     global.setCustomFeskSoftwareVersion = function (uniqueID, version) {

@@ -343,6 +343,34 @@
     /* An area's markup as the site carries it. Everything below the area is
      * looked at once, in document order (the used files are listed in that
      * order), each element taken through every step. */
+    /* Disqus comments: the thread's element and the script that configures
+     * and loads Disqus for it. The page's address is filled in by the export
+     * (ZUNDS_DISQUS_PAGE_URL); without one the page's own location is used.
+     * The shortname only ever names a Disqus host. */
+    function disqusEmbeds(copy, pageID) {
+        copy.querySelectorAll('disqus-comments, #disqus_thread').forEach(function (e) {
+            var shortname = text(e.getAttribute('data-disqus-shortname')).toLowerCase().replace(/[^a-z0-9-]/g, '');
+            var doc = e.ownerDocument;
+            var thread = e;
+            if (e.localName !== 'div') {
+                thread = doc.createElement('div');
+                e.parentNode.replaceChild(thread, e);
+            }
+            thread.id = 'disqus_thread';
+            thread.removeAttribute('data-disqus-shortname');
+            if (!shortname)
+                return;
+            var script = doc.createElement('script');
+            script.textContent = "var disqus_config = function () { var u = 'ZUNDS_DISQUS_PAGE_URL'; "
+                + "this.page.url = /^https?:/.test(u) ? u : window.location.href; "
+                + "this.page.identifier = 'zunds-page-" + text(pageID).replace(/[^A-Za-z0-9_-]/g, '') + "'; };\n"
+                + "(function () { var d = document, s = d.createElement('script'); "
+                + "s.src = 'https://" + shortname + ".disqus.com/embed.js'; "
+                + "s.setAttribute('data-timestamp', +new Date()); (d.head || d.body).appendChild(s); })();";
+            thread.parentNode.insertBefore(script, thread.nextSibling);
+        });
+    }
+
     function cleanCopy(element, pageID) {
         var inert = inertDocument();
         var copy = inert.importNode(element, true);
@@ -450,6 +478,7 @@
                 pictures.push(e);
         }
         pictures.forEach(offerWebP);
+        disqusEmbeds(copy, pageID);
         // A CMS theme's loops, widget areas and menus (the CMS module).
         if (Zunds.exportCMS && run.exportType)
             Zunds.exportCMS(copy, run.exportType);

@@ -132,11 +132,55 @@
         });
     }
 
+    /* A WordPress project's preview: each loop shows as many items as the
+     * simulation has posts of its type (set by the program before the copy
+     * is made: wpSimPostNameArray, wpSimLoadedPostCountArray, wpSimPostCount).
+     * The items with a live post get its numbered placeholders
+     * ("%WP_title_2%", "%WP_title_2_events%" for a post type); the others
+     * keep the plain ones, which the samples fill. */
+    function simulationActive() {
+        return global.appPreviewMode === true && typeof global.wpSimPostCount === 'number';
+    }
+
+    function previewLoops(copy) {
+        var names = Array.isArray(global.wpSimPostNameArray) ? global.wpSimPostNameArray : [];
+        var counts = Array.isArray(global.wpSimLoadedPostCountArray) ? global.wpSimLoadedPostCountArray : [];
+        var loops = Array.prototype.filter.call(copy.querySelectorAll('[' + LOOP + '], [' + OLD_LOOP + ']'), isLoop);
+        loops.forEach(function (e) {
+            if (!copy.contains(e) || (e.parentNode && e.parentNode.closest
+                                      && e.parentNode.closest('[' + LOOP + '], [' + OLD_LOOP + ']')))
+                return;
+            var type = word(text(loopValue(e, 'type')).toLowerCase().replace(/\s+/g, '_'));
+            var at = type !== 'post' ? names.indexOf(type) : -1;
+            var suffix = at > 0 ? '_' + type : '';
+            if (at < 0)
+                at = names.indexOf('post');
+            var loaded = at < 0 ? 0 : Math.max(0, Number(counts[at]) || 0);
+            var perPage = parseInt(loopValue(e, 'per-page'), 10);
+            var wanted = Math.max(1, Math.min(50, Number(global.wpSimPostCount) + 1));
+            if (perPage > 0)
+                wanted = Math.min(wanted, perPage);
+            if (loaded > 0)
+                wanted = perPage > 0 ? Math.min(loaded, perPage) : loaded;
+            var item = e.innerHTML;
+            var html = '';
+            for (var i = 0; i < wanted; ++i) {
+                html += i >= loaded ? item : item.replace(/%WP_([A-Za-z]+(?:\([^)%<>]*\))?)%/g, function (m, name) {
+                    return '%WP_' + name + '_' + i + suffix + '%';
+                });
+            }
+            e.innerHTML = html;
+            dropLoopAttributes(e);
+        });
+    }
+
     Zunds.exportCMS = function (copy, exportType) {
         if (exportType === 'wordpress')
             wordpressCopy(copy);
         else if (exportType === 'october')
             octoberCopy(copy, copy.ownerDocument);
+        else if (simulationActive())
+            previewLoops(copy);
     };
 
     /* The October export's set-up and its end. */
@@ -241,6 +285,7 @@
     global.RDAE = function () {
         cms = { parts: [], sections: [] };
         global.appPreviewMode = false;
+        delete global.wpSimPostCount;
         return reset.apply(this, arguments);
     };
 })(window);

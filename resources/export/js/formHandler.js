@@ -5,6 +5,7 @@
 
 	var script = document.currentScript;
 	var base = script ? script.src.replace(/js\/[^\/]*$/, '') : './';
+	var closeButton = "%close-btn%";
 
 	function message(form, text, ok) {
 		var box = form.querySelector('.zunds-form-message');
@@ -15,7 +16,10 @@
 			form.appendChild(box);
 		}
 		box.className = 'zunds-form-message alert ' + (ok ? 'alert-success' : 'alert-danger');
-		box.textContent = text;
+		// The export puts the framework's dismiss button here; the message
+		// itself goes in as text.
+		box.innerHTML = closeButton;
+		box.appendChild(document.createTextNode(text));
 	}
 
 	function succeeded(form) {

@@ -166,6 +166,15 @@ void ZundsDocument::primeCanvas(ScriptView *view)
         parseZundData(m_activeOpenProjectID);
 }
 
+void ZundsDocument::refreshExtensions()
+{
+    // Every open project's canvas: a tab in the background would otherwise
+    // keep a changed component's old styles until its page loads again.
+    for (const OpenProject &open : std::as_const(m_projects))
+        if (open.canvas && open.canvasPrimed)
+            open.canvas->executeJS(QStringLiteral("RFE();"));
+}
+
 void ZundsDocument::localizeCanvasDetails()
 {
     const QString language = m_languageCode.isEmpty() ? QStringLiteral("en") : m_languageCode;

@@ -140,6 +140,9 @@ public:
     // The language the canvas notices are shown in ("en": none are sent).
     void setLanguageCode(const QString &code) { m_languageCode = code; }
     void localizeCanvasDetails();
+    // Installed extensions changed: every open project's canvas reads its
+    // components' styles again ("RFE();").
+    void refreshExtensions();
 
     // --- editing session and feedback ---
     // Each open project's own editing session: its first unsaved change

@@ -4,6 +4,7 @@
 #include "app/document/appevents.h"
 #include "app/document/zundsdocument.h"
 #include "app/ui/mainappwindow.h"
+#include "canvas/notificationbus.h"
 #include "canvas/scriptview.h"
 #include "controls/ui/aibutton.h"
 #include "platform/networkmonitor.h"
@@ -69,6 +70,10 @@ void connectDocumentAppEvents(mainAppWindow &window)
     if (AppDelegate *delegate = AppDelegate::instance())
         QObject::connect(delegate, &AppDelegate::changeAppColour, doc, [doc] { setThemeColour(*doc); });
     document.setThemeApplier([doc](ScriptView *view) { doc->executeJS(themeColourScript(darkTheme()), view); });
+
+    // Installed components changed: the canvas takes their styles again.
+    NotificationBus::instance().addObserver(QStringLiteral("refreshExtensions"), doc,
+                                            [doc](const QVariant &) { doc->refreshExtensions(); });
 
     // Online state: checked when a canvas is primed; watched for the rest of the run.
     document.setOnlineCheck([] {

@@ -285,14 +285,10 @@ void CanvasViewWidgets::openCanvasSettings()
             handlers->openHelpPath(QString::fromLatin1(kCanvasSettingsHelpPath));
         };
         canvasSettingsController = new canvasSettings(std::move(hooks), &m_window);
-        connect(canvasSettingsController, &QDialog::finished, this, [shell] {
-            shell->setMainAppUIAlpha(1.0);
-            shell->toggleSheetSubWindows(false);
-        });
+        connect(canvasSettingsController, &QDialog::finished, this, [shell] { shell->sheetShown(false); });
     }
     canvasSettingsController->windowDidLoad();
-    shell->setMainAppUIAlpha(0.4);
-    shell->toggleSheetSubWindows(true);
+    shell->sheetShown(true);
     canvasSettingsController->show();
     centerWindowOverWindow(&m_window, canvasSettingsController);
 }

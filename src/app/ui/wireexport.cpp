@@ -28,6 +28,8 @@
 #include "preview/previewhooks.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressBar>
@@ -130,14 +132,11 @@ std::optional<ExportSettings> ExportController::showSheet(const ExportSettings &
     // when it ends, however it ends, they come back and a notice points
     // beginners at the publishing guide.
     DocumentShell *shell = m_window.shell();
-    if (shell) {
-        shell->setMainAppUIAlpha(0.4);
-        shell->toggleSheetSubWindows(true);
-    }
+    if (shell)
+        shell->sheetShown(true);
     const int result = sheet.exec();
     if (shell) {
-        shell->setMainAppUIAlpha(1.0);
-        shell->toggleSheetSubWindows(false);
+        shell->sheetShown(false);
         if (shell->notices())
             shell->notices()->stack().addNewNotification(
                 tr("We have a helpful beginners guide explaining the basics of publishing a site online, if you are new "
@@ -293,6 +292,32 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     return true;
 }
 
+void ExportController::drawThemeScreenshot(const QString &folder)
+{
+    const ProjectState *state = ProjectFiles::of(m_window.document()).projectState(m_projectID);
+    const auto *project = m_window.document().project(m_projectID);
+    if (!state || state->projectCMS != QLatin1String("wordpress") || !project || !project->canvas)
+        return;
+    // The project's own picture was copied in; a theme without one shows its page.
+    const QDir theme(folder);
+    if (!theme.entryList({QStringLiteral("screenshot.*")}, QDir::Files).isEmpty())
+        return;
+    auto *view = dynamic_cast<QWidget *>(project->canvas);
+    if (!view || view->width() <= 0 || view->height() <= 0)
+        return;
+    // WordPress shows a theme's picture at 4:3, 1200 by 900.
+    const QImage grabbed = view->grab().toImage();
+    if (grabbed.isNull())
+        return;
+    QImage picture(1200, 900, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QImage scaled = grabbed.scaledToWidth(1200, Qt::SmoothTransformation);
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, scaled);
+    painter.end();
+    picture.save(theme.filePath(QStringLiteral("screenshot.png")), "PNG");
+}
+
 void ExportController::finish(bool ok, const ExportReport &report, const QString &folder)
 {
     if (ok && m_kind == RunKind::Export)
@@ -317,6 +342,8 @@ void ExportController::finish(bool ok, const ExportReport &report, const QString
     } else if (!report.warnings.isEmpty() && prompter && (kind == RunKind::Export || kind == RunKind::Publish)) {
         prompter->basicAlert(tr("The site was exported with warnings"), listProblems(report.warnings));
     }
+    if (ok && kind == RunKind::Export)
+        drawThemeScreenshot(folder);
     emit exportFinished(ok, folder);
     // Each kind of run ends with its owner.
     if (ok && kind == RunKind::Preview)

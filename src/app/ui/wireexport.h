@@ -75,6 +75,9 @@ signals:
 private:
     std::optional<QString> exportDialog();
     std::optional<ExportSettings> showSheet(const ExportSettings &current);
+    // A WordPress theme without the project's picture gets one drawn
+    // from the canvas as its screenshot.
+    void drawThemeScreenshot(const QString &folder);
     void finish(bool ok, const ExportReport &report, const QString &folder);
 
     mainAppWindow &m_window;

@@ -445,9 +445,12 @@ void openFeskBuilderWindow(mainAppWindow &window, const QString &feskID)
             FilePanels *panels = FilePanels::instance();
             return panels ? panels->chooseSaveLocation(request) : QString();
         };
+        // A saved or removed component: the lists, every canvas's styles of it,
+        // the manager and the library learn of it, in this order.
         host.changed = [] {
-            NotificationBus::instance().post(QStringLiteral("refreshExManager"));
-            NotificationBus::instance().post(QStringLiteral("refreshFeskLibrary"));
+            NotificationBus &bus = NotificationBus::instance();
+            for (const char *name : {"refreshCustomFeskArray", "refreshExtensions", "refreshExManager", "refreshFeskLibrary"})
+                bus.post(QString::fromLatin1(name));
         };
         host.selectFiles = [](const QString &title, const QString &message) {
             FilePanelRequest request;

@@ -132,9 +132,8 @@ void showPageOptionsSheet(mainAppWindow &window, PageOperations &pages)
         return;
     ZundsDocument &document = window.document();
     document.pageSettingsOpen = true;
-    window.shell()->setMainAppUIAlpha(0.4);
     toggleMainMenuForSheetMode(false);
-    window.shell()->toggleSheetSubWindows(true);
+    window.shell()->sheetShown(true);
     auto *sheet = new pageOptions(pages, &window);
     ui->settings = sheet;
     if (pages.requestedSettingsTab >= 0) {
@@ -144,8 +143,7 @@ void showPageOptionsSheet(mainAppWindow &window, PageOperations &pages)
     QObject::connect(sheet, &QDialog::finished, &window, [&window, &document, sheet] {
         // Closed by Done or Cancel alike, the menus come back.
         toggleMainMenuForSheetMode(true);
-        window.shell()->toggleSheetSubWindows(false);
-        window.shell()->setMainAppUIAlpha(1.0);
+        window.shell()->sheetShown(false);
         document.pageSettingsOpen = false;
         sheet->deleteLater();
     });
@@ -173,6 +171,14 @@ void fillHost(mainAppWindow &window, PageOperations &pages)
     host.setNewUndoManager = [doc](const QString &pageID) {
         if (CanvasUndo *undo = canvasActions(*doc).undo)
             undo->setNewUndoManager(pageID);
+    };
+    host.removePageHistory = [doc](const QString &pageID) {
+        if (CanvasUndo *undo = canvasActions(*doc).undo)
+            undo->removePageHistory(pageID);
+    };
+    host.setPageDeletionInProgress = [doc](bool on) {
+        if (CanvasUndo *undo = canvasActions(*doc).undo)
+            undo->setPageDeletionInProgress(on);
     };
     host.openNewPageSheet = [w] { openNewPageSheet(*w); };
     host.closeNewPageSheet = [w] { closeNewPageSheet(*w); };

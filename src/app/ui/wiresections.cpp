@@ -172,10 +172,7 @@ void wireSections(mainAppWindow &window)
     facts.zoom = [w] { return w->WKwebCanvas() ? w->WKwebCanvas()->zoomFactor() : 1.0; };
     facts.prompter = [w] { return w->document().prompter(); };
     facts.setSidebarAlpha = [w](double alpha) { w->shell()->setSidebarUIAlpha(alpha); };
-    facts.sheetShown = [w](bool open) {
-        w->shell()->setMainAppUIAlpha(open ? 0.4 : 1.0);
-        w->shell()->toggleSheetSubWindows(open);
-    };
+    facts.sheetShown = [w](bool open) { w->shell()->sheetShown(open); };
     auto *windows = new SectionWindows(*sections, std::move(facts), &window);
     windows->setObjectName(QStringLiteral("sectionWindows"));
 

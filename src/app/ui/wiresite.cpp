@@ -562,7 +562,7 @@ void SiteWindows::openProjectSettingTab(int tab)
             if (self)
                 self->m_site->setProjectTheme(w->document().activeOpenProjectID(), themeID);
         };
-        host.wordpressDataQuestion = [] { cmsHooks().loadWordpressDataAlert(); };
+        host.wordpressDataQuestion = [] { cmsHooks().refreshWordpressDataAlert(); };
         // The sheet stays up while the user picks in the asset manager.
         host.chooseImage = [](int) { assetHooks().activateAssetManager(); };
         host.logoChanged = [](const QString &path) { NotificationBus::instance().post(QStringLiteral("updateLogo"), path); };

@@ -6,6 +6,7 @@
 #include "app/document/zundsdocument.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/shell/toolwindowopeners.h"
+#include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/ui/mainappwindow.h"
 #include "assets/assethooks.h"
@@ -167,9 +168,14 @@ PageTemplateSaver *makeSaver(mainAppWindow &window, QObject *owner)
                          std::function<void(std::optional<PageTemplateOptions>)> done) {
         auto *sheet = new pageTemplateOptionsSheet(request, w);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(sheet, &QDialog::finished, w, [sheet, done](int result) {
+        QPointer<DocumentShell> shell(w->shell());
+        QObject::connect(sheet, &QDialog::finished, w, [sheet, done, shell](int result) {
+            if (shell)
+                shell->sheetShown(false);
             done(result == QDialog::Accepted ? std::optional<PageTemplateOptions>(sheet->options()) : std::nullopt);
         });
+        if (shell)
+            shell->sheetShown(true);
         sheet->open();
     };
     host.pageHasContent = [doc](const QString &pageID, std::function<void(bool)> done) {

@@ -11,11 +11,15 @@
 #include "cms/wordpress/ui/wordpresspanels.h"
 #include "platform/prompter.h"
 #include "cms/wordpress/ui/wordpressdatapopover.h"
+#include "cms/wordpress/wordpresslivedata.h"
 #include "cms/wordpress/wordpresssimdata.h"
+#include "components/packages/extensioninstaller.h"
 #include "model/project/projectstate.h"
+#include "pages/pagehooks.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
+#include <QTimer>
 
 namespace zunds {
 
@@ -128,10 +132,70 @@ void wireWordpressManager(mainAppWindow &window)
     QObject::connect(&window.document(), &ZundsDocument::projectContentShown, made, refresh);
 }
 
+// CMS output's live data and questions, as the window's controls hold them.
+class WordpressLiveHooks : public CmsHooks
+{
+public:
+    explicit WordpressLiveHooks(WordpressDataControls &controls) : m_controls(&controls) {}
+
+    QVariantList wordpressPostGroups() const override { return live().postGroups; }
+    QVariantList wordpressCustomFields() const override
+    {
+        QVariantList names;
+        for (const QString &name : live().foundFields)
+            names << name;
+        return names;
+    }
+    QVariantList wordpressPages() const override { return live().pages; }
+    QVariantList wordpressWidgetZones() const override { return live().widgets; }
+    QVariantList wordpressMenuItems() const override { return live().menuItems; }
+    QVariantMap wordpressLiveSiteData() const override { return live().site; }
+    void loadWordpressDataAlert() override
+    {
+        if (m_controls)
+            m_controls->loadWordpressDataAlert();
+    }
+    void refreshWordpressDataAlert() override
+    {
+        if (m_controls)
+            m_controls->refreshWordpressDataAlert();
+    }
+    void generateRequiredWordpressThemePages() override
+    {
+        if (m_controls)
+            m_controls->generateRequiredWordpressThemePages();
+    }
+
+private:
+    const WordpressLiveData &live() const
+    {
+        static const WordpressLiveData none;
+        return m_controls ? m_controls->liveData() : none;
+    }
+    QPointer<WordpressDataControls> m_controls;
+};
+
+// The project's lists the fetch needs: the post types' and fields' names.
+WordpressLiveLoader::Request wordpressLiveRequest(const QString &projectID, const ProjectState &state)
+{
+    WordpressLiveLoader::Request request;
+    request.projectID = projectID;
+    request.siteWebAddress = state.siteWebAddress;
+    for (const QVariant &record : state.wpCustomPostDataArray.toVariant().toList())
+        request.customPostNames << record.toMap().value(QStringLiteral("name")).toString();
+    for (const QVariant &record : state.wpCustomFieldDataArray.toVariant().toList())
+        request.customFieldNames << record.toMap().value(QStringLiteral("name")).toString();
+    return request;
+}
+
 } // namespace
 
 WordpressDataControls::WordpressDataControls(mainAppWindow &window) : QObject(&window), m_window(window)
 {
+    m_loader = new WordpressLiveLoader(this);
+    // The same TLS settings as the program's other downloads (tests add
+    // their own authority through its setting).
+    m_loader->setTlsConfiguration(ExtensionInstaller::downloadSslConfiguration());
     setObjectName(QStringLiteral("wordpressDataControls"));
     CanvasViewWidgets *widgets = canvasViewWidgets(window);
     QWidget *group = widgets ? widgets->rightToolbarControlContainer : nullptr;
@@ -161,6 +225,34 @@ WordpressDataControls::WordpressDataControls(mainAppWindow &window) : QObject(&w
     };
     connect(doc, &ZundsDocument::activeProjectChanged, this, follow);
     connect(doc, &ZundsDocument::projectContentShown, this, follow);
+    // The fetch's state in the popover, its end in the lists.
+    connect(wordpressDataPopover, &WordpressDataPopover::refreshRequested, this,
+            &WordpressDataControls::refreshWordpressSiteData);
+    connect(m_loader, &WordpressLiveLoader::loadingStarted, this, [this](const QString &, const QString &domain) {
+        if (wordpressDataPopover)
+            wordpressDataPopover->setLoadingText(tr("Fetching Data : %1").arg(domain));
+    });
+    connect(m_loader, &WordpressLiveLoader::loadingFinished, this, [this](const QString &, const QString &domain) {
+        if (wordpressDataPopover)
+            wordpressDataPopover->setLoadingText(tr("Data Loaded : %1").arg(domain));
+        QPointer<WordpressDataPopover> popover = wordpressDataPopover;
+        QTimer::singleShot(2000, this, [this, popover] {
+            if (popover && !m_loader->busy())
+                popover->setLoadingText(QString());
+        });
+        Q_EMIT CmsEvents::instance().wordpressDataLoadingEnded();
+    });
+    connect(m_loader, &WordpressLiveLoader::customPostsLoaded, this,
+            [] { Q_EMIT CmsEvents::instance().wordpressDataLoadingEnded(); });
+    connect(m_loader, &WordpressLiveLoader::loadingFailed, this, [this](const QString &, const QString &domain) {
+        if (wordpressDataPopover)
+            wordpressDataPopover->setLoadingText(QString());
+        Q_EMIT CmsEvents::instance().wordpressDataLoadingEnded();
+        alert(tr("Sorry, Zunds is not able to load any Wordpress data from the domain %1.").arg(domain));
+    });
+    // A WordPress project read from disk: asked before its site is fetched.
+    connect(doc, &ZundsDocument::projectContentShown, this, &WordpressDataControls::askBeforeFirstFetch);
+
     CmsEvents &events = CmsEvents::instance();
     connect(&events, &CmsEvents::projectCmsChanged, this, &WordpressDataControls::refreshWordpressDataBtn);
     connect(&events, &CmsEvents::wordpressDataLoadingEnded, this, [this] {
@@ -211,10 +303,110 @@ void WordpressDataControls::refreshWordpressDataBtn()
         widgets->setZoomControlPosition();
 }
 
+const WordpressLiveData &WordpressDataControls::liveData() const
+{
+    return m_loader->data(m_window.document().activeOpenProjectID());
+}
+
+void WordpressDataControls::alert(const QString &message)
+{
+    if (Prompter *prompter = m_window.document().prompter())
+        prompter->basicAlert(QStringLiteral("Zunds"), message);
+}
+
+void WordpressDataControls::getWordpressSiteData()
+{
+    const QString id = m_window.document().activeOpenProjectID();
+    const ProjectState *state = wordpressActiveState(m_window);
+    if (!state || state->projectCMS != QLatin1String("wordpress") || state->siteWebAddress.trimmed().isEmpty())
+        return;
+    if (const auto problem = wordpresslive::siteAddressProblem(state->siteWebAddress)) {
+        alert(*problem);
+        return;
+    }
+    m_loader->getWordpressSiteData(wordpressLiveRequest(id, *state));
+}
+
+void WordpressDataControls::refreshWordpressSiteData()
+{
+    const ProjectState *state = wordpressActiveState(m_window);
+    if (state && state->siteWebAddress.trimmed().isEmpty()) {
+        alert(tr("There is no web address URL set in project settings. Please set it to a URL of a site that is "
+                 "currently running Wordpress."));
+        return;
+    }
+    getWordpressSiteData();
+}
+
+void WordpressDataControls::askThenFetch(const QString &message, const QString &title)
+{
+    const ProjectState *state = wordpressActiveState(m_window);
+    Prompter *prompter = m_window.document().prompter();
+    if (!state || !prompter || state->siteWebAddress.trimmed().isEmpty())
+        return;
+    if (prompter->question(message, title, tr("Yes"), tr("Cancel")))
+        getWordpressSiteData();
+}
+
+void WordpressDataControls::loadWordpressDataAlert()
+{
+    const ProjectState *state = wordpressActiveState(m_window);
+    if (!state)
+        return;
+    // Asked once: reading the project later does not ask again.
+    m_asked.insert(m_window.document().activeOpenProjectID());
+    askThenFetch(tr("Would you like to load the live site data from the domain (%1) into Zunds to use as simulation "
+                    "content? Please note, the data will only be available if the domain (%1) is currently running "
+                    "Wordpress.")
+                     .arg(state->siteWebAddress),
+                 tr("Load Wordpress Simulation Data"));
+}
+
+void WordpressDataControls::refreshWordpressDataAlert()
+{
+    askThenFetch(tr("The web address for your project has been changed, would you like to refresh the site "
+                    "simulation data?"),
+                 tr("Web Address Changed"));
+}
+
+void WordpressDataControls::askBeforeFirstFetch()
+{
+    const QString id = m_window.document().activeOpenProjectID();
+    const ProjectState *state = wordpressActiveState(m_window);
+    if (!state || state->projectCMS != QLatin1String("wordpress") || state->siteWebAddress.trimmed().isEmpty()
+        || m_loader->hasData(id) || m_asked.contains(id))
+        return;
+    loadWordpressDataAlert();
+}
+
+void WordpressDataControls::generateRequiredWordpressThemePages()
+{
+    const ProjectState *state = wordpressActiveState(m_window);
+    Prompter *prompter = m_window.document().prompter();
+    if (!state || state->projectCMS != QLatin1String("wordpress") || !prompter)
+        return;
+    const QString home = state->homePageID;
+    if (prompter->question(tr("Would you like Zunds to automatically generate all of the required pages for a "
+                              "Wordpress theme?"),
+                           tr("Generate Pages"), tr("Yes, Generate"), tr("Cancel"))) {
+        for (const char *name : {"single", "page", "author", "category", "search", "tag", "archive"})
+            pageHooks().programicallyAddPage(QString::fromLatin1(name));
+    }
+    QTimer::singleShot(100, this, [home] { pageHooks().setActiveProjPage(home); });
+}
+
 void wireWordpressData(mainAppWindow &window)
 {
-    if (!wordpressDataControls(window))
-        new WordpressDataControls(window);
+    if (!wordpressDataControls(window)) {
+        auto *controls = new WordpressDataControls(window);
+        auto hooks = std::make_shared<WordpressLiveHooks>(*controls);
+        NeighbourHook<CmsHooks>::install(hooks);
+        QObject::connect(controls, &QObject::destroyed, [raw = hooks.get()] {
+            // Another window may have installed its own since.
+            if (&NeighbourHook<CmsHooks>::get() == raw)
+                NeighbourHook<CmsHooks>::install(nullptr);
+        });
+    }
     if (!wordpressManagerSlot(window))
         wireWordpressManager(window);
     // The post-loop panel lists the project's post types.

@@ -2,12 +2,16 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QString>
 
 class QPushButton;
 
 namespace zunds {
 
 class WordpressDataPopover;
+class WordpressLiveLoader;
+struct WordpressLiveData;
 class mainAppWindow;
 
 // The WordPress data button of the toolbar group (shown only while the
@@ -30,8 +34,29 @@ public:
     // Shows the button only for a WordPress project, then places the toolbar group.
     void refreshWordpressDataBtn();
 
+    // --- live data of the active project's site ---
+    WordpressLiveLoader *loader() const { return m_loader; }
+    const WordpressLiveData &liveData() const;
+    // Starts a fetch; says why when the web address cannot be used.
+    void getWordpressSiteData();
+    // The popover's Refresh: as above, and says so when there is no address.
+    void refreshWordpressSiteData();
+    // The questions before a fetch: a new project, a changed address, a
+    // project read from disk.
+    void loadWordpressDataAlert();
+    void refreshWordpressDataAlert();
+    // Offers to add the pages a WordPress theme needs.
+    void generateRequiredWordpressThemePages();
+
 private:
+    void askBeforeFirstFetch();
+    // The two-button question; "Yes" fetches.
+    void askThenFetch(const QString &message, const QString &title);
+    void alert(const QString &message);
+
     mainAppWindow &m_window;
+    WordpressLiveLoader *m_loader = nullptr;
+    QSet<QString> m_asked; // projects asked about on reading
 };
 
 void wireWordpressData(mainAppWindow &window);

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace zunds {
 
 namespace {
@@ -76,6 +78,104 @@ QString minifyOctoberDescription(const QString &text)
     for (const char *s : {"\r\n", "\n", "\t", "\r"})
         out.remove(QLatin1String(s));
     return out;
+}
+
+QString escapeOctoberTwig(const QString &markup)
+{
+    static const QString markers[] = {QStringLiteral("{{cms_page_title}}"), QStringLiteral("{{cms_page_desc}}")};
+    QString out;
+    out.reserve(markup.size() + markup.size() / 32);
+    const qsizetype n = markup.size();
+    qsizetype lineStart = 0;
+    // A line of "=" signs alone (October reads it as a section break): its
+    // first sign is printed by Twig instead.
+    auto closeLine = [&out, &lineStart] {
+        const QStringView line = QStringView(out).mid(lineStart);
+        const QStringView signs = line.trimmed();
+        if (signs.size() >= 2 && std::all_of(signs.begin(), signs.end(), [](QChar s) { return s == QLatin1Char('='); }))
+            out.replace(lineStart + (signs.data() - line.data()), 1, QStringLiteral("{{ '=' }}"));
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = markup.at(i);
+        if (c == QLatin1Char('\n')) {
+            closeLine();
+            out += c;
+            lineStart = out.size();
+            continue;
+        }
+        if (c == QLatin1Char('{') && i + 1 < n) {
+            const QChar next = markup.at(i + 1);
+            if (next == QLatin1Char('{') || next == QLatin1Char('%') || next == QLatin1Char('#')) {
+                const QString *marker = nullptr;
+                for (const QString &m : markers)
+                    if (QStringView(markup).mid(i).startsWith(m))
+                        marker = &m;
+                if (marker) {
+                    out += *marker;
+                    i += marker->size() - 1;
+                } else {
+                    out += QStringLiteral("{{ '{") + next + QStringLiteral("' }}");
+                    ++i;
+                }
+                continue;
+            }
+        }
+        out += c;
+    }
+    closeLine();
+    return out;
+}
+
+QString addOctoberThemeLinks(const QString &html)
+{
+    // An attribute naming a file of the site: in one of its folders, or one
+    // of the root's style sheets, scripts and icons.
+    static const QRegularExpression link(QStringLiteral(
+        R"re(\b(src|href|data-src|data-lightbox|poster)="(?:\./)?((?:css|js|img|vid|fonts|audio|downloads|files|includes)/[^"{}<>]*|[A-Za-z0-9_.-]+\.(?:css|js|ico|png|svg|gif|jpe?g|webp)(?:\?[^"{}<>]*)?)")re"));
+    QString out;
+    qsizetype copied = 0;
+    auto it = link.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        QString path = m.captured(2);
+        if (path.startsWith(QLatin1String("img/")))
+            path = QStringLiteral("images/") + path.mid(4);
+        else if (path.startsWith(QLatin1String("js/")))
+            path = QStringLiteral("javascript/") + path.mid(3);
+        path.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        out += QStringView(html).mid(copied, m.capturedStart() - copied);
+        out += m.captured(1) + QStringLiteral("=\"{{ 'assets/") + path + QStringLiteral("'|theme }}\"");
+        copied = m.capturedEnd();
+    }
+    if (copied == 0)
+        return html;
+    out += QStringView(html).mid(copied);
+    return out;
+}
+
+QString octoberIniValue(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            out += QLatin1Char(' ');
+        else if (c == QLatin1Char('"'))
+            out += QLatin1Char('\'');
+        else if (c != QLatin1Char('\\') && c != QLatin1Char('$') && c != QLatin1Char('{') && c != QLatin1Char('}'))
+            out += c;
+    }
+    return QLatin1Char('"') + out.trimmed() + QLatin1Char('"');
+}
+
+QString octoberPageFile(const OctoberPageSettings &settings, const QString &markup)
+{
+    QString text = QStringLiteral("title = ") + octoberIniValue(settings.title) + QLatin1Char('\n');
+    text += QStringLiteral("url = ") + octoberIniValue(settings.url) + QLatin1Char('\n');
+    if (!settings.description.isEmpty())
+        text += QStringLiteral("description = ") + octoberIniValue(settings.description) + QLatin1Char('\n');
+    text += QStringLiteral("is_hidden = 0\n==\n");
+    return text + markup;
 }
 
 } // namespace zunds

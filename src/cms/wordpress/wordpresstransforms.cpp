@@ -3,6 +3,10 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <array>
+#include <cstring>
+#include <deque>
+
 namespace zunds {
 
 namespace {
@@ -111,27 +115,43 @@ const QList<WordpressShortcode> &wordpressShortcodeTable()
     return table;
 }
 
-// The fixed placeholders by the hash of their text, so a placeholder in the
-// page is looked up without copying it out.
-const QMultiHash<size_t, qsizetype> &wordpressShortcodeLookup()
+// The fixed placeholders by a hash of their text, in a small open table,
+// so a placeholder in the page is looked up without copying it out.
+constexpr size_t kShortcodeSlots = 256;
+
+quint32 shortcodeHash(QStringView text)
 {
-    static const QMultiHash<size_t, qsizetype> lookup = [] {
-        QMultiHash<size_t, qsizetype> h;
+    quint32 h = 2166136261u;
+    for (const QChar c : text)
+        h = (h ^ c.unicode()) * 16777619u;
+    return h;
+}
+
+const std::array<qint16, kShortcodeSlots> &wordpressShortcodeSlots()
+{
+    static const std::array<qint16, kShortcodeSlots> slotTable = [] {
+        std::array<qint16, kShortcodeSlots> t{};
+        t.fill(-1);
         const QList<WordpressShortcode> &table = wordpressShortcodeTable();
-        for (qsizetype i = 0; i < table.size(); ++i)
-            h.insert(qHash(QStringView(table.at(i).placeholder), 0), i);
-        return h;
+        for (qsizetype i = 0; i < table.size(); ++i) {
+            size_t at = shortcodeHash(table.at(i).placeholder) & (kShortcodeSlots - 1);
+            while (t[at] >= 0)
+                at = (at + 1) & (kShortcodeSlots - 1);
+            t[at] = qint16(i);
+        }
+        return t;
     }();
-    return lookup;
+    return slotTable;
 }
 
 const QString *fixedShortcode(QStringView placeholder)
 {
     const QList<WordpressShortcode> &table = wordpressShortcodeTable();
-    const QMultiHash<size_t, qsizetype> &lookup = wordpressShortcodeLookup();
-    for (auto it = lookup.constFind(qHash(placeholder, 0)); it != lookup.constEnd() && it.key() == qHash(placeholder, 0); ++it)
-        if (table.at(*it).placeholder == placeholder)
-            return &table.at(*it).php;
+    const std::array<qint16, kShortcodeSlots> &slotTable = wordpressShortcodeSlots();
+    for (size_t at = shortcodeHash(placeholder) & (kShortcodeSlots - 1); slotTable[at] >= 0;
+         at = (at + 1) & (kShortcodeSlots - 1))
+        if (table.at(slotTable[at]).placeholder == placeholder)
+            return &table.at(slotTable[at]).php;
     return nullptr;
 }
 
@@ -199,15 +219,46 @@ QString replaceWordpressShortcodes(const QString &text, const WordpressShortcode
     qsizetype i = 0;
     // The thumbnail attribute is rare: found once, then again only once passed.
     qsizetype nextThumb = text.indexOf(kThumbAttribute);
+    // The output is written straight into one buffer (appending piece by
+    // piece costs more than the scan).
+    qsizetype written = 0;
+    QChar *buffer = nullptr;
+    auto put = [&](const QChar *from, qsizetype count) {
+        if (written + count > out.size()) {
+            out.resize(qMax(written + count + 1024, out.size() + qMax(out.size(), text.size())));
+            buffer = out.data();
+        }
+        std::memcpy(buffer + written, from, size_t(count) * sizeof(QChar));
+        written += count;
+    };
     auto take = [&](qsizetype from, qsizetype to, const QString &php) {
-        if (out.isEmpty())
-            out.reserve(text.size() * 2 + 64);
-        out += view.mid(copied, from - copied);
-        out += php;
+        put(text.constData() + copied, from - copied);
+        put(php.constData(), php.size());
         copied = to;
     };
-    while (i < text.size()) {
-        const qsizetype next = view.indexOf(u"%WP_", i);
+    struct MadeForm
+    {
+        WordpressForm::Kind kind;
+        QString argument, php;
+    };
+    std::deque<MadeForm> madeForms;
+    const qsizetype size = text.size();
+    const QChar *chars = text.constData();
+    // The next "%WP_" from `from`: found by its "%" (a fast search for one
+    // character), then its three letters looked at.
+    auto nextPlaceholder = [&](qsizetype from) -> qsizetype {
+        while (from < size) {
+            const qsizetype at = view.indexOf(u'%', from);
+            if (at < 0 || at + 3 >= size)
+                return -1;
+            if (chars[at + 1] == u'W' && chars[at + 2] == u'P' && chars[at + 3] == u'_')
+                return at;
+            from = at + 1;
+        }
+        return -1;
+    };
+    while (i < size) {
+        const qsizetype next = nextPlaceholder(i);
         if (nextThumb >= 0 && (next < 0 || nextThumb < next)) {
             take(nextThumb, nextThumb + kThumbAttribute.size(), *fixedShortcode(kThumbAttribute));
             i = copied;
@@ -219,7 +270,8 @@ QString replaceWordpressShortcodes(const QString &text, const WordpressShortcode
         i = next;
         // A fixed placeholder runs to the next "%".
         const qsizetype close = view.indexOf(u'%', i + 4);
-        if (close > 0) {
+        // The fixed placeholders have no argument in brackets.
+        if (close > 0 && !view.mid(i + 4, close - i - 4).contains(u'(')) {
             if (const QString *php = fixedShortcode(view.mid(i, close - i + 1))) {
                 take(i, close + 1, *php);
                 i = close + 1;
@@ -232,7 +284,9 @@ QString replaceWordpressShortcodes(const QString &text, const WordpressShortcode
             if (!view.mid(i).startsWith(prefix))
                 continue;
             const qsizetype start = i + prefix.size();
-            const qsizetype end = text.indexOf(QStringLiteral(")%"), start);
+            qsizetype end = view.indexOf(u')', start);
+            while (end >= 0 && (end + 1 >= size || chars[end + 1] != u'%'))
+                end = view.indexOf(u')', end + 1);
             if (end < 0)
                 break;
             const QStringView argument = view.mid(start, end - start);
@@ -247,7 +301,19 @@ QString replaceWordpressShortcodes(const QString &text, const WordpressShortcode
                                       : true;
             if (!declared)
                 break;
-            take(i, end + 2, formPhp(form.kind, argument.toString()));
+            // A page names the same few fields again and again: each one's
+            // PHP is made once.
+            const QString *php = nullptr;
+            for (const MadeForm &made : madeForms)
+                if (made.kind == form.kind && made.argument == argument) {
+                    php = &made.php;
+                    break;
+                }
+            if (!php) {
+                madeForms.push_back(MadeForm{form.kind, argument.toString(), formPhp(form.kind, argument.toString())});
+                php = &madeForms.back().php;
+            }
+            take(i, end + 2, *php);
             i = end + 2;
             replaced = true;
             break;
@@ -257,7 +323,8 @@ QString replaceWordpressShortcodes(const QString &text, const WordpressShortcode
     }
     if (copied == 0)
         return text;
-    out += view.mid(copied);
+    put(text.constData() + copied, text.size() - copied);
+    out.resize(written);
     return out;
 }
 

@@ -99,6 +99,7 @@ void registerElementsKindFills(SidebarModel &model)
         m.lockIDField();
     });
     model.registerKindFill(QStringLiteral("Pulse CMS"), [](SidebarModel &m) { m.setHidden(S::Colour, true); });
+    model.registerKindFill(QStringLiteral("October CMS"), [](SidebarModel &m) { m.setHidden(S::Colour, true); });
     model.registerKindFill(QStringLiteral("Code Widget"), [](SidebarModel &m) { m.setHidden(S::Colour, true); });
     model.registerKindFill(QStringLiteral("Alert"), [](SidebarModel &m) {
         m.setHidden(S::Colour, true);

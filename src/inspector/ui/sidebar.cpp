@@ -1,5 +1,6 @@
 // The inspector sidebar: building its views and drawing the model's fill.
 #include "inspector/ui/sidebar.h"
+#include "inspector/ui/sidebarlanguage.h"
 
 #include "assets/ui/videodropview.h"
 
@@ -30,6 +31,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QLocale>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -133,6 +135,8 @@ void sidebar::buildTabsAndSections()
         }
     }
     buildPanels();
+    // Some languages word a few labels shorter and set them smaller.
+    applyLanguageAdjustments(*this, adjustmentLanguage(QLocale().name()));
     // The alignment segments show the element's alignment.
     m_alignSeg = new appSegmentedControl(m_sections.value(SidebarSection::Alignment)->body());
     m_alignSeg->setObjectName(QStringLiteral("alignSeg"));

@@ -61,14 +61,7 @@ collapseSectionView::collapseSectionView(const SectionRow &row, QWidget *parent)
     m_body->setObjectName(QStringLiteral("sectionBody"));
     auto *layout = new QVBoxLayout(m_body);
     layout->setContentsMargins(12, 0, 12, 8);
-    // Alignment and colour have controls of their own; every other section
-    // waits for its panel.
-    if (!row.collapseKey.isEmpty()) {
-        auto *note = new sidebarTitle(tr("Not available yet."), false, m_body);
-        note->setObjectName(QStringLiteral("sectionPlaceholder"));
-        layout->addWidget(note);
-        layout->addStretch(1);
-    }
+    // The body stays empty until the section's panel is set.
 }
 
 void collapseSectionView::setPanel(QWidget *panel)

@@ -7,12 +7,14 @@
 #include "app/document/appevents.h"
 #include "app/document/canvasactions.h"
 #include "app/document/wirepages.h"
+#include "pages/newpagerequest.h"
 #include "pages/pageoperations.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wirecanvasactions.h"
 #include "canvas/undo/canvasundo.h"
 #include "classes/classstore.h"
 #include "model/project/projectwriter.h"
+#include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
@@ -37,10 +39,11 @@ QString section(const QString &id, const QString &body)
 // Five pages, both global areas, classes at four breakpoints with :hover,
 // swatches, component template values, page and project attachments, and
 // accented, emoji and right-to-left text.
-QString writeTrustFixture(const QTemporaryDir &dir)
+QString writeTrustFixture(const QTemporaryDir &dir, const QString &name = QStringLiteral("Trust.zund"),
+                          const QString &projectID = QStringLiteral("TRUST001"))
 {
     ProjectState state;
-    state.projectID = QStringLiteral("TRUST001");
+    state.projectID = projectID;
     QString markup = QStringLiteral("<div id=\"pc-nav\" class=\"global-area\">") +
                      section(QStringLiteral("zund-1"), QStringLiteral("<p id=\"brand\" class=\"box\">Café Zürich ☕</p>")) +
                      QStringLiteral("</div>");
@@ -83,7 +86,7 @@ QString writeTrustFixture(const QTemporaryDir &dir)
     archive::Value attachment = archive::Value::dictionary();
     attachment.insert(QStringLiteral("path"), archive::Value::string(QStringLiteral("files/agb.pdf")));
     state.projectAttachmentArray = archive::Value::array({attachment});
-    return writeTestProject(dir.filePath(QStringLiteral("Trust.zund")), state);
+    return writeTestProject(dir.filePath(name), state);
 }
 
 QByteArray bytesOf(const QString &path)
@@ -270,6 +273,43 @@ TEST_F(UndoTrust, TwentyFiveStepsAcrossPagesAndTabs)
     showPage(QStringLiteral("2"));
     redoAll();
     EXPECT_EQ(save(), b);
+}
+
+// A page deleted with Page > Delete takes its history along: a later page
+// that gets the same id starts with none. The same page of another open
+// project keeps its own.
+TEST_F(UndoTrust, ADeletedPagesHistoryGoesWithItAndNoOtherProjectsHistory)
+{
+    const QString otherPath = writeTrustFixture(dir, QStringLiteral("Other.zund"), QStringLiteral("TRUST002"));
+    ASSERT_TRUE(openAndWait(window, otherPath));
+    const QString otherID = window.document().activeOpenProjectID();
+    ASSERT_NE(otherID, projectID);
+    showPage(QStringLiteral("3"));
+    step(QStringLiteral("Zunds.selection.select(document.getElementById('text-3')); nudgeElementUp()"));
+    showPage(QStringLiteral("1"));
+
+    window.projectTabs().selectProjectWithID(projectID);
+    ASSERT_TRUE(waitUntil([&] { return window.document().activeOpenProjectID() == projectID; }));
+    showPage(QStringLiteral("3"));
+    step(QStringLiteral("Zunds.selection.select(document.getElementById('title-3')); DTO()"));
+    step(QStringLiteral("Zunds.selection.select(document.getElementById('text-3')); duplicateAction()"));
+    ASSERT_EQ(steps(), 2);
+    prompter.questionAnswers = {true};
+    ASSERT_TRUE(clickMenuBarItem(window.menuBar(), QStringLiteral("Page"), QStringLiteral("Delete")));
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("Zunds.activePageID")).toString() == QLatin1String("2"); }));
+    PageOperations &pages = documentPageOperations(window.document());
+    ASSERT_EQ(pages.state()->pageData.size(), 4);
+
+    pages.processCreateNewPage(programmaticPageRequest(QStringLiteral("Fresh"), QStringLiteral("3"),
+                                                       pages.state()->frameworkVersion, QStringLiteral("html")));
+    ASSERT_TRUE(waitUntil([&] { return pages.state()->pageData.size() == 5; }));
+    showPage(QStringLiteral("3"));
+    EXPECT_EQ(steps(), 0) << "the new page 3 has none of the deleted page's steps";
+
+    window.projectTabs().selectProjectWithID(otherID);
+    ASSERT_TRUE(waitUntil([&] { return window.document().activeOpenProjectID() == otherID; }));
+    showPage(QStringLiteral("3"));
+    EXPECT_EQ(steps(), 1) << "the other project's page 3 keeps its history";
 }
 
 TEST_F(UndoTrust, UndoWhileTypingKeepsTheTyping)

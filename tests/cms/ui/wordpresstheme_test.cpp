@@ -76,7 +76,8 @@ ProjectState wordpressFixture()
         "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><section class=\"zund\" id=\"zund-4\"><h2>About us heading</h2>"
         "<div class=\"col\" wp-post-loop-container-type=\"post\"><h4>%WP_title%</h4></div>"
         "<div class=\"col\" data-wp-loop-type=\"case_study\" data-wp-loop-per-page=\"3\">"
-        "<h4>%WP_title%</h4><span>%WP_CustomField(price)%</span></div></section></div>"
+        "<h4>%WP_title%</h4><span>%WP_CustomField(price)%</span></div>"
+        "<div id=\"disqus_thread\" data-disqus-shortname=\"toms-site'\"></div></section></div>"
         "<div class=\"page\" id=\"pc-3\" data-page-id=\"3\"></div>"
         "<div id=\"pc-footer\" class=\"global-area\"><section class=\"zund\" id=\"zund-5\">"
         "<div data-wp-widget-area=\"Side's */ bar\" data-wp-widget-tag=\"3\"></div></section></div>");
@@ -166,6 +167,9 @@ TEST(WordpressTheme, theExportToolWritesAThemeWhosePhpParsesAndRenders)
     ASSERT_EQ(about.code, 0) << about.err.toStdString() << about.out.toStdString();
     EXPECT_TRUE(about.out.contains(QStringLiteral("<span>10</span>"))) << about.out.toStdString();
     EXPECT_TRUE(about.out.contains(QStringLiteral("About us heading")));
+    // The comments load from the page's Disqus host, for WordPress's address of the page.
+    EXPECT_TRUE(about.out.contains(QStringLiteral("var u = 'http://example.test/post/';"))) << about.out.toStdString();
+    EXPECT_TRUE(about.out.contains(QStringLiteral("s.src = 'https://toms-site.disqus.com/embed.js';")));
     const QString aboutTemplate = wpThemeFile(theme, QStringLiteral("page-about-us.php"));
     EXPECT_TRUE(aboutTemplate.startsWith(QStringLiteral("<?php\n\n/* Template Name: About-us */\n\n\n\n?>")));
     // The older project's loop attributes are read; the query takes only a number.
@@ -191,7 +195,8 @@ TEST(OctoberTheme, theExportToolWritesTheThemeTreeAndItsContentBlocks)
     state.zundData = QStringLiteral(
         "<div id=\"pc-nav\" class=\"global-area\"></div>"
         "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"october-cms-block\" "
-        "data-cms-block-name=\"welcome\"><h1>{{cms_page_title}}</h1><a href=\"#\" data-page=\"2\">About</a></div>"
+        "data-cms-block-name=\"welcome\"><h1>{{cms_page_title}}</h1><a href=\"#\" data-page=\"2\">About</a>"
+        "<p>{{ 7*7 }} {% if 1 %}</p><pre>\n==\n</pre></div>"
         "<div class=\"october-cms-block\" data-cms-block-name=\"welcome\"><p>Second</p></div>"
         "<div class=\"october-cms-block\" data-cms-block-name=\"../../x\"><p>Third</p></div></section></div>"
         "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"></div><div id=\"pc-footer\" class=\"global-area\"></div>");
@@ -210,4 +215,29 @@ TEST(OctoberTheme, theExportToolWritesTheThemeTreeAndItsContentBlocks)
     EXPECT_TRUE(wpThemeFile(theme, QStringLiteral("content/welcome-2.htm")).contains(QStringLiteral("Second")));
     EXPECT_TRUE(wpThemeFile(theme, QStringLiteral("content/x.htm")).contains(QStringLiteral("Third")));
     EXPECT_EQ(QDir(theme + QStringLiteral("/content")).entryList(QDir::Files).size(), 3);
+
+    // The pages: settings, then the page, whose files and pages are filters.
+    const QString home = wpThemeFile(theme, QStringLiteral("pages/home.htm"));
+    EXPECT_TRUE(home.startsWith(QStringLiteral("title = \"Home\"\nurl = \"/\"\n"))) << home.toStdString();
+    EXPECT_TRUE(home.contains(QStringLiteral("href=\"{{ 'about'|page }}\""))) << home.toStdString();
+    EXPECT_TRUE(home.contains(QStringLiteral("href=\"{{ 'assets/style.css"))) << home.toStdString();
+    EXPECT_TRUE(home.contains(QStringLiteral("{{ '{{' }} 7*7 }}"))) << home.toStdString();
+    EXPECT_TRUE(wpThemeFile(theme, QStringLiteral("pages/about.htm")).contains(QStringLiteral("url = \"/about\"")));
+    EXPECT_FALSE(QFileInfo::exists(theme + QStringLiteral("/assets/index.html")));
+
+    // Every .htm parses as October reads it: settings, then Twig with the
+    // theme and page filters.
+    const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
+    if (php.isEmpty() || !QFileInfo::exists(QStringLiteral("/usr/share/php/Twig/autoload.php")))
+        GTEST_SKIP() << "php or php-twig is not installed (scripts/install-deps.sh installs both)";
+    QStringList files;
+    QDirIterator it(theme, {QStringLiteral("*.htm")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    EXPECT_EQ(files.size(), 5);
+    QProcess check;
+    check.start(php, QStringList{fixturePath(QStringLiteral("cms/twig-check.php"))} + files);
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString()
+                                   << check.readAllStandardError().toStdString();
 }

@@ -9,6 +9,7 @@
 #include "app/ui/wirecodepages.h"
 #include "code/codepages/ui/codepageview.h"
 #include "model/project/projectstate.h"
+#include "pages/pagehooks.h"
 #include "pages/pageoperations.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
@@ -68,7 +69,10 @@ inline codePageWKWebView *openCodePage(mainAppWindow &window, const QString &pat
     if (!waitUntil([view] { return view->session().previewsLoaded() > 0; })) {
         ADD_FAILURE() << "the code page's preview never loaded: shown " << view->session().loadsFinished()
                       << " times, view at " << view->url().toString().toStdString() << ", loading "
-                      << view->page()->isLoading();
+                      << view->page()->isLoading() << ", code page active "
+                      << pageHooks().isActivePageCodePage() << ", active page "
+                      << documentPageOperations(window.document()).currentActivePage().toStdString()
+                      << ", view visible " << view->isVisible();
         return nullptr;
     }
     // The editor script is up once its globals answer.

@@ -80,6 +80,23 @@ void clickElement(codePageWKWebView &view, const QString &selector)
 
 } // namespace
 
+// A preview asked for while the view's start page still loads is loaded after
+// it and reported: the engine would otherwise take it over without a word,
+// and the page's editor would never be set up.
+TEST(CodePageView, APreviewAskedForDuringTheStartPageLoadsAndIsReported)
+{
+    codePageWKWebView view;
+    view.resize(600, 400);
+    view.show();
+    QStringList finished;
+    QObject::connect(&view, &QWebEngineView::loadFinished, &view,
+                     [&](bool ok) { finished << (ok ? view.url().path() : QStringLiteral("failed")); });
+    view.showPreviewDocument(QStringLiteral("<html><body><p id=x>x</p></body></html>"));
+    ASSERT_TRUE(waitUntil([&] { return finished.size() >= 2; })) << finished.join(u' ').toStdString();
+    EXPECT_EQ(finished.last(), QStringLiteral("/project-code/zunds-code-page-preview.html"));
+    EXPECT_EQ(evaluateNow(view, QStringLiteral("document.getElementById('x').textContent")).toString(), "x");
+}
+
 TEST(CodePageView, ABootstrapPageRendersSelectsAndEditsItsCode)
 {
     QTemporaryDir dir;

@@ -26,7 +26,10 @@
 #include "controls/ui/searchfields.h"
 #include "sections/ui/feskbarview.h"
 #include "sections/ui/librarygrid.h"
+#include "app/ui/wireextensions.h"
+#include "components/packages/extensioninstaller.h"
 #include "support/exporttool.h"
+#include "support/testzip.h"
 
 #include <QDir>
 #include <QImage>
@@ -61,15 +64,20 @@ QString boxAction()
 
 // The fixture component: record, index entry, an include, a template and
 // its page, which stores a value and hands back new markup when asked.
+QVariantMap boxRecord(const QString &version = QStringLiteral("1.0.0"))
+{
+    return QVariantMap{{"feskID", "box-7"},        {"feskRef", "7"},       {"title", "Box"},
+                       {"version", version},       {"action", boxAction()}, {"templateValues", kTemplateValues},
+                       {"category", "misc"},
+                       {"UIArray", QVariantList{QVariantMap{{"type", "textarea"}, {"attr", "data-note"},
+                                                            {"title", "Note"}, {"includeTitle", "1"}}}}};
+}
+
 void installBox()
 {
     const QString folder = feskFolderPath(QStringLiteral("Box"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QVariantMap record{{"feskID", "box-7"},        {"feskRef", "7"},       {"title", "Box"},
-                             {"version", "1.0.0"},       {"action", boxAction()}, {"templateValues", kTemplateValues},
-                             {"category", "misc"},
-                             {"UIArray", QVariantList{QVariantMap{{"type", "textarea"}, {"attr", "data-note"},
-                                                                  {"title", "Note"}, {"includeTitle", "1"}}}}};
+    const QVariantMap record = boxRecord();
     ASSERT_TRUE(writeFeskDataFile(folder + "/data.fesk", record, feskRecordKeys()));
     writeBytes(folder + "/includes/box.css", ".inner{color:red}");
     writeBytes(folder + "/templates/box.js", "var title = '%title%', n = %n%;");
@@ -385,6 +393,51 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
     QFile js(out + "/js/box.js");
     ASSERT_TRUE(js.open(QIODevice::ReadOnly)) << run.said.toStdString();
     EXPECT_EQ(QString::fromUtf8(js.readAll()), QStringLiteral("var title = 'Bob's Gallery', n = 1;"));
+}
+
+// A newer version of a component on the page, installed from its package,
+// restyles the instances at once: the canvas reads the installed styles again.
+TEST_F(ComponentRoad, AnUpdatedComponentsStylesReachTheCanvasAtOnce)
+{
+    writeBytes(feskFolderPath(QStringLiteral("Box")) + "/fesk.css", ".inner{color:red}");
+    addBox();
+    auto coreStyle = [&] {
+        return js(QStringLiteral("(function(){var s=document.head.querySelector('style[data-fesk-core-style=\"box-7\"]');"
+                                 "return s ? s.textContent : '';})()"));
+    };
+    ASSERT_TRUE(waitUntil([&] { return coreStyle().contains("red"); })) << coreStyle().toStdString();
+    // A second project in front: the first one's canvas, now in the
+    // background, takes the new styles too.
+    WebCanvasView *first = window.WKwebCanvas();
+    const QString second = writeInspectorSite(dir, QStringLiteral("other.zund"), QStringLiteral("OTHERPROJ"),
+                                              QStringLiteral("<p>Other</p>"));
+    ASSERT_TRUE(openAndWait(window, second));
+    ASSERT_NE(window.WKwebCanvas(), first);
+    auto firstStyle = [&] {
+        return evaluateNow(*first, QStringLiteral("(function(){var s=document.head.querySelector("
+                                                  "'style[data-fesk-core-style=\"box-7\"]');"
+                                                  "return s ? s.textContent : '';})()"))
+            .toString();
+    };
+
+    QTemporaryDir packages;
+    const QString record = packages.filePath("data.fesk");
+    ASSERT_TRUE(writeFeskDataFile(record, boxRecord("1.1.0"), feskRecordKeys()));
+    QFile recordFile(record);
+    ASSERT_TRUE(recordFile.open(QIODevice::ReadOnly));
+    const QString zex = writeTestZip(packages.filePath("Box.zex"),
+                                     {{"data.fesk", recordFile.readAll()},
+                                      {"fesk.css", ".inner{color:blue}"},
+                                      {"includes/box.css", ".inner{color:red}"},
+                                      {"index.html", "<p>box</p>"}});
+    ASSERT_FALSE(zex.isEmpty());
+    bool done = false;
+    QObject::connect(&programExtensionInstaller(), &ExtensionInstaller::extensionInstalled, &window,
+                     [&](const ExtensionInstallResult &r) { done = r.installed; });
+    prompter.questionAnswers << true; // yes, replace the installed version
+    programExtensionInstaller().installExtension(zex);
+    ASSERT_TRUE(waitUntil([&] { return done; }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return firstStyle().contains("blue"); })) << firstStyle().toStdString();
 }
 
 TEST_F(ComponentRoad, AProjectUsingAComponentThatIsNotInstalledListsIt)

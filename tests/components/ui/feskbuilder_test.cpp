@@ -40,6 +40,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include "canvas/notificationbus.h"
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -116,8 +117,16 @@ TEST(FeskBuilder, CreateSaveDuplicateRemoveAndPackFromTheWindow)
     builder->templateValuesField()->replaceContent(values);
     ASSERT_TRUE(waitUntil([&] { return builder->templateValuesField()->text() == values; }));
     builder->field("updateURL")->setText("https://example.org/feed.xml");
+    QStringList posted;
+    QObject listener;
+    for (const char *name : {"refreshCustomFeskArray", "refreshExtensions", "refreshExManager", "refreshFeskLibrary"})
+        NotificationBus::instance().addObserver(QString::fromLatin1(name), &listener,
+                                                [&posted, name](const QVariant &) { posted << QString::fromLatin1(name); });
     builder->findChild<QPushButton *>("saveFeskBtn")->click();
     EXPECT_EQ(builder->lastMessage(), QStringLiteral("Saved."));
+    // The lists, the canvases' styles, the manager and the library hear of it, in that order.
+    EXPECT_EQ(posted, (QStringList{"refreshCustomFeskArray", "refreshExtensions", "refreshExManager", "refreshFeskLibrary"}));
+    NotificationBus::instance().removeObservers(&listener);
     const std::optional<QVariantMap> saved = readFeskDataFile(entryFolder(first) + "/data.fesk");
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->size(), 22);

@@ -50,27 +50,63 @@ void clickSiteElement(QWebEngineView &view, const QString &selector)
     QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, at);
 }
 
-} // namespace
-
-TEST(SiteScriptsInTheEngine, NestedDropdownsAndAHorizontalScrollRow)
+// Exports a site whose home page holds `markup` into `dir`/site and answers
+// the folder ("" when the export failed).
+QString exportHomePage(const QTemporaryDir &dir, const QString &framework, const PreExportValues &pre,
+                       const QString &markup)
 {
-    QTemporaryDir dir;
     ProjectState state;
-    state.frameworkVersion = QStringLiteral("bootstrap5");
+    state.frameworkVersion = framework;
     state.homePageID = QStringLiteral("1");
     state.usePreLoader = false; // nothing lies over the page
     pageObjPtr home = pageObj::create();
     home->setPageId(QStringLiteral("1"));
     home->setName(QStringLiteral("Home"));
     state.pageData = {home};
-    PreExportValues pre;
-    pre.horizontalScroll = true;
     ExportData data;
     data.validPageIDs = {QStringLiteral("1")};
+    data.pageMarkup = {markup};
+    ExportRequest request;
+    request.folder = dir.filePath(QStringLiteral("site"));
+    request.projectFilePath = dir.filePath(QStringLiteral("Site.zund"));
+    request.snapshot = makeExportSnapshot(state);
+    request.snapshot.resourceRoot = resourceRootPath();
+    ExportReport report;
+    return writeExportedSite(request, pre, data, report) ? request.folder : QString();
+}
+
+// A shown view whose page keeps its script errors.
+struct SiteView
+{
+    QWebEngineView view;
+    ErrorKeepingPage *page = new ErrorKeepingPage(&view);
+    SiteView()
+    {
+        view.setPage(page);
+        view.resize(800, 600);
+        view.show();
+    }
+    // Loads the folder's home page; false when it never finished.
+    bool load(const QString &folder)
+    {
+        bool loaded = false;
+        QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
+        view.load(QUrl::fromLocalFile(folder + QStringLiteral("/index.html")));
+        return QTest::qWaitForWindowExposed(&view) && waitUntil([&] { return loaded && view.focusProxy(); }, 20000);
+    }
+};
+
+} // namespace
+
+TEST(SiteScriptsInTheEngine, NestedDropdownsAndAHorizontalScrollRow)
+{
+    QTemporaryDir dir;
+    PreExportValues pre;
+    pre.horizontalScroll = true;
     QString items;
     for (int i = 0; i < 6; ++i)
         items += QStringLiteral("<div class=\"item\" style=\"flex:0 0 200px;height:40px\">%1</div>").arg(i);
-    data.pageMarkup = {QStringLiteral(
+    const QString folder = exportHomePage(dir, QStringLiteral("bootstrap5"), pre, QStringLiteral(
         "<zundsnav><ul class=\"navbar-nav\"><li class=\"dropdown\" id=\"outer\"><a class=\"dropdown-toggle\" "
         "id=\"toggleA\" data-bs-toggle=\"dropdown\" href=\"#\">A</a><ul class=\"dropdown-menu\" id=\"menuA\">"
         "<li class=\"dropdown\" id=\"inner\"><a class=\"dropdown-toggle dropdown-item\" id=\"toggleB\" "
@@ -79,26 +115,12 @@ TEST(SiteScriptsInTheEngine, NestedDropdownsAndAHorizontalScrollRow)
         "<div class=\"zunds-horizontal-scroll-container\" style=\"margin-top:200px\"><div "
         "class=\"zunds-horizontal-scroll-area\" style=\"display:flex;gap:10px;overflow-x:auto;width:300px\">%1</div>"
         "<button class=\"zunds-horizontal-scroll-control zunds-scroll-control-next\" id=\"next\">Next</button>"
-        "</div>")
-                            .arg(items)};
-    ExportRequest request;
-    request.folder = dir.filePath(QStringLiteral("site"));
-    request.projectFilePath = dir.filePath(QStringLiteral("Nav.zund"));
-    request.snapshot = makeExportSnapshot(state);
-    request.snapshot.resourceRoot = resourceRootPath();
-    ExportReport report;
-    ASSERT_TRUE(writeExportedSite(request, pre, data, report));
-
-    QWebEngineView view;
-    auto *page = new ErrorKeepingPage(&view);
-    view.setPage(page);
-    view.resize(800, 600);
-    view.show();
-    bool loaded = false;
-    QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
-    view.load(QUrl::fromLocalFile(request.folder + QStringLiteral("/index.html")));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    ASSERT_TRUE(waitUntil([&] { return loaded && view.focusProxy(); }, 20000));
+        "</div>").arg(items));
+    ASSERT_FALSE(folder.isEmpty());
+    SiteView site;
+    QWebEngineView &view = site.view;
+    ErrorKeepingPage *page = site.page;
+    ASSERT_TRUE(site.load(folder));
     ASSERT_TRUE(waitUntil([&] { return runInPage(*page, QStringLiteral("!!window.bootstrap")).toBool(); }));
 
     // The row starts at its start, its left arrow hidden; a click steps on.
@@ -131,4 +153,49 @@ TEST(SiteScriptsInTheEngine, NestedDropdownsAndAHorizontalScrollRow)
     }));
     EXPECT_TRUE(runInPage(*page, QStringLiteral("document.getElementById('menuA').classList.contains('show')")).toBool());
     EXPECT_TRUE(page->errors.isEmpty()) << page->errors.join('\n').toStdString();
+}
+
+// A form's message box on the exported site closes with its own button, in
+// each framework's markup: the failed send shows the message, a real click
+// on the button takes the box away, and a second send shows it again.
+TEST(SiteScriptsInTheEngine, TheFormMessageBoxClosesWithItsButton)
+{
+    const struct
+    {
+        const char *framework;
+        const char *button;
+    } cases[] = {{"bootstrap5", "button.btn-close[data-bs-dismiss=\"alert\"]"},
+                 {"bootstrap4", "button.close[data-dismiss=\"alert\"]"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.framework);
+        QTemporaryDir dir;
+        PreExportValues pre;
+        pre.formsUsed = true;
+        const QString folder = exportHomePage(
+            dir, QString::fromLatin1(c.framework), pre,
+            QStringLiteral("<form id=\"contact\" data-form-handler=\"contact\" data-fail-msg=\"Not sent &lt;b&gt;\" "
+                           "style=\"margin:40px\"><input name=\"email\" id=\"email\"><button type=\"submit\" "
+                           "id=\"send\" style=\"width:120px;height:40px\">Send</button></form>"));
+        ASSERT_FALSE(folder.isEmpty());
+        SiteView site;
+        QWebEngineView &view = site.view;
+        ErrorKeepingPage *page = site.page;
+        ASSERT_TRUE(site.load(folder));
+        const QString box = QStringLiteral("#contact .zunds-form-message");
+        const QString closeButton = box + QLatin1Char(' ') + QLatin1String(c.button);
+        auto present = [&](const QString &selector) {
+            return runInPage(*page, QStringLiteral("!!document.querySelector('%1')").arg(selector)).toBool();
+        };
+        for (int send = 0; send < 2; ++send) {
+            clickSiteElement(view, QStringLiteral("#send"));
+            ASSERT_TRUE(waitUntil([&] { return present(closeButton); }, 10000)) << "send " << send;
+            EXPECT_EQ(runInPage(*page, QStringLiteral("document.querySelector('%1').lastChild.textContent").arg(box))
+                          .toString(),
+                      QStringLiteral("Not sent <b>"))
+                << "the message is text, the button the framework's";
+            clickSiteElement(view, closeButton);
+            EXPECT_TRUE(waitUntil([&] { return !present(box); }, 10000)) << "the box closes";
+        }
+        EXPECT_TRUE(page->errors.isEmpty()) << page->errors.join('\n').toStdString();
+    }
 }

@@ -333,6 +333,10 @@ TEST_F(InspectorRoad, ACollapsedSectionStaysSoInTheNextWindow)
 {
     ASSERT_TRUE(clickElement(QStringLiteral("hero")));
     ASSERT_TRUE(waitUntil([&] { return title() == QLatin1String("Header 2"); }));
+    // Every section that can be opened holds its controls.
+    for (const SectionRow &r : sidebarSections())
+        if (!r.collapseKey.isEmpty())
+            EXPECT_TRUE(bar->sectionView(r.section) && bar->sectionView(r.section)->hasPanel()) << r.outlet.toStdString();
     const SectionRow &row = sectionRow(SidebarSection::Margin);
     collapseSectionView *margin = bar->sectionView(row.section);
     ASSERT_TRUE(margin && margin->isVisible() && margin->minimizeBtn());

@@ -11,7 +11,13 @@
 #include "cms/cmshooks.h"
 #include "cms/wordpress/ui/wordpressdatapopover.h"
 #include "inspectorsite.h"
+#include "cms/wordpress/wordpresslivedata.h"
+#include "fonts/fontservices.h"
+#include "platform/preferences.h"
+#include "support/loopbackhttps.h"
 #include "support/scriptedprompter.h"
+
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QLabel>
@@ -123,4 +129,116 @@ TEST(WordpressDataRoad, TheButtonFollowsTheProjectsCmsAndOpensThePopover)
     ASSERT_TRUE(waitUntil([&] { return button->isHidden(); }));
     EXPECT_EQ(widgets->rightToolbarControlContainer->width(), 332);
     EXPECT_EQ(widgets->rightToolbarControlContainer->geometry().right() + 1, row->width() - 8);
+}
+
+// The live road on the real window: a WordPress project read from disk asks
+// first, then its https site fills the popover; Refresh asks the site again;
+// a plain http address elsewhere is refused with a message and no request.
+TEST(WordpressDataRoad, AProjectsSiteFillsThePopoverAfterItAsksAndOnRefresh)
+{
+    LoopbackHttps site;
+    ASSERT_TRUE(site.isListening());
+    auto answer = [](const char *body) { return LoopbackHttps::Response{200, QByteArray(body), "application/json"}; };
+    site.route(QStringLiteral("/wp-json/"), answer(R"({"name":"Shop","description":"d","home":"https://s.test/"})"));
+    site.route(QStringLiteral("/wp-json/wp/v2/posts"), answer(R"([{"title":{"rendered":"A"}},{"title":{"rendered":"B"}}])"));
+    site.route(QStringLiteral("/wp-json/wp/v2/pages"), answer("[]"));
+    site.route(QStringLiteral("/wp-json/wp/v2/zunds_preview"),
+               answer(R"({"max_posts":2,"menu":[{"menu_item_parent":0,"title":"Home","url":"https://s.test/"}]})"));
+    Preferences prefs;
+    const std::optional<QString> before = prefs.contains(fontsetting::trustedCertificate)
+                                              ? std::optional<QString>(prefs.stringValue(fontsetting::trustedCertificate))
+                                              : std::nullopt;
+    prefs.setText(fontsetting::trustedCertificate, site.certificateFile());
+    struct Restore
+    {
+        std::optional<QString> value;
+        ~Restore()
+        {
+            if (value)
+                Preferences().setText(fontsetting::trustedCertificate, *value);
+            else
+                Preferences().remove(fontsetting::trustedCertificate);
+        }
+    } restore{before};
+
+    QTemporaryDir dir;
+    ProjectState state;
+    state.projectID = QStringLiteral("WPLIVE01");
+    state.projectCMS = QStringLiteral("wordpress");
+    state.siteWebAddress = site.origin() + QLatin1Char('/');
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"container\"><p>x</p></div></section></div>");
+    ScriptedPrompter prompter;
+    prompter.questionAnswers = {true};
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writeInspectorProject(dir, QStringLiteral("live.zund"), state)), nullptr);
+    WordpressDataControls *controls = wordpressDataControls(window);
+    ASSERT_NE(controls, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return site.hits(QStringLiteral("/wp-json/wp/v2/zunds_preview")) == 1; }, 30000));
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_EQ(prompter.shown.first().title, QStringLiteral("Load Wordpress Simulation Data"));
+
+    controls->wordpressDataBtn->click();
+    WordpressDataPopover *popover = controls->wordpressDataPopover;
+    const auto text = [&](const char *name) { return popover->label(QString::fromLatin1(name))->text(); };
+    ASSERT_TRUE(waitUntil([&] { return text("worpressPostsLoadedLabel") == QStringLiteral("Posts: 2"); }, 30000));
+    EXPECT_EQ(text("worpressMenuDataLoadedLabel"), QStringLiteral("Menu Items: 1"));
+    EXPECT_EQ(popover->height(), 290);
+
+    // A preview's clean copy: the loop shows the site's two posts, each
+    // with its numbered placeholders for the simulation to fill.
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    evaluateNow(canvas, QStringLiteral("var c = document.querySelector('#pc-1 .container');"
+                                       "c.setAttribute('wp-post-loop-container-type', 'post');"
+                                       "c.innerHTML = '<h3>%WP_title%</h3>';"));
+    QString script = QStringLiteral("appPreviewMode = true;");
+    for (const QString &line : wordpresslive::previewSimScripts(controls->liveData()))
+        script += line;
+    evaluateNow(canvas, script);
+    const QString copy = evaluateNow(canvas, QStringLiteral("String(getSectionCleanHTML('.page[data-pn]', 'static', '1', 0))")).toString();
+    evaluateNow(canvas, QStringLiteral("appPreviewMode = false; delete window.wpSimPostCount;"));
+    EXPECT_TRUE(copy.contains(QStringLiteral("<h3>%WP_title_0%</h3><h3>%WP_title_1%</h3>"))) << copy.toStdString();
+    EXPECT_FALSE(copy.contains(QStringLiteral("wp-post-loop-container-type"))) << copy.toStdString();
+
+    // Refresh asks the site again.
+    popover->refreshButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return site.hits(QStringLiteral("/wp-json/wp/v2/zunds_preview")) == 2; }, 30000));
+
+    // An address the program does not fetch from: said so, nothing asked of it.
+    ProjectState *open = window.projectTabs().projectState(window.document().activeOpenProjectID());
+    ASSERT_NE(open, nullptr);
+    open->siteWebAddress = QStringLiteral("http://shop.example.com/");
+    const qsizetype shown = prompter.shown.size();
+    ASSERT_TRUE(waitUntil([&] { return !controls->loader()->busy(); }, 30000));
+    popover->refreshButton()->click();
+    ASSERT_EQ(prompter.shown.size(), shown + 1);
+    EXPECT_EQ(prompter.shown.last().kind, QStringLiteral("alert"));
+    EXPECT_TRUE(prompter.shown.last().message.contains(QStringLiteral("https://")));
+}
+
+// The new-project sheet's offer: "Yes, Generate" adds the seven pages a
+// WordPress theme needs, in order; "Cancel" adds none.
+TEST(WordpressDataRoad, TheRequiredThemePagesAreAddedWhenTheUserAgrees)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writeWordpressRoadProject(dir, "pages.zund", "WPPAGES1", "wordpress")),
+              nullptr);
+    ProjectState *state = window.projectTabs().projectState(window.document().activeOpenProjectID());
+    ASSERT_NE(state, nullptr);
+    const qsizetype pagesBefore = state->pageData.size();
+    prompter.questionAnswers = {false};
+    cmsHooks().generateRequiredWordpressThemePages();
+    EXPECT_EQ(prompter.shown.last().title, QStringLiteral("Generate Pages"));
+    EXPECT_EQ(state->pageData.size(), pagesBefore);
+    prompter.questionAnswers = {true};
+    cmsHooks().generateRequiredWordpressThemePages();
+    ASSERT_TRUE(waitUntil([&] { return state->pageData.size() == pagesBefore + 7; }, 10000));
+    QStringList names;
+    for (qsizetype i = pagesBefore; i < state->pageData.size(); ++i)
+        names << state->pageData.at(i)->name();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("single"), QStringLiteral("page"), QStringLiteral("author"),
+                                  QStringLiteral("category"), QStringLiteral("search"), QStringLiteral("tag"),
+                                  QStringLiteral("archive")}));
 }

@@ -5,6 +5,8 @@
 #include "canvas/ui/canvastestsupport.h"
 
 #include "app/document/wirepages.h"
+#include "app/shell/toolwindowopeners.h"
+#include "app/shell/ui/documentshell.h"
 #include "app/quickstart/ui/smartstartwindow.h"
 #include "app/ui/wirequickstart.h"
 #include "canvas/notificationbus.h"
@@ -122,12 +124,18 @@ TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
     w.page(QString("Zunds.insertInert('<div class=\"zund hero-x\"><h1>It\\'s \"x\"</h1></div>',"
                    "document.getElementById('pc-%1'), 'append'); true")
                .arg(about));
-    // From Page ▸ Add To Template Library, the name typed into its sheet.
+    // From Page ▸ Add To Template Library, the name typed into its sheet;
+    // while it is up the window dims and a tool window in use gives way.
+    ToolWindowOpeners &openers = ToolWindowOpeners::instance();
+    ASSERT_TRUE(openers.openToolWindow(toolwindow::notes));
+    ASSERT_TRUE(waitUntil([&] { return openers.isToolWindowVisible(toolwindow::notes); }, 5000));
     ASSERT_TRUE(clickMenuBarItem(w.window.menuBar(), "Page", "Add To Template Library"));
     pageTemplateOptionsSheet *options = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         return (options = w.window.findChild<pageTemplateOptionsSheet *>()) != nullptr && options->isVisible();
     }));
+    EXPECT_EQ(w.window.shell()->mainAppUIAlpha(), 0.4);
+    EXPECT_FALSE(openers.isToolWindowVisible(toolwindow::notes));
     auto *name = options->findChild<QLineEdit *>("templateNameField");
     ASSERT_TRUE(name);
     name->setFocus();
@@ -144,6 +152,9 @@ TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
     QTest::mouseClick(save, Qt::LeftButton);
     const QString dataFile = supportFolderPath() + "/templates/About Page/data.zundpt";
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(dataFile); }));
+    EXPECT_EQ(w.window.shell()->mainAppUIAlpha(), 1.0);
+    EXPECT_TRUE(waitUntil([&] { return openers.isToolWindowVisible(toolwindow::notes); }, 5000))
+        << "the tool window comes back after the sheet";
     // zund-dump shows the data file's 17 keys in file order.
     QProcess dump;
     dump.start(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump"), {dataFile});

@@ -481,11 +481,56 @@ TEST(PreviewRoad, thePointerOverADeviceInEditModeShowsItsOverlay)
     ASSERT_TRUE(device && device->focusProxy());
     QWidget *surface = device->focusProxy();
     QTest::mouseMove(surface, surface->rect().center());
+    editOverlayView *overlay = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        auto *overlay = workspace->findChild<editOverlayView *>();
+        overlay = workspace->findChild<editOverlayView *>();
         return overlay && overlay->isVisible() && overlay->targetWebView() == device &&
                overlay->geometry().contains(device->geometry());
     }, 5000));
+
+    // The body drags the device sideways; the workspace keeps it where it
+    // was put, its height above the others unchanged.
+    const QRect start = device->geometry();
+    const QPoint grip = overlay->rect().center() + QPoint(0, 30);
+    QTest::mousePress(overlay, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(overlay, grip + QPoint(20, 0));
+    QTest::mouseRelease(overlay, Qt::LeftButton, {}, grip + QPoint(20, 0));
+    // The workspace lays its devices out in its own pixels: the device
+    // follows the pointer.
+    const int moved = 20;
+    EXPECT_NEAR(device->geometry().x(), start.x() + moved, 1)
+        << start.x() << "," << start.y() << " -> " << device->geometry().x() << "," << device->geometry().y()
+        << " overlay " << overlay->geometry().x();
+    EXPECT_EQ(device->geometry().y(), start.y()) << "a sideways drag leaves the device's height";
+    EXPECT_EQ(device->geometry().size(), start.size());
+
+    // The right handle sets the width to the pointer's distance from the left edge.
+    editOverlayResizehandle *right = overlay->handle(OverlayEdge::Right);
+    ASSERT_TRUE(right && right->isVisible());
+    QWidget *area = overlay->parentWidget();
+    const QPoint to = right->mapFrom(area, QPoint(device->geometry().x() + 200, device->geometry().center().y()));
+    QTest::mousePress(right, Qt::LeftButton, {}, right->rect().center());
+    QTest::mouseMove(right, to);
+    QTest::mouseRelease(right, Qt::LeftButton, {}, to);
+    EXPECT_NEAR(device->geometry().width(), 200, 1);
+    EXPECT_EQ(device->geometry().y(), start.y());
+    EXPECT_NEAR(device->pageSize.width(), 200 / workspace->zoomScale(), 2) << "the page is laid out at the new width";
+
+    // The lock hides the handles and shows them again.
+    QTest::mouseClick(overlay->lockButton(), Qt::LeftButton);
+    EXPECT_TRUE(device->property("locked").toBool());
+    EXPECT_TRUE(right->isHidden());
+    QTest::mouseClick(overlay->lockButton(), Qt::LeftButton);
+    EXPECT_FALSE(right->isHidden());
+
+    // The trash button takes the device out of the workspace.
+    const qsizetype devices = workspace->webViewArray().size();
+    const previewCanvasWV *removed = device;
+    QTest::mouseClick(overlay->trashButton(), Qt::LeftButton);
+    EXPECT_TRUE(overlay->isHidden());
+    EXPECT_EQ(workspace->webViewArray().size(), devices - 1);
+    for (const previewCanvasWV *left : workspace->webViewArray())
+        EXPECT_NE(left, removed);
 }
 
 // A preview export that fails leaves the preview out of date: the next one

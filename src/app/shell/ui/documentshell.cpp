@@ -314,6 +314,12 @@ void DocumentShell::toggleHorizontalScroll()
     prefs.setNumber(QStringLiteral("lockCanvasHorizontalScroll"), locked ? 0 : 1);
 }
 
+void DocumentShell::sheetShown(bool open)
+{
+    setMainAppUIAlpha(open ? 0.4 : 1.0);
+    toggleSheetSubWindows(open);
+}
+
 void DocumentShell::toggleSheetSubWindows(bool hide)
 {
     for (appPanelWindow *window : toolWindowList()) {

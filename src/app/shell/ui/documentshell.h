@@ -122,6 +122,10 @@ public Q_SLOTS:
     void toggleHorizontalScroll();
     // Tool windows around sheets, drags and dimming.
     void toggleSheetSubWindows(bool hide);
+    // A sheet of the document window opens or ends: while it is up the
+    // working area fades to 0.4 and the tool windows give way; when it ends,
+    // however it ends, both come back.
+    void sheetShown(bool open);
     void toggleDropWindows(bool show);
     void removeWindowDimming();
     // A drag entered the window: undims the tool windows (files, dimming on,

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScreen>
 
 namespace zunds {
@@ -56,12 +57,20 @@ WordpressDataPopover::WordpressDataPopover(QWidget *parent) : QFrame(parent, Qt:
     m_view->setGeometry(0, 0, kWordpressPopoverWidth, kWordpressPopoverFullHeight);
 
     QLabel *info = addLabel(QStringLiteral("worpressSimulationInfoLabel"), 14);
-    info->setGeometry(14, 10, kWordpressPopoverWidth - 28, 50);
+    info->setGeometry(14, 10, kWordpressPopoverWidth - 104, 30);
     info->setWordWrap(true);
     info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont bold = info->font();
     bold.setBold(true);
     info->setFont(bold);
+
+    m_refresh = new QPushButton(tr("Refresh"), m_view);
+    m_refresh->setObjectName(QStringLiteral("wordpressDataRefreshBtn"));
+    m_refresh->setGeometry(kWordpressPopoverWidth - 84, 10, 70, 24);
+    connect(m_refresh, &QPushButton::clicked, this, &WordpressDataPopover::refreshRequested);
+    QLabel *loading = addLabel(QStringLiteral("wordpressDataLoadingLabel"), 40);
+    loading->setGeometry(14, 40, kWordpressPopoverWidth - 28, 24);
+    loading->hide();
 
     // One row per list, 34 apart, below the information text.
     int y = 70;
@@ -138,6 +147,14 @@ void WordpressDataPopover::populate(const WordpressSimDataSummary &s)
     setIcon(label(QStringLiteral("wordpressCustomFieldLoadedIcon")), s.customFieldIcon);
     setIcon(label(QStringLiteral("wordpressWidgetDataLoadedIcon")), s.widgetDataIcon);
     setIcon(label(QStringLiteral("wordpressMenuDataLoadedIcon")), s.menuDataIcon);
+}
+
+void WordpressDataPopover::setLoadingText(const QString &text)
+{
+    if (QLabel *l = label(QStringLiteral("wordpressDataLoadingLabel"))) {
+        l->setText(text);
+        l->setVisible(!text.isEmpty());
+    }
 }
 
 void WordpressDataPopover::setContentHeight(int height)

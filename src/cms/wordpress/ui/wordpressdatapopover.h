@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QLabel;
+class QPushButton;
 
 namespace zunds {
 
@@ -26,10 +27,19 @@ public:
     QString iconName(const QString &objectName) const;
 
     void populate(const WordpressSimDataSummary &summary);
+    // The fetch's state under the information text ("Fetching Data : …",
+    // "Data Loaded : …"); an empty text hides it.
+    void setLoadingText(const QString &text);
+    QPushButton *refreshButton() const { return m_refresh; }
+
     // The content size: the view's width, `height` high.
     void setContentHeight(int height);
     // Opens below `anchor`, centred on it.
     void showBelow(QWidget *anchor);
+
+Q_SIGNALS:
+    // The Refresh button: load the site's data again.
+    void refreshRequested();
 
 protected:
     // A click on the button that opened it only closes it (no reopening).
@@ -43,6 +53,7 @@ private:
     QWidget *m_view = nullptr;
     QHash<QString, QLabel *> m_labels;
     QPointer<QWidget> m_anchor;
+    QPushButton *m_refresh = nullptr;
 };
 
 } // namespace zunds

@@ -1,6 +1,7 @@
 #include "cms/wordpress/ui/wordpresspanels.h"
 
 #include "inspector/editorcall.h"
+#include "inspector/panels/ui/textrows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,6 +105,7 @@ wordpressControlsViewController::wordpressControlsViewController(QWidget *parent
             if (box == wordpressPostLoopTypeBtn) {
                 const QString type = box->itemData(index).toString();
                 wordpressPostLoopAuthorBtn->setEnabled(type != QLatin1String("none") && type != QLatin1String("content"));
+                markSectionValues(this, !type.isEmpty() && type != QLatin1String("none"));
             }
         });
     connect(postPerPageField, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -162,6 +164,8 @@ void wordpressControlsViewController::fill(const QVariantMap &selection)
     excludeIDField->setText(additionalText(selection, "wpExcludePostIDs"));
     wordpressPostLoopAuthorBtn->setEnabled(type != QLatin1String("none") && type != QLatin1String("content")
                                            && !type.isEmpty());
+    // The panel's title says when the column runs a loop.
+    markSectionValues(this, !type.isEmpty() && type != QLatin1String("none"));
 }
 
 wordpressZundControlsViewController::wordpressZundControlsViewController(QWidget *parent) : InspectorPanel(parent)

@@ -8,6 +8,7 @@
 #include "platform/ui/canvaspage.h"
 
 #include <QApplication>
+#include <utility>
 #include <QBuffer>
 #include <QClipboard>
 #include <QCursor>
@@ -138,6 +139,13 @@ codePageWKWebView::codePageWKWebView(Profile profile, QWidget *parent)
     m_session = new CodePageSession({}, this);
     connect(this, &WebCanvasView::scriptMessageReceived, this, &codePageWKWebView::scriptMessage);
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (m_startPageLoading) {
+            m_startPageLoading = false;
+            if (!m_waitingPreview.isEmpty()) {
+                load(std::exchange(m_waitingPreview, QUrl()));
+                return;
+            }
+        }
         if (ok && url().path() == kPreviewPath)
             m_session->previewLoaded();
         else if (!ok)
@@ -192,6 +200,10 @@ void codePageWKWebView::showPreviewDocument(const QString &document)
     m_files->setDocument(document.toUtf8());
     QUrl url = previewURL();
     url.setQuery(QStringLiteral("v=%1").arg(++version));
+    if (m_startPageLoading) {
+        m_waitingPreview = url;
+        return;
+    }
     load(url);
 }
 

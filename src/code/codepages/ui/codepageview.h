@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointF>
 #include <QPointer>
+#include <QUrl>
 
 class QWebEngineProfile;
 
@@ -107,6 +108,10 @@ private:
     QWebEngineProfile *m_profile = nullptr;
     CodePageFiles *m_files = nullptr;
     CodePageSession *m_session = nullptr;
+    // A preview asked for while the start page still loads waits for it: the
+    // engine would take the second load over without reporting its end.
+    bool m_startPageLoading = true;
+    QUrl m_waitingPreview;
     QPointF m_lastRightClickPoint;
     bool m_externalDrag = false;
 };

@@ -235,6 +235,18 @@ void PulsePanel::fill(const QVariantMap &selection)
     showFieldText(m_id, checkForEmptyObjValues(selectionText(additional.value(QStringLiteral("id")))));
 }
 
+OctoberPanel::OctoberPanel(QWidget *parent) : ElementsPanel(parent)
+{
+    setObjectName(QStringLiteral("octoberObjView"));
+    m_id = plainSidebarField(QStringLiteral("octoberIDField"), QStringLiteral("data-cms-block-name"), this);
+    row(QStringLiteral("Block ID"), m_id);
+}
+
+void OctoberPanel::fill(const QVariantMap &selection)
+{
+    showFieldText(m_id, selectionText(additionalOf(selection).value(QStringLiteral("id"))));
+}
+
 MenuManagerNoticePanel::MenuManagerNoticePanel(QWidget *parent) : ElementsPanel(parent)
 {
     setObjectName(QStringLiteral("menuManagerObjView"));

@@ -86,6 +86,19 @@ private:
     QLineEdit *m_id = nullptr;
 };
 
+// The October CMS content block tab: the block's name, which names its
+// content file in the theme.
+class OctoberPanel : public ElementsPanel
+{
+    Q_OBJECT
+public:
+    explicit OctoberPanel(QWidget *parent = nullptr);
+    void fill(const QVariantMap &selection) override;
+
+private:
+    QLineEdit *m_id = nullptr;
+};
+
 // The tab of an item the Menu Manager owns: a notice, no controls.
 class MenuManagerNoticePanel : public ElementsPanel
 {

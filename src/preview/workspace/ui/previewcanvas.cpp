@@ -31,6 +31,13 @@ namespace {
 
 constexpr int kDeviceLabelRoom = 26;
 
+// The room above a device for its label: it shrinks with the zoom, the
+// label's text does not, so a device zoomed out still leaves its label a line.
+int deviceLabelRoom(const previewCanvasWV &view, double zoom)
+{
+    return std::max(qRound(kDeviceLabelRoom * zoom), view.label()->height() + 4);
+}
+
 bool sameOrigin(const QUrl &a, const QUrl &b)
 {
     return a.scheme() == b.scheme() && a.host() == b.host() && a.port() == b.port();
@@ -257,9 +264,7 @@ void previewCanvas::layoutDevices()
                                    .arg(qRound(view->pageSize.width()))
                                    .arg(qRound(view->pageSize.height())));
         view->label()->adjustSize();
-        // The label's room above the device shrinks with the zoom, its text
-        // does not: a device zoomed out still leaves its label a line.
-        const int labelRoom = std::max(qRound(kDeviceLabelRoom * m_zoom), view->label()->height() + 4);
+        const int labelRoom = deviceLabelRoom(*view, m_zoom);
         const QRect frame(qRound(view->pagePos.x() * m_zoom), qRound(view->pagePos.y() * m_zoom) + labelRoom,
                           qRound(view->pageSize.width() * m_zoom), qRound(view->pageSize.height() * m_zoom));
         view->setGeometry(frame);
@@ -393,7 +398,9 @@ void previewCanvas::updateWorkspace()
         if (!view->isVisible())
             continue;
         const QRect g = view->geometry();
-        view->pagePos = QPointF(g.x() / m_zoom, g.y() / m_zoom - kDeviceLabelRoom);
+        // The inverse of the layout below, label room included: a device
+        // moved sideways keeps its height.
+        view->pagePos = QPointF(g.x() / m_zoom, (g.y() - deviceLabelRoom(*view, m_zoom)) / m_zoom);
         view->pageSize = QSizeF(g.width() / m_zoom, g.height() / m_zoom);
     }
     layoutDevices();
