@@ -1,8 +1,10 @@
 // The code field colours again only the lines an edit touched. Colouring one
-// edited line of a 10,000-line page with the page's own function, against a
-// bare scan of that line with the tag pattern alone, in the same script
-// engine (goal: at most 3x the bare scan). The field's whole-text colouring
-// at load is shown beside them.
+// edited line of a 10,000-line page with the page's own function (the
+// colours of its units, which the page turns into marks run by run),
+// against a bare scan of that line with the tag pattern alone, in the same
+// script engine (goal: at most 3x the bare scan). The same with the runs
+// picked out (as the page does while it makes its marks), and the field's
+// whole-text colouring at load, are shown beside them.
 //   build/bench/bench_codeeditor --benchmark_min_time=0.5
 #include "benchmain.h"
 
@@ -22,11 +24,13 @@ QString tenThousandLines()
 struct Engine
 {
     QJSEngine engine;
+    QJSValue digits;
     QJSValue spans;
     QJSValue bare;
     Engine()
     {
         const QJSValue module = engine.importModule(QStringLiteral(ZUNDS_CODE_EDITOR_SOURCES "/highlight.js"));
+        digits = module.property(QStringLiteral("colourDigits"));
         spans = module.property(QStringLiteral("colourSpans"));
         bare = engine.evaluate(QStringLiteral("(function (text) { const re = /(<[^>]*>)/g; let n = 0;"
                                               " while (re.exec(text) !== null) n++; return n; })"));
@@ -39,9 +43,18 @@ void BM_RecolourOneEditedLine(benchmark::State &state)
     const QString text = tenThousandLines();
     const QString line = text.section(QLatin1Char('\n'), 5000, 5000) + QLatin1Char('\n');
     for (auto _ : state)
-        benchmark::DoNotOptimize(e.spans.call({QJSValue(line), QJSValue(0), QJSValue(false)}));
+        benchmark::DoNotOptimize(e.digits.call({QJSValue(line), QJSValue(0), QJSValue(false)}));
 }
 BENCHMARK(BM_RecolourOneEditedLine)->Unit(benchmark::kMicrosecond);
+
+void BM_RecolourOneEditedLineToRuns(benchmark::State &state)
+{
+    Engine e;
+    const QString line = tenThousandLines().section(QLatin1Char('\n'), 5000, 5000) + QLatin1Char('\n');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(e.spans.call({QJSValue(line), QJSValue(0), QJSValue(false)}));
+}
+BENCHMARK(BM_RecolourOneEditedLineToRuns)->Unit(benchmark::kMicrosecond);
 
 void BM_BareTagScanOfOneLine(benchmark::State &state)
 {
@@ -57,7 +70,7 @@ void BM_ColourWholeTextAtLoad(benchmark::State &state)
     Engine e;
     const QString text = tenThousandLines();
     for (auto _ : state)
-        benchmark::DoNotOptimize(e.spans.call({QJSValue(text), QJSValue(0), QJSValue(false)}));
+        benchmark::DoNotOptimize(e.digits.call({QJSValue(text), QJSValue(0), QJSValue(false)}));
 }
 BENCHMARK(BM_ColourWholeTextAtLoad)->Unit(benchmark::kMillisecond);
 

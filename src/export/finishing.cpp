@@ -261,6 +261,10 @@ QString checkForCodeWidgetSnippets(const QString &input, bool keepSources, const
             replacement.replace(QStringLiteral("src="), QStringLiteral("zunds-temp-search-link="));
         text.replace(placeholder, replacement);
     }
+    // The editor's element that holds a widget's code is no element of the
+    // site: its content stays where it is.
+    static const QRegularExpression holder(QStringLiteral("</?codewidget(?:\\s[^>]*)?>"));
+    text.remove(holder);
     if (!values.supportFolder.isEmpty()) {
         QString folder = values.supportFolder;
         if (!folder.endsWith(QLatin1Char('/')))

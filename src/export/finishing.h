@@ -40,7 +40,8 @@ QString applyLazyLoad(const QString &text, const QStringList &usedVideos);
 // image-set with their WebP copy. `webpImages` are the site paths
 // ("img/a.jpg") whose .webp copy was written.
 QString addWebPCSSSupport(const QString &css, const QStringList &webpImages);
-// Code-widget placeholders replaced by the widget's markup.
+// Code-widget placeholders replaced by the widget's markup, and the
+// widgets' <codewidget> holders unwrapped.
 QString checkForCodeWidgetSnippets(const QString &text, bool keepSources, const FinishingValues &values);
 // The preloader element right after <body>.
 QString addPreloader(const QString &text);

@@ -1,6 +1,7 @@
 #include "pages/pagehooksimpl.h"
 
 #include "canvas/notificationbus.h"
+#include "code/zones/codewidgettext.h"
 #include "colours/colourhooks.h"
 #include "model/project/projectstate.h"
 #include "pages/pagetemplates.h"
@@ -143,10 +144,9 @@ void PageOperationsHooks::addTemplateHTMLWidgets(const QVariantList &widgets, bo
     ProjectState *state = m_pages ? m_pages->state() : nullptr;
     if (!state || widgets.isEmpty())
         return;
-    QVariantList records = state->codeSnippetData.isArray() ? state->codeSnippetData.toVariant().toList()
-                                                            : QVariantList{};
-    mergeTemplateCodeWidgets(records, widgets, markup);
-    state->codeSnippetData = archive::Value::fromVariant(records);
+    CodeWidgetList list(state->codeSnippetData.toVariant().toList());
+    list.addTemplateWidgets(widgets, markup);
+    state->codeSnippetData = archive::Value::fromVariant(list.records());
 }
 
 } // namespace zunds

@@ -35,7 +35,7 @@ public:
     // Template and section swatches join the active project's swatches.
     QVariantList addPageTemplateGlobalSwatches(const QVariantList &swatchData, bool isPage,
                                                bool useTemplateColors, QString *markup) override;
-    // Template and section code widgets join the active project's widgets.
+    // Template and section code widgets join the active project's under new ids.
     void addTemplateHTMLWidgets(const QVariantList &widgets, bool isZund, QString *markup) override;
 
 private:

@@ -516,33 +516,6 @@ int updatePageTemplateLibrary(const QString &supportFolder)
     return rewritten;
 }
 
-void mergeTemplateCodeWidgets(QVariantList &projectWidgets, const QVariantList &widgets, QString *markup)
-{
-    QStringList used;
-    for (const QVariant &record : projectWidgets)
-        used << record.toMap().value(QStringLiteral("id")).toString();
-    QList<std::pair<QString, QString>> renames;
-    for (const QVariant &entry : widgets) {
-        QVariantMap widget = entry.toMap();
-        const QString old = widget.value(QStringLiteral("id")).toString();
-        if (old.isEmpty())
-            continue;
-        const QString fresh = generateUniqueCodeWidgetID(used);
-        used << fresh;
-        widget.insert(QStringLiteral("id"), fresh);
-        projectWidgets.append(widget);
-        renames.append({old, fresh});
-    }
-    if (!markup || renames.isEmpty())
-        return;
-    // Old ids go to markers first, so a new id that equals a later old id
-    // is not renamed again.
-    for (int k = 0; k < renames.size(); ++k)
-        markup->replace(renames.at(k).first, QChar(1) + QString::number(k) + QChar(1));
-    for (int k = 0; k < renames.size(); ++k)
-        markup->replace(QChar(1) + QString::number(k) + QChar(1), renames.at(k).second);
-}
-
 QVariantList mergeTemplateSwatches(QList<swatchObjectPtr> &swatches, const QVariantList &templateSwatches,
                                    bool useTemplateColors, QString *markup, bool *added)
 {

@@ -117,11 +117,6 @@ bool writeSiteTemplate(const QString &folder, const QString &projectFile, const 
 QVariantList mergeTemplateSwatches(QList<swatchObjectPtr> &swatches, const QVariantList &templateSwatches,
                                    bool useTemplateColors, QString *markup, bool *added);
 
-// The code widgets of a template (page) or section join `projectWidgets`
-// ({id, ...} records) under ids no project widget has; every old id in
-// `markup` becomes its new one.
-void mergeTemplateCodeWidgets(QVariantList &projectWidgets, const QVariantList &widgets, QString *markup);
-
 // The project side of page templates: the new-page sheet's lists and the
 // merge of a template's resources when a page is made from it.
 class PageTemplates : public PageTemplateSource

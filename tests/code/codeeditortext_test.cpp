@@ -149,6 +149,39 @@ TEST_F(EditorModules, ColoursFollowThePatternsInOrder)
     EXPECT_EQ(spans(QStringLiteral("😀<b>"), 0), QStringLiteral("text:😀 gray:< green:b gray:>"));
 }
 
+// HTML is coloured tag by tag with the colours of each tag kept between
+// calls; unit by unit painting of the whole text must give the same.
+TEST_F(EditorModules, TagByTagColoursEqualPaintingTheWholeText)
+{
+    const QJSValue digits = highlight.property(QStringLiteral("colourDigits"));
+    const QJSValue units = highlight.property(QStringLiteral("colourUnits"));
+    const QString codes = QStringLiteral("0123456");
+    const char *names[] = {"", "text", "green", "yellow", "purple", "red", "gray"};
+    const QStringList texts = {
+        QStringLiteral("<div class=\"a\"><a href=\"p.html\">L</a><!-- note --></div>\n"),
+        QStringLiteral("</a></div><br/><img src=x alt=\"a b\" data-x=1>"),
+        QStringLiteral("<!-- a <b> c --> d <!-- e -->"), // a comment over several tags
+        QStringLiteral("<p <!-- x -->"), QStringLiteral("<!-- a\nb -->"), QStringLiteral("a < b > c <"),
+        QStringLiteral("<a x=\"1\"\n y=\"2\">\u00e9\U0001F600</a><a x=\"1\"\n y=\"2\">"),
+        QStringLiteral("<!----><!-- -- -->x<!-->"), QString()};
+    for (const QString &text : texts) {
+        const QString fast = digits.call({QJSValue(text), QJSValue(0), QJSValue(false)}).toString();
+        const QJSValue painted = units.call({QJSValue(text), QJSValue(0), QJSValue(false)});
+        QString slow;
+        for (int i = 0; i < text.size(); ++i) {
+            const QString name = painted.property(quint32(i)).toString();
+            int code = 0;
+            for (int c = 1; c < 7; ++c)
+                if (name == QLatin1String(names[c]))
+                    code = c;
+            slow += codes.at(code);
+        }
+        EXPECT_EQ(fast, slow) << text.toStdString();
+        // Twice: the kept colours of each tag give the same again.
+        EXPECT_EQ(digits.call({QJSValue(text), QJSValue(0), QJSValue(false)}).toString(), fast);
+    }
+}
+
 TEST_F(EditorModules, CompletionListsAndSnippets)
 {
     EXPECT_EQ(items(QStringLiteral("x <d"), false),
@@ -202,3 +235,33 @@ TEST(ElementHTML, ShownWithoutTheSharedIndentAndRestored)
     EXPECT_EQ(normalizeHTML(QStringLiteral("  one line")).html, "one line");
     EXPECT_EQ(normalizeHTML(QString()).html, "");
 }
+
+// Moving through the zone chooser: one separator or disabled item is stepped
+// over, two are not; the header and the additional CSS close the cycle.
+TEST(CodeEditorText, NextAndPreviousZones)
+{
+    // Header, Footer, separator, Page Header (disabled), Page Footer,
+    // separator, separator, JS, CSS, Code Widget.
+    const QList<ZoneMenuItem> items = {{"Project - Header", 0}, {"Project - Footer", 1}, {"", 0},
+                                       {"Page - Header", 4, false},   {"Page - Footer", 5},   {"", 0},
+                                       {"", 0},                       {"Additional JS", 9},   {"Additional CSS", 8},
+                                       {"Code Widget", 99}};
+    const struct
+    {
+        int from;
+        bool next;
+        int to;
+    } cases[] = {
+        {0, true, 1},  // header -> footer
+        {1, true, 3},  // over the separator onto a disabled item (only one is stepped over)
+        {4, true, 6},  // two separators: the second is taken
+        {7, true, 8},  {8, true, 0},  {9, true, 0},   // CSS and the widget go back to the header
+        {0, false, 8}, {1, false, 0}, {4, false, 2},  // the disabled item is stepped over
+        {3, false, 1}, {7, false, 5}, {8, false, 7},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(adjacentZoneItem(items, c.from, c.next), c.to) << c.from << (c.next ? " next" : " previous");
+    EXPECT_EQ(codeEditorPrefsPopoverWidth(QStringLiteral("fr")), 300);
+    EXPECT_EQ(codeEditorPrefsPopoverWidth(QStringLiteral("de")), 253);
+}
+

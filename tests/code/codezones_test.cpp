@@ -104,6 +104,35 @@ TEST(CodeWidgetText, CanvasFormRoundTrips)
         EXPECT_FALSE(isCodeWidgetID(QString::fromLatin1(id))) << id;
 }
 
+// A saved section's widgets join another project under new ids; only whole
+// ids in its markup follow ("cw-1" leaves "cw-12" alone).
+TEST(CodeWidgetList, TemplateWidgetsJoinUnderNewIDs)
+{
+    CodeWidgetList list({QVariantMap{{"id", "cw-1"}, {"data", "mine"}}});
+    QString markup = QStringLiteral("<div data-widget-id=\"cw-1\"><codewidget><zundsappsnippet snippet-id=\"cw-1\">"
+                                    "</zundsappsnippet></codewidget></div><div data-widget-id=\"cw-12\"></div>");
+    list.addTemplateWidgets({QVariantMap{{"id", "cw-1"}, {"data", "theirs"}}}, &markup);
+    ASSERT_EQ(list.records().size(), 2);
+    EXPECT_EQ(list.data("cw-1"), "mine");
+    const QString fresh = list.records().at(1).toMap().value("id").toString();
+    EXPECT_NE(fresh, "cw-1");
+    EXPECT_EQ(list.data(fresh), "theirs");
+    EXPECT_EQ(markup, QStringLiteral("<div data-widget-id=\"%1\"><codewidget><zundsappsnippet snippet-id=\"%1\">"
+                                     "</zundsappsnippet></codewidget></div><div data-widget-id=\"cw-12\"></div>")
+                          .arg(fresh));
+}
+
+TEST(CodeWidgetText, EmbeddedAssetPathsShowOnTheCanvas)
+{
+    const QVariantList assets = {QVariantMap{{"path", "/p/a.png"}, {"embedded", true}},
+                                 QVariantMap{{"path", "/p/b.png"}, {"embedded", false}}};
+    auto working = [](const QString &path) { return QStringLiteral("/tmp/w") + path; };
+    const QString code = QStringLiteral("<img src=\"img/a.png\"><img src=\"img/b.png\">");
+    EXPECT_EQ(applyAssetPathsForCodeWidgets(code, assets, true, working),
+              "<img src=\"/tmp/w/p/a.png\"><img src=\"img/b.png\">");
+    EXPECT_EQ(applyAssetPathsForCodeWidgets(code, assets, false, working), code) << "no embedded-asset list";
+}
+
 namespace {
 
 // A session over an in-memory project with one page, recording what it asks.
@@ -169,10 +198,10 @@ TEST(CodeZoneSession, EachZoneGoesWhereItLives)
     // Not a widget id the canvas makes: nothing goes into a script.
     f.session->applyChange(QStringLiteral("cw-x\"]);alert(1);//"), QStringLiteral("y"));
 
-    EXPECT_EQ(f.scripts.value(0), "$('#custom-classes-mob-small').html(\".a{}\");");
-    EXPECT_EQ(f.scripts.value(1), "$('.zundsapp-currentActiveObject').html(\"<b>'</b>\");");
-    EXPECT_EQ(f.scripts.value(2), "$('div[data-widget-id=\"cw-live\"]').find('codewidget').html("
-                                  "\"<zunds-script-snippet>x</zunds-script-snippet>\");AEOM();");
+    EXPECT_EQ(f.scripts.value(0), "setStyleZoneText('custom-classes-mob-small',\".a{}\");");
+    EXPECT_EQ(f.scripts.value(1), "setActiveObjectHTML(\"<b>'</b>\");");
+    EXPECT_EQ(f.scripts.value(2),
+              "setCodeWidgetHTML(\"cw-live\",\"<zunds-script-snippet>x</zunds-script-snippet>\");");
     EXPECT_EQ(f.scripts.size(), 3);
     EXPECT_EQ(f.project.value("htaccessCode"), "Options -Indexes");
     EXPECT_EQ(f.project.value("docAdditionalCSSCode"), "b{}");
@@ -262,8 +291,7 @@ TEST(CodeZoneSession, FeedAndWidgetMessages)
     f.scripts.clear();
     f.session->removeCodeWidgetData(QStringLiteral("cw-1"));
     EXPECT_EQ(f.widgets.size(), 2);
-    EXPECT_EQ(f.scripts.value(0),
-              "TIO.removeClass('zunds-hide-custom-html').find('codewidget').html(\"<b>x</b>\");AEOM();");
+    EXPECT_EQ(f.scripts.value(0), "liveSelectedCodeWidget(\"<b>x</b>\");");
 }
 
 TEST(UsedCodeZones, ListFollowsThePageKindAndContent)

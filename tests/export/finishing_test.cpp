@@ -88,6 +88,13 @@ TEST(Finishing, lazyLoadMarkup)
     EXPECT_EQ(applyLazyLoad(widget, {}), "<iframe src=\"https://w.example/\"></iframe>");
     EXPECT_EQ(checkForCodeWidgetSnippets("<zundsappsnippet snippet-id=\"w1\"></zundsappsnippet>", true, values),
               "<iframe src=\"https://w.example/\"></iframe>");
+    // The widget's holder element is the editor's own: the site gets its content.
+    EXPECT_EQ(checkForCodeWidgetSnippets("<div data-widget-id=\"w1\"><codewidget><zundsappsnippet snippet-id=\"w1\">"
+                                         "</zundsappsnippet></codewidget></div><div data-widget-id=\"w2\">"
+                                         "<codewidget data-x=\"1\"><p>live</p></codewidget></div><codewidgets>",
+                                         true, values),
+              "<div data-widget-id=\"w1\"><iframe src=\"https://w.example/\"></iframe></div>"
+              "<div data-widget-id=\"w2\"><p>live</p></div><codewidgets>");
 }
 
 TEST(Finishing, webpStyleSheetsPreloaderAndNames)

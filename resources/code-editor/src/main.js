@@ -9,7 +9,7 @@ import {
   autocompletion, acceptCompletion, closeCompletion, moveCompletionSelection, completionStatus,
   currentCompletions, startCompletion,
 } from "@codemirror/autocomplete";
-import { colourSpans } from "./highlight.js";
+import { colourDigits, eachColourRun } from "./highlight.js";
 import { completionList, completionEdit, wordStart } from "./complete.js";
 
 const settings = { syntaxType: 0, autoComplete: false, cssMode: false, dark: false, assets: [] };
@@ -26,9 +26,8 @@ function mark(colour) {
   return marks[colour] || (marks[colour] = Decoration.mark({ class: "cc-" + colour }));
 }
 function colourRange(doc, from, to, builder) {
-  const text = doc.sliceString(from, to);
-  for (const span of colourSpans(text, settings.syntaxType, settings.dark))
-    builder.push(mark(span.colour).range(from + span.from, from + span.to));
+  const colours = colourDigits(doc.sliceString(from, to), settings.syntaxType, settings.dark);
+  eachColourRun(colours, (a, b, colour) => builder.push(mark(colour).range(from + a, from + b)));
 }
 const recolourAll = StateEffect.define();
 const colouring = ViewPlugin.fromClass(class {
@@ -193,6 +192,26 @@ function extensions(wrap) {
   ];
 }
 
+// Lines wrap at a fixed width (wrapWidth > 0, the text scrolls sideways in a
+// narrower view), at the view's width (wrapWidth < 0, or 0 with wrapping on),
+// or not at all (0 with wrapping off).
+let fixedWidth = 0;
+function applyWrap() {
+  const w = Math.trunc(Number(settings.wrapWidth) || 0);
+  const wrap = w !== 0 || settings.wrap !== false;
+  const width = w > 0 ? w : 0;
+  if (wrap !== wrapOn) {
+    wrapOn = wrap;
+    view.dispatch({ effects: wrapping.reconfigure(wrapOn ? EditorView.lineWrapping : []) });
+  }
+  if (width !== fixedWidth) {
+    fixedWidth = width;
+    document.documentElement.style.setProperty("--wrap-width", width > 0 ? width + "px" : "auto");
+    document.body.classList.toggle("fixed-wrap", width > 0);
+    view.requestMeasure();
+  }
+}
+
 import { Annotation } from "@codemirror/state";
 const loading = Annotation.define();
 let wrapOn = true;
@@ -212,10 +231,7 @@ window.zundsCodeEditor = {
   text() { return view.state.sliceDoc(); },
   configure(options) {
     Object.assign(settings, options);
-    if (options.wrap !== undefined && options.wrap !== wrapOn) {
-      wrapOn = options.wrap;
-      view.dispatch({ effects: wrapping.reconfigure(wrapOn ? EditorView.lineWrapping : []) });
-    }
+    if (options.wrap !== undefined || options.wrapWidth !== undefined) applyWrap();
     if (options.fontFamily !== undefined || options.fontSize !== undefined) {
       const root = document.documentElement.style;
       if (options.fontFamily !== undefined) root.setProperty("--code-font", JSON.stringify(options.fontFamily) + ", \"FiraMono-Regular\", monospace");

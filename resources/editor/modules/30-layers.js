@@ -22,13 +22,23 @@
     function assignEveryLayerID() {
         $('#doc-root [data-zundsapp-layer-id]').each(function () { countPastLayerID(this); });
         $('#doc-root .page *, #doc-root #pc-nav *, #doc-root #pc-footer *').each(function () {
-            if (!this.hasAttribute('data-zundsapp-layer-id'))
+            if (!this.hasAttribute('data-zundsapp-layer-id') && !inCodeWidget(this))
                 this.setAttribute('data-zundsapp-layer-id', 'l' + nextLayerID++);
         });
     }
 
     /* Whether an element lies inside a page or a global area of the document. */
+    /* A code widget is one layer: its code is the user's own text. */
+    function inCodeWidget(element) {
+        return !!element.closest('codewidget');
+    }
+    function layerChildren(element) {
+        return element.hasAttribute('data-widget-id') ? [] : $(element).children().toArray();
+    }
+
     function inLayerArea(element) {
+        if (inCodeWidget(element))
+            return false;
         for (var a = element.parentElement; a; a = a.parentElement) {
             if (a.classList.contains('page') || a.id === 'pc-nav' || a.id === 'pc-footer')
                 return !!(a.parentElement && a.parentElement.closest('#doc-root'));
@@ -232,7 +242,7 @@
         var $el = $(element);
         var isZund = $el.hasClass('zund');
         var id = layerID(element);
-        var kids = $el.children().toArray();
+        var kids = layerChildren(element);
         var group = isZund ? $el.parent('.zund-group') : $();
         var layer = {
             type: typeOf(element),
@@ -401,7 +411,7 @@
     /* The tree's shape ("id(child child) id"), the text the native side
      * hashes the same way to tell whether both still agree. */
     function shapeOf(element) {
-        var kids = $(element).children().toArray().map(shapeOf);
+        var kids = layerChildren(element).map(shapeOf);
         return layerID(element) + (kids.length ? '(' + kids.join(' ') + ')' : '');
     }
 

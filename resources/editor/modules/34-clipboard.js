@@ -86,7 +86,7 @@
                 unique(payload.colours, node.getAttribute && node.getAttribute('data-swatch-id'));
                 unique(payload.interactions, node.getAttribute && node.getAttribute('interaction-id'));
                 unique(payload.interactions, node.getAttribute && node.getAttribute('data-interaction-id'));
-                unique(payload.widgets, node.getAttribute && node.getAttribute('code-widget-id'));
+                unique(payload.widgets, node.getAttribute && node.getAttribute('data-widget-id'));
             });
         });
         return payload;

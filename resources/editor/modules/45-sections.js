@@ -407,7 +407,7 @@
         },
         '10,7': function () { return '<ul><li></li><li></li><li></li></ul>'; },
         '9,3': function () { return '<hr>'; },
-        '9,4': function () { return '<div class="zunds-code-widget"></div>'; },
+        '9,4': function () { return Zunds.codeWidgets.markup(); },
         '11,1': function () { return device('phone'); },
         '11,2': function () { return device('tablet'); },
         '11,3': function () { return device('watch'); },
@@ -771,8 +771,8 @@
             });
         });
         var widgets = [];
-        section.find('[data-code-widget-id]').each(function () {
-            var id = this.getAttribute('data-code-widget-id');
+        section.find('[data-widget-id]').each(function () {
+            var id = this.getAttribute('data-widget-id');
             if (id && widgets.indexOf(id) < 0)
                 widgets.push(id);
         });

@@ -164,7 +164,7 @@
                     if (name && fonts.indexOf(name) < 0)
                         fonts.push(name);
                 });
-                var widget = this.getAttribute('data-code-widget-id');
+                var widget = this.getAttribute('data-widget-id');
                 if (widget && widgets.indexOf(widget) < 0)
                     widgets.push(widget);
             });

@@ -277,7 +277,16 @@ std::vector<MenuSpec> buildTable()
                       item(-1, "Fesk Builder", mc::feskBuilder),
                       item(-1, "Create Zunds Extension...", "compileExtension"),
                       item(-1, "Create Extension Pack...", "createZexPackage"),
-                      item(-1, "Magic Install Link...", "createMagicInstallLink")}));
+                      item(-1, "Magic Install Link...", "createMagicInstallLink"),
+                      item(-1, "Console", "openDevConsole"), item(-1, "Developer Sandbox", "openDeveloperSandbox"),
+                      item(-1, "Edit Element HTML", "editZundHTML"),
+                      sub(-1, "Edit Canvas CSS", "canvasCSSMenu")}));
+    // The canvas's style elements, by the tag the code editor knows them by.
+    t.push_back(menu("canvasCSSMenu", "", "Edit Canvas CSS", false,
+                     {item(1, "Classes - Desktop", "editProjectCSS1"), item(2, "Classes - Tablet", "editProjectCSS2"),
+                      item(3, "Classes - Mobile", "editProjectCSS3"),
+                      item(4, "Classes - Small Mobile", "editProjectCSS4"), item(5, "Swatch Classes", "editProjectCSS5"),
+                      item(6, "Backgrounds - Canvas", "editProjectCSS6"), item(7, "Backgrounds", "editProjectCSS7")}));
     return t;
 }
 

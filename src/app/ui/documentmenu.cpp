@@ -17,6 +17,7 @@
 #include "app/tabs/multiview.h"
 #include "app/tabs/projecttabs.h"
 #include "app/tabs/purge.h"
+#include "app/ui/wiredevtools.h"
 #include "app/ui/wireextensions.h"
 #include "app/ui/wireacademy.h"
 #include "app/ui/filemenu.h"
@@ -236,6 +237,8 @@ void mainAppWindow::setUpMenus()
     // Window > Dev Tools > Fesk Builder.
     addComponentMenuHandlers(*this, handlers);
     addExtensionMenuHandlers(*this, handlers);
+    // Window > Dev Tools: console, sandbox, canvas code.
+    addDevToolMenuHandlers(*this, handlers);
     MainMenu *menu = installMainMenu(*this, std::move(handlers));
 
     // The Interface menu names what its items will do next.

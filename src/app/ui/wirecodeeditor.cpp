@@ -17,9 +17,11 @@
 #include "code/codepages/ui/codepageview.h"
 #include "code/editor/ui/codeeditorwindow.h"
 #include "code/editor/ui/codetextfield.h"
+#include "code/zones/codewidgettext.h"
 #include "code/zones/codezones.h"
 #include "code/zones/codezonesession.h"
 #include "code/zones/ui/usedcodezonebutton.h"
+#include "inspector/panels/elementsvalues.h"
 #include "model/archive/archivevalue.h"
 #include "model/project/projectstate.h"
 #include "pages/pagehooks.h"
@@ -304,6 +306,13 @@ void wireCodeEditor(mainAppWindow &window)
         if (ProjectState *s = state())
             s->codeSnippetData = archive::Value::fromVariant(records);
     };
+    host.applyAssetPaths = [state](const QString &text) {
+        ProjectState *s = state();
+        if (!s)
+            return text;
+        return applyAssetPathsForCodeWidgets(text, zoneListOf(s->projectAssetArray), s->projectEmbeddedAssetArray.isArray(),
+                                             [](const QString &path) { return assetHooks().checkIfPathHasATempPath(path); });
+    };
     host.projectAttachments = [state] {
         ProjectState *s = state();
         return s ? zoneListOf(s->projectAttachmentArray) : QVariantList();
@@ -368,6 +377,26 @@ void wireCodeEditor(mainAppWindow &window)
     operation("storeCodeWidgetData", &CodeZoneSession::storeCodeWidgetData);
     operation("removeCodeWidgetData", &CodeZoneSession::removeCodeWidgetData);
     operation("duplicateCodeWidgetData", &CodeZoneSession::duplicateCodeWidgetData);
+
+    // The inspector's Code Widget tab: the preview switch and Edit Code.
+    ElementsEnvironment &elements = elementsEnvironment();
+    elements.setHTMLWidgetPreview = [weakSession](bool live) {
+        if (weakSession)
+            weakSession->setHTMLWidgetPreview(live);
+    };
+    elements.openCodeEditor = [doc] { doc->executeJS(selectedCodeWidgetPostScript(QStringLiteral("edit"))); };
+
+    // The selection leaving the code widget the editor shows takes the
+    // editor back to the project header.
+    QObject::connect(doc, &ZundsDocument::selectionChanged, holder,
+                     [weak, weakSession](const QString &, const QVariantMap &selection) {
+                         if (!weak || !weak->view() || !weakSession ||
+                             selection.value(QStringLiteral("type")).toString() == QLatin1String("Code Widget"))
+                             return;
+                         weak->view()->hideCodeWidgetZoneMenuItem();
+                         if (isCodeWidgetZone(weakSession->activeCodeZone()))
+                             weak->view()->resetCodeEditorFeed();
+                     });
 
     // A new project or page goes back to the project header.
     QObject::connect(doc, &ZundsDocument::activeProjectChanged, holder, [weak] {

@@ -13,6 +13,7 @@
 #include "canvas/contextmenu/contextmenuactions.h"
 #include "canvas/scriptmessagedispatcher.h"
 #include "classes/classstore.h"
+#include "code/zones/codewidgettext.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/layoutvalues.h"
 #include "inspector/panels/textdatafeed.h"
@@ -179,9 +180,7 @@ void wireKindMenuActions(mainAppWindow &window)
         QStringLiteral("openCodeEditor"),
         [doc](Item) {
             if (doc)
-                doc->executeJS(QStringLiteral(
-                    "window.webkit.messageHandlers.edit.postMessage(TIO.attr('data-widget-id')+"
-                    "'/***!codewidgetid-end!***/'+TIO.find('codewidget').html());"));
+                doc->executeJS(selectedCodeWidgetPostScript(QStringLiteral("edit")));
         },
         [doc] { return doc && doc->dispatcher().hasOperation(QStringLiteral("editHandler")); });
 

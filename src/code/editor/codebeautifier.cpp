@@ -71,4 +71,43 @@ RowColumn caretRowColumn(const QString &text, qsizetype caret)
     return {before.count(QLatin1Char('\n')) + 1, caret - (lastBreak + 1) + 1};
 }
 
+int adjacentZoneItem(const QList<ZoneMenuItem> &items, int current, bool next)
+{
+    auto indexOfTag = [&items](int tag) {
+        for (int i = 0; i < items.size(); ++i)
+            if (!items.at(i).title.isEmpty() && items.at(i).tag == tag)
+                return i;
+        return -1;
+    };
+    const int header = indexOfTag(0);
+    const int css = indexOfTag(8);
+    const int tag = current >= 0 && current < items.size() ? items.at(current).tag : -1;
+    if (next && (tag == 99 || tag == 8))
+        return header;
+    if (!next && current == header)
+        return css;
+    const int step = next ? 1 : -1;
+    int i = current + step;
+    if (i < 0 || i >= items.size())
+        return next ? header : css;
+    if (items.at(i).title.isEmpty() || !items.at(i).enabled)
+        i += step;
+    if (i < 0 || i >= items.size())
+        return next ? header : css;
+    return i;
+}
+
+int codeEditorPrefsPopoverWidth(const QString &languageCode)
+{
+    if (languageCode == QLatin1String("nl"))
+        return 260;
+    if (languageCode == QLatin1String("es"))
+        return 290;
+    if (languageCode == QLatin1String("fr") || languageCode == QLatin1String("pt") || languageCode == QLatin1String("it"))
+        return 300;
+    if (languageCode == QLatin1String("ja"))
+        return 270;
+    return 253;
+}
+
 } // namespace zunds

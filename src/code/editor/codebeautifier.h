@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace zunds {
@@ -24,5 +25,24 @@ struct RowColumn
     qsizetype column = 1;
 };
 RowColumn caretRowColumn(const QString &text, qsizetype caret);
+
+// The zone chooser's items, for moving to the next or previous zone.
+struct ZoneMenuItem
+{
+    QString title; // empty for a separator
+    int tag = 0;
+    bool enabled = true;
+};
+// The item the next (or previous) zone key goes to from `current`: from the
+// code widget item (tag 99) or the additional CSS (tag 8) on to the project
+// header (tag 0), back from the header to the additional CSS; otherwise the
+// neighbour, stepping over one separator or disabled item; past either end
+// the header (next) or the additional CSS (previous). -1 when the menu has
+// no such item.
+int adjacentZoneItem(const QList<ZoneMenuItem> &items, int current, bool next);
+
+// The width of the editor's preferences popover for a language code ("nl",
+// "fr"...): its labels are longer in some languages.
+int codeEditorPrefsPopoverWidth(const QString &languageCode);
 
 } // namespace zunds

@@ -1,5 +1,6 @@
 #include "code/zones/codewidgettext.h"
 
+#include "model/identifiers.h"
 #include "model/text/codeeditortext.h"
 
 #include <QRegularExpression>
@@ -38,6 +39,30 @@ QString cleanCodeEditorInputOnLoad(const QString &markup, const QString &embedde
     out.replace(QStringLiteral("<zunds-php-snippet>"), QStringLiteral("<?php"));
     out.replace(QStringLiteral("</zunds-php-snippet>"), QStringLiteral("?>"));
     return out;
+}
+
+QString applyAssetPathsForCodeWidgets(const QString &text, const QVariantList &assets, bool hasEmbeddedList,
+                                      const std::function<QString(const QString &)> &workingPath)
+{
+    if (!hasEmbeddedList || !text.contains(QLatin1String("img/")))
+        return text;
+    QString out = text;
+    for (const QVariant &asset : assets) {
+        const QVariantMap record = asset.toMap();
+        const QString path = record.value(QStringLiteral("path")).toString();
+        const QString name = path.section(QLatin1Char('/'), -1);
+        if (name.isEmpty() || !record.value(QStringLiteral("embedded")).toBool())
+            continue;
+        const QString reference = QStringLiteral("img/") + name;
+        if (out.contains(reference))
+            out.replace(reference, workingPath ? workingPath(path) : path);
+    }
+    return out;
+}
+
+QString selectedCodeWidgetPostScript(const QString &handler)
+{
+    return QStringLiteral("window.webkit.messageHandlers.%1.postMessage(selectedCodeWidgetMessage());").arg(handler);
 }
 
 bool isCodeWidgetID(const QString &id)
@@ -112,6 +137,29 @@ int CodeWidgetList::insertPasted(const QVariantList &records)
         ++added;
     }
     return added;
+}
+
+void CodeWidgetList::addTemplateWidgets(const QVariantList &widgets, QString *markup)
+{
+    for (const QVariant &widget : widgets) {
+        QVariantMap record = widget.toMap();
+        const QString oldID = record.value(QStringLiteral("id")).toString();
+        if (oldID.isEmpty())
+            continue;
+        QStringList used;
+        for (const QVariant &known : m_records)
+            used << known.toMap().value(QStringLiteral("id")).toString();
+        const QString newID = generateUniqueCodeWidgetID(used);
+        if (newID.isEmpty())
+            return;
+        record.insert(QStringLiteral("id"), newID);
+        m_records.append(record);
+        // Whole ids only: "cw-1" must not turn "cw-12" into another id.
+        if (markup)
+            markup->replace(QRegularExpression(QStringLiteral("(?<![A-Za-z0-9_-])%1(?![A-Za-z0-9_-])")
+                                                   .arg(QRegularExpression::escape(oldID))),
+                            newID);
+    }
 }
 
 } // namespace zunds

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 namespace zunds {
 
 // The separator of the canvas's code messages: id and HTML, or old and new id.
@@ -19,6 +21,18 @@ QString cleanCodeEditorInput(const QString &code);
 // placeholder: the caller then takes the widget's stored code instead.
 QString cleanCodeEditorInputOnLoad(const QString &markup, const QString &embeddedAssetFolder,
                                    bool *isStoredPlaceholder = nullptr);
+
+// References "img/<file>" to embedded project assets ({path, embedded}
+// records) rewritten to the path the canvas can show (`workingPath`: the
+// asset's working copy when it has one), so a widget's pictures show on the
+// canvas. Only when the project keeps its embedded-asset list.
+QString applyAssetPathsForCodeWidgets(const QString &text, const QVariantList &assets, bool hasEmbeddedList,
+                                      const std::function<QString(const QString &)> &workingPath);
+
+// The script that has the canvas post the selected widget's id, the
+// separator and its code as the user wrote it, on the message `handler`
+// ("edit", "storeCodeWidget").
+QString selectedCodeWidgetPostScript(const QString &handler);
 
 // Whether a widget id is one the canvas makes ("cw-" and up to 64 letters,
 // digits, "_" or "-"): only such ids go into canvas scripts.
@@ -42,6 +56,9 @@ public:
     bool duplicate(const QString &oldID, const QString &newID);
     // Adds pasted records whose ids are not here yet; answers how many.
     int insertPasted(const QVariantList &records);
+    // A section's or template's widgets join under new ids; the ids in
+    // `markup` (data-widget-id and snippet-id values) follow.
+    void addTemplateWidgets(const QVariantList &widgets, QString *markup);
 
 private:
     int indexOf(const QString &id) const;

@@ -113,10 +113,12 @@ void CodeZoneSession::applyChange(const QString &key, const QString &text)
         if (m_host.executeCanvasJS)
             m_host.executeCanvasJS(script);
     };
+    // Style elements take the text as text; the element's HTML enters
+    // through the canvas's one markup road.
     if (styleElementZones().contains(key)) {
-        canvas(QStringLiteral("$('#%1').html(%2);").arg(key, jsLiteral(cleanCodeEditorInput(text))));
+        canvas(QStringLiteral("setStyleZoneText('%1',%2);").arg(key, jsLiteral(cleanCodeEditorInput(text))));
     } else if (key == codezone::selectedElement) {
-        canvas(QStringLiteral("$('.%1').html(%2);").arg(key, jsLiteral(cleanCodeEditorInput(text))));
+        canvas(QStringLiteral("setActiveObjectHTML(%1);").arg(jsLiteral(cleanCodeEditorInput(text))));
     } else if (isProjectCodeZone(key)) {
         if (m_host.setProjectZone)
             m_host.setProjectZone(key, text);
@@ -143,8 +145,7 @@ void CodeZoneSession::applyChange(const QString &key, const QString &text)
             if (m_host.setCodeWidgets)
                 m_host.setCodeWidgets(widgets.records());
         } else {
-            canvas(QStringLiteral("$('div[data-widget-id=\"%1\"]').find('codewidget').html(%2);AEOM();")
-                       .arg(key, jsLiteral(cleanCodeEditorInput(code))));
+            canvas(QStringLiteral("setCodeWidgetHTML(%1,%2);").arg(jsLiteral(key), jsLiteral(cleanCodeEditorInput(code))));
         }
     } else {
         qCInfo(lcCodeZones).noquote() << "No code zone" << key;
@@ -172,6 +173,40 @@ QString CodeZoneSession::loadFromCanvas(const QString &markup, const QString &ke
     if (setLive)
         m_widgetPreview = !stored;
     return text;
+}
+
+QString CodeZoneSession::styleElementForTag(int tag)
+{
+    switch (tag) {
+    case 2:
+        return QStringLiteral("custom-classes-tablet");
+    case 3:
+        return QStringLiteral("custom-classes-mob");
+    case 4:
+        return QStringLiteral("custom-classes-mob-small");
+    case 5:
+        return QStringLiteral("sw-style");
+    case 6:
+        return QStringLiteral("custom-backgrounds-live");
+    case 7:
+        return QStringLiteral("custom-backgrounds");
+    default:
+        return QStringLiteral("custom-classes");
+    }
+}
+
+void CodeZoneSession::editZundHTML()
+{
+    if (m_host.executeCanvasJS)
+        m_host.executeCanvasJS(QStringLiteral("window.webkit.messageHandlers.edit.postMessage(selectedElementEditMessage());"));
+}
+
+void CodeZoneSession::editProjectCSS(int tag)
+{
+    const QString id = styleElementForTag(tag);
+    if (m_host.executeCanvasJS)
+        m_host.executeCanvasJS(QStringLiteral("window.webkit.messageHandlers.edit.postMessage('%1'+'%2'+$('#%1').html());")
+                                   .arg(id, kCodeWidgetSeparator));
 }
 
 void CodeZoneSession::editHandler(const QString &body)
@@ -212,9 +247,7 @@ void CodeZoneSession::storeCodeWidgetData(const QString &body)
     if (m_host.changed)
         m_host.changed();
     if (m_host.executeCanvasJS)
-        m_host.executeCanvasJS(QStringLiteral("TIO.addClass('zunds-hide-custom-html').find('codewidget').html("
-                                              "'<zundsappsnippet snippet-id=\"%1\"></zundsappsnippet>');AEOM();")
-                                   .arg(id));
+        m_host.executeCanvasJS(QStringLiteral("storeSelectedCodeWidget();"));
     m_widgetPreview = false;
     Q_EMIT feedChanged();
 }
@@ -233,8 +266,7 @@ void CodeZoneSession::removeCodeWidgetData(const QString &id)
         code = m_host.applyAssetPaths(code);
     if (m_host.executeCanvasJS)
         m_host.executeCanvasJS(
-            QStringLiteral("TIO.removeClass('zunds-hide-custom-html').find('codewidget').html(%1);AEOM();")
-                .arg(jsLiteral(cleanCodeEditorInput(code))));
+            QStringLiteral("liveSelectedCodeWidget(%1);").arg(jsLiteral(cleanCodeEditorInput(code))));
 }
 
 void CodeZoneSession::duplicateCodeWidgetData(const QString &body)
@@ -261,8 +293,7 @@ void CodeZoneSession::setHTMLWidgetPreview(bool live)
         return;
     m_host.executeCanvasJS(
         live ? QStringLiteral("window.webkit.messageHandlers.removeCodeWidget.postMessage(TIO.attr('data-widget-id'));")
-             : QStringLiteral("window.webkit.messageHandlers.storeCodeWidget.postMessage(TIO.attr('data-widget-id')+"
-                              "\"/***!codewidgetid-end!***/\"+TIO.find('codewidget').html());"));
+             : selectedCodeWidgetPostScript(QStringLiteral("storeCodeWidget")));
 }
 
 } // namespace zunds

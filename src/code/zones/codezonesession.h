@@ -83,6 +83,14 @@ public:
     // never goes through the active zone).
     void applyChange(const QString &key, const QString &text);
 
+    // Ask the canvas to send the selected element's HTML, or the CSS of one
+    // of its style elements (by tag: 2 tablet, 3 mobile, 4 small mobile
+    // classes, 5 swatches, 6 live backgrounds, 7 backgrounds, any other the
+    // desktop classes), back as an "edit" message.
+    void editZundHTML();
+    void editProjectCSS(int tag);
+    static QString styleElementForTag(int tag);
+
     // The canvas's "edit" message: zone key, separator, HTML.
     void editHandler(const QString &body);
     // Canvas widget messages.

@@ -100,6 +100,7 @@ void registerElementsKindFills(SidebarModel &model)
     });
     model.registerKindFill(QStringLiteral("Pulse CMS"), [](SidebarModel &m) { m.setHidden(S::Colour, true); });
     model.registerKindFill(QStringLiteral("October CMS"), [](SidebarModel &m) { m.setHidden(S::Colour, true); });
+    model.registerKindFill(QStringLiteral("Code Widget"), [](SidebarModel &m) { m.setHidden(S::Colour, true); });
     model.registerKindFill(QStringLiteral("Alert"), [](SidebarModel &m) {
         m.setHidden(S::Colour, true);
         showThemeControls(m);

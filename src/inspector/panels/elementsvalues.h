@@ -27,6 +27,10 @@ struct ElementsEnvironment
     std::function<QString()> frameworkVersion;
     std::function<QString()> homePageID;
     std::function<void(const QString &script)> executeCodePageJS;
+    // The selected code widget previews its code (true) or keeps it stored.
+    std::function<void(bool live)> setHTMLWidgetPreview;
+    // The selected code widget's code opens in the code editor.
+    std::function<void()> openCodeEditor;
 
     QVariantList records() const { return classRecords ? classRecords() : QVariantList(); }
     int breakpoint() const { return activeBreakpoint ? activeBreakpoint() : 1; }

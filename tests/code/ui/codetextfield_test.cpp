@@ -258,3 +258,63 @@ TEST(CodeEditorWindow, ZonesAreStoredByTheirKey)
     test::settle(600);
     EXPECT_EQ(f.reloads, QStringList{"1"});
 }
+
+// Ctrl+Tab and Ctrl+Shift+Tab in the text move through the zones (Tab alone
+// still indents); from the header back is the additional CSS.
+TEST(CodeEditorWindow, ControlTabMovesThroughTheZones)
+{
+    EditorFixture f;
+    f.project["headerExtraCodeGlobal"] = "<meta a>";
+    f.project["footerExtraCodeGlobal"] = "<script>f</script>";
+    f.project["docAdditionalCSSCode"] = ".c{}";
+    codeEditor editor(f.session, {});
+    editor.show();
+    CodeTextField &field = *editor.codeEditorView();
+    ASSERT_TRUE(ready(field));
+    editor.processSettingCodeFeed(0);
+    keys(field)->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return field.textInPage() && field.text() == "<meta a>"; }));
+
+    QTest::keyClick(keys(field), Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return field.text() == "<script>f</script>"; })) << field.text().toStdString();
+    EXPECT_EQ(editor.codeAreaPopBtn()->currentText(), "Project - Footer");
+    EXPECT_EQ(f.session.activeCodeZone(), "footerExtraCodeGlobal");
+    QTest::keyClick(keys(field), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return field.text() == "<meta a>"; }));
+    QTest::keyClick(keys(field), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return field.text() == ".c{}"; }));
+    EXPECT_EQ(editor.codeAreaPopBtn()->currentText(), "Additional CSS (style.css)");
+    // Nothing was typed into any zone on the way.
+    EXPECT_EQ(f.project.value("headerExtraCodeGlobal"), "<meta a>");
+    EXPECT_EQ(f.project.value("docAdditionalCSSCode"), ".c{}");
+}
+
+// A fixed wrap width lays the text out at that width; -1 wraps at the view's
+// width even with wrapping off.
+TEST_F(CodeTextFieldTest, FixedWrapWidth)
+{
+    auto page = [&](const QString &script) {
+        bool done = false;
+        QVariant value;
+        field.webView()->page()->runJavaScript(script, [&](const QVariant &v) {
+            value = v;
+            done = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+        return value;
+    };
+    ASSERT_TRUE(load(field, QString(200, QLatin1Char('x'))));
+    field.setWrapWidth(450);
+    EXPECT_TRUE(waitUntil([&] {
+        return page(QStringLiteral("getComputedStyle(document.querySelector('.cm-content')).width")).toString() == "450px";
+    }));
+    EXPECT_TRUE(page(QStringLiteral("!!document.querySelector('.cm-lineWrapping')")).toBool());
+    field.setNoWrap(true);
+    field.setWrapWidth(-1);
+    EXPECT_TRUE(waitUntil([&] {
+        return page(QStringLiteral("document.body.classList.contains('fixed-wrap')")).toBool() == false &&
+               page(QStringLiteral("!!document.querySelector('.cm-lineWrapping')")).toBool();
+    }));
+    field.setWrapWidth(0);
+    EXPECT_TRUE(waitUntil([&] { return !page(QStringLiteral("!!document.querySelector('.cm-lineWrapping')")).toBool(); }));
+}

@@ -281,7 +281,8 @@ TEST_F(SectionRoad, ASectionSavedFromTheMenuCarriesItsGoogleFontsAndCodeWidgets)
     const QString project = writeProject(
         dir.filePath(QStringLiteral("Site.zund")),
         QStringLiteral("<div class=\"zund font-hero\"><h2 class=\"font-title\">Hi</h2>"
-                       "<div class=\"code-box\" data-code-widget-id=\"cw-7\"></div></div>"),
+                       "<div class=\"zunds-code-widget zunds-hide-custom-html\" data-widget-id=\"cw-7\"><codewidget>"
+                       "<zundsappsnippet snippet-id=\"cw-7\"></zundsappsnippet></codewidget></div></div>"),
         [](ProjectState &state) {
             state.codeSnippetData = archive::Value::fromVariant(QVariantList{
                 QVariantMap{{QStringLiteral("id"), QStringLiteral("cw-3")}, {QStringLiteral("data"), QStringLiteral("<i>no</i>")}},
@@ -331,31 +332,33 @@ TEST_F(SectionRoad, ASectionSavedFromTheMenuCarriesItsGoogleFontsAndCodeWidgets)
         EXPECT_EQ(storedText(widgets.at(0), QStringLiteral("id")), QStringLiteral("cw-7"));
         EXPECT_EQ(storedText(widgets.at(0), QStringLiteral("data")), QStringLiteral("<b>w</b>"));
     }
-    // Another project takes the section from its bar, font rule and widget box included.
-    const QString other = writeProject(dir.filePath(QStringLiteral("Other.zund")), QString());
+    // Another project takes the section from its bar, font rule and widget included: the widget's
+    // record joins that project's own under a new id, which the inserted markup carries.
+    const QString other = writeProject(dir.filePath(QStringLiteral("Other.zund")), QString(), [](ProjectState &state) {
+        state.codeSnippetData = archive::Value::fromVariant(QVariantList{
+            QVariantMap{{QStringLiteral("id"), QStringLiteral("cw-7")}, {QStringLiteral("data"), QStringLiteral("<u>mine</u>")}}});
+    });
     mainAppWindow fresh;
     SectionWindows *windows = openWithBar(fresh, other);
     ASSERT_NE(windows, nullptr);
     LibraryGridItem *tile = tileNamed(*windows, QStringLiteral("Font Hero"));
     ASSERT_NE(tile, nullptr);
     QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
-    // The widget joins this project's code widgets under a fresh id, which
-    // the inserted markup carries.
-    QString widgetID;
-    ASSERT_TRUE(waitUntil([&] {
-        const QString id = fresh.document().activeOpenProjectID();
-        const ProjectState *state = id.isEmpty() ? nullptr : ProjectFiles::of(fresh.document()).projectState(id);
-        if (!state || !state->codeSnippetData.isArray())
-            return false;
-        for (const archive::Value &widget : state->codeSnippetData.items())
-            if (storedText(widget, QStringLiteral("data")) == QLatin1String("<b>w</b>"))
-                widgetID = storedText(widget, QStringLiteral("id"));
-        return !widgetID.isEmpty();
-    }));
-    EXPECT_NE(widgetID, QStringLiteral("cw-7"));
-    ASSERT_TRUE(waitUntil([&] {
-        return pageHas(fresh, QStringLiteral("#doc-root .font-hero [data-code-widget-id=\"%1\"]").arg(widgetID));
-    }));
+    ASSERT_TRUE(waitUntil([&] { return pageHas(fresh, QStringLiteral("#doc-root .font-hero [data-widget-id]")); }));
+    const QString inserted = evaluateNow(canvas(fresh), QStringLiteral(
+        "(function(){ var w = document.querySelector('#doc-root .font-hero [data-widget-id]');"
+        " return w.getAttribute('data-widget-id') + '=' + w.querySelector('zundsappsnippet').getAttribute('snippet-id'); })()"))
+                                 .toString();
+    const QString newID = inserted.section(QLatin1Char('='), 0, 0);
+    EXPECT_NE(newID, QStringLiteral("cw-7"));
+    EXPECT_EQ(inserted.section(QLatin1Char('='), 1), newID);
+    ProjectState *freshState = fresh.projectTabs().projectState(fresh.document().activeOpenProjectID());
+    ASSERT_NE(freshState, nullptr);
+    const QVariantList records = freshState->codeSnippetData.toVariant().toList();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records.at(0).toMap().value(QStringLiteral("data")).toString(), QStringLiteral("<u>mine</u>"));
+    EXPECT_EQ(records.at(1).toMap().value(QStringLiteral("id")).toString(), newID);
+    EXPECT_EQ(records.at(1).toMap().value(QStringLiteral("data")).toString(), QStringLiteral("<b>w</b>"));
     EXPECT_TRUE(evaluateNow(canvas(fresh), QStringLiteral("getComputedStyle(document.querySelector('#doc-root .font-title'))"
                                                           ".fontFamily.indexOf('Open Sans') >= 0"))
                     .toBool());

@@ -1,8 +1,10 @@
 #include "code/editor/ui/codeeditorwindow.h"
 
+#include "canvas/bridge/ui/canvassettingssheet.h"
 #include "code/editor/codebeautifier.h"
 #include "code/editor/ui/codetextfield.h"
 #include "code/zones/codezones.h"
+#include "code/zones/codewidgettext.h"
 #include "code/zones/codezonesession.h"
 #include "platform/preferences.h"
 
@@ -14,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardItemModel>
@@ -126,6 +129,14 @@ codeEditor::codeEditor(CodeZoneSession &session, Host host, QWidget *parent)
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &codeEditor::closeRequested);
+    // Tab itself indents in the text: with Ctrl it moves through the zones.
+    auto *nextZone = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this, this, &codeEditor::selectNextKeyView);
+    nextZone->setContext(Qt::WidgetWithChildrenShortcut);
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)}) {
+        auto *shortcut = new QShortcut(keys, this, this, &codeEditor::selectPreviousKeyView);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    }
     resize(640, 480);
 }
 
@@ -135,6 +146,22 @@ int codeEditor::itemForTag(int tag) const
         if (m_zones->itemData(i, kZoneTagRole).isValid() && m_zones->itemData(i, kZoneTagRole).toInt() == tag)
             return i;
     return -1;
+}
+
+void codeEditor::moveToZone(bool next)
+{
+    QList<ZoneMenuItem> items;
+    auto *model = qobject_cast<QStandardItemModel *>(m_zones->model());
+    for (int i = 0; i < m_zones->count(); ++i) {
+        const QStandardItem *item = model ? model->item(i) : nullptr;
+        items.append({m_zones->itemText(i), m_zones->itemData(i, kZoneTagRole).toInt(),
+                      !item || item->isEnabled()});
+    }
+    const int target = adjacentZoneItem(items, m_zones->currentIndex(), next);
+    if (target < 0)
+        return;
+    m_zones->setCurrentIndex(target);
+    processSettingCodeFeed(items.at(target).tag);
 }
 
 void codeEditor::populateCodeData()
@@ -232,6 +259,11 @@ void codeEditor::resetCodeEditorFeed()
     removeAttachmentMenuItem();
 }
 
+void codeEditor::hideCodeWidgetZoneMenuItem()
+{
+    setZoneRowHidden(m_zones, itemForTag(kWidgetTag), true);
+}
+
 void codeEditor::setSelectionRanges(const QList<QPair<int, int>> &ranges)
 {
     m_field->setSelectionRanges(ranges);
@@ -288,9 +320,7 @@ void codeEditor::warningFixAction()
         return;
     m_session.setCodeWidgetCanvasPreview(false);
     if (m_host.executeCanvasJS)
-        m_host.executeCanvasJS(QStringLiteral(
-            "window.webkit.messageHandlers.storeCodeWidget.postMessage(TIO.attr('data-widget-id')+"
-            "\"/***!codewidgetid-end!***/\"+TIO.find('codewidget').html());"));
+        m_host.executeCanvasJS(selectedCodeWidgetPostScript(QStringLiteral("storeCodeWidget")));
     checkForCodeWidgetInAppPreviewWarning(m_field->text());
 }
 
@@ -324,6 +354,9 @@ void codeEditor::showPreferences()
         if (!name.isEmpty() && !faces.contains(name))
             faces.prepend(name);
     face->addItems(faces);
+    // Long family names do not widen the popover.
+    face->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    face->setMinimumContentsLength(12);
     face->setCurrentText(current.isEmpty() ? QStringLiteral("FiraMono-Regular") : current);
     auto *size = new QComboBox(popup);
     size->setObjectName(QStringLiteral("textSizePopBtn"));
@@ -351,6 +384,8 @@ void codeEditor::showPreferences()
         m_field->setNoWrap(!on);
     });
     popup->adjustSize();
+    // Wider in languages whose labels are longer.
+    setPopoverWidth(popup, codeEditorPrefsPopoverWidth(QLocale::system().name().left(2)));
     popup->move(m_prefs->mapToGlobal(QPoint(m_prefs->width() - popup->width(), -popup->height())));
     m_prefsPopup = popup;
     popup->show();

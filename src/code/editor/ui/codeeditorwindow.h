@@ -54,6 +54,8 @@ public:
     void toggleCodePageMode(bool codePage);
     // Back to the project header zone.
     void resetCodeEditorFeed();
+    // The selection is no code widget: the zone chooser stops offering one.
+    void hideCodeWidgetZoneMenuItem();
     // Makes the zone of a menu tag active (99: the selected code widget).
     void processSettingCodeFeed(int tag);
     void setSelectionRanges(const QList<QPair<int, int>> &ranges);
@@ -61,6 +63,9 @@ public:
     void appendContent(const QString &text);
     void tidyContents();
     void warningFixAction();
+    // The next or previous zone of the chooser (Ctrl+Tab, Ctrl+Shift+Tab).
+    void selectNextKeyView() { moveToZone(true); }
+    void selectPreviousKeyView() { moveToZone(false); }
 
 Q_SIGNALS:
     // Done or Escape.
@@ -74,6 +79,7 @@ private:
     void checkForCodeWidgetInAppPreviewWarning(const QString &text);
     void showPreferences();
     int itemForTag(int tag) const;
+    void moveToZone(bool next);
 
     CodeZoneSession &m_session;
     Host m_host;

@@ -131,6 +131,12 @@ void CodeTextField::setNoWrap(bool on)
     configure({{QStringLiteral("wrap"), !on}});
 }
 
+void CodeTextField::setWrapWidth(int width)
+{
+    m_wrapWidth = width;
+    configure({{QStringLiteral("wrapWidth"), width}});
+}
+
 void CodeTextField::setOwnHistory(bool on)
 {
     m_ownHistory = on;

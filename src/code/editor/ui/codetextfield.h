@@ -43,6 +43,11 @@ public:
     void setCssMode(bool on);
     bool noWrap() const { return m_noWrap; }
     void setNoWrap(bool on);
+    // Above 0: lines wrap at this fixed width (the text scrolls sideways in
+    // a narrower view); below 0: at the view's width whatever noWrap says;
+    // 0: noWrap decides.
+    int wrapWidth() const { return m_wrapWidth; }
+    void setWrapWidth(int width);
     // Off: the field keeps no typing history; its undo and redo keys are
     // handed to the host as undoKey.
     void setOwnHistory(bool on);
@@ -109,6 +114,7 @@ private:
     bool m_autoComplete = false;
     bool m_cssMode = false;
     bool m_noWrap = false;
+    int m_wrapWidth = 0;
     bool m_dark = false;
     bool m_readOnly = false;
     bool m_textFocused = false;

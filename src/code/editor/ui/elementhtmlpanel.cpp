@@ -4,6 +4,7 @@
 #include "code/editor/ui/codetextfield.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace zunds {
@@ -50,6 +51,9 @@ void elementHTMLViewController::fill(const QVariantMap &selection)
         return;
     m_elementID = id;
     m_base = base;
+    // Markup keeps a fixed text width; plain text wraps at the panel's width.
+    static const QRegularExpression tag(QStringLiteral("<[^>]+>"));
+    m_field->setWrapWidth(tag.match(html).hasMatch() ? 450 : -1);
     m_field->setText(m_base.html);
 }
 

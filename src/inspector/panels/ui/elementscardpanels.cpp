@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace zunds {
 
@@ -177,6 +178,37 @@ DisqusPanel::DisqusPanel(QWidget *parent) : ElementsPanel(parent)
 void DisqusPanel::fill(const QVariantMap &selection)
 {
     showFieldText(m_name, selectionText(additionalOf(selection).value(QStringLiteral("name"))));
+}
+
+CodeWidgetPanel::CodeWidgetPanel(QWidget *parent) : ElementsPanel(parent)
+{
+    setObjectName(QStringLiteral("htmlWidgetObjView"));
+    m_preview = check(QStringLiteral("Preview Content"));
+    m_preview->setObjectName(QStringLiteral("codeWidgetPreviewCheck"));
+    row(QString(), m_preview);
+    row(QString(), noticeLabel("htmlNotice",
+                               "If you plan to add JavaScript, PHP, or other code to this widget, make sure to "
+                               "disable the \"Preview Content\" option using the control above. This will stop your "
+                               "code from being treated as HTML, which could cause errors.",
+                               this));
+    auto *edit = new QPushButton(inspectorText(QStringLiteral("Edit Code")), this);
+    edit->setObjectName(QStringLiteral("editCodeBtn"));
+    row(QString(), edit);
+    connect(m_preview, &QCheckBox::clicked, this, [this] {
+        const ElementsEnvironment &env = elementsEnvironment();
+        if (env.setHTMLWidgetPreview)
+            env.setHTMLWidgetPreview(m_preview->isChecked());
+    });
+    connect(edit, &QPushButton::clicked, this, [] {
+        const ElementsEnvironment &env = elementsEnvironment();
+        if (env.openCodeEditor)
+            env.openCodeEditor();
+    });
+}
+
+void CodeWidgetPanel::fill(const QVariantMap &selection)
+{
+    m_preview->setChecked(selectionFlag(additionalOf(selection).value(QStringLiteral("preview"))));
 }
 
 PulsePanel::PulsePanel(QWidget *parent) : ElementsPanel(parent)

@@ -60,6 +60,19 @@ private:
     QLineEdit *m_name = nullptr;
 };
 
+// The Code Widget tab: whether the widget previews its code on the canvas,
+// the notice about script, and Edit Code.
+class CodeWidgetPanel : public ElementsPanel
+{
+    Q_OBJECT
+public:
+    explicit CodeWidgetPanel(QWidget *parent = nullptr);
+    void fill(const QVariantMap &selection) override;
+
+private:
+    QCheckBox *m_preview = nullptr;
+};
+
 // The Pulse CMS block tab: what the block shows and its ID.
 class PulsePanel : public ElementsPanel
 {

@@ -53,6 +53,7 @@ void registerElementsPanels(PanelRegistry &r)
     r.addTabPanel(QStringLiteral("21"), [](QWidget *p) { return new DisqusPanel(p); });
     r.addTabPanel(QStringLiteral("23"), [](QWidget *p) { return new PulsePanel(p); });
     r.addTabPanel(QStringLiteral("24"), [](QWidget *p) { return new OctoberPanel(p); });
+    r.addTabPanel(QStringLiteral("25"), [](QWidget *p) { return new CodeWidgetPanel(p); });
     r.addTabPanel(QStringLiteral("37"), [](QWidget *p) { return new MenuManagerNoticePanel(p); });
 }
 
