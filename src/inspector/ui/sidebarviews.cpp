@@ -150,8 +150,6 @@ sideBarOptionTabs::sideBarOptionTabs(const QString &identifier, const QString &t
         font.setWeight(QFont::DemiBold);
         heading->setFont(font);
         layout->addWidget(heading);
-        auto *note = new sidebarTitle(tr("Its settings are not available yet."), false, this);
-        layout->addWidget(note);
     }
     layout->addStretch(1);
 }
