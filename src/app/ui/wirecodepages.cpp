@@ -365,12 +365,12 @@ public:
         return in;
     }
 
+    // The class system keeps each project's rendered class CSS in its
+    // session containers (the live ones for the project in front).
     QVariantMap renderedCSS(const QString &projectID)
     {
-        if (projectID == document().activeOpenProjectID())
-            return document().renderedProjCSS;
-        const ProjectSnapshot *snapshot = m_window.projectTabs().cache().getCachedProjectWithID(projectID);
-        return snapshot ? snapshot->session.renderedProjCSS : document().renderedProjCSS;
+        const SessionContainers *session = sessionOf(projectID);
+        return session ? session->renderedProjCSS : QVariantMap();
     }
 
     // The preview's loadable asset paths, and back to the page's own.

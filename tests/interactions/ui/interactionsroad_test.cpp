@@ -984,9 +984,14 @@ TEST_F(InteractionsRoad, RuleRowsDraggedInTheEditorMove)
     EXPECT_EQ(order(), (QStringList{"two", "three", "one"}));
     EXPECT_FALSE(window.document().changesSaved());
     // One step of the editor's own history: Edit ▸ Undo acts on the window in
-    // front, which is the editor (a window an earlier test left could be).
+    // front and its focus, which a user's click puts in the editor (a window
+    // or a focus an earlier test left could be elsewhere).
     QApplication::setActiveWindow(builder->window());
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == builder->window(); }));
+    table->setFocus();
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget *focus = QApplication::focusWidget();
+        return QApplication::activeWindow() == builder->window() && focus && builder->window()->isAncestorOf(focus);
+    }));
     MainMenu *menu = MainMenu::current();
     menu->validateMenuItems();
     QAction *undo = menu->actionForCommand(QStringLiteral("undo"));
