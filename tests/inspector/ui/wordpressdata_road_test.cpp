@@ -9,6 +9,7 @@
 #include "app/ui/wirecanvasviews.h"
 #include "app/ui/wirewordpressdata.h"
 #include "cms/cmshooks.h"
+#include "cms/wordpress/ui/wordpressdataloadingview.h"
 #include "cms/wordpress/ui/wordpressdatapopover.h"
 #include "inspectorsite.h"
 #include "cms/wordpress/wordpresslivedata.h"
@@ -186,6 +187,14 @@ TEST(WordpressDataRoad, AProjectsSiteFillsThePopoverAfterItAsksAndOnRefresh)
     ASSERT_TRUE(waitUntil([&] { return text("worpressPostsLoadedLabel") == QStringLiteral("Posts: 2"); }, 30000));
     EXPECT_EQ(text("worpressMenuDataLoadedLabel"), QStringLiteral("Menu Items: 1"));
     EXPECT_EQ(popover->height(), 290);
+    // The window's overlay said the data is in, then went.
+    WordpressDataLoadingView *loading = controls->dataLoadingView;
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->dataLoadingLabel->text().startsWith(QStringLiteral("Data Loaded : "))
+                || loading->dataLoadingLabel->text().startsWith(QStringLiteral("Fetching Data : ")))
+        << loading->dataLoadingLabel->text().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !loading->isVisible(); }, 10000));
+    EXPECT_TRUE(loading->dataLoadingLabel->text().startsWith(QStringLiteral("Data Loaded : ")));
 
     // A preview's clean copy: the loop shows the site's two posts, each
     // with its numbered placeholders for the simulation to fill.
@@ -217,6 +226,7 @@ TEST(WordpressDataRoad, AProjectsSiteFillsThePopoverAfterItAsksAndOnRefresh)
     EXPECT_EQ(prompter.shown.last().kind, QStringLiteral("alert"));
     EXPECT_EQ(prompter.shown.last().message,
               QStringLiteral("Sorry, Zunds is not able to load any Wordpress data from the domain shop.example.com."));
+    EXPECT_FALSE(loading->isVisible());
 }
 
 // The new-project sheet's offer: "Yes, Generate" adds the seven pages a
