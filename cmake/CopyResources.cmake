@@ -4,7 +4,7 @@
 # shipped keyed archives, which the build makes (resources/CMakeLists.txt).
 file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*")
 foreach(rel IN LISTS files)
-  if(rel MATCHES "^(node_modules/|package(-lock)?\\.json$|CMakeLists\\.txt$|editor/modules/|editor/codepage/|code-editor/src/|data/|zunds/|themes/|fesks/)")
+  if(rel MATCHES "^(node_modules/|package(-lock)?\\.json$|CMakeLists\\.txt$|editor/modules/|editor/codepage/|code-editor/src/|data/|zunds/|themes/|fesks/|plugins/)")
     continue()
   endif()
   get_filename_component(dir "${DST}/${rel}" DIRECTORY)

@@ -62,6 +62,16 @@ public:
     {
         (void)fileID, (void)projectID, (void)extension;
     }
+    // An embedded attachment record ({Name, Data, …}) of a page, or of the
+    // project when `pageID` is empty, opened for editing as text: in the
+    // chosen outside editor, else in the built-in code editor. Answers
+    // whether the built-in editor took it (the caller's sheet then gives
+    // way). Stand-in: false, nothing is opened.
+    virtual bool editEmbeddedAttachment(const QVariantMap &record, const QString &projectID, const QString &pageID)
+    {
+        (void)record, (void)projectID, (void)pageID;
+        return false;
+    }
     // Whether an outside editor has the working file open; stand-in: false.
     virtual bool isWatchingID(const QString &fileID, const QString &projectID)
     {

@@ -252,7 +252,7 @@ bool InstalledComponentHooks::quickInstallPac(const QString &path)
 {
     ExtensionInstaller *installer = ExtensionInstaller::instance();
     PacInstaller *pacs = installer ? installer->findChild<PacInstaller *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    return pacs && pacs->installZexPac(path);
+    return pacs && pacs->quickInstallPac(path);
 }
 
 void InstalledComponentHooks::installCoreCustomFesks()

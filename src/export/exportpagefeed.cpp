@@ -51,20 +51,25 @@ void ExportPageFeed::setWanted(std::function<void()> wanted)
     m_wanted = std::move(wanted);
 }
 
+void ExportPageFeed::waitWanting(QMutexLocker<QMutex> &lock, const std::function<bool()> &arrived)
+{
+    m_waiting = true;
+    const std::function<void()> wanted = m_wanted;
+    lock.unlock();
+    if (wanted)
+        wanted();
+    lock.relock();
+    while (!m_failed && !arrived())
+        m_arrived.wait(&m_mutex);
+}
+
 bool ExportPageFeed::waitFor(qsizetype index)
 {
     QMutexLocker lock(&m_mutex);
     if (index < 0 || index >= m_count)
         return false;
     if (!m_failed && m_received <= index) {
-        m_waiting = true;
-        const std::function<void()> wanted = m_wanted;
-        lock.unlock();
-        if (wanted)
-            wanted();
-        lock.relock();
-        while (!m_failed && m_received <= index)
-            m_arrived.wait(&m_mutex);
+        waitWanting(lock, [&] { return m_received > index; });
         m_waiting = false;
     }
     return !m_failed && index >= m_first;
@@ -91,6 +96,27 @@ void ExportPageFeed::releaseBefore(qsizetype index)
     }
     if (wanted)
         wanted();
+}
+
+void ExportPageFeed::setTail(const ExportPagesTail &tail)
+{
+    QMutexLocker lock(&m_mutex);
+    m_tail = tail;
+    m_hasTail = true;
+    m_arrived.wakeAll();
+}
+
+bool ExportPageFeed::waitForTail(ExportPagesTail *tail)
+{
+    QMutexLocker lock(&m_mutex);
+    // The pages still on their way are asked for whatever is held: the
+    // tail follows the last of them.
+    if (!m_failed && !m_hasTail)
+        waitWanting(lock, [&] { return m_hasTail; });
+    if (m_failed)
+        return false;
+    *tail = m_tail;
+    return true;
 }
 
 bool ExportPageFeed::failed() const

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "export/exportprotocol.h"
+
 #include <QMutex>
+#include <QMutexLocker>
 #include <QString>
 #include <QStringList>
 #include <QWaitCondition>
@@ -43,7 +46,16 @@ public:
     void releaseBefore(qsizetype index);
     bool failed() const;
 
+    // A streamed request's tail: the main thread hands it over after the
+    // last page; the writer waits for it (false when the feed failed).
+    void setTail(const ExportPagesTail &tail);
+    bool waitForTail(ExportPagesTail *tail);
+
 private:
+    // With the lock held: marks the writer waiting, tells that more is
+    // wanted, and waits until `arrived` holds or the feed failed.
+    void waitWanting(QMutexLocker<QMutex> &lock, const std::function<bool()> &arrived);
+
     mutable QMutex m_mutex;
     QWaitCondition m_arrived;
     std::deque<QString> m_pages; // from page m_first on
@@ -54,6 +66,8 @@ private:
     const qsizetype m_limit;
     bool m_failed = false;
     bool m_waiting = false;
+    bool m_hasTail = false;
+    ExportPagesTail m_tail;
     std::function<void()> m_wanted;
 };
 

@@ -68,7 +68,7 @@ QString preExportScript()
 }
 
 QString exportDataExpression(const QString &exportType, const QString &pageIDs, const QString &homePageID,
-                             bool webp, bool forms, bool classValues)
+                             bool webp, bool forms, bool classValues, bool streamed, bool jqueryAnyway)
 {
     const QString t = jsLiteral(exportType), p = jsLiteral(pageIDs);
     const QString w = webp ? QStringLiteral("1") : QStringLiteral("0");
@@ -76,7 +76,7 @@ QString exportDataExpression(const QString &exportType, const QString &pageIDs, 
         return QStringLiteral("getSectionCleanHTML('%1',%2,%3,%4)").arg(QLatin1String(selector), t, p, w);
     };
     QStringList parts = {clean("#pc-nav"),
-                         clean(".page[data-pn]"),
+                         streamed ? QStringLiteral("exportPagesLater(%1,%2,%3)").arg(t, p, w) : clean(".page[data-pn]"),
                          clean("#pc-footer"),
                          QStringLiteral("CACS()"),
                          QStringLiteral("GCBPC()"),
@@ -93,8 +93,19 @@ QString exportDataExpression(const QString &exportType, const QString &pageIDs, 
         parts << QStringLiteral("wpWidgetArray.join('/*,*/')");
     // The forms are named first: the clean copies carry their handler names.
     const QString formData = forms ? QStringLiteral("CUFDA(%1)").arg(jsLiteral(homePageID)) : QStringLiteral("''");
-    return QStringLiteral("exportSiteData(%1,[%2]%3)")
-        .arg(formData, parts.join(QLatin1Char(',')), classValues ? QStringLiteral(",true") : QString());
+    QString flags;
+    if (streamed)
+        flags = QStringLiteral(",%1,true%2")
+                    .arg(classValues ? QStringLiteral("true") : QStringLiteral("false"),
+                         jqueryAnyway ? QStringLiteral(",true") : QString());
+    else if (classValues)
+        flags = QStringLiteral(",true");
+    return QStringLiteral("exportSiteData(%1,[%2]%3)").arg(formData, parts.join(QLatin1Char(',')), flags);
+}
+
+QString exportPagesTailScript()
+{
+    return QStringLiteral("exportPagesTail()");
 }
 
 QString exportPageBatchScript()
@@ -178,6 +189,7 @@ std::optional<ExportData> parseExportData(const QVariant &answer, const QString 
     };
     ExportData d;
     d.formData = partText(map.value(QStringLiteral("forms")));
+    d.pagesStreamed = map.value(QStringLiteral("streamed")).toBool();
     d.pagesCallJquery = map.value(QStringLiteral("jquery")).toBool();
     d.pageClassValues = partList(map.value(QStringLiteral("classes")), [](const QString &) { return QStringList(); });
     d.topMarkup = partText(parts.at(0));
@@ -232,6 +244,30 @@ bool takeContentParts(const QVariant &answer, ExportData &data, QString *error)
         if (!n.isEmpty() && !data.customizableSections.contains(n))
             data.customizableSections << n;
     }
+    return true;
+}
+
+bool takePagesTail(const QVariant &answer, ExportPagesTail &tail, QString *error)
+{
+    if (answer.metaType().id() != QMetaType::QVariantMap) {
+        if (error)
+            *error = QStringLiteral("The canvas's export data could not be read.");
+        return false;
+    }
+    const QVariantMap map = answer.toMap();
+    // The lists as the export data's parts give them.
+    auto list = [&](const char *key, const std::function<QStringList(const QString &)> &split) {
+        return nonEmpty(partList(map.value(QLatin1String(key)), split));
+    };
+    auto paths = [](const QStringList &starts) {
+        return [starts](const QString &text) { return splitPathList(text, starts); };
+    };
+    tail.pagesCallJquery = map.value(QStringLiteral("jquery")).toBool();
+    tail.images = list("images", paths({QStringLiteral("img")}));
+    tail.videos = list("videos", paths({QStringLiteral("vid")}));
+    tail.downloads = list("downloads", paths({}));
+    tail.audio = list("audio", [](const QString &text) { return text.split(QStringLiteral(",/")); });
+    tail.sitemapAssets = list("sitemap", [](const QString &text) { return text.split(QStringLiteral("/assetSitemapSplit/")); });
     return true;
 }
 

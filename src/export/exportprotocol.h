@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -63,6 +64,19 @@ struct ExportData
     // The forms and their fields as the page's CUFDA gives them (empty when
     // the site has no form).
     QString formData;
+    // The page cleans each page as its batch is asked for: the used files
+    // (images, videos, downloads, audio, sitemapAssets) are not known until
+    // the last page is over; they follow with exportPagesTailScript.
+    bool pagesStreamed = false;
+};
+
+// What follows a streamed request's last page.
+struct ExportPagesTail
+{
+    bool pagesCallJquery = false;
+    QStringList images, videos, downloads, audio, sitemapAssets;
+    // Used files' working copies (source -> copy) found once the lists came.
+    QHash<QString, QString> workingCopies;
 };
 
 // The script that makes the page post `beginExport`.
@@ -74,8 +88,17 @@ QString preExportScript();
 // the number of pages: their markup stays with the page and is asked for
 // with exportPageBatchScript, half a million characters at a time, so no
 // one answer holds the whole site.
+// With `streamed`, the page may clean the pages as their batches are asked
+// for (the answer says whether it does: ExportData::pagesStreamed); with
+// `jqueryAnyway` (the site loads jQuery whatever its pages call) it does
+// without looking whether a page could call it.
 QString exportDataExpression(const QString &exportType, const QString &pageIDs, const QString &homePageID,
-                             bool webp, bool forms, bool classValues = false);
+                             bool webp, bool forms, bool classValues = false, bool streamed = false,
+                             bool jqueryAnyway = false);
+// The script whose value is a streamed request's tail, once every page is
+// over, and its reader (false with `error` when the answer is not one).
+QString exportPagesTailScript();
+bool takePagesTail(const QVariant &answer, ExportPagesTail &tail, QString *error);
 // The script whose value is the next pages' markup (a list; empty after the
 // last page).
 QString exportPageBatchScript();

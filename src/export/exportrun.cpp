@@ -14,10 +14,13 @@
 #include <QUrl>
 #include <QtConcurrent>
 
+#include <atomic>
+
 namespace zunds {
 
 bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre, const ExportData &data,
-                       ExportReport &report, const ExportProgress &progress, std::shared_ptr<ExportPageFeed> feed)
+                       ExportReport &report, const ExportProgress &progress, std::shared_ptr<ExportPageFeed> feed,
+                       const ExportPageProgress &pageProgress)
 {
     ExportStaging::removeStale(request.folder);
     ExportStaging staging(request.folder);
@@ -49,6 +52,7 @@ bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre,
     if (october)
         builder.setThemeRoot(staging.path());
     builder.setPageFeed(std::move(feed));
+    builder.setPageProgress(pageProgress);
     if (!builder.build(report, progress))
         return false;
     QSet<QString> written = builder.writtenFiles();
@@ -205,8 +209,20 @@ void ExportRun::processExportBegin(const QString &body)
     m_send(QStringLiteral("SCDFE(%1,%2,%3, %4)")
                .arg(jsLiteral(s.settings.lazyLoad ? QStringLiteral("1") : QStringLiteral("0")), jsLiteral(QString()),
                     jsLiteral(QString()), QString::number(s.homePageID.toLongLong())));
-    ask(exportDataExpression(s.exportType, ids.join(QLatin1Char(',')), s.homePageID,
-                             s.settings.generateWebP && !s.previewExport, m_pre.formsUsed, !s.iconFontSets.isEmpty()),
+    const bool webp = s.settings.generateWebP && !s.previewExport;
+    const bool classValues = !s.iconFontSets.isEmpty();
+    // The pages can be cleaned while the first are written when nothing
+    // written before them depends on what the pages use: no CMS theme, no
+    // icon fonts chosen by the pages' classes, no media attachments (they
+    // take the names the used files leave).
+    const bool streamed = !exportTypeHasContentParts(s.exportType) && !classValues && s.mediaAttachments.isEmpty();
+    // A site that loads jQuery whatever its pages say needs no look at them.
+    bool jqueryAnyway = !s.bootstrap5() || m_pre.formsUsed || s.settings.includeJquery
+                     || s.docAdditionalJSCode.contains(QStringLiteral("$(")) || s.docAdditionalJSCode.contains(QStringLiteral("jQuery("));
+    for (const ExportPage &page : s.pages)
+        jqueryAnyway = jqueryAnyway || page.headerCode.contains(QStringLiteral("$(")) || page.footerCode.contains(QStringLiteral("$("));
+    ask(exportDataExpression(s.exportType, ids.join(QLatin1Char(',')), s.homePageID, webp, m_pre.formsUsed,
+                             classValues, streamed, jqueryAnyway),
         &ExportRun::takeExportData);
 }
 
@@ -255,6 +271,19 @@ void ExportRun::takeContentParts(const QVariant &answer)
 
 void ExportRun::startWriting(ExportData data)
 {
+    m_streamed = data.pagesStreamed;
+    if (m_streamed && m_pageCount == 0) {
+        // No page to stream: the used files first, then as without pages.
+        m_waitingData = std::move(data);
+        waitForAnswer(State::WaitingForPages);
+        ask(exportPagesTailScript(), &ExportRun::takeTailBeforeWriting);
+        return;
+    }
+    if (m_streamed) {
+        // Only the areas after the pages are in these yet: the lists follow the pages.
+        for (QStringList *list : {&data.images, &data.videos, &data.downloads, &data.audio, &data.sitemapAssets})
+            list->clear();
+    }
     prepareSnapshot(data);
     if (m_pageCount == 0) {
         m_timeout.stop();
@@ -311,10 +340,58 @@ void ExportRun::takePages(const QVariant &answer)
         askForPages();
         return;
     }
+    if (m_streamed) {
+        waitForAnswer(State::WaitingForPages);
+        ask(exportPagesTailScript(), &ExportRun::takePagesTail);
+        return;
+    }
     // Every page is over: the canvas is itself again, the writer finishes.
     m_timeout.stop();
     m_state = State::Writing;
     resetCanvas();
+}
+
+void ExportRun::takePagesTail(const QVariant &answer)
+{
+    if (m_state != State::WaitingForPages || !m_feed)
+        return;
+    ExportPagesTail tail;
+    QString error;
+    if (!zunds::takePagesTail(answer, tail, &error)) {
+        fail(QString(), error);
+        return;
+    }
+    const QHash<QString, QString> before = m_request.snapshot.workingCopies;
+    prepareUsedFiles({&tail.images, &tail.videos, &tail.downloads, &tail.audio});
+    for (auto it = m_request.snapshot.workingCopies.cbegin(); it != m_request.snapshot.workingCopies.cend(); ++it)
+        if (before.value(it.key()) != it.value())
+            tail.workingCopies.insert(it.key(), it.value());
+    m_feed->setTail(tail);
+    m_timeout.stop();
+    m_state = State::Writing;
+    resetCanvas();
+}
+
+void ExportRun::takeTailBeforeWriting(const QVariant &answer)
+{
+    if (m_state != State::WaitingForPages || !m_waitingData)
+        return;
+    ExportData data = std::move(*m_waitingData);
+    m_waitingData.reset();
+    ExportPagesTail tail;
+    QString error;
+    if (!zunds::takePagesTail(answer, tail, &error)) {
+        fail(QString(), error);
+        return;
+    }
+    data.pagesStreamed = false;
+    data.pagesCallJquery = tail.pagesCallJquery;
+    data.images = tail.images;
+    data.videos = tail.videos;
+    data.downloads = tail.downloads;
+    data.audio = tail.audio;
+    data.sitemapAssets = tail.sitemapAssets;
+    startWriting(std::move(data));
 }
 
 void ExportRun::prepareSnapshot(ExportData &data)
@@ -329,26 +406,33 @@ void ExportRun::prepareSnapshot(ExportData &data)
         if (!data.themeIDs.contains(theme))
             data.themeIDs << theme;
     addUsedThemesToSnapshot(m_request.snapshot, data.themeIDs);
+    prepareUsedFiles({&data.images, &data.videos, &data.downloads, &data.audio});
+    if (m_request.resolveAssetPath)
+        for (const QString &path : std::as_const(m_request.snapshot.projectAssetPaths))
+            resolveAssetPath(path);
+}
+
+void ExportRun::resolveAssetPath(const QString &path)
+{
+    const QString resolved = m_request.resolveAssetPath(path);
+    if (!resolved.isEmpty() && resolved != path)
+        m_request.snapshot.workingCopies.insert(path, resolved);
+}
+
+void ExportRun::prepareUsedFiles(std::initializer_list<QStringList *> lists)
+{
     // The list split takes the "/" of absolute paths; put it back.
-    for (QStringList *list : {&data.images, &data.videos, &data.downloads, &data.audio}) {
+    for (QStringList *list : lists) {
         for (QString &entry : *list) {
             if (!entry.startsWith(QLatin1Char('/')) && !entry.startsWith(QStringLiteral("http"))
                 && !entry.startsWith(QStringLiteral("img/")) && !entry.startsWith(QStringLiteral("vid/")))
                 entry.prepend(QLatin1Char('/'));
         }
     }
-    if (m_request.resolveAssetPath) {
-        auto resolve = [this](const QString &path) {
-            const QString resolved = m_request.resolveAssetPath(path);
-            if (!resolved.isEmpty() && resolved != path)
-                m_request.snapshot.workingCopies.insert(path, resolved);
-        };
-        for (const QStringList *list : {&data.images, &data.videos, &data.downloads, &data.audio})
+    if (m_request.resolveAssetPath)
+        for (const QStringList *list : lists)
             for (const QString &entry : *list)
-                resolve(usedFilePath(entry));
-        for (const QString &path : std::as_const(m_request.snapshot.projectAssetPaths))
-            resolve(path);
-    }
+                resolveAssetPath(usedFilePath(entry));
 }
 
 void ExportRun::writeSite(PreExportValues pre, ExportData data, std::shared_ptr<ExportPageFeed> feed)
@@ -380,18 +464,40 @@ void ExportRun::writeSite(PreExportValues pre, ExportData data, std::shared_ptr<
         emit labelChanged(QStringLiteral("Finishing Up Export"));
         emit finished(ok, *report, m_request.folder);
     });
-    watcher->setFuture(QtConcurrent::run([request, pre, data = std::move(data), report, self, feed] {
-        return writeExportedSite(request, pre, data, *report, [self](int done, int total) {
-            if (!self)
-                return;
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, done, total] {
-                    if (self)
-                        emit self->progressChanged(done, total);
-                },
-                Qt::QueuedConnection);
-        }, feed);
+    // The latest page count, packed (written << 32 | total); a call is
+    // queued only when none is on its way, and it shows the count as it
+    // stands then.
+    auto pages = std::make_shared<std::atomic<quint64>>(0);
+    auto pagesQueued = std::make_shared<std::atomic<bool>>(false);
+    watcher->setFuture(QtConcurrent::run([request, pre, data = std::move(data), report, self, feed, pages, pagesQueued] {
+        return writeExportedSite(
+            request, pre, data, *report,
+            [self](int done, int total) {
+                if (!self)
+                    return;
+                QMetaObject::invokeMethod(
+                    self.data(),
+                    [self, done, total] {
+                        if (self)
+                            emit self->progressChanged(done, total);
+                    },
+                    Qt::QueuedConnection);
+            },
+            feed,
+            [self, pages, pagesQueued](int written, int total) {
+                pages->store(quint64(quint32(written)) << 32 | quint32(total));
+                if (!self || pagesQueued->exchange(true))
+                    return;
+                QMetaObject::invokeMethod(
+                    self.data(),
+                    [self, pages, pagesQueued] {
+                        pagesQueued->store(false);
+                        const quint64 now = pages->load();
+                        if (self)
+                            emit self->pagesWritten(int(now >> 32), int(now & 0xffffffffu));
+                    },
+                    Qt::QueuedConnection);
+            });
     }));
 }
 

@@ -73,6 +73,9 @@ public:
 signals:
     void labelChanged(const QString &label);
     void progressChanged(int done, int total);
+    // Page files on disk so far, of all the run writes (0 of N once the
+    // pages are known); a burst of pages reaches the main thread as one.
+    void pagesWritten(int written, int total);
     // The run ended; on success the site is at `folder`.
     void finished(bool ok, const zunds::ExportReport &report, const QString &folder);
 
@@ -88,8 +91,15 @@ private:
     void startWriting(ExportData data);
     void askForPages();
     void takePages(const QVariant &answer);
+    // A streamed request's tail, after its last page.
+    void takePagesTail(const QVariant &answer);
+    // Without pages, the tail goes into the data before the writer starts.
+    void takeTailBeforeWriting(const QVariant &answer);
     // The data is read: the snapshot takes the used themes and files.
     void prepareSnapshot(ExportData &data);
+    // Used files' lists as the writer reads them, their working copies noted.
+    void prepareUsedFiles(std::initializer_list<QStringList *> lists);
+    void resolveAssetPath(const QString &path);
     void resetCanvas();
     void writeSite(PreExportValues pre, ExportData data, std::shared_ptr<ExportPageFeed> feed);
 
@@ -103,7 +113,8 @@ private:
     bool m_askWhenRoom = false; // the writer holds enough; ask when it lets go
     std::optional<ExportProblem> m_failure; // the canvas failed while the writer ran
     qsizetype m_pageCount = 0;
-    std::optional<ExportData> m_waitingData; // while the content parts come
+    std::optional<ExportData> m_waitingData; // while the content parts (or a streamed tail) come
+    bool m_streamed = false;                 // the page cleans the pages as their batches are asked for
     QTimer m_timeout;
     int m_timeoutMs = 60000;
 };
@@ -114,7 +125,7 @@ private:
 // With `feed`, the pages' markup comes from it (see SiteBuilder::setPageFeed).
 bool writeExportedSite(const ExportRequest &request, const PreExportValues &pre, const ExportData &data,
                        ExportReport &report, const ExportProgress &progress = {},
-                       std::shared_ptr<ExportPageFeed> feed = {});
+                       std::shared_ptr<ExportPageFeed> feed = {}, const ExportPageProgress &pageProgress = {});
 
 } // namespace zunds
 

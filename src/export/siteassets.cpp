@@ -393,6 +393,13 @@ void SiteBuilder::writeAssets()
         if (!target.isEmpty())
             copyFile(a.path, target, true);
     }
+    if (!m_faviconWritten)
+        writeFavicon();
+}
+
+void SiteBuilder::writeFavicon()
+{
+    m_faviconWritten = true;
     // A project without a favicon gets the program's own.
     const QString favicon = m_s.favicon.isEmpty() ? m_s.resourceRoot + QStringLiteral("/assets/favicon.png") : m_s.favicon;
     const QString ext = QFileInfo(favicon).suffix().toLower();

@@ -229,10 +229,26 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
     // Files first: the style sheet and the pages name only what was written.
     writeAttachments();
     writeComponentTemplates();
-    writeAssets();
-    keepAssetsStoredInTheExport();
+    // Pages cleaned as they come name their used files after the last one:
+    // those are written after the pages (pages that show what they are wait
+    // for them).
+    m_streamed = m_feed && m_data.pagesStreamed && m_s.exportType != QLatin1String("wordpress")
+              && m_s.exportType != QLatin1String("october");
+    if (m_streamed) {
+        writeFavicon();
+    } else {
+        writeAssets();
+        keepAssetsStoredInTheExport();
+    }
     writeLocalFonts();
     writeIconFonts();
+    // A style sheet that offers WebP copies of its background images names
+    // the copies the used images gave: those come first.
+    if (m_streamed && m_s.settings.generateWebP && !m_s.previewExport
+        && (m_data.siteCSS.contains(QLatin1String("background-image:url(\"img/"))
+            || m_data.trailingCSS.contains(QLatin1String("background-image:url(\"img/")))
+        && !takeStreamedTail())
+        return false;
     writeStyleSheet();
     step();
     combineFiles();
@@ -246,6 +262,8 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
                 m_octoberAddresses.insert(m_links.urlPath(page.id).toLower(), page.id);
         writePages();
     }
+    if (m_streamed && !m_tailTaken && report.errors.isEmpty() && !takeStreamedTail())
+        return false;
     writeFormHandlers();
     writeSitemap();
     step();
@@ -257,6 +275,48 @@ bool SiteBuilder::build(ExportReport &report, const ExportProgress &progress)
     m_done = m_total - 1;
     step();
     return report.errors.isEmpty();
+}
+
+bool SiteBuilder::takeStreamedTail()
+{
+    m_tailTaken = true;
+    ExportPagesTail tail;
+    if (!m_feed->waitForTail(&tail)) {
+        m_report->errors << ExportProblem{QString(), QStringLiteral("The canvas's export data could not be read.")};
+        return false;
+    }
+    // The pages were written without jQuery on the page's word that none calls it.
+    if (tail.pagesCallJquery && !m_needsJquery) {
+        m_report->errors << ExportProblem{QString(), QStringLiteral("The canvas's pages changed while they were exported; "
+                                                                    "export again.")};
+        return false;
+    }
+    // The canvas's lists first, then what the site added of its own
+    // (component files, interactions' files), as when the lists come first.
+    auto merged = [](QStringList canvas, const QStringList &added) {
+        for (const QString &entry : added)
+            if (!canvas.contains(entry))
+                canvas << entry;
+        return canvas;
+    };
+    const int listed = int(m_data.images.size() + m_data.videos.size() + m_data.downloads.size() + m_data.audio.size());
+    m_finishing.usedImages = tail.images;
+    m_finishing.usedVideos = tail.videos;
+    m_data.images = merged(tail.images, m_data.images);
+    m_data.videos = merged(tail.videos, m_data.videos);
+    m_data.downloads = merged(tail.downloads, m_data.downloads);
+    m_data.audio = merged(tail.audio, m_data.audio);
+    m_data.sitemapAssets = tail.sitemapAssets;
+    for (auto it = tail.workingCopies.cbegin(); it != tail.workingCopies.cend(); ++it) {
+        m_s.workingCopies.insert(it.key(), it.value());
+        const QString canonical = QFileInfo(it.value()).canonicalFilePath();
+        if (!canonical.isEmpty())
+            m_registeredAssets.insert(canonical);
+    }
+    m_total += int(m_data.images.size() + m_data.videos.size() + m_data.downloads.size() + m_data.audio.size()) - listed;
+    writeAssets();
+    keepAssetsStoredInTheExport();
+    return true;
 }
 
 void SiteBuilder::writeFrameworkFiles()

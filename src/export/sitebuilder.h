@@ -36,6 +36,9 @@ struct ExportReport
 
 // (files done, files in all)
 using ExportProgress = std::function<void(int, int)>;
+// (page files written, page files in all): told once the pages to write are
+// known (0 of N) and after each page's file is on disk.
+using ExportPageProgress = std::function<void(int, int)>;
 
 // Writes a whole site from a project snapshot and the canvas's export data
 // into an empty folder. Runs off the main thread: it reads only what it was
@@ -53,6 +56,8 @@ public:
     // An October theme's folder: the site's root is its `assets`, the
     // content blocks go into its `content`.
     void setThemeRoot(const QString &themeRoot) { m_themeRoot = themeRoot; }
+    // Told how many of the page files are written, as they are.
+    void setPageProgress(ExportPageProgress progress) { m_pageProgress = std::move(progress); }
 
     // Writes everything; false when an error makes the site unusable (the
     // report says why).
@@ -170,7 +175,18 @@ private:
     // "name-1.ext", "name-2.ext", ... in `folder`: the first the site does not have yet.
     QString nextFreeSiteName(const QString &folder, const QString &name) const;
     void writeFormHandlers();
-    QString finishMarkup(const QString &markup, bool php, bool keepWidgetSources, bool lazy) const;
+    // `readsSiteFiles`, when given, is set when the result depends on the
+    // used files' lists or on the files written so far.
+    QString finishMarkup(const QString &markup, bool php, bool keepWidgetSources, bool lazy,
+                         bool *readsSiteFiles = nullptr) const;
+    // The favicon, from the project or the program.
+    void writeFavicon();
+    // Pages cleaned as they come: the used files follow the last page. Takes
+    // them, then writes the files they name. False when they do not come.
+    bool takeStreamedTail();
+    bool m_streamed = false;     // the pages' used files come after the pages
+    bool m_tailTaken = false;
+    bool m_faviconWritten = false;
     QString attachmentLinks(const ExportPage &page, QString *scriptLinks) const;
     QStringList madeWebPImages() const;
 
@@ -184,6 +200,7 @@ private:
     SiteMetaValues m_meta; // what the pages' canonical links and social cards need
     ExportReport *m_report = nullptr;
     ExportProgress m_progress;
+    ExportPageProgress m_pageProgress;
     int m_done = 0, m_total = 0;
     QSet<QString> m_written;
     QHash<QString, QString> m_copiedFrom; // site path -> source it came from

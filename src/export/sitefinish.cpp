@@ -325,12 +325,26 @@ QString SiteBuilder::attachmentLinks(const ExportPage &page, QString *scriptLink
     return styles.isEmpty() ? QString() : QStringLiteral("\n\t") + styles.join(QStringLiteral("\n\t")) + QStringLiteral("\n\t");
 }
 
-QString SiteBuilder::finishMarkup(const QString &markup, bool php, bool keepWidgetSources, bool lazy) const
+QString SiteBuilder::finishMarkup(const QString &markup, bool php, bool keepWidgetSources, bool lazy,
+                                  bool *readsSiteFiles) const
 {
-    QString text = checkForCodeWidgetSnippets(tweakHTMLString(markup, true, php, m_finishing), keepWidgetSources,
-                                              m_finishing);
-    if (lazy && m_s.settings.lazyLoad)
+    const QString tweaked = tweakHTMLString(markup, true, php, m_finishing);
+    // What a step below reads of the used files or of the files written
+    // shows in the text it is given; without it the step gives the same
+    // whatever those are.
+    auto reads = [readsSiteFiles](const QString &text, std::initializer_list<const char *> openings) {
+        if (readsSiteFiles && !*readsSiteFiles)
+            for (const char *opening : openings)
+                if (text.contains(QLatin1String(opening)))
+                    *readsSiteFiles = true;
+    };
+    reads(tweaked, {"original-image-path=\"", "src-2=\"", "src-3=\""});
+    QString text = checkForCodeWidgetSnippets(tweaked, keepWidgetSources, m_finishing);
+    if (lazy && m_s.settings.lazyLoad) {
+        reads(text, {"<source src=\"vid/"});
         text = applyLazyLoad(text, m_finishing.usedVideos);
+    }
+    reads(text, {"image/webp"});
     return dropMissingWebPSources(text, [this](const QString &path) {
         return m_written.contains(QUrl::fromPercentEncoding(path.toUtf8()));
     });

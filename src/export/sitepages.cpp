@@ -16,6 +16,8 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace zunds {
 
@@ -41,6 +43,7 @@ struct SitePageJob
     qsizetype index = 0;
     const ExportPage *page = nullptr;
     QString file;
+    qsizetype order = 0; // among the pages written
 };
 
 struct SitePageResult
@@ -48,6 +51,10 @@ struct SitePageResult
     QByteArray bytes; // the page's file, until it is written
     QString error;    // why the file could not be written ("" when it was)
     bool searchable = false;
+    // The page shows used files that are not known yet: it is made once
+    // they are, from this markup.
+    bool waits = false;
+    QString markup;
 };
 
 // A text as the content of a JSON string: quotes, backslashes and every
@@ -86,8 +93,20 @@ void SiteBuilder::writePages()
     // Short codes of components and sections: the shared areas get the
     // site's, each page's body its own.
     const FeskShortCodeValues shortCodes = shortCodeValues();
-    m_finishedTop = applyFeskShortCodesGlobal(finishMarkup(m_data.topMarkup, true, true, false), shortCodes);
-    m_finishedBottom = applyFeskShortCodesGlobal(finishMarkup(m_data.bottomMarkup, true, false, true), shortCodes);
+    auto finishAreas = [&](bool *readsSiteFiles) {
+        m_finishedTop = applyFeskShortCodesGlobal(finishMarkup(m_data.topMarkup, true, true, false, readsSiteFiles),
+                                                  shortCodes);
+        m_finishedBottom = applyFeskShortCodesGlobal(
+            finishMarkup(m_data.bottomMarkup, true, false, true, readsSiteFiles), shortCodes);
+    };
+    bool areasReadSiteFiles = false;
+    finishAreas(m_streamed ? &areasReadSiteFiles : nullptr);
+    // Areas on every page that show used files: those come first.
+    if (areasReadSiteFiles) {
+        if (!takeStreamedTail())
+            return;
+        finishAreas(nullptr);
+    }
     QSet<QString> takenFiles;
     // An October theme's pages are its page files, beside its assets.
     const bool october = m_s.exportType == QLatin1String("october") && !m_themeRoot.isEmpty();
@@ -118,7 +137,7 @@ void SiteBuilder::writePages()
             continue;
         }
         takenFiles.insert(file.toLower());
-        jobs << SitePageJob{i, page, file};
+        jobs << SitePageJob{i, page, file, jobs.size()};
     }
     // A page the site lacks is said so, never left out in silence.
     static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
@@ -153,14 +172,22 @@ void SiteBuilder::writePages()
             return feed->page(index);
         return index < markup.size() ? markup.at(index) : QString();
     };
-    auto makePage = [&](const SitePageJob &job) {
+    // A page made before the used files are known that turns out to show
+    // them waits, with its markup, until they are.
+    auto makePageFrom = [&](const SitePageJob &job, const QString &markupText) {
         SitePageResult result;
         const ExportPage &page = *job.page;
+        bool readsSiteFiles = false;
         QString body = page.type == QLatin1String("code")
                            ? QString()
-                           : applyFeskShortCodes(finishMarkup(markupOf(job.index),
-                                                              page.suffix == QLatin1String("php"), false, true),
+                           : applyFeskShortCodes(finishMarkup(markupText, page.suffix == QLatin1String("php"), false,
+                                                              true, m_tailTaken ? nullptr : &readsSiteFiles),
                                                  shortCodePage(page), shortCodes);
+        if (readsSiteFiles && m_streamed) {
+            result.waits = true;
+            result.markup = markupText;
+            return result;
+        }
         // Disqus threads are the page's, by its address on the site.
         if (!m_s.siteWebAddress.isEmpty() && body.contains(QStringLiteral("var disqus_config")))
             body.replace(QStringLiteral("'ZUNDS_DISQUS_PAGE_URL'"), jsLiteral(pageAddress(page.id)));
@@ -207,6 +234,7 @@ void SiteBuilder::writePages()
         result.searchable = m_pre.siteSearch && !html.contains(QStringLiteral("site-search-exclude=\"true\""));
         return result;
     };
+    auto makePage = [&](const SitePageJob &job) { return makePageFrom(job, markupOf(job.index)); };
     struct WrittenBatch
     {
         QList<SitePageJob> jobs;
@@ -217,17 +245,36 @@ void SiteBuilder::writePages()
     auto writeBatch = [root = october ? m_themeRoot : m_root](const QList<SitePageJob> &batch,
                                                               QList<SitePageResult> &results) {
         for (qsizetype k = 0; k < batch.size(); ++k) {
+            if (results[k].waits)
+                continue;
             writeFileInto(root, batch.at(k).file, results[k].bytes, &results[k].error);
             results[k].bytes = QByteArray();
         }
     };
+    int pagesWritten = 0;
+    const int pagesToWrite = int(jobs.size());
+    if (m_pageProgress)
+        m_pageProgress(0, pagesToWrite);
+    // What each written page adds to the site map and the search data, in
+    // page order whichever page was written first.
+    struct PageRecords
+    {
+        QString searchRecord;
+        bool inSitemap = false;
+    };
+    QList<std::optional<PageRecords>> records(jobs.size());
+    QList<QPair<SitePageJob, QString>> waiting; // pages made once the used files are known
     auto takeWritten = [&](WrittenBatch &done) {
         done.written.waitForFinished();
-        const QList<SitePageResult> &results = *done.results;
+        QList<SitePageResult> &results = *done.results;
         for (qsizetype k = 0; k < done.jobs.size(); ++k) {
             const SitePageJob &job = done.jobs.at(k);
-            const SitePageResult &result = results.at(k);
+            SitePageResult &result = results[k];
             const ExportPage &page = *job.page;
+            if (result.waits) {
+                waiting << qMakePair(job, std::exchange(result.markup, QString()));
+                continue;
+            }
             step();
             if (!result.error.isEmpty()) {
                 m_report->errors << ExportProblem{job.file, result.error};
@@ -235,14 +282,17 @@ void SiteBuilder::writePages()
             }
             m_written.insert(job.file);
             ++m_report->filesWritten;
-            if (!page.robotMeta || page.robotIndex)
-                m_sitemapPages << qMakePair(m_links.urlPath(page.id), page.id);
+            if (m_pageProgress)
+                m_pageProgress(++pagesWritten, pagesToWrite);
+            PageRecords made;
+            made.inSitemap = !page.robotMeta || page.robotIndex;
             if (result.searchable) {
                 const QString title = page.title.isEmpty() ? page.name : page.title;
-                m_searchRecords << QStringLiteral("{\"url\":\"%1\",\"title\":\"%2\",\"description\":\"%3\",\"keywords\":\"%4\"}")
-                                       .arg(sitePageSearchJSON(m_links.urlPath(page.id)), sitePageSearchJSON(title),
-                                            sitePageSearchJSON(page.description), sitePageSearchJSON(page.keywords));
+                made.searchRecord = QStringLiteral("{\"url\":\"%1\",\"title\":\"%2\",\"description\":\"%3\",\"keywords\":\"%4\"}")
+                                        .arg(sitePageSearchJSON(m_links.urlPath(page.id)), sitePageSearchJSON(title),
+                                             sitePageSearchJSON(page.description), sitePageSearchJSON(page.keywords));
             }
+            records[job.order] = made;
         }
     };
     std::deque<WrittenBatch> writing;
@@ -282,6 +332,32 @@ void SiteBuilder::writePages()
     takeAllWritten();
     if (m_feed)
         m_feed->releaseBefore(m_feed->pageCount());
+    if (m_streamed && !m_tailTaken) {
+        if (!takeStreamedTail())
+            return;
+        // The pages that show used files, now that those are known and written.
+        for (qsizetype from = 0; from < waiting.size(); from += kBatch) {
+            const QList<QPair<SitePageJob, QString>> batch = waiting.mid(from, kBatch);
+            QList<SitePageJob> batchJobs;
+            for (const auto &[job, markupText] : batch)
+                batchJobs << job;
+            auto results = std::make_shared<QList<SitePageResult>>(QtConcurrent::blockingMapped<QList<SitePageResult>>(
+                &pool, batch, [&](const QPair<SitePageJob, QString> &item) { return makePageFrom(item.first, item.second); }));
+            WrittenBatch next{batchJobs, results, {}};
+            next.written = QtConcurrent::run(&fileWriter, [writeBatch, batchJobs, results] { writeBatch(batchJobs, *results); });
+            writing.push_back(std::move(next));
+        }
+        takeAllWritten();
+    }
+    for (qsizetype k = 0; k < jobs.size(); ++k) {
+        if (!records.at(k))
+            continue;
+        const ExportPage &page = *jobs.at(k).page;
+        if (records.at(k)->inSitemap)
+            m_sitemapPages << qMakePair(m_links.urlPath(page.id), page.id);
+        if (!records.at(k)->searchRecord.isEmpty())
+            m_searchRecords << records.at(k)->searchRecord;
+    }
 }
 
 QString SiteBuilder::pageLanguage(const ExportPage &page) const

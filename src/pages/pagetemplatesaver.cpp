@@ -4,7 +4,7 @@
 #include "model/text/jsliteral.h"
 #include "pages/pagescripts.h"
 #include "preview/pagethumb.h"
-#include "sections/sectionpackage.h"
+#include "components/packages/packagewriter.h"
 
 #include <QBuffer>
 #include <QDir>

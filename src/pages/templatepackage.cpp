@@ -156,15 +156,4 @@ QString installTemplatePackage(const QString &packagePath, const QString &suppor
     return target;
 }
 
-QString templateInstalledMessage(const TemplatePackageInfo &info)
-{
-    return info.kind == QLatin1String("site")
-               ? QCoreApplication::translate("TemplatePackage",
-                                             "The %1 site template extension has been successfully installed.")
-                     .arg(info.name)
-               : QCoreApplication::translate("TemplatePackage",
-                                             "The %1 page template extension has been successfully installed.")
-                     .arg(info.name);
-}
-
 } // namespace zunds

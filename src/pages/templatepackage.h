@@ -39,8 +39,4 @@ std::optional<TemplatePackageInfo> inspectTemplatePackage(const QString &package
 QString installTemplatePackage(const QString &packagePath, const QString &supportFolder, QString *error,
                                const PackageLimits &limits = templatePackageLimits());
 
-// The user-facing line of a successful install: "The <name> page template
-// extension has been successfully installed." (or "site template").
-QString templateInstalledMessage(const TemplatePackageInfo &info);
-
 } // namespace zunds

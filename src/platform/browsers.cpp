@@ -123,6 +123,30 @@ std::optional<LinuxProgram> linuxProgramForApp(const QString &appId)
           {QStringLiteral("claude-desktop")}}},
         {QStringLiteral("com.todesktop.230313mzl4w4u92"),
          {QStringLiteral("Cursor"), {QStringLiteral("cursor.desktop")}, {QStringLiteral("cursor")}}},
+        // Code editors (the preferences' list and the plug-in installer's).
+        {QStringLiteral("com.microsoft.VSCode"),
+         {QStringLiteral("Visual Studio Code"),
+          {QStringLiteral("code.desktop"), QStringLiteral("com.visualstudio.code.desktop"),
+           QStringLiteral("visual-studio-code.desktop")},
+          {QStringLiteral("code")}}},
+        {QStringLiteral("com.microsoft.VSCodeInsiders"),
+         {QStringLiteral("Visual Studio Code Insiders"),
+          {QStringLiteral("code-insiders.desktop"), QStringLiteral("com.visualstudio.code.insiders.desktop")},
+          {QStringLiteral("code-insiders")}}},
+        {QStringLiteral("com.vscodium"),
+         {QStringLiteral("VSCodium"), {QStringLiteral("codium.desktop"), QStringLiteral("com.vscodium.codium.desktop")},
+          {QStringLiteral("codium")}}},
+        {QStringLiteral("com.exafunction.windsurf"),
+         {QStringLiteral("Windsurf"), {QStringLiteral("windsurf.desktop")}, {QStringLiteral("windsurf")}}},
+        {QStringLiteral("com.sublimetext.4"),
+         {QStringLiteral("Sublime Text"),
+          {QStringLiteral("sublime_text.desktop"), QStringLiteral("com.sublimetext.three.desktop")},
+          {QStringLiteral("subl")}}},
+        {QStringLiteral("com.sublimetext.3"),
+         {QStringLiteral("Sublime Text 3"), {QStringLiteral("sublime-text-3.desktop")}, {QStringLiteral("subl3")}}},
+        {QStringLiteral("dev.pulsar-edit.pulsar"),
+         {QStringLiteral("Pulsar"), {QStringLiteral("pulsar.desktop"), QStringLiteral("dev.pulsar_edit.Pulsar.desktop")},
+          {QStringLiteral("pulsar")}}},
         {QStringLiteral("ai.elementlabs.bionic"),
          {QStringLiteral("Bionic"), {QStringLiteral("bionic.desktop"), QStringLiteral("ai.elementlabs.bionic.desktop")},
           {QStringLiteral("bionic")}}},
@@ -136,7 +160,10 @@ std::optional<LinuxProgram> linuxProgramForApp(const QString &appId)
 std::optional<InstalledApp> findInstalledApp(const QString &appId, const QStringList &applicationDirs,
                                              const QString &searchPath)
 {
-    const std::optional<LinuxProgram> program = linuxProgramForApp(appId);
+    std::optional<LinuxProgram> program = linuxProgramForApp(appId);
+    // A desktop entry chosen by hand ("Other…") is its own program.
+    if (!program && isDesktopEntryAppId(appId))
+        program = LinuxProgram{QString(), {appId}, {}};
     if (!program)
         return std::nullopt;
     for (const QString &entryId : program->desktopEntryIds) {
@@ -163,6 +190,22 @@ QList<InstalledApp> findInstalledApps(const QStringList &appIds, const QStringLi
         if (const std::optional<InstalledApp> app = findInstalledApp(id, applicationDirs, searchPath))
             found << *app;
     return found;
+}
+
+bool isDesktopEntryAppId(const QString &appId)
+{
+    return appId.endsWith(QLatin1String(".desktop")) && !appId.contains(QLatin1Char('/')) && appId.size() > 8;
+}
+
+std::optional<QStringList> commandToOpenWithApp(const QString &appId, const QString &filePath,
+                                                const QStringList &applicationDirs, const QString &searchPath)
+{
+    const std::optional<InstalledApp> app = findInstalledApp(appId, applicationDirs, searchPath);
+    if (!app)
+        return std::nullopt;
+    if (app->path.endsWith(QLatin1String(".desktop")))
+        return desktopEntryCommand(QFileInfo(app->path).fileName(), filePath, applicationDirs);
+    return QStringList{app->path, filePath};
 }
 
 QString programSearchPath()

@@ -24,8 +24,7 @@ struct InstalledBrowser
 QStringList desktopEntryIdsForBrowser(const QString &browserID);
 
 // The Linux program that stands for an application identifier (the AI
-// assistants; code editors are still found by `installedApplicationIds`,
-// and their rows would go here): the desktop-entry ids its
+// assistants and the code editors): the desktop-entry ids its
 // packages install and the commands it puts on PATH, most common first, and
 // the name it goes by when only a command is found. Identifiers whose
 // program does not exist on Linux have no row and are never listed.
@@ -50,6 +49,15 @@ std::optional<InstalledApp> findInstalledApp(const QString &appId, const QString
 // The identifiers of the list that are installed, in list order.
 QList<InstalledApp> findInstalledApps(const QStringList &appIds, const QStringList &applicationDirs,
                                       const QString &searchPath);
+// A desktop entry id ("name.desktop") used as an application identifier:
+// an editor the user picked by hand. findInstalledApp finds it by itself.
+bool isDesktopEntryAppId(const QString &appId);
+// The program and arguments that open a file with an application of the
+// table (or a picked desktop entry): the entry's Exec line with its field
+// codes expanded, or the program found on the search path and the file.
+// Nothing when the application is not installed. No shell is involved.
+std::optional<QStringList> commandToOpenWithApp(const QString &appId, const QString &filePath,
+                                                const QStringList &applicationDirs, const QString &searchPath);
 // $PATH, the search path the lookups above are given in the program.
 QString programSearchPath();
 

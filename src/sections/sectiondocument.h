@@ -125,10 +125,7 @@ public:
     void toggleMaskFlip(const QString &classType, bool on);
     void setLayerTreeLabel(const QString &text);
 
-    // --- outside section packages ---
-    // Asks, then installs a ".zex" holding a section into the user library.
-    // Answers the installed folder, or "" (declined or refused, the user told why).
-    QString importSectionPackage(const QString &packagePath);
+    // --- outside section packages (the extension installer unpacks them) ---
     // Installs an unpacked section (data.znd and its assets/) into the user
     // library under a free name; its library names join the list. The
     // installed folder, or "" with the reason.

@@ -4,7 +4,7 @@
 #include "model/html/storagetidy.h"
 #include "model/text/scriptliteral.h"
 #include "sections/sectionfile.h"
-#include "sections/sectionpackage.h"
+#include "components/packages/packagewriter.h"
 #include "sections/sectionpaths.h"
 #include "sections/zundobject.h"
 

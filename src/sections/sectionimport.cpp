@@ -14,35 +14,6 @@
 
 namespace zunds {
 
-QString SectionDocument::importSectionPackage(const QString &packagePath)
-{
-    const QFileInfo package(packagePath);
-    if (Prompter *p = prompter(); !p
-        || !p->question(
-            tr("Install the Zund package \u201c%1\u201d from %2 into your Zund library?")
-                .arg(package.fileName(), package.absolutePath()),
-            tr("Install Zund"), tr("Install"), tr("Cancel")))
-        return {};
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        showError(tr("No temporary folder could be made: %1").arg(work.errorString()));
-        return {};
-    }
-    QString error;
-    const QString unpacked = unpackSectionPackage(packagePath, work.path(), &error);
-    if (unpacked.isEmpty()) {
-        showError(tr("The Zund package wasn't installed. %1").arg(error));
-        return {};
-    }
-    const QString installed = installUnpackedSection(unpacked, &error);
-    if (installed.isEmpty()) {
-        showError(tr("The Zund package wasn't installed. %1").arg(error));
-        return {};
-    }
-    NotificationBus::instance().post(QStringLiteral("refreshCustomZundArray"));
-    return installed;
-}
-
 QString SectionDocument::installUnpackedSection(const QString &folder, QString *error)
 {
     const std::optional<archive::Value> data = readSectionFile(folder + QStringLiteral("/data.znd"), error);

@@ -99,41 +99,6 @@ bool zipFolderContents(const QString &folder, const QString &zipPath, QString *e
     return true;
 }
 
-QString compileExtension(const QString &extension, const QString &folder, const QString &targetPath,
-                         QString *error)
-{
-    if (!QFileInfo(folder).isDir()) {
-        fail(error, QStringLiteral("The section folder %1 is missing.").arg(folder));
-        return {};
-    }
-    const QFileInfo target(targetPath);
-    const QString parent = target.absolutePath();
-    if (!QFileInfo(parent).isDir()) {
-        fail(error, QStringLiteral("The folder %1 does not exist.").arg(parent));
-        return {};
-    }
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        fail(error, QStringLiteral("No temporary folder could be made: %1").arg(work.errorString()));
-        return {};
-    }
-    const QString zipPath = work.filePath(QStringLiteral("package.zip"));
-    if (!zipFolderContents(folder, zipPath, error))
-        return {};
-    const QString wanted = parent + QLatin1Char('/') + target.fileName() + QLatin1Char('.') + extension;
-    const QString destination = getNextAvailableFileName(wanted);
-    if (QFileInfo::exists(destination)) {
-        fail(error, QStringLiteral("There is no free name for %1.").arg(wanted));
-        return {};
-    }
-    if (!QFile::copy(zipPath, destination)) {
-        QFile::remove(destination);
-        fail(error, QStringLiteral("The package can't be written to %1.").arg(destination));
-        return {};
-    }
-    return destination;
-}
-
 const QStringList &sectionAssetSuffixes()
 {
     static const QStringList suffixes = {QStringLiteral(".png"), QStringLiteral(".jpg"),

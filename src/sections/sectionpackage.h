@@ -18,13 +18,6 @@ namespace zunds {
 // are not followed). False, with the reason, on any failure.
 bool zipFolderContents(const QString &folder, const QString &zipPath, QString *error);
 
-// Packs `folder` into "<parent of target>/<name of target>.<extension>": the
-// archive is made in a private temporary folder, then copied into place. An
-// existing file is never replaced: the package takes the first free name
-// ("Hero-1.zex"). Answers the package's path, or "" with the reason.
-QString compileExtension(const QString &extension, const QString &folder, const QString &targetPath,
-                         QString *error);
-
 // Limits on what an outside package may hold.
 struct PackageLimits
 {

@@ -244,3 +244,67 @@ TEST(CodePageSource, MovesCarryTheElementsOwnText)
     reread.load(list.markedCode(), {}, &list);
     EXPECT_EQ(reread.taggedCode(), list.taggedCode());
 }
+
+// Where the parser reshaped the markup (a paragraph holding a block, a table
+// written without its body), an insert or a move still only adds the moved
+// or inserted element's own text: every byte the user wrote elsewhere stays.
+TEST(CodePageSource, InsertsAndMovesInMarkupTheParserReshapedKeepTheRest)
+{
+    struct Case
+    {
+        const char *name;
+        const char *code;
+        const char *parent; // tag of the parent (first of its kind), "" the body
+        int index;
+        const char *markup; // inserted; "" moves the first `moved` instead
+        const char *moved;
+        const char *after;
+    };
+    const char *reshaped = "<p CLASS=x>lead<div>block</div></p>\n<section>\n\t<h2>t</h2>\n</section>\n";
+    const Case cases[] = {
+        {"appended to the body", reshaped, "", 99, "<span>new</span>", "",
+         "<p CLASS=x>lead<div>block</div></p>\n<section>\n\t<h2>t</h2>\n</section>\n<span>new</span>\n"},
+        {"put first in the body", reshaped, "", 0, "<span>new</span>", "",
+         "<span>new</span>\n<p CLASS=x>lead<div>block</div></p>\n<section>\n\t<h2>t</h2>\n</section>\n"},
+        {"put before the paragraph the parser made", reshaped, "", 2, "<span>new</span>", "",
+         "<p CLASS=x>lead<div>block</div><span>new</span></p>\n<section>\n\t<h2>t</h2>\n</section>\n"},
+        {"a heading moved to the end of the body", reshaped, "", 99, "", "h2",
+         "<p CLASS=x>lead<div>block</div></p>\n<section>\n</section>\n<h2>t</h2>\n"},
+        {"a row appended to a table without its body", "<table id=t>\n<tr id=r1><td>a</td></tr>\n</table>\n", "tbody",
+         99, "<tr><td>b</td></tr>", "", "<table id=t>\n<tr id=r1><td>a</td></tr>\n<tr><td>b</td></tr>\n</table>\n"},
+        {"a row put first in that table", "<table id=t>\n\t<tr id=r1><td>a</td></tr>\n</table>\n", "tbody", 0,
+         "<tr><td>b</td></tr>", "", "<table id=t>\n\t<tr><td>b</td></tr>\n\t<tr id=r1><td>a</td></tr>\n</table>\n"},
+        {"a row moved into another table without its body",
+         "<table id=t>\n\t<tr id=r1><td>a</td></tr>\n</table>\n<table id=u>\n\t<tr id=r2><td>b</td></tr>\n</table>\n",
+         "tbody", 99, "", "tr",
+         "<table id=t>\n</table>\n<table id=u>\n\t<tr id=r2><td>b</td></tr>\n\t<tr id=r1><td>a</td></tr>\n</table>\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CodePageSource source;
+        source.load(bodyOf(QString::fromUtf8(c.code)), {});
+        ASSERT_TRUE(source.editable());
+        html::Element *parent = source.body();
+        if (*c.parent) {
+            // The second table's body for the move, the first one's otherwise.
+            std::vector<html::Element *> found;
+            for (html::Element *e : html::descendantElements(*source.body()))
+                if (e->tagName() == QLatin1String(c.parent))
+                    found.push_back(e);
+            ASSERT_FALSE(found.empty());
+            parent = *c.markup ? found.front() : found.back();
+        }
+        if (*c.markup) {
+            EXPECT_EQ(source.insertElements(*parent, c.index, QString::fromUtf8(c.markup)).size(), 1);
+        } else {
+            html::Element *moved = first(source, QString::fromLatin1(c.moved));
+            ASSERT_TRUE(moved);
+            EXPECT_TRUE(source.moveElement(*moved, *parent, c.index));
+        }
+        EXPECT_EQ(source.storedCode(), bodyOf(QString::fromUtf8(c.after)));
+        // The tree is the one the new code gives.
+        CodePageSource reread;
+        reread.load(source.markedCode(), {}, &source);
+        EXPECT_EQ(reread.taggedCode(), source.taggedCode());
+    }
+}

@@ -11,6 +11,7 @@
 #include "platform/supportpaths.h"
 #include "model/archive/keyedarchive.h"
 #include "platform/preferences.h"
+#include "components/packages/packagewriter.h"
 #include "sections/sectionpackage.h"
 #include "support/uitesthelpers.h"
 

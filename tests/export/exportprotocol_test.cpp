@@ -97,6 +97,13 @@ TEST(ExportProtocol, scriptsCarryValuesAsLiterals)
     EXPECT_EQ(expr.count("getSectionCleanHTML("), 3);
     EXPECT_FALSE(expr.contains("wpWidgetArray"));
     EXPECT_TRUE(exportDataExpression("wordpress", "1", "1", false, false).contains(",wpWidgetArray.join('/*,*/')])"));
+    // A streamed request names the pages for later and says whether the
+    // site loads jQuery anyway (then the page need not look for calls).
+    const QString streamed = exportDataExpression("static", "1,2'3", "1", false, false, false, true);
+    EXPECT_EQ(streamed.count("getSectionCleanHTML("), 2);
+    EXPECT_TRUE(streamed.contains("exportPagesLater(" + jsLiteral("static") + "," + jsLiteral("1,2'3") + ",0)")) << streamed.toStdString();
+    EXPECT_TRUE(streamed.endsWith("],false,true)")) << streamed.toStdString();
+    EXPECT_TRUE(exportDataExpression("static", "1", "1", false, false, true, true, true).endsWith("],true,true,true)"));
     const PreExportValues pre = parsePreExport("true/**EXPORT**/false/**EXPORT**/1/**EXPORT**/0/**EXPORT**/0/**EXPORT**/"
                                                "0/**EXPORT**/0/**EXPORT**/0/**EXPORT**/true/**EXPORT**/0/**EXPORT**/a,b");
     EXPECT_TRUE(pre.formsUsed);

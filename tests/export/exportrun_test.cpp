@@ -3,6 +3,8 @@
 #include "exportfixture.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QMap>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
@@ -285,4 +287,94 @@ TEST(ExportRun, aSilentCanvasWhileTheThemesPartsAreAskedForFailsAndKeepsTheOldEx
     // The parts' answer of the ended run is not taken.
     canvas.answerLast(QVariantMap{{"parts", QVariantList()}});
     EXPECT_EQ(run.state(), ExportRun::State::Idle);
+}
+
+namespace {
+
+// Every file below `root` and its bytes.
+QMap<QString, QByteArray> siteFiles(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(file.fileName().mid(root.size() + 1), file.readAll());
+    }
+    return files;
+}
+
+// Runs an export whose page streams its pages: the export data without the
+// used files, the pages in batches of two, then the tail with the files.
+// Answers whether the run succeeded; the report's errors in `errors`.
+bool runStreamed(ExportFixture &fixture, const QString &folder, bool tailSaysJquery, QStringList *errors)
+{
+    FakeCanvas canvas;
+    ExportRun run(canvas.sender(), canvas.asker());
+    QSignalSpy done(&run, &ExportRun::finished);
+    QString error;
+    if (!run.start(fixture.request(folder, ExportSettings()), &error))
+        return false;
+    run.processExportBegin(kNoFeatures);
+    EXPECT_TRUE(canvas.asked.last().contains("exportPagesLater(")) << canvas.asked.last().toStdString();
+    ExportData head = fixture.data;
+    head.images.clear();
+    head.sitemapAssets.clear();
+    QVariantMap answer = exportAnswer(head).toMap();
+    answer.insert(QStringLiteral("streamed"), true);
+    canvas.answerLast(answer);
+    const QStringList pages = fixture.data.pageMarkup;
+    for (qsizetype from = 0; from < pages.size(); from += 2) {
+        EXPECT_EQ(canvas.asked.last(), exportPageBatchScript());
+        canvas.answerLast(textList(pages.mid(from, 2)));
+    }
+    EXPECT_EQ(canvas.asked.last(), exportPagesTailScript());
+    EXPECT_FALSE(canvas.sent.last().startsWith("RDAE(")) << "the canvas keeps its lists until the tail is in";
+    canvas.answerLast(QVariantMap{{"jquery", tailSaysJquery},
+                                  {"images", textList(fixture.data.images)},
+                                  {"videos", QVariantList()},
+                                  {"downloads", QVariantList()},
+                                  {"audio", QVariantList()},
+                                  {"sitemap", textList(fixture.data.sitemapAssets)}});
+    EXPECT_TRUE(canvas.sent.last().startsWith("RDAE("));
+    if (!waitFor(done, 60000))
+        return false;
+    *errors = exportProblemLines(done.first().at(1).value<ExportReport>().errors);
+    return done.first().at(0).toBool();
+}
+
+} // namespace
+
+// Pages cleaned while the first are written, their used files after the
+// last: the same site as when everything comes first, file for file; a tail
+// that says a page calls jQuery after all (the page promised none) fails
+// the run rather than leave jQuery out.
+TEST(ExportRun, aStreamedSiteIsTheSiteOfTheWholeAnswer)
+{
+    ExportFixture fixture;
+    {
+        FakeCanvas canvas;
+        ExportRun run(canvas.sender(), canvas.asker());
+        QSignalSpy done(&run, &ExportRun::finished);
+        QString error;
+        ASSERT_TRUE(run.start(fixture.request("whole", ExportSettings()), &error));
+        run.processExportBegin(kNoFeatures);
+        canvas.answerLast(exportAnswer(fixture.data));
+        canvas.answerLast(textList(fixture.data.pageMarkup));
+        ASSERT_TRUE(waitFor(done, 60000));
+        ASSERT_TRUE(done.first().at(0).toBool());
+    }
+    QStringList errors;
+    ASSERT_TRUE(runStreamed(fixture, "streamed", false, &errors)) << errors.join('\n').toStdString();
+    const QMap<QString, QByteArray> whole = siteFiles(fixture.path("whole"));
+    const QMap<QString, QByteArray> streamed = siteFiles(fixture.path("streamed"));
+    ASSERT_TRUE(whole.contains("img/c.png")) << whole.keys().join(' ').toStdString();
+    EXPECT_EQ(whole.keys(), streamed.keys());
+    for (auto it = whole.cbegin(); it != whole.cend(); ++it)
+        EXPECT_TRUE(streamed.value(it.key()) == it.value()) << it.key().toStdString();
+
+    EXPECT_FALSE(runStreamed(fixture, "promised", true, &errors));
+    EXPECT_TRUE(errors.join('\n').endsWith("The canvas's pages changed while they were exported; export again."))
+        << errors.join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fixture.path("promised")));
 }

@@ -54,8 +54,6 @@ TEST_F(TemplatePackageFixture, PageAndSiteTemplatesInstallOnlyTheirOwnFiles)
     EXPECT_EQ(info->name, QStringLiteral("Landing"));
     EXPECT_EQ(info->files, (QStringList{QStringLiteral("data.zundpt"), QStringLiteral("assets/photo.png"),
                                         QStringLiteral("attachments/site.css")}));
-    EXPECT_EQ(templateInstalledMessage(*info),
-              QStringLiteral("The Landing page template extension has been successfully installed."));
 
     const QString installed = installTemplatePackage(page, support(), &error);
     ASSERT_EQ(installed, support() + QStringLiteral("/templates/Landing")) << error.toStdString();

@@ -4,6 +4,7 @@
 
 #include "canvas/notificationbus.h"
 #include "sections/sectiondocument.h"
+#include "components/packages/packagewriter.h"
 #include "sections/sectionpackage.h"
 #include "support/scriptedprompter.h"
 #include "support/testzip.h"
@@ -53,19 +54,19 @@ struct PackageFixture : ::testing::Test
 
 } // namespace
 
-TEST_F(PackageFixture, AGoodPackageInstallsAfterTheUserAgrees)
+TEST_F(PackageFixture, AGoodPackageUnpacksAndJoinsTheLibrary)
 {
     const QString zex = writeTestZip(dir.filePath(QStringLiteral("Hero.zex")),
                                  {{QStringLiteral("data.znd"), sectionBytes(QStringLiteral("Hero"))},
                                   {QStringLiteral("assets/photo.png"), QByteArray("png")},
                                   {QStringLiteral("assets/run.sh"), QByteArray("#!/bin/sh")},
                                   {QStringLiteral("notes.txt"), QByteArray("x")}});
-    prompter.questionAnswers = {false};
-    EXPECT_TRUE(sections->importSectionPackage(zex).isEmpty());
-    EXPECT_TRUE(libraryEntries().isEmpty());
-
-    prompter.questionAnswers = {true};
-    const QString installed = sections->importSectionPackage(zex);
+    // Unpacked through the package checks, then taken into the library.
+    QTemporaryDir work;
+    QString error;
+    const QString unpacked = unpackSectionPackage(zex, work.path(), &error);
+    ASSERT_FALSE(unpacked.isEmpty()) << error.toStdString();
+    const QString installed = sections->installUnpackedSection(unpacked, &error);
     ASSERT_EQ(installed, user() + QStringLiteral("/Hero"));
     EXPECT_EQ(QDir(installed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("assets"), QStringLiteral("data.znd")}));
@@ -104,13 +105,6 @@ TEST_F(PackageFixture, HostilePackagesChangeNothing)
         EXPECT_TRUE(unpackSectionPackage(zex, target.path(), &error, c.limits).isEmpty()) << c.label;
         EXPECT_FALSE(error.isEmpty()) << c.label;
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("evil.png")))) << c.label;
-        if (c.limits.maxEntries == PackageLimits().maxEntries) {
-            prompter.questionAnswers = {true};
-            prompter.shown.clear();
-            EXPECT_TRUE(sections->importSectionPackage(zex).isEmpty()) << c.label;
-            ASSERT_EQ(prompter.shown.size(), 2) << c.label;
-            EXPECT_EQ(prompter.shown.last().kind, QStringLiteral("alert")) << c.label;
-        }
         EXPECT_TRUE(libraryEntries().isEmpty()) << c.label;
     }
 }

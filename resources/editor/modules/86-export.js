@@ -551,6 +551,8 @@
         run.lazy = text(lazy) === '1';
         run.home = text(homePageID);
         run.inert = null;
+        run.later = null;
+        run.streaming = null;
         resetUsed();
     };
 
@@ -559,16 +561,40 @@
      * writer tells by them which icon fonts the site shows), and the parts
      * (see the native exportDataExpression). The pages' markup stays here,
      * its part holding how many pages there are, and is taken a batch at a
-     * time with exportPageBatch: no one answer holds the whole site. */
-    global.exportSiteData = function (forms, parts, classes) {
-        run.pages = parts[1];
+     * time with exportPageBatch: no one answer holds the whole site.
+     *
+     * With `streamed`, the pages' part names the page containers only
+     * (exportPagesLater): a page is cleaned when its batch is asked for, so
+     * the writer writes the first pages while the later ones are cleaned.
+     * The files the pages use then follow the last page (exportPagesTail).
+     * Streaming needs to know up front that no page calls jQuery, unless
+     * the site loads it anyway (`jqueryAnyway`: then the answer's `jquery`
+     * says nothing); a site whose text might is cleaned whole first, as
+     * without it. */
+    global.exportSiteData = function (forms, parts, classes, streamed, jqueryAnyway) {
+        var answer;
+        if (run.later) {
+            var later = run.later;
+            answer = { forms: text(forms), parts: parts, streamed: false, jquery: false };
+            if (!streamed || (!jqueryAnyway && mayCallJquery(later.pages))) {
+                run.pages = later.pages.map(cleanLaterPage);
+                parts[1] = run.pages.length;
+                finishLaterUsed(parts);
+                answer.jquery = run.pages.some(callsJquery);
+            } else {
+                run.pages = null;
+                run.streaming = { next: 0, jquery: false, ready: [], readyCharacters: 0, scheduled: false };
+                cleanAhead(run.streaming);
+                parts[1] = later.pages.length;
+                answer.streamed = true;
+            }
+        } else {
+            run.pages = parts[1];
+            parts[1] = run.pages.length;
+            answer = { forms: text(forms), jquery: run.pages.some(callsJquery), parts: parts };
+        }
         run.nextPage = 0;
-        parts[1] = run.pages.length;
-        var jquery = run.pages.some(function (markup) {
-            return markup.indexOf('$(') >= 0 || markup.indexOf('jQuery(') >= 0;
-        });
-        var answer = { forms: text(forms), jquery: jquery, parts: parts };
-        if (classes) {
+        if (classes && run.pages) {
             // The markup's text, read as the writer reads markup it has.
             var values = new Set();
             var attribute = /\bclass="([^"]*)"/g;
@@ -581,23 +607,177 @@
         }
         return answer;
     };
+
+    function callsJquery(markup) {
+        return markup.indexOf('$(') >= 0 || markup.indexOf('jQuery(') >= 0;
+    }
+
+    /* Whether a clean copy of these pages might hold "$(" or "jQuery(":
+     * some text, comment, element or attribute name or value holds it, or a
+     * text ends with the start of one (the text after it may join it once
+     * an editor element between them is gone). The cleaning adds no such
+     * text of its own: the addresses it writes are escaped, the names it
+     * writes are plain. The whole canvas is looked at (more than the pages,
+     * never less), template contents too. */
+    function holdsJqueryCall(value) {
+        return value.indexOf('$(') >= 0 || value.indexOf('jQuery(') >= 0;
+    }
+    function endsWithJqueryStart(value) {
+        var at = value.lastIndexOf('$');
+        if (at >= 0 && at === value.length - 1)
+            return true;
+        var j = value.lastIndexOf('j');
+        return j >= 0 && j >= value.length - 6 && 'jQuery'.indexOf(value.slice(j)) === 0;
+    }
+    function treeMayCallJquery(root) {
+        var texts = document.createTreeWalker(root, NodeFilter.SHOW_TEXT | NodeFilter.SHOW_COMMENT);
+        for (var node = texts.nextNode(); node; node = texts.nextNode())
+            if (holdsJqueryCall(node.data) || endsWithJqueryStart(node.data))
+                return true;
+        var elements = root.querySelectorAll('*');
+        for (var i = 0; i < elements.length; ++i) {
+            var e = elements[i];
+            if (holdsJqueryCall(e.localName))
+                return true;
+            var names = e.getAttributeNames();
+            for (var n = 0; n < names.length; ++n)
+                if (holdsJqueryCall(names[n]) || holdsJqueryCall(e.getAttribute(names[n])))
+                    return true;
+            if (e.localName === 'template' && (!e.content || treeMayCallJquery(e.content)))
+                return true;
+        }
+        return false;
+    }
+    function mayCallJquery(pages) {
+        var root = document.getElementById('doc-root');
+        return !root || !pages.every(function (page) { return root.contains(page); }) || treeMayCallJquery(root);
+    }
+
+    /* The pages' part of a streamed request: the containers, and the files
+     * the area before them used. The used lists keep the order the areas
+     * come in (the top area, the pages, the rest) however late the pages
+     * are cleaned. */
+    global.exportPagesLater = function (exportType, pageIDs, webp) {
+        run.webp = text(webp) === '1' || webp === true || webp === 1;
+        run.exportType = text(exportType);
+        run.later = { pages: pageContainers(pageIDs), before: run.used, pagesUsed: null };
+        resetUsed();
+        run.later.pagesUsed = run.used;
+        resetUsed();
+        return 0;
+    };
+
+    function cleanLaterPage(page) {
+        var after = run.used;
+        run.used = run.later.pagesUsed;
+        try {
+            return cleanCopy(page, page.id.slice(3));
+        } finally {
+            run.used = after;
+        }
+    }
+
+    /* The used files of all areas in their order, each once. */
+    function laterUsed() {
+        var lists = {};
+        var areas = [run.later.before, run.later.pagesUsed, run.used];
+        ['img', 'vid', 'audio', 'downloads'].forEach(function (kind) {
+            var all = [];
+            areas.forEach(function (area) {
+                area[kind].forEach(function (path) {
+                    if (all.indexOf(path) < 0)
+                        all.push(path);
+                });
+            });
+            lists[kind] = all;
+        });
+        lists.sitemap = [].concat(run.later.before.sitemap, run.later.pagesUsed.sitemap, run.used.sitemap);
+        return lists;
+    }
+
+    function finishLaterUsed(parts) {
+        var used = laterUsed();
+        parts[6] = used.img;
+        parts[8] = used.vid;
+        parts[9] = used.downloads;
+        parts[10] = used.audio;
+        parts[12] = used.sitemap;
+    }
+
     // As the native kExportPageBatchCharacters.
     var PAGE_BATCH_CHARACTERS = 1 << 19;
+    /* A streamed request cleans ahead of the batches asked for, a batch at
+     * a time between them (so the next is ready when asked, and the page
+     * stays responsive), holding at most two. */
+    function cleanNextPage(streaming) {
+        var clean = cleanLaterPage(run.later.pages[streaming.next++]);
+        if (callsJquery(clean))
+            streaming.jquery = true;
+        streaming.ready.push(clean);
+        streaming.readyCharacters += clean.length;
+    }
+    function cleanAhead(streaming) {
+        if (streaming.scheduled)
+            return;
+        streaming.scheduled = true;
+        setTimeout(function () {
+            streaming.scheduled = false;
+            if (run.streaming !== streaming)
+                return;
+            var pages = run.later.pages;
+            for (var made = 0; streaming.next < pages.length && made < PAGE_BATCH_CHARACTERS
+                               && streaming.readyCharacters < 2 * PAGE_BATCH_CHARACTERS;)
+                made += (cleanNextPage(streaming), streaming.ready[streaming.ready.length - 1].length);
+            if (streaming.next < pages.length && streaming.readyCharacters < 2 * PAGE_BATCH_CHARACTERS)
+                cleanAhead(streaming);
+        }, 0);
+    }
+
     global.exportPageBatch = function () {
-        var pages = run.pages || [];
         var batch = [];
-        for (var size = 0; run.nextPage < pages.length && (!batch.length || size < PAGE_BATCH_CHARACTERS);) {
-            var markup = pages[run.nextPage];
-            pages[run.nextPage++] = null;
+        var size = 0;
+        var streaming = run.streaming;
+        if (streaming) {
+            var pages = run.later.pages;
+            while ((streaming.ready.length || streaming.next < pages.length)
+                   && (!batch.length || size < PAGE_BATCH_CHARACTERS)) {
+                if (!streaming.ready.length)
+                    cleanNextPage(streaming);
+                var clean = streaming.ready.shift();
+                streaming.readyCharacters -= clean.length;
+                batch.push(clean);
+                size += clean.length;
+            }
+            if (streaming.next < pages.length)
+                cleanAhead(streaming);
+            return batch;
+        }
+        var held = run.pages || [];
+        while (run.nextPage < held.length && (!batch.length || size < PAGE_BATCH_CHARACTERS)) {
+            var markup = held[run.nextPage];
+            held[run.nextPage++] = null;
             batch.push(markup);
             size += markup.length;
         }
         return batch;
     };
+
+    /* After a streamed request's last page: the files every area used (the
+     * lists of the export data's parts 6, 8, 9, 10 and 12) and whether a
+     * page called jQuery after all (never, by mayCallJquery). */
+    global.exportPagesTail = function () {
+        if (!run.streaming || run.streaming.next < run.later.pages.length || run.streaming.ready.length)
+            return null;
+        var used = laterUsed();
+        return { jquery: run.streaming.jquery, images: used.img, videos: used.vid, downloads: used.downloads,
+                 audio: used.audio, sitemap: used.sitemap };
+    };
     global.RDAE = function () {
         resetUsed();
         run.formNames = new Map();
         run.pages = null;
+        run.later = null;
+        run.streaming = null;
         run.inert = null;
     };
 

@@ -5,6 +5,7 @@
 #include "app/shell/toolwindowopeners.h"
 #include "classes/classsystemhooks.h"
 #include "components/componenthooks.h"
+#include "components/packages/extensioninstaller.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -117,16 +118,17 @@ void DeepLinkRouter::install(const QVariantMap &query)
         alert(QStringLiteral("Zunds"), tr("Installing extensions is not available in this version of Zunds."));
         return;
     }
-    const QString shownName = QFileInfo(fileName).completeBaseName();
-    const QString message = tr("Are you sure you would like to install %1?").arg(shownName) +
-                            QStringLiteral("\n\n") + tr("It will be downloaded from %1.").arg(hostOf(url));
+    // The installer's one question, naming the file and the host it comes from.
+    const InstallQuestion question = installQuestion(package ? tr("extension") : tr("extension pack"),
+                                                     QFileInfo(fileName).completeBaseName(), hostOf(url));
+    const bool agreed = host.question && host.question(question.message, question.title, question.installButton,
+                                                       question.cancelButton);
     if (package) {
-        if (ask(message, tr("Install Extension")) &&
-            !componentHooks().downloadExtensionUpdate(url.toString(QUrl::FullyEncoded)))
+        if (agreed && !componentHooks().downloadExtensionUpdate(url.toString(QUrl::FullyEncoded)))
             qCInfo(lcDeepLinks) << "The extension was not installed";
         return;
     }
-    if (!ask(message, tr("Install Pac")))
+    if (!agreed)
         return;
     if (m_download) {
         qCInfo(lcDeepLinks) << "A package bundle is still downloading; the new one waits for another try";

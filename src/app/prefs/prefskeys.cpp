@@ -92,24 +92,4 @@ QList<PrefsChoice> windowDimmingChoices()
             {QStringLiteral("Strong"), QStringLiteral("3")}};
 }
 
-QString installedApplicationName(const QString &id, const QStringList &dirs)
-{
-    const QString name = desktopEntryName(id + QStringLiteral(".desktop"), dirs);
-    return name.isEmpty() ? id : name;
-}
-
-QStringList installedApplicationIds(const QStringList &ids, const QStringList &dirs)
-{
-    QStringList found;
-    for (const QString &id : ids) {
-        for (const QString &dir : dirs) {
-            if (QFileInfo(QDir(dir).filePath(id + QStringLiteral(".desktop"))).isFile()) {
-                found << id;
-                break;
-            }
-        }
-    }
-    return found;
-}
-
 } // namespace zunds

@@ -39,11 +39,4 @@ QList<PrefsChoice> interfaceLanguageChoices();
 // Window dimming levels, tagged 0 to 3.
 QList<PrefsChoice> windowDimmingChoices();
 
-// The identifiers among ids that have an installed desktop entry of the same
-// name (reverse-domain desktop-file ids) in one of dirs.
-QStringList installedApplicationIds(const QStringList &ids, const QStringList &dirs);
-// The name an installed application goes by: its desktop entry's Name, else
-// the entry's file name without ".desktop".
-QString installedApplicationName(const QString &id, const QStringList &dirs);
-
 } // namespace zunds

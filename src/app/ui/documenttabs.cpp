@@ -11,6 +11,8 @@
 #include "app/tabs/ui/appprojectwindow.h"
 #include "app/tabs/ui/apptabbar.h"
 #include "app/tabs/ui/apptabbaritem.h"
+#include "app/ui/wireoutsideeditors.h"
+#include "code/outside/externaleditorbridge.h"
 #include "app/ui/filemenu.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/savequestion.h"
@@ -118,6 +120,9 @@ void mainAppWindow::setUpProjectTabs()
         updateTitle();
     };
     host.removeProjectView = [this, &files](const QString &projectID, ScriptView *view) {
+        // A closing tab's working files for outside editors go with it.
+        if (ZundsExternalEditorBridge *bridge = outsideeditorcalls::codeEditorBridge(*this))
+            bridge->removeAllExternalEditorFiles(projectID);
         m_document->removeProject(projectID);
         files.forgetProject(projectID);
         if (auto *canvas = dynamic_cast<WebCanvasView *>(view)) {

@@ -9,6 +9,7 @@
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecodepages.h"
+#include "app/ui/wireoutsideeditors.h"
 #include "assets/assethooks.h"
 #include "canvas/zoom/ui/canvasbg.h"
 #include "code/codepagehooks.h"
@@ -36,7 +37,18 @@ namespace {
 const char kCodeZoneSessionName[] = "codeZoneSession";
 const char kCodeEditorHolderName[] = "codeEditorHolder";
 
-QString *projectZoneField(ProjectState &s, const QString &key)
+} // namespace
+
+pageObjPtr codeeditorcalls::projectPage(const ProjectState *state, const QString &pageID)
+{
+    if (state)
+        for (const pageObjPtr &page : state->pageData)
+            if (page && page->pageId() == pageID)
+                return page;
+    return nullptr;
+}
+
+QString *codeeditorcalls::projectCodeZoneField(ProjectState &s, const QString &key)
 {
     if (key == codezone::docStartGlobal)
         return &s.docStartExtraCodeGlobal;
@@ -57,13 +69,16 @@ QString *projectZoneField(ProjectState &s, const QString &key)
     return nullptr;
 }
 
+namespace {
+
+QString *projectZoneField(ProjectState &s, const QString &key)
+{
+    return codeeditorcalls::projectCodeZoneField(s, key);
+}
+
 pageObjPtr zonePageIn(const ProjectState *state, const QString &pageID)
 {
-    if (state)
-        for (const pageObjPtr &page : state->pageData)
-            if (page && page->pageId() == pageID)
-                return page;
-    return nullptr;
+    return codeeditorcalls::projectPage(state, pageID);
 }
 
 QVariantList zoneListOf(const archive::Value &value)
@@ -134,8 +149,18 @@ public:
         QObject::connect(m_view, &codeEditor::closeRequested, m_panel, &QWidget::hide);
     }
 
-    // Shows the current zone (launchCodeEditor).
+    // Shows the current zone (launchCodeEditor): in the chosen outside
+    // editor, else in the built-in one.
     void launch()
+    {
+        if (outsideeditorcalls::useOutsideCodeEditor()) {
+            outsideeditorcalls::openCodeZoneInExternalEditor(m_window);
+            return;
+        }
+        launchBuiltIn();
+    }
+
+    void launchBuiltIn()
     {
         if (shellFlags().previewModeActive || m_window.document().activeOpenProjectID().isEmpty())
             return;
@@ -152,6 +177,11 @@ public:
     // Window > Code Editor: opens on the current zone, or closes.
     void toggle()
     {
+        if (outsideeditorcalls::useOutsideCodeEditor()) {
+            m_session.setCodeEditorDataFeed();
+            launch();
+            return;
+        }
         if (visible()) {
             if (m_panel->isMinimized())
                 m_panel->showNormal();
@@ -290,9 +320,14 @@ void wireCodeEditor(mainAppWindow &window)
         if (const pageObjPtr page = zonePageIn(state(), pageID))
             page->setValue(QStringLiteral("pageAttachments"), list);
     };
-    host.reloadCSSAttachment = [w, state](const QString &) {
+    host.pushCodePageDocument = [w, doc](const QString &pageID) {
+        outsideeditorcalls::pushCodePageDocument(*w, doc->activeOpenProjectID(), pageID);
+    };
+    host.reloadCSSAttachment = [w, state](const QString &name) {
         const pageObjPtr page = zonePageIn(state(), pageHooks().activePageID());
         if (codePageWKWebView *v = activeCodePageView(*w); v && page) {
+            // The preview writes the sheet's file again from the new bytes.
+            v->deleteCodePageCSSAttachment(name);
             v->session().logExternalUndo = true;
             v->session().codeEditorReload = true;
             v->session().loadPage(page);
@@ -379,6 +414,12 @@ bool openZone(mainAppWindow &window, const QString &key)
     return true;
 }
 
+void launchBuiltIn(mainAppWindow &window)
+{
+    if (CodeEditorHolder *holder = holderOf(window))
+        holder->launchBuiltIn();
+}
+
 bool editCodePage(mainAppWindow &window, const QString &pageID)
 {
     CodeZoneSession *session = codeZoneSession(window);
@@ -460,7 +501,16 @@ void updateCodeZoneWithMCP(mainAppWindow &window, const QString &projectID, cons
     const bool active = projectID.isEmpty() || projectID == window.document().activeOpenProjectID();
     CodeZoneSession *session = codeZoneSession(window);
     CodeEditorHolder *holder = holderOf(window);
-    if (!active || !session || !holder)
+    if (!session || !holder)
+        return;
+    if (ProjectState *target = window.projectTabs().projectState(active ? window.document().activeOpenProjectID() : projectID)) {
+        const QString *field = projectZoneField(*target, zone);
+        const pageObjPtr page = zonePageIn(target, pageID);
+        const QString value = field ? *field : page ? page->value(zone).toString() : QString();
+        if (field || page)
+            outsideeditorcalls::pushZoneDocument(window, projectID, pageID, zone, value);
+    }
+    if (!active)
         return;
     if (isPageCodeZone(zone) && !zonePageIn(holder->state(), pageID))
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/pageobj.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -8,6 +10,7 @@
 namespace zunds {
 
 class CodeZoneSession;
+struct ProjectState;
 class appPanelWindow;
 class codeEditor;
 class mainAppWindow;
@@ -28,6 +31,12 @@ namespace codeeditorcalls {
 // Opens a zone by key in the editor (a page zone of the active page).
 bool openZone(mainAppWindow &window, const QString &key);
 bool editCodePage(mainAppWindow &window, const QString &pageID);
+// Shows the current zone in the built-in editor, whatever editor is chosen.
+void launchBuiltIn(mainAppWindow &window);
+// The page of a project with that id; null when it has none.
+pageObjPtr projectPage(const ProjectState *state, const QString &pageID);
+// The project container of a project zone; null for other keys.
+QString *projectCodeZoneField(ProjectState &state, const QString &key);
 void refreshCodeEditorFeed(mainAppWindow &window);
 void resetCodeEditorFeed(mainAppWindow &window);
 void toggleCodePageMode(mainAppWindow &window, bool codePage);

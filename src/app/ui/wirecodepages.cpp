@@ -14,6 +14,8 @@
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecodeeditor.h"
+#include "app/ui/wireoutsideeditors.h"
+#include "code/outside/externaleditorbridge.h"
 #include "app/ui/wirepagesclipboard.h"
 #include "assets/assethooks.h"
 #include "assets/assetrecords.h"
@@ -29,6 +31,7 @@
 #include "code/codepages/ui/codepagestartoverlay.h"
 #include "code/codepages/ui/codepageview.h"
 #include "code/ui/codepageviewhooks.h"
+#include "code/zones/codezones.h"
 #include "colours/swatchcss.h"
 #include "fonts/documentfonts.h"
 #include "fonts/fontfetcher.h"
@@ -202,6 +205,27 @@ public:
 
     // --- what a session asks of the window ---
 
+    // An outside editor with the page's file open shows the selected
+    // element's code too.
+    void revealInOutsideEditor(codePageWKWebView *v, const QString &projectID)
+    {
+        ZundsExternalEditorBridge *bridge = outsideeditorcalls::codeEditorBridge(m_window);
+        const pageObjPtr page = v ? v->session().targetPage() : nullptr;
+        if (!bridge || !page || !bridge->liveEditRunning())
+            return;
+        const QString id = QStringLiteral("%1 [pageCode][%2]").arg(page->name(), page->pageId());
+        if (bridge->pathForID(id, projectID).isEmpty())
+            return;
+        const QVariantList ranges =
+            v->session().getTextRangesForSelectedElements(v->session().currentSelectionIDArray());
+        if (ranges.isEmpty())
+            return;
+        const QVariantMap range = ranges.first().toMap();
+        const int start = range.value(QStringLiteral("start")).toInt(), end = range.value(QStringLiteral("end")).toInt();
+        if (start >= 0 && end >= start)
+            bridge->revealRange(start, end - start, id, projectID);
+    }
+
     CodePageSession::Host sessionHost(codePageWKWebView *view, CodePageViewFrame *frame,
                                       std::function<QString()> projectID)
     {
@@ -236,8 +260,9 @@ public:
         host.outlineMode = [doc] { return doc->canvasOutlineMode; };
         host.wireframeMode = [doc] { return doc->canvasWireframeMode; };
         host.isActivePageCodePage = [this, projectID] { return activeIsCodePage(projectID()); };
-        host.setSelection = [doc, projectID](const QVariantMap &selection) {
+        host.setSelection = [this, doc, projectID, v](const QVariantMap &selection) {
             doc->setCodePageSelection(projectID(), selection);
+            revealInOutsideEditor(v, projectID());
         };
         host.selectAsset = [](const QString &path) { assetHooks().selectActiveObjAsset(path); };
         host.storedAssetPaths = [this, projectID](const QString &markup) { return storedAssetPathsFor(projectID(), markup); };
@@ -566,12 +591,23 @@ public:
             item->setData(id);
             item->setCheckable(true);
             item->setChecked(id == chosen);
-            connect(item, &QAction::triggered, this, [this] { editActivePageCode(); });
+            connect(item, &QAction::triggered, this, [this, id = id] {
+                outsideeditorcalls::quickEditPageCode(m_window, id);
+            });
             if (id == chosen && !menu.actions().isEmpty())
                 menu.insertAction(menu.actions().first(), item);
             else
                 menu.addAction(item);
         }
+        // The chosen AI coding application, where it takes deep links.
+        const QString ai = delegate ? delegate->chosenAIAssistantApp() : QString();
+        if (!ai.isEmpty() && outsideeditorcalls::aiAppAcceptsDeepLinks(ai))
+            if (const std::optional<InstalledApp> app = findInstalledApp(ai, applicationDirectories(), programSearchPath())) {
+                menu.addSeparator();
+                QAction *open = menu.addAction(tr("Open in %1").arg(app->name));
+                open->setObjectName(QStringLiteral("openInAIApp"));
+                connect(open, &QAction::triggered, this, [this, ai] { outsideeditorcalls::openCodePageInAIApp(m_window, ai); });
+            }
     }
 
     QPointer<QMenu> m_lastMenu; // the context menu while it shows (tests)
@@ -692,6 +728,49 @@ public:
         if (m_wiring)
             codeeditorcalls::toggleUsedCodeBtn(m_wiring->window());
     }
+    // --- outside editors ---
+    void createCodePageFile(const QString &pageID, const QString &name, const QString &suffix,
+                            const QString &code) override
+    {
+        if (m_wiring)
+            outsideeditorcalls::createCodePageFile(m_wiring->window(), pageID, name, suffix, code);
+    }
+    void pushZundsMCPChangesToCodePage(const QString &projectID, const QString &pageID) override
+    {
+        if (!m_wiring)
+            return;
+        // The page's view shows the new code now, its working file 0.4 s later.
+        const QString id = projectID.isEmpty() ? m_wiring->document().activeOpenProjectID() : projectID;
+        codePageWKWebView *v = m_wiring->viewOf(id);
+        const pageObjPtr page = pageIn(m_wiring->stateOf(id), pageID);
+        if (v && page && v->session().targetPage() && v->session().targetPage()->pageId() == pageID) {
+            v->session().codeEditorReload = true;
+            v->session().loadPage(page);
+        }
+        QPointer<CodePagesWiring> wiring = m_wiring;
+        QTimer::singleShot(400, wiring, [wiring, id, pageID] {
+            if (wiring)
+                outsideeditorcalls::pushCodePageDocument(wiring->window(), id, pageID);
+        });
+    }
+    void updateExtensionForID(const QString &fileID, const QString &projectID, const QString &extension) override
+    {
+        if (m_wiring)
+            outsideeditorcalls::updateExtensionForID(m_wiring->window(), fileID, projectID, extension);
+    }
+    bool editEmbeddedAttachment(const QVariantMap &record, const QString &projectID, const QString &pageID) override
+    {
+        if (!m_wiring)
+            return false;
+        const QString name = record.value(QStringLiteral("Name")).toString();
+        const QString id = pageID.isEmpty() ? projectAttachmentIdentifier(name) : pageAttachmentIdentifier(pageID, name);
+        return outsideeditorcalls::editEmbeddedAttachment(m_wiring->window(), id, name,
+                                                          record.value(QStringLiteral("Data")).toByteArray(), projectID);
+    }
+    bool isWatchingID(const QString &fileID, const QString &projectID) override
+    {
+        return m_wiring && outsideeditorcalls::isWatchingID(m_wiring->window(), fileID, projectID);
+    }
     bool codeEditorOpen() override { return m_wiring && codeeditorcalls::isOpen(m_wiring->window()); }
     QString codeEditorText() override { return m_wiring ? codeeditorcalls::text(m_wiring->window()) : QString(); }
     void appendContent(const QString &text) override
@@ -709,8 +788,15 @@ public:
         codePageWKWebView *v = view();
         if (!v || !m_wiring)
             return;
-        const pageObjPtr page = pageIn(m_wiring->stateOf(m_wiring->document().activeOpenProjectID()), pageID);
+        const QString projectID = m_wiring->document().activeOpenProjectID();
+        const pageObjPtr page = pageIn(m_wiring->stateOf(projectID), pageID);
         v->session().loadPageUndoState(page, step);
+        // An outside editor holding the page's file gets the code back too.
+        QPointer<CodePagesWiring> wiring = m_wiring;
+        QTimer::singleShot(400, wiring, [wiring, projectID, pageID] {
+            if (wiring)
+                outsideeditorcalls::pushCodePageDocument(wiring->window(), projectID, pageID);
+        });
     }
     QVariantMap collectPageCodeResources(const QString &pageID, const QString &code) override
     {

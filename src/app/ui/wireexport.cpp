@@ -94,6 +94,10 @@ ExportController::ExportController(mainAppWindow &window)
         if (total > 0)
             m_working->progressBar()->setValue(qBound(0, done * 100 / total, 100));
     });
+    connect(m_run, &ExportRun::pagesWritten, m_working, [this](int written, int total) {
+        if (written > 0 && total > 0)
+            m_working->setLoadingSheetLabel(tr("Writing page %1 of %2").arg(written).arg(total));
+    });
     connect(m_run, &ExportRun::finished, this, &ExportController::finish);
 }
 

@@ -252,17 +252,23 @@ void wireExtensions(mainAppWindow &window)
     // Packages and bundles opened with File ▸ Open or given on the command
     // line: the installer asks once, then installs.
     ProjectFiles &files = ProjectFiles::of(document);
-    files.setPackageOpener([keep, next = files.packageOpener()](const QString &path) {
+    // A bundle from outside the manager (opened, an install link) opens the
+    // manager, which installs it with its progress.
+    programPacInstaller().installInManager = [keep](const QString &path) {
+        if (!keep)
+            return false;
+        keep->open();
+        ExtensionManagerWindow *manager = keep->content.data();
+        if (!manager)
+            return false;
+        manager->processInstallExtension({path});
+        return true;
+    };
+    files.setPackageOpener([next = files.packageOpener()](const QString &path) {
         if (hasSuffix(path, ".zexpac")) {
             PacInstaller &pacs = programPacInstaller();
-            if (pacs.confirmBundle(path)) {
-                if (keep)
-                    keep->open();
-                if (ExtensionManagerWindow *manager = keep ? keep->content.data() : nullptr)
-                    manager->processInstallExtension({path});
-                else
-                    pacs.installZexPac(path);
-            }
+            if (pacs.confirmBundle(path))
+                pacs.quickInstallPac(path);
             return true;
         }
         if (hasSuffix(path, ".zundstheme")) {

@@ -20,6 +20,7 @@
 #include "canvas/scriptmessagedispatcher.h"
 #include "components/componentdocument.h"
 #include "components/componenthooks.h"
+#include "components/packages/extensioninstaller.h"
 #include "components/builder/ui/feskbuilderwindow.h"
 #include "components/builder/ui/feskcodepreview.h"
 #include "components/componentstore.h"
@@ -351,14 +352,10 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
                      [doc, barPtr, panelPtr](const QUrl &address, const QString &title) {
                          if (!doc || !panelPtr || !isFeskPackageAddress(address))
                              return;
-                         Prompter *prompter = doc->prompter();
-                         const QString message =
-                             QStringLiteral("Install the component \u201c%1\u201d from %2?").arg(title, address.host());
-                         if (!prompter
-                             || !prompter->question(message, QStringLiteral("Install Fesk"), QStringLiteral("Install"),
-                                                    QStringLiteral("Cancel"))) {
+                         // The installer's one question, naming the component and its host.
+                         if (!askInstallQuestion(doc->prompter(),
+                                                 installQuestion(QObject::tr("component"), title, address.host())))
                              return;
-                         }
                          panelPtr->installStarted();
                          // The installer answers later; the panel rebuilds with the controls.
                          componentHooks().installMissingFesk(
@@ -461,8 +458,15 @@ void openFeskBuilderWindow(mainAppWindow &window, const QString &feskID)
             FilePanels *panels = FilePanels::instance();
             return panels ? panels->choose(request) : QStringList();
         };
-        host.copyText = [](const QString &text) { QGuiApplication::clipboard()->setText(text); };
+        QPointer<mainAppWindow> win(&window);
+        host.copyText = [win](const QString &text) { return win && win->document().writeToPasteBoard(text); };
+        host.notify = [win](const QString &text) {
+            if (win)
+                win->document().showSystemNotification(text);
+        };
         host.openFile = [](const QString &path) { Workspace::instance().openFile(path); };
+        host.reveal = [](const QString &path) { Workspace::instance().revealInFileManager(path); };
+        host.openWebAddress = [](const QString &address) { Workspace::instance().openWebAddress(address); };
         builder = new FeskBuilderWindow(std::move(host), &window);
         QObject::connect(builder->codePreview(), &FeskCodePreview::openInBrowser, builder,
                          [](const QUrl &address) { Workspace::instance().openWebAddress(address.toString()); });

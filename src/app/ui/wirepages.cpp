@@ -33,7 +33,7 @@
 #include "platform/prompter.h"
 #include "platform/supportpaths.h"
 #include "app/ui/wiresections.h"
-#include "sections/sectionpackage.h"
+#include "components/packages/packagewriter.h"
 #include "sections/storesearch.h"
 #include "sections/sectiondocument.h"
 #include "sections/ui/sectionwindows.h"

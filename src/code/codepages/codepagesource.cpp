@@ -840,9 +840,13 @@ CodePageSource::Place CodePageSource::placeFor(html::Element &parent, html::Node
     if (!(tail.contains(u'\n') || tail.contains(u'\r')))
         return place; // the content ends on the closing tag's line: written on
     // After the last child, on a line of its own, indented like it.
+    // Indented like the last child that stands in the code.
+    std::optional<QString> lastIndent;
     const std::vector<html::Element *> counted = countedChildren(parent);
-    const QString childIndent = (counted.empty() ? std::nullopt : lineIndent(m_spans.at(counted.back()).start))
-                                    .value_or(parentIndent + unit);
+    for (auto it = counted.rbegin(); it != counted.rend() && !lastIndent; ++it)
+        if (const auto found = m_spans.find(*it); found != m_spans.end())
+            lastIndent = lineIndent(found->second.start).value_or(parentIndent + unit);
+    const QString childIndent = lastIndent.value_or(parentIndent + unit);
     place.at = p.contentEnd - trail;
     place.before = eol + childIndent;
     place.between = eol + childIndent;
@@ -853,6 +857,80 @@ CodePageSource::Place CodePageSource::placeFor(html::Element &parent, html::Node
         place.splitAt = last->data().size() - normalisedTail.size();
     }
     return place;
+}
+
+std::optional<CodePageSource::Place> CodePageSource::placeAmongNeighbours(html::Element &parent,
+                                                                         html::Node *reference) const
+{
+    const QString eol = lineBreak();
+    const bool inlineParent = isPhrasingParent(parent.tagName());
+    Place place;
+    place.reference = reference;
+    // Before the element it goes in front of, when that one stands in the code.
+    if (const auto r = reference ? m_spans.find(reference) : m_spans.end(); r != m_spans.end()) {
+        place.at = r->second.start;
+        if (const std::optional<QString> indent = inlineParent ? std::nullopt : lineIndent(r->second.start)) {
+            place.between = eol + *indent;
+            place.after = eol + *indent;
+        }
+        return place;
+    }
+    // At the end of a parent that stands in the code: behind all it holds.
+    if (!reference && m_spans.count(&parent))
+        return placeFor(parent, nullptr, 0);
+    // Behind the element before it, when that one stands in the code (an
+    // element the parser made in between has no place to go behind).
+    html::Node *before = reference ? reference->previousSibling() : parent.lastChild();
+    while (before && !before->isElement())
+        before = before->previousSibling();
+    if (before) {
+        const auto b = m_spans.find(before);
+        if (b == m_spans.end())
+            return std::nullopt;
+        place.at = b->second.end;
+        if (const std::optional<QString> indent = inlineParent ? std::nullopt : lineIndent(b->second.start)) {
+            place.before = eol + *indent;
+            place.between = eol + *indent;
+        }
+        return place;
+    }
+    // Nothing before it: first in a parent that stands in the code, on the
+    // content's first line when the content starts with a line break.
+    if (const auto p = m_spans.find(&parent); p != m_spans.end()) {
+        place.at = p->second.startTagEnd;
+        place.reference = parent.firstChild();
+        const QStringView content = QStringView(m_text).mid(p->second.startTagEnd,
+                                                            p->second.contentEnd - p->second.startTagEnd);
+        qsizetype i = 0;
+        while (i < content.size() && isInlineSpace(content.at(i)))
+            ++i;
+        if (!inlineParent && i < content.size() && (content.at(i) == u'\n' || content.at(i) == u'\r')) {
+            i += content.mid(i).startsWith(u"\r\n") ? 2 : 1;
+            qsizetype j = i;
+            while (j < content.size() && isInlineSpace(content.at(j)))
+                ++j;
+            place.at += j;
+            place.after = eol + content.mid(i, j - i).toString();
+        }
+        return place;
+    }
+    return std::nullopt;
+}
+
+bool CodePageSource::textGivesTree() const
+{
+    const std::unique_ptr<html::Document> again = html::parseDocument(parseCopy(m_text));
+    const html::Element *b = again ? again->body() : nullptr;
+    if (!b || !body())
+        return false;
+    const std::vector<html::Element *> read = html::descendantElements(*b);
+    const std::vector<html::Element *> held = html::descendantElements(*body());
+    if (read.size() != held.size())
+        return false;
+    for (size_t i = 0; i < read.size(); ++i)
+        if (read[i]->tagName() != held[i]->tagName())
+            return false;
+    return true;
 }
 
 void CodePageSource::attachPieces(html::Element &parent, html::Node *reference, std::vector<Piece> pieces)
@@ -874,8 +952,15 @@ void CodePageSource::attachPieces(html::Element &parent, html::Node *reference, 
             found->second.impliedEnd = false;
         }
     }
-    if (!m_spans.count(&parent) || !childrenInOrder(parent) ||
-        (reference && (!reference->isElement() || !m_spans.count(reference)))) {
+    // Where the parser reshaped the parent (an element it made, children
+    // out of the code's order) the pieces still go in beside the neighbours
+    // that stand in the code, and nothing else is written again.
+    const bool regular = m_spans.count(&parent) && childrenInOrder(parent) &&
+                         (!reference || (reference->isElement() && m_spans.count(reference)));
+    const std::optional<Place> found =
+        regular ? std::optional<Place>(placeFor(parent, reference, int(pieces.size())))
+                : placeAmongNeighbours(parent, reference);
+    if (!found) {
         for (Piece &piece : pieces) {
             html::Node *node = parent.insertBefore(std::move(piece.node), reference);
             indexIDs(*node);
@@ -883,7 +968,7 @@ void CodePageSource::attachPieces(html::Element &parent, html::Node *reference, 
         rewriteFromTree(parent);
         return;
     }
-    const Place place = placeFor(parent, reference, int(pieces.size()));
+    const Place &place = *found;
     QString text = place.before;
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (i > 0)
@@ -919,7 +1004,8 @@ void CodePageSource::attachPieces(html::Element &parent, html::Node *reference, 
         indexIDs(*node);
     }
     addText(place.after);
-    if (&parent != body() && !verifyElement(parent))
+    // The code read again must give the tree; if not, the tree is read from it.
+    if (regular ? &parent != body() && !verifyElement(parent) : !textGivesTree())
         rebuildFromText();
 }
 
@@ -971,7 +1057,7 @@ std::optional<CodePageSource::Piece> CodePageSource::cutElement(html::Element &e
     }
     // The element's line goes with it when nothing else stands on it.
     qsizetype from = own.start, to = own.end;
-    if (childrenInOrder(*parent)) {
+    {
         qsizetype lineStart = from;
         while (lineStart > 0 && isInlineSpace(m_text.at(lineStart - 1)))
             --lineStart;

@@ -18,7 +18,9 @@ namespace zunds {
 // tree (never in the code), and every edit changes the tree and splices the
 // code where that element stands: one attribute, one content, one element.
 // Nothing the user wrote is rewritten unless an edit reaches into markup the
-// parser repaired (then that one element is written out again).
+// parser repaired (then that one element is written out again); an element
+// inserted or moved beside such markup goes in next to the neighbours that
+// stand in the code.
 //
 // The text kept is the page's code with the body's PHP blocks as marker
 // comments; the stored code puts the blocks back, the tagged text (what the
@@ -128,6 +130,9 @@ private:
     bool childrenInOrder(const html::Element &parent) const;
     bool spannedSubtree(const html::Element &element) const;
     Place placeFor(html::Element &parent, html::Node *reference, int pieces) const;
+    std::optional<Place> placeAmongNeighbours(html::Element &parent, html::Node *reference) const;
+    // Whether the code, read again, gives the body's elements the tree has.
+    bool textGivesTree() const;
     void attachPieces(html::Element &parent, html::Node *reference, std::vector<Piece> pieces);
     std::optional<Piece> cutElement(html::Element &element);
     std::vector<Piece> piecesFromMarkup(const QString &markup, const QString &contextTag) const;

@@ -49,6 +49,8 @@ CodeZoneSession::CodeZoneSession(Host host, QObject *parent) : QObject(parent), 
     connect(&m_codePageTimer, &QTimer::timeout, this, [this] {
         if (m_host.reloadCodePage && !m_codePageID.isEmpty())
             m_host.reloadCodePage(m_codePageID);
+        if (m_host.pushCodePageDocument && !m_codePageID.isEmpty())
+            m_host.pushCodePageDocument(m_codePageID);
     });
     m_attachmentTimer.setSingleShot(true);
     m_attachmentTimer.setInterval(250);

@@ -43,6 +43,9 @@ public:
         std::function<void(const QString &script)> executeCanvasJS;
         // Reloads a code page into its view (and its layer tree).
         std::function<void(const QString &pageID)> reloadCodePage;
+        // The code page's working file for outside editors takes its code
+        // (with the reload, 0.4 s after the last change); unset: none.
+        std::function<void(const QString &pageID)> pushCodePageDocument;
         // The code page's preview takes the additional CSS again.
         std::function<void()> refreshAdditionalCSS;
         std::function<QVariantList()> codeWidgets;

@@ -6,7 +6,7 @@
 #include "components/feskrecord.h"
 #include "components/feskupdates.h"
 #include "model/freenames.h"
-#include "sections/sectionpackage.h"
+#include "components/packages/packagewriter.h"
 
 #include <QCollator>
 #include <QDir>
@@ -236,9 +236,18 @@ SaveResult saveFesk(const QString &feskRoot, const QVariantMap &openEntry, const
     if (sameFeskRecordValues(*stored, record) && openEntry.contains(QStringLiteral("framework")))
         return SaveResult::Unchanged;
     const FeskIndexStore store(feskRoot);
-    bool listed = false;
-    for (const QVariant &v : store.entries())
-        listed |= v.toMap().value(QStringLiteral("feskID")).toString() == feskID;
+    const QString newID = feskRecordText(record, QStringLiteral("feskID"));
+    bool listed = false, taken = false;
+    for (const QVariant &v : store.entries()) {
+        const QString id = v.toMap().value(QStringLiteral("feskID")).toString();
+        listed |= id == feskID;
+        taken |= newID != feskID && id == newID;
+    }
+    // Two components of one ID could no longer be told apart.
+    if (newID.isEmpty() || taken) {
+        *message = QStringLiteral("Another installed Fesk has the ID \"%1\"; nothing was saved.").arg(newID);
+        return SaveResult::Failed;
+    }
     if (!listed) {
         *message = QStringLiteral("This component is no longer in the list of installed components; nothing was saved.");
         return SaveResult::EntryGone;

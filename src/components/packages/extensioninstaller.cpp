@@ -296,6 +296,18 @@ void ExtensionInstaller::alert(const QString &message)
         qCInfo(lcExtensionInstaller).noquote() << message;
 }
 
+InstallQuestion installQuestion(const QString &what, const QString &name, const QString &from)
+{
+    return {installerText("Install the %1 \u201c%2\u201d from %3?").arg(what, name, from),
+            installerText("Install Extension"), installerText("Install"), installerText("Cancel")};
+}
+
+bool askInstallQuestion(Prompter *prompter, const InstallQuestion &question)
+{
+    return prompter
+           && prompter->question(question.message, question.title, question.installButton, question.cancelButton);
+}
+
 bool ExtensionInstaller::confirmPackage(const QString &packagePath)
 {
     const QFileInfo file(packagePath);
@@ -316,9 +328,7 @@ bool ExtensionInstaller::confirmPackage(const QString &packagePath)
         return false;
     }
     const QString what = extensionKindText(kind).section(QStringLiteral(" extension has been"), 0, 0);
-    return m_prompter
-           && m_prompter->question(installerText("Install the %1 \u201c%2\u201d from %3?").arg(what, base, file.absolutePath()),
-                                   installerText("Install Extension"), installerText("Install"), installerText("Cancel"));
+    return askInstallQuestion(m_prompter, installQuestion(what, base, file.absolutePath()));
 }
 
 void ExtensionInstaller::installExtension(const QString &packagePath, const ExtensionInstallOptions &options)
@@ -376,8 +386,15 @@ void ExtensionInstaller::installFile(const QString &packagePath, const Extension
         }
         const QString root = support + QLatin1Char('/') + extensionKindFolderName(out.kind);
         switch (out.kind) {
-        case ExtensionKind::Section:
-            break; // finished on the main thread
+        case ExtensionKind::Section: {
+            // Only the section file (read with its allow-list) and its asset
+            // files go on; the library takes them in on the main thread.
+            const QString section = out.work->filePath(QStringLiteral(".section"));
+            out.unpacked = QDir().mkpath(section) ? unpackSectionPackage(packagePath, section, &out.error) : QString();
+            if (out.unpacked.isEmpty() && out.error.isEmpty())
+                out.error = QStringLiteral("no temporary folder");
+            break;
+        }
         case ExtensionKind::SiteTemplate:
         case ExtensionKind::PageTemplate:
             // A bundle's site template replaces the installed one of its name.

@@ -50,6 +50,21 @@ QString pacItemType(ExtensionKind kind);
 // without its extension. "" when no usable name remains (".zex", "..").
 QString extensionBaseName(const QString &fileNameOrSegment);
 
+// The one question before anything is installed, however it comes: what
+// (the kind: "section", "extension", "extension pack", "component"), its
+// name and where it comes from (a folder, or the host it is downloaded
+// from). Asked with "Install" and "Cancel".
+struct InstallQuestion
+{
+    QString message;
+    QString title;
+    QString installButton;
+    QString cancelButton;
+};
+InstallQuestion installQuestion(const QString &what, const QString &name, const QString &from);
+// Asks it; false without a prompter.
+bool askInstallQuestion(Prompter *prompter, const InstallQuestion &question);
+
 // The duplicate question's text for a component already installed at
 // `installedVersion` when `newVersion` arrives.
 QString duplicateExtensionMessage(const QString &title, const QString &newVersion, const QString &installedVersion);

@@ -61,10 +61,9 @@ bool PacInstaller::confirmBundle(const QString &bundlePath)
             prompter->basicAlert(QStringLiteral("Zunds"), tr("\u201c%1\u201d can't be installed. %2").arg(file.fileName(), why));
         return false;
     }
-    return prompter
-           && prompter->question(tr("Install the extension pack \u201c%1\u201d from %2? It holds %3.")
-                                     .arg(file.completeBaseName(), file.absolutePath(), items->join(QStringLiteral(", "))),
-                                 tr("Install Pac"), tr("Install"), tr("Cancel"));
+    InstallQuestion question = installQuestion(tr("extension pack"), file.completeBaseName(), file.absolutePath());
+    question.message += u' ' + tr("It holds %1.").arg(items->join(QStringLiteral(", ")));
+    return askInstallQuestion(prompter, question);
 }
 
 bool PacInstaller::installZexPac(const QString &bundlePath)
@@ -146,6 +145,13 @@ bool PacInstaller::installZexPac(const QString &bundlePath)
         m_installer.installExtension(path, options);
     }
     return true;
+}
+
+bool PacInstaller::quickInstallPac(const QString &bundlePath)
+{
+    if (installInManager && installInManager(bundlePath))
+        return true;
+    return installZexPac(bundlePath);
 }
 
 } // namespace zunds

@@ -33,6 +33,12 @@ public:
 
     // An item ended: the manager advances its progress by one of `count`.
     std::function<void(int done, int count)> progress;
+    // A bundle the user agreed to outside the extension manager (opened,
+    // from an install link): the program opens the manager and installs it
+    // there. False when there is no manager to open.
+    std::function<bool(const QString &bundlePath)> installInManager;
+    // That, or a plain install when no manager can open.
+    bool quickInstallPac(const QString &bundlePath);
 
 Q_SIGNALS:
     void bundleInstalled(const QString &recordPath, int installed, int items);

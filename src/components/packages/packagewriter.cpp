@@ -43,6 +43,41 @@ bool copyPackedItem(const QString &source, const QString &target)
 
 } // namespace
 
+QString compileExtension(const QString &extension, const QString &folder, const QString &targetPath,
+                         QString *error)
+{
+    if (!QFileInfo(folder).isDir()) {
+        *error = QStringLiteral("The folder %1 is missing.").arg(folder);
+        return {};
+    }
+    const QFileInfo target(targetPath);
+    const QString parent = target.absolutePath();
+    if (!QFileInfo(parent).isDir()) {
+        *error = QStringLiteral("The folder %1 does not exist.").arg(parent);
+        return {};
+    }
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        *error = QStringLiteral("No temporary folder could be made: %1").arg(work.errorString());
+        return {};
+    }
+    const QString zipPath = work.filePath(QStringLiteral("package.zip"));
+    if (!zipFolderContents(folder, zipPath, error))
+        return {};
+    const QString wanted = parent + QLatin1Char('/') + target.fileName() + QLatin1Char('.') + extension;
+    const QString destination = getNextAvailableFileName(wanted);
+    if (QFileInfo::exists(destination)) {
+        *error = QStringLiteral("There is no free name for %1.").arg(wanted);
+        return {};
+    }
+    if (!QFile::copy(zipPath, destination)) {
+        QFile::remove(destination);
+        *error = QStringLiteral("The package can't be written to %1.").arg(destination);
+        return {};
+    }
+    return destination;
+}
+
 ExtensionCompileResult createZundsExtension(const QString &item)
 {
     ExtensionCompileResult result;
@@ -56,19 +91,17 @@ ExtensionCompileResult createZundsExtension(const QString &item)
                              .arg(name);
         return result;
     }
+    // The item goes into the package under its own name.
     QTemporaryDir staging;
-    const QString zip = staging.filePath(QStringLiteral("package.zip"));
     const QString content = staging.filePath(QStringLiteral("content"));
     QString error;
-    if (!staging.isValid() || !QDir().mkpath(content) || !copyPackedItem(item, content + QLatin1Char('/') + info.fileName())
-        || !zipFolderContents(content, zip, &error)) {
+    if (!staging.isValid() || !QDir().mkpath(content) || !copyPackedItem(item, content + QLatin1Char('/') + info.fileName()))
+        error = QStringLiteral("The item can't be copied.");
+    else
+        result.packagePath = compileExtension(QStringLiteral("zex"), content, info.absolutePath() + QLatin1Char('/') + name,
+                                              &error);
+    if (result.packagePath.isEmpty()) {
         result.message = writerText("%1 could not be compiled into a Zunds extension. %2").arg(name, error);
-        return result;
-    }
-    result.packagePath = getNextAvailableFileName(info.absolutePath() + QLatin1Char('/') + name + QStringLiteral(".zex"));
-    if (!QFile::copy(zip, result.packagePath)) {
-        result.message = writerText("%1 could not be compiled into a Zunds extension. The package can't be written.").arg(name);
-        result.packagePath.clear();
         return result;
     }
     result.ok = true;

@@ -7,6 +7,15 @@
 
 namespace zunds {
 
+// The package writer every export uses (sections, page and site templates,
+// icon sets, components): packs `folder` into
+// "<parent of target>/<name of target>.<extension>". The archive is made in a
+// private temporary folder, then copied into place. An existing file is never
+// replaced: the package takes the first free name ("Hero-1.zex"). Answers the
+// package's path, or "" with the reason.
+QString compileExtension(const QString &extension, const QString &folder, const QString &targetPath,
+                         QString *error);
+
 // What "Create Zunds Extension" made of one chosen file or folder.
 struct ExtensionCompileResult
 {

@@ -4,6 +4,7 @@
 #include "fonts/icons/iconlibrary.h"
 #include "model/archive/keyedarchive.h"
 #include "model/freenames.h"
+#include "components/packages/packagewriter.h"
 #include "sections/sectionpackage.h"
 
 #include <QDir>

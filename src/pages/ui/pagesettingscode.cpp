@@ -336,7 +336,15 @@ void pageOptions::editAttachmentFile()
     const ProjectState *s = m_pages.state();
     if (row < 0 || row >= m_attachments.size() || !s)
         return;
-    const QString path = m_attachments.at(row).toMap().value(QStringLiteral("Path")).toString();
+    const QVariantMap record = m_attachments.at(row).toMap();
+    // An embedded file is edited as text where the project keeps it.
+    if (s->embedAssetsByDefault && m_page) {
+        const QString projectID = m_pages.host().activeProjectID ? m_pages.host().activeProjectID() : QString();
+        if (codePageHooks().editEmbeddedAttachment(record, projectID, m_page->pageId()))
+            closeWindow();
+        return;
+    }
+    const QString path = record.value(QStringLiteral("Path")).toString();
     if (m_pages.host().openInTextEditor)
         m_pages.host().openInTextEditor(path);
 }

@@ -1,4 +1,5 @@
 #include "app/delegate/deeplinkrouter.h"
+#include "components/packages/extensioninstaller.h"
 
 #include "app/shell/toolwindowopeners.h"
 #include "classes/classsystemhooks.h"
@@ -259,6 +260,10 @@ TEST_F(DeepLinkRouterTest, InstallsAskFirstNamingFileAndHost)
     EXPECT_EQ(prompter.shown.at(0).kind, "question");
     EXPECT_TRUE(prompter.shown.at(0).message.contains("Slider"));
     EXPECT_TRUE(prompter.shown.at(0).message.contains("store.example"));
+    // The installer's one question, as a package opened from a folder asks it.
+    const InstallQuestion asked = installQuestion("extension", "Slider", "store.example");
+    EXPECT_EQ(prompter.shown.at(0).message, asked.message);
+    EXPECT_EQ(prompter.shown.at(0).title, asked.title);
     EXPECT_EQ(raised, 1); // still brought to the front
 
     prompter.questionAnswers = {true};

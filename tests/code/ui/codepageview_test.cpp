@@ -606,6 +606,9 @@ TEST(CodePageView, ALayerDropIntoATableWithoutBodyKeepsTheRow)
     EXPECT_EQ(saved.count(QLatin1String("<tr id=\"r2\"><td>b</td></tr>")), 1) << saved.toStdString();
     EXPECT_GT(saved.indexOf(QLatin1String("id=\"r1\"")), saved.indexOf(QLatin1String("<table id=\"t2\">"))) << saved.toStdString();
     EXPECT_TRUE(saved.startsWith(QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<table id=\"t1\">\n"))) << saved.toStdString();
+    // Only the row moved: both tables keep every other byte as written.
+    EXPECT_EQ(saved, QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<table id=\"t1\">\n</table>\n<table id=\"t2\">\n"
+                                    "<tr id=\"r1\"><td>a</td></tr>\n<tr id=\"r2\"><td>b</td></tr>\n</table>\n</body>\n</html>\n"));
 }
 
 // Two PHP pages: the tree and the start overlay show the page whose PHP was

@@ -5,6 +5,7 @@
 // value and hands back its markup; the saved project keeps it all, and the
 // export writes the filled template. Reopened without the component, the
 // missing-components window lists it.
+#include "controls/controltheme.h"
 #include "../../inspector/ui/inspectorsite.h"
 
 #include "app/document/canvasactions.h"
@@ -264,6 +265,14 @@ TEST_F(ComponentRoad, FixOnAMissingIncludesRowAttachesThemAgainAndViewOpensThePa
     // The canvas selects the element again: the rebuilt panel shows the attached row.
     ASSERT_TRUE(waitUntil([&] { return row(false) != nullptr && row(true) == nullptr; }));
     EXPECT_EQ(row(false)->text(), QStringLiteral("View"));
+    // A switch of the interface theme recolours the row's label where it stands.
+    auto *label = row(false)->parentWidget()->findChild<QLabel *>("feskAttachmentsLabel");
+    ASSERT_NE(label, nullptr);
+    const QColor before = label->palette().color(QPalette::WindowText);
+    ControlTheme::instance().setAppDarkMode(!appDarkMode());
+    EXPECT_NE(label->palette().color(QPalette::WindowText), before);
+    ControlTheme::instance().setAppDarkMode(!appDarkMode());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), before);
     QTest::mouseClick(row(false), Qt::LeftButton);
     pageOptions *sheet = nullptr;
     ASSERT_TRUE(waitUntil([&] {

@@ -231,8 +231,13 @@ TEST_F(Extensions, EveryKindOpenedAsAFileInstallsIntoItsFolderAfterOneQuestion)
                                   .arg(QFileInfo(path).completeBaseName(), c.kindText));
     }
     // A section carrying the id of an installed one takes its place.
-    ASSERT_TRUE(open(zex("Hero2.zex", {{"data.znd", dictionaryBytes({{"name", "Hero Two"}, {"id", "hero-1"}})}})).installed);
+    // Only the section file and its pictures and media go in, no script.
+    ASSERT_TRUE(open(zex("Hero2.zex", {{"data.znd", dictionaryBytes({{"name", "Hero Two"}, {"id", "hero-1"}})},
+                                       {"assets/photo.png", "png"},
+                                       {"assets/run.sh", "#!/bin/sh"}}))
+                    .installed);
     EXPECT_EQ(folders("zunds"), QStringList{"Hero Two"});
+    EXPECT_EQ(QDir(support("zunds/Hero Two/assets")).entryList(QDir::Files), QStringList{"photo.png"});
 
     const QVariantMap entry = installedFeskRecord(FeskIndexStore(support("fesks")).entries(), "gallery-1");
     EXPECT_EQ(entry.value("feskRootDirName").toString(), QStringLiteral("Gallery"));
@@ -391,6 +396,28 @@ TEST_F(Extensions, DownloadsComeOverHttpsWithinLimitsAndMissingComponentsInstall
     EXPECT_TRUE(*installed);
     EXPECT_EQ(installedFeskRecord(FeskIndexStore(support("fesks")).entries(), "grid-3").value("feskRootDirName").toString(),
               QStringLiteral("grid"));
+}
+
+// A bundle an install link downloaded (the router asked first) opens the
+// extension manager, which installs it with its progress and lists it.
+TEST_F(Extensions, ABundleFromAnInstallLinkOpensTheManagerAndInstallsThere)
+{
+    const QString component = writeTestZip(dir.filePath("Grid.zex"), componentEntries("grid-link", "1.0"));
+    QString error;
+    const QString bundle = writeExtensionPack({component}, dir.filePath("Linked.zexpac"), &error);
+    ASSERT_FALSE(bundle.isEmpty()) << error.toStdString();
+    ASSERT_EQ(extensionManagerWindow(window), nullptr) << "not opened yet";
+    QSignalSpy done(&programPacInstaller(), &PacInstaller::bundleInstalled);
+    ASSERT_TRUE(componentHooks().quickInstallPac(bundle));
+    ExtensionManagerWindow *manager = extensionManagerWindow(window);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return done.count() == 1; }, 30000));
+    EXPECT_TRUE(QFileInfo::exists(support("pacs/Linked.data")));
+    EXPECT_FALSE(installedFeskRecord(FeskIndexStore(support("fesks")).entries(), "grid-link").isEmpty());
+    EXPECT_TRUE(prompter.shown.isEmpty()) << "the link's question was the router's";
+    manager->selectKind(extensionlists::Pacs);
+    EXPECT_EQ(manager->table()->count(), 1);
 }
 
 TEST_F(Extensions, ABundleRecordsItsItemsAndTheManagerUninstallsItWhole)

@@ -12,9 +12,16 @@
 #include "components/builder/ui/feskcodepreview.h"
 #include "inspector/fesk/ui/feskpanel.h"
 #include "platform/workspace.h"
+#include "controls/controltheme.h"
+#include "controls/ui/appsegmentedcontrol.h"
+#include <QUndoStack>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include "components/feskindexstore.h"
 #include "components/feskpaths.h"
 #include "components/feskrecord.h"
+#include "components/packages/packagewriter.h"
 #include "sections/sectionpackage.h"
 
 #include <QCheckBox>
@@ -59,6 +66,27 @@ QString entryFolder(const QVariantMap &entry)
     return getFeskRootPath() + "/" + entry.value("feskRootDirName").toString();
 }
 
+// Types the text over the field's whole text, as a user does.
+void typeInto(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(field, text);
+}
+
+// A new component has no description or keywords yet, so it can't be
+// saved until they are typed.
+void fillRequiredDetails(FeskBuilderWindow &builder)
+{
+    typeInto(builder.field("description"), "Pictures in a row");
+    typeInto(builder.field("keyword"), "images,gallery");
+    if (builder.field("author")->text().isEmpty()) // the login's name, when there is one
+        typeInto(builder.field("author"), "Bob");
+}
+
 } // namespace
 
 TEST(FeskBuilder, CreateSaveDuplicateRemoveAndPackFromTheWindow)
@@ -96,11 +124,39 @@ TEST(FeskBuilder, CreateSaveDuplicateRemoveAndPackFromTheWindow)
     EXPECT_EQ(created->size(), 16);
     EXPECT_EQ(builder->table()->count(), 2);
 
-    // An unchanged save writes nothing.
+    // Save shows while there are unsaved changes, and is enabled only while
+    // title, ID, author, description, keywords and version all hold text.
     builder->openFesk(first.value("feskID").toString());
+    auto *save = builder->findChild<QPushButton *>("saveFeskBtn");
+    EXPECT_FALSE(save->isVisibleTo(builder));
+    EXPECT_EQ(builder->field("feskID")->text(), QStringLiteral("bobs-gallery")) << "the ID without its number";
+    typeInto(builder->field("description"), "Pictures in a row");
+    typeInto(builder->field("author"), "Bob");
+    EXPECT_TRUE(save->isVisibleTo(builder));
+    EXPECT_FALSE(save->isEnabled()) << "no keywords yet";
+    typeInto(builder->field("keyword"), "images,gallery");
+    EXPECT_TRUE(save->isEnabled());
+    typeInto(builder->field("feskID"), "");
+    EXPECT_FALSE(save->isEnabled()) << "an empty ID";
+    typeInto(builder->field("feskID"), "bobs-gallery");
+    EXPECT_TRUE(save->isEnabled());
+    typeInto(builder->field("infoURL"), "");
+    EXPECT_TRUE(save->isEnabled()) << "the addresses leave Save alone";
+    save->click();
+    EXPECT_EQ(builder->lastMessage(), QStringLiteral("Saved."));
+    EXPECT_FALSE(save->isVisibleTo(builder));
+    EXPECT_EQ(builder->openEntry().value("feskID").toString(), first.value("feskID").toString())
+        << "the ID typed as it was keeps its number";
+
+    // An edit typed back: the save writes nothing, yet the changes are gone.
     const QByteArray before = fileBytes(entryFolder(first) + "/data.fesk");
-    builder->findChild<QPushButton *>("saveFeskBtn")->click();
+    typeInto(builder->field("version"), "1.0.01");
+    QTest::keyClick(builder->field("version"), Qt::Key_Backspace);
+    ASSERT_TRUE(builder->hasUnsavedChanges());
+    save->click();
     EXPECT_EQ(builder->lastMessage(), QStringLiteral("Nothing changed."));
+    EXPECT_FALSE(builder->hasUnsavedChanges());
+    EXPECT_FALSE(save->isVisibleTo(builder));
     EXPECT_EQ(fileBytes(entryFolder(first) + "/data.fesk"), before);
 
     // The markup is kept as typed, with its non-breaking space and escapes.
@@ -122,7 +178,7 @@ TEST(FeskBuilder, CreateSaveDuplicateRemoveAndPackFromTheWindow)
     for (const char *name : {"refreshCustomFeskArray", "refreshExtensions", "refreshExManager", "refreshFeskLibrary"})
         NotificationBus::instance().addObserver(QString::fromLatin1(name), &listener,
                                                 [&posted, name](const QVariant &) { posted << QString::fromLatin1(name); });
-    builder->findChild<QPushButton *>("saveFeskBtn")->click();
+    save->click();
     EXPECT_EQ(builder->lastMessage(), QStringLiteral("Saved."));
     // The lists, the canvases' styles, the manager and the library hear of it, in that order.
     EXPECT_EQ(posted, (QStringList{"refreshCustomFeskArray", "refreshExtensions", "refreshExManager", "refreshFeskLibrary"}));
@@ -139,6 +195,7 @@ TEST(FeskBuilder, CreateSaveDuplicateRemoveAndPackFromTheWindow)
 
     // A save whose entry another writer removed writes nothing and says so.
     builder->openFesk(second.value("feskID").toString());
+    fillRequiredDetails(*builder);
     ASSERT_EQ(FeskIndexStore(getFeskRootPath()).removeEntry(second.value("feskID").toString()),
               FeskIndexStore::Result::Written);
     const QByteArray secondBefore = fileBytes(entryFolder(second) + "/data.fesk");
@@ -187,7 +244,7 @@ TEST(FeskBuilder, CreateSaveDuplicateRemoveAndPackFromTheWindow)
     builder->reloadTable();
     bool listed = false;
     for (int row = 0; row < builder->table()->count(); ++row)
-        listed |= builder->table()->item(row)->text() == QStringLiteral("Broken (data.fesk can't be read)");
+        listed |= builder->table()->item(row)->text() == QStringLiteral("Broken :  (data.fesk can't be read)");
     EXPECT_TRUE(listed);
 
     // Remove: the folder goes; an entry naming a folder outside the root is refused.
@@ -242,6 +299,8 @@ struct OpenBuilder
         builder = window.findChild<FeskBuilderWindow *>();
         builder->createFesk("Controls", "controls", "Blank");
         folder = entryFolder(builder->openEntry());
+        fillRequiredDetails(*builder);
+        builder->saveFesk();
     }
     ~OpenBuilder() { QDir(getFeskRootPath()).removeRecursively(); }
     // A click on the builder's tab of that title.
@@ -392,7 +451,7 @@ TEST(FeskBuilder, TheControlEditorAddsEditsSelectsAndSavesControlsWithALivePrevi
     w.createFesk("Other", "other", "Blank");
     auto clickRow = [&](const QString &title) {
         for (int row = 0; row < w.table()->count(); ++row)
-            if (w.table()->item(row)->text() == title)
+            if (w.table()->item(row)->text().startsWith(title + " : "))
                 QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {},
                                   w.table()->visualItemRect(w.table()->item(row)).center());
     };
@@ -408,6 +467,192 @@ TEST(FeskBuilder, TheControlEditorAddsEditsSelectsAndSavesControlsWithALivePrevi
     EXPECT_EQ(w.openEntry().value("title").toString(), QStringLiteral("Other"));
     EXPECT_TRUE(readFeskDataFile(b.folder + "/data.fesk")->value("hideNoteControls").toBool());
     EXPECT_FALSE(w.hasUnsavedChanges());
+}
+
+// The preview's controls act on themselves as the inspector's do (a check
+// box toggles, a stepper steps its field, a segment is chosen, a field takes
+// typing), while the records keep their values; a push button does nothing
+// but select its record.
+TEST(FeskBuilder, ThePreviewsControlsActOnThemselvesAndChangeNoRecord)
+{
+    OpenBuilder b;
+    FeskBuilderWindow &w = *b.builder;
+    b.showTab("Interface");
+    w.controlTable()->selectAll();
+    w.findChild<QPushButton *>("removeUIObjBtn")->click();
+    for (int tag : {10, 17, 13, 7}) // each after the one before: checkbox, stepper, alignment, button
+        b.addFromMenu(tag);
+    ASSERT_EQ(w.controls().size(), 4);
+    const QVariantList records = w.controls();
+    auto piece = [&](int entry, auto *kind) -> decltype(kind) {
+        for (QWidget *p : b.pieces(entry))
+            if (auto *found = qobject_cast<decltype(kind)>(p))
+                return found;
+        return nullptr;
+    };
+
+    auto *box = piece(0, static_cast<QCheckBox *>(nullptr));
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(w.selectedControl(), 0);
+
+    auto *stepper = piece(1, static_cast<customFeskStepper *>(nullptr));
+    auto *stepField = piece(1, static_cast<QLineEdit *>(nullptr));
+    ASSERT_TRUE(stepper && stepField);
+    EXPECT_EQ(stepField->text(), QStringLiteral("5"));
+    auto *up = stepper->findChild<QToolButton *>("stepUp");
+    ASSERT_NE(up, nullptr);
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(stepField->text(), QStringLiteral("6"));
+    EXPECT_EQ(w.selectedControl(), 1);
+    stepField->setFocus();
+    QTest::keyClick(stepField, Qt::Key_Backspace);
+    QTest::keyClicks(stepField, "9");
+    EXPECT_EQ(stepField->text(), QStringLiteral("9"));
+
+    auto *segments = piece(2, static_cast<appSegmentedControl *>(nullptr));
+    ASSERT_NE(segments, nullptr);
+    EXPECT_EQ(segments->selectedSegment(), 0);
+    QTest::mouseClick(segments, Qt::LeftButton, {}, QPoint(segments->width() * 5 / 6, segments->height() / 2));
+    EXPECT_EQ(segments->selectedSegment(), 2);
+    EXPECT_EQ(w.selectedControl(), 2);
+
+    auto *button = piece(3, static_cast<QPushButton *>(nullptr));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(w.selectedControl(), 3);
+    EXPECT_EQ(w.controls(), records) << "the preview stands for no instance";
+
+    // The check box's function skeleton goes to the clipboard.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    ASSERT_EQ(w.selectedControl(), 0);
+    w.findChild<QPushButton *>("copyFunctionBtn")->click();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("function functionName(selectState,attrName){"))
+        << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(w.lastMessage(), QStringLiteral("Fesk function copied to clipboard."));
+}
+
+// The component's ID is edited in the Info tab (its number kept), a taken ID
+// is refused; a reorder of the controls is undone with the undo key; each
+// row reveals or removes its component; the two documentation buttons open
+// their pages; the window follows the dark interface.
+TEST(FeskBuilder, IDEditsUndoRowButtonsDocumentationAndTheDarkLook)
+{
+    struct Desktop : Workspace
+    {
+        QStringList addresses, revealed;
+        bool openWebAddress(const QString &address) override
+        {
+            addresses << address;
+            return true;
+        }
+        bool revealInFileManager(const QString &path) override
+        {
+            revealed << path;
+            return true;
+        }
+    };
+    auto desktop = std::make_shared<Desktop>();
+    Workspace::install(desktop);
+    struct Uninstall
+    {
+        ~Uninstall() { Workspace::install(nullptr); }
+    } uninstall;
+    OpenBuilder b;
+    FeskBuilderWindow &w = *b.builder;
+    const QVariantMap controls = w.openEntry();
+    const QString ref = controls.value("feskRef").toString();
+
+    // A new ID: cleaned as a new component's, its number kept; the index
+    // entry is replaced, not added.
+    typeInto(w.field("feskID"), "Bob Gallery");
+    w.findChild<QPushButton *>("saveFeskBtn")->click();
+    ASSERT_EQ(w.lastMessage(), QStringLiteral("Saved."));
+    EXPECT_EQ(w.openEntry().value("feskID").toString(), "bob-gallery-" + ref);
+    EXPECT_EQ(w.field("feskID")->text(), QStringLiteral("bob-gallery"));
+    const std::optional<QVariantMap> saved = readFeskDataFile(b.folder + "/data.fesk");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->value("feskID").toString(), "bob-gallery-" + ref);
+    EXPECT_TRUE(saved->value("action").toString().contains("bob-gallery-" + ref)) << "the wrapper names the new ID";
+    QStringList ids;
+    for (const QVariant &v : FeskIndexStore(getFeskRootPath()).entries())
+        ids << v.toMap().value("feskID").toString();
+    EXPECT_EQ(ids, QStringList{"bob-gallery-" + ref});
+    // A copy keeps the number: typed back to the original's ID it would take
+    // that ID, which is refused (two components could no longer be told apart).
+    w.duplicateFesk();
+    const QVariantMap copy = w.openEntry();
+    ASSERT_NE(copy.value("feskID"), controls.value("feskID"));
+    EXPECT_EQ(w.field("feskID")->text(), QStringLiteral("bob-gallery-copy"));
+    typeInto(w.field("feskID"), "bob-gallery");
+    b.prompter.shown.clear();
+    w.findChild<QPushButton *>("saveFeskBtn")->click();
+    EXPECT_TRUE(w.lastMessage().contains("Another installed Fesk")) << w.lastMessage().toStdString();
+    EXPECT_EQ(readFeskDataFile(entryFolder(copy) + "/data.fesk")->value("feskID").toString(),
+              copy.value("feskID").toString());
+
+    // A reorder of the controls is undone by the undo key, in the window.
+    w.openFesk("bob-gallery-" + ref);
+    b.showTab("Interface");
+    b.addFromMenu(1);
+    b.addFromMenu(2);
+    const QVariantList order = w.controls();
+    ASSERT_GE(order.size(), 2);
+    QAbstractItemModel *model = w.controlTable()->model();
+    ASSERT_TRUE(model->moveRow(QModelIndex(), 0, QModelIndex(), int(order.size())));
+    ASSERT_NE(w.controls(), order);
+    EXPECT_EQ(w.undoStack()->undoText(), QStringLiteral("Component Ordering"));
+    QApplication::setActiveWindow(&w);
+    w.controlTable()->setFocus();
+    QTest::keySequence(w.controlTable(), QKeySequence::Undo);
+    EXPECT_EQ(w.controls(), order);
+    QTest::keySequence(w.controlTable(), QKeySequence::Redo);
+    EXPECT_NE(w.controls(), order);
+
+    // Row buttons: Show In Folder reveals that component's folder.
+    w.reloadTable();
+    QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {}, w.rowButtonRect(0, false).center());
+    ASSERT_EQ(desktop->revealed.size(), 1);
+    EXPECT_TRUE(desktop->revealed.first().startsWith(getFeskRootPath() + "/"));
+
+    // The documentation buttons.
+    w.findChild<QToolButton *>("openDevDocsBtn")->click();
+    w.findChild<QToolButton *>("openHelperClassesBtn")->click();
+    EXPECT_EQ(desktop->addresses, (QStringList{FeskBuilderWindow::devDocsAddress(), FeskBuilderWindow::helperClassesAddress()}));
+    EXPECT_TRUE(desktop->addresses.first().startsWith("https://"));
+
+    // A row's Remove asks, then removes that component (not the open one).
+    int copyRow = -1;
+    for (int r = 0; r < w.table()->count(); ++r)
+        if (w.table()->item(r)->data(Qt::UserRole + 1).toMap().value("feskID") == copy.value("feskID"))
+            copyRow = r;
+    ASSERT_GE(copyRow, 0);
+    const QString open = w.openEntry().value("feskID").toString();
+    b.prompter.questionAnswers = {true};
+    QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {}, w.rowButtonRect(copyRow, true).center());
+    ASSERT_FALSE(b.prompter.shown.isEmpty());
+    EXPECT_TRUE(b.prompter.shown.last().message.contains("uninstall")) << b.prompter.shown.last().message.toStdString();
+    EXPECT_TRUE(w.hasUnsavedChanges()) << "the open component keeps its edits";
+    EXPECT_FALSE(QFileInfo::exists(entryFolder(copy)));
+    EXPECT_EQ(w.openEntry().value("feskID").toString(), open);
+
+    // The dark interface: the window takes the dark look, and back.
+    const QColor light = w.palette().color(QPalette::Window);
+    ControlTheme::instance().setAppDarkMode(!appDarkMode());
+    const QColor switched = w.palette().color(QPalette::Window);
+    ControlTheme::instance().setAppDarkMode(!appDarkMode());
+    EXPECT_NE(switched, light);
+    EXPECT_EQ(w.palette().color(QPalette::Window), light);
+
+    // Closing with unsaved edits asks first; "Cancel" drops them.
+    b.prompter.questionAnswers = {false};
+    typeInto(w.field("version"), "7.7.7");
+    w.close();
+    EXPECT_EQ(b.prompter.shown.last().message,
+              QStringLiteral("The current custom Fesk has unsaved changes, would you like to save them?"));
+    EXPECT_FALSE(w.hasUnsavedChanges());
+    EXPECT_NE(w.field("version")->text(), QStringLiteral("7.7.7"));
 }
 
 TEST(FeskBuilder, IncludesAndResourcesAreTheFoldersAndTheCodePreviewShowsInertMarkup)

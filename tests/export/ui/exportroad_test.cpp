@@ -163,6 +163,43 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     view.setPage(nullptr);
 }
 
+// While the pages are written the working view counts them: the user reads
+// "Writing page n of N" with n going up to the last page.
+TEST(ExportRoad, theWorkingViewCountsThePagesAsTheyAreWritten)
+{
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    ASSERT_FALSE(w.addPage(QStringLiteral("About")).isEmpty());
+    ASSERT_FALSE(w.addPage(QStringLiteral("Contact")).isEmpty());
+    const int pages = int(w.pages().state()->pageData.size());
+    ExportController *exporter = ExportController::of(w.window);
+    ASSERT_TRUE(exporter);
+    QTemporaryDir out;
+    const QString folder = out.filePath(QStringLiteral("Counted"));
+    exporter->setLocationChooser([&](const QString &) { return std::optional<QString>(folder); });
+    // What the label shows each time the count moves (the window's own
+    // handler has set it by then).
+    QStringList shown;
+    QObject::connect(&exporter->run(), &ExportRun::pagesWritten, &w.window,
+                     [&](int, int) { shown << exporter->workingView()->infoLabel()->text(); });
+    QSignalSpy finished(exporter, &ExportController::exportFinished);
+    exporter->quickExport();
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
+    ASSERT_TRUE(finished.first().at(0).toBool());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), QStringLiteral("Writing page %1 of %1").arg(pages)) << shown.join('|').toStdString();
+    int last = 0;
+    for (const QString &text : shown) {
+        if (text == QLatin1String("Writing Files"))
+            continue; // before the first page is on disk
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Writing page (\\d+) of (\\d+)$")).match(text);
+        ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+        EXPECT_EQ(m.captured(2).toInt(), pages);
+        EXPECT_GE(m.captured(1).toInt(), last);
+        last = m.captured(1).toInt();
+    }
+}
+
 namespace {
 
 // Where previews and publishing end, recorded.
@@ -515,4 +552,41 @@ TEST(ExportRoad, theCanvasKeepsItsViewModesAcrossAnExport)
     ASSERT_TRUE(waitUntil([&] { return !hasClass("outline-mode") && !hasClass("wireframe-mode"); }));
     EXPECT_FALSE(command("toggleOutlineMode")->isChecked());
     EXPECT_FALSE(command("toggleWireframeMode")->isChecked());
+}
+
+// The page streams its pages (cleans them while the first are written)
+// only when no clean copy can call jQuery; wherever "$(" or "jQuery(" may
+// end up in a page, the page is cleaned whole first and says so.
+TEST(ExportRoad, thePageStreamsOnlyPagesThatCannotCallJquery)
+{
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    const QString home = w.pages().state()->homePageID;
+    struct Case
+    {
+        const char *markup;
+        bool streamed, jquery;
+    };
+    const Case cases[] = {
+        {"<section><p>Plain words and a $ sign.</p></section>", true, false},
+        {"<section><script>$(function () {});</script></section>", false, true},
+        {"<section><p data-note=\"jQuery(x)\">a</p></section>", false, true},
+        // The editor's control between the two halves goes with the cleaning.
+        {"<section><p>costs $<span class=\"zunds-ui\">+</span>(5)</p></section>", false, true},
+        {"<section><!-- $( --><p>a</p></section>", false, true},
+        {"<section><template><p>jQuery(x)</p></template></section>", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.markup);
+        evaluateNow(w.canvas(), QStringLiteral("Zunds.insertInert(%1, document.getElementById('pc-%2'), 'replace'); true")
+                                    .arg(jsLiteral(QString::fromUtf8(c.markup)), home));
+        const QString data = exportDataExpression(QStringLiteral("static"), home, home, false, false, false, true);
+        const QVariantMap answer =
+            evaluateNow(w.canvas(), QStringLiteral("(function () { SCDFE('0','','',1); var a = %1; RDAE('0');"
+                                                   " return {streamed: a.streamed, jquery: a.jquery}; })()")
+                                        .arg(data))
+                .toMap();
+        EXPECT_EQ(answer.value("streamed").toBool(), c.streamed);
+        EXPECT_EQ(answer.value("jquery").toBool(), c.jquery);
+    }
 }

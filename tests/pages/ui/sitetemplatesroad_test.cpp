@@ -17,6 +17,7 @@
 #include "pages/ui/pagetemplatesheet.h"
 #include "pages/ui/sitetemplatepreview.h"
 #include "platform/supportpaths.h"
+#include "components/packages/packagewriter.h"
 #include "sections/sectionpackage.h"
 #include "support/libraryguard.h"
 #include "support/scriptedprompter.h"

@@ -18,6 +18,7 @@
 #include "platform/preferences.h"
 #include "platform/supportpaths.h"
 #include "sections/sectiondocument.h"
+#include "components/packages/packagewriter.h"
 #include "sections/sectionpackage.h"
 #include "sections/sectionpaths.h"
 #include "sections/storesearch.h"

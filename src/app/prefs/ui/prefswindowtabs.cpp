@@ -3,8 +3,10 @@
 #include "app/delegate/fixedlists.h"
 #include "app/prefs/prefskeys.h"
 #include "app/prefs/ui/prefswindow.h"
+#include "code/outside/plugininstaller.h"
 #include "platform/browsers.h"
 #include "platform/preferences.h"
+#include "platform/workspace.h"
 
 #if __has_include("ai/bridge/bridgehelpers.h")
 #include "ai/bridge/bridgehelpers.h"
@@ -19,6 +21,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -30,9 +33,51 @@ namespace {
 const QString kDefaultCodeFace = QStringLiteral("FiraMono-Regular");
 const QString kDefaultCodeSize = QStringLiteral("14");
 
-QString titleForApp(const QString &id)
+const QString kOtherEditor = QStringLiteral("other");
+
+// The editors the live-edit plug-in can be installed into, of the list.
+const QStringList &pluginEditorIDs()
 {
-    return id == QString::fromLatin1(kOwnBundleIdentifier) ? QStringLiteral("Zunds") : installedApplicationName(id, applicationDirectories());
+    static const QStringList ids = {QStringLiteral("com.microsoft.VSCode"), QStringLiteral("com.sublimetext.4"),
+                                    QStringLiteral("com.panic.Nova"), QStringLiteral("dev.pulsar-edit.pulsar"),
+                                    QStringLiteral("com.todesktop.230313mzl4w4u92")};
+    return ids;
+}
+
+// The install button follows the plug-in's status in the chosen editor.
+void refreshInstallButton(QPushButton *button, const QString &id)
+{
+    button->setProperty("editorID", id);
+    if (id.isEmpty()) {
+        button->hide();
+        button->setEnabled(false);
+        return;
+    }
+    QPointer<QPushButton> guard(button);
+    ZundsPluginInstaller().statusForBundleIdentifier(id, button, [guard, id](const ZundsPluginInstaller::Status &s) {
+        if (!guard || guard->property("editorID").toString() != id)
+            return;
+        switch (s.status) {
+        case ZundsPluginStatus::NotInEditor:
+            guard->setText(PrefsWindow::tr("Install"));
+            guard->setEnabled(true);
+            guard->show();
+            break;
+        case ZundsPluginStatus::UpdateAvailable:
+            guard->setText(PrefsWindow::tr("Update"));
+            guard->setEnabled(true);
+            guard->show();
+            break;
+        case ZundsPluginStatus::UpToDate:
+            guard->setText(PrefsWindow::tr("Installed"));
+            guard->setEnabled(false);
+            guard->show();
+            break;
+        default:
+            guard->hide();
+            guard->setEnabled(false);
+        }
+    });
 }
 } // namespace
 
@@ -41,21 +86,85 @@ QWidget *PrefsWindow::buildCodeTab()
     auto *tab = new QWidget(this);
     auto *form = new QFormLayout(tab);
     auto *editor = addChoice(QStringLiteral("codeEditorSelectionDropdown"));
-    // The built-in editor is always listed; others when installed.
-    QStringList editors{QString::fromLatin1(kOwnBundleIdentifier)};
-    editors += installedApplicationIds(m_delegate.codeEditorBundleIDs().mid(1), applicationDirectories());
-    for (const QString &id : editors)
-        editor->addItem(titleForApp(id), id);
-    const int chosen = editor->findData(m_delegate.chosenCodeEditor().isEmpty()
-                                            ? m_prefs.stringValue(QStringLiteral("appCodeEditor"))
-                                            : m_delegate.chosenCodeEditor());
-    editor->setCurrentIndex(qMax(0, chosen));
-    connect(editor, &QComboBox::activated, this, [this, editor](int index) {
-        const QString id = editor->itemData(index).toString();
+    auto *plugin = addChoice(QStringLiteral("codeEditorPluginSelectionDropdown"));
+    plugin->addItem(tr("Select a Plugin"), QString());
+    // The built-in editor is always listed; others when installed (found
+    // through the program table of desktop entries and commands), and an
+    // application picked with "Other…".
+    const QString own = QString::fromLatin1(kOwnBundleIdentifier);
+    const QString current =
+        m_delegate.chosenCodeEditor().isEmpty() ? m_prefs.stringValue(QStringLiteral("appCodeEditor")) : m_delegate.chosenCodeEditor();
+    editor->addItem(QStringLiteral("Zunds"), own);
+    QStringList ids = (m_delegate.codeEditorBundleIDs().isEmpty() ? fixedCodeEditorBundleIDs()
+                                                                  : m_delegate.codeEditorBundleIDs())
+                          .mid(1);
+    if (isDesktopEntryAppId(current))
+        ids << current;
+    for (const InstalledApp &app : findInstalledApps(ids, applicationDirectories(), programSearchPath())) {
+        editor->addItem(app.name, app.id);
+        if (pluginEditorIDs().contains(app.id))
+            plugin->addItem(app.name, app.id);
+    }
+    editor->addItem(tr("Other…"), kOtherEditor);
+    editor->setCurrentIndex(qMax(0, editor->findData(current)));
+    auto choose = [this, own](const QString &id) {
         m_prefs.setText(QStringLiteral("appCodeEditor"), id);
-        m_delegate.setChosenCodeEditor(id, id != QString::fromLatin1(kOwnBundleIdentifier));
+        m_delegate.setChosenCodeEditor(id, id != own);
+    };
+    connect(editor, &QComboBox::activated, this, [this, editor, choose](int index) {
+        const QString id = editor->itemData(index).toString();
+        if (id != kOtherEditor) {
+            choose(id);
+            return;
+        }
+        // Any application of the desktop: its entry, opened with its Exec line.
+        FilePanelRequest request;
+        request.title = tr("Choose a Code Editor");
+        request.fileTypes = {QStringLiteral("desktop")};
+        request.folder = applicationDirectories().value(0);
+        const QStringList picked = FilePanels::instance() ? FilePanels::instance()->choose(request) : QStringList();
+        const QString entry = picked.isEmpty() ? QString() : QFileInfo(picked.first()).fileName();
+        const std::optional<InstalledApp> app = entry.isEmpty()
+                                                    ? std::nullopt
+                                                    : findInstalledApp(entry, applicationDirectories(), programSearchPath());
+        if (!app) {
+            editor->setCurrentIndex(qMax(0, editor->findData(m_delegate.chosenCodeEditor())));
+            return;
+        }
+        if (editor->findData(app->id) < 0)
+            editor->insertItem(editor->count() - 1, app->name, app->id);
+        editor->setCurrentIndex(editor->findData(app->id));
+        choose(app->id);
     });
     form->addRow(tr("Code editor"), editor);
+
+    auto *install = new QPushButton(tr("Install"), tab);
+    install->setObjectName(QStringLiteral("installPluginBtn"));
+    install->hide();
+    install->setEnabled(false);
+    connect(plugin, &QComboBox::activated, this,
+            [plugin, install](int index) { refreshInstallButton(install, plugin->itemData(index).toString()); });
+    connect(install, &QPushButton::clicked, this, [this, install] {
+        const QString id = install->property("editorID").toString();
+        install->setEnabled(false);
+        if (id.isEmpty())
+            return;
+        QPointer<PrefsWindow> self(this);
+        ZundsPluginInstaller().installPluginForBundleIdentifier(id, this, [self, install, id](bool ok, const QString &message) {
+            if (!self)
+                return;
+            QMessageBox box(QMessageBox::Information, ok ? tr("Zunds Live Edit installed") : tr("Couldn't install the plugin"),
+                            ok ? tr("Zunds Live Edit installed") : tr("Couldn't install the plugin"), QMessageBox::Ok, self);
+            box.setObjectName(QStringLiteral("pluginInstallAlert"));
+            box.setInformativeText(message);
+            box.exec();
+            refreshInstallButton(install, id);
+        });
+    });
+    auto *pluginRow = new QHBoxLayout;
+    pluginRow->addWidget(plugin, 1);
+    pluginRow->addWidget(install);
+    form->addRow(tr("Live edit plugin"), pluginRow);
 
     m_codeFace = addChoice(QStringLiteral("codeTextTypeFacePopBtn"));
     QStringList faces = m_delegate.installedSystemFonts();

@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +64,7 @@ public:
     }
 
     void setFiles(codePageWKWebView::Files files) { m_files = std::move(files); }
+    QString codeFolder() const { return m_files.codeFolder ? m_files.codeFolder() : QString(); }
     void setDocument(const QByteArray &document) { m_document = document; }
 
     void requestStarted(QWebEngineUrlRequestJob *job) override
@@ -165,6 +167,15 @@ codePageWKWebView::~codePageWKWebView()
 void codePageWKWebView::setFiles(Files files)
 {
     m_files->setFiles(std::move(files));
+}
+
+void codePageWKWebView::deleteCodePageCSSAttachment(const QString &name)
+{
+    const QString folder = m_files->codeFolder();
+    // One plain file name of the folder's css/, nothing else.
+    if (folder.isEmpty() || name.isEmpty() || name.contains(u'/') || name.startsWith(u'.'))
+        return;
+    QFile::remove(QDir(folder).filePath(QStringLiteral("css/") + name));
 }
 
 QUrl codePageWKWebView::startPageURL()

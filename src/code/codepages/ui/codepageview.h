@@ -59,6 +59,9 @@ public:
         std::function<bool(const QString &canonicalPath)> projectFile;
     };
     void setFiles(Files files);
+    // Removes a style sheet attachment's file from the code folder's css/,
+    // so the next preview writes it again from the attachment's new bytes.
+    void deleteCodePageCSSAttachment(const QString &name);
 
     // Shows a preview document (served from memory, any size).
     void showPreviewDocument(const QString &document);

@@ -9,8 +9,11 @@
 #include "components/feskpaths.h"
 #include "components/feskrecord.h"
 #include "components/feskupdates.h"
+#include "controls/controltheme.h"
 #include "inspector/fesk/ui/feskpanel.h"
+#include "model/jsonlinks.h"
 #include "platform/prompter.h"
+#include "controls/ui/appstyle.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -41,6 +44,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QUndoStack>
 
 namespace zunds {
 
@@ -51,18 +60,29 @@ constexpr int kEntryRole = Qt::UserRole + 1;
 const QList<QPair<QString, QString>> &detailFields()
 {
     static const QList<QPair<QString, QString>> fields = {
-        {QStringLiteral("title"), QStringLiteral("Title")},         {QStringLiteral("description"), QStringLiteral("Description")},
-        {QStringLiteral("keyword"), QStringLiteral("Keywords")},    {QStringLiteral("version"), QStringLiteral("Version")},
-        {QStringLiteral("author"), QStringLiteral("Author")},       {QStringLiteral("infoURL"), QStringLiteral("Info URL")},
-        {QStringLiteral("helpURL"), QStringLiteral("Help URL")},    {QStringLiteral("updateURL"), QStringLiteral("Update URL")}};
+        {QStringLiteral("title"), QStringLiteral("Title")},       {QStringLiteral("feskID"), QStringLiteral("ID")},
+        {QStringLiteral("author"), QStringLiteral("Author")},     {QStringLiteral("keyword"), QStringLiteral("Keywords")},
+        {QStringLiteral("description"), QStringLiteral("Description")},
+        {QStringLiteral("version"), QStringLiteral("Version")},   {QStringLiteral("helpURL"), QStringLiteral("Help URL")},
+        {QStringLiteral("infoURL"), QStringLiteral("Info URL")},  {QStringLiteral("updateURL"), QStringLiteral("Update URL")}};
     return fields;
+}
+
+// The fields that must all hold text for Save to be enabled.
+bool isRequiredDetail(const QString &key)
+{
+    static const QSet<QString> required = {QStringLiteral("title"),       QStringLiteral("feskID"),
+                                           QStringLiteral("author"),      QStringLiteral("description"),
+                                           QStringLiteral("keyword"),     QStringLiteral("version")};
+    return required.contains(key);
 }
 
 // The help text tags of the component fields.
 int detailHelpTag(const QString &key)
 {
     static const QHash<QString, int> tags = {
-        {QStringLiteral("title"), 101},       {QStringLiteral("author"), 103},   {QStringLiteral("keyword"), 104},
+        {QStringLiteral("title"), 101},       {QStringLiteral("feskID"), 102},   {QStringLiteral("author"), 103},
+        {QStringLiteral("keyword"), 104},
         {QStringLiteral("description"), 105}, {QStringLiteral("version"), 106}, {QStringLiteral("helpURL"), 107},
         {QStringLiteral("infoURL"), 108},     {QStringLiteral("updateURL"), 109}};
     return tags.value(key);
@@ -161,6 +181,57 @@ public:
     }
 };
 
+// A component row's two buttons at its right end: Show In Folder and Remove.
+class FeskRowDelegate : public QStyledItemDelegate
+{
+public:
+    enum Button
+    {
+        Reveal,
+        Remove,
+    };
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // The button of the row rectangle under a point, if any.
+    static std::optional<Button> buttonAt(const QRect &row, const QPoint &at)
+    {
+        for (Button which : {Reveal, Remove})
+            if (buttonRect(row, which).contains(at))
+                return which;
+        return std::nullopt;
+    }
+    static QRect buttonRect(const QRect &row, Button which)
+    {
+        const int side = qMin(18, row.height() - 2);
+        const int right = row.right() - 4 - (which == Reveal ? side + 4 : 0);
+        return QRect(right - side + 1, row.center().y() - side / 2, side, side);
+    }
+    static QString tooltip(Button which)
+    {
+        return which == Reveal ? QObject::tr("Show In Folder") : QObject::tr("Remove");
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem text = option;
+        text.rect.setRight(buttonRect(option.rect, Reveal).left() - 4);
+        QStyledItemDelegate::paint(painter, text, index);
+        QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        for (Button which : {Reveal, Remove}) {
+            const QIcon icon = style->standardIcon(which == Reveal ? QStyle::SP_DirOpenIcon : QStyle::SP_TrashIcon);
+            icon.paint(painter, buttonRect(option.rect, which));
+        }
+    }
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        for (Button which : {Reveal, Remove})
+            if (buttonRect(option.rect, which).contains(event->pos())) {
+                QToolTip::showText(event->globalPos(), tooltip(which), view);
+                return true;
+            }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+};
+
 QString controlRowTitle(const QVariantMap &record)
 {
     const QString type = record.value(QStringLiteral("type")).toString();
@@ -173,6 +244,36 @@ QString controlRowTitle(const QVariantMap &record)
 }
 
 } // namespace
+
+// A reorder of the control list, undone by putting the earlier order back.
+class FeskBuilderWindow::ControlOrdering : public QUndoCommand
+{
+public:
+    ControlOrdering(FeskBuilderWindow *window, QVariantList before, int selectedBefore, QVariantList after,
+                    int selectedAfter)
+        : QUndoCommand(tr("Component Ordering")), m_window(window), m_before(std::move(before)),
+          m_after(std::move(after)), m_selectedBefore(selectedBefore), m_selectedAfter(selectedAfter)
+    {
+    }
+    void undo() override { m_window->restoreControls(m_before, m_selectedBefore); }
+    void redo() override { m_window->restoreControls(m_after, m_selectedAfter); }
+
+private:
+    FeskBuilderWindow *m_window;
+    QVariantList m_before, m_after;
+    int m_selectedBefore, m_selectedAfter;
+};
+
+void FeskBuilderWindow::restoreControls(const QVariantList &controls, int selected)
+{
+    if (controls == m_controls && selected == m_selectedControl)
+        return;
+    m_controls = controls;
+    reloadControlTable();
+    refreshUIPreview();
+    setUnsaved();
+    selectControl(qBound(0, selected, int(m_controls.size()) - 1));
+}
 
 FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -189,7 +290,10 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
         auto *edit = new QLineEdit(this);
         edit->setObjectName(key);
         m_fields.insert(key, edit);
-        connect(edit, &QLineEdit::textEdited, this, [this] { setUnsaved(); });
+        connect(edit, &QLineEdit::textEdited, this, [this, edit] {
+            setUnsaved();
+            checkSaveEnabled(edit);
+        });
         const int tag = detailHelpTag(key);
         form->addRow(label, tag ? withHelp(edit, tag, this) : edit);
     }
@@ -236,11 +340,33 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
     m_remove = button(tr("Remove"), "removeFeskBtn", &FeskBuilderWindow::removeFesk);
     m_pack = button(tr("Export\u2026"), "compileFeskBtn", &FeskBuilderWindow::packFesk);
     m_save = button(tr("Save"), "saveFeskBtn", &FeskBuilderWindow::saveFesk);
+    m_save->hide();
+    add->setToolTip(tr("Add new Fesk"));
+    m_pack->setToolTip(tr("Export"));
+    auto docButton = [this](const char *name, const QString &tooltip, const QString &address) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QStringLiteral("?"));
+        b->setToolTip(tooltip);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, address] {
+            if (m_host.openWebAddress)
+                m_host.openWebAddress(address);
+        });
+        return b;
+    };
+    QToolButton *devDocs = docButton("openDevDocsBtn", tr("View Documentation"), devDocsAddress());
+    devDocs->setText(tr("Docs"));
+    QToolButton *helperClasses = docButton("openHelperClassesBtn", tr("Helper Classes"), helperClassesAddress());
+    helperClasses->setText(tr("Classes"));
 
     auto *listButtons = new QHBoxLayout;
     listButtons->addWidget(add);
     listButtons->addWidget(m_duplicate);
     listButtons->addWidget(m_remove);
+    listButtons->addStretch(1);
+    listButtons->addWidget(devDocs);
+    listButtons->addWidget(helperClasses);
     auto *left = new QVBoxLayout;
     left->addWidget(m_table, 1);
     left->addLayout(listButtons);
@@ -253,6 +379,7 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
     actions->addWidget(m_pack);
     actions->addWidget(m_save);
     auto *tabs = new QTabWidget(this);
+    m_tabs = tabs;
     auto *details = new QWidget(tabs);
     auto *detailsLayout = new QVBoxLayout(details);
     detailsLayout->addLayout(form);
@@ -267,13 +394,16 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
     m_codePreview->setParent(code);
     code->addWidget(m_codePreview);
     detailsLayout->addWidget(code, 1);
-    tabs->addTab(details, tr("Fesk"));
+    tabs->addTab(details, tr("Info"));
     auto *controlsPage = new QWidget(tabs);
     buildControlEditor(controlsPage);
     tabs->addTab(controlsPage, tr("Interface"));
+    auto *iconsPage = new QWidget(tabs);
+    buildIconsPage(iconsPage);
+    tabs->addTab(iconsPage, tr("Icons"));
     auto *filesPage = new QWidget(tabs);
     buildFilesPage(filesPage);
-    tabs->addTab(filesPage, tr("Files"));
+    tabs->addTab(filesPage, tr("Resources"));
     auto *templatePage = new QWidget(tabs);
     auto *templateLayout = new QVBoxLayout(templatePage);
     m_templateValues = new CodeTextField(templatePage);
@@ -281,13 +411,14 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
     connect(m_templateValues, &CodeTextField::textEdited, this, [this] { setUnsaved(); });
     templateLayout->addWidget(withHelp(m_templateValues, 119, templatePage));
     tabs->addTab(templatePage, tr("Template Values"));
-    auto *iconsPage = new QWidget(tabs);
-    buildIconsPage(iconsPage);
-    tabs->addTab(iconsPage, tr("Icons"));
     auto *settingsPage = new QWidget(tabs);
     buildSettingsPage(settingsPage);
     tabs->addTab(settingsPage, tr("Settings"));
     auto *right = new QVBoxLayout;
+    m_placeholder = new QLabel(tr("Click the + button to create a custom Fesk."), this);
+    m_placeholder->setObjectName(QStringLiteral("feskPlaceholder"));
+    m_placeholder->setAlignment(Qt::AlignCenter);
+    right->addWidget(m_placeholder, 1);
     right->addWidget(tabs, 1);
     right->addLayout(actions);
     auto *layout = new QHBoxLayout(this);
@@ -300,6 +431,9 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
             return;
         openFesk(item->data(kEntryRole).toMap().value(QStringLiteral("feskID")).toString());
     });
+    // A click on a row's button runs it without selecting the row.
+    m_table->setItemDelegate(new FeskRowDelegate(m_table));
+    m_table->viewport()->installEventFilter(this);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (m_open.isEmpty())
@@ -308,8 +442,93 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
         menu.addAction(tr("Duplicate Fesk"), this, &FeskBuilderWindow::duplicateFesk);
         menu.exec(m_table->viewport()->mapToGlobal(at));
     });
+    // The builder's own history (reordered controls), 20 steps; the
+    // fields keep their typing history while they have the focus.
+    m_undo = new QUndoStack(this);
+    m_undo->setUndoLimit(20);
+    QAction *undo = m_undo->createUndoAction(this);
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setShortcutContext(Qt::WindowShortcut);
+    addAction(undo);
+    QAction *redo = m_undo->createRedoAction(this);
+    redo->setShortcut(QKeySequence::Redo);
+    redo->setShortcutContext(Qt::WindowShortcut);
+    addAction(redo);
+    setWindowThemeColor();
+    connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, &FeskBuilderWindow::setWindowThemeColor);
     FeskIndexStore(m_host.feskRoot).ensureExists();
     reloadTable();
+}
+
+bool FeskBuilderWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_table->viewport()
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+            || type == QEvent::MouseButtonDblClick)) {
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const QModelIndex index = m_table->indexAt(at);
+        const std::optional<FeskRowDelegate::Button> button =
+            index.isValid() ? FeskRowDelegate::buttonAt(m_table->visualRect(index), at) : std::nullopt;
+        if (button) {
+            if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                const QVariantMap entry = index.data(kEntryRole).toMap();
+                if (*button == FeskRowDelegate::Reveal)
+                    revealFesk(entry);
+                else
+                    removeFesk(entry);
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FeskBuilderWindow::closeEvent(QCloseEvent *event)
+{
+    offerToSave();
+    if (m_table->count() > 0) {
+        const QString id = m_open.value(QStringLiteral("feskID")).toString();
+        reloadTable();
+        openFesk(id);
+    }
+    clearUnsaved();
+    QWidget::closeEvent(event);
+}
+
+QRect FeskBuilderWindow::rowButtonRect(int row, bool remove) const
+{
+    QListWidgetItem *item = m_table->item(row);
+    return item ? FeskRowDelegate::buttonRect(m_table->visualItemRect(item),
+                                              remove ? FeskRowDelegate::Remove : FeskRowDelegate::Reveal)
+                : QRect();
+}
+
+QString FeskBuilderWindow::devDocsAddress()
+{
+    return QStringLiteral("https://%1/docs/fesk-builder/").arg(deepLinkWebHost());
+}
+
+QString FeskBuilderWindow::helperClassesAddress()
+{
+    return QStringLiteral("https://%1/docs/helper-classes/").arg(deepLinkWebHost());
+}
+
+void FeskBuilderWindow::setWindowThemeColor()
+{
+    // The program's palette of the interface theme, whichever order the
+    // theme's listeners run in.
+    setPalette(appPalette(appDarkMode()));
+}
+
+void FeskBuilderWindow::checkSaveEnabled(QLineEdit *changed)
+{
+    if (!changed || !isRequiredDetail(changed->objectName()))
+        return;
+    bool all = !changed->text().isEmpty();
+    for (auto it = m_fields.cbegin(); it != m_fields.cend() && all; ++it)
+        all = !isRequiredDetail(it.key()) || !it.value()->text().isEmpty();
+    m_save->setEnabled(all && !m_open.isEmpty());
 }
 
 QLineEdit *FeskBuilderWindow::field(const QString &key) const
@@ -321,7 +540,7 @@ void FeskBuilderWindow::alert(const QString &message)
 {
     m_lastMessage = message;
     if (m_host.prompter)
-        m_host.prompter->basicAlert(tr("Fesk Builder"), message);
+        m_host.prompter->basicAlert(tr("Zunds"), message);
 }
 
 void FeskBuilderWindow::reloadTable()
@@ -340,7 +559,9 @@ void FeskBuilderWindow::reloadTable()
     for (const QVariant &v : sorted) {
         const QVariantMap entry = v.toMap();
         const QString why = feskbuilder::unreadableReason(m_host.feskRoot, entry);
-        const QString title = entry.value(QStringLiteral("title")).toString();
+        // "Title : Author"
+        const QString title = QStringLiteral("%1 : %2").arg(entry.value(QStringLiteral("title")).toString(),
+                                                            entry.value(QStringLiteral("author")).toString());
         auto *item = new QListWidgetItem(why.isEmpty() ? title : tr("%1 (%2)").arg(title, why), m_table);
         item->setData(kEntryRole, entry);
         // A component that can't be read is listed with the reason but not opened.
@@ -374,6 +595,8 @@ void FeskBuilderWindow::openFesk(const QString &feskID)
         QString value = record ? feskRecordText(*record, it.key()) : QString();
         if (it.key() == QLatin1String("updateURL") && !value.isEmpty())
             value = checkUpdateXMLPath(value);
+        else if (it.key() == QLatin1String("feskID"))
+            value = feskIDFieldText(value, record ? feskRecordText(*record, QStringLiteral("feskRef")) : QString());
         it.value()->setText(value);
     }
     m_category->setCurrentText(record ? feskCategory(*record) : QString());
@@ -395,15 +618,24 @@ void FeskBuilderWindow::openFesk(const QString &feskID)
     }
     populateOpenScriptMenu();
     refreshIconWells();
-    m_unsaved = false;
-    m_unsavedWarning->hide();
+    m_undo->clear();
+    clearUnsaved();
     enableControls();
+    checkSaveEnabled(m_fields.value(QStringLiteral("title")));
 }
 
 void FeskBuilderWindow::setUnsaved()
 {
     m_unsaved = true;
     m_unsavedWarning->show();
+    m_save->show();
+}
+
+void FeskBuilderWindow::clearUnsaved()
+{
+    m_unsaved = false;
+    m_unsavedWarning->hide();
+    m_save->hide();
 }
 
 void FeskBuilderWindow::offerToSave()
@@ -415,8 +647,7 @@ void FeskBuilderWindow::offerToSave()
             tr("The current custom Fesk has unsaved changes, would you like to save them?"), tr("Zunds"), tr("Save"),
             tr("Cancel")))
         saveFesk();
-    m_unsaved = false;
-    m_unsavedWarning->hide();
+    clearUnsaved();
 }
 
 void FeskBuilderWindow::populateOpenScriptMenu()
@@ -597,11 +828,14 @@ void FeskBuilderWindow::buildControlEditor(QWidget *page)
                 QList<int> rows;
                 for (int r = start; r <= end; ++r)
                     rows << r;
+                const QVariantList before = m_controls;
+                const int was = m_selectedControl;
                 const int at = feskbuilder::moveControls(m_controls, rows, row);
                 setUnsaved();
                 reloadControlTable();
                 selectControl(at);
                 refreshUIPreview();
+                m_undo->push(new ControlOrdering(this, before, was, m_controls, at));
             });
 
     m_uiTable->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -838,9 +1072,10 @@ void FeskBuilderWindow::copyFunctionToClipboard()
 {
     const QString type = m_controls.value(m_selectedControl).toMap().value(QStringLiteral("type")).toString();
     const QString skeleton = feskbuilder::functionSkeleton(type, m_uiFunc->text());
-    if (!skeleton.isEmpty() && m_host.copyText) {
-        m_host.copyText(skeleton);
+    if (!skeleton.isEmpty() && m_host.copyText && m_host.copyText(skeleton)) {
         m_lastMessage = tr("Fesk function copied to clipboard.");
+        if (m_host.notify)
+            m_host.notify(m_lastMessage);
     }
 }
 
@@ -934,9 +1169,15 @@ void FeskBuilderWindow::removeResource(bool resources)
 void FeskBuilderWindow::enableControls()
 {
     const bool open = !m_open.isEmpty();
-    for (QWidget *w : {static_cast<QWidget *>(m_save), static_cast<QWidget *>(m_duplicate),
-                       static_cast<QWidget *>(m_remove), static_cast<QWidget *>(m_pack)})
+    for (QWidget *w : {static_cast<QWidget *>(m_duplicate), static_cast<QWidget *>(m_remove)})
         w->setEnabled(open);
+    // With no component listed: the placeholder instead of the tabs.
+    const bool any = m_table->count() > 0;
+    m_pack->setEnabled(any && open);
+    m_tabs->setVisible(any);
+    m_placeholder->setVisible(!any);
+    if (!open)
+        m_save->setEnabled(false);
 }
 
 void FeskBuilderWindow::createFesk(const QString &title, const QString &idStem, const QString &templateName)
@@ -998,21 +1239,46 @@ void FeskBuilderWindow::duplicateFesk()
 
 void FeskBuilderWindow::removeFesk()
 {
-    if (m_open.isEmpty())
+    if (!m_open.isEmpty())
+        removeFesk(m_open);
+}
+
+void FeskBuilderWindow::revealFesk(const QVariantMap &entry)
+{
+    const QString dirName = entry.value(QStringLiteral("feskRootDirName")).toString();
+    if (isFeskDirName(dirName) && m_host.reveal)
+        m_host.reveal(m_host.feskRoot + QLatin1Char('/') + dirName);
+}
+
+void FeskBuilderWindow::removeFesk(const QVariantMap &entry)
+{
+    if (entry.isEmpty())
         return;
-    const QString title = m_open.value(QStringLiteral("title")).toString();
+    const QString title = entry.value(QStringLiteral("title")).toString();
     if (m_host.prompter
-        && !m_host.prompter->question(tr("Are you sure you want to uninstall %1?").arg(title), tr("Fesk Builder"),
+        && !m_host.prompter->question(tr("Are you sure you want to uninstall %1?").arg(title), tr("Zunds"),
                                       tr("Yes, remove Extension"), tr("Cancel")))
         return;
-    const feskbuilder::Outcome outcome = feskbuilder::removeFesk(m_host.feskRoot, m_open);
+    const feskbuilder::Outcome outcome = feskbuilder::removeFesk(m_host.feskRoot, entry);
     if (!outcome.ok) {
         alert(outcome.message);
         return;
     }
-    m_unsaved = false; // its changes went with it
+    const QString keep = entry.value(QStringLiteral("feskID")) == m_open.value(QStringLiteral("feskID"))
+                             ? QString()
+                             : m_open.value(QStringLiteral("feskID")).toString();
     reloadTable();
-    openFesk(QString());
+    if (keep.isEmpty()) {
+        clearUnsaved(); // its changes went with it
+        openFesk(QString());
+    } else {
+        // The open component stays open, its edits too.
+        for (int row = 0; row < m_table->count(); ++row)
+            if (m_table->item(row)->data(kEntryRole).toMap().value(QStringLiteral("feskID")).toString() == keep) {
+                const QSignalBlocker block(m_table);
+                m_table->setCurrentRow(row);
+            }
+    }
     if (m_host.changed)
         m_host.changed();
 }
@@ -1021,9 +1287,20 @@ void FeskBuilderWindow::saveFesk()
 {
     if (m_open.isEmpty())
         return;
+    clearUnsaved();
     QVariantMap edited;
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
         edited.insert(it.key(), it.value()->text());
+    // The ID field holds the ID without its reference number; an ID the
+    // user typed anew is cleaned as a new component's is.
+    const QString feskRef = m_open.value(QStringLiteral("feskRef")).toString();
+    const QString storedID = m_open.value(QStringLiteral("feskID")).toString();
+    const QString typed = edited.value(QStringLiteral("feskID")).toString();
+    if (typed == feskIDFieldText(storedID, feskRef))
+        edited.insert(QStringLiteral("feskID"), storedID);
+    else
+        edited.insert(QStringLiteral("feskID"),
+                      feskRef.isEmpty() ? cleanMacName(typed) : makeFeskID(cleanMacName(typed), feskRef));
     edited.insert(QStringLiteral("category"), m_category->currentText());
     edited.insert(QStringLiteral("templateValues"), m_templateValues->text());
     if (m_previewStyle->property("feskChosen").toBool())
@@ -1040,9 +1317,7 @@ void FeskBuilderWindow::saveFesk()
         return;
     case feskbuilder::SaveResult::Written: {
         m_lastMessage = tr("Saved.");
-        m_unsaved = false;
-        m_unsavedWarning->hide();
-        const QString id = m_open.value(QStringLiteral("feskID")).toString();
+        const QString id = edited.value(QStringLiteral("feskID")).toString();
         reloadTable();
         openFesk(id);
         if (m_host.changed)

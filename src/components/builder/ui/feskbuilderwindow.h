@@ -16,6 +16,8 @@ class QToolButton;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
+class QUndoStack;
 
 namespace zunds {
 
@@ -46,10 +48,16 @@ public:
         // Files to add to the includes or resources ("" entries skipped;
         // none when cancelled).
         std::function<QStringList(const QString &title, const QString &message)> selectFiles;
-        // Text for the clipboard (the function skeleton).
-        std::function<void(const QString &text)> copyText;
+        // Text for the clipboard (the function skeleton); false when refused.
+        std::function<bool(const QString &text)> copyText;
+        // A desktop notification.
+        std::function<void(const QString &text)> notify;
         // Opens a file in its default application.
         std::function<void(const QString &path)> openFile;
+        // Shows a folder in the file manager.
+        std::function<void(const QString &path)> reveal;
+        // Opens a web page in the browser.
+        std::function<void(const QString &address)> openWebAddress;
     };
     explicit FeskBuilderWindow(Host host, QWidget *parent = nullptr);
 
@@ -62,17 +70,28 @@ public:
     void createFesk(const QString &title, const QString &idStem, const QString &templateName);
     void duplicateFesk();
     void removeFesk();
+    // The row's Remove button: that component, asked first.
+    void removeFesk(const QVariantMap &entry);
+    // The row's Show In Folder button.
+    void revealFesk(const QVariantMap &entry);
     void saveFesk();
     void packFesk();
     // Asks for title, ID and template, then creates.
     void newFeskSheet();
 
     QListWidget *table() const { return m_table; }
+    // Where a component row's Show In Folder (or Remove) button is drawn, in
+    // the table's viewport.
+    QRect rowButtonRect(int row, bool remove) const;
     QLineEdit *field(const QString &key) const;
     CodeTextField *htmlField() const { return m_html; }
     CodeTextField *templateValuesField() const { return m_templateValues; }
     QString lastMessage() const { return m_lastMessage; }
     bool hasUnsavedChanges() const { return m_unsaved; }
+    QUndoStack *undoStack() const { return m_undo; }
+    // The two documentation pages the builder's buttons open.
+    static QString devDocsAddress();
+    static QString helperClassesAddress();
 
     // The control editor: the open component's control records, as the
     // inspector will build them.
@@ -96,7 +115,15 @@ public:
     FeskCodePreview *codePreview() const { return m_codePreview; }
     QToolButton *scriptMenuButton() const { return m_scriptMenu; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Closing offers to save, then shows the open component as stored.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    class ControlOrdering;
+    // The control list as an undo step left it.
+    void restoreControls(const QVariantList &controls, int selected);
     void buildControlEditor(QWidget *page);
     void buildFilesPage(QWidget *page);
     void refreshUITable(const std::optional<QVariantMap> &record);
@@ -109,6 +136,11 @@ private:
     void refreshFileLists();
     QString openFolder() const;
     void setUnsaved();
+    void clearUnsaved();
+    // Save is enabled while title, ID, author, description, keywords and
+    // version all hold text; `changed` is the field just edited.
+    void checkSaveEnabled(QLineEdit *changed);
+    void setWindowThemeColor();
     void populateHTMLPreview();
     void populateOpenScriptMenu();
     void buildSettingsPage(QWidget *page);
@@ -132,6 +164,9 @@ private:
     CodeTextField *m_html;
     CodeTextField *m_templateValues = nullptr;
     QPushButton *m_save, *m_duplicate, *m_remove, *m_pack;
+    QTabWidget *m_tabs = nullptr;
+    QLabel *m_placeholder = nullptr;
+    QUndoStack *m_undo = nullptr;
     QString m_lastMessage;
     bool m_unsaved = false;
 

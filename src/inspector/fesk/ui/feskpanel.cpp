@@ -9,6 +9,7 @@
 #include "colours/swatchcss.h"
 #include "colours/ui/colorpickerwell.h"
 #include "components/componenthooks.h"
+#include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
 #include "fonts/fonthooks.h"
 #include "fonts/ui/webfontmenu.h"
@@ -189,7 +190,8 @@ void customFeskImageWell::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(palette().color(QPalette::Mid));
-    p.setBrush(palette().color(QPalette::Base));
+    // The dark interface's well is filled in its own dark grey.
+    p.setBrush(appDarkMode() ? QColor::fromRgbF(0.121f, 0.126f, 0.129f) : palette().color(QPalette::Base));
     p.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 4, 4);
     if (!m_image.isNull()) {
         const QRect target = QRect(QPoint(), m_image.size().scaled(size() - QSize(6, 6), Qt::KeepAspectRatio))
@@ -268,12 +270,17 @@ void FeskPanel::showPreview(const QVariantList &uiArray, const QString &resource
         if (!w)
             continue;
         w->setProperty("feskEntry", spec.entry);
-        // Presses and keys stop here: the preview's controls do nothing but
-        // select their record.
+        // A press selects the control's record. Fields, check boxes, menus,
+        // segments, steppers and sliders then act on themselves as in the
+        // inspector (nothing is stored or called); buttons, image and colour
+        // wells, whose actions reach out, take no presses or keys.
+        const bool acts = previewPieceActs(spec.piece);
+        w->setProperty("feskPreviewActs", acts);
         QList<QWidget *> parts = w->findChildren<QWidget *>();
         parts << w;
         for (QWidget *part : parts) {
-            part->setFocusPolicy(Qt::NoFocus);
+            if (!acts)
+                part->setFocusPolicy(Qt::NoFocus);
             part->installEventFilter(this);
         }
         w->show();
@@ -635,6 +642,11 @@ QWidget *FeskPanel::makeDivider(const FeskPieceSpec &spec)
     auto *line = new QFrame(m_view);
     line->setFrameShape(QFrame::HLine);
     line->setObjectName(QStringLiteral("splitViewDivider"));
+    // Grey, or white at 0.1 in the dark interface, set as it is made.
+    line->setStyleSheet(QStringLiteral("QFrame#splitViewDivider { border: none; background: %1; }")
+                            .arg(appDarkMode() ? QStringLiteral("rgba(255, 255, 255, 0.1)")
+                                               : QStringLiteral("rgb(179, 178, 179)")));
+    line->setFixedHeight(1);
     return line;
 }
 
@@ -654,6 +666,15 @@ QWidget *FeskPanel::makeAttachments(const FeskPieceSpec &spec)
                                 spec.isMissingMode ? QStringLiteral("1") : QStringLiteral("0.7")));
     auto *label = new QLabel(spec.text, row);
     label->setObjectName(QStringLiteral("feskAttachmentsLabel"));
+    // Black at 0.6, or white at 0.8 in the dark interface; existing rows
+    // follow a change of the interface theme.
+    auto recolour = [label] {
+        QPalette text = label->palette();
+        text.setColor(QPalette::WindowText, appDarkMode() ? QColor(255, 255, 255, 204) : QColor(0, 0, 0, 153));
+        label->setPalette(text);
+    };
+    recolour();
+    connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, label, recolour);
     QFont font = label->font();
     font.setPointSize(11);
     font.setWeight(QFont::DemiBold);
@@ -674,6 +695,27 @@ QWidget *FeskPanel::makeAttachments(const FeskPieceSpec &spec)
             Q_EMIT attachmentsAction(missing, project);
     });
     return row;
+}
+
+// The preview's pieces that act on themselves when used.
+bool FeskPanel::previewPieceActs(FeskPiece piece)
+{
+    switch (piece) {
+    case FeskPiece::TextField:
+    case FeskPiece::TextArea:
+    case FeskPiece::Stepper:
+    case FeskPiece::CheckBox:
+    case FeskPiece::DropDown:
+    case FeskPiece::PageSelector:
+    case FeskPiece::IDSelector:
+    case FeskPiece::HypeSelector:
+    case FeskPiece::Segments:
+    case FeskPiece::ResolutionControl:
+    case FeskPiece::Slider:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // One control of the component's panel: the piece's own maker, then what
@@ -782,27 +824,30 @@ QWidget *FeskPanel::makePiece(const FeskPieceSpec &spec)
 bool FeskPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_preview) {
-        // A preview slider moves (its value label follows); it stores nothing.
-        const bool slides = qobject_cast<QSlider *>(watched) != nullptr;
+        QWidget *piece = nullptr;
+        for (auto *w = qobject_cast<QWidget *>(watched); w && w != m_view; w = w->parentWidget())
+            if (w->parentWidget() == m_view) {
+                piece = w;
+                break;
+            }
+        const bool acts = piece && piece->property("feskPreviewActs").toBool();
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            for (auto *w = qobject_cast<QWidget *>(watched); w && w != m_view; w = w->parentWidget())
-                if (w->parentWidget() == m_view) {
-                    const int entry = w->property("feskEntry").toInt();
-                    if (entry >= 0)
-                        Q_EMIT previewEntryClicked(entry);
-                    break;
-                }
-            return !slides;
+            if (piece) {
+                const int entry = piece->property("feskEntry").toInt();
+                if (entry >= 0)
+                    Q_EMIT previewEntryClicked(entry);
+            }
+            return !acts;
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
-            if (slides)
-                return false;
-            return true;
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::Wheel:
+            if (acts)
+                break;
+            return true;
         case QEvent::ContextMenu:
             return true;
         default:
@@ -947,7 +992,8 @@ void FeskPanel::setImageRes(QWidget *control)
             continue;
         well->targetRes = QString::number(resolution);
         const QString path = well->path(resolution);
-        NotificationBus::instance().post(QStringLiteral("customFeskImgResTargetChanged"), resolution);
+        if (!m_preview)
+            NotificationBus::instance().post(QStringLiteral("customFeskImgResTargetChanged"), resolution);
         showWellImage(well, path);
         if (well->clearBtn)
             well->clearBtn->setVisible(feskPathShowsReset(path));

@@ -151,6 +151,7 @@ protected:
 private:
     void build();
     void clearView();
+    static bool previewPieceActs(FeskPiece piece);
     QWidget *makePiece(const FeskPieceSpec &spec);
     // The makers of the pieces, one per kind of control.
     QLabel *feskLabel(const FeskPieceSpec &spec, int pointSize, bool light);

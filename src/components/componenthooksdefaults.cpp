@@ -1,4 +1,5 @@
-// The stand-ins of ComponentHooks, used until the component system installs its own.
+// The headless defaults of ComponentHooks: what the export tool and tests get.
+// The program installs InstalledComponentHooks (componentstore.h) over them.
 #include "components/componenthooks.h"
 
 #include "components/feskmarkup.h"
@@ -12,24 +13,24 @@
 
 namespace zunds {
 
-Q_LOGGING_CATEGORY(lcComponentStandIn, "zunds.components.standin")
+Q_LOGGING_CATEGORY(lcComponentDefaults, "zunds.components.defaults")
 
 bool ComponentHooks::downloadExtensionUpdate(const QString &address)
 {
-    qCInfo(lcComponentStandIn).noquote() << "No extension installer for" << address;
+    qCInfo(lcComponentDefaults).noquote() << "No extension installer for" << address;
     return false;
 }
 
 bool ComponentHooks::quickInstallPac(const QString &path)
 {
-    qCInfo(lcComponentStandIn).noquote() << "No package-bundle installer for" << path;
+    qCInfo(lcComponentDefaults).noquote() << "No package-bundle installer for" << path;
     return false;
 }
 
 void ComponentHooks::setHypeFeskPreviewURL(const QUrl &previewURL, const QUrl &mirrorURL)
 {
     Q_UNUSED(mirrorURL);
-    qCInfo(lcComponentStandIn).noquote() << "No animation preview component for"
+    qCInfo(lcComponentDefaults).noquote() << "No animation preview component for"
                                          << previewURL.toString(QUrl::RemoveQuery);
 }
 
@@ -39,7 +40,7 @@ void ComponentHooks::installCoreCustomFesks()
 
 void ComponentHooks::openFeskBuilder(const QString &feskID)
 {
-    qCInfo(lcComponentStandIn).noquote() << "No component builder for" << feskID;
+    qCInfo(lcComponentDefaults).noquote() << "No component builder for" << feskID;
 }
 
 QVariantMap installedFeskRecord(const QVariantList &records, const QString &feskID)
@@ -61,10 +62,10 @@ std::optional<QVariantMap> ComponentHooks::readCustomFeskData(const QString &fes
 {
     const QVariantMap record = installedFeskRecord(installedFeskRecords(), feskID);
     if (record.isEmpty()) {
-        qCInfo(lcComponentStandIn).noquote() << "Didn't Fesk Match";
+        qCInfo(lcComponentDefaults).noquote() << "Didn't Fesk Match";
         return std::nullopt;
     }
-    qCInfo(lcComponentStandIn).noquote() << "Found ID" << feskID;
+    qCInfo(lcComponentDefaults).noquote() << "Found ID" << feskID;
     const QString folder = feskFolderPath(record.value(QStringLiteral("feskRootDirName")).toString());
     if (folder.isEmpty())
         return std::nullopt;
@@ -73,7 +74,7 @@ std::optional<QVariantMap> ComponentHooks::readCustomFeskData(const QString &fes
 
 void ComponentHooks::searchStoreForMissingFesk(const QString &storeID, std::function<void(const QVariantMap &)> done)
 {
-    qCInfo(lcComponentStandIn).noquote() << "No component store search for" << storeID;
+    qCInfo(lcComponentDefaults).noquote() << "No component store search for" << storeID;
     if (done)
         done(QVariantMap{{QStringLiteral("response"), false}});
 }
@@ -109,7 +110,7 @@ void ComponentHooks::removeInstalledProductLog(const QString &path)
 }
 void ComponentHooks::installMissingFesk(const QUrl &address, std::function<void(bool, const QString &)> done)
 {
-    qCInfo(lcComponentStandIn).noquote() << "No component installer for" << address.toString(QUrl::RemoveQuery);
+    qCInfo(lcComponentDefaults).noquote() << "No component installer for" << address.toString(QUrl::RemoveQuery);
     if (done)
         done(false, QStringLiteral("Installing components is not available in this version of Zunds."));
 }

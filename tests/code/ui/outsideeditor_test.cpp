@@ -1,0 +1,269 @@
+// Outside code editors from the real window: a code page's Edit Code opens
+// its working file in the chosen editor (a desktop entry and a script that
+// saves by moving a new file over the old one), and the saved text comes
+// back to the page; a chosen editor that is gone opens the built-in editor
+// and becomes the built-in editor for good.
+#include "codepagetestsupport.h"
+
+#include "app/shell/ui/toolwindow.h"
+#include "app/ui/wirecodeeditor.h"
+#include "app/ui/wireoutsideeditors.h"
+#include "code/codepages/ui/codepagestartoverlay.h"
+#include "code/outside/externaleditorbridge.h"
+#include "model/cache/projectsnapshot.h"
+#include "platform/preferences.h"
+#include "support/envguard.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+// A desktop entry for a fake editor: its script writes `saved` beside the
+// file it is given and moves it over, the way editors save.
+void installFakeEditor(const QString &dataHome, const QString &saved)
+{
+    const QString script = dataHome + QStringLiteral("/fake-editor.sh");
+    ASSERT_TRUE(writeTestFile(script, QStringLiteral("#!/bin/sh\nsleep 0.3\nprintf '%s' '%1' > \"$1.saving\" && mv \"$1.saving\" \"$1\"\n")
+                                          .arg(saved)
+                                          .toUtf8()));
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(writeTestFile(dataHome + QStringLiteral("/applications/fake-editor.desktop"),
+                              QStringLiteral("[Desktop Entry]\nType=Application\nName=Fake Editor\nExec=%1 %f\n")
+                                  .arg(script)
+                                  .toUtf8()));
+}
+
+void clickEditCode(mainAppWindow &window)
+{
+    codePageStartOverlay *overlay = codePageStartOverlayOf(window);
+    ASSERT_TRUE(overlay && overlay->isVisible());
+    auto *editCode = overlay->findChild<QAbstractButton *>(QStringLiteral("editCode"));
+    ASSERT_TRUE(editCode);
+    QTest::mouseClick(editCode, Qt::LeftButton);
+}
+
+// The code editor chosen in the preferences for one test (the program's
+// own again afterwards).
+struct ChosenEditor
+{
+    Preferences prefs;
+    explicit ChosenEditor(const QString &id) { prefs.setText(QStringLiteral("appCodeEditor"), id); }
+    ~ChosenEditor() { prefs.setText(QStringLiteral("appCodeEditor"), QStringLiteral("com.pelmora.zunds")); }
+};
+
+// A page with an empty body: the code page's start bar offers Edit Code.
+const QString kEmptyPage = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n</body>\n</html>\n");
+
+} // namespace
+
+TEST(OutsideEditor, ACodePageSavedInTheChosenEditorComesBackToThePage)
+{
+    QTemporaryDir dir;
+    EnvGuard dataHome("XDG_DATA_HOME", dir.path() + QStringLiteral("/data"));
+    installFakeEditor(dir.path() + QStringLiteral("/data"), QStringLiteral("<p>from outside</p>"));
+    ChosenEditor chosen(QStringLiteral("fake-editor.desktop"));
+    Preferences &prefs = chosen.prefs;
+    mainAppWindow window;
+    ASSERT_TRUE(openCodePage(window, writeCodePageProject(dir, kEmptyPage)));
+    const quint64 loads = activeCodePageView(window)->session().previewsLoaded();
+
+    clickEditCode(window);
+    ZundsExternalEditorBridge *bridge = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (bridge = outsideeditorcalls::codeEditorBridge(window)) != nullptr; }));
+    const QString projectID = window.document().activeOpenProjectID();
+    const QString path = bridge->pathForID(QStringLiteral("Code [pageCode][2]"), projectID);
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/Code [pageCode][2].html"))) << path.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return activeCodePage(window)->pageCode() == QLatin1String("<p>from outside</p>"); }))
+        << activeCodePage(window)->pageCode().toStdString();
+    // The built-in editor stays closed; the page shows the new code.
+    EXPECT_FALSE(codeEditorWindow(window) && codeEditorWindow(window)->isVisible());
+    EXPECT_TRUE(waitForLoad(*activeCodePageView(window), loads));
+    EXPECT_FALSE(window.document().changesSaved());
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" - Edited"))) << window.windowTitle().toStdString();
+    EXPECT_EQ(prefs.stringValue(QStringLiteral("appCodeEditor")), "fake-editor.desktop");
+}
+
+TEST(OutsideEditor, AChosenEditorThatIsGoneFallsBackToTheBuiltInEditorForGood)
+{
+    QTemporaryDir dir;
+    EnvGuard dataHome("XDG_DATA_HOME", dir.path() + QStringLiteral("/data"));
+    ChosenEditor chosen(QStringLiteral("removed-editor.desktop"));
+    Preferences &prefs = chosen.prefs;
+    mainAppWindow window;
+    ASSERT_TRUE(openCodePage(window, writeCodePageProject(dir, kEmptyPage)));
+    clickEditCode(window);
+    ASSERT_TRUE(waitUntil([&] { return codeEditorWindow(window) && codeEditorWindow(window)->isVisible(); }));
+    EXPECT_EQ(prefs.stringValue(QStringLiteral("appCodeEditor")), "com.pelmora.zunds");
+    EXPECT_FALSE(outsideeditorcalls::useOutsideCodeEditor());
+}
+
+// A save for a project that is now in another tab goes into that tab's
+// project and marks it; the active project stays as it was.
+TEST(OutsideEditor, ASaveForAProjectInAnotherTabGoesToThatTab)
+{
+    QTemporaryDir dir;
+    const QString data = dir.path() + QStringLiteral("/data");
+    EnvGuard dataHome("XDG_DATA_HOME", data);
+    // This editor saves once the test lets it ("go" appears beside it).
+    const QString go = dir.path() + QStringLiteral("/go");
+    const QString script = data + QStringLiteral("/waiting-editor.sh");
+    ASSERT_TRUE(writeTestFile(script, QStringLiteral("#!/bin/sh\nwhile [ ! -e '%1' ]; do sleep 0.05; done\n"
+                                                     "printf '<p>later</p>' > \"$1.saving\" && mv \"$1.saving\" \"$1\"\n")
+                                          .arg(go)
+                                          .toUtf8()));
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(writeTestFile(data + QStringLiteral("/applications/waiting-editor.desktop"),
+                              QStringLiteral("[Desktop Entry]\nType=Application\nName=Waiting\nExec=%1 %f\n").arg(script).toUtf8()));
+    ChosenEditor chosen(QStringLiteral("waiting-editor.desktop"));
+    mainAppWindow window;
+    ASSERT_TRUE(openCodePage(window, writeCodePageProject(dir, kEmptyPage)));
+    const QString first = window.document().activeOpenProjectID();
+    clickEditCode(window);
+    ASSERT_TRUE(waitUntil([&] { return outsideeditorcalls::codeEditorBridge(window) != nullptr; }));
+    ASSERT_TRUE(openAndWait(window, writeCodePageProject(dir, kEmptyPage, QString(), QStringLiteral("second.zund"))));
+    const QString second = window.document().activeOpenProjectID();
+    ASSERT_NE(first, second);
+    ASSERT_TRUE(writeTestFile(go, "1"));
+
+    ProjectSnapshot *cached = window.projectTabs().cache().getCachedProjectWithID(first);
+    ASSERT_TRUE(cached);
+    pageObjPtr page;
+    for (const pageObjPtr &p : cached->state.pageData)
+        if (p->pageId() == QLatin1String("2"))
+            page = p;
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return page->pageCode() == QLatin1String("<p>later</p>"); })) << page->pageCode().toStdString();
+    EXPECT_TRUE(cached->session.editedExternally);
+    EXPECT_FALSE(window.document().changesSaved(first));
+    EXPECT_TRUE(window.document().changesSaved(second));
+    ProjectState *active = window.projectTabs().projectState(second);
+    ASSERT_TRUE(active);
+    for (const pageObjPtr &p : active->pageData)
+        EXPECT_NE(p->pageCode(), QLatin1String("<p>later</p>"));
+}
+
+namespace {
+
+// An editor plug-in on the live-edit socket, reduced to lines in and out.
+struct PluginLine
+{
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QByteArray in;
+    ~PluginLine() { ::close(fd); }
+    bool connectTo(const QString &path)
+    {
+        sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        const QByteArray p = QFile::encodeName(path);
+        std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+        return ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    }
+    void send(const QJsonObject &o)
+    {
+        const QByteArray line = QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+        ASSERT_EQ(::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL), line.size());
+    }
+    QJsonObject nextOf(const QString &type)
+    {
+        QJsonObject found;
+        waitUntil([&] {
+            for (qsizetype end; (end = in.indexOf('\n')) >= 0;) {
+                const QJsonObject o = QJsonDocument::fromJson(in.left(end)).object();
+                in.remove(0, end + 1);
+                if (o.value(QStringLiteral("type")).toString() == type) {
+                    found = o;
+                    return true;
+                }
+            }
+            pollfd pfd{fd, POLLIN, 0};
+            char buf[4096];
+            if (::poll(&pfd, 1, 0) > 0)
+                if (const ssize_t n = ::recv(fd, buf, sizeof buf, 0); n > 0)
+                    in.append(buf, n);
+            return false;
+        }, 20000);
+        return found;
+    }
+};
+
+} // namespace
+
+// A code page's working file is handed out as the project opens; an editor
+// that has it open is told to show the code of the element clicked.
+TEST(OutsideEditor, AnElementClickedOnTheCodePageIsShownInTheEditor)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    const QString code = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<h1 id=\"t\">Title</h1>\n</body>\n</html>\n");
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
+    ASSERT_TRUE(view);
+    ZundsExternalEditorBridge *bridge = outsideeditorcalls::codeEditorBridge(window);
+    ASSERT_TRUE(bridge && bridge->liveEditRunning());
+    const QString path = bridge->pathForID(QStringLiteral("Code [pageCode][2]"), window.document().activeOpenProjectID());
+    ASSERT_FALSE(path.isEmpty());
+
+    PluginLine plugin;
+    ASSERT_TRUE(plugin.connectTo(bridge->liveEdit()->socketPath()));
+    plugin.send({{"type", "hello"}});
+    ASSERT_TRUE(plugin.nextOf(QStringLiteral("hello")).value("watchedPaths").toArray().contains(path));
+    plugin.send({{"type", "open"}, {"path", path}, {"text", code}, {"version", 1}});
+    ASSERT_TRUE(waitUntil([&] { return bridge->liveEdit()->documentForPath(path).has_value(); }));
+
+    const QVariantMap r = evaluateNow(*view, QStringLiteral("(function(){var r=document.querySelector('h1').getBoundingClientRect();"
+                                                           "return {x:r.left+r.width/2,y:r.top+r.height/2};})()"))
+                              .toMap();
+    QWidget *target = view->focusProxy() ? view->focusProxy() : view;
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(qRound(r.value("x").toDouble() * view->zoomFactor()), qRound(r.value("y").toDouble() * view->zoomFactor())));
+    const QJsonObject reveal = plugin.nextOf(QStringLiteral("reveal"));
+    EXPECT_EQ(reveal.value("path").toString(), path);
+    const int offset = reveal.value("offset").toInt(), length = reveal.value("length").toInt();
+    EXPECT_EQ(code.mid(offset, length), QStringLiteral("<h1 id=\"t\">Title</h1>")) << offset << " " << length;
+}
+
+// A code page's style sheet attachment saved in an outside editor: the
+// page's record takes the bytes and the preview uses them (the sheet's file
+// in the code folder is written again, not kept from before).
+TEST(OutsideEditor, AStyleSheetAttachmentSavedOutsideRestylesTheCodePage)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    const QString code = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>{zunds-base-css}</head>\n<body>\n<h1>T</h1>\n</body>\n</html>\n");
+    const QString project = writeCodePageProject(dir, code);
+    codePageWKWebView *view = openCodePage(window, project);
+    ASSERT_TRUE(view);
+    const pageObjPtr page = activeCodePage(window);
+    page->setPageAttachments({QVariantMap{{"Name", "site.css"}, {"Data", QByteArray("h1{color:rgb(1, 2, 3)}")},
+                                          {"Path", QString()}, {"modDate", QString()}}});
+    quint64 loads = view->session().previewsLoaded();
+    view->session().codeEditorReload = true;
+    view->session().loadPage(page);
+    ASSERT_TRUE(waitForLoad(*view, loads));
+    auto colour = [&] { return evaluateNow(*view, QStringLiteral("getComputedStyle(document.querySelector('h1')).color")).toString(); };
+    ASSERT_TRUE(waitUntil([&] { return colour() == QLatin1String("rgb(1, 2, 3)"); })) << colour().toStdString();
+
+    loads = view->session().previewsLoaded();
+    outsideeditorcalls::performExternalEditorDidUpdateContent(window, QStringLiteral("h1{color:rgb(4, 5, 6)}"),
+                                                              window.document().activeOpenProjectID(),
+                                                              QStringLiteral("[page-attachment][2][site.css]"));
+    ASSERT_TRUE(waitUntil([&] {
+        return page->pageAttachments().value(0).toMap().value("Data").toByteArray() == "h1{color:rgb(4, 5, 6)}";
+    }));
+    ASSERT_TRUE(waitForLoad(*view, loads));
+    EXPECT_TRUE(waitUntil([&] { return colour() == QLatin1String("rgb(4, 5, 6)"); })) << colour().toStdString();
+}
