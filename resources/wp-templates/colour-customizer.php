@@ -23,6 +23,8 @@ add_action( 'customize_register', 'zunds_customize_colours' );
 // The chosen colours as the style sheet's variables
 function zunds_customizer_colour_css() {
 	$zunds_keys = array(/*color-keys*/);
+	// The swatch each colour stands for, by the colour's name.
+	$zunds_swatches = array(/*color-swatches*/);
 	$zunds_defaults = array();
 	foreach ( zunds_customizer_colours() as $zunds_colour ) {
 		$zunds_defaults[ $zunds_colour['name'] ] = $zunds_colour['color'];
@@ -32,6 +34,11 @@ function zunds_customizer_colour_css() {
 		$zunds_value = sanitize_hex_color( get_theme_mod( $zunds_key . '_color', $zunds_defaults[ $zunds_key ] ) );
 		if ( $zunds_value ) {
 			$zunds_css .= '--wp-color-' . sanitize_key( $zunds_key ) . ':' . $zunds_value . ';';
+			// The swatch the colour stands for takes it too, wherever the site uses it.
+			$zunds_swatch = preg_replace( '/[^A-Za-z0-9_-]/', '', $zunds_swatches[ $zunds_key ] ?? '' );
+			if ( $zunds_swatch !== '' ) {
+				$zunds_css .= '--swatch-var-' . $zunds_swatch . ':' . $zunds_value . ';';
+			}
 		}
 	}
 	if ( $zunds_css !== '' ) {

@@ -4,6 +4,7 @@
 #include "model/text/jsliteral.h"
 #include "preview/pagethumb.h"
 #include "sections/sectionfile.h"
+#include "sections/sectionpackage.h"
 #include "components/packages/packagewriter.h"
 #include "sections/sectionpackage.h"
 #include "sections/sectionpaths.h"

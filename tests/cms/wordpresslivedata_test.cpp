@@ -98,10 +98,10 @@ TEST(WordpressLiveData, MenusWidgetsSlugsAddressesAndCanvasCounts)
         const char *address;
         bool fetched;
     };
+    // Only a missing address is refused before asking: plain http to any
+    // host is asked, and what is no web address fails in the fetch itself.
     for (const Address &a : {Address{"https://site.test", true}, Address{"http://127.0.0.1:8080/", true},
-                             Address{"http://localhost/wp/", true}, Address{"http://site.test/", false},
-                             Address{"file:///etc/passwd", false}, Address{"ftp://site.test/", false},
-                             Address{"", false}})
+                             Address{"http://site.test/", true}, Address{"   ", false}, Address{"", false}})
         EXPECT_EQ(!wordpresslive::siteAddressProblem(QString::fromLatin1(a.address)).has_value(), a.fetched)
             << a.address;
 
@@ -178,18 +178,24 @@ TEST(WordpressLiveLoader, RefusedAddressesAndSilentSitesFetchNothing)
 {
     WordpressLiveLoader loader;
     QSignalSpy started(&loader, &WordpressLiveLoader::loadingStarted);
-    for (const char *address : {"http://site.test/", "file:///etc/", "ftp://site.test/", ""})
-        EXPECT_FALSE(loader.getWordpressSiteData({QStringLiteral("P"), QString::fromLatin1(address), {}, {}})) << address;
+    EXPECT_FALSE(loader.getWordpressSiteData({QStringLiteral("P"), QString(), {}, {}}));
     EXPECT_EQ(started.count(), 0);
 
-    // A site that redirects to plain http elsewhere, and one whose index is
-    // not JSON: the fetch fails, with the failure reported.
+    // What is no web address is read from nowhere: the fetch fails, and says so.
+    QSignalSpy failed(&loader, &WordpressLiveLoader::loadingFailed);
+    for (const char *address : {"file:///etc/", "ftp://site.test/"}) {
+        const int before = failed.count();
+        ASSERT_TRUE(loader.getWordpressSiteData({QStringLiteral("P"), QString::fromLatin1(address), {}, {}})) << address;
+        ASSERT_TRUE(waitUntil([&] { return failed.count() == before + 1; }, 30000)) << address;
+    }
+
+    // A site that redirects from https down to plain http, and one whose
+    // index is not JSON: the fetch fails, with the failure reported.
     LoopbackHttps site;
     site.route(QStringLiteral("/a/wp-json/"),
                LoopbackHttps::Response{302, {}, "text/plain", {{"Location", "http://site.test/wp-json/"}}});
     site.route(QStringLiteral("/b/wp-json/"), LoopbackHttps::Response{200, "<html>", "text/html"});
     loader.setTlsConfiguration(site.clientConfiguration());
-    QSignalSpy failed(&loader, &WordpressLiveLoader::loadingFailed);
     for (const char *path : {"/a", "/b"}) {
         const int before = failed.count();
         ASSERT_TRUE(loader.getWordpressSiteData({QStringLiteral("P"), site.origin() + QLatin1String(path), {}, {}}));

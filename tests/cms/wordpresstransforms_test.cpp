@@ -165,7 +165,7 @@ WordpressFunctionInput wpFunctionInput()
     for (const char *name : {"functions", "create-required-pages", "colour-customizer", "content-customizer",
                              "section-visibility-customizer", "excerpt_text", "enqueue-scripts", "enqueue-styles",
                              "widgets", "custom-post", "preview-route"})
-        in.templates.insert(QLatin1String(name), QStringLiteral("[%1:%menu%/*color-data-array*/|/*color-keys*/"
+        in.templates.insert(QLatin1String(name), QStringLiteral("[%1:%menu%/*color-data-array*/|/*color-keys*/|/*color-swatches*/"
                                                                 "/*content-array*//*section-array*//*SCRIPT HERE*/"
                                                                 "/*WIDGET HERE*/%WP_Post_Name%|%WP_Function_Name%]")
                                                      .arg(QLatin1String(name)));
@@ -224,6 +224,7 @@ TEST(WordpressFunctionFiles, valuesFromTheProjectAreQuotedLiterals)
     EXPECT_TRUE(setup.contains(QStringLiteral("array('name' => 'background', 'color' => '#FFFFFF'), "
                                               "array('name' => 'primary', 'color' => '#112233')")));
     EXPECT_TRUE(setup.contains(QStringLiteral("'background','primary'")));
+    EXPECT_TRUE(setup.contains(QStringLiteral("'primary' => '1'"))) << "the swatch the primary colour stands for";
     EXPECT_TRUE(setup.contains(QStringLiteral("'zund-1'")));
     EXPECT_TRUE(wpFile(files, "functions.php")
                     .contains(QStringLiteral("require_once(get_template_directory() . '/functions/post-type-case_study.php');")));

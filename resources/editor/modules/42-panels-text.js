@@ -78,7 +78,10 @@
             data.additional.height = measure(element, 'line-height', computed);
             data.additional.indent = measure(element, 'text-indent', computed);
             data.additional.spacing = measure(element, 'letter-spacing', computed);
-            data.additional.data = element.getAttribute('data-text-feed-code') || '-1';
+            var feedCode = element.getAttribute('data-text-feed-code') || '-1';
+            /* A custom-field binding is told by its token. */
+            data.additional.data = feedCode === 'customFieldValue' ?
+                (element.getAttribute('text-data-feed') || '-1') : feedCode;
         }
         if (spanTags.test(tag))
             data.additional.embellish = embellishOf(element);
@@ -372,7 +375,11 @@
         changed = setOrRemove(element, 'text-data-feed', none ? '' : String(key)) || changed;
         if (!changed)
             return;
-        if (!none)
+        /* A custom field shows its token, which the theme prints as the
+         * field's value; the other codes ask for their value. */
+        if (String(code) === 'customFieldValue')
+            element.textContent = String(key);
+        else if (!none)
             Zunds.post('feedData', String(key));
         edited(element, 'Data Feed', false);
     };

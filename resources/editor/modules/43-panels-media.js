@@ -114,11 +114,12 @@
     }
 
     /* Where the image's source comes from: 0 a project file, 1 a web
-     * address, 2 the project logo. */
+     * address, 2 the project logo, 3 to 10 a WordPress image (featured
+     * image sizes, author avatars). */
     global.setImageDataFeed = function (tag) {
         var image = selectedOf('img');
         var value = parseInt(tag, 10);
-        if (!image || isNaN(value) || value < 0 || value > 2)
+        if (!image || isNaN(value) || value < 0 || value > 10)
             return;
         var changed = setOrRemove(image, 'data-img-source', value === 0 ? '' : String(value));
         if (image.hasAttribute('data-wp-custom-field')) {

@@ -18,6 +18,7 @@
 #include "model/text/canvasstate.h"
 #include "canvas/actions/focusedcommandtargets.h"
 #include "canvas/zoom/ui/canvasbg.h"
+#include "cms/cmshooks.h"
 #include "preview/previewhooks.h"
 #include "preview/publish/ui/ftpmanager.h"
 #include "export/exportfolder.h"
@@ -65,6 +66,8 @@ PreviewController::PreviewController(mainAppWindow &window)
     connect(&document, &ZundsDocument::projectMarkedUnsaved, this, &PreviewController::markPreviewStale);
     connect(&document, &ZundsDocument::projectContentShown, this, &PreviewController::markPreviewStale);
     connect(&document, &ZundsDocument::activeProjectChanged, this, &PreviewController::markPreviewStale);
+    // Fresh WordPress data changes what the preview's simulation shows.
+    connect(&CmsEvents::instance(), &CmsEvents::wordpressDataLoadingEnded, this, &PreviewController::markPreviewStale);
     // A project loaded, or another one (opened, new or brought forward),
     // leaves preview mode; the server goes, as it served the last site.
     const auto leave = [this] {

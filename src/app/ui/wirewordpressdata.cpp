@@ -10,6 +10,7 @@
 #include "cms/wordpress/ui/wordpresscustomdatamanager.h"
 #include "cms/wordpress/ui/wordpresspanels.h"
 #include "platform/prompter.h"
+#include "cms/wordpress/ui/wordpressdataloadingview.h"
 #include "cms/wordpress/ui/wordpressdatapopover.h"
 #include "cms/wordpress/wordpresslivedata.h"
 #include "cms/wordpress/wordpresssimdata.h"
@@ -228,11 +229,16 @@ WordpressDataControls::WordpressDataControls(mainAppWindow &window) : QObject(&w
     // The fetch's state in the popover, its end in the lists.
     connect(wordpressDataPopover, &WordpressDataPopover::refreshRequested, this,
             &WordpressDataControls::refreshWordpressSiteData);
+    dataLoadingView = new WordpressDataLoadingView(&window);
     connect(m_loader, &WordpressLiveLoader::loadingStarted, this, [this](const QString &, const QString &domain) {
+        if (dataLoadingView)
+            dataLoadingView->toggleDataLoadingUI(false, domain);
         if (wordpressDataPopover)
             wordpressDataPopover->setLoadingText(tr("Fetching Data : %1").arg(domain));
     });
     connect(m_loader, &WordpressLiveLoader::loadingFinished, this, [this](const QString &, const QString &domain) {
+        if (dataLoadingView)
+            dataLoadingView->toggleDataLoadingUI(true, domain);
         if (wordpressDataPopover)
             wordpressDataPopover->setLoadingText(tr("Data Loaded : %1").arg(domain));
         QPointer<WordpressDataPopover> popover = wordpressDataPopover;
@@ -245,6 +251,8 @@ WordpressDataControls::WordpressDataControls(mainAppWindow &window) : QObject(&w
     connect(m_loader, &WordpressLiveLoader::customPostsLoaded, this,
             [] { Q_EMIT CmsEvents::instance().wordpressDataLoadingEnded(); });
     connect(m_loader, &WordpressLiveLoader::loadingFailed, this, [this](const QString &, const QString &domain) {
+        if (dataLoadingView)
+            dataLoadingView->dataLoadingUIError();
         if (wordpressDataPopover)
             wordpressDataPopover->setLoadingText(QString());
         Q_EMIT CmsEvents::instance().wordpressDataLoadingEnded();

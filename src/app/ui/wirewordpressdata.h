@@ -13,6 +13,7 @@ class WordpressDataPopover;
 class WordpressLiveLoader;
 struct WordpressLiveData;
 class mainAppWindow;
+class WordpressDataLoadingView;
 
 // The WordPress data button of the toolbar group (shown only while the
 // active project's CMS is WordPress) and its popover of the live data the
@@ -25,6 +26,8 @@ public:
 
     QPushButton *wordpressDataBtn = nullptr;
     QPointer<WordpressDataPopover> wordpressDataPopover;
+    // The window's overlay while the site's data loads.
+    QPointer<WordpressDataLoadingView> dataLoadingView;
 
     void toggleWordpressDataPopover();
     // While the popover shows: its view's width, 290 high with live data, else 70.

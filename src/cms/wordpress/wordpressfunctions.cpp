@@ -67,25 +67,34 @@ QString colourCustomizer(const WordpressFunctionInput &in)
                 break;
             }
     }
-    QList<QPair<QString, QString>> colours = {{QStringLiteral("background"), background}};
+    struct CustomColour
+    {
+        QString name, colour, swatch; // swatch: the id of the swatch the colour stands for
+    };
+    QList<CustomColour> colours = {{QStringLiteral("background"), background, QString()}};
     static const QStringList wanted = {QStringLiteral("primary"), QStringLiteral("secondary"),
                                        QStringLiteral("primary-variant"), QStringLiteral("secondary-variant")};
+    // Only the letters a CSS variable's name takes from a swatch id.
+    static const QRegularExpression notInName(QStringLiteral("[^A-Za-z0-9_-]"));
     for (const WordpressSwatch &s : in.swatches) {
         const QString name = s.name.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
         if (wanted.contains(name))
-            colours << qMakePair(name, s.hex);
+            colours << CustomColour{name, s.hex, QString(s.id).remove(notInName)};
         else if (colours.size() >= 5)
             break;
     }
-    QStringList entries, keys;
-    for (const auto &[name, colour] : colours) {
+    QStringList entries, keys, swatchMap;
+    for (const CustomColour &c : colours) {
         entries << QStringLiteral("array('name' => %1, 'color' => %2)")
-                       .arg(wordpressPhpLiteral(name), wordpressPhpLiteral(colour));
-        keys << wordpressPhpLiteral(name);
+                       .arg(wordpressPhpLiteral(c.name), wordpressPhpLiteral(c.colour));
+        keys << wordpressPhpLiteral(c.name);
+        if (!c.swatch.isEmpty())
+            swatchMap << QStringLiteral("%1 => %2").arg(wordpressPhpLiteral(c.name), wordpressPhpLiteral(c.swatch));
     }
     QString text = QStringLiteral("\n\n") + templateText(in, "colour-customizer");
     text.replace(QStringLiteral("/*color-data-array*/"), entries.join(QStringLiteral(", ")));
     text.replace(QStringLiteral("/*color-keys*/"), keys.join(QLatin1Char(',')));
+    text.replace(QStringLiteral("/*color-swatches*/"), swatchMap.join(QStringLiteral(", ")));
     return text;
 }
 

@@ -117,9 +117,6 @@ std::optional<QString> siteAddressProblem(const QString &siteWebAddress)
     if (address.isEmpty())
         return QStringLiteral("There is no web address URL set in project settings. Please set it to a URL of a "
                               "site that is currently running Wordpress.");
-    if (!isSecureOrLoopbackUrl(QUrl(address, QUrl::StrictMode)))
-        return QStringLiteral("Zunds loads Wordpress data only from an https:// address, or from an http:// "
-                              "address of this computer. Please change the web address in project settings.");
     return std::nullopt;
 }
 
@@ -287,7 +284,6 @@ bool WordpressLiveLoader::getWordpressSiteData(const Request &request)
     const QUrl base = apiBase(request.siteWebAddress);
     JsonFetchOptions options;
     options.timeoutMs = m_timeoutMs;
-    options.secureOrLoopback = true;
     options.tls = m_tls;
     QPointer<WordpressLiveLoader> self(this);
     (void)QtConcurrent::run([self, request, base, options, round, domain] {
@@ -353,7 +349,6 @@ void WordpressLiveLoader::getCustomPostData(const Request &request, quint64 roun
         site.chop(1);
     JsonFetchOptions options;
     options.timeoutMs = m_timeoutMs;
-    options.secureOrLoopback = true;
     options.tls = m_tls;
     QPointer<WordpressLiveLoader> self(this);
     (void)QtConcurrent::run([self, request, site, slugs, options, round] {

@@ -37,8 +37,10 @@ namespace wordpresslive {
 QString getWPExcerptText(const QString &excerpt);
 // A custom post type's slug in the site's addresses: lower case, blanks as "_".
 QString customPostSlug(const QString &name);
-// Why the project's web address cannot be fetched from (only https, or http
-// to this computer), or nothing.
+// Why the project's web address cannot be fetched from (there is none), or
+// nothing. Any http(s) address is asked; no credentials go with the requests,
+// and an https site is never followed down to http. Another kind of address
+// ends in the fetch's failure.
 std::optional<QString> siteAddressProblem(const QString &siteWebAddress);
 // "<address>/wp-json/"
 QUrl apiBase(const QString &siteWebAddress);

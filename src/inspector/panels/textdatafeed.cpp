@@ -110,6 +110,18 @@ EditorCall customFieldCall(const QString &itemTitle, CustomFieldGroup group)
     return std::move(EditorCall(QStringLiteral("STDF")).text(QStringLiteral("customFieldValue")).text(token));
 }
 
+QStringList customDataFeedTitles(CustomFieldGroup group, const QStringList &customFields,
+                                 const QStringList &customizer)
+{
+    QStringList titles;
+    for (const QString &name : customFields)
+        titles << name + QLatin1String(kCustomFieldSuffix);
+    if (group != CustomFieldGroup::Container)
+        for (const QString &name : customizer)
+            titles << name + QLatin1String(kCustomizerSuffix);
+    return titles;
+}
+
 EditorCall textDataFeedCall(int code)
 {
     return std::move(EditorCall(QStringLiteral("STDF")).text(QString::number(code)).text(dataFeedKey(code)));

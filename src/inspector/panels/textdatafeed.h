@@ -41,6 +41,14 @@ enum class CustomFieldGroup
 // " : Customizer") and its group.
 QString customFieldToken(const QString &itemTitle, CustomFieldGroup group);
 EditorCall customFieldCall(const QString &itemTitle, CustomFieldGroup group);
+// The tag every custom-field item of a data menu carries.
+constexpr int kCustomDataFeedTag = 99;
+// The titles of a menu's custom-field items, in menu order: for text and
+// image menus "name : Custom Field" per custom field, then "name :
+// Customizer" per customizer item; the container menu lists the custom
+// fields only.
+QStringList customDataFeedTitles(CustomFieldGroup group, const QStringList &customFields,
+                                 const QStringList &customizer);
 
 // Binding the selected element to a code.
 EditorCall textDataFeedCall(int code);

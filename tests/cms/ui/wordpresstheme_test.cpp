@@ -4,6 +4,7 @@
 // through a harness that stands in for WordPress's functions.
 #include "model/pageobj.h"
 #include "model/project/projectstate.h"
+#include "model/swatchobject.h"
 #include "support/exporttool.h"
 #include "support/testenvironment.h"
 #include "support/testprojects.h"
@@ -46,6 +47,12 @@ ProjectState wordpressFixture()
     state.wpColorCustomizer = true;
     state.wpLogoCustomizer = true;
     state.bgColor = QStringLiteral("#FAFAFA");
+    swatchObjectPtr primary = swatchObject::create();
+    primary->setSwatchID(QStringLiteral("42"));
+    primary->setSwatchName(QStringLiteral("Primary"));
+    primary->setHexValue(QStringLiteral("#123456"));
+    primary->setRgbaValue(QStringLiteral("rgba(18,52,86,1.0)"));
+    state.swatchThumb << primary;
     state.pageData << wpTestPage("1", "Home") << wpTestPage("2", "About us") << wpTestPage("3", "Code's */ page");
     state.pageData.last()->setType(QStringLiteral("code"));
     state.pageData.last()->setPageCode(QStringLiteral("<!DOCTYPE html><html><body><h1>Code page</h1>"
@@ -160,6 +167,9 @@ TEST(WordpressTheme, theExportToolWritesAThemeWhosePhpParsesAndRenders)
                               "<h3>Second post</h3>", "<p>First excerpt</p>", "Widget in Side&#039;s */ bar",
                               "href=\"http://example.test/about-us/\"", "<p>Harness Site</p>", "<h3>Widget in"})
         EXPECT_TRUE(index.out.contains(QLatin1String(shown))) << shown << "\n" << index.out.toStdString();
+    // The colour customizer's primary colour reaches the site's own swatch.
+    EXPECT_TRUE(index.out.contains(QStringLiteral("--wp-color-primary:#123456;--swatch-var-42:#123456;")))
+        << index.out.toStdString();
     EXPECT_FALSE(index.out.contains(QStringLiteral("%WP_")));
     EXPECT_FALSE(index.out.contains(QStringLiteral("%ZUNDS_WP_LOOP")));
 

@@ -9,10 +9,12 @@
 #include "app/ui/wirecanvasviews.h"
 #include "app/ui/wirewordpressdata.h"
 #include "cms/cmshooks.h"
+#include "cms/wordpress/ui/wordpressdataloadingview.h"
 #include "cms/wordpress/ui/wordpressdatapopover.h"
 #include "inspectorsite.h"
 #include "cms/wordpress/wordpresslivedata.h"
 #include "fonts/fontservices.h"
+#include "inspector/ui/sidebar.h"
 #include "platform/preferences.h"
 #include "support/loopbackhttps.h"
 #include "support/scriptedprompter.h"
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -184,6 +187,14 @@ TEST(WordpressDataRoad, AProjectsSiteFillsThePopoverAfterItAsksAndOnRefresh)
     ASSERT_TRUE(waitUntil([&] { return text("worpressPostsLoadedLabel") == QStringLiteral("Posts: 2"); }, 30000));
     EXPECT_EQ(text("worpressMenuDataLoadedLabel"), QStringLiteral("Menu Items: 1"));
     EXPECT_EQ(popover->height(), 290);
+    // The window's overlay said the data is in, then went.
+    WordpressDataLoadingView *loading = controls->dataLoadingView;
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->dataLoadingLabel->text().startsWith(QStringLiteral("Data Loaded : "))
+                || loading->dataLoadingLabel->text().startsWith(QStringLiteral("Fetching Data : ")))
+        << loading->dataLoadingLabel->text().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !loading->isVisible(); }, 10000));
+    EXPECT_TRUE(loading->dataLoadingLabel->text().startsWith(QStringLiteral("Data Loaded : ")));
 
     // A preview's clean copy: the loop shows the site's two posts, each
     // with its numbered placeholders for the simulation to fill.
@@ -204,16 +215,18 @@ TEST(WordpressDataRoad, AProjectsSiteFillsThePopoverAfterItAsksAndOnRefresh)
     popover->refreshButton()->click();
     ASSERT_TRUE(waitUntil([&] { return site.hits(QStringLiteral("/wp-json/wp/v2/zunds_preview")) == 2; }, 30000));
 
-    // An address the program does not fetch from: said so, nothing asked of it.
+    // An address that is no web address: the fetch fails with its alert.
     ProjectState *open = window.projectTabs().projectState(window.document().activeOpenProjectID());
     ASSERT_NE(open, nullptr);
-    open->siteWebAddress = QStringLiteral("http://shop.example.com/");
+    open->siteWebAddress = QStringLiteral("ftp://shop.example.com/");
     const qsizetype shown = prompter.shown.size();
     ASSERT_TRUE(waitUntil([&] { return !controls->loader()->busy(); }, 30000));
     popover->refreshButton()->click();
-    ASSERT_EQ(prompter.shown.size(), shown + 1);
+    ASSERT_TRUE(waitUntil([&] { return prompter.shown.size() == shown + 1; }, 30000));
     EXPECT_EQ(prompter.shown.last().kind, QStringLiteral("alert"));
-    EXPECT_TRUE(prompter.shown.last().message.contains(QStringLiteral("https://")));
+    EXPECT_EQ(prompter.shown.last().message,
+              QStringLiteral("Sorry, Zunds is not able to load any Wordpress data from the domain shop.example.com."));
+    EXPECT_FALSE(loading->isVisible());
 }
 
 // The new-project sheet's offer: "Yes, Generate" adds the seven pages a
@@ -241,4 +254,91 @@ TEST(WordpressDataRoad, TheRequiredThemePagesAreAddedWhenTheUserAgrees)
     EXPECT_EQ(names, (QStringList{QStringLiteral("single"), QStringLiteral("page"), QStringLiteral("author"),
                                   QStringLiteral("category"), QStringLiteral("search"), QStringLiteral("tag"),
                                   QStringLiteral("archive")}));
+}
+
+// The project's custom fields and customizer items in the inspector's data
+// pop-ups: the text source and the image source list both kinds, the
+// custom-field container its fields; each choice binds the element to the
+// item's token, and the pop-up shows the binding when it is selected again.
+TEST(WordpressDataRoad, CustomFieldsAndCustomizerItemsAreChosenFromTheDataPopups)
+{
+    QTemporaryDir dir;
+    ProjectState state;
+    state.projectID = QStringLiteral("WPFEED01");
+    state.projectCMS = QStringLiteral("wordpress");
+    auto records = [](std::initializer_list<const char *> names) {
+        QVariantList list;
+        for (const char *name : names)
+            list << QVariantMap{{QStringLiteral("name"), QString::fromLatin1(name)}};
+        return archive::Value::fromVariant(list);
+    };
+    state.wpCustomFieldDataArray = records({"price", "colour"});
+    state.wpCustomizerDataArray = records({"Hero Title"});
+    state.zundData = QStringLiteral(
+        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
+        "<p id=\"feed\">x</p><img id=\"pic\" src=\"img/placeholder-image.png\">"
+        "<div id=\"box\" class=\"wp-custom-field-container\" data-wp-custom-field=\"\"><p>y</p></div>"
+        "</div></section></div>");
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    sidebar *bar = openInspectorWindow(window, prompter, writeInspectorProject(dir, QStringLiteral("feeds.zund"), state));
+    ASSERT_NE(bar, nullptr);
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    const auto select = [&](const char *id) {
+        const QString before = bar->titleLabel()->text();
+        evaluateNow(canvas, QStringLiteral("Zunds.selection.select(document.getElementById('%1')); 1").arg(QLatin1String(id)));
+        return waitUntil([&] { return bar->titleLabel()->text() != before; });
+    };
+    const auto attribute = [&](const char *id, const char *name) {
+        return evaluateNow(canvas, QStringLiteral("String(document.getElementById('%1').getAttribute('%2'))")
+                                       .arg(QLatin1String(id), QLatin1String(name)))
+            .toString();
+    };
+    const auto choose = [](QComboBox *box, const QString &text) {
+        const int index = box->findText(text);
+        if (index < 0)
+            return false;
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+        return true;
+    };
+
+    // Text: both kinds are offered; a custom field binds the text and shows
+    // its token, which the theme prints as the field's value.
+    ASSERT_TRUE(select("feed"));
+    auto *text = bar->findChild<QComboBox *>(QStringLiteral("textDataPopBtn"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return text->findText(QStringLiteral("Hero Title : Customizer")) >= 0; }));
+    EXPECT_GT(text->findText(QStringLiteral("Hero Title : Customizer")), text->findText(QStringLiteral("colour : Custom Field")));
+    ASSERT_TRUE(choose(text, QStringLiteral("price : Custom Field")));
+    ASSERT_TRUE(waitUntil([&] { return attribute("feed", "text-data-feed") == QStringLiteral("%WP_CustomField(price)%"); }));
+    EXPECT_EQ(evaluateNow(canvas, QStringLiteral("document.getElementById('feed').textContent")).toString(),
+              QStringLiteral("%WP_CustomField(price)%"));
+
+    // Image: the WordPress images and the customizer item.
+    ASSERT_TRUE(select("pic"));
+    auto *image = bar->findChild<QComboBox *>(QStringLiteral("imageSourceBtn"));
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return image->findText(QStringLiteral("Hero Title : Customizer")) >= 0; }));
+    ASSERT_TRUE(choose(image, QStringLiteral("Featured Image (MD)")));
+    ASSERT_TRUE(waitUntil([&] { return attribute("pic", "data-img-source") == QStringLiteral("5"); }));
+    ASSERT_TRUE(choose(image, QStringLiteral("Hero Title : Customizer")));
+    ASSERT_TRUE(waitUntil([&] { return attribute("pic", "data-wp-custom-field") == QStringLiteral("%WP_CustomizerData(Hero Title)%"); }));
+
+    // Container: the custom fields only, bound with the object form.
+    ASSERT_TRUE(select("box"));
+    auto *field = bar->findChild<QComboBox *>(QStringLiteral("wpCustomFieldTypeBtn"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return field->findText(QStringLiteral("colour : Custom Field")) >= 0; }));
+    EXPECT_LT(field->findText(QStringLiteral("Hero Title : Customizer")), 0);
+    ASSERT_TRUE(choose(field, QStringLiteral("colour : Custom Field")));
+    ASSERT_TRUE(waitUntil([&] { return attribute("box", "data-wp-custom-field") == QStringLiteral("%WP_customFieldObject(colour)%"); }));
+
+    // Selected again, each pop-up shows its binding.
+    ASSERT_TRUE(select("feed"));
+    EXPECT_TRUE(waitUntil([&] { return text->currentText() == QStringLiteral("price : Custom Field"); }));
+    ASSERT_TRUE(select("pic"));
+    EXPECT_TRUE(waitUntil([&] { return image->currentText() == QStringLiteral("Hero Title : Customizer"); }));
+    ASSERT_TRUE(select("box"));
+    EXPECT_TRUE(waitUntil([&] { return field->currentText() == QStringLiteral("colour : Custom Field"); }));
 }

@@ -23,6 +23,7 @@
 #include "classes/ui/breakpointselector.h"
 #include "app/help/ui/workingsheet.h"
 #include "canvas/scriptmessagedispatcher.h"
+#include "cms/cmshooks.h"
 #include "preview/previewhooks.h"
 #include "pages/pagehooks.h"
 #include "model/pageobj.h"
@@ -576,6 +577,30 @@ TEST(PreviewRoad, aFailedPreviewExportIsNotTakenForTheCurrentSite)
 }
 
 // Opening another project leaves preview mode and stops its server.
+// Fresh WordPress data changes what the preview simulates: the end of a
+// fetch makes the next preview export the site again, as an edit does.
+TEST(PreviewRoad, theEndOfAWordpressFetchMakesThePreviewExportAgain)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "fetched.zund")), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ExportController *exporter = ExportController::of(window);
+    ASSERT_NE(exporter, nullptr);
+    QSignalSpy finished(exporter, &ExportController::exportFinished);
+    ASSERT_TRUE(enterPreview(preview));
+    previewCommand(menucommand::togglePreviewMode)->trigger();
+    ASSERT_TRUE(enterPreview(preview));
+    previewCommand(menucommand::togglePreviewMode)->trigger();
+    ASSERT_EQ(finished.size(), 1) << "nothing changed: the site is not exported again";
+
+    Q_EMIT CmsEvents::instance().wordpressDataLoadingEnded();
+    ASSERT_TRUE(enterPreview(preview));
+    EXPECT_EQ(finished.size(), 2);
+    previewCommand(menucommand::togglePreviewMode)->trigger();
+}
+
 TEST(PreviewRoad, anotherProjectOpenedLeavesPreviewModeAndItsServer)
 {
     QTemporaryDir dir;

@@ -5,6 +5,9 @@
 #include "controls/ui/appsegmentedcontrol.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/elementsvalues.h"
+#include "inspector/panels/mediavalues.h"
+#include "inspector/panels/textdatafeed.h"
+#include "inspector/panels/ui/customdatafeedmenu.h"
 #include "inspector/panels/ui/textrows.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarlabels.h"
@@ -16,6 +19,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace zunds {
 
@@ -67,8 +71,13 @@ ContainerPanel::ContainerPanel(QWidget *parent) : ElementsPanel(parent)
                  .text(index == 0 ? QStringLiteral("none") : QString::number(index)));
     });
 
-    m_customField = new QLabel(this);
+    // The project's custom fields; choosing one binds the container to it.
+    m_customField = new QComboBox(this);
     m_customField->setObjectName(QStringLiteral("wpCustomFieldTypeBtn"));
+    connect(m_customField, &QComboBox::activated, this, [this](int index) {
+        if (isCustomDataFeedItem(m_customField, index))
+            send(customFieldCall(m_customField->itemText(index), CustomFieldGroup::Container));
+    });
     m_customFieldLabel = new QLabel(inspectorText(QStringLiteral("Field")), this);
     m_form->addRow(m_customFieldLabel, m_customField);
 
@@ -108,9 +117,15 @@ void ContainerPanel::fill(const QVariantMap &selection)
     if (customField) {
         const QString type =
             selectionText(additional.value(QStringLiteral("containerData")).toMap().value(QStringLiteral("type")));
-        m_customField->setText(type.isEmpty() || type == QLatin1String("No Selection")
-                                   ? QString()
-                                   : QStringLiteral("%1 : Custom Field").arg(cleanCustomFieldWpShortcodeString(type)));
+        const MediaProjectValues project = mediaProjectValues();
+        refreshWPCustomDataMenu(m_customField, CustomFieldGroup::Container, project.customFieldNames, {});
+        const QString title = type.isEmpty() || type == QLatin1String("No Selection")
+                                  ? QString()
+                                  : QStringLiteral("%1 : Custom Field").arg(cleanCustomFieldWpShortcodeString(type));
+        const int index = title.isEmpty() ? -1 : m_customField->findText(title);
+        const QSignalBlocker blocker(m_customField);
+        m_customField->setCurrentIndex(index);
+        m_customField->setPlaceholderText(index < 0 ? title : QString());
     }
 }
 

@@ -28,7 +28,7 @@ private:
     QLabel *m_openLabel = nullptr;
     QComboBox *m_openItem = nullptr;
     QLabel *m_customFieldLabel = nullptr;
-    QLabel *m_customField = nullptr;
+    QComboBox *m_customField = nullptr;
     QCheckBox *m_includeEmpty = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "assets/ondevicenaming.h"
 #include "assets/ui/imagewell.h"
 #include "canvas/notificationbus.h"
+#include "cms/wordpressdatafeed.h"
 #include "controls/ui/aibutton.h"
 #include "controls/ui/appsegmentedcontrol.h"
 #include "controls/ui/appstyle.h"
@@ -14,6 +15,8 @@
 #include "inspector/editorcall.h"
 #include "inspector/fieldediting.h"
 #include "inspector/panels/layoutvalues.h"
+#include "inspector/panels/textdatafeed.h"
+#include "inspector/panels/ui/customdatafeedmenu.h"
 #include "inspector/presetmenus.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarlabels.h"
@@ -241,10 +244,23 @@ ImagePanel::ImagePanel(QWidget *parent) : ElementsPanel(parent)
     m_source = presetPopup(QStringLiteral("imageSourceBtn"));
     m_source->setObjectName(QStringLiteral("imageSourceBtn"));
     row(QStringLiteral("Source"), m_source);
+    // The WordPress image entries follow the fixed ones, each with its tag.
+    m_source->insertSeparator(m_source->count());
+    for (const WordpressDataFeedEntry &entry : wordpressDataFeedImageEntries())
+        m_source->addItem(inspectorText(entry.title), entry.tag);
     connect(m_source, &QComboBox::activated, this, [this](int index) {
+        if (isCustomDataFeedItem(m_source, index)) {
+            send(customFieldCall(m_source->itemText(index), CustomFieldGroup::Image));
+            return;
+        }
         const PresetMenu *menu = presetMenu(QStringLiteral("imageSourceBtn"));
+        int tag = -1;
         if (menu && index >= 0 && index < menu->items.size())
-            send(EditorCall(QStringLiteral("setImageDataFeed")).text(QString::number(menu->items.at(index).tag)));
+            tag = menu->items.at(index).tag;
+        else if (m_source->itemData(index).isValid())
+            tag = m_source->itemData(index).toInt();
+        if (tag >= 0)
+            send(EditorCall(QStringLiteral("setImageDataFeed")).text(QString::number(tag)));
     });
     m_url = field(QStringLiteral("https://"));
     m_url->setObjectName(QStringLiteral("imageURLField"));
@@ -369,12 +385,20 @@ void ImagePanel::fill(const QVariantMap &selection)
     {
         const QSignalBlocker blocker(m_source);
         const PresetMenu *menu = presetMenu(QStringLiteral("imageSourceBtn"));
-        if (!s.customSourceTitle.isEmpty()) {
+        refreshWPCustomDataMenu(m_source, CustomFieldGroup::Image, project.customFieldNames, project.customizerNames);
+        const int customIndex = s.customSourceTitle.isEmpty() ? -1 : m_source->findText(s.customSourceTitle);
+        if (!s.customSourceTitle.isEmpty() && !isCustomDataFeedItem(m_source, customIndex)) {
             m_source->setCurrentIndex(-1);
             m_source->setPlaceholderText(s.customSourceTitle);
+        } else if (customIndex >= 0) {
+            m_source->setPlaceholderText(QString());
+            m_source->setCurrentIndex(customIndex);
         } else {
             m_source->setPlaceholderText(QString());
-            m_source->setCurrentIndex(menu ? presetIndexForTag(*menu, s.sourceTag) : -1);
+            int index = menu ? presetIndexForTag(*menu, s.sourceTag) : -1;
+            if (index < 0 && s.sourceTag >= 3)
+                index = m_source->findData(s.sourceTag);
+            m_source->setCurrentIndex(index);
         }
         m_source->setEnabled(s.sourceEnabled);
     }

@@ -8,7 +8,9 @@
 #include "colours/ui/colorpickerwell.h"
 #include "controls/ui/appsegmentedcontrol.h"
 #include "fonts/fonthooks.h"
+#include "inspector/panels/mediavalues.h"
 #include "inspector/panels/textdatafeed.h"
+#include "inspector/panels/ui/customdatafeedmenu.h"
 #include "inspector/panels/textembellish.h"
 #include "inspector/panels/ui/textrows.h"
 #include "inspector/selection.h"
@@ -53,7 +55,12 @@ TextDataSourcePanel::TextDataSourcePanel(QWidget *parent) : InspectorPanel(paren
         if (!item.panelTitle.isEmpty())
             m_source->addItem(item.code < 4 ? inspectorText(item.panelTitle) : item.panelTitle, item.code);
     }
-    connect(m_source, &QComboBox::activated, this, [this] {
+    connect(m_source, &QComboBox::activated, this, [this](int index) {
+        if (isCustomDataFeedItem(m_source, index)) {
+            send(customFieldCall(m_source->itemText(index), CustomFieldGroup::Text));
+            markSectionValues(this, true);
+            return;
+        }
         const QVariant code = m_source->currentData();
         if (code.isValid())
             send(textDataFeedCall(code.toInt()));
@@ -64,11 +71,23 @@ TextDataSourcePanel::TextDataSourcePanel(QWidget *parent) : InspectorPanel(paren
 void TextDataSourcePanel::fill(const QVariantMap &selection)
 {
     const QString code = selectionText(selection.value(QStringLiteral("additional")).toMap().value(QStringLiteral("data")));
-    const QString title = dataFeedTitle(code, {}, {});
+    const MediaProjectValues project = mediaProjectValues();
+    refreshWPCustomDataMenu(m_source, CustomFieldGroup::Text, project.customFieldNames, project.customizerNames);
+    auto records = [](const QStringList &names) {
+        QVariantList list;
+        for (const QString &name : names)
+            list << QVariantMap{{QStringLiteral("name"), name}};
+        return list;
+    };
+    const QString title = dataFeedTitle(code, records(project.customFieldNames), records(project.customizerNames));
     int index = -1;
     for (const DataFeedItem &item : dataFeedItems())
         if (item.panelTitle == title)
             index = m_source->findData(item.code);
+    if (index < 0)
+        for (int i = 0; i < m_source->count(); ++i)
+            if (isCustomDataFeedItem(m_source, i) && m_source->itemText(i) == title)
+                index = i;
     if (index >= 0)
         showIndex(m_source, index);
     markSectionValues(this, title != QLatin1String("None"));
