@@ -200,6 +200,25 @@ QString dumpedPageCode(const QString &path)
 
 } // namespace
 
+// The class styles the class system rendered for the project reach the
+// preview of a page that takes the project's CSS.
+TEST(CodePageView, TheProjectsRenderedClassStylesReachThePreview)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(
+        window, writeCodePageProject(dir, QStringLiteral("<!DOCTYPE html>\n<html>\n<head>{zunds-base-css}</head>\n<body>\n"
+                                                          "<h1 class=\"tinted\">Tinted</h1>\n</body>\n</html>\n")));
+    ASSERT_TRUE(view);
+    // Where the class system keeps them: the project's session containers.
+    window.projectTabs().live().session.renderedProjCSS.insert(QStringLiteral("1"),
+                                                              QStringLiteral(".tinted{color:rgb(0, 128, 0)}"));
+    const quint64 loads = view->session().previewsLoaded();
+    view->session().reloadPreview();
+    ASSERT_TRUE(waitForLoad(*view, loads));
+    EXPECT_EQ(eval(*view, "getComputedStyle(document.querySelector('h1')).color").toString(), "rgb(0, 128, 0)");
+}
+
 // The project's site theme and a changed theme reach the preview of a page
 // that takes the project's CSS.
 TEST(CodePageView, SiteThemesReachThePreview)
