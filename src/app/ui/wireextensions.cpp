@@ -318,6 +318,7 @@ void addExtensionMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)
         request.message = QObject::tr("Select a file or directory to compile.");
         request.multiple = true;
         request.folders = true;
+        request.fileTypes = {QStringLiteral("js")};
         const QStringList items = panels ? panels->choose(request) : QStringList();
         for (const QString &item : items) {
             const ExtensionCompileResult made = createZundsExtension(item);

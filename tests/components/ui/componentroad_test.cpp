@@ -9,6 +9,8 @@
 #include "../../inspector/ui/inspectorsite.h"
 
 #include "app/document/canvasactions.h"
+#include "app/document/canvasviews.h"
+#include "canvas/bridge/viewmodes.h"
 #include "app/document/projectfiles.h"
 #include "canvas/contextmenu/contextmenuactions.h"
 #include "canvas/contextmenu/contextmenuitem.h"
@@ -29,7 +31,9 @@
 #include "sections/ui/librarygrid.h"
 #include "app/ui/wireextensions.h"
 #include "components/packages/extensioninstaller.h"
+#include "platform/workspace.h"
 #include "support/exporttool.h"
+#include "support/popupmenus.h"
 #include "support/testzip.h"
 
 #include <QDir>
@@ -404,6 +408,50 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
     EXPECT_EQ(QString::fromUtf8(js.readAll()), QStringLiteral("var title = 'Bob's Gallery', n = 1;"));
 }
 
+TEST_F(ComponentRoad, TheComponentPageSetsThePageSuffixTheBreakpointAndRunsMagicLinks)
+{
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
+    APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+    ASSERT_NE(api, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; }));
+    auto page = [&]() -> pageObjPtr {
+        for (const pageObjPtr &p : state().pageData)
+            if (p->pageId() == state().currentActivePage)
+                return p;
+        return {};
+    };
+    ASSERT_TRUE(page());
+    evaluateNow(*api, QStringLiteral("post('pageSuffix', 'PHP'); 1"));
+    ASSERT_TRUE(waitUntil([&] { return page()->pageSuffix() == QStringLiteral("php"); }));
+    evaluateNow(*api, QStringLiteral("post('pageSuffix', 'asp'); 1"));
+    ASSERT_TRUE(waitUntil([&] { return page()->pageSuffix() == QStringLiteral("html"); })) << "anything else is html";
+
+    CanvasViewModes *modes = canvasViews(window.document()).modes;
+    ASSERT_NE(modes, nullptr);
+    evaluateNow(*api, QStringLiteral("post('breakpoint', 'SM'); 1"));
+    ASSERT_TRUE(waitUntil([&] { return modes->activeBreakpoint() == 3; })) << modes->activeBreakpoint();
+    evaluateNow(*api, QStringLiteral("post('breakpoint', 'xl'); post('breakpoint', 'lg'); 1"));
+    ASSERT_TRUE(waitUntil([&] { return modes->activeBreakpoint() == 1; })) << modes->activeBreakpoint();
+
+    // A magic link runs as the action link it stands for; other addresses do nothing.
+    QList<QUrl> ran;
+    window.document().dispatcher().setOperation(QStringLiteral("handleZundsActionURL"),
+                                                [&ran](const QVariant &argument, const MessageTarget &) {
+                                                    ran << argument.toUrl();
+                                                });
+    const QString prefix = window.document().dispatcher().magicLinkPrefix();
+    ASSERT_FALSE(prefix.isEmpty());
+    evaluateNow(*api, QStringLiteral("post('magic', 'https://elsewhere.test/magic/?r=install&url=x');"
+                                     " post('magic', %1); 1")
+                          .arg(QStringLiteral("'") + prefix + QStringLiteral("install&url=https%3A%2F%2Fcdn.test%2Fa.zex'")));
+    ASSERT_TRUE(waitUntil([&] { return !ran.isEmpty(); }));
+    EXPECT_EQ(ran.size(), 1);
+    EXPECT_EQ(ran.first().toString(QUrl::FullyEncoded),
+              QStringLiteral("zundsapp://install?url=https%3A%2F%2Fcdn.test%2Fa.zex"));
+}
+
 // A newer version of a component on the page, installed from its package,
 // restyles the instances at once: the canvas reads the installed styles again.
 TEST_F(ComponentRoad, AnUpdatedComponentsStylesReachTheCanvasAtOnce)
@@ -466,8 +514,35 @@ TEST_F(ComponentRoad, AProjectUsingAComponentThatIsNotInstalledListsIt)
         return missing && missing->isVisible() && missing->table()->count() == 1;
     }));
     EXPECT_EQ(missing->countLabel()->text(), QStringLiteral("1 Missing"));
-    missing->table()->item(0)->setSelected(true);
-    missing->removeSelected();
+    // The row's Search looks the component up in the store in the browser.
+    struct Desktop : Workspace
+    {
+        QStringList addresses;
+        bool openWebAddress(const QString &address) override
+        {
+            addresses << address;
+            return true;
+        }
+    };
+    auto desktop = std::make_shared<Desktop>();
+    Workspace::install(desktop);
+    struct Uninstall
+    {
+        ~Uninstall() { Workspace::install(nullptr); }
+    } uninstall;
+    QWidget *row = missing->table()->itemWidget(missing->table()->item(0));
+    ASSERT_NE(row, nullptr);
+    auto *search = row->findChild<QPushButton *>();
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->text(), QStringLiteral("Search"));
+    QTest::mouseClick(search, Qt::LeftButton);
+    ASSERT_EQ(desktop->addresses.size(), 1);
+    EXPECT_TRUE(desktop->addresses.first().endsWith("?s=Box")) << desktop->addresses.first().toStdString();
+    EXPECT_TRUE(missing->table()->item(0)->isSelected());
+    // Right-click > Remove takes the selected component out of the project.
+    const QPoint at = missing->table()->visualItemRect(missing->table()->item(0)).center();
+    ASSERT_TRUE(pickFromContextMenu(missing->table()->viewport(), at, QStringLiteral("Remove")));
+    ASSERT_TRUE(waitUntil([&] { return !missing->isVisible(); }));
     EXPECT_FALSE(missing->isVisible()) << "an empty list closes the window";
     EXPECT_EQ(again.projectTabs().projectState(again.document().activeOpenProjectID())->usedCustomFeskIDs.deref()
                   .items().size(),

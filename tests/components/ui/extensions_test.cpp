@@ -23,6 +23,8 @@
 #include "components/updates/feskupdatecheck.h"
 #include "components/updates/ui/addonupdatebutton.h"
 #include "model/archive/keyedarchive.h"
+#include "model/jsonlinks.h"
+#include "platform/workspace.h"
 #include "app/ui/wiresections.h"
 #include "platform/preferences.h"
 #include "sections/ui/sectionwindows.h"
@@ -32,7 +34,9 @@
 #include "support/testzip.h"
 #include "support/uitesthelpers.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -706,4 +710,116 @@ TEST_F(Extensions, TheStorePopoversInstallIsQuietAndItClosesWhenThePointerStaysA
     EXPECT_TRUE(popover->isVisible());
     QCoreApplication::sendEvent(popover, &leave);
     ASSERT_TRUE(waitUntil([&] { return popover.isNull() || !popover->isVisible(); }, 5000));
+}
+
+namespace {
+
+// Answers the program's open and save panels and keeps what they were asked.
+class ScriptedPanels : public FilePanels
+{
+public:
+    QStringList choose(const FilePanelRequest &request) override
+    {
+        asked << request;
+        return chosen.isEmpty() ? QStringList() : chosen.takeFirst();
+    }
+    QString chooseSaveLocation(const FilePanelRequest &request) override
+    {
+        asked << request;
+        return saveAt;
+    }
+    QList<QStringList> chosen;
+    QString saveAt;
+    QList<FilePanelRequest> asked;
+};
+
+void triggerDevCommand(const char *command)
+{
+    MainMenu::current()->validateMenuItems();
+    QAction *action = MainMenu::current()->actionForCommand(command);
+    ASSERT_NE(action, nullptr) << command;
+    ASSERT_TRUE(action->isEnabled()) << command;
+    action->trigger();
+}
+
+QByteArray writtenBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(Extensions, TheDevToolsMenuPacksExtensionsBundlesAndCopiesAnInstallLink)
+{
+    auto panels = std::make_shared<ScriptedPanels>();
+    FilePanels::install(panels);
+    struct Uninstall {
+        ~Uninstall() { FilePanels::install(nullptr); }
+    } uninstall;
+
+    // Create Zunds Extension...: a folder with its build file is packed beside
+    // itself under its own name; a folder without one stops the remaining items.
+    const QString tool = dir.filePath("Tool");
+    ASSERT_TRUE(QDir().mkpath(tool));
+    QFile core(tool + "/core.js");
+    ASSERT_TRUE(core.open(QIODevice::WriteOnly));
+    core.write("export default 1;\n");
+    core.close();
+    const QString bare = dir.filePath("Bare");
+    const QString later = dir.filePath("Later");
+    ASSERT_TRUE(QDir().mkpath(bare));
+    ASSERT_TRUE(QDir().mkpath(later + "/x"));
+    QFile laterCore(later + "/core.js");
+    ASSERT_TRUE(laterCore.open(QIODevice::WriteOnly));
+    laterCore.close();
+    panels->chosen << QStringList{tool, bare, later};
+    triggerDevCommand("compileExtension");
+    ASSERT_EQ(panels->asked.size(), 1);
+    const FilePanelRequest asked = panels->asked.first();
+    EXPECT_EQ(asked.title, QStringLiteral("Create Zunds Extension"));
+    EXPECT_EQ(asked.message, QStringLiteral("Select a file or directory to compile."));
+    EXPECT_TRUE(asked.multiple);
+    EXPECT_TRUE(asked.folders);
+    EXPECT_EQ(asked.fileTypes, QStringList{"js"});
+    const QByteArray package = writtenBytes(dir.filePath("Tool.zex"));
+    EXPECT_TRUE(package.startsWith("PK"));
+    EXPECT_TRUE(package.contains("Tool/core.js"));
+    ASSERT_EQ(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown.at(0).message, QStringLiteral("Tool has been successfully compiled into a Zunds extension."));
+    EXPECT_EQ(prompter.shown.at(1).title, QStringLiteral("Zunds"));
+    EXPECT_EQ(prompter.shown.at(1).message,
+              QStringLiteral("Bare could not be successfully compiled into a Zunds extension as it is missing required "
+                             "extension build files."));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Later.zex"))) << "the items after a failure are not handled";
+
+    // Create Extension Pack...: the chosen packages go into the bundle named
+    // in the save panel.
+    const QString component = writeTestZip(dir.filePath("Grid.zex"), componentEntries("grid-pack", "1.0"));
+    panels->asked.clear();
+    panels->chosen << QStringList{component};
+    panels->saveAt = dir.filePath("Kit.zexpac");
+    prompter.shown.clear();
+    triggerDevCommand("createZexPackage");
+    ASSERT_EQ(panels->asked.size(), 2);
+    EXPECT_EQ(panels->asked.at(0).fileTypes, (QStringList{"zex", "zundstheme", "txt"}));
+    EXPECT_EQ(panels->asked.at(1).proposedName, QStringLiteral("MyPackage.zexpac"));
+    const QByteArray bundle = writtenBytes(dir.filePath("Kit.zexpac"));
+    EXPECT_TRUE(bundle.startsWith("PK"));
+    EXPECT_TRUE(bundle.contains("Grid.zex"));
+    EXPECT_TRUE(prompter.shown.isEmpty());
+
+    // Magic Install Link...: a package address becomes a link on the clipboard;
+    // anything else says so and leaves the clipboard alone.
+    QGuiApplication::clipboard()->setText("before");
+    prompter.textAnswers << QString("https://cdn.test/a.zip");
+    triggerDevCommand("createMagicInstallLink");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    EXPECT_EQ(lastText(), QStringLiteral("A Magic Install link couldn't be generated from the provided URL."));
+    prompter.textAnswers << QString(" https://cdn.test/kit.zexpac ");
+    triggerDevCommand("createMagicInstallLink");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "https://" + deepLinkWebHost() + "/magic/?r=install&url=https%3A%2F%2Fcdn.test%2Fkit.zexpac");
+    EXPECT_EQ(lastText(), QStringLiteral("Magic Install Link copied to pasteboard."));
+    EXPECT_EQ(prompter.shown.first().title, QStringLiteral("Magic Install Link"));
 }
