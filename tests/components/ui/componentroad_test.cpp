@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include "support/recordingworkspace.h"
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -515,21 +516,7 @@ TEST_F(ComponentRoad, AProjectUsingAComponentThatIsNotInstalledListsIt)
     }));
     EXPECT_EQ(missing->countLabel()->text(), QStringLiteral("1 Missing"));
     // The row's Search looks the component up in the store in the browser.
-    struct Desktop : Workspace
-    {
-        QStringList addresses;
-        bool openWebAddress(const QString &address) override
-        {
-            addresses << address;
-            return true;
-        }
-    };
-    auto desktop = std::make_shared<Desktop>();
-    Workspace::install(desktop);
-    struct Uninstall
-    {
-        ~Uninstall() { Workspace::install(nullptr); }
-    } uninstall;
+    test::RecordingWorkspace desktop;
     QWidget *row = missing->table()->itemWidget(missing->table()->item(0));
     ASSERT_NE(row, nullptr);
     auto *search = row->findChild<QPushButton *>();

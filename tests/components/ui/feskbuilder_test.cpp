@@ -48,6 +48,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include "canvas/notificationbus.h"
+#include "support/recordingworkspace.h"
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -539,26 +540,7 @@ TEST(FeskBuilder, ThePreviewsControlsActOnThemselvesAndChangeNoRecord)
 // their pages; the window follows the dark interface.
 TEST(FeskBuilder, IDEditsUndoRowButtonsDocumentationAndTheDarkLook)
 {
-    struct Desktop : Workspace
-    {
-        QStringList addresses, revealed;
-        bool openWebAddress(const QString &address) override
-        {
-            addresses << address;
-            return true;
-        }
-        bool revealInFileManager(const QString &path) override
-        {
-            revealed << path;
-            return true;
-        }
-    };
-    auto desktop = std::make_shared<Desktop>();
-    Workspace::install(desktop);
-    struct Uninstall
-    {
-        ~Uninstall() { Workspace::install(nullptr); }
-    } uninstall;
+    test::RecordingWorkspace desktop;
     OpenBuilder b;
     FeskBuilderWindow &w = *b.builder;
     const QVariantMap controls = w.openEntry();

@@ -49,6 +49,7 @@
 #include <QTimer>
 #include "support/rawhttp.h"
 
+#include "support/recordingworkspace.h"
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -359,26 +360,7 @@ TEST(PreviewRoad, allThumbnailsUnderANoticeAndASaveAfterALookChange)
 // server, or with "File Preview" the exported page file itself.
 TEST(PreviewRoad, theDefaultBrowserGetsTheServedPageOrWithFilePreviewTheFile)
 {
-    struct Desktop : Workspace
-    {
-        QStringList addresses, files;
-        bool openWebAddress(const QString &address) override
-        {
-            addresses << address;
-            return true;
-        }
-        bool openFile(const QString &path) override
-        {
-            files << path;
-            return true;
-        }
-    };
-    auto desktop = std::make_shared<Desktop>();
-    Workspace::install(desktop);
-    struct Uninstall
-    {
-        ~Uninstall() { Workspace::install(nullptr); }
-    } uninstall;
+    test::RecordingWorkspace desktop;
     Preferences prefs;
     prefs.setBool(QStringLiteral("previewType"), false);
     QTemporaryDir dir;
