@@ -224,6 +224,9 @@ QString replaceWordpressShortcodes(const QString &text, const WordpressShortcode
     qsizetype written = 0;
     QChar *buffer = nullptr;
     auto put = [&](const QChar *from, qsizetype count) {
+        // Nothing to copy (an empty piece may have no storage at all).
+        if (count <= 0)
+            return;
         if (written + count > out.size()) {
             out.resize(qMax(written + count + 1024, out.size() + qMax(out.size(), text.size())));
             buffer = out.data();
