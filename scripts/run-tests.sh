@@ -54,7 +54,12 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 status=0
 run_main_tests() {
   set -o pipefail
-  ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)" 2>&1 | tee "$log/1-main.out"
+  # Each windowed test runs a web engine of several processes: past ten at
+  # once they only wait on each other.
+  local jobs
+  jobs="$(nproc)"
+  [ "$jobs" -gt 10 ] && jobs=10
+  ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" 2>&1 | tee "$log/1-main.out"
 }
 phase tests run_main_tests || status=$?
 
