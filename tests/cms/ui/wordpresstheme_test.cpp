@@ -79,7 +79,11 @@ ProjectState wordpressFixture()
         "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\" id=\"zund-2\" "
         "data-wp-toggle-visibility=\"true\"><h1>%WP_CustomizerData(Hero Title)%</h1><p>%WP_name%</p></section>"
         "<section class=\"zund\" id=\"zund-3\"><div class=\"row\"><div class=\"col\" wp-post-loop-container-type=\"post\">"
-        "<h3>%WP_title%</h3><p>%WP_excerpt%</p></div></div></section></div>"
+        "<h3>%WP_title%</h3><p>%WP_excerpt%</p><img src=\"https://example.com/pic.jpg\" "
+        "srcset=\"https://example.com/pic@2x.jpg 2x\" data-img-source=\"5\" alt=\"Post picture\">"
+        "<img src=\"https://example.com/face.jpg\" data-img-source=\"8\" alt=\"Author\">"
+        "<img src=\"https://example.com/field.jpg\" data-wp-custom-field=\"%WP_CustomField(price)%\" alt=\"Field\">"
+        "</div></div></section></div>"
         "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><section class=\"zund\" id=\"zund-4\"><h2>About us heading</h2>"
         "<div class=\"col\" wp-post-loop-container-type=\"post\"><h4>%WP_title%</h4></div>"
         "<div class=\"col\" data-wp-loop-type=\"case_study\" data-wp-loop-per-page=\"3\">"
@@ -171,6 +175,17 @@ TEST(WordpressTheme, theExportToolWritesAThemeWhosePhpParsesAndRenders)
     EXPECT_TRUE(index.out.contains(QStringLiteral("--wp-color-primary:#123456;--swatch-var-42:#123456;")))
         << index.out.toStdString();
     EXPECT_FALSE(index.out.contains(QStringLiteral("%WP_")));
+    // The images bound to WordPress show each post's featured image (the
+    // theme's placeholder picture when it has none), its author's avatar and
+    // a field's value; the canvas's pictures are gone.
+    for (const char *shown : {"src=\"http://example.test/uploads/first.jpg?size=medium\"",
+                              "src=\"http://example.test/wp-content/themes/t/img/placeholder-image.png\"",
+                              "src=\"http://example.test/avatar/7?s=200\"", "src=\"http://example.test/avatar/8?s=200\"",
+                              "src=\"10\" alt=\"Field\"", "src=\"20\" alt=\"Field\""})
+        EXPECT_TRUE(index.out.contains(QLatin1String(shown))) << shown << "\n" << index.out.toStdString();
+    for (const char *gone : {"example.com/", "data-img-source", "data-wp-custom-field"})
+        EXPECT_FALSE(index.out.contains(QLatin1String(gone))) << gone;
+    EXPECT_TRUE(QFileInfo::exists(theme + QStringLiteral("/img/placeholder-image.png")));
     EXPECT_FALSE(index.out.contains(QStringLiteral("%ZUNDS_WP_LOOP")));
 
     const PhpRun about = runPhp({harness, theme, QStringLiteral("page-about-us.php")});
