@@ -4,12 +4,14 @@
 // through a harness that stands in for WordPress's functions, and the theme
 // runs in a real WordPress (Debian's, with its own MariaDB and PHP's web
 // server, all in a temporary folder).
+#include "cms/wordpress/wordpresslivedata.h"
 #include "model/pageobj.h"
 #include "model/project/projectstate.h"
 #include "model/swatchobject.h"
 #include "support/exporttool.h"
 #include "support/testenvironment.h"
 #include "support/testprojects.h"
+#include "support/uitesthelpers.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -425,6 +428,44 @@ TEST(WordpressSite, theExportedThemeRunsInARealWordpress)
         for (const char *problem : {"Fatal error", "Warning</b>", "Notice</b>", "Deprecated</b>", "%WP_"})
             EXPECT_FALSE(answer.body.contains(QLatin1String(problem))) << visit.path << ": " << problem;
     }
+
+    // The program's live data, read from the site through its REST API and
+    // the theme's preview route: what the preview's simulation shows.
+    WordpressLiveLoader loader;
+    QSignalSpy loaded(&loader, &WordpressLiveLoader::customPostsLoaded);
+    QSignalSpy failed(&loader, &WordpressLiveLoader::loadingFailed);
+    ASSERT_TRUE(loader.getWordpressSiteData(
+        {QStringLiteral("WPTHEME1"), home, {QStringLiteral("Case Study")}, {QStringLiteral("price")}}));
+    ASSERT_TRUE(waitUntil([&] { return loaded.count() > 0 || failed.count() > 0; }, 60000));
+    ASSERT_EQ(failed.count(), 0);
+    const WordpressLiveData &live = loader.data(QStringLiteral("WPTHEME1"));
+    auto value = [](const QVariant &record, const char *key) {
+        return record.toMap().value(QLatin1String(key)).toString();
+    };
+    EXPECT_EQ(live.site.value(QStringLiteral("name")).toString(), QStringLiteral("Zunds Test Site"));
+    EXPECT_EQ(live.site.value(QStringLiteral("postCount")).toString(), QStringLiteral("10")); // WordPress's posts per page
+    ASSERT_EQ(live.postGroups.size(), 2);
+    EXPECT_EQ(value(live.postGroups.at(1), "name"), QStringLiteral("case_study"));
+    const QVariantList posts = live.postGroups.at(0).toMap().value(QStringLiteral("array")).toList();
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(value(posts.at(0), "title"), QStringLiteral("First post"));
+    EXPECT_EQ(value(posts.at(0), "price"), QStringLiteral("10"));
+    EXPECT_EQ(value(posts.at(0), "thumbURL"), home + QStringLiteral("/wp-content/uploads/2026/01/feature.png"));
+    EXPECT_EQ(value(posts.at(1), "title"), QStringLiteral("Second post"));
+    // A post without the field has no value for it (the preview says so).
+    EXPECT_FALSE(posts.at(1).toMap().contains(QStringLiteral("price")));
+    const QVariantList studies = live.postGroups.at(1).toMap().value(QStringLiteral("array")).toList();
+    ASSERT_EQ(studies.size(), 1);
+    EXPECT_EQ(value(studies.at(0), "title"), QStringLiteral("Big Job"));
+    QStringList pages;
+    for (const QVariant &page : live.pages)
+        pages << value(page, "title");
+    EXPECT_TRUE(pages.contains(QStringLiteral("About us"))) << pages.join(QLatin1Char(',')).toStdString();
+    ASSERT_EQ(live.menuItems.size(), 1);
+    EXPECT_EQ(value(live.menuItems.at(0), "title"), QStringLiteral("Menu About"));
+    ASSERT_EQ(live.widgets.size(), 1);
+    EXPECT_TRUE(value(live.widgets.at(0), "content").contains(QStringLiteral("Widget words")));
+
     const QStringList problems = phpProblems(log, QStringLiteral("/themes/") + themeName + QLatin1Char('/'));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
