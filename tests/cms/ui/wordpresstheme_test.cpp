@@ -116,6 +116,26 @@ QString wpThemeFile(const QString &theme, const QString &relative)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing %1>").arg(relative);
 }
 
+// The theme's main templates as recorded in tests/fixtures/cms/wordpress-golden/
+// (a "/" in a name is "_" there). A change meant to alter the theme
+// rewrites them:
+//   ZUNDS_UPDATE_WORDPRESS_GOLDEN=1 build/tests/cms_ui_tests --gtest_filter=WordpressTheme.*
+void expectRecordedTemplates(const QString &theme, const QStringList &files)
+{
+    for (const QString &relative : files) {
+        const QString recorded =
+            fixturePath(QStringLiteral("cms/wordpress-golden/") + QString(relative).replace(QLatin1Char('/'), QLatin1Char('_')));
+        const QString now = wpThemeFile(theme, relative);
+        if (qEnvironmentVariableIntValue("ZUNDS_UPDATE_WORDPRESS_GOLDEN") == 1) {
+            ASSERT_TRUE(writeTestFile(recorded, now.toUtf8())) << recorded.toStdString();
+            continue;
+        }
+        QFile f(recorded);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << recorded.toStdString();
+        EXPECT_EQ(now.toStdString(), f.readAll().toStdString()) << relative.toStdString();
+    }
+}
+
 struct PhpRun
 {
     int code = -1;
@@ -258,6 +278,8 @@ TEST(WordpressTheme, theExportToolWritesAThemeWhosePhpParsesAndRenders)
     // The code page is its own code, under a name that is one plain file.
     QStringList templates = QDir(theme).entryList({QStringLiteral("*.php")}, QDir::Files);
     EXPECT_TRUE(templates.contains(QStringLiteral("page-code-s-page.php"))) << templates.join(' ').toStdString();
+    expectRecordedTemplates(theme, {QStringLiteral("index.php"), QStringLiteral("page-about-us.php"),
+                                    QStringLiteral("parts/post-item.php"), QStringLiteral("parts/post-item-2.php")});
 
     // Every PHP file parses.
     QDirIterator it(theme, {QStringLiteral("*.php")}, QDir::Files, QDirIterator::Subdirectories);
