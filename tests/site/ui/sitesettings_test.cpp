@@ -348,3 +348,52 @@ TEST(SiteSettings, APageSetsOnlyTheBridgeKeysOfTheActiveProject)
     EXPECT_EQ(frontState->siteName, "From The Page");
     EXPECT_NE(window.projectTabs().projectState(back)->siteName, "From Behind");
 }
+
+TEST(SiteSettings, DoneAsksAWordpressProjectWhoseWebAddressChangedToLoadItsSiteAgain)
+{
+    QTemporaryDir dir;
+    ProjectState state;
+    state.projectID = QStringLiteral("WPADDR01");
+    state.projectCMS = QStringLiteral("wordpress");
+    state.siteWebAddress = QStringLiteral("http://127.0.0.1:9/");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"container\"><h1>Harbour</h1></div></section></div>");
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writeInspectorProject(dir, QStringLiteral("wp.zund"), state)), nullptr);
+    auto asked = [&] {
+        int n = 0;
+        for (const ScriptedPrompter::Shown &s : prompter.shown)
+            n += s.title == QLatin1String("Web Address Changed");
+        return n;
+    };
+    auto done = [&](siteOptions *settings) {
+        clickInWindow(settings->findChild<QPushButton *>("siteOptionsDoneButton"));
+        return waitUntil([&] { return !settings->isVisible(); });
+    };
+
+    // Done with the address as it was: nothing is asked.
+    siteOptions *settings = openSettings(window);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(done(settings));
+    EXPECT_EQ(asked(), 0);
+
+    // A changed address: Done asks, and "Cancel" loads nothing.
+    settings = openSettings(window);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(showTab(settings, siteOptions::WebAddress));
+    typeInto(settings->field("siteWebAddress"), "wp");
+    ASSERT_TRUE(done(settings));
+    ASSERT_EQ(asked(), 1);
+    EXPECT_EQ(prompter.shown.last().message,
+              "The web address for your project has been changed, would you like to refresh the site simulation data?");
+
+    // Typed away and back: the address is what it was when the sheet opened.
+    settings = openSettings(window);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(showTab(settings, siteOptions::WebAddress));
+    typeInto(settings->field("siteWebAddress"), "x");
+    QTest::keyClick(settings->field("siteWebAddress"), Qt::Key_Backspace);
+    ASSERT_TRUE(done(settings));
+    EXPECT_EQ(asked(), 1);
+}
