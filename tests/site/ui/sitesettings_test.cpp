@@ -20,6 +20,7 @@
 #include "support/libraryguard.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -396,4 +397,39 @@ TEST(SiteSettings, DoneAsksAWordpressProjectWhoseWebAddressChangedToLoadItsSiteA
     QTest::keyClick(settings->field("siteWebAddress"), Qt::Key_Backspace);
     ASSERT_TRUE(done(settings));
     EXPECT_EQ(asked(), 1);
+}
+
+TEST(SiteSettings, ANewWordpressProjectWithAnAddressAsksToLoadItsSiteAndToMakeTheThemePages)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writeTwoPageProject(dir, "first.zund", "WPNEW001")), nullptr);
+    siteCommand(menucommand::newProject)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return window.newProjectSheet() && window.newProjectSheet()->isVisible(); }));
+    newProjectStartWindow *sheet = window.newProjectSheet();
+    const QString fresh = window.document().activeOpenProjectID();
+    ASSERT_TRUE(waitUntil([&] { return window.document().project(fresh)->contentShown; }, 30000));
+    ASSERT_TRUE(chooseFromPopUp(sheet->cmsPopUpButton, "wordpress"));
+    typeInto(sheet->siteAddressField, "http://127.0.0.1:9/");
+    // "Cancel" to the site's data (nothing is fetched), "Yes, Generate" to the pages.
+    prompter.questionAnswers = {false, true};
+    const qsizetype before = prompter.shown.size();
+    clickInWindow(sheet->findChild<QDialogButtonBox *>()->buttons().first());
+    ASSERT_TRUE(waitUntil([&] { return prompter.shown.size() == before + 2; }));
+    EXPECT_EQ(prompter.shown.at(before).title, "Load Wordpress Simulation Data");
+    EXPECT_TRUE(prompter.shown.at(before).message.contains("(http://127.0.0.1:9/)"));
+    EXPECT_EQ(prompter.shown.at(before + 1).title, "Generate Pages");
+    const ProjectState *state = window.projectTabs().projectState(fresh);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->projectCMS, "wordpress");
+    auto names = [&] {
+        QStringList out;
+        for (const pageObjPtr &page : state->pageData)
+            out << page->name();
+        return out;
+    };
+    ASSERT_TRUE(waitUntil([&] { return names().size() >= 8; }, 20000)) << names().join(',').toStdString();
+    EXPECT_EQ(names().mid(names().size() - 7),
+              (QStringList{"single", "page", "author", "category", "search", "tag", "archive"}));
 }
