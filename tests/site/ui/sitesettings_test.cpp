@@ -409,7 +409,7 @@ TEST(SiteSettings, ANewWordpressProjectWithAnAddressAsksToLoadItsSiteAndToMakeTh
     ASSERT_TRUE(waitUntil([&] { return window.newProjectSheet() && window.newProjectSheet()->isVisible(); }));
     newProjectStartWindow *sheet = window.newProjectSheet();
     const QString fresh = window.document().activeOpenProjectID();
-    ASSERT_TRUE(waitUntil([&] { return window.document().project(fresh)->contentShown; }, 30000));
+    // Done at once, before the new project's canvas has loaded.
     ASSERT_TRUE(chooseFromPopUp(sheet->cmsPopUpButton, "wordpress"));
     typeInto(sheet->siteAddressField, "http://127.0.0.1:9/");
     // "Cancel" to the site's data (nothing is fetched), "Yes, Generate" to the pages.
