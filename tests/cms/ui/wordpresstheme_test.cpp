@@ -29,7 +29,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <unistd.h>
 
 using namespace zunds;
