@@ -8,6 +8,7 @@
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wireclassmanager.h"
 #include "canvas/bridge/viewmodes.h"
 #include "classes/classnames.h"
 #include "classes/ui/classeditorview.h"
@@ -167,6 +168,7 @@ void installClassSystem(mainAppWindow &window)
             keep->moveCSSEditorIntoSidebar();
     });
     editor->setUnusedClassesHandler([&store] { store.getUnusedClasses(); });
+    editor->setAddToLibraryHandler([&window](const QString &name) { addClassToLibrary(window, name); });
     QObject::connect(&store, &ClassStore::unusedClassesFound, editor, [keep, &window, &store](const QStringList &names) {
         if (!keep)
             return;

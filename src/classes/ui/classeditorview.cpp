@@ -409,8 +409,6 @@ void ClassEditorView::fillSettingsMenu()
             m_addToLibrary(m_model.activeClassName());
     });
     library->setEnabled(has && bool(m_addToLibrary));
-    if (!m_addToLibrary)
-        library->setToolTip(tr("The class library is not available yet."));
     QAction *unused = menu->addAction(tr("Find Unused Classes"), this, [this] {
         if (m_findUnused)
             m_findUnused();

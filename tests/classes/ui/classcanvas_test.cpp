@@ -9,6 +9,7 @@
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
+#include "classes/classlibrary.h"
 #include "classes/classstore.h"
 #include "classes/ui/breakpointselector.h"
 #include "classes/ui/classeditorview.h"
@@ -249,4 +250,40 @@ TEST_F(ClassCanvas, ClassEditorMovesBetweenSidebarAndItsWindow)
     EXPECT_TRUE(editorWindow->isAncestorOf(view));
     toggle();
     EXPECT_EQ(view->parentWidget(), pane);
+}
+
+// The editor's settings menu stores the class it shows in the user's class
+// library and says so; an unchanged class is stored once.
+TEST_F(ClassCanvas, TheEditorsSettingsMenuAddsTheClassToTheLibrary)
+{
+    auto *view = window.findChild<ClassEditorView *>(QStringLiteral("classEditorView"));
+    ASSERT_NE(view, nullptr);
+    canvas().executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('target'));"));
+    ASSERT_TRUE(waitUntil([&] { return view->model().activeClassName() == QLatin1String("box"); }));
+    ClassLibrary &library = ClassLibrary::instance();
+    library.reload();
+    const qsizetype before = library.records().size();
+    auto addItem = [&]() -> QAction * {
+        QMenu *menu = view->settingsButton()->menu();
+        Q_EMIT menu->aboutToShow();
+        for (QAction *a : menu->actions())
+            if (a->text() == QLatin1String("Add to Class Library"))
+                return a;
+        return nullptr;
+    };
+    QAction *add = addItem();
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(add->isEnabled());
+    EXPECT_TRUE(add->toolTip().isEmpty() || add->toolTip() == add->text());
+    add->trigger();
+    ASSERT_EQ(library.records().size(), before + 1);
+    EXPECT_EQ(library.records().last().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("box"));
+    EXPECT_EQ(ClassLibrary(ClassLibrary::defaultPath()).records().size(), before + 1) << "the file holds it";
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_EQ(prompter.shown.last().message,
+              QStringLiteral("The (box) custom class has been added to your local class library."));
+    const qsizetype messages = prompter.shown.size();
+    addItem()->trigger();
+    EXPECT_EQ(library.records().size(), before + 1);
+    EXPECT_EQ(prompter.shown.size(), messages);
 }
