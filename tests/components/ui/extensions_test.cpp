@@ -49,6 +49,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include "controls/appicons.h"
+
+#include <QGraphicsOpacityEffect>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -502,6 +505,13 @@ TEST_F(Extensions, TheManagerListsSearchesAndDeletesFromTheKeyboard)
     for (int i = 0; i < manager->table()->count(); ++i)
         rows << manager->table()->item(i)->text();
     EXPECT_EQ(rows, (QStringList{"Alpha", "Bare: x0 Extensions (1.0) : unknown", "beta", "Gamma"}));
+    // Each row shows its kind's icon: a site, a bundle.
+    auto shows = [&](int row, const char *glyph) {
+        return manager->table()->item(row)->icon().pixmap(16).toImage() == appIcon(glyph).pixmap(16).toImage();
+    };
+    EXPECT_TRUE(shows(0, "th"));
+    EXPECT_TRUE(shows(1, "th-large"));
+    EXPECT_FALSE(shows(1, "th"));
 
     QTest::keyClicks(manager->searchField(), "A");
     rows.clear();
@@ -666,6 +676,21 @@ TEST_F(Extensions, AnUpdateFoundAtStartUpInstallsFromTheManagerInPlace)
     EXPECT_EQ(entries.first().toMap().value("feskRootDirName").toString(), QStringLiteral("Gallery"));
     EXPECT_FALSE(entries.first().toMap().contains("downloadURL")) << "update records never reach the index";
     EXPECT_EQ(folders("fesks"), QStringList{"Gallery"});
+
+    // A check from the window's button: the list is dimmed under a spinner
+    // until the answer is in.
+    auto *check = manager->findChild<QToolButton *>("checkForUpdatesBtn");
+    ASSERT_NE(check, nullptr);
+    check->click();
+    ASSERT_TRUE(manager->checkingForUpdates());
+    EXPECT_TRUE(manager->workingView()->isVisibleTo(manager));
+    auto *dim = qobject_cast<QGraphicsOpacityEffect *>(manager->table()->graphicsEffect());
+    ASSERT_NE(dim, nullptr);
+    EXPECT_DOUBLE_EQ(dim->opacity(), 0.3);
+    EXPECT_EQ(manager->updateWarningLabel()->text(), QStringLiteral("Checking for updates"));
+    ASSERT_TRUE(waitUntil([&] { return !manager->checkingForUpdates(); }, 20000));
+    EXPECT_FALSE(manager->workingView()->isVisibleTo(manager));
+    EXPECT_EQ(manager->table()->graphicsEffect(), nullptr);
     Preferences().remove("lastFeskUpdateCheck");
 }
 
