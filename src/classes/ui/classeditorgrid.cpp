@@ -2,6 +2,7 @@
 // wide enough), the flat list while searching, and order mode's list of set
 // properties that the user drags into a new order.
 #include "classes/csscatalogue.h"
+#include "controls/appicons.h"
 #include "classes/ui/classeditorview.h"
 #include "code/editor/ui/codetextfield.h"
 #include "classes/ui/csspropertyitems.h"
@@ -164,15 +165,35 @@ void ClassEditorView::rebuildRows()
             int valued = 0;
             for (const CSSPropertyRow &r : own)
                 valued += (!r.value.isEmpty() && r.value != QLatin1String("no_value no_value no_value no_value")) ? 1 : 0;
+            // The header: the section's icon and title, a pill with the count
+            // of set values (none when 0) and the open/closed chevron.
             auto *header = new QToolButton(m_grid);
             header->setObjectName(QStringLiteral("sectionHeader_") + QLatin1String(sections[s].type));
-            header->setText(valued ? QStringLiteral("%1  (%2)").arg(tr(sections[s].title)).arg(valued)
-                                   : tr(sections[s].title));
+            header->setText(tr(sections[s].title));
+            header->setIcon(appIcon(iconGlyphForImageName(QLatin1String(sections[s].icon))));
             header->setCheckable(true);
             header->setChecked(!collapsed.contains(s));
-            header->setArrowType(collapsed.contains(s) ? Qt::RightArrow : Qt::DownArrow);
             header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            header->setStyleSheet(QStringLiteral("QToolButton { text-align: left; }"));
+            auto *headerLayout = new QHBoxLayout(header);
+            headerLayout->setContentsMargins(0, 0, 6, 0);
+            headerLayout->addStretch(1);
+            auto *count = new QLabel(QString::number(valued), header);
+            count->setObjectName(QStringLiteral("labelCount"));
+            count->setAlignment(Qt::AlignCenter);
+            count->setMinimumWidth(18);
+            count->setStyleSheet(QStringLiteral("QLabel { background: palette(highlight); color: palette(highlighted-text);"
+                                                " border-radius: 7px; padding: 0 5px; font-size: 10px; }"));
+            count->setVisible(valued > 0);
+            headerLayout->addWidget(count);
+            auto *chevron = new QLabel(header);
+            chevron->setObjectName(QStringLiteral("sectionChevron"));
+            auto showChevron = [chevron](bool open) {
+                chevron->setPixmap(appIcon(open ? QStringLiteral("chevron-down") : QStringLiteral("chevron-right")).pixmap(10, 10));
+            };
+            showChevron(!collapsed.contains(s));
+            headerLayout->addWidget(chevron);
             m_gridLayout->addWidget(header);
             auto *box = new QWidget(m_grid);
             auto *boxLayout = new QVBoxLayout(box);
@@ -180,9 +201,9 @@ void ClassEditorView::rebuildRows()
             addItems(own, boxLayout, box, m_lastTwoPerRow);
             box->setVisible(!collapsed.contains(s));
             m_gridLayout->addWidget(box);
-            connect(header, &QToolButton::toggled, this, [header, box, s](bool open) {
+            connect(header, &QToolButton::toggled, this, [box, s, showChevron](bool open) {
                 box->setVisible(open);
-                header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+                showChevron(open);
                 QList<int> list = collapsedSections();
                 list.removeAll(s);
                 if (!open)

@@ -87,6 +87,46 @@ protected:
     ClassEditorView view{model};
 };
 
+// Section headers show their icon and, in a pill, how many of their values
+// are set; a click opens or closes the section and the choice is kept.
+TEST_F(ClassEditorItems, SectionHeadersCountValuesAndKeepWhatIsCollapsed)
+{
+    view.show();
+    QTest::qWait(0);
+    auto header = [&](const char *type) {
+        return view.findChild<QToolButton *>(QStringLiteral("sectionHeader_") + QLatin1String(type));
+    };
+    QToolButton *dimensions = header("dimensions"), *border = header("border");
+    ASSERT_NE(dimensions, nullptr);
+    ASSERT_NE(border, nullptr);
+    EXPECT_FALSE(dimensions->icon().isNull());
+    EXPECT_FALSE(border->icon().isNull());
+    EXPECT_NE(dimensions->icon().pixmap(16).toImage(), border->icon().pixmap(16).toImage());
+    auto *count = dimensions->findChild<QLabel *>(QStringLiteral("labelCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), QStringLiteral("1"));
+    EXPECT_TRUE(count->isVisibleTo(&view));
+    EXPECT_FALSE(border->findChild<QLabel *>(QStringLiteral("labelCount"))->isVisibleTo(&view)) << "no set value";
+
+    EXPECT_FALSE(border->isChecked()) << "closed at first";
+    QTest::mouseClick(border, Qt::LeftButton, {}, QPoint(10, border->height() / 2));
+    EXPECT_TRUE(border->isChecked());
+    auto stored = [] {
+        QList<int> out;
+        for (const QVariant &v : QSettings().value(QStringLiteral("CSSClassEditorCollapsedSections")).toList())
+            out << v.toInt();
+        return out;
+    };
+    QList<int> expected;
+    for (int i = 3; i <= 18; ++i)
+        expected << i;
+    EXPECT_EQ(stored(), expected);
+    QTest::mouseClick(dimensions, Qt::LeftButton, {}, QPoint(10, dimensions->height() / 2));
+    expected << 0;
+    EXPECT_EQ(stored(), expected);
+    EXPECT_FALSE(item("width")->isVisibleTo(&view));
+}
+
 TEST_F(ClassEditorItems, UnitFieldSplitsUnitsAndReportsEveryChange)
 {
     CSSUnitField field;
