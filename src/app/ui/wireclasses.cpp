@@ -1,5 +1,6 @@
 #include "app/ui/wireclasses.h"
 
+#include "app/delegate/appdelegate.h"
 #include "app/document/canvasviews.h"
 #include "app/document/classhost.h"
 #include "app/document/zundsdocument.h"
@@ -155,6 +156,7 @@ void installClassSystem(mainAppWindow &window)
     },
                                 [model] { model->refreshActiveClassData(); });
     editor->setSoundHandler([&document](const QString &name) { document.playSound(name); });
+    editor->setReduceMotionHandler([] { return AppDelegate::instance() && AppDelegate::instance()->reduceMotion(); });
     editor->setErrorReporter([&window](const QString &message) {
         QMessageBox::warning(&window, QStringLiteral("Zunds"), message);
     });

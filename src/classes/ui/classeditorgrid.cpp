@@ -3,10 +3,12 @@
 // properties that the user drags into a new order.
 #include "classes/csscatalogue.h"
 #include "controls/appicons.h"
+#include "controls/staggeredentrance.h"
 #include "classes/ui/classeditorview.h"
 #include "code/editor/ui/codetextfield.h"
 #include "classes/ui/csspropertyitems.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +100,7 @@ void ClassEditorView::rebuildRows()
         m_noResults->hide();
         return;
     }
+    finishItemEntrance();
     m_items.clear();
     while (QLayoutItem *entry = m_gridLayout->takeAt(0)) {
         if (entry->widget())
@@ -215,6 +218,63 @@ void ClassEditorView::rebuildRows()
     m_gridLayout->addStretch(1);
     if (order)
         rebuildOrderList();
+    // Once the grid has laid the new items out.
+    QTimer::singleShot(0, this, &ClassEditorView::animateItemsIn);
+}
+
+void ClassEditorView::setUpItemEntrance()
+{
+    m_itemEntrance = new StaggeredEntrance(this);
+    connect(m_itemEntrance, &StaggeredEntrance::frame, this, [this] {
+        for (int i = 0; i < m_entering.size(); ++i) {
+            const EnteringItem &e = m_entering.at(i);
+            if (!e.item)
+                continue;
+            const qreal progress = m_itemEntrance->progress(i);
+            if (auto *fade = qobject_cast<QGraphicsOpacityEffect *>(e.item->graphicsEffect()))
+                fade->setOpacity(progress);
+            e.item->move(e.place.x(), e.place.y() + qRound(-10.0 * (1.0 - progress)));
+        }
+    });
+    connect(m_itemEntrance, &StaggeredEntrance::finished, this, [this] {
+        for (const EnteringItem &e : std::as_const(m_entering))
+            if (e.item) {
+                e.item->setGraphicsEffect(nullptr);
+                e.item->move(e.place);
+                if (QLayout *layout = e.item->parentWidget() ? e.item->parentWidget()->layout() : nullptr)
+                    layout->invalidate(); // a layout pass during the entrance wins
+            }
+        m_entering.clear();
+    });
+}
+
+void ClassEditorView::animateItemsIn()
+{
+    if (m_hasAnimatedItems || !m_reduceMotion || m_reduceMotion() || codeMode() || !m_grid->isVisible())
+        return;
+    m_hasAnimatedItems = true;
+    // The items in sight, top to bottom and left to right.
+    QList<CSSPropertyItem *> shown;
+    for (const QPointer<CSSPropertyItem> &it : std::as_const(m_items))
+        if (it && it->isVisibleTo(this) && !it->visibleRegion().isEmpty())
+            shown.append(it);
+    std::sort(shown.begin(), shown.end(), [this](const QWidget *a, const QWidget *b) {
+        const QPoint pa = a->mapTo(m_grid, QPoint()), pb = b->mapTo(m_grid, QPoint());
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    for (CSSPropertyItem *it : std::as_const(shown)) {
+        auto *fade = new QGraphicsOpacityEffect(it);
+        fade->setOpacity(0.0);
+        it->setGraphicsEffect(fade);
+        m_entering.append({it, it->pos()});
+    }
+    m_itemEntrance->start(int(m_entering.size()));
+}
+
+void ClassEditorView::finishItemEntrance()
+{
+    if (m_itemEntrance)
+        m_itemEntrance->finish();
 }
 
 void ClassEditorView::rebuildOrderList()

@@ -13,6 +13,7 @@
 #include "classes/classstore.h"
 #include "classes/ui/breakpointselector.h"
 #include "classes/ui/classeditorview.h"
+#include "controls/staggeredentrance.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "platform/preferences.h"
@@ -20,6 +21,8 @@
 #include "support/testprojects.h"
 
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QSignalSpy>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -286,4 +289,37 @@ TEST_F(ClassCanvas, TheEditorsSettingsMenuAddsTheClassToTheLibrary)
     addItem()->trigger();
     EXPECT_EQ(library.records().size(), before + 1);
     EXPECT_EQ(prompter.shown.size(), messages);
+}
+
+// A class shown in the editor brings its property items in, one after the
+// other, fading and sliding down into place; a search in the same class
+// keeps them where they are.
+TEST_F(ClassCanvas, TheEditorsItemsComeInWhenAClassIsShown)
+{
+    auto *view = window.findChild<ClassEditorView *>(QStringLiteral("classEditorView"));
+    ASSERT_NE(view, nullptr);
+    auto *entrance = view->findChild<StaggeredEntrance *>();
+    ASSERT_NE(entrance, nullptr);
+    QList<qreal> fades; // the first entering item's opacity at each frame
+    QObject::connect(entrance, &StaggeredEntrance::frame, view, [&] {
+        for (QGraphicsOpacityEffect *fade : view->findChildren<QGraphicsOpacityEffect *>()) {
+            fades.append(fade->opacity());
+            break;
+        }
+    });
+    QSignalSpy finished(entrance, &StaggeredEntrance::finished);
+    window.shell()->rightSidebar()->selectPaneNamed(QStringLiteral("classEditor"));
+    canvas().executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('target'));"));
+    ASSERT_TRUE(finished.wait(10000)) << "shown: " << view->isVisible();
+    ASSERT_GE(fades.size(), 2);
+    EXPECT_DOUBLE_EQ(fades.first(), 0.0) << "an item starts out of sight";
+    EXPECT_GT(fades.last(), fades.first());
+    EXPECT_TRUE(view->findChildren<QGraphicsOpacityEffect *>().isEmpty()) << "arrived items are drawn plainly";
+    EXPECT_EQ(view->model().activeClassName(), QStringLiteral("box"));
+
+    fades.clear();
+    view->setSearchText(QStringLiteral("wid"));
+    QTest::qWait(0);
+    EXPECT_FALSE(entrance->running());
+    EXPECT_TRUE(fades.isEmpty());
 }
