@@ -441,6 +441,25 @@ TEST_F(ClassEditorItems, ListItemsWriteTheWholeList)
     EXPECT_TRUE(child<QLabel>("box-shadow", "emptyLabel")->isVisibleTo(item("box-shadow")));
 }
 
+// A transform's rows show an angle in any unit as degrees on the dial and a
+// length with its own unit in the unit chooser.
+TEST_F(ClassEditorItems, TransformRowsShowTurnsAsDegreesAndKeepPercentages)
+{
+    store.generateClassDataArray({QStringLiteral(".x{transform:rotate(0.25turn) translate(50%);}"), {}, {}, {}});
+    model.populateClassData(QStringLiteral("x"));
+    CSSPropertyItem *transform = item("transform");
+    ASSERT_NE(transform, nullptr);
+    const QList<QDial *> dials = transform->findChildren<QDial *>(QStringLiteral("dial"));
+    const QList<CSSUnitField *> fields = transform->findChildren<CSSUnitField *>(QStringLiteral("valueField"));
+    ASSERT_EQ(dials.size(), 2);
+    ASSERT_EQ(fields.size(), 2);
+    EXPECT_EQ(dials[0]->value(), 90);
+    EXPECT_EQ(fields[0]->text(), QStringLiteral("90"));
+    EXPECT_FALSE(dials[1]->isVisibleTo(transform));
+    EXPECT_EQ(fields[1]->text(), QStringLiteral("50"));
+    EXPECT_EQ(fields[1]->unit(), QStringLiteral("%"));
+}
+
 // Transition rows: a card split in two equal panes (property and timing,
 // duration and delay); a keyword the menus do not list shows as itself, and
 // the card follows the appearance.
