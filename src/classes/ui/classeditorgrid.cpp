@@ -4,11 +4,11 @@
 #include "classes/csscatalogue.h"
 #include "controls/appicons.h"
 #include "controls/staggeredentrance.h"
+#include "controls/ui/entranceeffect.h"
 #include "classes/ui/classeditorview.h"
 #include "code/editor/ui/codetextfield.h"
 #include "classes/ui/csspropertyitems.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,8 +186,10 @@ void ClassEditorView::rebuildRows()
             count->setObjectName(QStringLiteral("labelCount"));
             count->setAlignment(Qt::AlignCenter);
             count->setMinimumWidth(18);
-            count->setStyleSheet(QStringLiteral("QLabel { background: palette(highlight); color: palette(highlighted-text);"
-                                                " border-radius: 7px; padding: 0 5px; font-size: 10px; }"));
+            count->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 7px; padding: 0 5px;"
+                                                " font-size: 10px; }")
+                                     .arg(header->palette().color(QPalette::Highlight).name(),
+                                          header->palette().color(QPalette::HighlightedText).name()));
             count->setVisible(valued > 0);
             headerLayout->addWidget(count);
             auto *chevron = new QLabel(header);
@@ -231,19 +233,14 @@ void ClassEditorView::setUpItemEntrance()
             if (!e.item)
                 continue;
             const qreal progress = m_itemEntrance->progress(i);
-            if (auto *fade = qobject_cast<QGraphicsOpacityEffect *>(e.item->graphicsEffect()))
-                fade->setOpacity(progress);
-            e.item->move(e.place.x(), e.place.y() + qRound(-10.0 * (1.0 - progress)));
+            if (auto *entering = qobject_cast<EntranceEffect *>(e.item->graphicsEffect()))
+                entering->setState(progress, -10.0 * (1.0 - progress));
         }
     });
     connect(m_itemEntrance, &StaggeredEntrance::finished, this, [this] {
         for (const EnteringItem &e : std::as_const(m_entering))
-            if (e.item) {
+            if (e.item)
                 e.item->setGraphicsEffect(nullptr);
-                e.item->move(e.place);
-                if (QLayout *layout = e.item->parentWidget() ? e.item->parentWidget()->layout() : nullptr)
-                    layout->invalidate(); // a layout pass during the entrance wins
-            }
         m_entering.clear();
     });
 }
@@ -263,10 +260,10 @@ void ClassEditorView::animateItemsIn()
         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
     });
     for (CSSPropertyItem *it : std::as_const(shown)) {
-        auto *fade = new QGraphicsOpacityEffect(it);
-        fade->setOpacity(0.0);
-        it->setGraphicsEffect(fade);
-        m_entering.append({it, it->pos()});
+        auto *entering = new EntranceEffect(it);
+        entering->setState(0.0, -10.0);
+        it->setGraphicsEffect(entering);
+        m_entering.append({it});
     }
     m_itemEntrance->start(int(m_entering.size()));
 }

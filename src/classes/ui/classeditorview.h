@@ -147,7 +147,6 @@ private:
     struct EnteringItem
     {
         QPointer<QWidget> item;
-        QPoint place;
     };
     QList<EnteringItem> m_entering;
     bool m_hasAnimatedItems = false;

@@ -1,5 +1,6 @@
 #include "pages/ui/newpagesheet.h"
 
+#include "controls/appicons.h"
 #include "controls/staggeredentrance.h"
 #include "controls/ui/appstyle.h"
 #include "model/identifiers.h"
@@ -68,20 +69,17 @@ QIcon tileIcon(const QByteArray &thumb, const QString &fallbackImage, bool home 
         painter.drawEllipse(QRectF(pixmap.width() - 18, pixmap.height() - 18, 12, 12));
     }
     if ((home || excluded) && !pixmap.isNull()) {
+        // The program's home and excluded icons, white on a dark disc.
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        QFont font = painter.font();
-        font.setPixelSize(16);
-        painter.setFont(font);
         QRect badge(pixmap.width() - 26, 4, 22, 22);
-        for (const QString &mark : {home ? QStringLiteral("⌂") : QString(), excluded ? QStringLiteral("⊘") : QString()}) {
+        for (const QString &mark : {home ? QStringLiteral("home") : QString(), excluded ? QStringLiteral("ban") : QString()}) {
             if (mark.isEmpty())
                 continue;
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor(0, 0, 0, 150));
             painter.drawEllipse(badge);
-            painter.setPen(Qt::white);
-            painter.drawText(badge, Qt::AlignCenter, mark);
+            painter.drawImage(badge.adjusted(4, 4, -4, -4), appIconImage(mark, 14 * int(pixmap.devicePixelRatio()), Qt::white));
             badge.translate(-26, 0);
         }
     }

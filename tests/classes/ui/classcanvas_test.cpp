@@ -14,6 +14,7 @@
 #include "classes/ui/breakpointselector.h"
 #include "classes/ui/classeditorview.h"
 #include "controls/staggeredentrance.h"
+#include "controls/ui/entranceeffect.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "platform/preferences.h"
@@ -21,7 +22,6 @@
 #include "support/testprojects.h"
 
 #include <QComboBox>
-#include <QGraphicsOpacityEffect>
 #include <QSignalSpy>
 #include <QFile>
 #include <QLineEdit>
@@ -302,7 +302,7 @@ TEST_F(ClassCanvas, TheEditorsItemsComeInWhenAClassIsShown)
     ASSERT_NE(entrance, nullptr);
     QList<qreal> fades; // the first entering item's opacity at each frame
     QObject::connect(entrance, &StaggeredEntrance::frame, view, [&] {
-        for (QGraphicsOpacityEffect *fade : view->findChildren<QGraphicsOpacityEffect *>()) {
+        for (EntranceEffect *fade : view->findChildren<EntranceEffect *>()) {
             fades.append(fade->opacity());
             break;
         }
@@ -314,7 +314,7 @@ TEST_F(ClassCanvas, TheEditorsItemsComeInWhenAClassIsShown)
     ASSERT_GE(fades.size(), 2);
     EXPECT_DOUBLE_EQ(fades.first(), 0.0) << "an item starts out of sight";
     EXPECT_GT(fades.last(), fades.first());
-    EXPECT_TRUE(view->findChildren<QGraphicsOpacityEffect *>().isEmpty()) << "arrived items are drawn plainly";
+    EXPECT_TRUE(view->findChildren<EntranceEffect *>().isEmpty()) << "arrived items are drawn plainly";
     EXPECT_EQ(view->model().activeClassName(), QStringLiteral("box"));
 
     fades.clear();

@@ -28,11 +28,10 @@
 #include "app/delegate/deeplinkrouter.h"
 #include "classes/classlibrary.h"
 #include "classes/ui/classlibrarywindow.h"
+#include "support/testfiles.h"
 #include "support/testprojects.h"
 
-#include <QBuffer>
 #include <QClipboard>
-#include <QImage>
 #include <QRegularExpression>
 #include <QMimeData>
 #include <QGuiApplication>
@@ -435,17 +434,6 @@ TEST_F(ClassManagerWindowTest, LibraryLinksAndCopyPasteThroughTheClipboard)
 
 namespace {
 
-QByteArray pngBytes(QColor colour)
-{
-    QImage image(4, 4, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A project that embeds its assets, with one embedded image "dot.png".
 QString writeEmbeddingProject(const QString &file, const QString &id, const QString &classes, const QByteArray &png)
 {
@@ -476,7 +464,7 @@ QString writeEmbeddingProject(const QString &file, const QString &id, const QStr
 // its own) and the rule names it.
 TEST_F(ClassManagerWindowTest, ALibraryClassBringsItsEmbeddedBackgroundImageToAnotherProject)
 {
-    const QByteArray red = pngBytes(Qt::red);
+    const QByteArray red = pngOfColour(Qt::red);
     const QString from = writeEmbeddingProject(dir.filePath("From.zund"), "EMBEDA01",
                                                ".hero{background-image:url(\"/gone/EMBEDA01/dot.png\");color:red;}", red);
     ASSERT_TRUE(openAndWait(window, from));
@@ -494,7 +482,7 @@ TEST_F(ClassManagerWindowTest, ALibraryClassBringsItsEmbeddedBackgroundImageToAn
     library.reload();
     EXPECT_EQ(library.records().at(index).toMap().value("assets").toList(), carried) << "the file keeps the image";
 
-    const QString to = writeEmbeddingProject(dir.filePath("To.zund"), "EMBEDB01", ".other{}", pngBytes(Qt::blue));
+    const QString to = writeEmbeddingProject(dir.filePath("To.zund"), "EMBEDB01", ".other{}", pngOfColour(Qt::blue));
     ASSERT_TRUE(openAndWait(window, to));
     ASSERT_TRUE(waitUntil([&] { return rows().contains("other") && !rows().contains("hero"); }));
     AddClassSheet *sheet = manager->openAddClassSheet();
