@@ -10,6 +10,7 @@
 #include "canvas/scriptmessagedispatcher.h"
 #include "canvas/canvasmessagenames.h"
 #include "canvas/scriptview.h"
+#include "cms/cmshooks.h"
 #include "code/codepagehooks.h"
 #include "fonts/documentfonts.h"
 #include "model/project/projectstate.h"
@@ -246,10 +247,19 @@ void PreviewThumbnails::setUpScreenShot(const QStringList &parts)
     // literal: the markup only loses the editor's drag mark; the live
     // backgrounds get their addresses quoted, the style sheets their line
     // breaks dropped, as stored.
+    // A WordPress project's placeholders show readable content in the
+    // picture; the canvas's own page keeps them.
+    ZundsDocument &document = m_window.document();
+    const ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
     QVariantMap drawn;
     for (int i = 0; i < keys.size(); ++i) {
-        const QString &part = parts.at(i);
-        drawn.insert(keys.at(i), i < 3    ? QString(part).remove(QStringLiteral("obj-being-drag-resized"))
+        QString part = parts.at(i);
+        if (i < 3) {
+            part.remove(QStringLiteral("obj-being-drag-resized"));
+            if (state)
+                part = cmsHooks().tidyWPShortCodesForSnapShot(part, QStringLiteral("home"), false, *state);
+        }
+        drawn.insert(keys.at(i), i < 3    ? part
                                  : i == 3 ? tidyBgCSSForSnapShot(part)
                                           : tidyCSSForStorage(part));
     }
