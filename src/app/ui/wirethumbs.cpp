@@ -19,6 +19,7 @@
 #include "model/text/csstidy.h"
 #include "model/text/jsliteral.h"
 #include "pages/pagehooks.h"
+#include "pages/ui/pagenavigator.h"
 #include "preview/pagethumb.h"
 #include "preview/thumbs/ui/snapshotview.h"
 #include "sections/sectiondocument.h"
@@ -426,6 +427,11 @@ void PreviewThumbnails::populateOldProjectPageThumbs()
 
 void PreviewThumbnails::refreshPageThumbIfPageActive()
 {
+    // The thumbnails show in the page navigator; while it is hidden the page
+    // stays marked out of date, and the next save pictures it.
+    const pageNavigator *navigator = m_window.findChild<pageNavigator *>();
+    if (!navigator || !navigator->isVisible())
+        return;
     refreshThumbJS(pageHooks().activePageID());
 }
 

@@ -7,6 +7,10 @@
 #include "../../inspector/ui/inspectorsite.h"
 
 #include "app/document/projectfiles.h"
+#include "app/menu/menucommands.h"
+#include "app/menu/ui/mainmenu.h"
+#include "canvas/scriptmessagedispatcher.h"
+#include "pages/ui/pagenavigator.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wirepreview.h"
 #include "app/ui/wiresections.h"
@@ -29,6 +33,7 @@
 #include "support/scriptedprompter.h"
 #include "previewsite.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -223,4 +228,33 @@ TEST_F(WordpressSnapshotRoad, aPageThumbnailShowsSampleContentAndThePageKeepsIts
     ASSERT_TRUE(readTestProject(path, saved));
     EXPECT_TRUE(saved.zundData.contains(QStringLiteral("%WP_title%"))) << saved.zundData.toStdString();
     EXPECT_FALSE(saved.zundData.contains(QStringLiteral("Post Title")));
+}
+
+// The active page's picture is redrawn after an edit while the page navigator
+// shows it, not while another pane holds the sidebar.
+TEST_F(SnapshotRoad, theActivePagesThumbnailFollowsEditsOnlyWhileThePageNavigatorShows)
+{
+    auto choose = [&](const char *command) {
+        MainMenu::current()->validateMenuItems();
+        QAction *item = MainMenu::current()->actionForCommand(QString::fromLatin1(command));
+        ASSERT_TRUE(item && item->isEnabled()) << command;
+        item->trigger();
+    };
+    auto *navigator = window.findChild<pageNavigator *>();
+    ASSERT_NE(navigator, nullptr);
+    ScriptMessageDispatcher &dispatcher = window.document().dispatcher();
+    QSignalSpy stored(thumbs, &PreviewThumbnails::thumbnailStored);
+
+    choose(menucommand::toggleLayerTree);
+    ASSERT_FALSE(navigator->isVisible());
+    window.document().setProjectStateUnsaved();
+    dispatcher.call(QStringLiteral("refreshPageThumbIfPageActive"), {}, window.document().activeCanvasTarget());
+    EXPECT_FALSE(thumbs->busy());
+
+    choose(menucommand::togglePageNavigator);
+    ASSERT_TRUE(navigator->isVisible());
+    dispatcher.call(QStringLiteral("refreshPageThumbIfPageActive"), {}, window.document().activeCanvasTarget());
+    EXPECT_TRUE(thumbs->busy());
+    ASSERT_TRUE(waitUntil([&] { return !stored.isEmpty(); }, 30000));
+    EXPECT_EQ(stored.first().at(0).toString(), QStringLiteral("1"));
 }
