@@ -328,17 +328,24 @@ void ExportController::finish(bool ok, const ExportReport &report, const QString
     if (ok && m_kind == RunKind::Export && wantsThemeScreenshot(folder)) {
         m_drawingScreenshot = true;
         QPointer<ExportController> self(this);
-        previewHooks().startCreateTemplateThumbnail([self, report, folder](const QImage &home) {
+        // The snapshot view draws the shown project: another one shown since
+        // the run began gets no picture of it.
+        const bool shown = m_projectID == m_window.document().activeOpenProjectID();
+        auto drawn = [self, report, folder, shown](const QImage &home) {
             if (!self || !self->m_drawingScreenshot)
                 return;
             self->m_drawingScreenshot = false;
             ExportReport completed = report;
-            if (!self->saveThemeScreenshot(folder, home))
+            if (!shown || !self->saveThemeScreenshot(folder, home))
                 completed.warnings << ExportProblem{
                     QStringLiteral("screenshot.png"),
                     tr("The theme's screenshot could not be drawn; the theme has none.")};
             self->finishRun(true, completed, folder);
-        });
+        };
+        if (shown)
+            previewHooks().startCreateTemplateThumbnail(drawn);
+        else
+            drawn(QImage());
         return;
     }
     finishRun(ok, report, folder);
