@@ -247,7 +247,7 @@ void exportSiteTemplate(mainAppWindow &window, bool library)
     const QString projectFile = files.documentPath(id);
     ExportController *exporter = ExportController::of(window);
     ProjectState *state = files.projectState(id);
-    if (!state || !exporter || exporter->run().running())
+    if (!state || !exporter || exporter->busy())
         return;
     if (projectFile.isEmpty() || files.hasUnsavedChanges()) {
         doc.fileErrorAlert(QObject::tr("Before a site template can be generated, the current project must first be saved."));

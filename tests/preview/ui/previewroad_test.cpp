@@ -286,7 +286,10 @@ TEST(PreviewRoad, anEditAndCtrlSMakeANewThumbnailAndAnOlderProjectGetsItsMissing
     EXPECT_FALSE(showsRed(shownBefore));
     ASSERT_TRUE(waitUntil([&] { return showsRed(window.WKwebCanvas()->grab().toImage()); }, 30000));
     // A class change the canvas reports pictures the shown page again, with
-    // no save.
+    // no save, while the page navigator shows the pictures.
+    QAction *navigator = previewCommand(menucommand::togglePageNavigator);
+    ASSERT_TRUE(navigator && navigator->isEnabled());
+    navigator->trigger();
     evaluateNow(*window.WKwebCanvas(), "window.webkit.messageHandlers.refreshClassData.postMessage(null); 1");
     ASSERT_TRUE(waitUntil([&] { return showsRed(QImage::fromData(state->pageData.first()->thumbData())); }, 30000));
     window.document().setProjectStateUnsaved();
