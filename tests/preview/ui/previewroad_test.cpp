@@ -851,3 +851,29 @@ TEST(PreviewRoad, aBreakpointChosenInPreviewModeFocusesThatDevice)
     toggle->trigger();
     EXPECT_FALSE(preview->previewModeActive());
 }
+
+// File ▸ Close on the only tab, a project opened from a file: the project
+// leaves the document and the window's globals go back to a new project's.
+TEST(PreviewRoad, closingTheLastTabResetsTheWindowsGlobals)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "last.zund")), nullptr);
+    ZundsDocument &document = window.document();
+    ASSERT_TRUE(document.changesSaved());
+    document.displayAddZundButtons = false;
+    document.canvasDarkSiteMode = true;
+    document.renderedProjCSS = {{QStringLiteral("1"), QStringLiteral(".left-over{color:red}")}};
+    QSignalSpy reset(&ProjectFiles::of(document), &ProjectFiles::globalsReset);
+    QApplication::setActiveWindow(&window);
+    QAction *close = previewCommand(menucommand::performClose);
+    ASSERT_TRUE(close && close->isEnabled());
+    close->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !reset.isEmpty(); }, 30000));
+    EXPECT_TRUE(document.openProjectDataArray().isEmpty());
+    EXPECT_TRUE(document.displayAddZundButtons);
+    EXPECT_FALSE(document.canvasDarkSiteMode);
+    EXPECT_TRUE(document.renderedProjCSS.isEmpty());
+    EXPECT_TRUE(prompter.shown.isEmpty());
+}
