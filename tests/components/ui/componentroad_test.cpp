@@ -42,6 +42,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 #include "support/recordingworkspace.h"
@@ -76,7 +77,10 @@ QVariantMap boxRecord(const QString &version = QStringLiteral("1.0.0"))
                        {"version", version},       {"action", boxAction()}, {"templateValues", kTemplateValues},
                        {"category", "misc"},
                        {"UIArray", QVariantList{QVariantMap{{"type", "textarea"}, {"attr", "data-note"},
-                                                            {"title", "Note"}, {"includeTitle", "1"}}}}};
+                                                            {"title", "Note"}, {"includeTitle", "1"}},
+                                                QVariantMap{{"type", "slider"}, {"attr", "data-size"},
+                                                            {"title", "Size"}, {"function", "sized"},
+                                                            {"showDecimalPlace", "1"}}}}};
 }
 
 void installBox()
@@ -92,6 +96,7 @@ void installBox()
                "function post(name, o) { window.webkit.messageHandlers[name].postMessage(o); }\n"
                "window.inits = 0;\n"
                "function init(version, framework) { window.inits++; window.version = version; }\n"
+               "function sized(value, attr) { window.sizedWith = value + '|' + attr; }\n"
                "function store(v) { post('storeCustomFeskTemplateVal', JSON.stringify({attr: 'title', value: v,"
                " template: 'box.js'})); }\n"
                "function replace(html) { document.getElementsByTagName('editarea')[0].innerHTML = html;"
@@ -318,6 +323,37 @@ TEST_F(ComponentRoad, ATextAreasExpandEditorSendsEachKeystrokeToTheInstance)
     EXPECT_EQ(area->toPlainText(), QStringLiteral("Bob's"));
 }
 
+TEST_F(ComponentRoad, TheSliderStoresItsRangeAndPositionAndHandsThePositionToTheComponent)
+{
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
+    APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+    ASSERT_NE(api, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; }));
+    QSlider *slider = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QSlider *s : window.findChildren<QSlider *>())
+            if (s->isVisible())
+                slider = s;
+        return slider != nullptr;
+    }));
+    EXPECT_EQ(slider->minimum(), 0);
+    EXPECT_EQ(slider->maximum(), 10000);
+    // Near the spot by hand, the last hundredth with the arrow key.
+    slider->setValue(4249);
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+    ASSERT_EQ(slider->value(), 4250);
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(*api, QStringLiteral("String(window.sizedWith)")).toString() == QStringLiteral("42.50|data-size");
+    })) << evaluateNow(*api, QStringLiteral("String(window.sizedWith)")).toString().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return js("String(document.querySelector('customfesk').getAttribute('data-size'))")
+               == QStringLiteral("0.000000,100.000000,42.50");
+    })) << js("String(document.querySelector('customfesk').getAttribute('data-size'))").toStdString();
+}
+
 TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAndExports)
 {
     addBox();
@@ -451,6 +487,61 @@ TEST_F(ComponentRoad, TheComponentPageSetsThePageSuffixTheBreakpointAndRunsMagic
     EXPECT_EQ(ran.size(), 1);
     EXPECT_EQ(ran.first().toString(QUrl::FullyEncoded),
               QStringLiteral("zundsapp://install?url=https%3A%2F%2Fcdn.test%2Fa.zex"));
+}
+
+TEST_F(ComponentRoad, ResetAllAndResourcesPutBackTheMarkupValuesAndIncludes)
+{
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
+    APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+    ASSERT_NE(api, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; }));
+    auto included = [&] {
+        for (const pageObjPtr &page : state().pageData)
+            for (const QVariant &a : page->pageAttachments())
+                if (a.toMap().value("Path").toString().endsWith("/Box/includes/box.css"))
+                    return true;
+        return false;
+    };
+    auto dropIncludes = [&] {
+        for (const pageObjPtr &page : state().pageData) {
+            QVariantList kept;
+            for (const QVariant &a : page->pageAttachments())
+                if (!a.toMap().value("Path").toString().contains("/Box/"))
+                    kept << a;
+            page->setPageAttachments(kept);
+        }
+    };
+    auto reset = [&](int tag) {
+        ContextMenuItem item;
+        item.action = QStringLiteral("resetCustomFeskValues");
+        item.tag = tag;
+        return canvasActions(window.document()).menuActions->run(item);
+    };
+    auto inner = [&] { return js("String(document.querySelectorAll('customfesk .inner').length)"); };
+
+    // Resources: only the includes come back, and only while the project
+    // embeds its assets.
+    evaluateNow(*api, QStringLiteral("store('Changed'); replace('<p class=\"synced\">new</p>'); 1"));
+    ASSERT_TRUE(waitUntil([&] { return itemValue("box-7-1", "title") == QStringLiteral("Changed") && inner() == "0"; }));
+    dropIncludes();
+    ASSERT_FALSE(included());
+    state().embedAssetsByDefault = false;
+    ASSERT_TRUE(reset(3));
+    EXPECT_FALSE(included());
+    state().embedAssetsByDefault = true;
+    ASSERT_TRUE(reset(3));
+    ASSERT_TRUE(waitUntil(included));
+    EXPECT_EQ(inner(), QStringLiteral("0"));
+    EXPECT_EQ(itemValue("box-7-1", "title"), QStringLiteral("Changed"));
+
+    // All: markup, includes and values at once; the instance keeps its id.
+    dropIncludes();
+    ASSERT_TRUE(reset(1));
+    ASSERT_TRUE(waitUntil([&] { return inner() == "1" && itemValue("box-7-1", "title") == QStringLiteral("Hi"); }));
+    EXPECT_TRUE(included());
+    EXPECT_EQ(uniqueIDs(), QStringList{"box-7-1"});
 }
 
 // A newer version of a component on the page, installed from its package,
