@@ -323,6 +323,82 @@ TEST_F(ComponentRoad, ATextAreasExpandEditorSendsEachKeystrokeToTheInstance)
     EXPECT_EQ(area->toPlainText(), QStringLiteral("Bob's"));
 }
 
+// A hostile component: resource names that climb out of its folder or a
+// link that points out of it, a function name that is a script, an
+// attribute name with a quote. Nothing leaves the component's folder,
+// nothing runs, and the typed quote stays inside an attribute value.
+TEST_F(ComponentRoad, AHostileComponentReachesNothingOutsideItsFolderAndRunsNothing)
+{
+    const QString folder = feskFolderPath(QStringLiteral("Box"));
+    QVariantMap record = boxRecord();
+    record.insert("UIArray", QVariantList{QVariantMap{{"type", "textfield"}, {"attr", "data-note"}, {"title", "Note"},
+                                                      {"function", "alert(1);x"}, {"includeTitle", "1"}},
+                                          QVariantMap{{"type", "textfield"}, {"attr", "a\"b"}, {"title", "Quote"},
+                                                      {"includeTitle", "1"}},
+                                          QVariantMap{{"type", "textfield"}, {"attr", "data-text"}, {"title", "Text"},
+                                                      {"includeTitle", "1"}}});
+    ASSERT_TRUE(writeFeskDataFile(folder + "/data.fesk", record, feskRecordKeys()));
+    writeBytes(folder + "/resources/own.css", "p{}");
+    writeBytes(dir.filePath("outside.css"), "secret{}");
+    ASSERT_TRUE(QFile::link(dir.filePath("outside.css"), folder + "/resources/link.css"));
+
+    addBox();
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
+    APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+    ASSERT_NE(api, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; }));
+    evaluateNow(*api, QStringLiteral("window.alerted = 0; window.alert = function () { alerted++; }; 1"));
+
+    // The component's page asks for files by names that climb out, and by a
+    // link to a file outside; then for its own file, which alone arrives.
+    auto attachedPaths = [&] {
+        QStringList out;
+        for (const pageObjPtr &page : state().pageData)
+            for (const QVariant &a : page->pageAttachments())
+                out << a.toMap().value("Path").toString();
+        for (const QVariant &a : state().projectAttachmentArray.deref().toVariant().toList())
+            out << a.toMap().value("Path").toString();
+        return out;
+    };
+    const QStringList before = attachedPaths();
+    evaluateNow(*api, QStringLiteral(
+                          "['../../AI/connection.json', '../data.fesk', '..', 'link.css', 'own.css'].forEach(function (n) {"
+                          "  post('resource', JSON.stringify({action: 'add', name: n}));"
+                          "  post('projectResource', JSON.stringify({action: 'add', name: n})); }); 1"));
+    ASSERT_TRUE(waitUntil([&] { return attachedPaths().filter("/resources/own.css").size() == 2; }))
+        << attachedPaths().join(", ").toStdString();
+    QStringList added = attachedPaths();
+    for (const QString &p : before)
+        added.removeOne(p);
+    EXPECT_EQ(added, (QStringList{folder + "/resources/own.css", folder + "/resources/own.css"}))
+        << added.join(", ").toStdString();
+
+    // The controls with the script for a function and the quoted attribute
+    // are not built; the plain field stores a typed quote escaped, inside
+    // its attribute's value.
+    QStringList attrs;
+    QLineEdit *text = nullptr;
+    for (QLineEdit *f : window.findChildren<QLineEdit *>(QStringLiteral("customFeskTextField")))
+        if (f->isVisible()) {
+            attrs << f->property("feskAttr").toString();
+            text = f;
+        }
+    ASSERT_EQ(attrs, QStringList{"data-text"});
+    text->setFocus();
+    QTest::keyClicks(text, "a\"b");
+    QTest::keyClick(text, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        return js("String(document.querySelector('customfesk').getAttribute('data-text'))")
+               == QStringLiteral("a!---*attr-quote*---!b");
+    })) << js("String(document.querySelector('customfesk').getAttribute('data-text'))").toStdString();
+    EXPECT_EQ(js("Array.prototype.map.call(document.querySelector('customfesk').attributes, function (a) {"
+                 " return a.name; }).filter(function (n) { return !/^[a-z][a-z0-9-]*$/.test(n); }).join(',')"),
+              QString());
+    EXPECT_FALSE(js("getStoredDocHTML()").contains(QLatin1String("a\"b")));
+    EXPECT_EQ(evaluateNow(*api, QStringLiteral("String(window.alerted)")).toString(), QStringLiteral("0"));
+}
+
 TEST_F(ComponentRoad, TheSliderStoresItsRangeAndPositionAndHandsThePositionToTheComponent)
 {
     addBox();
