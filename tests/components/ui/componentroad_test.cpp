@@ -141,6 +141,19 @@ public:
         js(QStringLiteral("addFeskToPage('custom', %1, 'box-7', 1, 0, $('#para')); ''")
                .arg(QStringLiteral("'") + boxAction().replace("\"", "\\\"") + QStringLiteral("'")));
     }
+    // Adds the component and selects the instance; its script view once the
+    // component's page has started (null when it does not).
+    APIWorkWebView *addAndSelectBox()
+    {
+        addBox();
+        if (!waitUntil([&] { return templateItems("box-7-1").size() == 2; }))
+            return nullptr;
+        js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
+        APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+        if (!api || !waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; }))
+            return nullptr;
+        return api;
+    }
     QStringList uniqueIDs()
     {
         return js(QStringLiteral("$('customfesk').map(function(){return this.getAttribute('custom-fesk-unique-id');})"
@@ -342,12 +355,8 @@ TEST_F(ComponentRoad, AHostileComponentReachesNothingOutsideItsFolderAndRunsNoth
     writeBytes(dir.filePath("outside.css"), "secret{}");
     ASSERT_TRUE(QFile::link(dir.filePath("outside.css"), folder + "/resources/link.css"));
 
-    addBox();
-    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
-    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
-    APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+    APIWorkWebView *api = addAndSelectBox();
     ASSERT_NE(api, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; }));
     evaluateNow(*api, QStringLiteral("window.alerted = 0; window.alert = function () { alerted++; }; 1"));
 
     // The component's page asks for files by names that climb out, and by a
@@ -401,12 +410,8 @@ TEST_F(ComponentRoad, AHostileComponentReachesNothingOutsideItsFolderAndRunsNoth
 
 TEST_F(ComponentRoad, TheSliderStoresItsRangeAndPositionAndHandsThePositionToTheComponent)
 {
-    addBox();
-    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
-    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
-    APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+    APIWorkWebView *api = addAndSelectBox();
     ASSERT_NE(api, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; }));
     QSlider *slider = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         for (QSlider *s : window.findChildren<QSlider *>())
@@ -432,12 +437,8 @@ TEST_F(ComponentRoad, TheSliderStoresItsRangeAndPositionAndHandsThePositionToThe
 
 TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAndExports)
 {
-    addBox();
-    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
-    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
-    APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+    APIWorkWebView *api = addAndSelectBox();
     ASSERT_NE(api, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; }));
     EXPECT_EQ(evaluateNow(*api, QStringLiteral("window.version")).toString(), QStringLiteral("1.0.0"));
     EXPECT_TRUE(evaluateNow(*api, QStringLiteral("document.querySelector('editarea .inner') !== null")).toBool());
 
@@ -523,12 +524,8 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
 
 TEST_F(ComponentRoad, TheComponentPageSetsThePageSuffixTheBreakpointAndRunsMagicLinks)
 {
-    addBox();
-    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
-    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
-    APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+    APIWorkWebView *api = addAndSelectBox();
     ASSERT_NE(api, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; }));
     auto page = [&]() -> pageObjPtr {
         for (const pageObjPtr &p : state().pageData)
             if (p->pageId() == state().currentActivePage)
@@ -567,12 +564,8 @@ TEST_F(ComponentRoad, TheComponentPageSetsThePageSuffixTheBreakpointAndRunsMagic
 
 TEST_F(ComponentRoad, ResetAllAndResourcesPutBackTheMarkupValuesAndIncludes)
 {
-    addBox();
-    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
-    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
-    APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+    APIWorkWebView *api = addAndSelectBox();
     ASSERT_NE(api, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; }));
     auto included = [&] {
         for (const pageObjPtr &page : state().pageData)
             for (const QVariant &a : page->pageAttachments())

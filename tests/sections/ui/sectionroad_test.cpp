@@ -138,6 +138,21 @@ struct SectionRoad : ::testing::Test
         canvas(window).executeJS(QStringLiteral("document.querySelector('.zunds-add-zund').click();"));
         return waitUntil([&] { return windows.zundPanel()->isVisible(); });
     }
+    // Selects #para and opens the component popover with the toolbar's "add
+    // content" button.
+    static bool openComponentPopover(mainAppWindow &window, SectionWindows &windows)
+    {
+        canvas(window).executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('para'));"));
+        if (!waitUntil([&] {
+                return evaluateNow(canvas(window), QStringLiteral("!!(window.TIO && TIO.length)")).toBool();
+            }))
+            return false;
+        auto *addContent = window.findChild<QToolButton *>(QStringLiteral("addContentBtn"));
+        if (!addContent)
+            return false;
+        QTest::mouseClick(addContent, Qt::LeftButton);
+        return waitUntil([&] { return windows.feskPanel()->isVisible(); });
+    }
     static bool selectSection(mainAppWindow &window, const QString &selector)
     {
         canvas(window).executeJS(QStringLiteral("Zunds.selection.select(document.querySelector('%1'));").arg(selector));
@@ -507,14 +522,7 @@ TEST_F(SectionRoad, ComponentsInertProjectMarkupAndPackagesFromFileOpen)
 
     // Heading 1 from the component popover, opened by the toolbar's "add
     // content", lands after the selected paragraph.
-    canvas(window).executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('para'));"));
-    ASSERT_TRUE(waitUntil([&] {
-        return evaluateNow(canvas(window), QStringLiteral("!!(window.TIO && TIO.length)")).toBool();
-    }));
-    auto *addContent = window.findChild<QToolButton *>(QStringLiteral("addContentBtn"));
-    ASSERT_NE(addContent, nullptr);
-    QTest::mouseClick(addContent, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return windows->feskPanel()->isVisible(); }));
+    ASSERT_TRUE(openComponentPopover(window, *windows));
     FeskBarView *bar = windows->feskBar();
     LibraryGridItem *h1 = nullptr;
     for (LibraryGridItem *tile : bar->grid()->tiles())
@@ -581,14 +589,7 @@ TEST_F(SectionRoad, TheComponentBarKeepsThePointerFromTheCanvasAndSlidesItsMenuB
     mainAppWindow window;
     ASSERT_TRUE(openWindow(window, project));
     SectionWindows *windows = sectionWindows(window);
-    canvas(window).executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('para'));"));
-    ASSERT_TRUE(waitUntil([&] {
-        return evaluateNow(canvas(window), QStringLiteral("!!(window.TIO && TIO.length)")).toBool();
-    }));
-    auto *addContent = window.findChild<QToolButton *>(QStringLiteral("addContentBtn"));
-    ASSERT_NE(addContent, nullptr);
-    QTest::mouseClick(addContent, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return windows->feskPanel()->isVisible(); }));
+    ASSERT_TRUE(openComponentPopover(window, *windows));
     FeskBarView *bar = windows->feskBar();
     QToolButton *menu = bar->heightMenuButton();
     EXPECT_EQ(menu->property("tag").toInt(), 100);
