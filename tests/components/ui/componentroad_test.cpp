@@ -146,12 +146,18 @@ public:
     APIWorkWebView *addAndSelectBox()
     {
         addBox();
-        if (!waitUntil([&] { return templateItems("box-7-1").size() == 2; }))
+        if (!waitUntil([&] { return templateItems("box-7-1").size() == 2; })) {
+            ADD_FAILURE() << "the instance got no template values";
             return nullptr;
-        js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
+        }
         APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
-        if (!api || !waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; }))
+        js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
+        if (!api || !waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; })) {
+            ADD_FAILURE() << "the component's page did not start: inits "
+                          << (api ? evaluateNow(*api, QStringLiteral("String(window.inits)")).toString().toStdString() : "-")
+                          << " at " << (api ? api->url().toString().toStdString() : "-");
             return nullptr;
+        }
         return api;
     }
     QStringList uniqueIDs()
