@@ -153,8 +153,15 @@ public:
         APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
         js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
         if (!api || !waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; })) {
-            ADD_FAILURE() << "the component's page did not start: inits "
-                          << (api ? evaluateNow(*api, QStringLiteral("String(window.inits)")).toString().toStdString() : "-")
+            // Whether the page got its globals and sanitiser tells a start
+            // that never ran from one that stopped before `init`.
+            ADD_FAILURE() << "the component's page did not start: "
+                          << (api ? evaluateNow(*api, QStringLiteral("'inits ' + window.inits + ', globals '"
+                                                                     " + typeof zundsAppVersion + ', sanitiser '"
+                                                                     " + typeof ZundsInert"))
+                                        .toString()
+                                        .toStdString()
+                                  : "-")
                           << " at " << (api ? api->url().toString().toStdString() : "-");
             return nullptr;
         }
