@@ -5,6 +5,7 @@
 // and becomes the built-in editor for good.
 #include "codepagetestsupport.h"
 
+#include "app/delegate/appdelegate.h"
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/shell/ui/toolwindow.h"
@@ -31,9 +32,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -496,4 +499,97 @@ TEST(OutsideEditor, AFailedWriteIsToldAndAClosedTabTakesItsFiles)
     ASSERT_TRUE(waitUntil([&] { return window.tabBar()->tabItems().size() == 1; }));
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_FALSE(bridge->isWatchingID(QStringLiteral("Code [pageCode][2]"), projectID));
+}
+
+// The chosen AI coding application, installed with a handler for its
+// links: the code page's Edit Code menu offers "Open in <app>", which writes
+// the app's rule file beside the page's working file. (Handing the link on
+// is the desktop's job, which the offscreen platform does not do.)
+TEST(OutsideEditor, EditCodeOpensTheCodePageInTheChosenAIApp)
+{
+    QTemporaryDir dir;
+    const QString data = dir.path() + QStringLiteral("/data");
+    const QString config = dir.path() + QStringLiteral("/config");
+    EnvGuard dataHome("XDG_DATA_HOME", data);
+    EnvGuard configHome("XDG_CONFIG_HOME", config);
+    const QString script = data + QStringLiteral("/fake-ai.sh");
+    ASSERT_TRUE(writeTestFile(script, "#!/bin/sh\n"));
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(writeTestFile(data + QStringLiteral("/applications/claude-desktop.desktop"),
+                              QStringLiteral("[Desktop Entry]\nType=Application\nName=Claude\nExec=%1 %u\n"
+                                             "MimeType=x-scheme-handler/claude;\n")
+                                  .arg(script)
+                                  .toUtf8()));
+    ASSERT_TRUE(writeTestFile(config + QStringLiteral("/mimeapps.list"),
+                              "[Default Applications]\nx-scheme-handler/claude=claude-desktop.desktop\n"));
+    Preferences prefs;
+    prefs.setBool(QStringLiteral("termsConditionsAgreeV8"), true);
+    prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
+    prefs.setBool(QStringLiteral("useMCPServer"), false);
+    prefs.setText(QStringLiteral("aiAssistantApp"), QStringLiteral("com.anthropic.claudefordesktop"));
+    const auto noAIApp = qScopeGuard([&] { prefs.setText(QStringLiteral("aiAssistantApp"), QStringLiteral("none")); });
+    AppDelegate delegate(prefs);
+    delegate.applicationDidFinishLaunching();
+    ASSERT_EQ(AppDelegate::instance(), &delegate);
+
+    mainAppWindow window;
+    const QString code = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<h2>First</h2>\n</body>\n</html>\n");
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
+    ASSERT_TRUE(view);
+    ZundsExternalEditorBridge *bridge = outsideeditorcalls::codeEditorBridge(window);
+    ASSERT_TRUE(bridge);
+    // The project's opening wrote both; the menu item writes them again.
+    const QString folder = bridge->projectFolder(window.document().activeOpenProjectID());
+    const QString working = bridge->pathForID(QStringLiteral("Code [pageCode][2]"), window.document().activeOpenProjectID());
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/CLAUDE.md")));
+    ASSERT_TRUE(QFile::remove(working));
+    // Right click on the page, then Edit Code ▸ Open in Claude.
+    QStringList offered;
+    QTimer picker;
+    int ticks = 0;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        if (++ticks > 500) { // never left hanging in the menu's loop
+            picker.stop();
+            while (auto *open = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+                open->close();
+            return;
+        }
+        if (QMenu *editors = menu->findChild<QMenu *>(QStringLiteral("codeEditorMenu")); editors && !editors->isVisible()) {
+            // Into the Edit Code submenu with the keys.
+            for (QAction *action : menu->actions())
+                if (action->menu() == editors)
+                    menu->setActiveAction(action);
+            QTest::keyClick(menu, Qt::Key_Right);
+            return;
+        }
+        if (menu->objectName() != QLatin1String("codeEditorMenu"))
+            return;
+        picker.stop();
+        QAction *open = nullptr;
+        for (QAction *action : menu->actions()) {
+            offered << action->text();
+            if (action->objectName() == QLatin1String("openInAIApp"))
+                open = action;
+        }
+        if (open)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(open).center());
+        while (auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+            shown->close();
+    });
+    picker.start(20);
+    const QVariantMap r = evaluateNow(*view, QStringLiteral("(function(){var r=document.querySelector('h2').getBoundingClientRect();"
+                                                           "return {x:r.left+5,y:r.top+5};})()"))
+                              .toMap();
+    const QPoint at(qRound(r.value("x").toDouble() * view->zoomFactor()), qRound(r.value("y").toDouble() * view->zoomFactor()));
+    QWidget *target = view->focusProxy() ? view->focusProxy() : view;
+    QTest::mousePress(target, Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseRelease(target, Qt::RightButton, Qt::NoModifier, at);
+    ASSERT_TRUE(waitUntil([&] { return !offered.isEmpty(); }, 20000));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Open in Claude"))) << offered.join(u'|').toStdString();
+
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo(folder + QStringLiteral("/CLAUDE.md")).isFile(); }));
+    EXPECT_TRUE(QFileInfo(working).isFile());
 }
