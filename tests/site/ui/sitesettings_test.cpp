@@ -268,7 +268,7 @@ TEST(SiteSettings, TheFrameworkUpgradeAsksAndCancelKeepsBootstrap4)
 
 TEST(SiteSettings, DulmIsOfferedOnceItsAddOnIsInstalledAndAsksForPHPAndCleanAddresses)
 {
-    LibraryGuard guard({feskFolderPath(QString())});
+    LibraryGuard guard({getFeskRootPath()});
     const QString folder = feskFolderPath(QStringLiteral("dulm-core"));
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile data(folder + QStringLiteral("/data.fesk"));
