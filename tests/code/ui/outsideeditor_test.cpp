@@ -302,28 +302,9 @@ namespace {
 // project the stored widget "cw-kept" and the attachment "site.css".
 QString writeOutsideProject(const QTemporaryDir &dir, const QString &fileName)
 {
-    ProjectState state;
-    state.projectID = QStringLiteral("OUTSIDE");
-    state.frameworkVersion = QStringLiteral("bootstrap5");
-    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
-                                    "<div class=\"container\"><div data-widget-id=\"cw-live\"><codewidget>old</codewidget>"
-                                    "</div></div></section></div>"
-                                    "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\" data-type=\"code\"></div>"
-                                    "<div class=\"page\" id=\"pc-3\" data-page-id=\"3\" data-type=\"code\"></div>");
-    pageObjPtr home = pageObj::create();
-    home->setPageId(QStringLiteral("1"));
-    home->setName(QStringLiteral("Home"));
-    state.pageData = {home};
-    for (const auto &[id, name] : {std::pair{"2", "Code"}, std::pair{"3", "Other"}}) {
-        pageObjPtr page = pageObj::create();
-        page->setPageId(QString::fromLatin1(id));
-        page->setName(QString::fromLatin1(name));
-        page->setType(QStringLiteral("code"));
-        page->setPageCode(kEmptyPage);
-        state.pageData.append(page);
-    }
-    state.homePageID = QStringLiteral("1");
-    state.currentActivePage = QStringLiteral("1");
+    ProjectState state = codePagesProjectState(
+        QStringLiteral("OUTSIDE"), {{QStringLiteral("Code"), kEmptyPage, QString()}, {QStringLiteral("Other"), kEmptyPage, QString()}},
+        QStringLiteral("<div data-widget-id=\"cw-live\"><codewidget>old</codewidget></div>"));
     state.codeSnippetData = archive::Value::fromVariant(QVariantList{QVariantMap{{"id", "cw-kept"}, {"data", "old"}}});
     state.projectAttachmentArray = archive::Value::fromVariant(QVariantList{
         QVariantMap{{"Name", "site.css"}, {"Data", QByteArray("h1{}")}, {"Path", QString()}, {"modDate", QString()}}});
