@@ -586,6 +586,10 @@ void SiteWindows::openProjectSettingTab(int tab)
         };
         host.componentNameForPath = [](const QString &path) { return getCustomFeskNameFromPath(path); };
         host.attachmentIcon = getHypeIcon;
+        host.editEmbeddedAttachment = [w](const QVariantMap &record) {
+            return codePageHooks().editEmbeddedAttachment(record, w->document().activeOpenProjectID(), QString());
+        };
+        host.openInTextEditor = [w](const QString &path) { openAttachmentInTextEditor(w->document(), path); };
         host.checkoutAccountChanged = [](const QString &kind) { interactionHooks().toggleCheckoutWarningBtn(kind); };
         host.googleFontsToggled = [] { NotificationBus::instance().post(QStringLiteral("toggleGoogleFonts")); };
         host.typekitChanged = [](const QString &kitID) { fontHooks().refreshTypekitFontDetails(kitID); };
