@@ -89,6 +89,7 @@ private:
     LocationChooser m_chooseLocation;
     SheetRunner m_runSheet;
     RunKind m_kind = RunKind::Export;
+    bool m_formsInRun = false;
     std::unique_ptr<QTemporaryDir> m_publishFolder;
 };
 
