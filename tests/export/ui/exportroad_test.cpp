@@ -319,7 +319,9 @@ TEST(ExportRoad, theExportToolFinishesAProjectWithAnEmbeddedImage)
     ProjectState state;
     state.projectID = QStringLiteral("EMBEDEX1");
     state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
-                                    "<img id=\"pic\" src=\"%1\" alt=\"Photo\"></section></div>")
+                                    "<img id=\"pic\" src=\"%1\" alt=\"Photo\"><form id=\"ask\" "
+                                    "data-send-to=\"owner@example.org\"><input name=\"n\"><button type=\"submit\">Go"
+                                    "</button></form></section></div>")
                          .arg(source);
     state.projectAssetArray.append(withAssetField(makeAssetRecord(source, QStringLiteral("project-assets"), {}, "e1"),
                                                   QStringLiteral("embedded"), QStringLiteral("true")));
@@ -334,8 +336,13 @@ TEST(ExportRoad, theExportToolFinishesAProjectWithAnEmbeddedImage)
     QElapsedTimer clock;
     clock.start();
     QString errors;
+    // The site has a form: the tool prints the alert a window would show and goes on.
+    Preferences().setText(QStringLiteral("hideFormExportAlert"), QStringLiteral("0"));
+    Preferences().sync();
     EXPECT_EQ(runExportTool(project, dir.filePath(QStringLiteral("site")), &errors), 0) << errors.toStdString();
     EXPECT_LT(clock.elapsed(), 90000) << "it waited for its own time limit";
+    EXPECT_TRUE(errors.contains(QStringLiteral("zund-export: Your exported project contains a form.")))
+        << errors.toStdString();
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("site/img/photo.png"))).width(), 8);
     EXPECT_TRUE(QFile(dir.filePath(QStringLiteral("site/index.html"))).size() > 0);
 }
