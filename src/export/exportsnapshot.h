@@ -59,6 +59,7 @@ struct ExportSnapshot
 {
     ExportSettings settings;
     QString exportType = QStringLiteral("static");
+    QString projectCMS; // the project's own CMS ("" for none), also in its previews
     QList<ExportPage> pages; // page order
     QList<pageObjPtr> pageRecords; // copies, for the one page → file mapping
     QString homePageID, frameworkVersion, siteWebAddress, favicon, projectLang;

@@ -350,6 +350,10 @@ void SiteBuilder::writeAssets()
     copyAssetList(audio, QStringLiteral("audio"));
     if (m_s.settings.lazyLoad)
         copyFile(resource(QStringLiteral("img/lazyload-ph.png")), QStringLiteral("img/lazyload-ph.png"), true);
+    // A WordPress theme shows this picture for a post without a thumbnail.
+    if (m_s.projectCMS == QLatin1String("wordpress"))
+        copyFile(m_s.resourceRoot + QStringLiteral("/img/placeholder-image.png"), QStringLiteral("img/placeholder-image.png"),
+                 true);
     if (m_s.usePreLoader) {
         QString source = m_s.preloader;
         if (!source.isEmpty()) {
