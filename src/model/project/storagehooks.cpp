@@ -2,6 +2,7 @@
 
 #include "assets/assetnames.h"
 #include "classes/classcsstext.h"
+#include "classes/cssvalueops.h"
 #include "colours/swatchcss.h"
 #include "model/html/storagetidy.h"
 
@@ -11,12 +12,6 @@
 namespace zunds {
 
 namespace {
-
-// Stand-in until the class system provides it: the markup as stored.
-QString passMarkupThrough(const QString &markup)
-{
-    return markup;
-}
 
 QString embeddedAssetPath(const QString &path, const archive::Value &embedded)
 {
@@ -39,7 +34,7 @@ QString embeddedAssetPath(const QString &path, const archive::Value &embedded)
 ProjectStorageHooks defaultStorageHooks(const TempAssetPaths &tempPaths)
 {
     ProjectStorageHooks h;
-    h.checkProjHTMLBeforeStart = passMarkupThrough;
+    h.checkProjHTMLBeforeStart = [](const QString &markup) { return checkProjHTMLBeforeStart(markup); };
     h.fixCustomClassErrors = [](const QString &css) { return fixCustomClassErrors(css); };
     h.addClassMediaQuery = [](const QString &css, int breakpoint) { return addClassMediaQuery(css, breakpoint); };
     h.connectMissingProjAsset = connectMissingProjAsset;
