@@ -1,4 +1,5 @@
 #include "app/ui/wirecolourmanager.h"
+#include "app/ui/wiretoolbarbuttons.h"
 
 #include "app/delegate/appdelegate.h"
 #include "app/document/canvasviews.h"
@@ -43,6 +44,7 @@ public:
         m_panel = new appPanelWindow(&m_window, ToolWindowKind::Panel);
         m_panel->setWindowTitle(QObject::tr("Colour Manager"));
         m_panel->setFrameAutosaveName(QStringLiteral("colorManager"));
+        m_panel->setLaunchBtn(toolWindowLaunchButton(m_window, toolwindow::colorManager));
         m_view = new colorManager(m_model);
         m_view->showSystemNotification = [](const QString &message) {
             if (AppDelegate *delegate = AppDelegate::instance())
