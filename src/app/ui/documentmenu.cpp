@@ -5,6 +5,7 @@
 #include "app/document/canvasviews.h"
 #include "app/document/projectfiles.h"
 #include "canvas/bridge/canvasmessagehandlers.h"
+#include "app/help/helpsites.h"
 #include "app/help/ui/helpwindows.h"
 #include "app/help/ui/statusreportui.h"
 #include "app/menu/menucommands.h"
@@ -159,6 +160,10 @@ void mainAppWindow::setUpMenus()
     handlers.set("openStore", [document] {
         if (CanvasMessageHandlers *pageHandlers = canvasViews(*document).handlers)
             pageHandlers->openZundsStore(QString());
+    });
+    // The maker's contact page for application support, on the help site.
+    handlers.set("getSupport", [document] {
+        document->openURLlinkBrowser(helpSiteURL(Preferences(), QStringLiteral("app-support/")).toString());
     });
     handlers.set(mc::generateAppStatusReport, [this] { generateAppStatusReport(this); });
     handlers.set(mc::openBackupVault, [document] {
