@@ -27,6 +27,7 @@
 #include "classes/classsystemhooks.h"
 #include "model/backup/backuprestore.h"
 #include "model/backup/backupsettings.h"
+#include "model/text/displaytexts.h"
 #include "platform/preferences.h"
 #include "platform/prompter.h"
 #include "app/ui/wirecolours.h"
@@ -168,7 +169,7 @@ void mainAppWindow::setUpMenus()
     handlers.set(mc::generateAppStatusReport, [this] { generateAppStatusReport(this); });
     handlers.set(mc::openBackupVault, [document] {
         if (Prompter *prompter = document->prompter())
-            openAutoBackVault(BackupSettings::current().vaultFolder(), *prompter);
+            openAutoBackVault(getBackupVaultPath(), *prompter);
     });
 
     // Interface: the sidebars and the hide-interface mode.
