@@ -1,4 +1,5 @@
 #include "app/ui/wirecolourmanager.h"
+#include "app/shell/ui/documentshell.h"
 #include "app/ui/wiretoolbarbuttons.h"
 
 #include "app/delegate/appdelegate.h"
@@ -51,6 +52,8 @@ public:
                 delegate->requestSystemNotification(message);
         };
         m_panel->setContentWidget(m_view);
+        if (DocumentShell *shell = m_window.shell())
+            shell->removeWindowDimmingWhenDragsLeave(m_view);
         m_panel->resize(1000, 620);
     }
 

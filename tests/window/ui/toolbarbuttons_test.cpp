@@ -8,12 +8,16 @@
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/ui/wiretoolbarbuttons.h"
+#include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/hoverbuttons.h"
+#include "platform/preferences.h"
 #include "controls/ui/popoverbuttons.h"
 #include "support/scriptedprompter.h"
 
 #include <QAbstractButton>
+#include <QDragLeaveEvent>
 #include <QTest>
+#include <QMimeData>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -101,6 +105,37 @@ TEST_F(ToolbarButtons, ThePreviewButtonOpensAndLeavesThePreviewMode)
     SidebarPanel *left = window.shell()->leftSidebar();
     EXPECT_TRUE(left->tabButton(QStringLiteral("layers"))->toolTip().startsWith(QStringLiteral("Layer Navigator (")));
     EXPECT_TRUE(left->tabButton(QStringLiteral("pages"))->toolTip().startsWith(QStringLiteral("Page Navigator (")));
+}
+
+// A drag leaving the asset or colour manager's grid ends the dimming of the
+// other tool windows, so the one it is heading for can take the drop.
+TEST_F(ToolbarButtons, ADragLeavingAManagersGridUndimsTheToolWindows)
+{
+    Preferences().setNumber(QStringLiteral("windowDimming"), 1);
+    ToolWindowOpeners &openers = ToolWindowOpeners::instance();
+    openers.openToolWindow(toolwindow::classManager);
+    appPanelWindow *classes = visibleToolWindowNamed(QStringLiteral("Class Manager"));
+    ASSERT_NE(classes, nullptr);
+    for (const auto &[id, title] : {std::pair{toolwindow::assetManager, "Asset Manager"},
+                                    std::pair{toolwindow::colorManager, "Colour Manager"}}) {
+        SCOPED_TRACE(title);
+        openers.openToolWindow(id);
+        appPanelWindow *manager = visibleToolWindowNamed(QLatin1String(title));
+        ASSERT_NE(manager, nullptr);
+        auto *grid = manager->findChild<appAssetCollectionView *>();
+        ASSERT_NE(grid, nullptr);
+        classes->dimWindow();
+        ASSERT_TRUE(classes->isDimmed());
+        // A drag comes over the grid (a file from outside), then leaves it.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("pic.png")))});
+        QDragEnterEvent enter(grid->viewport()->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &enter);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(grid->viewport(), &leave);
+        EXPECT_FALSE(classes->isDimmed());
+    }
+    Preferences().setNumber(QStringLiteral("windowDimming"), 0);
 }
 
 } // namespace
