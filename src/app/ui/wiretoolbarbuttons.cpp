@@ -7,7 +7,7 @@
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/shell/ui/windowtogglebuttons.h"
 #include "app/ui/mainappwindow.h"
-#include "app/ui/wirecanvasviews.h"
+#include "app/tabs/ui/apptabbar.h"
 #include "app/ui/wirepreview.h"
 #include "controls/appicons.h"
 #include "controls/ui/hoverbuttons.h"
@@ -118,17 +118,34 @@ void addPreviewButton(mainAppWindow &window, QBoxLayout &layout)
     });
 }
 
+// The row that holds the tab bar (the project button, the tabs).
+QBoxLayout *tabBarRow(mainAppWindow &window)
+{
+    QWidget *bar = window.tabBar();
+    QWidget *row = bar ? bar->parentWidget() : nullptr;
+    QLayout *outer = row ? row->layout() : nullptr;
+    for (int i = 0; outer && i < outer->count(); ++i)
+        if (auto *inner = qobject_cast<QBoxLayout *>(outer->itemAt(i)->layout()); inner && inner->indexOf(bar) >= 0)
+            return inner;
+    return nullptr;
+}
+
 } // namespace
 
 void wireToolbarButtons(mainAppWindow &window)
 {
-    CanvasViewWidgets *widgets = canvasViewWidgets(window);
-    QWidget *group = widgets ? widgets->rightToolbarControlContainer : nullptr;
-    auto *layout = group ? qobject_cast<QBoxLayout *>(group->layout()) : nullptr;
-    if (layout) {
+    // Between the project button and the tabs: the group at the row's right
+    // end (canvas settings, zoom) keeps its width.
+    if (QBoxLayout *row = tabBarRow(window)) {
+        auto *group = new QWidget(window.tabBar()->parentWidget());
+        group->setObjectName(QStringLiteral("toolWindowButtons"));
+        auto *layout = new QHBoxLayout(group);
+        layout->setContentsMargins(4, 4, 4, 4);
+        layout->setSpacing(2);
         addPreviewButton(window, *layout);
         for (const ToolbarWindowButton &entry : toolbarWindowButtons())
             addWindowButton(*layout, entry);
+        row->insertWidget(row->indexOf(window.tabBar()), group);
     }
     if (SidebarPanel *left = window.shell() ? window.shell()->leftSidebar() : nullptr) {
         if (QWidget *layers = left->tabButton(QStringLiteral("layers")))

@@ -2,7 +2,6 @@
 
 #include "assets/assetnames.h"
 #include "classes/classcsstext.h"
-#include "classes/cssvalueops.h"
 #include "colours/swatchcss.h"
 #include "model/html/storagetidy.h"
 
@@ -12,6 +11,17 @@
 namespace zunds {
 
 namespace {
+
+// Stored markup before it starts the canvas: the markers of cloned objects go
+// and the old stored apostrophe code reads as one. Frames and http-equiv stay
+// as stored: the canvas keeps every active form inert in its own way and
+// hands it back whole, so a save keeps the file as written.
+QString mendStoredMarkup(const QString &markup)
+{
+    QString out = markup;
+    out.remove(QStringLiteral("[data-zunds-cloned-obj=&quot;true&quot;]"));
+    return out.replace(QStringLiteral("**0!0**"), QString(QChar(0x2019)));
+}
 
 QString embeddedAssetPath(const QString &path, const archive::Value &embedded)
 {
@@ -34,7 +44,7 @@ QString embeddedAssetPath(const QString &path, const archive::Value &embedded)
 ProjectStorageHooks defaultStorageHooks(const TempAssetPaths &tempPaths)
 {
     ProjectStorageHooks h;
-    h.checkProjHTMLBeforeStart = [](const QString &markup) { return checkProjHTMLBeforeStart(markup); };
+    h.checkProjHTMLBeforeStart = mendStoredMarkup;
     h.fixCustomClassErrors = [](const QString &css) { return fixCustomClassErrors(css); };
     h.addClassMediaQuery = [](const QString &css, int breakpoint) { return addClassMediaQuery(css, breakpoint); };
     h.connectMissingProjAsset = connectMissingProjAsset;

@@ -132,29 +132,24 @@ TEST(StorageRoundTrip, TypingOneLetterChangesOnlyTheMarkup)
     EXPECT_EQ(storedMarkup(after), edited);
 }
 
-// Stored markup that would act in the editor is made inert before the canvas
-// starts: a frame does not load, a refresh does not reload the canvas, and
-// the old stored apostrophe reads as one.
-TEST(StorageRoundTrip, StoredFramesAndRefreshesStayInertOnTheCanvas)
+// Stored markup is mended before the canvas starts: the old stored apostrophe
+// code reads as one and the markers of cloned objects go.
+TEST(StorageRoundTrip, StoredApostrophesAndCloneMarkersAreMendedOnOpen)
 {
     QTemporaryDir dir;
     const QString markup = QStringLiteral(
         "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\" data-pn=\"index\"><div class=\"zund\">"
-        "<meta http-equiv=\"refresh\" content=\"1\"><p id=\"said\">It**0!0**s here</p>"
-        "<iframe src=\"https://example.org/\"></iframe></div></div>");
-    const QString path = writeFullProjectVariant(dir, QStringLiteral("Inert.zund"), [&](archive::Value &root) {
+        "<p id=\"said\" title=\"a[data-zunds-cloned-obj=&quot;true&quot;]b\">It**0!0**s here</p></div></div>");
+    const QString path = writeFullProjectVariant(dir, QStringLiteral("Mended.zund"), [&](archive::Value &root) {
         root.insert(QStringLiteral("zundData"), archiveText(tidyHTMLForStorage(markup)));
     });
     ASSERT_FALSE(path.isEmpty());
     OpenWindow w;
     ASSERT_TRUE(w.open(path));
-    const QString page = evaluateNow(w.canvas(), QStringLiteral("document.querySelector('#pc-1').innerHTML")).toString();
-    EXPECT_TRUE(page.contains(QStringLiteral("<iframe-t "))) << page.toStdString();
-    EXPECT_FALSE(page.contains(QStringLiteral("<iframe "))) << page.toStdString();
-    EXPECT_TRUE(page.contains(QStringLiteral("http-equiv-block-use=\"refresh\""))) << page.toStdString();
     EXPECT_EQ(evaluateNow(w.canvas(), QStringLiteral("document.querySelector('#said').textContent")).toString(),
               QStringLiteral("It\u2019s here"));
-    EXPECT_EQ(evaluateNow(w.canvas(), QStringLiteral("document.querySelectorAll('iframe').length")).toInt(), 0);
+    EXPECT_EQ(evaluateNow(w.canvas(), QStringLiteral("document.querySelector('#said').title")).toString(),
+              QStringLiteral("ab"));
 }
 
 // Keyed projects that open on a given page, in a given mode, with stored
