@@ -1,6 +1,7 @@
 // The files a site uses (images with WebP copies, videos, downloads, audio,
 // the favicon), its sitemap and its search data.
 #include "assets/codecs/imagedecoder.h"
+#include "model/text/escaping.h"
 #include "assets/codecs/webpencoder.h"
 #include "export/sitebuilder.h"
 
@@ -37,8 +38,7 @@ QString xmlEscaped(const QString &text)
             continue;
         kept += text.at(i);
     }
-    QString out = kept.toHtmlEscaped(); // &, <, >, "
-    return out.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
+    return cleanXMLString(kept);
 }
 
 const QStringList &imageExtensions()

@@ -21,6 +21,7 @@
 #include "assets/assetrecords.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
+#include "support/webpagescript.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -345,6 +346,39 @@ TEST(ExportRoad, theExportToolFinishesAProjectWithAnEmbeddedImage)
         << errors.toStdString();
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("site/img/photo.png"))).width(), 8);
     EXPECT_TRUE(QFile(dir.filePath(QStringLiteral("site/index.html"))).size() > 0);
+}
+
+// Class CSS with a fixed background: the canvas keeps it under an editor-only
+// value so it does not act while editing, and the site gets the standard one
+// back. The exported page, in the engine, has the background fixed.
+TEST(ExportRoad, aFixedBackgroundStaysFixedOnTheExportedSite)
+{
+    if (!QFileInfo::exists(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export")))
+        GTEST_SKIP() << "zund-export is not built here";
+    QTemporaryDir dir;
+    ProjectState state;
+    state.projectID = QStringLiteral("FIXEDBG1");
+    state.customClassData = QStringLiteral(".hero{color:red;background-attachment:fixed;}");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund hero\">"
+                                    "<p id=\"words\">Fixed</p></section></div>");
+    const QString project = writeTestProject(dir.filePath(QStringLiteral("fixed.zund")), state);
+    ASSERT_FALSE(project.isEmpty());
+    QString errors;
+    ASSERT_EQ(runExportTool(project, dir.filePath(QStringLiteral("site")), &errors), 0) << errors.toStdString();
+
+    QFile css(dir.filePath(QStringLiteral("site/style.css")));
+    ASSERT_TRUE(css.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(css.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("background-attachment:fixed;"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("zundsapp-"))) << text.toStdString();
+
+    QWebEnginePage page;
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.load(QUrl::fromLocalFile(dir.filePath(QStringLiteral("site/index.html"))));
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_EQ(runInPage(page, QStringLiteral("getComputedStyle(document.querySelector('.hero')).backgroundAttachment"))
+                  .toString(),
+              QStringLiteral("fixed"));
 }
 
 // A site larger than one load script and one page batch (1.3 million

@@ -438,7 +438,7 @@ TEST(LayerTreeUI, UndoInTheFindWindowUndoesAReplacement)
 
 TEST(LayerTreeUI, InsertsOnThePageAddRowsWithoutARefill)
 {
-    // Titles with the element's id ("Show ID in Titles").
+    // Titles with the element's id ("Include ID in Layer Title").
     const bool withID = Preferences().boolValue(QStringLiteral("layerTreeTitleIncludeID"));
     Preferences().setNumber(QStringLiteral("layerTreeTitleIncludeID"), 1);
     const auto restore = qScopeGuard(
@@ -851,8 +851,8 @@ TEST(LayerTreeUI, SoloModeAndExpandCollapseAllFromTheirMenus)
     QStringList titles;
     for (QAction *action : options->actions())
         titles << action->text();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Scroll Canvas to Selected Layer"), QStringLiteral("Show ID in Titles"),
-                                   QStringLiteral("Show Classes in Titles"), QStringLiteral("Solo Mode")}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Scroll to Selected"), QStringLiteral("Include ID in Layer Title"),
+                                   QStringLiteral("Include Classes in Layer Title"), QStringLiteral("Solo Mode")}));
     QAction *solo = options->actions().at(3);
     const bool wasOn = solo->isChecked();
     auto restore = qScopeGuard([&] { solo->setChecked(wasOn); });
