@@ -741,6 +741,34 @@
         edited(element, 'List Layout');
     };
 
+    /* The list's item count: new items copy the last one (ids made their
+     * own); fewer items drop the last ones. A list bound to a menu takes its
+     * items from the menu and is left alone. */
+    global.setListCount = function (count) {
+        var element = selectedElement();
+        var wanted = parseInt(count, 10);
+        if (!element || !/^(ul|ol)$/i.test(element.tagName) || !(wanted >= 1 && wanted <= 200))
+            return;
+        var bound = element.getAttribute('data-menu-source');
+        if (bound !== null && bound !== '-1')
+            return;
+        var items = $(element).children('li');
+        if (!items.length || wanted === items.length)
+            return;
+        if (wanted < items.length) {
+            items.slice(wanted).remove();
+        } else {
+            var last = items.last()[0];
+            for (var n = items.length; n < wanted; ++n) {
+                var copy = last.cloneNode(true);
+                var suffix = '-' + Math.random().toString(36).slice(2, 7);
+                $(copy).find('[id]').addBack('[id]').each(function () { this.id = this.id + suffix; });
+                element.appendChild(copy);
+            }
+        }
+        edited(element, 'List Items');
+    };
+
     global.setNavBarTheme = function (type) {
         var element = selectedElement();
         if (!element || ['navbar-light', 'navbar-dark'].indexOf(text(type)) < 0)
