@@ -327,6 +327,9 @@ void SiteBuilder::writeFrameworkFiles()
     m_bootstrapJS = QStringLiteral("js/bootstrap.bundle") + min + QStringLiteral(".js");
     copyFile(resource(QStringLiteral("styles/%1/bootstrap%2.css").arg(bs, min)), m_bootstrapCSS, true);
     copyFile(resource(QStringLiteral("js/%1/bootstrap.bundle%2.js").arg(bs, min)), m_bootstrapJS, true);
+    // The looks of the inspector's style classes, shared with the canvas.
+    if (copyFile(m_s.resourceRoot + QStringLiteral("/styles/zunds-base.css"), QStringLiteral("css/zunds-base.css"), true))
+        m_baseCSS = QStringLiteral("css/zunds-base.css");
     if (m_needsJquery) {
         const bool minJ = m_s.settings.jquery || m_s.bootstrap5();
         m_jqueryName = minJ ? QStringLiteral("js/jquery.min.js") : QStringLiteral("js/jquery.js");
@@ -508,7 +511,10 @@ void SiteBuilder::combineFiles()
         // combined sheet sits in the root: addresses that climbed out of css/
         // start from the root now.
         QByteArray all;
-        QStringList sheets{m_bootstrapCSS, QStringLiteral("style.css")};
+        QStringList sheets{m_bootstrapCSS};
+        if (!m_baseCSS.isEmpty())
+            sheets << m_baseCSS;
+        sheets << QStringLiteral("style.css");
         if (!m_animateCSS.isEmpty())
             sheets << m_animateCSS;
         sheets << m_iconStyles << m_attachmentStyles;
@@ -568,7 +574,10 @@ QString SiteBuilder::defaultStyleLinks() const
     const QString link = QStringLiteral("\n\t<link rel=\"stylesheet\" type=\"text/css\" href=\"./%1\">");
     if (m_s.settings.combineCSS)
         return link.arg(siteLink(QStringLiteral("all.css")));
-    QString out = link.arg(siteLink(m_bootstrapCSS)) + link.arg(siteLink(QStringLiteral("style.css")));
+    QString out = link.arg(siteLink(m_bootstrapCSS));
+    if (!m_baseCSS.isEmpty())
+        out += link.arg(siteLink(m_baseCSS));
+    out += link.arg(siteLink(QStringLiteral("style.css")));
     if (!m_animateCSS.isEmpty())
         out += link.arg(siteLink(m_animateCSS));
     for (const QString &sheet : m_iconStyles)
