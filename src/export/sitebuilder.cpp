@@ -328,8 +328,8 @@ void SiteBuilder::writeFrameworkFiles()
     copyFile(resource(QStringLiteral("styles/%1/bootstrap%2.css").arg(bs, min)), m_bootstrapCSS, true);
     copyFile(resource(QStringLiteral("js/%1/bootstrap.bundle%2.js").arg(bs, min)), m_bootstrapJS, true);
     // The looks of the inspector's style classes, shared with the canvas.
-    if (copyFile(m_s.resourceRoot + QStringLiteral("/styles/zunds-base.css"), QStringLiteral("css/zunds-base.css"), true))
-        m_baseCSS = QStringLiteral("css/zunds-base.css");
+    if (copyFile(m_s.resourceRoot + QStringLiteral("/styles/zunds-looks.css"), QStringLiteral("css/zunds-looks.css"), true))
+        m_looksCSS = QStringLiteral("css/zunds-looks.css");
     if (m_needsJquery) {
         const bool minJ = m_s.settings.jquery || m_s.bootstrap5();
         m_jqueryName = minJ ? QStringLiteral("js/jquery.min.js") : QStringLiteral("js/jquery.js");
@@ -512,8 +512,8 @@ void SiteBuilder::combineFiles()
         // start from the root now.
         QByteArray all;
         QStringList sheets{m_bootstrapCSS};
-        if (!m_baseCSS.isEmpty())
-            sheets << m_baseCSS;
+        if (!m_looksCSS.isEmpty())
+            sheets << m_looksCSS;
         sheets << QStringLiteral("style.css");
         if (!m_animateCSS.isEmpty())
             sheets << m_animateCSS;
@@ -575,8 +575,8 @@ QString SiteBuilder::defaultStyleLinks() const
     if (m_s.settings.combineCSS)
         return link.arg(siteLink(QStringLiteral("all.css")));
     QString out = link.arg(siteLink(m_bootstrapCSS));
-    if (!m_baseCSS.isEmpty())
-        out += link.arg(siteLink(m_baseCSS));
+    if (!m_looksCSS.isEmpty())
+        out += link.arg(siteLink(m_looksCSS));
     out += link.arg(siteLink(QStringLiteral("style.css")));
     if (!m_animateCSS.isEmpty())
         out += link.arg(siteLink(m_animateCSS));

@@ -403,8 +403,8 @@ void SiteBuilder::writeWordpressTheme()
         in.styles << WordpressEnqueued{QStringLiteral("all.css"), QStringLiteral("all.css"), false};
     } else {
         QStringList files{m_bootstrapCSS};
-        if (!m_baseCSS.isEmpty())
-            files << m_baseCSS;
+        if (!m_looksCSS.isEmpty())
+            files << m_looksCSS;
         files << QStringLiteral("style.css");
         if (!m_animateCSS.isEmpty())
             files << m_animateCSS;
