@@ -42,6 +42,10 @@ packages=(
   php-cli php-cgi libphp-phpmailer
   # The Twig parser the October CMS theme test checks every .htm with
   php-twig
+  # The WordPress theme test's own database server (started by the test on a
+  # socket in a temporary folder; the packages start no service) and what
+  # WordPress needs of PHP
+  mariadb-server-core mariadb-client-core php8.2-mysql php8.2-xml
   # Real clicks, keys and drags in the Xvfb end-to-end tests
   xdotool
   # A private session bus for the desktop-portal tests
@@ -91,6 +95,22 @@ if [ "${#servers[@]}" -gt 0 ]; then
   $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${servers[@]}"
   restore_policy
   trap - EXIT
+fi
+
+# The WordPress the theme test installs into a temporary folder: Debian's
+# package unpacked, not installed (installing it would pull in a web server
+# and set up a site). The test looks for it here.
+wordpress_dir=/opt/zunds-test/wordpress
+if [ ! -f "$wordpress_dir/wp-includes/version.php" ]; then
+  echo "[install-deps] unpacking Debian's wordpress into $wordpress_dir"
+  unpack="$(mktemp -d)"
+  (cd "$unpack" && apt-get -o DPkg::Lock::Timeout=600 download -q wordpress) ||
+    { $SUDO apt-get -o DPkg::Lock::Timeout=600 update -q && (cd "$unpack" && apt-get download -q wordpress); }
+  dpkg-deb -x "$unpack"/wordpress_*.deb "$unpack/tree"
+  $SUDO mkdir -p "$(dirname "$wordpress_dir")"
+  $SUDO rm -rf "$wordpress_dir"
+  $SUDO cp -a "$unpack/tree/usr/share/wordpress" "$wordpress_dir"
+  rm -rf "$unpack"
 fi
 
 # Node is only needed for the editor page's third-party files and the MCP client test.

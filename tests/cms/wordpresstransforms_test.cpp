@@ -65,6 +65,10 @@ TEST(WordpressShortcodes, placeholdersAndFormsBecomePhpInOneScan)
         {"%WP_userWebsite%", "<?php echo esc_url($current_user->user_url); ?>"},
         {"100% of %WP_name%", "100% of <?php bloginfo('name'); ?>"},
         {"%WP_unknown% stays", "%WP_unknown% stays"},
+        // A name cut short by another placeholder or by a space is none.
+        {"%WP_ti%WP_name%", "%WP_ti<?php bloginfo('name'); ?>"},
+        {"%WP_title %WP_link%", "%WP_title <?php echo get_permalink(); ?>"},
+        {"%WP_%WP_title(%", "%WP_%WP_title(%"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.in);

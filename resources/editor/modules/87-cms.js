@@ -75,8 +75,40 @@
         });
     }
 
+    /* An image whose source is WordPress's prints it: the post's featured
+     * image in one of its sizes or its author's avatar (the image sources
+     * 3 to 10), or the value of a custom field or customizer item. The
+     * canvas's picture and any other source of it go. */
+    var WP_IMAGES = { 3: '%WP_thumbURL%', 4: '%WP_thumbSmURL%', 5: '%WP_thumbMedURL%', 6: '%WP_thumbLgURL%',
+                      7: '%WP_thumbFullURL%', 8: '%WP_authorAvatarURL%', 9: '%WP_authorMdAvatarURL%',
+                      10: '%WP_authorLgAvatarURL%' };
+    var WP_IMAGE_FIELD = /^%WP_(CustomField|CustomizerData)\([^()%<>"&]+\)%$/;
+
+    function wordpressImages(copy) {
+        copy.querySelectorAll('img[data-img-source], img[data-wp-custom-field]').forEach(function (img) {
+            var field = text(img.getAttribute('data-wp-custom-field'));
+            var source = WP_IMAGE_FIELD.test(field) ? field
+                : Object.prototype.hasOwnProperty.call(WP_IMAGES, text(img.getAttribute('data-img-source')))
+                    ? WP_IMAGES[text(img.getAttribute('data-img-source'))] : '';
+            img.removeAttribute('data-img-source');
+            img.removeAttribute('data-wp-custom-field');
+            if (!source)
+                return;
+            img.setAttribute('src', source);
+            img.removeAttribute('srcset');
+            var picture = img.parentNode;
+            if (picture && picture.localName === 'picture')
+                Array.prototype.slice.call(picture.children).forEach(function (e) {
+                    if (e.localName === 'source')
+                        e.remove();
+                });
+        });
+    }
+
     function wordpressCopy(copy) {
         var doc = copy.ownerDocument;
+        // Before the loops take their items: most of these are in one.
+        wordpressImages(copy);
         takeLoops(copy, doc);
         // Widget areas print their widgets.
         copy.querySelectorAll('[data-wp-widget-area]').forEach(function (e) {

@@ -1,5 +1,7 @@
 #include "app/ui/wirewordpressdata.h"
 
+#include "app/document/projectcontentwait.h"
+
 #include "app/document/zundsdocument.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
@@ -394,13 +396,27 @@ void WordpressDataControls::generateRequiredWordpressThemePages()
     if (!state || state->projectCMS != QLatin1String("wordpress") || !prompter)
         return;
     const QString home = state->homePageID;
-    if (prompter->question(tr("Would you like Zunds to automatically generate all of the required pages for a "
-                              "Wordpress theme?"),
-                           tr("Generate Pages"), tr("Yes, Generate"), tr("Cancel"))) {
-        for (const char *name : {"single", "page", "author", "category", "search", "tag", "archive"})
-            pageHooks().programicallyAddPage(QString::fromLatin1(name));
+    QPointer<WordpressDataControls> self(this);
+    auto showHome = [self, home] {
+        if (self)
+            QTimer::singleShot(100, self, [home] { pageHooks().setActiveProjPage(home); });
+    };
+    if (!prompter->question(tr("Would you like Zunds to automatically generate all of the required pages for a "
+                               "Wordpress theme?"),
+                            tr("Generate Pages"), tr("Yes, Generate"), tr("Cancel"))) {
+        showHome();
+        return;
     }
-    QTimer::singleShot(100, this, [home] { pageHooks().setActiveProjPage(home); });
+    // The pages are made on the project's canvas: a new project's may still
+    // be loading when its sheet closes.
+    whenProjectContentShown(m_window.document(), m_window.document().activeOpenProjectID(), true,
+                            [showHome](bool ready) {
+                                if (!ready)
+                                    return;
+                                for (const char *name : {"single", "page", "author", "category", "search", "tag", "archive"})
+                                    pageHooks().programicallyAddPage(QString::fromLatin1(name));
+                                showHome();
+                            });
 }
 
 void wireWordpressData(mainAppWindow &window)

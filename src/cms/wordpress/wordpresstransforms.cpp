@@ -119,12 +119,14 @@ const QList<WordpressShortcode> &wordpressShortcodeTable()
 // so a placeholder in the page is looked up without copying it out.
 constexpr size_t kShortcodeSlots = 256;
 
+// Every key is at least five characters long ("%WP_" and more); its
+// length and three of its characters tell the placeholders apart well
+// enough for the table, and cost far less than hashing every character.
 quint32 shortcodeHash(QStringView text)
 {
-    quint32 h = 2166136261u;
-    for (const QChar c : text)
-        h = (h ^ c.unicode()) * 16777619u;
-    return h;
+    const qsizetype n = text.size();
+    return quint32(n) * 131u ^ quint32(text[4].unicode()) * 31u ^ quint32(text[n / 2].unicode()) * 7u
+         ^ quint32(text[n - 2].unicode());
 }
 
 const std::array<qint16, kShortcodeSlots> &wordpressShortcodeSlots()
@@ -156,6 +158,12 @@ const QString *fixedShortcode(QStringView placeholder)
 }
 
 const QString kThumbAttribute = QStringLiteral("zunds-wp-post-thumb=\"true\"");
+
+bool isShortcodeNameChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'_';
+}
 
 // A parameterised placeholder at `at`: its prefix and where its argument
 // ends (the first ")%"), or -1.
@@ -271,20 +279,29 @@ QString replaceWordpressShortcodes(const QString &text, const WordpressShortcode
         if (next < 0)
             break;
         i = next;
-        // A fixed placeholder runs to the next "%".
-        const qsizetype close = view.indexOf(u'%', i + 4);
-        // The fixed placeholders have no argument in brackets.
-        if (close > 0 && !view.mid(i + 4, close - i - 4).contains(u'(')) {
-            if (const QString *php = fixedShortcode(view.mid(i, close - i + 1))) {
-                take(i, close + 1, *php);
-                i = close + 1;
-                continue;
-            }
+        // A placeholder's name is letters and underscores; a fixed one ends
+        // with "%" right after it, a parameterised one has its "(" there.
+        qsizetype nameEnd = i + 4;
+        while (nameEnd < size && isShortcodeNameChar(chars[nameEnd]))
+            ++nameEnd;
+        if (nameEnd >= size || (chars[nameEnd] != u'%' && chars[nameEnd] != u'(')) {
+            ++i;
+            continue;
         }
+        if (chars[nameEnd] == u'%') {
+            if (const QString *php = fixedShortcode(view.mid(i, nameEnd - i + 1))) {
+                take(i, nameEnd + 1, *php);
+                i = nameEnd + 1;
+            } else {
+                ++i;
+            }
+            continue;
+        }
+        const QStringView opening = view.mid(i, nameEnd - i + 1);
         bool replaced = false;
         for (const WordpressForm &form : kWordpressForms) {
             const QLatin1String prefix(form.prefix);
-            if (!view.mid(i).startsWith(prefix))
+            if (opening.size() != prefix.size() || opening != prefix)
                 continue;
             const qsizetype start = i + prefix.size();
             qsizetype end = view.indexOf(u')', start);

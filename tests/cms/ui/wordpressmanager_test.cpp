@@ -2,17 +2,27 @@
 // buttons, typed names (written 0.5 s after the last key), the warning for a
 // taken name, reorders undone with the window's undo key, and copy and paste
 // between two projects through the clipboard.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/shell/toolwindowopeners.h"
+#include "app/tabs/projecttabs.h"
+#include "app/ui/mainappwindow.h"
 #include "cms/wordpress/ui/wordpresscustomdatamanager.h"
+#include "model/project/projectstate.h"
+#include "support/scriptedprompter.h"
+#include "support/testprojects.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 #include <gtest/gtest.h>
@@ -129,9 +139,9 @@ TEST(WordpressManager, aReorderIsUndoneByItsInverse)
     site.manager.moveRowToNewPosition(0, 3);
     EXPECT_EQ(site.project.names(1), (QStringList{"D", "B", "C", "A", "E"}));
     site.manager.customDataTable->setFocus();
-    QTest::keyClick(&site.manager, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(site.manager.customDataTable, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(site.project.names(1), (QStringList{"B", "C", "A", "D", "E"}));
-    QTest::keyClick(&site.manager, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(site.manager.customDataTable, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(site.project.names(1), (QStringList{"A", "B", "C", "D", "E"}));
     EXPECT_EQ(site.manager.customDataTable->item(0)->text(), QStringLiteral("A"));
 }
@@ -170,4 +180,65 @@ TEST(WordpressManager, copiedRecordsPasteIntoAnotherProjectOnlyAndCleaned)
     EXPECT_EQ(pasted->records.at(0).toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Bad); die("));
     EXPECT_EQ(pasted->records.at(0).toMap().value(QStringLiteral("default-value")).toString(), QStringLiteral("Its"));
     EXPECT_FALSE(wordpressdata::readPayload(QByteArray("not a plist"), QStringLiteral("P2")).has_value());
+}
+
+// In the program: Window ▸ WordPress Custom Data Manager on a WordPress
+// project's window, a row dropped elsewhere, then Ctrl+Z pressed in the
+// manager's list while the manager is the active window.
+TEST(WordpressManagerInTheWindow, ctrlZInTheManagerUndoesItsReorder)
+{
+    QTemporaryDir dir;
+    ProjectState state;
+    state.projectID = QStringLiteral("WPMGR001");
+    state.projectCMS = QStringLiteral("wordpress");
+    QVariantList fields;
+    for (const char *n : {"A", "B", "C"})
+        fields << QVariantMap{{QStringLiteral("name"), QLatin1String(n)}};
+    state.wpCustomFieldDataArray = archive::Value::fromVariant(fields);
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><p>x</p>"
+                                    "</section></div>");
+    const QString path = test::writeTestProject(dir.filePath(QStringLiteral("Manager.zund")), state);
+    ASSERT_FALSE(path.isEmpty());
+    test::ScriptedPrompter prompter;
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.resize(1400, 900);
+    window.show();
+    ASSERT_TRUE(test::openAndWait(window, path));
+    ASSERT_TRUE(ToolWindowOpeners::instance().openToolWindow(toolwindow::wpCustomDataManager));
+    auto *manager = window.findChild<wpCustomDataManager *>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return manager->isVisible(); }));
+    manager->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(manager->window()));
+
+    auto names = [&] {
+        QStringList out;
+        const ProjectState *open = window.projectTabs().projectState(QStringLiteral("WPMGR001"));
+        for (const QVariant &r : open ? open->wpCustomFieldDataArray.toVariant().toList() : QVariantList())
+            out << r.toMap().value(QStringLiteral("name")).toString();
+        return out;
+    };
+    // Custom Field Types, chosen with the keyboard in the mode pop-up.
+    manager->dataModeSelector->setFocus();
+    QTest::keyClick(manager->dataModeSelector, Qt::Key_Down);
+    ASSERT_EQ(manager->dataMode(), 1);
+    // The same road as a drop between rows: the list's model moves the row.
+    QListWidget *table = manager->customDataTable;
+    ASSERT_TRUE(table->model()->moveRows(QModelIndex(), 0, 1, QModelIndex(), 3));
+    ASSERT_TRUE(test::waitUntil([&] { return names() == QStringList{"B", "C", "A"}; })) << names().join(',').toStdString();
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(test::waitUntil([&] { return names() == QStringList{"A", "B", "C"}; })) << names().join(',').toStdString();
+    EXPECT_EQ(table->item(0)->text(), QStringLiteral("A"));
+
+    // Copy and Delete act on the list's rows, not on the canvas.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(2)).center());
+    ASSERT_EQ(table->selectedItems().size(), 1);
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(mime && mime->hasFormat(QLatin1String(wordpressdata::kClipboardType)));
+    QTest::keyClick(table, Qt::Key_Delete);
+    ASSERT_TRUE(test::waitUntil([&] { return names() == QStringList{"A", "B"}; })) << names().join(',').toStdString();
+    EXPECT_EQ(test::evaluateNow(*window.WKwebCanvas(), QStringLiteral("document.querySelectorAll('#pc-1 p').length")).toInt(), 1);
 }

@@ -1,21 +1,35 @@
 // A WordPress project through the export tool the way a user runs it: the
 // real editor page makes the clean copies and the loops' parts, the theme is
-// written; every PHP file of it passes `php -l`, and its templates render
-// through a harness that stands in for WordPress's functions.
+// written; every PHP file of it passes `php -l`, its templates render
+// through a harness that stands in for WordPress's functions, and the theme
+// runs in a real WordPress (Debian's, with its own MariaDB and PHP's web
+// server, all in a temporary folder).
+#include "cms/wordpress/wordpresslivedata.h"
 #include "model/pageobj.h"
 #include "model/project/projectstate.h"
 #include "model/swatchobject.h"
 #include "support/exporttool.h"
 #include "support/testenvironment.h"
 #include "support/testprojects.h"
+#include "support/uitesthelpers.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
+#include <QEventLoop>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace zunds;
 using namespace zunds::test;
@@ -79,7 +93,11 @@ ProjectState wordpressFixture()
         "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\" id=\"zund-2\" "
         "data-wp-toggle-visibility=\"true\"><h1>%WP_CustomizerData(Hero Title)%</h1><p>%WP_name%</p></section>"
         "<section class=\"zund\" id=\"zund-3\"><div class=\"row\"><div class=\"col\" wp-post-loop-container-type=\"post\">"
-        "<h3>%WP_title%</h3><p>%WP_excerpt%</p></div></div></section></div>"
+        "<h3>%WP_title%</h3><p>%WP_excerpt%</p><img src=\"https://example.com/pic.jpg\" "
+        "srcset=\"https://example.com/pic@2x.jpg 2x\" data-img-source=\"5\" alt=\"Post picture\">"
+        "<img src=\"https://example.com/face.jpg\" data-img-source=\"8\" alt=\"Author\">"
+        "<img src=\"https://example.com/field.jpg\" data-wp-custom-field=\"%WP_CustomField(price)%\" alt=\"Field\">"
+        "</div></div></section></div>"
         "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><section class=\"zund\" id=\"zund-4\"><h2>About us heading</h2>"
         "<div class=\"col\" wp-post-loop-container-type=\"post\"><h4>%WP_title%</h4></div>"
         "<div class=\"col\" data-wp-loop-type=\"case_study\" data-wp-loop-per-page=\"3\">"
@@ -97,23 +115,136 @@ QString wpThemeFile(const QString &theme, const QString &relative)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing %1>").arg(relative);
 }
 
+// The theme's main templates as recorded in tests/fixtures/cms/wordpress-golden/
+// (a "/" in a name is "_" there). A change meant to alter the theme
+// rewrites them:
+//   ZUNDS_UPDATE_WORDPRESS_GOLDEN=1 build/tests/cms_ui_tests --gtest_filter=WordpressTheme.*
+void expectRecordedTemplates(const QString &theme, const QStringList &files)
+{
+    for (const QString &relative : files) {
+        const QString recorded =
+            fixturePath(QStringLiteral("cms/wordpress-golden/") + QString(relative).replace(QLatin1Char('/'), QLatin1Char('_')));
+        const QString now = wpThemeFile(theme, relative);
+        if (qEnvironmentVariableIntValue("ZUNDS_UPDATE_WORDPRESS_GOLDEN") == 1) {
+            ASSERT_TRUE(writeTestFile(recorded, now.toUtf8())) << recorded.toStdString();
+            continue;
+        }
+        QFile f(recorded);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << recorded.toStdString();
+        EXPECT_EQ(now.toStdString(), f.readAll().toStdString()) << relative.toStdString();
+    }
+}
+
 struct PhpRun
 {
     int code = -1;
     QString out, err;
 };
 
+PhpRun runTool(const QString &program, const QStringList &arguments, const QString &folder = {});
+
 PhpRun runPhp(const QStringList &arguments)
 {
-    QProcess php;
-    php.start(QStringLiteral("php"), QStringList{QStringLiteral("-n")} + arguments);
+    return runTool(QStringLiteral("php"), QStringList{QStringLiteral("-n")} + arguments);
+}
+
+// A server the test starts, stopped (and waited for) when it goes.
+struct TestServer
+{
+    QProcess process;
+    QString output;
+
+    TestServer() { process.setProcessChannelMode(QProcess::MergedChannels); }
+    ~TestServer()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(15000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    // Waits until the server says `words` (it is ready), or has ended.
+    bool waitFor(const QString &words, int ms)
+    {
+        const QDeadlineTimer deadline(ms);
+        while (!output.contains(words)) {
+            if (process.state() == QProcess::NotRunning || deadline.hasExpired())
+                return false;
+            process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+            output += QString::fromUtf8(process.readAll());
+        }
+        return true;
+    }
+};
+
+PhpRun runTool(const QString &program, const QStringList &arguments, const QString &folder)
+{
+    QProcess tool;
+    tool.setWorkingDirectory(folder);
+    tool.start(program, arguments);
     PhpRun run;
-    if (!php.waitForFinished(60000))
+    if (!tool.waitForFinished(60000)) {
+        tool.kill();
+        tool.waitForFinished();
         return run;
-    run.code = php.exitCode();
-    run.out = QString::fromUtf8(php.readAllStandardOutput());
-    run.err = QString::fromUtf8(php.readAllStandardError());
+    }
+    run.code = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    run.out = QString::fromUtf8(tool.readAllStandardOutput());
+    run.err = QString::fromUtf8(tool.readAllStandardError());
     return run;
+}
+
+struct WebAnswer
+{
+    int status = 0;
+    QString body;
+};
+
+WebAnswer fetchPage(QNetworkAccessManager &web, const QString &address)
+{
+    QNetworkReply *reply = web.get(QNetworkRequest(QUrl(address)));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    WebAnswer answer;
+    if (reply->isFinished()) {
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.body = QString::fromUtf8(reply->readAll());
+    }
+    reply->abort();
+    reply->deleteLater();
+    return answer;
+}
+
+// What PHP logged beyond the deprecation notices Debian's WordPress gives
+// under this PHP from its own files: every notice, warning or error, and
+// anything from the theme.
+QStringList phpProblems(const QString &logFile, const QString &themeFolder)
+{
+    QFile f(logFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList problems;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.contains(QLatin1String("PHP ")))
+            continue;
+        if (line.contains(QLatin1String("PHP Deprecated:")) && !line.contains(themeFolder))
+            continue;
+        problems << line;
+    }
+    return problems;
+}
+
+QString wordpressFolder()
+{
+    const QString chosen = qEnvironmentVariable("ZUNDS_WORDPRESS_DIR");
+    for (const QString &folder : {chosen, QStringLiteral("/opt/zunds-test/wordpress")})
+        if (!folder.isEmpty() && QFileInfo::exists(folder + QStringLiteral("/wp-includes/version.php")))
+            return folder;
+    return {};
 }
 
 } // namespace
@@ -146,6 +277,8 @@ TEST(WordpressTheme, theExportToolWritesAThemeWhosePhpParsesAndRenders)
     // The code page is its own code, under a name that is one plain file.
     QStringList templates = QDir(theme).entryList({QStringLiteral("*.php")}, QDir::Files);
     EXPECT_TRUE(templates.contains(QStringLiteral("page-code-s-page.php"))) << templates.join(' ').toStdString();
+    expectRecordedTemplates(theme, {QStringLiteral("index.php"), QStringLiteral("page-about-us.php"),
+                                    QStringLiteral("parts/post-item.php"), QStringLiteral("parts/post-item-2.php")});
 
     // Every PHP file parses.
     QDirIterator it(theme, {QStringLiteral("*.php")}, QDir::Files, QDirIterator::Subdirectories);
@@ -171,6 +304,17 @@ TEST(WordpressTheme, theExportToolWritesAThemeWhosePhpParsesAndRenders)
     EXPECT_TRUE(index.out.contains(QStringLiteral("--wp-color-primary:#123456;--swatch-var-42:#123456;")))
         << index.out.toStdString();
     EXPECT_FALSE(index.out.contains(QStringLiteral("%WP_")));
+    // The images bound to WordPress show each post's featured image (the
+    // theme's placeholder picture when it has none), its author's avatar and
+    // a field's value; the canvas's pictures are gone.
+    for (const char *shown : {"src=\"http://example.test/uploads/first.jpg?size=medium\"",
+                              "src=\"http://example.test/wp-content/themes/t/img/placeholder-image.png\"",
+                              "src=\"http://example.test/avatar/7?s=200\"", "src=\"http://example.test/avatar/8?s=200\"",
+                              "src=\"10\" alt=\"Field\"", "src=\"20\" alt=\"Field\""})
+        EXPECT_TRUE(index.out.contains(QLatin1String(shown))) << shown << "\n" << index.out.toStdString();
+    for (const char *gone : {"example.com/", "data-img-source", "data-wp-custom-field"})
+        EXPECT_FALSE(index.out.contains(QLatin1String(gone))) << gone;
+    EXPECT_TRUE(QFileInfo::exists(theme + QStringLiteral("/img/placeholder-image.png")));
     EXPECT_FALSE(index.out.contains(QStringLiteral("%ZUNDS_WP_LOOP")));
 
     const PhpRun about = runPhp({harness, theme, QStringLiteral("page-about-us.php")});
@@ -186,6 +330,165 @@ TEST(WordpressTheme, theExportToolWritesAThemeWhosePhpParsesAndRenders)
     EXPECT_TRUE(aboutTemplate.contains(QStringLiteral("'post_type' => 'case_study', 'posts_per_page' => 3")));
     EXPECT_TRUE(wpThemeFile(theme, QStringLiteral("functions/wordpress-setup.php"))
                     .contains(QStringLiteral("'About-us' => 'About us'")));
+}
+
+TEST(WordpressSite, theExportedThemeRunsInARealWordpress)
+{
+    const QString wordpress = wordpressFolder();
+    const QString mariadbd = QStandardPaths::findExecutable(QStringLiteral("mariadbd"), {QStringLiteral("/usr/sbin")});
+    const QString installDB = QStandardPaths::findExecutable(QStringLiteral("mariadb-install-db"));
+    if (exportToolPath().isEmpty())
+        GTEST_SKIP() << "zund-export is not built here";
+    if (wordpress.isEmpty() || mariadbd.isEmpty() || installDB.isEmpty()
+        || runTool(QStringLiteral("php"), {QStringLiteral("-r"), QStringLiteral("exit(extension_loaded('mysqli') ? 0 : 1);")})
+                   .code != 0)
+        GTEST_SKIP() << "WordPress, MariaDB or PHP's mysqli is missing (scripts/install-deps.sh installs them)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString site = dir.filePath(QStringLiteral("wordpress"));
+    ASSERT_EQ(runTool(QStringLiteral("cp"), {QStringLiteral("-a"), wordpress, site}).code, 0);
+    QFile::remove(site + QStringLiteral("/wp-config.php"));
+
+    // The theme, as File > Export writes it, straight into WordPress's themes.
+    const QString themeName = QStringLiteral("toms-site");
+    const QString theme = site + QStringLiteral("/wp-content/themes/") + themeName;
+    const QString project = writeTestProject(dir.filePath(QStringLiteral("Tom's Site.zund")), wordpressFixture());
+    ASSERT_FALSE(project.isEmpty());
+    const ExportToolRun exported = runExportTool(project, theme);
+    ASSERT_TRUE(exported.finished);
+    ASSERT_EQ(exported.exitCode, 0) << exported.said.toStdString();
+
+    // The database server: its own data folder and socket, no network.
+    const QString data = dir.filePath(QStringLiteral("db"));
+    const QString socket = dir.filePath(QStringLiteral("db.sock"));
+    QStringList asUser;
+    if (::geteuid() == 0)
+        asUser << QStringLiteral("--user=root");
+    const PhpRun made = runTool(installDB, QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                                                       QStringLiteral("--skip-test-db")}
+                                               + asUser);
+    ASSERT_EQ(made.code, 0) << made.out.toStdString() << made.err.toStdString();
+    TestServer database;
+    database.process.start(mariadbd, QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                                                 QStringLiteral("--socket=") + socket, QStringLiteral("--skip-networking"),
+                                                 QStringLiteral("--skip-grant-tables"),
+                                                 QStringLiteral("--pid-file=") + dir.filePath(QStringLiteral("db.pid"))}
+                                         + asUser);
+    ASSERT_TRUE(database.waitFor(QStringLiteral("ready for connections"), 30000)) << database.output.toStdString();
+
+    // WordPress on a free loopback port, with its own configuration.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const QString home = QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+    const QString log = dir.filePath(QStringLiteral("php.log"));
+    auto literal = [](const QString &text) { return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("\\'")) + QLatin1Char('\''); };
+    QFile config(site + QStringLiteral("/wp-config.php"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral("<?php\n"
+                                "define('DB_NAME', 'wordpress');\ndefine('DB_USER', 'root');\ndefine('DB_PASSWORD', '');\n"
+                                "define('DB_HOST', %1);\ndefine('DB_CHARSET', 'utf8mb4');\ndefine('DB_COLLATE', '');\n"
+                                "$table_prefix = 'wp_';\n"
+                                "define('WP_HOME', %2);\ndefine('WP_SITEURL', %2);\n"
+                                "define('WP_DEBUG', true);\ndefine('WP_DEBUG_DISPLAY', true);\ndefine('WP_DEBUG_LOG', %3);\n"
+                                "define('AUTOMATIC_UPDATER_DISABLED', true);\ndefine('DISABLE_WP_CRON', true);\n"
+                                "define('WP_HTTP_BLOCK_EXTERNAL', true);\n"
+                                "if (!defined('ABSPATH')) define('ABSPATH', __DIR__ . '/');\n"
+                                "require_once ABSPATH . 'wp-settings.php';\n")
+                     .arg(literal(QStringLiteral("localhost:") + socket), literal(home), literal(log))
+                     .toUtf8());
+    config.close();
+    const QString fixtures = fixturePath(QStringLiteral("cms/wp-site"));
+    const PhpRun installed = runTool(QStringLiteral("php"), {fixtures + QStringLiteral("/install.php"), site, themeName, socket}, site);
+    ASSERT_EQ(installed.code, 0) << installed.out.toStdString() << installed.err.toStdString();
+    // The theme's own set-up runs first here (its pages, post type, menus).
+    const PhpRun content = runTool(QStringLiteral("php"),
+                                   {fixtures + QStringLiteral("/content.php"), site,
+                                    QStringLiteral(ZUNDS_TEST_RESOURCE_DIR "/img/placeholder-image.png")},
+                                   site);
+    ASSERT_EQ(content.code, 0) << content.out.toStdString() << content.err.toStdString();
+
+    TestServer web;
+    web.process.start(QStringLiteral("php"), {QStringLiteral("-S"), home.mid(7), QStringLiteral("-t"), site,
+                                              fixtures + QStringLiteral("/router.php")});
+    ASSERT_TRUE(web.waitFor(QStringLiteral("Development Server"), 30000)) << web.output.toStdString();
+
+    QNetworkAccessManager browser;
+    browser.setProxy(QNetworkProxy::NoProxy);
+    struct Visit
+    {
+        const char *path;
+        int status;
+        std::vector<const char *> shown;
+    };
+    const std::vector<Visit> visits = {
+        // The home page: the customizer's default, the menu, the loop with
+        // each post's featured image (or the theme's placeholder picture),
+        // its author's avatar and price, and the widget area's widget.
+        {"/", 200, {"<h1>It's here</h1>", ">Menu About</a>", "<h3>First post</h3>", "<h3>Second post</h3>",
+                    "src=\"HOME/wp-content/uploads/2026/01/feature.png\"",
+                    "src=\"HOME/wp-content/themes/toms-site/img/placeholder-image.png\"", "gravatar.com/avatar/",
+                    "src=\"10\"", "<p>Widget words</p>", "<p>Zunds Test Site</p>"}},
+        // A page of its own template, made by the theme when it was switched to.
+        {"/about-us/", 200, {"About us heading", "<h4>First post</h4>", "<h4>Big Job</h4>"}},
+        {"/first-post/", 200, {"<h3>First post</h3>"}},
+        // Addresses with no template of their own show the home page's design.
+        {"/case_study/big-job/", 200, {"<h1>It's here</h1>"}},
+        {"/category/news/", 200, {"<h3>Second post</h3>"}},
+        {"/?s=First", 200, {"<h3>First post</h3>"}},
+        {"/no-such-page/", 404, {"<h1>It's here</h1>"}},
+        {"/wp-content/themes/toms-site/img/placeholder-image.png", 200, {}},
+    };
+    for (const Visit &visit : visits) {
+        const WebAnswer answer = fetchPage(browser, home + QLatin1String(visit.path));
+        EXPECT_EQ(answer.status, visit.status) << visit.path << "\n" << answer.body.left(2000).toStdString();
+        for (const char *shown : visit.shown) {
+            const QString expected = QString::fromUtf8(shown).replace(QStringLiteral("HOME"), home);
+            EXPECT_TRUE(answer.body.contains(expected)) << visit.path << ": " << expected.toStdString();
+        }
+        for (const char *problem : {"Fatal error", "Warning</b>", "Notice</b>", "Deprecated</b>", "%WP_"})
+            EXPECT_FALSE(answer.body.contains(QLatin1String(problem))) << visit.path << ": " << problem;
+    }
+
+    // The program's live data, read from the site through its REST API and
+    // the theme's preview route: what the preview's simulation shows.
+    WordpressLiveLoader loader;
+    QSignalSpy loaded(&loader, &WordpressLiveLoader::customPostsLoaded);
+    QSignalSpy failed(&loader, &WordpressLiveLoader::loadingFailed);
+    ASSERT_TRUE(loader.getWordpressSiteData(
+        {QStringLiteral("WPTHEME1"), home, {QStringLiteral("Case Study")}, {QStringLiteral("price")}}));
+    ASSERT_TRUE(waitUntil([&] { return loaded.count() > 0 || failed.count() > 0; }, 60000));
+    ASSERT_EQ(failed.count(), 0);
+    const WordpressLiveData &live = loader.data(QStringLiteral("WPTHEME1"));
+    auto value = [](const QVariant &record, const char *key) {
+        return record.toMap().value(QLatin1String(key)).toString();
+    };
+    EXPECT_EQ(live.site.value(QStringLiteral("name")).toString(), QStringLiteral("Zunds Test Site"));
+    EXPECT_EQ(live.site.value(QStringLiteral("postCount")).toString(), QStringLiteral("10")); // WordPress's posts per page
+    ASSERT_EQ(live.postGroups.size(), 2);
+    EXPECT_EQ(value(live.postGroups.at(1), "name"), QStringLiteral("case_study"));
+    const QVariantList posts = live.postGroups.at(0).toMap().value(QStringLiteral("array")).toList();
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(value(posts.at(0), "title"), QStringLiteral("First post"));
+    EXPECT_EQ(value(posts.at(0), "price"), QStringLiteral("10"));
+    EXPECT_EQ(value(posts.at(0), "thumbURL"), home + QStringLiteral("/wp-content/uploads/2026/01/feature.png"));
+    EXPECT_EQ(value(posts.at(1), "title"), QStringLiteral("Second post"));
+    // A post without the field has no value for it (the preview says so).
+    EXPECT_FALSE(posts.at(1).toMap().contains(QStringLiteral("price")));
+    const QVariantList studies = live.postGroups.at(1).toMap().value(QStringLiteral("array")).toList();
+    ASSERT_EQ(studies.size(), 1);
+    EXPECT_EQ(value(studies.at(0), "title"), QStringLiteral("Big Job"));
+    QStringList pages;
+    for (const QVariant &page : live.pages)
+        pages << value(page, "title");
+    EXPECT_TRUE(pages.contains(QStringLiteral("About us"))) << pages.join(QLatin1Char(',')).toStdString();
+    ASSERT_EQ(live.menuItems.size(), 1);
+    EXPECT_EQ(value(live.menuItems.at(0), "title"), QStringLiteral("Menu About"));
+    ASSERT_EQ(live.widgets.size(), 1);
+    EXPECT_TRUE(value(live.widgets.at(0), "content").contains(QStringLiteral("Widget words")));
+
+    const QStringList problems = phpProblems(log, QStringLiteral("/themes/") + themeName + QLatin1Char('/'));
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(OctoberTheme, theExportToolWritesTheThemeTreeAndItsContentBlocks)

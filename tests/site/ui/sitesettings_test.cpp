@@ -20,6 +20,7 @@
 #include "support/libraryguard.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -347,4 +348,88 @@ TEST(SiteSettings, APageSetsOnlyTheBridgeKeysOfTheActiveProject)
     settle(500);
     EXPECT_EQ(frontState->siteName, "From The Page");
     EXPECT_NE(window.projectTabs().projectState(back)->siteName, "From Behind");
+}
+
+TEST(SiteSettings, DoneAsksAWordpressProjectWhoseWebAddressChangedToLoadItsSiteAgain)
+{
+    QTemporaryDir dir;
+    ProjectState state;
+    state.projectID = QStringLiteral("WPADDR01");
+    state.projectCMS = QStringLiteral("wordpress");
+    state.siteWebAddress = QStringLiteral("http://127.0.0.1:9/");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"container\"><h1>Harbour</h1></div></section></div>");
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writeInspectorProject(dir, QStringLiteral("wp.zund"), state)), nullptr);
+    auto asked = [&] {
+        int n = 0;
+        for (const ScriptedPrompter::Shown &s : prompter.shown)
+            n += s.title == QLatin1String("Web Address Changed");
+        return n;
+    };
+    auto done = [&](siteOptions *settings) {
+        clickInWindow(settings->findChild<QPushButton *>("siteOptionsDoneButton"));
+        return waitUntil([&] { return !settings->isVisible(); });
+    };
+
+    // Done with the address as it was: nothing is asked.
+    siteOptions *settings = openSettings(window);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(done(settings));
+    EXPECT_EQ(asked(), 0);
+
+    // A changed address: Done asks, and "Cancel" loads nothing.
+    settings = openSettings(window);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(showTab(settings, siteOptions::WebAddress));
+    typeInto(settings->field("siteWebAddress"), "wp");
+    ASSERT_TRUE(done(settings));
+    ASSERT_EQ(asked(), 1);
+    EXPECT_EQ(prompter.shown.last().message,
+              "The web address for your project has been changed, would you like to refresh the site simulation data?");
+
+    // Typed away and back: the address is what it was when the sheet opened.
+    settings = openSettings(window);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(showTab(settings, siteOptions::WebAddress));
+    typeInto(settings->field("siteWebAddress"), "x");
+    QTest::keyClick(settings->field("siteWebAddress"), Qt::Key_Backspace);
+    ASSERT_TRUE(done(settings));
+    EXPECT_EQ(asked(), 1);
+}
+
+TEST(SiteSettings, ANewWordpressProjectWithAnAddressAsksToLoadItsSiteAndToMakeTheThemePages)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writeTwoPageProject(dir, "first.zund", "WPNEW001")), nullptr);
+    siteCommand(menucommand::newProject)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return window.newProjectSheet() && window.newProjectSheet()->isVisible(); }));
+    newProjectStartWindow *sheet = window.newProjectSheet();
+    const QString fresh = window.document().activeOpenProjectID();
+    // Done at once, before the new project's canvas has loaded.
+    ASSERT_TRUE(chooseFromPopUp(sheet->cmsPopUpButton, "wordpress"));
+    typeInto(sheet->siteAddressField, "http://127.0.0.1:9/");
+    // "Cancel" to the site's data (nothing is fetched), "Yes, Generate" to the pages.
+    prompter.questionAnswers = {false, true};
+    const qsizetype before = prompter.shown.size();
+    clickInWindow(sheet->findChild<QDialogButtonBox *>()->buttons().first());
+    ASSERT_TRUE(waitUntil([&] { return prompter.shown.size() == before + 2; }));
+    EXPECT_EQ(prompter.shown.at(before).title, "Load Wordpress Simulation Data");
+    EXPECT_TRUE(prompter.shown.at(before).message.contains("(http://127.0.0.1:9/)"));
+    EXPECT_EQ(prompter.shown.at(before + 1).title, "Generate Pages");
+    const ProjectState *state = window.projectTabs().projectState(fresh);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->projectCMS, "wordpress");
+    auto names = [&] {
+        QStringList out;
+        for (const pageObjPtr &page : state->pageData)
+            out << page->name();
+        return out;
+    };
+    ASSERT_TRUE(waitUntil([&] { return names().size() >= 8; }, 20000)) << names().join(',').toStdString();
+    EXPECT_EQ(names().mid(names().size() - 7),
+              (QStringList{"single", "page", "author", "category", "search", "tag", "archive"}));
 }

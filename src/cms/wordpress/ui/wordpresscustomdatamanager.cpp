@@ -1,6 +1,7 @@
 #include "cms/wordpress/ui/wordpresscustomdatamanager.h"
 
 #include "controls/ui/appstyle.h"
+#include "controls/undokeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -435,6 +436,19 @@ void wpCustomDataManager::paste()
 
 bool wpCustomDataManager::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == customDataTable && takeUndoRedoKeys(event, [this](bool redo) { redo ? m_undo->redo() : m_undo->undo(); }))
+        return true;
+    // The document window's menu keys (Copy, Paste, Delete) must not take
+    // these from the list while the manager is the key window: here they act
+    // on its rows.
+    if (watched == customDataTable && event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) || key->key() == Qt::Key_Delete
+            || key->key() == Qt::Key_Backspace) {
+            event->accept();
+            return true;
+        }
+    }
     if (watched == customDataTable && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->matches(QKeySequence::Copy)) {

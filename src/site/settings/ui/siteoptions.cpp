@@ -77,7 +77,7 @@ siteOptions::siteOptions(SiteOptionsHost host, QWidget *parent) : QDialog(parent
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *done = buttons->addButton(tr("Done"), QDialogButtonBox::AcceptRole);
     done->setObjectName(QStringLiteral("siteOptionsDoneButton"));
-    connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    connect(done, &QPushButton::clicked, this, &siteOptions::finishWithDone);
     layout->addWidget(buttons);
     resize(640, 560);
     connect(&SiteThemeLibrary::instance(), &SiteThemeLibrary::themesChanged, this, [this] {
@@ -439,6 +439,23 @@ void siteOptions::setOutput()
     const ProjectState *s = state();
     if (result.changed && value == QLatin1String("wordpress") && s && !s->siteWebAddress.trimmed().isEmpty()
         && m_host.wordpressDataQuestion)
+        m_host.wordpressDataQuestion();
+}
+
+void siteOptions::showEvent(QShowEvent *event)
+{
+    const ProjectState *s = state();
+    m_webAddressWhenShown = s ? s->siteWebAddress : QString();
+    QDialog::showEvent(event);
+}
+
+void siteOptions::finishWithDone()
+{
+    const ProjectState *s = state();
+    const bool ask = s && s->projectCMS == QLatin1String("wordpress") && !s->siteWebAddress.trimmed().isEmpty()
+                  && s->siteWebAddress != m_webAddressWhenShown;
+    accept();
+    if (ask && m_host.wordpressDataQuestion)
         m_host.wordpressDataQuestion();
 }
 

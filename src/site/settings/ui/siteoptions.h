@@ -124,6 +124,9 @@ public:
     QTableWidget *attachmentTable() const { return m_attachments; }
     QTabWidget *tabs() const { return m_tabs; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *buildGeneralTab();
     QWidget *buildWebAddressTab();
@@ -151,6 +154,9 @@ private:
     void removeSelectedAttachments();
     void refreshLikedFonts();
     void setOutput();
+    // Done: a WordPress project whose web address changed while the sheet
+    // was open is asked whether its site's data should be loaded again.
+    void finishWithDone();
     void setFramework();
     void setTheme();
     void showThemeNotice();
@@ -159,6 +165,7 @@ private:
 
     SiteOptionsHost m_host;
     bool m_populating = false;
+    QString m_webAddressWhenShown;
     int m_targetEditThumb = 0;
     QTabWidget *m_tabs = nullptr;
     QHash<QString, QLineEdit *> m_fields;
