@@ -561,13 +561,21 @@ TEST(OctoberTheme, theExportToolWritesTheThemeTreeAndItsContentBlocks)
         "<p>{{ 7*7 }} {% if 1 %}</p><pre>\n==\n</pre></div>"
         "<div class=\"october-cms-block\" data-cms-block-name=\"welcome\"><p>Second</p></div>"
         "<div class=\"october-cms-block\" data-cms-block-name=\"../../x\"><p>Third</p></div></section></div>"
-        "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"></div><div id=\"pc-footer\" class=\"global-area\"></div>");
+        "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><img src=\"PICTURE\" alt=\"Picture\">"
+        "<video src=\"CLIP\"></video></div><div id=\"pc-footer\" class=\"global-area\"></div>");
+    // A picture and a clip, which land in the theme's assets.
+    const QString picture = dir.filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNDS_TEST_RESOURCE_DIR "/img/placeholder-image.png"), picture));
+    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(writeTestFile(clip, QByteArray("\0\0\0\x18" "ftypmp42", 12)));
+    state.zundData.replace(QStringLiteral("PICTURE"), picture).replace(QStringLiteral("CLIP"), clip);
     const QString project = writeTestProject(dir.filePath(QStringLiteral("october.zund")), state);
     const QString theme = dir.filePath(QStringLiteral("theme"));
     const ExportToolRun run = runExportTool(project, theme);
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.exitCode, 0) << run.said.toStdString();
-    for (const char *folder : {"assets", "content", "pages", "layouts", "partials", "assets/javascript", "assets/css"})
+    for (const char *folder : {"assets", "content", "pages", "layouts", "partials", "assets/javascript", "assets/css",
+                               "assets/images", "assets/vid"})
         EXPECT_TRUE(QFileInfo(theme + QLatin1Char('/') + QLatin1String(folder)).isDir()) << folder;
     EXPECT_FALSE(QFileInfo::exists(theme + QStringLiteral("/assets/js")));
     EXPECT_TRUE(QFileInfo::exists(theme + QStringLiteral("/assets/style.css")));
