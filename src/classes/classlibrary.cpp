@@ -1,17 +1,25 @@
 #include "classes/classlibrary.h"
 
+#include "assets/assethooks.h"
+#include "assets/assetnames.h"
+#include "assets/assetrecords.h"
+#include "assets/workingcopies.h"
 #include "classes/classcsstext.h"
+#include "classes/cssvalueops.h"
 #include "classes/classnames.h"
 #include "classes/classstore.h"
 #include "classes/cssdeclarations.h"
 #include "model/archive/keyedarchive.h"
 #include "model/jsonlinks.h"
+#include "model/text/escaping.h"
 #include "platform/supportpaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
+#include <QUuid>
 
 namespace zunds {
 
@@ -21,8 +29,11 @@ namespace {
 constexpr qsizetype kMaxNameLength = 200;
 constexpr qsizetype kMaxDescriptionLength = 4000;
 constexpr qsizetype kMaxRecordsPerBreakpoint = 16;
-constexpr qint64 kMaxLibraryFileBytes = 32 * 1024 * 1024;
+// Records carry their embedded images, so the file may be large.
+constexpr qint64 kMaxLibraryFileBytes = 256 * 1024 * 1024;
 constexpr qsizetype kMaxLibraryEntries = 10000;
+constexpr qsizetype kMaxAssetsPerRecord = 16;
+constexpr qsizetype kMaxAssetBytes = 8 * 1024 * 1024;
 
 const QStringList &carriedStates()
 {
@@ -41,9 +52,80 @@ QVariantMap recordMap(const QString &name, const QString &rules, const QString &
     return {{QStringLiteral("name"), name}, {QStringLiteral("rules"), rules}, {QStringLiteral("breakpoint"), breakpoint}};
 }
 
+// The path a background-image url of the rules names (unescaped, without its
+// timestamp); "" when there is none.
+QString backgroundImagePath(const QString &rules)
+{
+    if (!rules.contains(QLatin1String("background-image:")))
+        return QString();
+    const QString value =
+        cleanCSSBackgroundValue(getClassRuleValueFromClass(rules, QStringLiteral("background-image:"))).trimmed();
+    return value.isEmpty() ? QString() : removeTimeStampFromAssetPath(safeUnEscapeString(value));
+}
+
+// The project's embedded assets that the paths name, as carried assets. A
+// path may be the stored one or the working copy the canvas shows.
+QVariantList embeddedAssetsFor(const ProjectState &state, const QStringList &paths)
+{
+    QStringList stored;
+    for (const QString &p : paths)
+        stored << p << WorkingCopies::checkForEmbededStorageString(p, state.projectEmbeddedAssetArray);
+    QVariantList assets;
+    QStringList taken;
+    for (const archive::Value &entry : state.projectEmbeddedAssetArray.items()) {
+        const QString path = assetPath(entry);
+        const QString name = assetText(entry, QStringLiteral("name"));
+        if (path.isEmpty() || name.isEmpty() || taken.contains(path) || !stored.contains(path))
+            continue;
+        const QByteArray data = entry.deref().value(QStringLiteral("data")).toData();
+        if (data.isEmpty() || data.size() > kMaxAssetBytes)
+            continue;
+        taken << path;
+        assets.append(QVariantMap{{QStringLiteral("name"), name},
+                                  {QStringLiteral("data"), data},
+                                  {QStringLiteral("type"), QStringLiteral("data")}});
+    }
+    return assets;
+}
+
+// A carried asset from outside: a plain file name and its bytes, or nothing.
+std::optional<QVariantMap> cleanCarriedAsset(const QVariant &item)
+{
+    if (item.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap asset = item.toMap();
+    const QString name = asset.value(QStringLiteral("name")).toString();
+    if (name.isEmpty() || name.size() > kMaxNameLength || name.startsWith(QLatin1Char('.')) ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('"')))
+        return std::nullopt;
+    for (const QChar c : name)
+        if (c.unicode() < 0x20)
+            return std::nullopt;
+    const QVariant data = asset.value(QStringLiteral("data"));
+    const QString type = asset.value(QStringLiteral("type")).toString();
+    QByteArray bytes;
+    if (type == QLatin1String("data") && data.typeId() == QMetaType::QByteArray) {
+        bytes = data.toByteArray();
+    } else if (type == QLatin1String("base64") && data.typeId() == QMetaType::QString) {
+        if (data.toString().size() > kMaxAssetBytes * 4 / 3 + 4)
+            return std::nullopt;
+        auto decoded = QByteArray::fromBase64Encoding(data.toString().toLatin1(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return std::nullopt;
+        bytes = *decoded;
+    } else {
+        return std::nullopt;
+    }
+    if (bytes.isEmpty() || bytes.size() > kMaxAssetBytes)
+        return std::nullopt;
+    return QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("data"), bytes},
+                       {QStringLiteral("type"), QStringLiteral("data")}};
+}
+
 } // namespace
 
-QVariantMap classLibraryRecord(ClassStore &store, const QString &bareName)
+QVariantMap classLibraryRecord(ClassStore &store, const QString &bareName, bool forLocalLibrary)
 {
     const QString name = removeDotFromStartOfClassName(bareName);
     const QString dotted = checkIfClassNeedsDot(name);
@@ -52,6 +134,8 @@ QVariantMap classLibraryRecord(ClassStore &store, const QString &bareName)
     record.insert(QStringLiteral("description"), description.isEmpty() ? QStringLiteral("No Description") : description);
     const ProjectState *state = store.host().projectState();
     const QList<swatchObjectPtr> swatches = state ? state->swatchThumb : QList<swatchObjectPtr>{};
+    const bool carryAssets = forLocalLibrary && state && state->embedAssetsByDefault;
+    QStringList imagePaths;
     for (int bp = 1; bp <= 4; ++bp) {
         const ClassRecordList records = store.recordsAt(bp);
         QVariantList list;
@@ -60,6 +144,10 @@ QVariantMap classLibraryRecord(ClassStore &store, const QString &bareName)
                 if (r.name != dotted + suffix)
                     continue;
                 QString rules = r.rules;
+                if (carryAssets)
+                    if (const QString image = backgroundImagePath(r.rules);
+                        !image.isEmpty() && !imagePaths.contains(image))
+                        imagePaths << image;
                 if (rules.contains(QLatin1String("var(--"))) {
                     QStringList parts = rules.split(QLatin1Char(';'));
                     for (QString &part : parts)
@@ -73,6 +161,9 @@ QVariantMap classLibraryRecord(ClassStore &store, const QString &bareName)
         }
         record.insert(breakpointKey(bp), list);
     }
+    if (carryAssets && !imagePaths.isEmpty())
+        if (const QVariantList assets = embeddedAssetsFor(*state, imagePaths); !assets.isEmpty())
+            record.insert(QStringLiteral("assets"), assets);
     return record;
 }
 
@@ -145,6 +236,18 @@ std::optional<QVariantMap> cleanClassLibraryRecord(const QVariantMap &record, QS
         }
         clean.insert(breakpointKey(bp), list);
     }
+    const QVariant assetsValue = record.value(QStringLiteral("assets"));
+    if (assetsValue.typeId() == QMetaType::QVariantList) {
+        QVariantList assets;
+        for (const QVariant &item : assetsValue.toList()) {
+            if (assets.size() >= kMaxAssetsPerRecord)
+                break;
+            if (std::optional<QVariantMap> asset = cleanCarriedAsset(item))
+                assets.append(*asset);
+        }
+        if (!assets.isEmpty())
+            clean.insert(QStringLiteral("assets"), assets);
+    }
     return clean;
 }
 
@@ -177,6 +280,7 @@ void ClassLibrary::reload()
     policy.numbers = true;
     policy.dictionaries = true;
     policy.arrays = true;
+    policy.data = true; // the carried images
     QString error;
     const auto root = archive::decodeKeyedArchive(file.readAll(), policy, &error);
     if (!root || !root->isArray())
@@ -231,6 +335,71 @@ QList<int> ClassLibrary::search(const QString &text) const
 
 // --- import ---
 
+namespace {
+
+// A carried asset's file name, made free among the project's embedded assets.
+QString freeEmbeddedName(const ProjectState &state, const QString &name)
+{
+    for (const archive::Value &entry : state.projectEmbeddedAssetArray.items())
+        if (assetText(entry, QStringLiteral("name")) == name) {
+            const QFileInfo info(name);
+            const QString group = QUuid::createUuid().toString(QUuid::WithoutBraces).section(QLatin1Char('-'), 0, 0);
+            return info.suffix().isEmpty() ? QStringLiteral("%1-%2").arg(name, group)
+                                           : QStringLiteral("%1-%2.%3").arg(info.completeBaseName(), group, info.suffix());
+        }
+    return name;
+}
+
+// The imported records' background images: in a project that embeds its
+// assets, each carried image becomes an embedded asset of the project and the
+// rules naming it point at it; any other background image is taken out.
+void placeCarriedAssets(ClassStore &store, const QVariantList &assets, ClassRecordList &records)
+{
+    const ProjectState *state = store.host().projectState();
+    const bool embeds = state && state->embedAssetsByDefault;
+    QHash<QString, QString> placed; // carried name -> the path the canvas shows
+    bool anyPlaced = false;
+    QTemporaryDir staging;
+    if (embeds && !assets.isEmpty() && staging.isValid()) {
+        for (const QVariant &item : assets) {
+            const QVariantMap asset = item.toMap();
+            const QString name = asset.value(QStringLiteral("name")).toString();
+            if (placed.contains(name))
+                continue;
+            const QString file = staging.filePath(freeEmbeddedName(*state, name));
+            QFile out(file);
+            if (!out.open(QIODevice::WriteOnly) || out.write(asset.value(QStringLiteral("data")).toByteArray()) < 0)
+                continue;
+            out.close();
+            if (assetHooks().addItemToProjAsset(file, kProjectAssetsTag, true).isEmpty())
+                continue;
+            placed.insert(name, assetHooks().checkIfPathHasATempPath(file));
+            anyPlaced = true;
+        }
+    }
+    for (ClassRecord &r : records) {
+        if (!r.rules.contains(QLatin1String("background-image:")))
+            continue;
+        CSSDeclarationList declarations = parseCSSDeclarations(r.rules);
+        for (qsizetype i = declarations.size() - 1; i >= 0; --i) {
+            CSSDeclaration &d = declarations[i];
+            if (d.property != QLatin1String("background-image") || !d.value.contains(QLatin1String("url(")))
+                continue;
+            const QString path = backgroundImagePath(QStringLiteral("background-image:%1;").arg(d.value));
+            const QString shown = placed.value(path.section(QLatin1Char('/'), -1));
+            if (shown.isEmpty())
+                declarations.removeAt(i);
+            else
+                d.value = QStringLiteral("url(\"%1\")").arg(shown);
+        }
+        r.rules = writeCSSDeclarations(declarations, true);
+    }
+    if (anyPlaced)
+        assetHooks().reloadAssetGroup();
+}
+
+} // namespace
+
 std::optional<QString> importClassLibraryRecord(ClassStore &store, const QVariantMap &recordIn,
                                                 const ClassImportServices &services)
 {
@@ -279,6 +448,7 @@ std::optional<QString> importClassLibraryRecord(ClassStore &store, const QVarian
         }
     if (added.isEmpty())
         return std::nullopt;
+    placeCarriedAssets(store, record->value(QStringLiteral("assets")).toList(), added);
     all->append(added);
     store.setDescription(dotted, record->value(QStringLiteral("description")).toString());
     store.refreshClassNameArray();

@@ -16,8 +16,10 @@ class ClassStore;
 // payload of magic links): {name, description, breakpoint-1…4: lists of
 // {name, rules, breakpoint}}. Each breakpoint carries the class's own record
 // and its :hover, :active, :focus and :visited records; swatch variables are
-// replaced by their colours.
-QVariantMap classLibraryRecord(ClassStore &store, const QString &bareName);
+// replaced by their colours. A record for the local library of a project that
+// embeds its assets also carries the embedded background images its rules use,
+// as `assets`: [{name, data (the bytes), type: "data"}].
+QVariantMap classLibraryRecord(ClassStore &store, const QString &bareName, bool forLocalLibrary = false);
 
 // A class's magic link: its library record under the "add/class" route.
 // Nothing is made for a class without a record of its own or one of the four
@@ -33,8 +35,10 @@ MagicClassLink createMagicClassLink(ClassStore &store, const QString &bareName);
 // A record from outside (the library file, a link, the clipboard) made safe:
 // the name cleaned and checked against the reserved names, every record's
 // selector the class or one of its states, rules read and written again by
-// the declaration reader, sizes bounded; assets are dropped. Nothing, with the
-// reason, for a record that cannot be taken.
+// the declaration reader, sizes bounded; each carried asset is kept as
+// {name, data, type: "data"} when its name is a plain file name and its bytes
+// (or their base64 text) are there and not too large, and dropped otherwise.
+// Nothing, with the reason, for a record that cannot be taken.
 std::optional<QVariantMap> cleanClassLibraryRecord(const QVariantMap &record, QString *reason = nullptr);
 
 // The user's class library: "<support>/data/custom-classes.dat", a keyed
@@ -73,7 +77,12 @@ private:
 
 // Imports a library record as a class of the open project. A taken name is
 // renamed through `askNewName` (nothing: the import ends); a reserved answer
-// gets `error`. Answers the name the class got, nothing when nothing was added.
+// gets `error`. In a project that embeds its assets, the record's images
+// become embedded assets in "project-assets" (renamed "name-<uuid>.ext" when
+// the project has one of that name) and the rules point at them; a
+// background image that did not come along is taken out of the rules, so no
+// rule names a file the project lacks. Answers the name the class got,
+// nothing when nothing was added.
 struct ClassImportServices
 {
     std::function<std::optional<QString>(const QString &takenName)> askNewName;

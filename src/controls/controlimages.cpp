@@ -242,6 +242,26 @@ QString iconGlyphForImageName(const QString &imageName)
         {QStringLiteral("tooltip-right"), QStringLiteral("arrow-right")},
         {QStringLiteral("tooltip-bottom"), QStringLiteral("arrow-down")},
         {QStringLiteral("tooltip-left"), QStringLiteral("arrow-left")},
+        // The class editor's section headers.
+        {QStringLiteral("toolbar-metrics"), QStringLiteral("arrows-alt")},
+        {QStringLiteral("toolbar-position"), QStringLiteral("expand")},
+        {QStringLiteral("toolbar-border"), QStringLiteral("square-o")},
+        {QStringLiteral("toolbar-typography"), QStringLiteral("font")},
+        {QStringLiteral("toolbar-bg"), QStringLiteral("picture-o")},
+        {QStringLiteral("toolbar-positioning"), QStringLiteral("crosshairs")},
+        {QStringLiteral("toolbar-shadow"), QStringLiteral("clone")},
+        {QStringLiteral("toolbar-filter"), QStringLiteral("filter")},
+        {QStringLiteral("toolbar-mask"), QStringLiteral("adjust")},
+        {QStringLiteral("toolbar-mask-border"), QStringLiteral("dot-circle-o")},
+        {QStringLiteral("toolbar-svg"), QStringLiteral("object-group")},
+        {QStringLiteral("toolbar-flex"), QStringLiteral("columns")},
+        {QStringLiteral("toolbar-grid"), QStringLiteral("th")},
+        {QStringLiteral("toolbar-grid-item"), QStringLiteral("th-large")},
+        {QStringLiteral("toolbar-alignment"), QStringLiteral("align-center")},
+        {QStringLiteral("toolbar-transform"), QStringLiteral("repeat")},
+        {QStringLiteral("toolbar-transitions"), QStringLiteral("film")},
+        {QStringLiteral("toolbar-box"), QStringLiteral("square")},
+        {QStringLiteral("toolbar-misc"), QStringLiteral("ellipsis-h")},
     };
     return table.value(imageName);
 }

@@ -9,34 +9,34 @@
 
 namespace zunds {
 
-// What other subsystems ask of the section library. Each call's default body is the
-// stand-in, used until the section library installs its implementation; a
-// stand-in's comment says what it does meanwhile.
+// What other subsystems ask of the section library. The program installs the
+// section library's implementation at start-up; each call's default body
+// (what a program without it, such as a test, gets) is said as "Default:".
 class SectionHooks
 {
 public:
     virtual ~SectionHooks() = default;
 
     // The section library's sections, each {name, keyword, description, path,
-    // type, category, library}. Stand-in: none.
+    // type, category, library}. Default: none.
     virtual QVariantList zundSectionList() { return {}; }
     // Inserts the section of that data file at the position of the active
-    // page. Stand-in: nothing is inserted (false).
+    // page. Default: nothing is inserted (false).
     virtual bool processAddZundToPage(const QString &dataPath, qlonglong position)
     {
         Q_UNUSED(dataPath) Q_UNUSED(position) return false;
     }
-    // Inserts the markup of structure section `index`. Stand-in: false.
+    // Inserts the markup of structure section `index`. Default: false.
     virtual bool addEmptyZund(int index, qlonglong position) { Q_UNUSED(index) Q_UNUSED(position) return false; }
-    // Opens the duplicate window for the selected section. Stand-in: nothing.
+    // Opens the duplicate window for the selected section. Default: nothing.
     virtual void duplicateZundObject() {}
-    // Opens the same window to move the selected section. Stand-in: nothing.
+    // Opens the same window to move the selected section. Default: nothing.
     virtual void moveZundToAnotherPage() {}
-    // Saves the selected section into the library, or exports it. Stand-in: nothing.
+    // Saves the selected section into the library, or exports it. Default: nothing.
     virtual void addZundToZundLibrary(bool exportPackage) { Q_UNUSED(exportPackage) }
     // --- the automation bridge's component listing ---
     // The component bar's components in library order, each {title, keyword,
-    // description, feskID, type, catergory, action}. Stand-in: none.
+    // description, feskID, type, catergory, action}. Default: none.
     virtual QVariantList feskComponentList() { return {}; }
 };
 

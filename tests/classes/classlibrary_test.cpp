@@ -186,5 +186,34 @@ TEST_F(ClassLibraryTest, ImportAsksForANewNameWhenTaken)
     EXPECT_TRUE(host.zone("#custom-classes").contains(".friend-card{color:blue;}"));
 }
 
+
+// Carried images from outside: a plain file name with its bytes or their
+// base64 text is kept (as bytes); a name that leaves the folder, an unknown
+// type or base64 that does not decode is dropped. A project that does not
+// embed its assets keeps no background image that names a file it lacks.
+TEST_F(ClassLibraryTest, CarriedImagesAreCleanedAndABackgroundWithoutItsImageIsDropped)
+{
+    const QByteArray bytes("\x89PNG-bytes");
+    auto asset = [](const QVariant &name, const QVariant &data, const QString &type) {
+        return QVariantMap{{"name", name}, {"data", data}, {"type", type}};
+    };
+    const QVariantMap record{
+        {"name", "hero"},
+        {"breakpoint-1", QVariantList{rec(".hero", "background-image:url(\"/elsewhere/dot.png\");color:red;")}},
+        {"assets", QVariantList{asset("dot.png", bytes, "data"), asset("b64.png", QString(bytes.toBase64()), "base64"),
+                                asset("../up.png", bytes, "data"), asset("a/b.png", bytes, "data"),
+                                asset(".hidden", bytes, "data"), asset("bad.png", "%%%", "base64"),
+                                asset("odd.png", bytes, "file"), asset("empty.png", QByteArray(), "data")}}};
+    const std::optional<QVariantMap> clean = cleanClassLibraryRecord(record);
+    ASSERT_TRUE(clean);
+    EXPECT_EQ(clean->value("assets").toList(),
+              (QVariantList{asset("dot.png", bytes, "data"), asset("b64.png", bytes, "data")}));
+
+    ClassImportServices services;
+    host.state.embedAssetsByDefault = false;
+    ASSERT_EQ(importClassLibraryRecord(store, record, services), QString("hero"));
+    EXPECT_EQ(host.rulesOf(".hero"), "color:red;");
+}
+
 } // namespace
 } // namespace zunds

@@ -1,5 +1,6 @@
 #include "app/ui/wireclasses.h"
 
+#include "app/delegate/appdelegate.h"
 #include "app/document/canvasviews.h"
 #include "app/document/classhost.h"
 #include "app/document/zundsdocument.h"
@@ -8,6 +9,7 @@
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wireclassmanager.h"
 #include "canvas/bridge/viewmodes.h"
 #include "classes/classnames.h"
 #include "classes/ui/classeditorview.h"
@@ -154,6 +156,7 @@ void installClassSystem(mainAppWindow &window)
     },
                                 [model] { model->refreshActiveClassData(); });
     editor->setSoundHandler([&document](const QString &name) { document.playSound(name); });
+    editor->setReduceMotionHandler([] { return AppDelegate::instance() && AppDelegate::instance()->reduceMotion(); });
     editor->setErrorReporter([&window](const QString &message) {
         QMessageBox::warning(&window, QStringLiteral("Zunds"), message);
     });
@@ -167,6 +170,7 @@ void installClassSystem(mainAppWindow &window)
             keep->moveCSSEditorIntoSidebar();
     });
     editor->setUnusedClassesHandler([&store] { store.getUnusedClasses(); });
+    editor->setAddToLibraryHandler([&window](const QString &name) { addClassToLibrary(window, name); });
     QObject::connect(&store, &ClassStore::unusedClassesFound, editor, [keep, &window, &store](const QStringList &names) {
         if (!keep)
             return;

@@ -148,12 +148,7 @@ public:
         libraryPanel->makeKeyAndOrderFront();
     }
 
-    void addToLibrary(const QString &name)
-    {
-        if (ClassLibrary::instance().add(classLibraryRecord(manager->store(), name)))
-            m_window.document().errorAlert(
-                QObject::tr("The (%1) custom class has been added to your local class library.").arg(name));
-    }
+    void addToLibrary(const QString &name) { addClassToLibrary(m_window, name); }
 
     void copyMagicLink(const QString &name) { copyMagicClassLink(m_window, name); }
 
@@ -187,6 +182,17 @@ void copyMagicClassLink(mainAppWindow &window, const QString &name)
     QGuiApplication::clipboard()->setText(made.link);
     if (AppDelegate *delegate = AppDelegate::instance())
         delegate->requestSystemNotification(QObject::tr("Magic Class Link Copied to Pasteboard"));
+}
+
+// The library writer, shared by the manager's rows and the class editor.
+void addClassToLibrary(mainAppWindow &window, const QString &name)
+{
+    auto *store = window.document().findChild<ClassStore *>(QStringLiteral("classStore"));
+    if (!store || name.isEmpty())
+        return;
+    if (ClassLibrary::instance().add(classLibraryRecord(*store, name, true)))
+        window.document().errorAlert(
+            QObject::tr("The (%1) custom class has been added to your local class library.").arg(name));
 }
 
 void wireClassManager(mainAppWindow &window)

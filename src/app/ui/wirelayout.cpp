@@ -1,6 +1,7 @@
 #include "app/ui/wirelayout.h"
 
 #include "app/document/canvasactions.h"
+#include "app/document/projectfiles.h"
 #include "app/document/zundsdocument.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wiresections.h"
@@ -115,6 +116,12 @@ void wireSectionMask(mainAppWindow &window, sidebar &bar)
             if (!sections)
                 return;
             *mask = new zundMaskControlViewController(*sections);
+            // A mask coloured with a swatch shows the swatch's colour.
+            (*mask)->setSwatchProvider([&window] {
+                const QString id = window.document().activeOpenProjectID();
+                const ProjectState *state = id.isEmpty() ? nullptr : ProjectFiles::of(window.document()).projectState(id);
+                return state ? state->swatchThumb : QList<swatchObjectPtr>{};
+            });
             side->setSectionPanel(SidebarSection::ZundMask, *mask);
             side->setTabHeight();
         }

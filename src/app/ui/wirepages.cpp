@@ -332,6 +332,7 @@ void setUpPagesUI(mainAppWindow &window)
         delete ui->bulk.data();
     });
     ui->sheet->closeSheet = [w = &window] { closeNewPageSheet(*w); };
+    ui->sheet->reduceMotion = [] { return AppDelegate::instance() && AppDelegate::instance()->reduceMotion(); };
     // The sheet's store search and product popover are the section library's
     // (its store search and its popover), looked up when used: the library is
     // wired after the pages.

@@ -2,6 +2,9 @@
 // wide enough), the flat list while searching, and order mode's list of set
 // properties that the user drags into a new order.
 #include "classes/csscatalogue.h"
+#include "controls/appicons.h"
+#include "controls/staggeredentrance.h"
+#include "controls/ui/entranceeffect.h"
 #include "classes/ui/classeditorview.h"
 #include "code/editor/ui/codetextfield.h"
 #include "classes/ui/csspropertyitems.h"
@@ -97,6 +100,7 @@ void ClassEditorView::rebuildRows()
         m_noResults->hide();
         return;
     }
+    finishItemEntrance();
     m_items.clear();
     while (QLayoutItem *entry = m_gridLayout->takeAt(0)) {
         if (entry->widget())
@@ -164,15 +168,37 @@ void ClassEditorView::rebuildRows()
             int valued = 0;
             for (const CSSPropertyRow &r : own)
                 valued += (!r.value.isEmpty() && r.value != QLatin1String("no_value no_value no_value no_value")) ? 1 : 0;
+            // The header: the section's icon and title, a pill with the count
+            // of set values (none when 0) and the open/closed chevron.
             auto *header = new QToolButton(m_grid);
             header->setObjectName(QStringLiteral("sectionHeader_") + QLatin1String(sections[s].type));
-            header->setText(valued ? QStringLiteral("%1  (%2)").arg(tr(sections[s].title)).arg(valued)
-                                   : tr(sections[s].title));
+            header->setText(tr(sections[s].title));
+            header->setIcon(appIcon(iconGlyphForImageName(QLatin1String(sections[s].icon))));
             header->setCheckable(true);
             header->setChecked(!collapsed.contains(s));
-            header->setArrowType(collapsed.contains(s) ? Qt::RightArrow : Qt::DownArrow);
             header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            header->setStyleSheet(QStringLiteral("QToolButton { text-align: left; }"));
+            auto *headerLayout = new QHBoxLayout(header);
+            headerLayout->setContentsMargins(0, 0, 6, 0);
+            headerLayout->addStretch(1);
+            auto *count = new QLabel(QString::number(valued), header);
+            count->setObjectName(QStringLiteral("labelCount"));
+            count->setAlignment(Qt::AlignCenter);
+            count->setMinimumWidth(18);
+            count->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 7px; padding: 0 5px;"
+                                                " font-size: 10px; }")
+                                     .arg(header->palette().color(QPalette::Highlight).name(),
+                                          header->palette().color(QPalette::HighlightedText).name()));
+            count->setVisible(valued > 0);
+            headerLayout->addWidget(count);
+            auto *chevron = new QLabel(header);
+            chevron->setObjectName(QStringLiteral("sectionChevron"));
+            auto showChevron = [chevron](bool open) {
+                chevron->setPixmap(appIcon(open ? QStringLiteral("chevron-down") : QStringLiteral("chevron-right")).pixmap(10, 10));
+            };
+            showChevron(!collapsed.contains(s));
+            headerLayout->addWidget(chevron);
             m_gridLayout->addWidget(header);
             auto *box = new QWidget(m_grid);
             auto *boxLayout = new QVBoxLayout(box);
@@ -180,9 +206,9 @@ void ClassEditorView::rebuildRows()
             addItems(own, boxLayout, box, m_lastTwoPerRow);
             box->setVisible(!collapsed.contains(s));
             m_gridLayout->addWidget(box);
-            connect(header, &QToolButton::toggled, this, [header, box, s](bool open) {
+            connect(header, &QToolButton::toggled, this, [box, s, showChevron](bool open) {
                 box->setVisible(open);
-                header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+                showChevron(open);
                 QList<int> list = collapsedSections();
                 list.removeAll(s);
                 if (!open)
@@ -194,6 +220,58 @@ void ClassEditorView::rebuildRows()
     m_gridLayout->addStretch(1);
     if (order)
         rebuildOrderList();
+    // Once the grid has laid the new items out.
+    QTimer::singleShot(0, this, &ClassEditorView::animateItemsIn);
+}
+
+void ClassEditorView::setUpItemEntrance()
+{
+    m_itemEntrance = new StaggeredEntrance(this);
+    connect(m_itemEntrance, &StaggeredEntrance::frame, this, [this] {
+        for (int i = 0; i < m_entering.size(); ++i) {
+            const EnteringItem &e = m_entering.at(i);
+            if (!e.item)
+                continue;
+            const qreal progress = m_itemEntrance->progress(i);
+            if (auto *entering = qobject_cast<EntranceEffect *>(e.item->graphicsEffect()))
+                entering->setState(progress, -10.0 * (1.0 - progress));
+        }
+    });
+    connect(m_itemEntrance, &StaggeredEntrance::finished, this, [this] {
+        for (const EnteringItem &e : std::as_const(m_entering))
+            if (e.item)
+                e.item->setGraphicsEffect(nullptr);
+        m_entering.clear();
+    });
+}
+
+void ClassEditorView::animateItemsIn()
+{
+    if (m_hasAnimatedItems || !m_reduceMotion || m_reduceMotion() || codeMode() || !m_grid->isVisible())
+        return;
+    m_hasAnimatedItems = true;
+    // The items in sight, top to bottom and left to right.
+    QList<CSSPropertyItem *> shown;
+    for (const QPointer<CSSPropertyItem> &it : std::as_const(m_items))
+        if (it && it->isVisibleTo(this) && !it->visibleRegion().isEmpty())
+            shown.append(it);
+    std::sort(shown.begin(), shown.end(), [this](const QWidget *a, const QWidget *b) {
+        const QPoint pa = a->mapTo(m_grid, QPoint()), pb = b->mapTo(m_grid, QPoint());
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    for (CSSPropertyItem *it : std::as_const(shown)) {
+        auto *entering = new EntranceEffect(it);
+        entering->setState(0.0, -10.0);
+        it->setGraphicsEffect(entering);
+        m_entering.append({it});
+    }
+    m_itemEntrance->start(int(m_entering.size()));
+}
+
+void ClassEditorView::finishItemEntrance()
+{
+    if (m_itemEntrance)
+        m_itemEntrance->finish();
 }
 
 void ClassEditorView::rebuildOrderList()

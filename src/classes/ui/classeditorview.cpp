@@ -33,6 +33,7 @@ namespace {
 ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("classEditorView"));
+    setUpItemEntrance();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     // The sidebar decides the width: everything scrolls inside it rather than
@@ -257,6 +258,7 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
         rebuildRows();
     });
     connect(&m_model, &ClassEditorModel::classChanged, this, [this] {
+        m_hasAnimatedItems = false; // another class: its items come in
         m_pages->setCurrentIndex(1);
         refreshHeader();
     });
@@ -298,6 +300,8 @@ QWidget *ClassEditorView::rowEditor(const QString &property) const
 void ClassEditorView::setUIMode(UIMode mode)
 {
     const bool leavingCode = m_uiMode == CodeMode && mode != CodeMode;
+    if (mode != m_uiMode)
+        m_hasAnimatedItems = false;
     m_uiMode = mode;
     m_mode->setCurrentIndex(int(mode));
     m_body->setCurrentIndex(int(mode == GridMode ? 0 : (mode == OrderMode ? 1 : 2)));
@@ -409,8 +413,6 @@ void ClassEditorView::fillSettingsMenu()
             m_addToLibrary(m_model.activeClassName());
     });
     library->setEnabled(has && bool(m_addToLibrary));
-    if (!m_addToLibrary)
-        library->setToolTip(tr("The class library is not available yet."));
     QAction *unused = menu->addAction(tr("Find Unused Classes"), this, [this] {
         if (m_findUnused)
             m_findUnused();

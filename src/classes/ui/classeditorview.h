@@ -21,6 +21,8 @@ class QVBoxLayout;
 
 namespace zunds {
 
+class StaggeredEntrance;
+
 class CodeTextField;
 
 class BreakpointSelector;
@@ -55,6 +57,11 @@ public:
     // Plays one of the program's sounds ("Frog" when a class is locked,
     // "Funk" for an undo or redo with nothing to take back).
     void setSoundHandler(std::function<void(const QString &)> play) { m_playSound = std::move(play); }
+    // Whether the desktop asks for reduced motion. Once set, the visible
+    // property items fade and slide in, one after the other, when another
+    // class is shown or the grid comes back from another mode; without it,
+    // or under reduced motion, they simply appear.
+    void setReduceMotionHandler(std::function<bool()> reduceMotion) { m_reduceMotion = std::move(reduceMotion); }
     // The editor's own undo and redo (the keys inside the editor); with
     // nothing to take back they only play the sound.
     void undo();
@@ -87,6 +94,10 @@ protected:
 
 private:
     void rebuildRows();
+    // The items' entrance after a rebuild (once per class or mode switch).
+    void animateItemsIn();
+    void setUpItemEntrance();
+    void finishItemEntrance();
     // Applies what was typed in the code view, when a parse is still waiting.
     void applyPendingCodeEdit();
     // Shows a changed row's value: the item is made again from the row,
@@ -131,6 +142,14 @@ private:
     std::function<void(bool)> m_windowModeHandler;
     std::function<void(const QString &)> m_addToLibrary;
     std::function<void()> m_findUnused;
+    std::function<bool()> m_reduceMotion;
+    StaggeredEntrance *m_itemEntrance = nullptr;
+    struct EnteringItem
+    {
+        QPointer<QWidget> item;
+    };
+    QList<EnteringItem> m_entering;
+    bool m_hasAnimatedItems = false;
     UIMode m_uiMode = GridMode;
     bool m_windowMode = false;
     bool m_updating = false;

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -267,6 +268,15 @@ QString rowText(const QVariantMap &entry)
     const QString version = entry.value(QStringLiteral("version")).toString();
     const QString first = version.isEmpty() ? entryTitle : QStringLiteral("%1 (%2)").arg(entryTitle, version);
     return QStringLiteral("%1 : %2").arg(first, entry.value(QStringLiteral("author")).toString());
+}
+
+QString extensionRowIcon(const QVariantMap &entry)
+{
+    static const QHash<QString, QString> icons = {
+        {QString(), QStringLiteral("puzzle-piece")},      {QStringLiteral("pac"), QStringLiteral("th-large")},
+        {QStringLiteral("zund"), QStringLiteral("cube")}, {QStringLiteral("site"), QStringLiteral("th")},
+        {QStringLiteral("theme"), QStringLiteral("paint-brush")}, {QStringLiteral("page"), QStringLiteral("file")}};
+    return icons.value(entry.value(QStringLiteral("type")).toString(), QStringLiteral("puzzle-piece"));
 }
 
 QString entryPath(const QVariantMap &entry, const QString &supportFolder)

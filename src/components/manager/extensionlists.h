@@ -58,6 +58,9 @@ QString countTitle(Kind kind, qsizetype count);
 QString searchPlaceholder(Kind kind, qsizetype count);
 // "Title (1.2) : Author" for entries with an author, else the title.
 QString rowText(const QVariantMap &entry);
+// The icon glyph of the entry's kind: a bundle, a component (no type), a
+// section, a site, a theme or a page.
+QString extensionRowIcon(const QVariantMap &entry);
 // The entry's file or folder, "" when it has none.
 QString entryPath(const QVariantMap &entry, const QString &supportFolder);
 

@@ -1,5 +1,7 @@
 #include "pages/ui/newpagesheet.h"
 
+#include "controls/appicons.h"
+#include "controls/staggeredentrance.h"
 #include "controls/ui/appstyle.h"
 #include "model/identifiers.h"
 #include "model/recordimages.h"
@@ -28,6 +30,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,25 +69,46 @@ QIcon tileIcon(const QByteArray &thumb, const QString &fallbackImage, bool home 
         painter.drawEllipse(QRectF(pixmap.width() - 18, pixmap.height() - 18, 12, 12));
     }
     if ((home || excluded) && !pixmap.isNull()) {
+        // The program's home and excluded icons, white on a dark disc.
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        QFont font = painter.font();
-        font.setPixelSize(16);
-        painter.setFont(font);
         QRect badge(pixmap.width() - 26, 4, 22, 22);
-        for (const QString &mark : {home ? QStringLiteral("⌂") : QString(), excluded ? QStringLiteral("⊘") : QString()}) {
+        for (const QString &mark : {home ? QStringLiteral("home") : QString(), excluded ? QStringLiteral("ban") : QString()}) {
             if (mark.isEmpty())
                 continue;
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor(0, 0, 0, 150));
             painter.drawEllipse(badge);
-            painter.setPen(Qt::white);
-            painter.drawText(badge, Qt::AlignCenter, mark);
+            painter.drawImage(badge.adjusted(4, 4, -4, -4), appIconImage(mark, 14 * int(pixmap.devicePixelRatio()), Qt::white));
             badge.translate(-26, 0);
         }
     }
     return QIcon(pixmap);
 }
+
+// Draws each tile as far as it has come in: faded and raised by up to 10
+// points at the start of its entrance.
+class TileEntranceDelegate : public QStyledItemDelegate
+{
+public:
+    TileEntranceDelegate(const newPageSheet &sheet, QObject *parent) : QStyledItemDelegate(parent), m_sheet(sheet) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const qreal progress = m_sheet.tileEntrance(index.row());
+        if (progress >= 1.0) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        painter->save();
+        painter->setOpacity(progress);
+        painter->translate(0, -10.0 * (1.0 - progress));
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->restore();
+    }
+
+private:
+    const newPageSheet &m_sheet;
+};
 
 } // namespace
 
@@ -136,6 +160,9 @@ newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(par
     m_grid->setMovement(QListView::Static);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setWordWrap(true);
+    m_grid->setItemDelegate(new TileEntranceDelegate(*this, m_grid));
+    m_entrance = new StaggeredEntrance(this);
+    connect(m_entrance, &StaggeredEntrance::frame, m_grid->viewport(), qOverload<>(&QWidget::update));
     // The grid and a site template's preview share one place.
     m_gridStack = new QStackedWidget(gridContainer);
     m_gridStack->addWidget(m_grid);
@@ -417,8 +444,35 @@ void newPageSheet::showList(const QList<Entry> &entries)
     m_noResults->setVisible(entries.isEmpty());
     // Without the store search, an empty list offers the store's page in the browser.
     m_storeButton->setVisible(entries.isEmpty() && !Preferences().boolValue(QStringLiteral("enableStoreSearch")));
-    if (!entries.isEmpty())
+    if (!entries.isEmpty()) {
         m_grid->setCurrentRow(0);
+        // Once the grid has laid the new list out.
+        QTimer::singleShot(0, this, &newPageSheet::animateCollectionItems);
+    }
+}
+
+void newPageSheet::animateCollectionItems()
+{
+    if (m_hasAnimatedCollectionItems || (reduceMotion && reduceMotion()) || !m_grid->isVisible())
+        return;
+    m_hasAnimatedCollectionItems = true;
+    m_entranceOrder.clear();
+    const QRect shown = m_grid->viewport()->rect();
+    for (int row = 0; row < m_grid->count(); ++row)
+        if (m_grid->visualItemRect(m_grid->item(row)).intersects(shown))
+            m_entranceOrder.insert(row, int(m_entranceOrder.size()));
+    m_entrance->start(int(m_entranceOrder.size()));
+}
+
+qreal newPageSheet::tileEntrance(int row) const
+{
+    const auto at = m_entranceOrder.constFind(row);
+    return at == m_entranceOrder.constEnd() ? 1.0 : m_entrance->progress(*at);
+}
+
+bool newPageSheet::tilesEntering() const
+{
+    return m_entrance->running();
 }
 
 void newPageSheet::setSideBarAlignment()
@@ -466,6 +520,7 @@ void newPageSheet::setPageType(bool newPage)
     m_type->setCurrentIndex(newPage ? 0 : 1);
     m_search->setPlaceholderText(newPage ? tr("Search Templates") : tr("Search Pages"));
     m_extension->setEnabled(newPage);
+    m_hasAnimatedCollectionItems = false;
     m_search->blockSignals(true);
     m_search->clear();
     m_search->blockSignals(false);
@@ -478,6 +533,7 @@ void newPageSheet::setProjectStartTemplateType(int type)
         m_preview->closeSiteTemplatePreview();
     m_startTemplateType = type;
     m_search->setPlaceholderText(tr("Search Templates"));
+    m_hasAnimatedCollectionItems = false;
     showList(sourceList());
 }
 
@@ -714,6 +770,8 @@ void newPageSheet::selectTile(int row)
 void newPageSheet::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // A list made while the sheet was hidden comes in as the sheet shows.
+    QTimer::singleShot(0, this, &newPageSheet::animateCollectionItems);
     if (QWidget *host = parentWidget()) {
         host->removeEventFilter(this);
         host->installEventFilter(this);

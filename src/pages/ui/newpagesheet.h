@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QVariant>
+#include <QHash>
 #include <QWidget>
 #include <functional>
 
@@ -22,6 +23,7 @@ class QStackedWidget;
 namespace zunds {
 
 class PageOperations;
+class StaggeredEntrance;
 class appSegmentedControl;
 class siteTemplatePreview;
 
@@ -89,6 +91,13 @@ public:
 
     // Closes the panel (Escape, the close button); set by the window.
     std::function<void()> closeSheet;
+    // Whether the desktop asks for reduced motion (the tiles then appear
+    // without their entrance). Set by the window.
+    std::function<bool()> reduceMotion;
+    // How far a grid tile has come in (0 to 1) while the tiles of a newly
+    // shown list fade and slide in, one after the other; 1 otherwise.
+    qreal tileEntrance(int row) const;
+    bool tilesEntering() const;
     // The store's page templates matching a text; `done` gets the product
     // records (none: no matches). Set by the window.
     std::function<void(const QString &text, std::function<void(const QVariantList &records)> done)> searchStore;
@@ -118,6 +127,8 @@ private:
     void buildSidebar(QWidget *sidebar);
     QList<Entry> sourceList() const;
     void showList(const QList<Entry> &entries);
+    // The visible tiles of a newly shown list come in once.
+    void animateCollectionItems();
     void nameChanged();
     void searchChanged(const QString &text);
     void returnKeyHit();
@@ -126,6 +137,9 @@ private:
     void selectTile(int row);
 
     PageOperations &m_pages;
+    StaggeredEntrance *m_entrance = nullptr;
+    QHash<int, int> m_entranceOrder; // grid row -> its place in the entrance
+    bool m_hasAnimatedCollectionItems = false;
     QWidget *m_sidebar = nullptr;
     QLineEdit *m_name = nullptr;
     QToolButton *m_wpNames = nullptr;

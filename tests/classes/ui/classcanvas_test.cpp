@@ -9,9 +9,12 @@
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
+#include "classes/classlibrary.h"
 #include "classes/classstore.h"
 #include "classes/ui/breakpointselector.h"
 #include "classes/ui/classeditorview.h"
+#include "controls/staggeredentrance.h"
+#include "controls/ui/entranceeffect.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "platform/preferences.h"
@@ -19,6 +22,7 @@
 #include "support/testprojects.h"
 
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -249,4 +253,73 @@ TEST_F(ClassCanvas, ClassEditorMovesBetweenSidebarAndItsWindow)
     EXPECT_TRUE(editorWindow->isAncestorOf(view));
     toggle();
     EXPECT_EQ(view->parentWidget(), pane);
+}
+
+// The editor's settings menu stores the class it shows in the user's class
+// library and says so; an unchanged class is stored once.
+TEST_F(ClassCanvas, TheEditorsSettingsMenuAddsTheClassToTheLibrary)
+{
+    auto *view = window.findChild<ClassEditorView *>(QStringLiteral("classEditorView"));
+    ASSERT_NE(view, nullptr);
+    canvas().executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('target'));"));
+    ASSERT_TRUE(waitUntil([&] { return view->model().activeClassName() == QLatin1String("box"); }));
+    ClassLibrary &library = ClassLibrary::instance();
+    library.reload();
+    const qsizetype before = library.records().size();
+    auto addItem = [&]() -> QAction * {
+        QMenu *menu = view->settingsButton()->menu();
+        Q_EMIT menu->aboutToShow();
+        for (QAction *a : menu->actions())
+            if (a->text() == QLatin1String("Add to Class Library"))
+                return a;
+        return nullptr;
+    };
+    QAction *add = addItem();
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(add->isEnabled());
+    EXPECT_TRUE(add->toolTip().isEmpty() || add->toolTip() == add->text());
+    add->trigger();
+    ASSERT_EQ(library.records().size(), before + 1);
+    EXPECT_EQ(library.records().last().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("box"));
+    EXPECT_EQ(ClassLibrary(ClassLibrary::defaultPath()).records().size(), before + 1) << "the file holds it";
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_EQ(prompter.shown.last().message,
+              QStringLiteral("The (box) custom class has been added to your local class library."));
+    const qsizetype messages = prompter.shown.size();
+    addItem()->trigger();
+    EXPECT_EQ(library.records().size(), before + 1);
+    EXPECT_EQ(prompter.shown.size(), messages);
+}
+
+// A class shown in the editor brings its property items in, one after the
+// other, fading and sliding down into place; a search in the same class
+// keeps them where they are.
+TEST_F(ClassCanvas, TheEditorsItemsComeInWhenAClassIsShown)
+{
+    auto *view = window.findChild<ClassEditorView *>(QStringLiteral("classEditorView"));
+    ASSERT_NE(view, nullptr);
+    auto *entrance = view->findChild<StaggeredEntrance *>();
+    ASSERT_NE(entrance, nullptr);
+    QList<qreal> fades; // the first entering item's opacity at each frame
+    QObject::connect(entrance, &StaggeredEntrance::frame, view, [&] {
+        for (EntranceEffect *fade : view->findChildren<EntranceEffect *>()) {
+            fades.append(fade->opacity());
+            break;
+        }
+    });
+    QSignalSpy finished(entrance, &StaggeredEntrance::finished);
+    window.shell()->rightSidebar()->selectPaneNamed(QStringLiteral("classEditor"));
+    canvas().executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('target'));"));
+    ASSERT_TRUE(finished.wait(10000)) << "shown: " << view->isVisible();
+    ASSERT_GE(fades.size(), 2);
+    EXPECT_DOUBLE_EQ(fades.first(), 0.0) << "an item starts out of sight";
+    EXPECT_GT(fades.last(), fades.first());
+    EXPECT_TRUE(view->findChildren<EntranceEffect *>().isEmpty()) << "arrived items are drawn plainly";
+    EXPECT_EQ(view->model().activeClassName(), QStringLiteral("box"));
+
+    fades.clear();
+    view->setSearchText(QStringLiteral("wid"));
+    QTest::qWait(0);
+    EXPECT_FALSE(entrance->running());
+    EXPECT_TRUE(fades.isEmpty());
 }

@@ -87,6 +87,46 @@ protected:
     ClassEditorView view{model};
 };
 
+// Section headers show their icon and, in a pill, how many of their values
+// are set; a click opens or closes the section and the choice is kept.
+TEST_F(ClassEditorItems, SectionHeadersCountValuesAndKeepWhatIsCollapsed)
+{
+    view.show();
+    QTest::qWait(0);
+    auto header = [&](const char *type) {
+        return view.findChild<QToolButton *>(QStringLiteral("sectionHeader_") + QLatin1String(type));
+    };
+    QToolButton *dimensions = header("dimensions"), *border = header("border");
+    ASSERT_NE(dimensions, nullptr);
+    ASSERT_NE(border, nullptr);
+    EXPECT_FALSE(dimensions->icon().isNull());
+    EXPECT_FALSE(border->icon().isNull());
+    EXPECT_NE(dimensions->icon().pixmap(16).toImage(), border->icon().pixmap(16).toImage());
+    auto *count = dimensions->findChild<QLabel *>(QStringLiteral("labelCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), QStringLiteral("1"));
+    EXPECT_TRUE(count->isVisibleTo(&view));
+    EXPECT_FALSE(border->findChild<QLabel *>(QStringLiteral("labelCount"))->isVisibleTo(&view)) << "no set value";
+
+    EXPECT_FALSE(border->isChecked()) << "closed at first";
+    QTest::mouseClick(border, Qt::LeftButton, {}, QPoint(10, border->height() / 2));
+    EXPECT_TRUE(border->isChecked());
+    auto stored = [] {
+        QList<int> out;
+        for (const QVariant &v : QSettings().value(QStringLiteral("CSSClassEditorCollapsedSections")).toList())
+            out << v.toInt();
+        return out;
+    };
+    QList<int> expected;
+    for (int i = 3; i <= 18; ++i)
+        expected << i;
+    EXPECT_EQ(stored(), expected);
+    QTest::mouseClick(dimensions, Qt::LeftButton, {}, QPoint(10, dimensions->height() / 2));
+    expected << 0;
+    EXPECT_EQ(stored(), expected);
+    EXPECT_FALSE(item("width")->isVisibleTo(&view));
+}
+
 TEST_F(ClassEditorItems, UnitFieldSplitsUnitsAndReportsEveryChange)
 {
     CSSUnitField field;
@@ -399,6 +439,25 @@ TEST_F(ClassEditorItems, ListItemsWriteTheWholeList)
     child<QToolButton>("box-shadow", "removeBtn")->click();
     EXPECT_FALSE(rules().contains(QLatin1String("box-shadow")));
     EXPECT_TRUE(child<QLabel>("box-shadow", "emptyLabel")->isVisibleTo(item("box-shadow")));
+}
+
+// A transform's rows show an angle in any unit as degrees on the dial and a
+// length with its own unit in the unit chooser.
+TEST_F(ClassEditorItems, TransformRowsShowTurnsAsDegreesAndKeepPercentages)
+{
+    store.generateClassDataArray({QStringLiteral(".x{transform:rotate(0.25turn) translate(50%);}"), {}, {}, {}});
+    model.populateClassData(QStringLiteral("x"));
+    CSSPropertyItem *transform = item("transform");
+    ASSERT_NE(transform, nullptr);
+    const QList<QDial *> dials = transform->findChildren<QDial *>(QStringLiteral("dial"));
+    const QList<CSSUnitField *> fields = transform->findChildren<CSSUnitField *>(QStringLiteral("valueField"));
+    ASSERT_EQ(dials.size(), 2);
+    ASSERT_EQ(fields.size(), 2);
+    EXPECT_EQ(dials[0]->value(), 90);
+    EXPECT_EQ(fields[0]->text(), QStringLiteral("90"));
+    EXPECT_FALSE(dials[1]->isVisibleTo(transform));
+    EXPECT_EQ(fields[1]->text(), QStringLiteral("50"));
+    EXPECT_EQ(fields[1]->unit(), QStringLiteral("%"));
 }
 
 // Transition rows: a card split in two equal panes (property and timing,

@@ -5,6 +5,10 @@
 #include "../../canvas/ui/canvastestsupport.h"
 
 #include "app/menu/ui/mainmenu.h"
+#include "app/tabs/projecttabs.h"
+#include "assets/assetrecords.h"
+#include "assets/workingcopies.h"
+#include "classes/cssvalueops.h"
 #include "app/shell/toolwindowopeners.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/ui/mainappwindow.h"
@@ -24,9 +28,11 @@
 #include "app/delegate/deeplinkrouter.h"
 #include "classes/classlibrary.h"
 #include "classes/ui/classlibrarywindow.h"
+#include "support/testfiles.h"
 #include "support/testprojects.h"
 
 #include <QClipboard>
+#include <QRegularExpression>
 #include <QMimeData>
 #include <QGuiApplication>
 #include <QMenu>
@@ -424,4 +430,81 @@ TEST_F(ClassManagerWindowTest, LibraryLinksAndCopyPasteThroughTheClipboard)
     EXPECT_EQ(otherHost.rulesOf(".card-copy-1:hover"), "color:blue;");
     EXPECT_EQ(otherHost.rulesOf(".card-copy-1", "2"), "margin:0;");
     EXPECT_TRUE(other.rows().contains("card-copy-1"));
+}
+
+namespace {
+
+// A project that embeds its assets, with one embedded image "dot.png".
+QString writeEmbeddingProject(const QString &file, const QString &id, const QString &classes, const QByteArray &png)
+{
+    ProjectState state;
+    state.projectID = id;
+    state.embedAssetsByDefault = true;
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"hero\">H</div></section></div>");
+    state.customClassData = classes;
+    const QString stored = QStringLiteral("/gone/%1/dot.png").arg(id);
+    state.projectAssetArray = archive::Value::array();
+    state.projectAssetArray.append(withAssetField(makeAssetRecord(stored, {}, {}, QStringLiteral("1")),
+                                                  QStringLiteral("embedded"), QStringLiteral("true")));
+    archive::Value embedded = archive::Value::dictionary();
+    embedded.appendEntry(QStringLiteral("data"), archive::Value::data(png));
+    embedded.appendEntry(QStringLiteral("name"), archive::Value::string(QStringLiteral("dot.png")));
+    embedded.appendEntry(QStringLiteral("path"), archive::Value::string(stored));
+    state.projectEmbeddedAssetArray = archive::Value::array();
+    state.projectEmbeddedAssetArray.append(embedded);
+    return writeTestProject(file, state);
+}
+
+} // namespace
+
+// A class whose background is an embedded image goes into the library with
+// the image; imported into another project that embeds, the image becomes
+// one of its embedded assets (renamed, since that project has a "dot.png" of
+// its own) and the rule names it.
+TEST_F(ClassManagerWindowTest, ALibraryClassBringsItsEmbeddedBackgroundImageToAnotherProject)
+{
+    const QByteArray red = pngOfColour(Qt::red);
+    const QString from = writeEmbeddingProject(dir.filePath("From.zund"), "EMBEDA01",
+                                               ".hero{background-image:url(\"/gone/EMBEDA01/dot.png\");color:red;}", red);
+    ASSERT_TRUE(openAndWait(window, from));
+    ASSERT_TRUE(waitUntil([&] { return rows().contains("hero"); }));
+    ClassLibrary &library = ClassLibrary::instance();
+    library.reload();
+    const qsizetype index = library.records().size();
+    manager->selectRows({int(rows().indexOf("hero"))});
+    menuAction(manager->contextMenu(), "Add to Class Library")->trigger();
+    ASSERT_EQ(library.records().size(), index + 1);
+    const QVariantList carried = library.records().at(index).toMap().value("assets").toList();
+    ASSERT_EQ(carried.size(), 1);
+    EXPECT_EQ(carried.at(0).toMap().value("name").toString(), "dot.png");
+    EXPECT_EQ(carried.at(0).toMap().value("data").toByteArray(), red);
+    library.reload();
+    EXPECT_EQ(library.records().at(index).toMap().value("assets").toList(), carried) << "the file keeps the image";
+
+    const QString to = writeEmbeddingProject(dir.filePath("To.zund"), "EMBEDB01", ".other{}", pngOfColour(Qt::blue));
+    ASSERT_TRUE(openAndWait(window, to));
+    ASSERT_TRUE(waitUntil([&] { return rows().contains("other") && !rows().contains("hero"); }));
+    AddClassSheet *sheet = manager->openAddClassSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->chooseLibraryClass(int(index));
+    QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
+    ASSERT_GE(store().indexOf(".hero", 1), 0);
+
+    const ProjectState &live = window.projectTabs().live().state;
+    ASSERT_EQ(live.projectID, "EMBEDB01");
+    ASSERT_EQ(live.projectEmbeddedAssetArray.size(), 2);
+    const archive::Value added = live.projectEmbeddedAssetArray.at(1).deref();
+    const QString name = assetText(added, "name");
+    EXPECT_TRUE(QRegularExpression("^dot-[0-9a-f]{8}\\.png$").match(name).hasMatch()) << name.toStdString();
+    EXPECT_EQ(added.value("data").toData(), red);
+    EXPECT_GE(indexOfAssetPath(live.projectAssetArray, assetPath(added)), 0);
+    const QString rules = store().records().at(store().indexOf(".hero", 1)).rules;
+    const QString url = cleanCSSBackgroundValue(getClassRuleValueFromClass(rules, "background-image:"));
+    EXPECT_EQ(WorkingCopies::checkForEmbededStorageString(url, live.projectEmbeddedAssetArray), assetPath(added))
+        << rules.toStdString();
+    QFile shown(url);
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly)) << "the canvas shows a file that is there";
+    EXPECT_EQ(shown.readAll(), red);
+    EXPECT_TRUE(rules.contains("color:red;"));
 }

@@ -30,6 +30,8 @@
 #include "sections/ui/sectionwindows.h"
 #include "platform/supportpaths.h"
 #include "support/libraryguard.h"
+#include "support/popupmenus.h"
+#include "support/recordingworkspace.h"
 #include "support/scriptedprompter.h"
 #include "support/testzip.h"
 #include "support/uitesthelpers.h"
@@ -49,6 +51,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include "controls/appicons.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGraphicsOpacityEffect>
+#include <QMimeData>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -502,6 +511,13 @@ TEST_F(Extensions, TheManagerListsSearchesAndDeletesFromTheKeyboard)
     for (int i = 0; i < manager->table()->count(); ++i)
         rows << manager->table()->item(i)->text();
     EXPECT_EQ(rows, (QStringList{"Alpha", "Bare: x0 Extensions (1.0) : unknown", "beta", "Gamma"}));
+    // Each row shows its kind's icon: a site, a bundle.
+    auto shows = [&](int row, const char *glyph) {
+        return manager->table()->item(row)->icon().pixmap(16).toImage() == appIcon(glyph).pixmap(16).toImage();
+    };
+    EXPECT_TRUE(shows(0, "th"));
+    EXPECT_TRUE(shows(1, "th-large"));
+    EXPECT_FALSE(shows(1, "th"));
 
     QTest::keyClicks(manager->searchField(), "A");
     rows.clear();
@@ -666,6 +682,21 @@ TEST_F(Extensions, AnUpdateFoundAtStartUpInstallsFromTheManagerInPlace)
     EXPECT_EQ(entries.first().toMap().value("feskRootDirName").toString(), QStringLiteral("Gallery"));
     EXPECT_FALSE(entries.first().toMap().contains("downloadURL")) << "update records never reach the index";
     EXPECT_EQ(folders("fesks"), QStringList{"Gallery"});
+
+    // A check from the window's button: the list is dimmed under a spinner
+    // until the answer is in.
+    auto *check = manager->findChild<QToolButton *>("checkForUpdatesBtn");
+    ASSERT_NE(check, nullptr);
+    check->click();
+    ASSERT_TRUE(manager->checkingForUpdates());
+    EXPECT_TRUE(manager->workingView()->isVisibleTo(manager));
+    auto *dim = qobject_cast<QGraphicsOpacityEffect *>(manager->table()->graphicsEffect());
+    ASSERT_NE(dim, nullptr);
+    EXPECT_DOUBLE_EQ(dim->opacity(), 0.3);
+    EXPECT_EQ(manager->updateWarningLabel()->text(), QStringLiteral("Checking for updates"));
+    ASSERT_TRUE(waitUntil([&] { return !manager->checkingForUpdates(); }, 20000));
+    EXPECT_FALSE(manager->workingView()->isVisibleTo(manager));
+    EXPECT_EQ(manager->table()->graphicsEffect(), nullptr);
     Preferences().remove("lastFeskUpdateCheck");
 }
 
@@ -822,4 +853,68 @@ TEST_F(Extensions, TheDevToolsMenuPacksExtensionsBundlesAndCopiesAnInstallLink)
               "https://" + deepLinkWebHost() + "/magic/?r=install&url=https%3A%2F%2Fcdn.test%2Fkit.zexpac");
     EXPECT_EQ(lastText(), QStringLiteral("Magic Install Link copied to pasteboard."));
     EXPECT_EQ(prompter.shown.first().title, QStringLiteral("Magic Install Link"));
+}
+
+// The manager takes extension files dropped on it (other files are left
+// out; a drag of themes alone is refused), installs what + chooses, and a
+// row's menu shows the item in the file manager.
+TEST_F(Extensions, TheManagerInstallsDropsAndChosenFilesAndRevealsARow)
+{
+    MainMenu::current()->validateMenuItems();
+    MainMenu::current()->actionForCommand("openExtensionManager")->trigger();
+    ExtensionManagerWindow *manager = extensionManagerWindow(window);
+    ASSERT_NE(manager, nullptr);
+
+    QMimeData themes;
+    themes.setUrls({QUrl::fromLocalFile(dir.filePath("Look.zundstheme"))});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &themes, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(manager, &refused);
+    EXPECT_FALSE(refused.isAccepted()) << "themes are not installed by a drop";
+
+    QFile note(dir.filePath("notes.txt"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("not an extension");
+    note.close();
+    const QString dropped = zex("Dropped.zex", {{"data.znd", dictionaryBytes({{"name", "Dropped Hero"}})}});
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(note.fileName()), QUrl::fromLocalFile(dropped)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(manager, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    prompter.questionAnswers << true << true;
+    qsizetype before = results.size();
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(manager, &drop);
+    ASSERT_TRUE(waitUntil([&] { return results.size() > before; }, 20000));
+    EXPECT_TRUE(results.last().installed) << results.last().message.toStdString();
+    EXPECT_EQ(results.size(), before + 1) << "the text file is left out";
+    EXPECT_EQ(folders("zunds"), QStringList{"Dropped Hero"});
+
+    // + : the open panel's files install.
+    auto panels = std::make_shared<ScriptedPanels>();
+    FilePanels::install(panels);
+    struct Uninstall {
+        ~Uninstall() { FilePanels::install(nullptr); }
+    } uninstall;
+    panels->chosen << QStringList{zex("Chosen.zex", {{"data.znd", dictionaryBytes({{"name", "Chosen Hero"}})}})};
+    before = results.size();
+    manager->findChild<QToolButton *>("addBtn")->click();
+    ASSERT_EQ(panels->asked.size(), 1);
+    EXPECT_EQ(panels->asked.first().title, QStringLiteral("Install Extension"));
+    EXPECT_EQ(panels->asked.first().fileTypes, (QStringList{"zex", "zexpac", "zundstheme"}));
+    ASSERT_TRUE(waitUntil([&] { return results.size() > before; }, 20000));
+    EXPECT_EQ(folders("zunds"), (QStringList{"Chosen Hero", "Dropped Hero"}));
+
+    // Right-click ▸ Show In Finder on the dropped section's row.
+    RecordingWorkspace desktop;
+    manager->selectKind(extensionlists::Zunds);
+    int row = -1;
+    for (int i = 0; i < manager->table()->count(); ++i)
+        if (manager->table()->item(i)->text() == QLatin1String("Dropped Hero"))
+            row = i;
+    ASSERT_GE(row, 0);
+    manager->table()->setCurrentRow(row);
+    const QPoint at = manager->table()->visualItemRect(manager->table()->item(row)).center();
+    ASSERT_TRUE(pickFromContextMenu(manager->table()->viewport(), at, QStringLiteral("Show In Finder")));
+    EXPECT_EQ(desktop->revealed, QStringList{support("zunds/Dropped Hero")});
 }

@@ -28,6 +28,7 @@
 #include "model/text/scriptliteral.h"
 #include "platform/preferences.h"
 #include "inspectorsite.h"
+#include "sections/ui/zundmaskpanel.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
@@ -492,6 +493,35 @@ TEST_F(InspectorRoad, TheFirstSectionSelectedShowsItsMaskPanel)
     auto *type = mask->findChild<QComboBox *>();
     ASSERT_NE(type, nullptr);
     EXPECT_TRUE(type->isVisibleTo(bar));
+}
+
+// A mask coloured with one of the project's swatches shows that swatch's
+// colour in the panel's well, linked to the swatch.
+TEST(InspectorMaskPanel, ASwatchColouredMaskShowsTheSwatchsColour)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ProjectState state;
+    state.projectID = QStringLiteral("INSPMASK");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\" "
+                                    "data-zund-mask=\"wave\" data-zund-mask-color=\"var(--swatch-var-7)\">"
+                                    "<div class=\"container\"><p>x</p></div></section></div>");
+    auto swatch = swatchObject::create();
+    swatch->setSwatchID(QStringLiteral("7"));
+    swatch->setHexValue(QStringLiteral("#336699"));
+    swatch->setRgbaValue(QStringLiteral("rgba(51,102,153,1.0)"));
+    state.swatchThumb = {swatch};
+    sidebar *bar = openInspectorWindow(window, prompter, writeInspectorProject(dir, QStringLiteral("mask.zund"), state));
+    ASSERT_NE(bar, nullptr);
+    evaluateNow(*window.WKwebCanvas(),
+                QStringLiteral("Zunds.selection.select(document.querySelector('section.zund')); ''"));
+    ASSERT_TRUE(waitUntil([&] { return bar->model().kind() == QLatin1String("Zund"); }));
+    auto *panel = bar->findChild<zundMaskControlViewController *>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return panel->colorWell()->isEnabled(); }));
+    EXPECT_EQ(panel->colorWell()->globalSwatchID, QStringLiteral("7"));
+    EXPECT_EQ(panel->colorWell()->color().toQColor().name(), QStringLiteral("#336699"));
 }
 
 // Shift-clicks on the canvas gather a multiple selection: the inspector names

@@ -16,6 +16,7 @@
 #include "pages/pagenames.h"
 #include "pages/pagenavigatormodel.h"
 #include "pages/pageoperations.h"
+#include "controls/staggeredentrance.h"
 #include "pages/ui/newpagesheet.h"
 #include "pages/ui/pagesettingssheet.h"
 #include "support/popupmenus.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QListWidget>
 #include <QTest>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -164,6 +166,50 @@ TEST(PagesRoad, theNewPageSheetLocksTheToolbarWhileItIsUp)
         EXPECT_TRUE(pages->isEnabled());
     EXPECT_TRUE(canvasHost->graphicsEffect()) << "the canvas stays dimmed for a moment";
     EXPECT_TRUE(waitUntil([&] { return canvasHost->graphicsEffect() == nullptr; }));
+}
+
+// The sheet's tiles come in one after the other when a list is shown: once
+// per list (typing a search does not repeat it), and not at all when the
+// desktop asks for reduced motion.
+TEST(PagesRoad, theNewPageSheetsTilesComeInOnceAfterTheOther)
+{
+    PagesWindow w;
+    ASSERT_TRUE(w.newProject());
+    auto *sheet = w.window.findChild<newPageSheet *>();
+    ASSERT_TRUE(sheet);
+    auto *entrance = sheet->findChild<StaggeredEntrance *>();
+    ASSERT_TRUE(entrance);
+    QList<std::pair<qreal, qreal>> frames; // the first two tiles' progress at each frame
+    QObject::connect(entrance, &StaggeredEntrance::frame, sheet,
+                     [&] { frames.append({sheet->tileEntrance(0), sheet->tileEntrance(1)}); });
+    QSignalSpy finished(entrance, &StaggeredEntrance::finished);
+    MainMenu::current()->validateMenuItems();
+    MainMenu::current()->actionForCommand(QStringLiteral("newPage"))->trigger();
+    ASSERT_TRUE(sheet->isVisible());
+    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_GE(frames.size(), 2);
+    EXPECT_EQ(frames.first(), (std::pair<qreal, qreal>{0.0, 0.0})) << "every tile starts out of sight";
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](auto f) { return f.second < f.first; }))
+        << "the second tile follows the first";
+    EXPECT_EQ(frames.last(), (std::pair<qreal, qreal>{1.0, 1.0}));
+    EXPECT_FALSE(sheet->tilesEntering());
+
+    frames.clear();
+    QTest::keyClicks(sheet->searchField(), QStringLiteral("e"));
+    QTest::qWait(0);
+    EXPECT_FALSE(sheet->tilesEntering()) << "a search keeps the tiles in place";
+    EXPECT_TRUE(frames.isEmpty());
+    sheet->setPageType(false); // Duplicate Page: a new list
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_FALSE(frames.isEmpty());
+
+    frames.clear();
+    sheet->reduceMotion = [] { return true; };
+    sheet->setPageType(true);
+    QTest::qWait(0);
+    EXPECT_FALSE(sheet->tilesEntering());
+    EXPECT_TRUE(frames.isEmpty());
+    EXPECT_DOUBLE_EQ(sheet->tileEntrance(0), 1.0);
 }
 
 TEST(PagesRoad, sheetBatchRenameFolderDeleteSaveAndReopen)

@@ -5,6 +5,7 @@
 #include "components/packages/pacinstaller.h"
 #include "components/updates/feskupdatecheck.h"
 #include "components/updates/ui/addonupdatebutton.h"
+#include "controls/appicons.h"
 #include "controls/ui/appstyle.h"
 #include "platform/prompter.h"
 
@@ -12,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,6 +98,17 @@ ExtensionManagerWindow::ExtensionManagerWindow(ExtensionInstaller &installer, Pa
     m_check->setObjectName(QStringLiteral("checkForUpdatesBtn"));
     setAppIcon(m_check, QStringLiteral("refresh"), tr("Check for Updates"));
     m_check->setToolTip(tr("Check for Updates"));
+    m_working = new QWidget(this);
+    m_working->setObjectName(QStringLiteral("workingView"));
+    m_working->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *workingLayout = new QVBoxLayout(m_working);
+    auto *spinner = new QProgressBar(m_working);
+    spinner->setObjectName(QStringLiteral("spinner"));
+    spinner->setRange(0, 0); // busy, no amount
+    spinner->setTextVisible(false);
+    spinner->setFixedWidth(120);
+    workingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    m_working->hide();
     m_updates = new FeskUpdateCheck(m_services.appVersion, this);
     connect(m_updates, &FeskUpdateCheck::finished, this, [this](const QVariantList &updates) {
         m_lists.updates = updates;
@@ -108,6 +121,7 @@ ExtensionManagerWindow::ExtensionManagerWindow(ExtensionInstaller &installer, Pa
         }
         setUpdateLabel();
         setControlsEnabled(true);
+        showWorking(false);
         Q_EMIT updateCheckFinished();
     });
     connect(m_check, &QToolButton::clicked, this, &ExtensionManagerWindow::checkForUpdates);
@@ -158,6 +172,7 @@ void ExtensionManagerWindow::showRows()
     for (const QVariant &v : std::as_const(m_shown)) {
         const QVariantMap entry = v.toMap();
         auto *item = new QListWidgetItem(m_table);
+        item->setIcon(appIcon(extensionRowIcon(entry)));
         if (!entry.contains(QStringLiteral("newVersion")) || !m_lists.updates.contains(v)) {
             // An update started from the list shows the version it brings.
             item->setText(entry.contains(QStringLiteral("newVersion"))
@@ -232,6 +247,21 @@ void ExtensionManagerWindow::setControlsEnabled(bool enabled)
     m_check->setEnabled(enabled);
 }
 
+void ExtensionManagerWindow::showWorking(bool on)
+{
+    if (on) {
+        auto *dim = new QGraphicsOpacityEffect(m_table);
+        dim->setOpacity(0.3);
+        m_table->setGraphicsEffect(dim);
+        m_working->setGeometry(m_table->geometry());
+        m_working->raise();
+        m_working->show();
+    } else {
+        m_table->setGraphicsEffect(nullptr);
+        m_working->hide();
+    }
+}
+
 void ExtensionManagerWindow::setUpdateLabel()
 {
     m_warning->setText(feskUpdateLabel(m_lists.updates.size()));
@@ -245,6 +275,7 @@ void ExtensionManagerWindow::checkForUpdates()
     setControlsEnabled(false);
     m_warning->setText(tr("Checking for updates"));
     m_warning->show();
+    showWorking(true);
     m_updates->checkForUpdates(m_shown);
 }
 

@@ -65,6 +65,8 @@ public:
     const extensionlists::Lists &lists() const { return m_lists; }
     const QVariantList &shown() const { return m_shown; }
     QListWidget *table() const { return m_table; }
+    // Shown over the list, which is dimmed, while updates are checked.
+    QWidget *workingView() const { return m_working; }
     QLineEdit *searchField() const { return m_search; }
     QComboBox *kindButton() const { return m_kinds; }
     bool inWorkMode() const;
@@ -89,6 +91,7 @@ private:
     void applyUpdateRecords();
     void replaceByUpdateRecords();
     void setUpdateLabel();
+    void showWorking(bool on);
     void setControlsEnabled(bool enabled);
 
     ExtensionInstaller &m_installer;
@@ -105,6 +108,8 @@ private:
     QToolButton *m_add = nullptr;
     QToolButton *m_remove = nullptr;
     QProgressBar *m_progress = nullptr;
+    // Over the dimmed list while updates are checked: a busy spinner.
+    QWidget *m_working = nullptr;
     QLabel *m_warning = nullptr;
     QToolButton *m_check = nullptr;
     FeskUpdateCheck *m_updates = nullptr;
