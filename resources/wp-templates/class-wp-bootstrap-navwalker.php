@@ -39,7 +39,7 @@ if (class_exists('Walker_Nav_Menu') && !class_exists('WP_Bootstrap_Navwalker')) 
             if (!empty($item->attr_title))
                 $attributes .= ' title="' . esc_attr($item->attr_title) . '"';
             if ($hasChildren && $depth === 0)
-                $attributes .= ' data-toggle="dropdown" role="button" aria-expanded="false"';
+                $attributes .= ' %dropdown-toggle%="dropdown" role="button" aria-expanded="false"';
             if ($active)
                 $attributes .= ' aria-current="page"';
             $title = apply_filters('the_title', $item->title, $item->ID);

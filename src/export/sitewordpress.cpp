@@ -436,12 +436,18 @@ void SiteBuilder::writeWordpressTheme()
         writeText(f.path, f.text);
 
     // The theme's support files: the menu and comment walkers, the comments
-    // template and the part shown when content cannot be loaded.
+    // template and the part shown when content cannot be loaded. The menu
+    // walker's dropdowns open with the framework's own toggle attribute.
     const QString support = m_s.resourceRoot + QStringLiteral("/wp-templates/");
-    const QString navWalker = m_s.bootstrap5() ? QStringLiteral("class-wp-bootstrap-navwalker-bs5.php")
-                                               : QStringLiteral("class-wp-bootstrap-navwalker.php");
-    for (const auto &[from, to] : {std::pair{navWalker, QStringLiteral("functions/class-wp-bootstrap-navwalker.php")},
-                                   std::pair{QStringLiteral("class-wp-comment-walker.php"),
+    const QString navWalker = readWordpressResource(support + QStringLiteral("class-wp-bootstrap-navwalker.php"), &ok);
+    if (ok)
+        writeText(QStringLiteral("functions/class-wp-bootstrap-navwalker.php"),
+                  QString(navWalker).replace(QStringLiteral("%dropdown-toggle%"),
+                                             m_s.bootstrap5() ? QStringLiteral("data-bs-toggle") : QStringLiteral("data-toggle")));
+    else
+        m_report->warnings << ExportProblem{QStringLiteral("functions/class-wp-bootstrap-navwalker.php"),
+                                            QStringLiteral("The file %1 could not be read.").arg(support + QStringLiteral("class-wp-bootstrap-navwalker.php"))};
+    for (const auto &[from, to] : {std::pair{QStringLiteral("class-wp-comment-walker.php"),
                                              QStringLiteral("functions/class-wp-comment-walker.php")},
                                    std::pair{QStringLiteral("comments.php"), QStringLiteral("comments.php")},
                                    std::pair{QStringLiteral("load-error.php"), QStringLiteral("parts/load-error.php")}})
