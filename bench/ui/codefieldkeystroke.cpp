@@ -84,9 +84,30 @@ void BM_PagePostToNative(benchmark::State &state)
     });
 }
 
+// The page's own share of a script edit: the editor's dispatch (state and
+// view update and the post back), timed in the page.
+void BM_ScriptEditDispatchInPage(benchmark::State &state)
+{
+    double total = 0;
+    bench::runTimed(state, [&total](QEventLoop &loop) {
+        const qsizetype at = g_field->text().size();
+        g_field->webView()->page()->runJavaScript(
+            QStringLiteral("(function(){const t=performance.now();zundsCodeEditor.insertAt(%1, \"c\", %2);"
+                           "return performance.now()-t;})()")
+                .arg(at)
+                .arg(at + 1),
+            [&loop, &total](const QVariant &ms) {
+                total += ms.toDouble();
+                loop.quit();
+            });
+    });
+    state.counters["in_page_us"] = 1000.0 * total / double(state.iterations());
+}
+
 BENCHMARK(BM_EmptyRunJavaScript)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PagePostToNative)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScriptEditToNativeMirror)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptEditDispatchInPage)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeToNativeMirror)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

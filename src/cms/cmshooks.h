@@ -10,9 +10,18 @@
 
 namespace zunds {
 
+<<<<<<< HEAD
 // What other subsystems ask of CMS output. The program installs the live
 // implementation (the WordPress data loader and its questions); the default
 // bodies answer for a program without one, as the core tests run.
+=======
+struct ProjectState;
+struct WordpressSimulationData;
+
+// What other subsystems ask of CMS output. Each call's default body is the
+// stand-in, used until CMS output installs its implementation; a
+// stand-in's comment says what it does meanwhile.
+>>>>>>> main
 class CmsHooks
 {
 public:
@@ -42,7 +51,19 @@ public:
     virtual void refreshWordpressDataAlert() {}
     // Offers to make the pages a WordPress theme needs. Default: nothing.
     virtual void generateRequiredWordpressThemePages() {}
+
+    // --- Pictures of a WordPress project's pages ---
+    // The placeholders of one text of `project` as readable content: the
+    // live data loaded above, else fixed samples; with `useSimulationData`
+    // the page's own placeholders take its live post's values too. Text of a
+    // project whose output is not WordPress comes back as it is.
+    virtual QString tidyWPShortCodesForSnapShot(const QString &text, const QString &pageName,
+                                                bool useSimulationData, const ProjectState &project) const;
 };
+
+// What the simulation of `project`'s placeholders draws on: the live data
+// `hooks` hold and the project's site name, post types and fields.
+WordpressSimulationData wordpressSimulationData(const ProjectState &project, const CmsHooks &hooks);
 
 inline CmsHooks &cmsHooks()
 {

@@ -81,6 +81,7 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
     s.settings = ExportSettings::fromArchive(p.exportSettings);
     const QString cms = p.projectCMS.trimmed();
     s.exportType = cms.isEmpty() ? QStringLiteral("static") : cms;
+    s.projectCMS = cms;
     s.homePageID = p.homePageID;
     s.frameworkVersion = p.frameworkVersion.isEmpty() ? QStringLiteral("bootstrap5") : p.frameworkVersion;
     s.siteWebAddress = p.siteWebAddress.trimmed();
@@ -211,21 +212,9 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
     s.wordpress.logoCustomizer = p.wpLogoCustomizer;
     s.wordpress.colorCustomizer = p.wpColorCustomizer;
     s.wordpress.simulate = cms == QLatin1String("wordpress");
-    if (s.wordpress.simulate) {
-        // The live site's data as the loader holds it now (none until loaded).
-        WordpressSimulationData &sim = s.wordpress.simulation;
-        const CmsHooks &hooks = cmsHooks();
-        sim.site = hooks.wordpressLiveSiteData();
-        sim.postGroups = hooks.wordpressPostGroups();
-        sim.pages = hooks.wordpressPages();
-        sim.menuItems = hooks.wordpressMenuItems();
-        sim.widgets = hooks.wordpressWidgetZones();
-        sim.siteName = p.siteName;
-        for (const QVariant &record : std::as_const(s.wordpress.customPosts))
-            sim.customPostNames << record.toMap().value(QStringLiteral("name")).toString();
-        for (const QVariant &record : std::as_const(s.wordpress.customFields))
-            sim.customFieldNames << record.toMap().value(QStringLiteral("name")).toString();
-    }
+    // The live site's data as the loader holds it now (none until loaded).
+    if (s.wordpress.simulate)
+        s.wordpress.simulation = wordpressSimulationData(p, cmsHooks());
     for (const swatchObjectPtr &swatch : p.swatchThumb)
         if (swatch)
             s.wordpress.swatches << WordpressSwatch{swatch->swatchID(), swatch->swatchName(), swatch->hexValue()};

@@ -12,6 +12,7 @@
 #include "export/exportthemes.h"
 #include "export/minify.h"
 #include "export/sitescripts.h"
+#include "model/text/csstidy.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -52,6 +53,10 @@ SiteBuilder::SiteBuilder(ExportSnapshot snapshot, PreExportValues pre, ExportDat
     , m_links(m_s, m_s.settings.cleanURL && !m_s.previewExport)
     , m_cleanURL(m_s.settings.cleanURL && !m_s.previewExport)
 {
+    // The canvas keeps some properties under editor-only names; the site
+    // gets the standard ones, without the classes' empty rules.
+    m_data.siteCSS = tidyCSS(m_data.siteCSS, m_s.classNames);
+    m_data.trailingCSS = tidyCSS(m_data.trailingCSS, m_s.classNames);
     for (const QString &path : m_s.projectAssetPaths + m_s.alwaysExportAssets + m_s.workingCopies.values()) {
         const QString canonical = QFileInfo(path).canonicalFilePath();
         if (!canonical.isEmpty())

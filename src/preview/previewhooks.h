@@ -22,7 +22,7 @@ public:
 
     // The snapshot view's page reloads the web fonts after the font lists changed (the
     // installed fonts text, the kit id and the local fonts come from FontHooks).
-    // Stand-in: there is no snapshot view, so nothing happens.
+    // Stand-in: nothing happens.
     virtual void loadWebFonts() {}
     // A picture of the project's home page as the site draws it, for a page
     // template, site template or CMS theme (a WordPress theme's screenshot);
@@ -71,12 +71,12 @@ public:
     virtual double workspaceZoomScale() { return 1.0; }
     // Recaptures a page's thumbnail when it may have changed; stand-in: the stored thumbnail stays.
     virtual void refreshThumbJS(const QString &pageID) { (void)pageID; }
-    // Reloads the preview of the selected page; stand-in: nothing (there is no preview yet).
+    // Reloads the preview of the selected page; stand-in: nothing.
     virtual void loadCurrentPreviewPage() {}
     // Every page thumbnail of the active project is drawn again. Stand-in: nothing.
     virtual void refreshAllThumbs() {}
     // The page snapshot view takes the project's site theme ("none" for
-    // none). Stand-in: nothing (there is no snapshot view).
+    // none). Stand-in: nothing.
     virtual void setSnapshotViewTheme(const QString &themeID) { Q_UNUSED(themeID); }
 
     // The SMTP server manager (forms' delivery menu). Opens it and answers
@@ -93,13 +93,13 @@ public:
     virtual void checkPreviewServerPortIsFree() {}
 
     // Where preview and publishing exports end.
-    // The preview folder is written; preview mode shows it. Stand-in: nothing (there is no preview yet).
+    // The preview folder is written; preview mode shows it. Stand-in: nothing.
     virtual void loadPreview(const QString &folder) { Q_UNUSED(folder); }
     // A browser preview is written; the outside browser opens its page. Stand-in: nothing.
     virtual void openWebBrowser(const QString &folder) { Q_UNUSED(folder); }
     // A publishing export is written into its private folder: uploads it, then
-    // calls `done`, after which the folder is removed. Stand-in: there is no
-    // publishing window, so nothing is uploaded and `done` is called at once.
+    // calls `done`, after which the folder is removed. Stand-in: nothing is
+    // uploaded and `done` is called at once.
     virtual void uploadSiteToServer(const QString &folder, const std::function<void()> &done)
     {
         Q_UNUSED(folder);

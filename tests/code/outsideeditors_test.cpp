@@ -673,6 +673,185 @@ time.sleep(2.7)
     }
 }
 
+namespace {
+
+// One editor adapter loaded into a stand-in of its editor's API
+// (tests/fixtures/code/editor-stubs), talking to the socket under
+// $XDG_RUNTIME_DIR as it would in the editor.
+struct StubbedEditor
+{
+    QProcess process;
+    QByteArray output;
+
+    bool start(const QString &program, const QStringList &arguments, const QString &runtimeDir)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&process, &QProcess::readyRead, [this] { output += process.readAll(); });
+        process.start(program, arguments);
+        return process.waitForStarted();
+    }
+    void type(const QJsonArray &edits)
+    {
+        process.write(QJsonDocument(QJsonObject{{"op", "type"}, {"edits", edits}}).toJson(QJsonDocument::Compact) + '\n');
+    }
+    bool printed(const QByteArray &line) const { return output.contains(line); }
+    ~StubbedEditor()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.write("{\"op\":\"quit\"}\n");
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+};
+
+QJsonObject edit(int offset, int length, const QString &text)
+{
+    return QJsonObject{{"offset", offset}, {"length", length}, {"text", text}};
+}
+
+// The change entries applied as the protocol says: from the highest offset,
+// each in the text before the change.
+QString applied(QString text, QList<LiveEditChange> changes)
+{
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const LiveEditChange &a, const LiveEditChange &b) { return a.offset > b.offset; });
+    for (const LiveEditChange &c : changes)
+        text.replace(qsizetype(c.offset), qsizetype(c.length), c.text);
+    return text;
+}
+
+struct AdapterRun
+{
+    const char *name;
+    QString program;
+    QStringList arguments;
+};
+
+// The three editor adapters, each in its editor's stand-in. Empty when node
+// or python3 is missing.
+QList<AdapterRun> editorAdapters(const QString &scratch, const QString &file, const QString &text)
+{
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (node.isEmpty() || python.isEmpty())
+        return {};
+    const QString plugins = resourceRootPath() + QStringLiteral("/plugins");
+    const QString stubs = QStringLiteral(ZUNDS_TEST_FIXTURES "/code/editor-stubs");
+    const QString json = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact).chopped(1).mid(1));
+    // The VS Code plug-in as the editor gets it: out of the packed .vsix.
+    const QString vsix = scratch + QStringLiteral("/vsix");
+    QProcess::execute(python, {QStringLiteral("-m"), QStringLiteral("zipfile"), QStringLiteral("-e"),
+                               plugins + QStringLiteral("/vscode.vsix"), vsix});
+    return {
+        {"vscode", node, {stubs + QStringLiteral("/editor-stub.js"), QStringLiteral("vscode"),
+                          vsix + QStringLiteral("/extension/extension.js"), file, json}},
+        {"pulsar", node, {stubs + QStringLiteral("/editor-stub.js"), QStringLiteral("pulsar"),
+                          plugins + QStringLiteral("/pulsar-package/lib/main.js"), file, json}},
+        {"sublime", python, {stubs + QStringLiteral("/sublime_stub.py"), plugins + QStringLiteral("/sublime.sublime-package"),
+                             file, json}},
+    };
+}
+
+} // namespace
+
+// Each editor adapter, loaded into a stand-in of its editor, against the real
+// server: the open document reaches the program, the user's typing arrives as
+// change entries in the text before the change (UTF-16 offsets, several
+// cursors), the program's edit lands in the editor's buffer, and an edit made
+// for another version of the document is refused.
+TEST(LiveEditPlugins, TheEditorAdaptersCarryTypingBothWays)
+{
+    QTemporaryDir runtime;
+    const QString file = runtime.path() + QStringLiteral("/code/page.html");
+    const QString start = QStringLiteral("<p>\U0001F600 Hi</p>\nend");
+    const QList<AdapterRun> adapters = editorAdapters(runtime.path(), file, start);
+    if (adapters.isEmpty())
+        GTEST_SKIP() << "node and python3 are needed";
+    LiveEditServer server(runtime.path() + QStringLiteral("/zunds/liveedit.sock"));
+    ASSERT_TRUE(server.start());
+    server.setWatchedPaths(QStringList{file});
+    QObject context;
+    QList<std::pair<QString, QList<LiveEditChange>>> changes;
+    QObject::connect(&server, &LiveEditServer::documentDidChange, &context,
+                     [&](const LiveEditDocument &doc, const QList<LiveEditChange> &list) { changes.append({doc.text, list}); });
+
+    for (const AdapterRun &run : adapters) {
+        SCOPED_TRACE(run.name);
+        changes.clear();
+        StubbedEditor editor;
+        ASSERT_TRUE(editor.start(run.program, run.arguments, runtime.path()));
+        const auto mirror = [&] { return server.documentForPath(file) ? server.documentForPath(file)->text : QString(); };
+        ASSERT_TRUE(waitUntil([&] { return mirror() == start; }, 20000)) << editor.output.toStdString();
+
+        // Typing after the emoji: one entry, placed in UTF-16 units.
+        editor.type(QJsonArray{edit(5, 0, QStringLiteral("X"))});
+        ASSERT_TRUE(waitUntil([&] { return changes.size() == 1; }, 20000)) << editor.output.toStdString();
+        const QString typed = QStringLiteral("<p>\U0001F600X Hi</p>\nend");
+        EXPECT_EQ(changes[0].first, typed);
+        ASSERT_EQ(changes[0].second.size(), 1);
+        EXPECT_EQ(changes[0].second[0].offset, 5u);
+        EXPECT_EQ(changes[0].second[0].length, 0u);
+        EXPECT_EQ(changes[0].second[0].text, "X");
+
+        // Two cursors at once, one on the second line.
+        editor.type(QJsonArray{edit(0, 0, QStringLiteral("A")), edit(14, 3, QStringLiteral("fin"))});
+        ASSERT_TRUE(waitUntil([&] { return changes.size() == 2; }, 20000)) << editor.output.toStdString();
+        const QString twice = QStringLiteral("A<p>\U0001F600X Hi</p>\nfin");
+        EXPECT_EQ(changes[1].first, twice);
+        EXPECT_EQ(applied(typed, changes[1].second), twice);
+
+        // The program's edit goes into the buffer, and its echo keeps the mirror.
+        std::optional<bool> answer;
+        server.replaceRange(quint64(twice.indexOf(QStringLiteral("Hi"))), 2, QStringLiteral("Bye"), file, &context,
+                            [&](bool ok, const QJsonObject &, const QString &) { answer = ok; });
+        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }, 20000)) << editor.output.toStdString();
+        EXPECT_TRUE(*answer);
+        const QString edited = QStringLiteral("A<p>\U0001F600X Bye</p>\nfin");
+        const QByteArray shown = "BUFFER " + QJsonDocument(QJsonArray{edited}).toJson(QJsonDocument::Compact).chopped(1).mid(1);
+        ASSERT_TRUE(waitUntil([&] { return editor.printed(shown); }, 20000)) << editor.output.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return mirror() == edited; }, 20000));
+
+        // An edit computed from another version is refused, the buffer untouched.
+        answer.reset();
+        server.sendMessage({{"type", "applyEdit"}, {"path", file}, {"version", 99}, {"edits", QJsonArray{edit(0, 1, QString())}}},
+                           &context, [&](bool ok, const QJsonObject &, const QString &) { answer = ok; });
+        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }, 20000));
+        EXPECT_FALSE(*answer);
+        EXPECT_EQ(editor.output.count("BUFFER "), 1);
+    }
+}
+
+// An adapter talks only to a socket in a folder nobody else may enter.
+TEST(LiveEditPlugins, TheEditorAdaptersRefuseASocketOthersCanReach)
+{
+    QTemporaryDir runtime;
+    const QString file = runtime.path() + QStringLiteral("/page.html");
+    const QList<AdapterRun> adapters = editorAdapters(runtime.path(), file, QStringLiteral("x"));
+    if (adapters.isEmpty())
+        GTEST_SKIP() << "node and python3 are needed";
+    LiveEditServer server(runtime.path() + QStringLiteral("/zunds/liveedit.sock"));
+    ASSERT_TRUE(server.start());
+    server.setWatchedPaths(QStringList{file});
+    QSignalSpy connected(&server, &LiveEditServer::clientDidConnect);
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime.path() + QStringLiteral("/zunds")).constData(), 0755), 0);
+    for (const AdapterRun &run : adapters) {
+        SCOPED_TRACE(run.name);
+        StubbedEditor editor;
+        ASSERT_TRUE(editor.start(run.program, run.arguments, runtime.path()));
+        ASSERT_TRUE(waitUntil([&] { return editor.printed("No Zunds live-edit socket of this user"); }, 20000))
+            << editor.output.toStdString();
+    }
+    zunds::test::settle(200);
+    EXPECT_EQ(connected.count(), 0);
+    EXPECT_TRUE(server.connectedClients().isEmpty());
+}
+
 TEST(PluginInstaller, InstallsIntoAFakeEditorAndReadsItsStatus)
 {
     QTemporaryDir dir;

@@ -122,6 +122,22 @@ TEST_F(TabsFixture, ClosingAnUnsavedBackgroundTabFollowsTheAnswer)
     EXPECT_EQ(tabs.tabBar().count(), 0);
     EXPECT_TRUE(windowClosed);
     EXPECT_TRUE(tabs.activeOpenProjectID().isEmpty());
+    // Every project's view went, the last (live, never cached) one too.
+    for (const QString &id : {a, c})
+        EXPECT_TRUE(removedViews.contains(id)) << id.toStdString();
+}
+
+// A project opened from a file into the only tab: closing that tab removes
+// its view, so the window closes with nothing of it left.
+TEST_F(TabsFixture, ClosingTheOnlyTabOfAnOpenedProjectRemovesItsView)
+{
+    tabs.addOpenedProject(QStringLiteral("OPENED01"), QStringLiteral("Opened"));
+    ASSERT_EQ(tabs.cache().getCachedProjectWithID(QStringLiteral("OPENED01")), nullptr);
+    tabs.tabBar().tabBarItemDidRequestClose(0);
+    EXPECT_EQ(removedViews, QStringList{QStringLiteral("OPENED01")});
+    EXPECT_TRUE(windowClosed);
+    EXPECT_TRUE(tabs.activeOpenProjectID().isEmpty());
+    EXPECT_EQ(tabs.WKwebCanvas(), nullptr);
 }
 
 TEST_F(TabsFixture, DuplicateGivesAnIndependentCopyWithANewIdentifier)

@@ -168,7 +168,9 @@ function extensions(wrap) {
     wrapping.of(wrap ? EditorView.lineWrapping : []),
     editing.of([EditorState.readOnly.of(readOnly), EditorView.editable.of(!readOnly)]),
     EditorView.updateListener.of((update) => {
-      if (update.docChanged && !update.transactions.every((tr) => tr.annotation(loading))) {
+      // A change carries its selection: one post a keystroke, not two.
+      const changePosted = update.docChanged && !update.transactions.every((tr) => tr.annotation(loading));
+      if (changePosted) {
         const changes = [];
         update.changes.iterChanges((fromA, toA, fromB, toB, inserted) => {
           changes.push([fromA, toA, inserted.toString()]);
@@ -177,7 +179,7 @@ function extensions(wrap) {
         post({ type: "change", changes, length: update.state.doc.length, anchor: sel.anchor, head: sel.head });
       }
       if (update.focusChanged) post({ type: "focus", on: update.view.hasFocus });
-      if (update.selectionSet || update.docChanged) {
+      if ((update.selectionSet || update.docChanged) && !changePosted) {
         const sel = update.state.selection.main;
         post({ type: "selection", anchor: sel.anchor, head: sel.head });
       }

@@ -431,7 +431,9 @@
 
     /* An edit that tells the tree its own change: the full description the
      * end of the edit would post is left out (the native side asks for one
-     * when the shapes disagree). */
+     * when the shapes disagree). Only for the rest of that task: the next
+     * edit may come before any timer of this one runs (a busy page), and
+     * its change is its own. */
     var told = false;
     function tell(name, body, unsigned) {
         assignLayerIDs();
@@ -448,7 +450,7 @@
         Zunds.post(name, JSON.stringify(body));
         treeHeard();
         told = true;
-        setTimeout(function () { told = false; }, 0);
+        Promise.resolve().then(function () { told = false; });
     }
 
     function structureChanged() {

@@ -1,6 +1,7 @@
 """Zunds Live Edit for Sublime Text: an adapter from the editor's API to the
-live-edit client. Sublime reports no change positions, so every change
-sends the view's whole text."""
+live-edit client. Sublime reports no change positions: each change is told
+as the one span between the view's last text and its new one, and the
+view's whole text goes along."""
 import threading
 
 import sublime
@@ -9,6 +10,8 @@ import sublime_plugin
 from .liveedit_client import LiveEditClient, utf16_length
 
 client = None
+# The text each view had when it was last sent, by file name.
+last_text = {}
 
 
 def views():
@@ -30,9 +33,27 @@ def utf16_to_point(text, offset):
     return len(text)
 
 
+def changed_span(old, new):
+    """The one change that turns old into new, in UTF-16 units."""
+    start = 0
+    limit = min(len(old), len(new))
+    while start < limit and old[start] == new[start]:
+        start += 1
+    end = 0
+    while end < limit - start and old[len(old) - 1 - end] == new[len(new) - 1 - end]:
+        end += 1
+    return {"offset": utf16_length(old[:start]), "length": utf16_length(old[start:len(old) - end]),
+            "text": new[start:len(new) - end]}
+
+
+def remembered(doc):
+    last_text[doc["path"]] = doc["text"]
+    return doc
+
+
 class Editor:
     def documents(self):
-        return [doc_info(v) for v in views()]
+        return [remembered(doc_info(v)) for v in views()]
 
     def apply_edit(self, path, edits, version):
         view = next((v for v in views() if v.file_name() == path), None)
@@ -73,18 +94,22 @@ class ZundsLiveEditApplyCommand(sublime_plugin.TextCommand):
 class ZundsLiveEditListener(sublime_plugin.EventListener):
     def on_load(self, view):
         if client and view.file_name():
-            client.did_open(doc_info(view))
+            client.did_open(remembered(doc_info(view)))
 
     def on_modified(self, view):
         if client and view.file_name():
-            doc = doc_info(view)
-            client.did_change(doc, [{"offset": 0, "length": utf16_length(doc["text"]), "text": doc["text"]}], True)
+            before = last_text.get(view.file_name())
+            doc = remembered(doc_info(view))
+            changes = [] if before is None else [changed_span(before, doc["text"])]
+            client.did_change(doc, changes, True)
 
     def on_post_save(self, view):
         if client and view.file_name():
             client.did_save(view.file_name())
 
     def on_close(self, view):
+        if view.file_name():
+            last_text.pop(view.file_name(), None)
         if client and view.file_name():
             client.did_close(view.file_name())
 

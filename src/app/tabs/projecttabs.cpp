@@ -130,7 +130,20 @@ void ProjectTabs::selectProjectWithID(const QString &projectID)
 void ProjectTabs::didCloseTabAtIndex(int, const QString &tabID)
 {
     const bool stillActive = tabID == m_cache.activeOpenProjectID();
+    const bool cached = m_cache.getCachedProjectWithID(tabID) != nullptr;
     m_cache.removeCachedProjectWithID(tabID);
+    // The last tab's project is the live one, never handed to the cache (no
+    // other tab was selected before it went): its view and its entry in the
+    // document go here, so the window's globals can be reset after it.
+    if (stillActive && !cached && m_tabBar.count() == 0 && m_openProjectWindows.isEmpty()) {
+        ScriptView *canvas = m_cache.WKwebCanvas();
+        if (canvas && m_host.removeProjectView)
+            m_host.removeProjectView(tabID, canvas);
+        m_live = LiveProject{};
+        m_cache.setActiveOpenProjectID(QString());
+        m_cache.setActiveCanvas(nullptr);
+        return;
+    }
     // The close chain goes on with queued tabs; a last tab with projects
     // still cached (moved out of the bar) hands over to the first tab.
     if (stillActive && m_tabBar.count() > 0 && !m_close.closeAllTabs && m_close.tabsToClose.isEmpty())

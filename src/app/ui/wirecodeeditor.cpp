@@ -11,6 +11,7 @@
 #include "app/ui/wirecodepages.h"
 #include "app/ui/wireoutsideeditors.h"
 #include "assets/assethooks.h"
+#include "assets/workingcopies.h"
 #include "canvas/zoom/ui/canvasbg.h"
 #include "code/codepagehooks.h"
 #include "code/codepages/codepagesession.h"
@@ -347,7 +348,7 @@ void wireCodeEditor(mainAppWindow &window)
         doc->setProjectStateUnsaved();
     };
     host.embeddedAssetFolder = [] {
-        return supportFolderPath() + QStringLiteral("/tempAssetStorage/ExternalDrives/embedded-zunds-assets");
+        return WorkingCopies(supportFolderPath()).embeddedFolder();
     };
     auto *session = new CodeZoneSession(std::move(host), &window);
     session->setObjectName(QLatin1String(kCodeZoneSessionName));

@@ -36,6 +36,8 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 
+#include <utility>
+
 namespace zunds {
 
 namespace {
@@ -98,6 +100,7 @@ ExportController::ExportController(mainAppWindow &window)
         if (written > 0 && total > 0)
             m_working->setLoadingSheetLabel(tr("Writing page %1 of %2").arg(written).arg(total));
     });
+    connect(m_run, &ExportRun::formsUsed, this, [this] { m_formsInRun = true; });
     connect(m_run, &ExportRun::finished, this, &ExportController::finish);
 }
 
@@ -189,7 +192,7 @@ bool ExportController::exportForPublish()
 {
     ZundsDocument &document = m_window.document();
     const ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
-    if (!state || m_run->running())
+    if (!state || busy())
         return false;
     QString error;
     std::unique_ptr<QTemporaryDir> folder = makePrivateRunFolder(QStringLiteral("publish"), &error);
@@ -215,7 +218,7 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     const QString id = document.activeOpenProjectID();
     ProjectFiles &files = ProjectFiles::of(document);
     ProjectState *state = files.projectState(id);
-    if (!state || m_run->running())
+    if (!state || busy())
         return false;
     ExportRequest request;
     request.folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -273,6 +276,7 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     request.snapshot.previewMode = kind == RunKind::Preview;
     request.snapshot.browserPreview = kind == RunKind::BrowserPreview;
     m_projectID = id;
+    m_formsInRun = false;
     QString error;
     if (!m_run->start(std::move(request), &error)) {
         if (prompter)
@@ -296,33 +300,62 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     return true;
 }
 
-void ExportController::drawThemeScreenshot(const QString &folder)
+bool ExportController::wantsThemeScreenshot(const QString &folder) const
 {
     const ProjectState *state = ProjectFiles::of(m_window.document()).projectState(m_projectID);
-    const auto *project = m_window.document().project(m_projectID);
-    if (!state || state->projectCMS != QLatin1String("wordpress") || !project || !project->canvas)
-        return;
-    // The project's own picture was copied in; a theme without one shows its page.
-    const QDir theme(folder);
-    if (!theme.entryList({QStringLiteral("screenshot.*")}, QDir::Files).isEmpty())
-        return;
-    auto *view = dynamic_cast<QWidget *>(project->canvas);
-    if (!view || view->width() <= 0 || view->height() <= 0)
-        return;
-    // WordPress shows a theme's picture at 4:3, 1200 by 900.
-    const QImage grabbed = view->grab().toImage();
-    if (grabbed.isNull())
-        return;
+    if (!state || state->projectCMS != QLatin1String("wordpress"))
+        return false;
+    // The project's own picture was copied in.
+    return QDir(folder).entryList({QStringLiteral("screenshot.*")}, QDir::Files).isEmpty();
+}
+
+bool ExportController::saveThemeScreenshot(const QString &folder, const QImage &home)
+{
+    if (home.isNull())
+        return false;
+    // WordPress shows a theme's picture at 4:3, 1200 by 900: the home page
+    // at that width, from its top.
     QImage picture(1200, 900, QImage::Format_RGB32);
     picture.fill(Qt::white);
-    const QImage scaled = grabbed.scaledToWidth(1200, Qt::SmoothTransformation);
+    const QImage scaled = home.scaledToWidth(1200, Qt::SmoothTransformation);
     QPainter painter(&picture);
     painter.drawImage(0, 0, scaled);
     painter.end();
-    picture.save(theme.filePath(QStringLiteral("screenshot.png")), "PNG");
+    return picture.save(QDir(folder).filePath(QStringLiteral("screenshot.png")), "PNG");
 }
 
 void ExportController::finish(bool ok, const ExportReport &report, const QString &folder)
+{
+    // A WordPress theme without the project's picture gets one of the home
+    // page, drawn off screen, before the export counts as finished; without
+    // it the theme is still written, and the user is told.
+    if (ok && m_kind == RunKind::Export && wantsThemeScreenshot(folder)) {
+        m_drawingScreenshot = true;
+        QPointer<ExportController> self(this);
+        // The snapshot view draws the shown project: another one shown since
+        // the run began gets no picture of it.
+        const bool shown = m_projectID == m_window.document().activeOpenProjectID();
+        auto drawn = [self, report, folder, shown](const QImage &home) {
+            if (!self || !self->m_drawingScreenshot)
+                return;
+            self->m_drawingScreenshot = false;
+            ExportReport completed = report;
+            if (!shown || !self->saveThemeScreenshot(folder, home))
+                completed.warnings << ExportProblem{
+                    QStringLiteral("screenshot.png"),
+                    tr("The theme's screenshot could not be drawn; the theme has none.")};
+            self->finishRun(true, completed, folder);
+        };
+        if (shown)
+            previewHooks().startCreateTemplateThumbnail(drawn);
+        else
+            drawn(QImage());
+        return;
+    }
+    finishRun(ok, report, folder);
+}
+
+void ExportController::finishRun(bool ok, const ExportReport &report, const QString &folder)
 {
     if (ok && m_kind == RunKind::Export)
         m_lastExportFolder = folder;
@@ -346,8 +379,19 @@ void ExportController::finish(bool ok, const ExportReport &report, const QString
     } else if (!report.warnings.isEmpty() && prompter && (kind == RunKind::Export || kind == RunKind::Publish)) {
         prompter->basicAlert(tr("The site was exported with warnings"), listProblems(report.warnings));
     }
-    if (ok && kind == RunKind::Export)
-        drawThemeScreenshot(folder);
+    // Forms post to their PHP handlers: said once the site is written (not
+    // while the canvas is still answering), and no more once the box is ticked.
+    const bool formsInRun = std::exchange(m_formsInRun, false);
+    if (ok && formsInRun && (kind == RunKind::Export || kind == RunKind::Publish)
+        && Preferences().stringValue(QStringLiteral("hideFormExportAlert")) != QLatin1String("1"))
+        m_window.document().alertWithHideOption(
+            tr("Your exported project contains a form. Forms will only work when hosted on a server with PHP enabled. "
+               "When run from the desktop, form submissions will not be processed."),
+            QStringLiteral("hideFormExportAlert"));
+    // The canvas may add records of its own to the site's search data.
+    if (ok && kind == RunKind::Export && QFileInfo::exists(QDir(folder).filePath(QStringLiteral("js/site-search-data.json"))))
+        if (const auto *project = m_window.document().project(m_projectID); project && project->canvas)
+            m_window.document().executeJS(QStringLiteral("getExternalSearchData();"), project->canvas);
     emit exportFinished(ok, folder);
     // Each kind of run ends with its owner.
     if (ok && kind == RunKind::Preview)
@@ -373,7 +417,7 @@ void ExportController::exportProject()
 {
     const QString id = m_window.document().activeOpenProjectID();
     const ProjectState *state = ProjectFiles::of(m_window.document()).projectState(id);
-    if (!state || m_run->running())
+    if (!state || busy())
         return;
     const std::optional<ExportSettings> settings = showSheet(ExportSettings::fromArchive(state->exportSettings));
     if (!settings)
@@ -386,7 +430,7 @@ void ExportController::quickExport()
 {
     const QString id = m_window.document().activeOpenProjectID();
     const ProjectState *state = ProjectFiles::of(m_window.document()).projectState(id);
-    if (!state || m_run->running())
+    if (!state || busy())
         return;
     if (const std::optional<QString> folder = exportDialog())
         processExport(ExportSettings::fromArchive(state->exportSettings), *folder);
@@ -449,7 +493,7 @@ void addExportMenuHandlers(MainMenuHandlers &handlers, mainAppWindow &window)
     mainAppWindow *w = &window;
     auto canExport = [w] {
         ExportController *c = ExportController::of(*w);
-        return c && !c->run().running() && !w->document().activeOpenProjectID().isEmpty();
+        return c && !c->busy() && !w->document().activeOpenProjectID().isEmpty();
     };
     handlers.set(menucommand::exportProject, [w] {
         if (ExportController *c = ExportController::of(*w))

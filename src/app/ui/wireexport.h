@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -67,6 +68,8 @@ public:
     void setSheetRunner(SheetRunner runner) { m_runSheet = std::move(runner); }
 
     ExportRun &run() { return *m_run; }
+    // A run is under way, or its last picture is being drawn.
+    bool busy() const { return m_run->running() || m_drawingScreenshot; }
     workingUIViewController *workingView() const { return m_working; }
 
 signals:
@@ -75,10 +78,15 @@ signals:
 private:
     std::optional<QString> exportDialog();
     std::optional<ExportSettings> showSheet(const ExportSettings &current);
-    // A WordPress theme without the project's picture gets one drawn
-    // from the canvas as its screenshot.
-    void drawThemeScreenshot(const QString &folder);
+    // Whether the run's WordPress theme in `folder` still needs a screenshot
+    // (the project has no picture of its own).
+    bool wantsThemeScreenshot(const QString &folder) const;
+    // Writes the home page's picture as the theme's screenshot; false when
+    // there is none or it could not be written.
+    bool saveThemeScreenshot(const QString &folder, const QImage &home);
     void finish(bool ok, const ExportReport &report, const QString &folder);
+    // The end of a run once everything it writes is written.
+    void finishRun(bool ok, const ExportReport &report, const QString &folder);
 
     mainAppWindow &m_window;
     ExportRun *m_run = nullptr;
@@ -89,6 +97,8 @@ private:
     LocationChooser m_chooseLocation;
     SheetRunner m_runSheet;
     RunKind m_kind = RunKind::Export;
+    bool m_drawingScreenshot = false;
+    bool m_formsInRun = false;
     std::unique_ptr<QTemporaryDir> m_publishFolder;
 };
 

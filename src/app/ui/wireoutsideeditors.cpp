@@ -9,6 +9,7 @@
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecodeeditor.h"
 #include "app/ui/wirecodepages.h"
+#include "assets/workingcopies.h"
 #include "code/codepagehooks.h"
 #include "code/codepages/ui/codepageview.h"
 #include "code/outside/aicodingapps.h"
@@ -399,7 +400,13 @@ void performExternalEditorDidUpdateContent(mainAppWindow &window, const QString 
         for (QVariant &item : records) {
             QVariantMap record = item.toMap();
             if (record.value(QStringLiteral("id")).toString() == zone) {
-                record.insert(QStringLiteral("data"), text);
+                // Read as the canvas's code is read into the editor; a stored
+                // widget's placeholder keeps the code the record holds.
+                bool placeholder = false;
+                const QString data =
+                    cleanCodeEditorInputOnLoad(text, WorkingCopies(supportFolderPath()).embeddedFolder(), &placeholder);
+                if (!placeholder)
+                    record.insert(QStringLiteral("data"), data);
                 item = record;
                 stored = true;
                 break;

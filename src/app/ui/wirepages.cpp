@@ -220,11 +220,7 @@ void fillHost(mainAppWindow &window, PageOperations &pages)
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     };
     host.openHelpPath = [w](const QString &path) { canvasViews(w->document()).handlers->openHelpPath(path); };
-    host.openInTextEditor = [w](const QString &path) {
-        if (!isEditableAttachment(path) || !openInTextEditor(path))
-            w->document().fileErrorAlert(
-                QObject::tr("No text editor could open \"%1\".").arg(QFileInfo(path).fileName()));
-    };
+    host.openInTextEditor = [w](const QString &path) { openAttachmentInTextEditor(w->document(), path); };
     // "Funk" is the system's warning beep here.
     host.playSound = [doc = &window.document()](const QString &name) {
         AppDelegate *delegate = AppDelegate::instance();
@@ -247,7 +243,7 @@ void exportSiteTemplate(mainAppWindow &window, bool library)
     const QString projectFile = files.documentPath(id);
     ExportController *exporter = ExportController::of(window);
     ProjectState *state = files.projectState(id);
-    if (!state || !exporter || exporter->run().running())
+    if (!state || !exporter || exporter->busy())
         return;
     if (projectFile.isEmpty() || files.hasUnsavedChanges()) {
         doc.fileErrorAlert(QObject::tr("Before a site template can be generated, the current project must first be saved."));
@@ -387,6 +383,12 @@ void startNewProjectPages(mainAppWindow &window)
     PageOperations &pages = documentPageOperations(window.document());
     pages.firstPageFlag = true;
     pages.showTemplateSelectOnStart();
+}
+
+void openAttachmentInTextEditor(ZundsDocument &doc, const QString &path)
+{
+    if (!isEditableAttachment(path) || !openInTextEditor(path))
+        doc.fileErrorAlert(QObject::tr("No text editor could open \"%1\".").arg(QFileInfo(path).fileName()));
 }
 
 void addPageMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)

@@ -1,8 +1,11 @@
 #pragma once
 
+class QString;
+
 namespace zunds {
 
 class mainAppWindow;
+class ZundsDocument;
 struct MainMenuHandlers;
 
 // The pages in the document window: the page navigator in the left
@@ -18,5 +21,8 @@ void toggleWordpressPageOptions(mainAppWindow &window);
 // The Page menu's commands (New, Select, Move, Settings, Duplicate, Delete,
 // Multi Delete).
 void addPageMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers);
+// "Edit File" on an attachment the project points to: the file in the
+// desktop's text editor, or an alert when none opens it.
+void openAttachmentInTextEditor(ZundsDocument &doc, const QString &path);
 
 } // namespace zunds

@@ -10,6 +10,7 @@
 #include "canvas/scriptmessagedispatcher.h"
 #include "canvas/canvasmessagenames.h"
 #include "canvas/scriptview.h"
+#include "cms/cmshooks.h"
 #include "code/codepagehooks.h"
 #include "fonts/documentfonts.h"
 #include "model/project/projectstate.h"
@@ -18,6 +19,7 @@
 #include "model/text/csstidy.h"
 #include "model/text/jsliteral.h"
 #include "pages/pagehooks.h"
+#include "pages/ui/pagenavigator.h"
 #include "preview/pagethumb.h"
 #include "preview/thumbs/ui/snapshotview.h"
 #include "sections/sectiondocument.h"
@@ -246,10 +248,19 @@ void PreviewThumbnails::setUpScreenShot(const QStringList &parts)
     // literal: the markup only loses the editor's drag mark; the live
     // backgrounds get their addresses quoted, the style sheets their line
     // breaks dropped, as stored.
+    // A WordPress project's placeholders show readable content in the
+    // picture; the canvas's own page keeps them.
+    ZundsDocument &document = m_window.document();
+    const ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
     QVariantMap drawn;
     for (int i = 0; i < keys.size(); ++i) {
-        const QString &part = parts.at(i);
-        drawn.insert(keys.at(i), i < 3    ? QString(part).remove(QStringLiteral("obj-being-drag-resized"))
+        QString part = parts.at(i);
+        if (i < 3) {
+            part.remove(QStringLiteral("obj-being-drag-resized"));
+            if (state)
+                part = cmsHooks().tidyWPShortCodesForSnapShot(part, QStringLiteral("home"), false, *state);
+        }
+        drawn.insert(keys.at(i), i < 3    ? part
                                  : i == 3 ? tidyBgCSSForSnapShot(part)
                                           : tidyCSSForStorage(part));
     }
@@ -416,6 +427,11 @@ void PreviewThumbnails::populateOldProjectPageThumbs()
 
 void PreviewThumbnails::refreshPageThumbIfPageActive()
 {
+    // The thumbnails show in the page navigator; while it is hidden the page
+    // stays marked out of date, and the next save pictures it.
+    const pageNavigator *navigator = m_window.findChild<pageNavigator *>();
+    if (!navigator || !navigator->isVisible())
+        return;
     refreshThumbJS(pageHooks().activePageID());
 }
 

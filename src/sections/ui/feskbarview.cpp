@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -50,6 +52,9 @@ public:
 private:
     FeskBarView *m_bar;
 };
+
+bool g_feskBarPointerInside = false;
+bool g_feskBarMenuMovedOut = false;
 
 bool optionOnly()
 {
@@ -91,8 +96,23 @@ FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
         connect(item, &QAction::triggered, this, [this, rows] { setFeskBarHeightPref(rows); });
     }
     m_heightButton->setMenu(heights);
+    // The menu button waits just past the right end of its slot, which
+    // clips it, and slides into the slot while the pointer is over the bar;
+    // the search field keeps its room.
+    auto *slot = new QWidget(this);
+    slot->setObjectName(QStringLiteral("feskBarMenuSlot"));
+    slot->setProperty("clipsChildren", true);
+    m_heightButton->setParent(slot);
+    m_heightButton->setProperty("tag", 100);
+    const QSize button = m_heightButton->sizeHint();
+    slot->setFixedSize(kMenuButtonSlide, button.height());
+    m_heightButton->setGeometry(kMenuButtonSlide, 0, qMin(button.width(), kMenuButtonSlide), button.height());
+    m_slide = new QPropertyAnimation(this);
+    m_slide->setPropertyName("pos");
+    m_slide->setDuration(200);
+    m_slide->setEasingCurve(QEasingCurve::OutCubic);
     top->addWidget(m_search, 1);
-    top->addWidget(m_heightButton);
+    top->addWidget(slot);
     top->addWidget(close);
     m_info->setObjectName(QStringLiteral("popoverFeskInfo"));
     m_info->setWindowFlags(Qt::Popup);
@@ -206,6 +226,73 @@ FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
     });
     connect(&m_sections, &SectionDocument::componentsReloaded, this, &FeskBarView::reloadFeskBars);
     reloadFeskBars();
+}
+
+bool FeskBarView::pointerOverBar()
+{
+    return g_feskBarPointerInside;
+}
+
+bool FeskBarView::menuButtonMovedOut()
+{
+    return g_feskBarMenuMovedOut;
+}
+
+void FeskBarView::slideMenuButton(int dx)
+{
+    QWidget *button = nullptr;
+    for (QWidget *child : findChildren<QWidget *>())
+        if (child->property("tag").toInt() == 100) {
+            button = child;
+            break;
+        }
+    if (!button)
+        return;
+    // From where a running slide has taken it, to its spot on that side.
+    const QPoint rest(dx < 0 ? kMenuButtonSlide : 0, button->y());
+    m_slide->stop();
+    m_slide->setTargetObject(button);
+    m_slide->setStartValue(button->pos());
+    m_slide->setEndValue(rest + QPoint(dx, 0));
+    m_slide->start();
+}
+
+void FeskBarView::enterEvent(QEnterEvent *event)
+{
+    setCursor(Qt::ArrowCursor);
+    if (!g_feskBarMenuMovedOut) {
+        slideMenuButton(-kMenuButtonSlide);
+        g_feskBarMenuMovedOut = true;
+    }
+    g_feskBarPointerInside = true;
+    QFrame::enterEvent(event);
+}
+
+void FeskBarView::leaveEvent(QEvent *event)
+{
+    if (g_feskBarMenuMovedOut)
+        slideMenuButton(kMenuButtonSlide);
+    g_feskBarMenuMovedOut = false;
+    g_feskBarPointerInside = false;
+    QFrame::leaveEvent(event);
+}
+
+void FeskBarView::mousePressEvent(QMouseEvent *event)
+{
+    // A click on the bar's background stops here.
+    event->accept();
+}
+
+void FeskBarView::hideEvent(QHideEvent *event)
+{
+    // Closed under the pointer: the next showing starts with the button in.
+    if (g_feskBarMenuMovedOut || g_feskBarPointerInside) {
+        m_slide->stop();
+        m_heightButton->move(kMenuButtonSlide, m_heightButton->y());
+        g_feskBarMenuMovedOut = false;
+        g_feskBarPointerInside = false;
+    }
+    QFrame::hideEvent(event);
 }
 
 int FeskBarView::numberOfSections() const

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 class QLabel;
+class QPropertyAnimation;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
@@ -20,7 +21,9 @@ class SectionDocument;
 class appSearchField;
 
 // The add-component popover's content: the search field and the grid of
-// components by category, favourites first.
+// components by category, favourites first. While the pointer is over it
+// the canvas takes no pointer events, its menu button (tag 100) slides 80
+// points left into view, and a click on its background goes nowhere.
 class FeskBarView : public QFrame, private LibraryGridSource
 {
     Q_OBJECT
@@ -51,13 +54,27 @@ public:
     QLabel *infoText() const { return m_infoText; }
     void showFeskInfoPopover(LibraryGridItem *tile);
     void hideFeskInfoPopover();
+    // Program-wide: the pointer is over a component bar (the canvas refuses
+    // pointer events meanwhile); a bar's menu button is slid out.
+    static bool pointerOverBar();
+    static bool menuButtonMovedOut();
+    // The menu button's spot when slid out or back.
+    static constexpr int kMenuButtonSlide = 80;
+    QPropertyAnimation *menuButtonSlide() const { return m_slide; }
 
 Q_SIGNALS:
     void closeRequested();
     void rowCountChanged();
     void productRequested(const QVariantMap &record, QWidget *tile);
 
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
+    void slideMenuButton(int dx);
     int numberOfSections() const override;
     int numberOfItems(int section) const override;
     LibraryTile tile(int section, int item) const override;
@@ -76,6 +93,7 @@ private:
     QPushButton *m_storeButton = nullptr;
     QProgressBar *m_spinner = nullptr;
     QToolButton *m_heightButton;
+    QPropertyAnimation *m_slide = nullptr;
     QFrame *m_info;
     QLabel *m_infoTitle;
     QLabel *m_infoText;

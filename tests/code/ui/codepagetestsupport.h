@@ -19,30 +19,52 @@
 
 namespace zunds::test {
 
+// One code page of a test project: its name, code and suffix ("" for html).
+struct CodePageSpec
+{
+    QString name;
+    QString code;
+    QString suffix;
+};
+
+// A project of a home page (id "1", `homeMarkup` in its container) and the
+// code pages `pages` with ids "2", "3", …; the home page is the active one.
+inline ProjectState codePagesProjectState(const QString &projectID, const QList<CodePageSpec> &pages,
+                                          const QString &homeMarkup = QStringLiteral("<p>Home</p>"))
+{
+    ProjectState state;
+    state.projectID = projectID;
+    state.frameworkVersion = QStringLiteral("bootstrap5");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"container\">%1</div></section></div>")
+                         .arg(homeMarkup);
+    pageObjPtr home = pageObj::create();
+    home->setPageId(QStringLiteral("1"));
+    home->setName(QStringLiteral("Home"));
+    state.pageData = {home};
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QString id = QString::number(i + 2);
+        state.zundData += QStringLiteral("<div class=\"page\" id=\"pc-%1\" data-page-id=\"%1\" data-type=\"code\"></div>").arg(id);
+        pageObjPtr page = pageObj::create();
+        page->setPageId(id);
+        page->setName(pages.at(i).name);
+        page->setType(QStringLiteral("code"));
+        page->setPageCode(pages.at(i).code);
+        if (!pages.at(i).suffix.isEmpty())
+            page->setPageSuffix(pages.at(i).suffix);
+        state.pageData.append(page);
+    }
+    state.homePageID = QStringLiteral("1");
+    state.currentActivePage = QStringLiteral("1");
+    return state;
+}
+
 // A project of a home page and a code page (id "2") holding `pageCode`.
 inline QString writeCodePageProject(const QTemporaryDir &dir, const QString &pageCode,
                                     const QString &suffix = QString(), const QString &fileName = QStringLiteral("codepage.zund"))
 {
-    ProjectState state;
-    state.projectID = QStringLiteral("CODEPAGE");
-    state.frameworkVersion = QStringLiteral("bootstrap5");
-    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
-                                    "<div class=\"container\"><p>Home</p></div></section></div>"
-                                    "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\" data-type=\"code\"></div>");
-    pageObjPtr home = pageObj::create();
-    home->setPageId(QStringLiteral("1"));
-    home->setName(QStringLiteral("Home"));
-    pageObjPtr page = pageObj::create();
-    page->setPageId(QStringLiteral("2"));
-    page->setName(QStringLiteral("Code"));
-    page->setType(QStringLiteral("code"));
-    page->setPageCode(pageCode);
-    if (!suffix.isEmpty())
-        page->setPageSuffix(suffix);
-    state.pageData = {home, page};
-    state.homePageID = QStringLiteral("1");
-    state.currentActivePage = QStringLiteral("1");
-    return writeTestProject(dir.filePath(fileName), state);
+    return writeTestProject(dir.filePath(fileName),
+                            codePagesProjectState(QStringLiteral("CODEPAGE"), {{QStringLiteral("Code"), pageCode, suffix}}));
 }
 
 // The active project's code page as the window holds it.

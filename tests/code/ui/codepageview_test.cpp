@@ -651,28 +651,8 @@ TEST(CodePageView, APhpPagesTreeAndLateEditsFollowThePageShown)
                                          "<p id=\"para\">text</p>\n</body>\n</html>\n");
     const QString second = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<?php $x = 1; ?>\n</body>\n</html>\n");
     QTemporaryDir dir;
-    ProjectState state;
-    state.projectID = QStringLiteral("CODEPAGES");
-    state.frameworkVersion = QStringLiteral("bootstrap5");
-    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
-                                    "<div class=\"container\"><p>Home</p></div></section></div>"
-                                    "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\" data-type=\"code\"></div>"
-                                    "<div class=\"page\" id=\"pc-3\" data-page-id=\"3\" data-type=\"code\"></div>");
-    pageObjPtr home = pageObj::create();
-    home->setPageId(QStringLiteral("1"));
-    home->setName(QStringLiteral("Home"));
-    state.pageData = {home};
-    for (const auto &[id, text] : {std::pair{QStringLiteral("2"), first}, std::pair{QStringLiteral("3"), second}}) {
-        pageObjPtr page = pageObj::create();
-        page->setPageId(id);
-        page->setName(QStringLiteral("Code ") + id);
-        page->setType(QStringLiteral("code"));
-        page->setPageSuffix(QStringLiteral("php"));
-        page->setPageCode(text);
-        state.pageData.append(page);
-    }
-    state.homePageID = QStringLiteral("1");
-    state.currentActivePage = QStringLiteral("1");
+    const ProjectState state = codePagesProjectState(QStringLiteral("CODEPAGES"), {{QStringLiteral("Code 2"), first, QStringLiteral("php")},
+                                                                                 {QStringLiteral("Code 3"), second, QStringLiteral("php")}});
     const QString path = writeTestProject(dir.filePath(QStringLiteral("codepages.zund")), state);
     mainAppWindow window;
     codePageWKWebView *view = openCodePage(window, path);

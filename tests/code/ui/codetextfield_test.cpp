@@ -95,10 +95,15 @@ TEST_F(CodeTextFieldTest, TextStaysExactThroughLoadAndTyping)
     int edits = 0;
     QObject::connect(&field, &CodeTextField::textEdited, [&] { ++edits; });
     caretToEnd(field);
+    int lastHead = -1;
+    QObject::connect(&field, &CodeTextField::selectionMoved, [&](int, int head) { lastHead = head; });
     ASSERT_TRUE(typeKeys(field, QStringLiteral("xy")));
     EXPECT_EQ(field.text(), exact + QStringLiteral("xy"));
     EXPECT_EQ(pageText(field), field.text());
     EXPECT_GE(edits, 2);
+    // Typing moves the caret, and the field says so.
+    EXPECT_TRUE(waitUntil([&] { return lastHead == int(field.text().size()); })) << lastHead;
+    EXPECT_EQ(field.caret(), int(field.text().size()));
     // Return is a bare line feed: no indent copied from the line above.
     ASSERT_TRUE(load(field, QStringLiteral("\tab")));
     caretToEnd(field);

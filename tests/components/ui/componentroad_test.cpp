@@ -42,6 +42,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 #include "support/recordingworkspace.h"
@@ -76,7 +77,10 @@ QVariantMap boxRecord(const QString &version = QStringLiteral("1.0.0"))
                        {"version", version},       {"action", boxAction()}, {"templateValues", kTemplateValues},
                        {"category", "misc"},
                        {"UIArray", QVariantList{QVariantMap{{"type", "textarea"}, {"attr", "data-note"},
-                                                            {"title", "Note"}, {"includeTitle", "1"}}}}};
+                                                            {"title", "Note"}, {"includeTitle", "1"}},
+                                                QVariantMap{{"type", "slider"}, {"attr", "data-size"},
+                                                            {"title", "Size"}, {"function", "sized"},
+                                                            {"showDecimalPlace", "1"}}}}};
 }
 
 void installBox()
@@ -92,6 +96,7 @@ void installBox()
                "function post(name, o) { window.webkit.messageHandlers[name].postMessage(o); }\n"
                "window.inits = 0;\n"
                "function init(version, framework) { window.inits++; window.version = version; }\n"
+               "function sized(value, attr) { window.sizedWith = value + '|' + attr; }\n"
                "function store(v) { post('storeCustomFeskTemplateVal', JSON.stringify({attr: 'title', value: v,"
                " template: 'box.js'})); }\n"
                "function replace(html) { document.getElementsByTagName('editarea')[0].innerHTML = html;"
@@ -135,6 +140,32 @@ public:
         componentHooks().setPendingTemplateValues(QString::fromUtf8(kTemplateValues));
         js(QStringLiteral("addFeskToPage('custom', %1, 'box-7', 1, 0, $('#para')); ''")
                .arg(QStringLiteral("'") + boxAction().replace("\"", "\\\"") + QStringLiteral("'")));
+    }
+    // Adds the component and selects the instance; its script view once the
+    // component's page has started (null when it does not).
+    APIWorkWebView *addAndSelectBox()
+    {
+        addBox();
+        if (!waitUntil([&] { return templateItems("box-7-1").size() == 2; })) {
+            ADD_FAILURE() << "the instance got no template values";
+            return nullptr;
+        }
+        APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+        js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
+        if (!api || !waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; })) {
+            // Whether the page got its globals and sanitiser tells a start
+            // that never ran from one that stopped before `init`.
+            ADD_FAILURE() << "the component's page did not start: "
+                          << (api ? evaluateNow(*api, QStringLiteral("'inits ' + window.inits + ', globals '"
+                                                                     " + typeof zundsAppVersion + ', sanitiser '"
+                                                                     " + typeof ZundsInert"))
+                                        .toString()
+                                        .toStdString()
+                                  : "-")
+                          << " at " << (api ? api->url().toString().toStdString() : "-");
+            return nullptr;
+        }
+        return api;
     }
     QStringList uniqueIDs()
     {
@@ -318,14 +349,109 @@ TEST_F(ComponentRoad, ATextAreasExpandEditorSendsEachKeystrokeToTheInstance)
     EXPECT_EQ(area->toPlainText(), QStringLiteral("Bob's"));
 }
 
+// A hostile component: resource names that climb out of its folder or a
+// link that points out of it, a function name that is a script, an
+// attribute name with a quote. Nothing leaves the component's folder,
+// nothing runs, and the typed quote stays inside an attribute value.
+TEST_F(ComponentRoad, AHostileComponentReachesNothingOutsideItsFolderAndRunsNothing)
+{
+    const QString folder = feskFolderPath(QStringLiteral("Box"));
+    QVariantMap record = boxRecord();
+    record.insert("UIArray", QVariantList{QVariantMap{{"type", "textfield"}, {"attr", "data-note"}, {"title", "Note"},
+                                                      {"function", "alert(1);x"}, {"includeTitle", "1"}},
+                                          QVariantMap{{"type", "textfield"}, {"attr", "a\"b"}, {"title", "Quote"},
+                                                      {"includeTitle", "1"}},
+                                          QVariantMap{{"type", "textfield"}, {"attr", "data-text"}, {"title", "Text"},
+                                                      {"includeTitle", "1"}}});
+    ASSERT_TRUE(writeFeskDataFile(folder + "/data.fesk", record, feskRecordKeys()));
+    writeBytes(folder + "/resources/own.css", "p{}");
+    writeBytes(dir.filePath("outside.css"), "secret{}");
+    ASSERT_TRUE(QFile::link(dir.filePath("outside.css"), folder + "/resources/link.css"));
+
+    APIWorkWebView *api = addAndSelectBox();
+    ASSERT_NE(api, nullptr);
+    evaluateNow(*api, QStringLiteral("window.alerted = 0; window.alert = function () { alerted++; }; 1"));
+
+    // The component's page asks for files by names that climb out, and by a
+    // link to a file outside; then for its own file, which alone arrives.
+    auto attachedPaths = [&] {
+        QStringList out;
+        for (const pageObjPtr &page : state().pageData)
+            for (const QVariant &a : page->pageAttachments())
+                out << a.toMap().value("Path").toString();
+        for (const QVariant &a : state().projectAttachmentArray.deref().toVariant().toList())
+            out << a.toMap().value("Path").toString();
+        return out;
+    };
+    const QStringList before = attachedPaths();
+    evaluateNow(*api, QStringLiteral(
+                          "['../../AI/connection.json', '../data.fesk', '..', 'link.css', 'own.css'].forEach(function (n) {"
+                          "  post('resource', JSON.stringify({action: 'add', name: n}));"
+                          "  post('projectResource', JSON.stringify({action: 'add', name: n})); }); 1"));
+    ASSERT_TRUE(waitUntil([&] { return attachedPaths().filter("/resources/own.css").size() == 2; }))
+        << attachedPaths().join(", ").toStdString();
+    QStringList added = attachedPaths();
+    for (const QString &p : before)
+        added.removeOne(p);
+    EXPECT_EQ(added, (QStringList{folder + "/resources/own.css", folder + "/resources/own.css"}))
+        << added.join(", ").toStdString();
+
+    // The controls with the script for a function and the quoted attribute
+    // are not built; the plain field stores a typed quote escaped, inside
+    // its attribute's value.
+    QStringList attrs;
+    QLineEdit *text = nullptr;
+    for (QLineEdit *f : window.findChildren<QLineEdit *>(QStringLiteral("customFeskTextField")))
+        if (f->isVisible()) {
+            attrs << f->property("feskAttr").toString();
+            text = f;
+        }
+    ASSERT_EQ(attrs, QStringList{"data-text"});
+    text->setFocus();
+    QTest::keyClicks(text, "a\"b");
+    QTest::keyClick(text, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        return js("String(document.querySelector('customfesk').getAttribute('data-text'))")
+               == QStringLiteral("a!---*attr-quote*---!b");
+    })) << js("String(document.querySelector('customfesk').getAttribute('data-text'))").toStdString();
+    EXPECT_EQ(js("Array.prototype.map.call(document.querySelector('customfesk').attributes, function (a) {"
+                 " return a.name; }).filter(function (n) { return !/^[a-z][a-z0-9-]*$/.test(n); }).join(',')"),
+              QString());
+    EXPECT_FALSE(js("getStoredDocHTML()").contains(QLatin1String("a\"b")));
+    EXPECT_EQ(evaluateNow(*api, QStringLiteral("String(window.alerted)")).toString(), QStringLiteral("0"));
+}
+
+TEST_F(ComponentRoad, TheSliderStoresItsRangeAndPositionAndHandsThePositionToTheComponent)
+{
+    APIWorkWebView *api = addAndSelectBox();
+    ASSERT_NE(api, nullptr);
+    QSlider *slider = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QSlider *s : window.findChildren<QSlider *>())
+            if (s->isVisible())
+                slider = s;
+        return slider != nullptr;
+    }));
+    EXPECT_EQ(slider->minimum(), 0);
+    EXPECT_EQ(slider->maximum(), 10000);
+    // Near the spot by hand, the last hundredth with the arrow key.
+    slider->setValue(4249);
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+    ASSERT_EQ(slider->value(), 4250);
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(*api, QStringLiteral("String(window.sizedWith)")).toString() == QStringLiteral("42.50|data-size");
+    })) << evaluateNow(*api, QStringLiteral("String(window.sizedWith)")).toString().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return js("String(document.querySelector('customfesk').getAttribute('data-size'))")
+               == QStringLiteral("0.000000,100.000000,42.50");
+    })) << js("String(document.querySelector('customfesk').getAttribute('data-size'))").toStdString();
+}
+
 TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAndExports)
 {
-    addBox();
-    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
-    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
-    APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+    APIWorkWebView *api = addAndSelectBox();
     ASSERT_NE(api, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; }));
     EXPECT_EQ(evaluateNow(*api, QStringLiteral("window.version")).toString(), QStringLiteral("1.0.0"));
     EXPECT_TRUE(evaluateNow(*api, QStringLiteral("document.querySelector('editarea .inner') !== null")).toBool());
 
@@ -411,12 +537,8 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
 
 TEST_F(ComponentRoad, TheComponentPageSetsThePageSuffixTheBreakpointAndRunsMagicLinks)
 {
-    addBox();
-    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
-    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
-    APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+    APIWorkWebView *api = addAndSelectBox();
     ASSERT_NE(api, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; }));
     auto page = [&]() -> pageObjPtr {
         for (const pageObjPtr &p : state().pageData)
             if (p->pageId() == state().currentActivePage)
@@ -451,6 +573,57 @@ TEST_F(ComponentRoad, TheComponentPageSetsThePageSuffixTheBreakpointAndRunsMagic
     EXPECT_EQ(ran.size(), 1);
     EXPECT_EQ(ran.first().toString(QUrl::FullyEncoded),
               QStringLiteral("zundsapp://install?url=https%3A%2F%2Fcdn.test%2Fa.zex"));
+}
+
+TEST_F(ComponentRoad, ResetAllAndResourcesPutBackTheMarkupValuesAndIncludes)
+{
+    APIWorkWebView *api = addAndSelectBox();
+    ASSERT_NE(api, nullptr);
+    auto included = [&] {
+        for (const pageObjPtr &page : state().pageData)
+            for (const QVariant &a : page->pageAttachments())
+                if (a.toMap().value("Path").toString().endsWith("/Box/includes/box.css"))
+                    return true;
+        return false;
+    };
+    auto dropIncludes = [&] {
+        for (const pageObjPtr &page : state().pageData) {
+            QVariantList kept;
+            for (const QVariant &a : page->pageAttachments())
+                if (!a.toMap().value("Path").toString().contains("/Box/"))
+                    kept << a;
+            page->setPageAttachments(kept);
+        }
+    };
+    auto reset = [&](int tag) {
+        ContextMenuItem item;
+        item.action = QStringLiteral("resetCustomFeskValues");
+        item.tag = tag;
+        return canvasActions(window.document()).menuActions->run(item);
+    };
+    auto inner = [&] { return js("String(document.querySelectorAll('customfesk .inner').length)"); };
+
+    // Resources: only the includes come back, and only while the project
+    // embeds its assets.
+    evaluateNow(*api, QStringLiteral("store('Changed'); replace('<p class=\"synced\">new</p>'); 1"));
+    ASSERT_TRUE(waitUntil([&] { return itemValue("box-7-1", "title") == QStringLiteral("Changed") && inner() == "0"; }));
+    dropIncludes();
+    ASSERT_FALSE(included());
+    state().embedAssetsByDefault = false;
+    ASSERT_TRUE(reset(3));
+    EXPECT_FALSE(included());
+    state().embedAssetsByDefault = true;
+    ASSERT_TRUE(reset(3));
+    ASSERT_TRUE(waitUntil(included));
+    EXPECT_EQ(inner(), QStringLiteral("0"));
+    EXPECT_EQ(itemValue("box-7-1", "title"), QStringLiteral("Changed"));
+
+    // All: markup, includes and values at once; the instance keeps its id.
+    dropIncludes();
+    ASSERT_TRUE(reset(1));
+    ASSERT_TRUE(waitUntil([&] { return inner() == "1" && itemValue("box-7-1", "title") == QStringLiteral("Hi"); }));
+    EXPECT_TRUE(included());
+    EXPECT_EQ(uniqueIDs(), QStringList{"box-7-1"});
 }
 
 // A newer version of a component on the page, installed from its package,

@@ -11,6 +11,8 @@
 #include "components/builder/ui/feskbuilderwindow.h"
 #include "components/builder/ui/feskcodepreview.h"
 #include "inspector/fesk/ui/feskpanel.h"
+#include "colours/ui/colorpickerwell.h"
+#include <QSignalSpy>
 #include "platform/workspace.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appsegmentedcontrol.h"
@@ -472,8 +474,9 @@ TEST(FeskBuilder, TheControlEditorAddsEditsSelectsAndSavesControlsWithALivePrevi
 
 // The preview's controls act on themselves as the inspector's do (a check
 // box toggles, a stepper steps its field, a segment is chosen, a field takes
-// typing), while the records keep their values; a push button does nothing
-// but select its record.
+// typing, a push button presses, a colour well opens the picker, an image
+// well takes its click), while the records keep their values and nothing
+// reaches a canvas or a component.
 TEST(FeskBuilder, ThePreviewsControlsActOnThemselvesAndChangeNoRecord)
 {
     OpenBuilder b;
@@ -481,9 +484,13 @@ TEST(FeskBuilder, ThePreviewsControlsActOnThemselvesAndChangeNoRecord)
     b.showTab("Interface");
     w.controlTable()->selectAll();
     w.findChild<QPushButton *>("removeUIObjBtn")->click();
-    for (int tag : {10, 17, 13, 7}) // each after the one before: checkbox, stepper, alignment, button
+    // Each after the one before: checkbox, stepper, alignment, button,
+    // colour well, image well.
+    for (int tag : {10, 17, 13, 7, 12, 5})
         b.addFromMenu(tag);
-    ASSERT_EQ(w.controls().size(), 4);
+    ASSERT_EQ(w.controls().size(), 6);
+    QSignalSpy sent(w.controlPreview(), &InspectorPanel::sendScript);
+    QSignalSpy called(w.controlPreview(), &FeskPanel::sendComponentScript);
     const QVariantList records = w.controls();
     auto piece = [&](int entry, auto *kind) -> decltype(kind) {
         for (QWidget *p : b.pieces(entry))
@@ -521,9 +528,37 @@ TEST(FeskBuilder, ThePreviewsControlsActOnThemselvesAndChangeNoRecord)
 
     auto *button = piece(3, static_cast<QPushButton *>(nullptr));
     ASSERT_NE(button, nullptr);
+    QSignalSpy pressed(button, &QPushButton::clicked);
     QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(pressed.count(), 1);
     EXPECT_EQ(w.selectedControl(), 3);
+
+    auto *colour = piece(4, static_cast<colorPickerWell *>(nullptr));
+    ASSERT_NE(colour, nullptr);
+    QTest::mouseClick(colour, Qt::LeftButton, {}, QPoint(8, colour->height() / 2));
+    EXPECT_EQ(w.selectedControl(), 4);
+    ASSERT_NE(colour->popover(), nullptr);
+    EXPECT_TRUE(colour->popover()->isVisible());
+    colour->closePopover();
+
+    // The image well: its click reaches it; its labels name the placeholder
+    // picture it starts with.
+    auto *image = piece(5, static_cast<customFeskImageWell *>(nullptr));
+    ASSERT_NE(image, nullptr);
+    QSignalSpy imageClicked(image, &customFeskImageWell::clicked);
+    QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(24, 24));
+    EXPECT_EQ(imageClicked.count(), 1);
+    EXPECT_EQ(w.selectedControl(), 5);
+    QStringList infoLabels;
+    for (QLabel *l : w.controlPreview()->customFeskView()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->property("titleType").isValid() && l->isVisible())
+            infoLabels << QStringLiteral("%1@%2").arg(l->text()).arg(l->y() - image->y());
+    infoLabels.sort();
+    EXPECT_EQ(infoLabels, (QStringList{"400x400@25", "Placeholder Image@8"})) << infoLabels.join(", ").toStdString();
+
     EXPECT_EQ(w.controls(), records) << "the preview stands for no instance";
+    EXPECT_EQ(sent.count(), 0);
+    EXPECT_EQ(called.count(), 0);
 
     // The check box's function skeleton goes to the clipboard.
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));

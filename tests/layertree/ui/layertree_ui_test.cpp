@@ -438,7 +438,7 @@ TEST(LayerTreeUI, UndoInTheFindWindowUndoesAReplacement)
 
 TEST(LayerTreeUI, InsertsOnThePageAddRowsWithoutARefill)
 {
-    // Titles with the element's id ("Show ID in Titles").
+    // Titles with the element's id ("Include ID in Layer Title").
     const bool withID = Preferences().boolValue(QStringLiteral("layerTreeTitleIncludeID"));
     Preferences().setNumber(QStringLiteral("layerTreeTitleIncludeID"), 1);
     const auto restore = qScopeGuard(
@@ -756,6 +756,48 @@ TEST(LayerTreeUI, IdClassAndDeleteEditsChangeOnlyTheirRows)
     EXPECT_EQ(row(brand)->name(), QStringLiteral("Button"));
 }
 
+// On a busy page the next edit can come before the timers of the change just
+// told to the tree have run: that edit's row is still told. The page here
+// runs the timers set while a row is told only once the test lets it.
+TEST(LayerTreeUI, AnEditBeforeTheLastChangesTimersRanStillReachesItsRow)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    const QString paragraph = w.layerIDOf("'#zund-rows .col-md-6:first p'");
+    auto row = [&](const QString &id) { return layerAtPath(w.tree().layers(), w.pathOf(id)); };
+    w.eval(QStringLiteral("Zunds.selection.select($('#zund-rows .col-md-6:first p')[0]); 'ok'"));
+    ASSERT_TRUE(waitUntil([&] { return w.tree().selection().value(0) == w.pathOf(paragraph); }));
+    w.eval(QStringLiteral(R"JS(
+(function () {
+  var realTimeout = window.setTimeout, realPost = Zunds.post, holding = false, held = [];
+  Zunds.post = function (name) {
+    if (name === 'updateLayerAttrBlind') {
+      holding = true;
+      Promise.resolve().then(function () { holding = false; });
+    }
+    return realPost.apply(this, arguments);
+  };
+  window.setTimeout = function (fn) {
+    if (!holding)
+      return realTimeout.apply(window, arguments);
+    held.push(fn);
+    return 0;
+  };
+  window.releaseHeldTimers = function () {
+    Zunds.post = realPost;
+    window.setTimeout = realTimeout;
+    held.splice(0).forEach(function (fn) { fn(); });
+  };
+})();
+'ok')JS"));
+    auto release = qScopeGuard([&] { w.eval(QStringLiteral("releaseHeldTimers(); 'ok'")); });
+    w.eval(QStringLiteral("addClassToObjectViaTokenField('first'); 'ok'"));
+    ASSERT_TRUE(waitUntil([&] { return row(paragraph)->customClasses() == QLatin1String("first"); }));
+    w.eval(QStringLiteral("addClassToObjectViaTokenField('second'); 'ok'"));
+    EXPECT_TRUE(waitUntil([&] { return row(paragraph)->customClasses() == QLatin1String("first second"); }, 10000))
+        << row(paragraph)->customClasses().toStdString();
+}
+
 // The page menu above the tree lists the pages with the shown one checked;
 // its search narrows the list, and choosing a page shows it on the canvas
 // and in the tree.
@@ -809,8 +851,8 @@ TEST(LayerTreeUI, SoloModeAndExpandCollapseAllFromTheirMenus)
     QStringList titles;
     for (QAction *action : options->actions())
         titles << action->text();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Scroll Canvas to Selected Layer"), QStringLiteral("Show ID in Titles"),
-                                   QStringLiteral("Show Classes in Titles"), QStringLiteral("Solo Mode")}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Scroll to Selected"), QStringLiteral("Include ID in Layer Title"),
+                                   QStringLiteral("Include Classes in Layer Title"), QStringLiteral("Solo Mode")}));
     QAction *solo = options->actions().at(3);
     const bool wasOn = solo->isChecked();
     auto restore = qScopeGuard([&] { solo->setChecked(wasOn); });
@@ -845,3 +887,4 @@ TEST(LayerTreeUI, SoloModeAndExpandCollapseAllFromTheirMenus)
     EXPECT_FALSE(w.view()->isExpanded(rows));
     EXPECT_FALSE(w.view()->isExpanded(cards));
 }
+

@@ -286,7 +286,10 @@ TEST(PreviewRoad, anEditAndCtrlSMakeANewThumbnailAndAnOlderProjectGetsItsMissing
     EXPECT_FALSE(showsRed(shownBefore));
     ASSERT_TRUE(waitUntil([&] { return showsRed(window.WKwebCanvas()->grab().toImage()); }, 30000));
     // A class change the canvas reports pictures the shown page again, with
-    // no save.
+    // no save, while the page navigator shows the pictures.
+    QAction *navigator = previewCommand(menucommand::togglePageNavigator);
+    ASSERT_TRUE(navigator && navigator->isEnabled());
+    navigator->trigger();
     evaluateNow(*window.WKwebCanvas(), "window.webkit.messageHandlers.refreshClassData.postMessage(null); 1");
     ASSERT_TRUE(waitUntil([&] { return showsRed(QImage::fromData(state->pageData.first()->thumbData())); }, 30000));
     window.document().setProjectStateUnsaved();
@@ -847,4 +850,30 @@ TEST(PreviewRoad, aBreakpointChosenInPreviewModeFocusesThatDevice)
     EXPECT_TRUE(label->text().contains(QStringLiteral("SM"))) << label->text().toStdString();
     toggle->trigger();
     EXPECT_FALSE(preview->previewModeActive());
+}
+
+// File ▸ Close on the only tab, a project opened from a file: the project
+// leaves the document and the window's globals go back to a new project's.
+TEST(PreviewRoad, closingTheLastTabResetsTheWindowsGlobals)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "last.zund")), nullptr);
+    ZundsDocument &document = window.document();
+    ASSERT_TRUE(document.changesSaved());
+    document.displayAddZundButtons = false;
+    document.canvasDarkSiteMode = true;
+    document.renderedProjCSS = {{QStringLiteral("1"), QStringLiteral(".left-over{color:red}")}};
+    QSignalSpy reset(&ProjectFiles::of(document), &ProjectFiles::globalsReset);
+    QApplication::setActiveWindow(&window);
+    QAction *close = previewCommand(menucommand::performClose);
+    ASSERT_TRUE(close && close->isEnabled());
+    close->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !reset.isEmpty(); }, 30000));
+    EXPECT_TRUE(document.openProjectDataArray().isEmpty());
+    EXPECT_TRUE(document.displayAddZundButtons);
+    EXPECT_FALSE(document.canvasDarkSiteMode);
+    EXPECT_TRUE(document.renderedProjCSS.isEmpty());
+    EXPECT_TRUE(prompter.shown.isEmpty());
 }

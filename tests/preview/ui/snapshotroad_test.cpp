@@ -7,6 +7,10 @@
 #include "../../inspector/ui/inspectorsite.h"
 
 #include "app/document/projectfiles.h"
+#include "app/menu/menucommands.h"
+#include "app/menu/ui/mainmenu.h"
+#include "canvas/scriptmessagedispatcher.h"
+#include "pages/ui/pagenavigator.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wirepreview.h"
 #include "app/ui/wiresections.h"
@@ -29,6 +33,7 @@
 #include "support/scriptedprompter.h"
 #include "previewsite.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -42,21 +47,27 @@ using namespace zunds::test;
 namespace {
 
 // Page 1: a green section above a tall blue one. Page 2: a band coloured
-// only by a project class.
-QString writeSnapshotProject(const QTemporaryDir &dir)
+// only by a project class. A WordPress project's home page holds
+// placeholders of the theme's data.
+QString writeSnapshotProject(const QTemporaryDir &dir, const QString &cms)
 {
     ProjectState state;
     state.projectID = QStringLiteral("SNAPSHOT");
+    state.projectCMS = cms;
     state.homePageID = QStringLiteral("1");
     state.currentActivePage = QStringLiteral("1");
     state.pageData = {makePreviewPage(QStringLiteral("1"), QStringLiteral("Home")),
                       makePreviewPage(QStringLiteral("2"), QStringLiteral("Brand"))};
     state.customClassData = QStringLiteral(".brand-band{background-color:rgb(200, 0, 200);height:900px;}");
+    const QString placeholder =
+        cms == QLatin1String("wordpress") ? QStringLiteral("<h2 id=\"wp-title\">%WP_title%</h2>") : QString();
     state.zundData = QStringLiteral(
         "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\">"
-        "<section class=\"zund green-hero\" style=\"background:rgb(0, 160, 0);height:300px\"><h1>Green</h1></section>"
+        "<section class=\"zund green-hero\" style=\"background:rgb(0, 160, 0);height:300px\"><h1>Green</h1>%1"
+        "</section>"
         "<section class=\"zund blue-band\" style=\"background:rgb(0, 0, 200);height:2000px\">Blue</section></div>"
-        "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><section class=\"zund brand-band\">Brand</section></div>");
+        "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><section class=\"zund brand-band\">Brand</section></div>")
+                         .arg(placeholder);
     return writeInspectorProject(dir, QStringLiteral("snapshot.zund"), state);
 }
 
@@ -84,7 +95,9 @@ const QColor kMagenta(200, 0, 200);
 
 struct SnapshotRoad : ::testing::Test
 {
+    QString cms = QStringLiteral("none");
     QTemporaryDir dir;
+    QString path;
     ScriptedPrompter prompter;
     mainAppWindow window;
     PreviewThumbnails *thumbs = nullptr;
@@ -93,7 +106,8 @@ struct SnapshotRoad : ::testing::Test
     void SetUp() override
     {
         QDir().mkpath(getZundRootPath(supportFolderPath()));
-        ASSERT_NE(openInspectorWindow(window, prompter, writeSnapshotProject(dir)), nullptr);
+        path = writeSnapshotProject(dir, cms);
+        ASSERT_NE(openInspectorWindow(window, prompter, path), nullptr);
         PreviewController *preview = PreviewController::of(window);
         ASSERT_NE(preview, nullptr);
         thumbs = preview->thumbnails();
@@ -107,6 +121,11 @@ struct SnapshotRoad : ::testing::Test
         QDir(getZundRootPath(supportFolderPath())).removeRecursively();
         QDir(supportFolderPath() + QStringLiteral("/templates")).removeRecursively();
     }
+};
+
+struct WordpressSnapshotRoad : SnapshotRoad
+{
+    WordpressSnapshotRoad() { cms = QStringLiteral("wordpress"); }
 };
 
 } // namespace
@@ -185,4 +204,57 @@ TEST_F(SnapshotRoad, aPageTemplatesPictureAndTheThemeScreenshotShowTheirPage)
     EXPECT_EQ(screenshot.width(), SnapshotView::kViewSize.width());
     EXPECT_GT(shareOf(screenshot, kGreen), 0.1);
     EXPECT_LT(shareOf(screenshot, kMagenta), 0.01);
+}
+
+// A WordPress project's page thumbnail shows its placeholders as sample
+// content; the canvas's page and the saved project keep the placeholders.
+TEST_F(WordpressSnapshotRoad, aPageThumbnailShowsSampleContentAndThePageKeepsItsPlaceholders)
+{
+    state->pageData.at(0)->setThumbData({});
+    state->pageData.at(1)->setThumbData(QByteArrayLiteral("kept"));
+    evaluateNow(*window.WKwebCanvas(), "window.webkit.messageHandlers.oldProjPageThumbs.postMessage(null); 1");
+    ASSERT_TRUE(waitUntil([&] { return !state->pageData.at(0)->thumbData().isEmpty() && !thumbs->busy(); }, 30000));
+    auto *snapshot = qobject_cast<WebCanvasView *>(thumbs->snapshotView()->view());
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(evaluateNow(*snapshot, "document.getElementById('wp-title').textContent").toString(),
+              QStringLiteral("Post Title"));
+    EXPECT_EQ(evaluateNow(*window.WKwebCanvas(), "document.getElementById('wp-title').textContent").toString(),
+              QStringLiteral("%WP_title%"));
+
+    // The save draws the page's picture again before it writes.
+    window.document().setProjectStateUnsaved();
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    ProjectState saved;
+    ASSERT_TRUE(readTestProject(path, saved));
+    EXPECT_TRUE(saved.zundData.contains(QStringLiteral("%WP_title%"))) << saved.zundData.toStdString();
+    EXPECT_FALSE(saved.zundData.contains(QStringLiteral("Post Title")));
+}
+
+// The active page's picture is redrawn after an edit while the page navigator
+// shows it, not while another pane holds the sidebar.
+TEST_F(SnapshotRoad, theActivePagesThumbnailFollowsEditsOnlyWhileThePageNavigatorShows)
+{
+    auto choose = [&](const char *command) {
+        MainMenu::current()->validateMenuItems();
+        QAction *item = MainMenu::current()->actionForCommand(QString::fromLatin1(command));
+        ASSERT_TRUE(item && item->isEnabled()) << command;
+        item->trigger();
+    };
+    auto *navigator = window.findChild<pageNavigator *>();
+    ASSERT_NE(navigator, nullptr);
+    ScriptMessageDispatcher &dispatcher = window.document().dispatcher();
+    QSignalSpy stored(thumbs, &PreviewThumbnails::thumbnailStored);
+
+    choose(menucommand::toggleLayerTree);
+    ASSERT_FALSE(navigator->isVisible());
+    window.document().setProjectStateUnsaved();
+    dispatcher.call(QStringLiteral("refreshPageThumbIfPageActive"), {}, window.document().activeCanvasTarget());
+    EXPECT_FALSE(thumbs->busy());
+
+    choose(menucommand::togglePageNavigator);
+    ASSERT_TRUE(navigator->isVisible());
+    dispatcher.call(QStringLiteral("refreshPageThumbIfPageActive"), {}, window.document().activeCanvasTarget());
+    EXPECT_TRUE(thumbs->busy());
+    ASSERT_TRUE(waitUntil([&] { return !stored.isEmpty(); }, 30000));
+    EXPECT_EQ(stored.first().at(0).toString(), QStringLiteral("1"));
 }

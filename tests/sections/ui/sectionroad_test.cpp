@@ -42,7 +42,9 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QPropertyAnimation>
 #include <QTest>
+#include <QWindow>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -135,6 +137,21 @@ struct SectionRoad : ::testing::Test
     {
         canvas(window).executeJS(QStringLiteral("document.querySelector('.zunds-add-zund').click();"));
         return waitUntil([&] { return windows.zundPanel()->isVisible(); });
+    }
+    // Selects #para and opens the component popover with the toolbar's "add
+    // content" button.
+    static bool openComponentPopover(mainAppWindow &window, SectionWindows &windows)
+    {
+        canvas(window).executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('para'));"));
+        if (!waitUntil([&] {
+                return evaluateNow(canvas(window), QStringLiteral("!!(window.TIO && TIO.length)")).toBool();
+            }))
+            return false;
+        auto *addContent = window.findChild<QToolButton *>(QStringLiteral("addContentBtn"));
+        if (!addContent)
+            return false;
+        QTest::mouseClick(addContent, Qt::LeftButton);
+        return waitUntil([&] { return windows.feskPanel()->isVisible(); });
     }
     static bool selectSection(mainAppWindow &window, const QString &selector)
     {
@@ -505,14 +522,7 @@ TEST_F(SectionRoad, ComponentsInertProjectMarkupAndPackagesFromFileOpen)
 
     // Heading 1 from the component popover, opened by the toolbar's "add
     // content", lands after the selected paragraph.
-    canvas(window).executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('para'));"));
-    ASSERT_TRUE(waitUntil([&] {
-        return evaluateNow(canvas(window), QStringLiteral("!!(window.TIO && TIO.length)")).toBool();
-    }));
-    auto *addContent = window.findChild<QToolButton *>(QStringLiteral("addContentBtn"));
-    ASSERT_NE(addContent, nullptr);
-    QTest::mouseClick(addContent, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return windows->feskPanel()->isVisible(); }));
+    ASSERT_TRUE(openComponentPopover(window, *windows));
     FeskBarView *bar = windows->feskBar();
     LibraryGridItem *h1 = nullptr;
     for (LibraryGridItem *tile : bar->grid()->tiles())
@@ -567,6 +577,88 @@ TEST_F(SectionRoad, ComponentsInertProjectMarkupAndPackagesFromFileOpen)
     ASSERT_TRUE(waitUntil([&] { return !prompter.shown.isEmpty(); }));
     EXPECT_EQ(prompter.shown.last().kind, QStringLiteral("question"));
     EXPECT_EQ(QDir(user()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+// The pointer over the component bar: the canvas under it hears nothing of
+// moves and clicks, the menu button slides into view once and back when the
+// pointer leaves; a click on the bar's background does nothing.
+TEST_F(SectionRoad, TheComponentBarKeepsThePointerFromTheCanvasAndSlidesItsMenuButtonIn)
+{
+    const QString project = writeProject(dir.filePath(QStringLiteral("Bar.zund")),
+                                         QStringLiteral("<div class=\"zund first\"><p id=\"para\">Text</p></div>"));
+    mainAppWindow window;
+    ASSERT_TRUE(openWindow(window, project));
+    SectionWindows *windows = sectionWindows(window);
+    ASSERT_TRUE(openComponentPopover(window, *windows));
+    FeskBarView *bar = windows->feskBar();
+    QToolButton *menu = bar->heightMenuButton();
+    EXPECT_EQ(menu->property("tag").toInt(), 100);
+    const QRect searchBefore = bar->searchField()->geometry();
+    EXPECT_TRUE(menu->visibleRegion().isEmpty()); // waiting past its slot's end
+
+    evaluateNow(canvas(window), QStringLiteral("window.downs = 0; window.moves = 0;"
+                                               "document.addEventListener('mousedown', function() { downs++; }, true);"
+                                               "document.addEventListener('mousemove', function() { moves++; }, true); 1"));
+    auto canvasCount = [&](const char *name) { return evaluateNow(canvas(window), QString::fromLatin1(name)).toInt(); };
+    QWindow *handle = window.windowHandle();
+    ASSERT_NE(handle, nullptr);
+    // A spot of the canvas clear of the bar, and a spot of the bar's background.
+    const QRect panel(windows->feskPanel()->mapTo(&window, QPoint()), windows->feskPanel()->size());
+    QPoint onCanvas;
+    const QRect canvasRect(canvas(window).mapTo(&window, QPoint()), canvas(window).size());
+    for (const QPoint &p : {canvasRect.bottomLeft() + QPoint(30, -30), canvasRect.topLeft() + QPoint(30, 30),
+                            canvasRect.bottomRight() + QPoint(-30, -30), canvasRect.topRight() + QPoint(-30, 30)})
+        if (!panel.contains(p) && onCanvas.isNull())
+            onCanvas = p;
+    ASSERT_FALSE(onCanvas.isNull());
+    const QPoint barSpot(3, bar->height() / 2);
+    ASSERT_EQ(bar->childAt(barSpot), nullptr);
+    const QPoint onBar = bar->mapTo(&window, barSpot);
+
+    QTest::mouseMove(handle, onCanvas);
+    ASSERT_TRUE(waitUntil([&] { return canvasCount("moves") > 0; }));
+    EXPECT_FALSE(FeskBarView::pointerOverBar());
+
+    // In: the menu button slides 80 points left into its slot, the search
+    // field keeps its place.
+    QTest::mouseMove(handle, onBar);
+    EXPECT_TRUE(FeskBarView::pointerOverBar());
+    EXPECT_TRUE(FeskBarView::menuButtonMovedOut());
+    auto slidDone = [&] { return bar->menuButtonSlide()->state() == QAbstractAnimation::Stopped; };
+    ASSERT_TRUE(waitUntil(slidDone));
+    EXPECT_EQ(menu->x(), 0);
+    EXPECT_FALSE(menu->visibleRegion().isEmpty());
+    EXPECT_EQ(bar->searchField()->geometry(), searchBefore);
+    // Entering again without leaving moves it no further.
+    QEnterEvent again(barSpot, onBar, bar->mapToGlobal(barSpot));
+    QApplication::sendEvent(bar, &again);
+    EXPECT_EQ(bar->menuButtonSlide()->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(menu->x(), 0);
+
+    // Clicks and moves over the bar reach the bar only; the background click
+    // changes nothing. Even sent to the canvas itself they are refused.
+    QTest::mouseClick(handle, Qt::LeftButton, {}, onBar);
+    QTest::mouseMove(handle, onBar + QPoint(0, 10));
+    QWidget *engine = canvas(window).focusProxy() ? canvas(window).focusProxy() : &canvas(window);
+    QMouseEvent stray(QEvent::MouseButtonPress, QPointF(20, 20), engine->mapToGlobal(QPointF(20, 20)), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(engine, &stray);
+    QMouseEvent strayUp(QEvent::MouseButtonRelease, QPointF(20, 20), engine->mapToGlobal(QPointF(20, 20)),
+                        Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(engine, &strayUp);
+    EXPECT_TRUE(windows->feskPanel()->isVisible());
+
+    // Out: the button slides back, and the canvas hears the pointer again;
+    // its first press is the one made on it.
+    QTest::mouseMove(handle, onCanvas);
+    EXPECT_FALSE(FeskBarView::pointerOverBar());
+    EXPECT_FALSE(FeskBarView::menuButtonMovedOut());
+    ASSERT_TRUE(waitUntil(slidDone));
+    EXPECT_EQ(menu->x(), FeskBarView::kMenuButtonSlide);
+    EXPECT_TRUE(menu->visibleRegion().isEmpty());
+    QTest::mouseClick(handle, Qt::LeftButton, {}, onCanvas);
+    ASSERT_TRUE(waitUntil([&] { return canvasCount("downs") > 0; }));
+    EXPECT_EQ(canvasCount("downs"), 1);
 }
 
 TEST_F(SectionRoad, PackageFromFileOpenInstallsAfterYes)

@@ -21,12 +21,20 @@ function docInfo(e) {
 function follow(e) {
   const buffer = e.getBuffer();
   subscriptions.add(buffer.onDidChange((event) => {
-    const changes = event.changes.map((c) => ({
-      offset: buffer.characterIndexForPosition(c.newRange.start),
-      length: c.oldText.length,
-      text: c.newText,
-    }));
-    // Pulsar reports positions after the whole change: the full text goes too.
+    // Pulsar reports the changes of one transaction in order, each placed in
+    // the text after the whole transaction; the protocol counts offsets in
+    // the text before it, so the growth of the earlier changes comes off.
+    // The full text goes along as well.
+    let growth = 0;
+    const changes = event.changes.map((c) => {
+      const change = {
+        offset: buffer.characterIndexForPosition(c.newRange.start) - growth,
+        length: c.oldText.length,
+        text: c.newText,
+      };
+      growth += c.newText.length - c.oldText.length;
+      return change;
+    });
     client.didChange(docInfo(e), changes, true);
   }));
   subscriptions.add(buffer.onDidSave(() => client.didSave(docInfo(e))));
@@ -60,6 +68,7 @@ module.exports = {
         });
       },
       showMessage: (text, level) => (level === 'error' ? atom.notifications.addError(text) : atom.notifications.addInfo(text)),
+      log: (text) => console.log(`Zunds Live Edit: ${text}`),
     }, { clientName: 'pulsar' });
     const connect = () => client.connect().then((ok) => { if (!ok) retry = setTimeout(connect, 5000); });
     connect();

@@ -1,6 +1,7 @@
 #include "app/menu/ui/sheetmodeguard.h"
 
 #include "app/menu/menustate.h"
+#include "sections/ui/feskbarview.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,7 +14,8 @@ namespace {
 
 // One application-wide filter: the web engine delivers the canvas's mouse
 // events to a child widget it creates itself, so a filter on the view alone
-// would not see them.
+// would not see them. The canvas refuses the pointer while a sheet is open
+// and while the pointer is over the component bar.
 class SheetModeMouseGuard : public QObject
 {
 public:
@@ -21,7 +23,7 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!sheetModeActive() || !isMouseEvent(event->type()) || !m_view)
+        if (!(sheetModeActive() || FeskBarView::pointerOverBar()) || !isMouseEvent(event->type()) || !m_view)
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
         return widget && (widget == m_view || m_view->isAncestorOf(widget));

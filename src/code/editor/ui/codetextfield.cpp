@@ -212,14 +212,15 @@ void CodeTextField::handleMessage(const QString &name, const QVariant &body)
     const QVariantMap message = body.toMap();
     const QString type = message.value(QStringLiteral("type")).toString();
     if (type == QLatin1String("change")) {
-        // Changes made to the text the page held before a load on its way
-        // are replaced by that load.
-        if (m_loadsPending > 0)
-            return;
+        // A change carries the selection after it.
         m_anchor = message.value(QStringLiteral("anchor")).toInt();
         m_head = message.value(QStringLiteral("head")).toInt();
-        applyChanges(message.value(QStringLiteral("changes")).toList(),
-                     message.value(QStringLiteral("length")).toInt());
+        // Changes made to the text the page held before a load on its way
+        // are replaced by that load.
+        if (m_loadsPending == 0)
+            applyChanges(message.value(QStringLiteral("changes")).toList(),
+                         message.value(QStringLiteral("length")).toInt());
+        Q_EMIT selectionMoved(m_anchor, m_head);
     } else if (type == QLatin1String("selection")) {
         m_anchor = message.value(QStringLiteral("anchor")).toInt();
         m_head = message.value(QStringLiteral("head")).toInt();

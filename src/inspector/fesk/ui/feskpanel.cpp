@@ -271,9 +271,10 @@ void FeskPanel::showPreview(const QVariantList &uiArray, const QString &resource
             continue;
         w->setProperty("feskEntry", spec.entry);
         // A press selects the control's record. Fields, check boxes, menus,
-        // segments, steppers and sliders then act on themselves as in the
-        // inspector (nothing is stored or called); buttons, image and colour
-        // wells, whose actions reach out, take no presses or keys.
+        // segments, steppers, sliders, buttons, image and colour wells then
+        // act on themselves as in the inspector, with no handlers: nothing is
+        // stored, called or sent. The font button and the image reset, whose
+        // actions reach out, take no presses or keys.
         const bool acts = previewPieceActs(spec.piece);
         w->setProperty("feskPreviewActs", acts);
         QList<QWidget *> parts = w->findChildren<QWidget *>();
@@ -386,7 +387,12 @@ QWidget *FeskPanel::makeMultiLineLabel(const FeskPieceSpec &spec)
 
 QWidget *FeskPanel::makeImageInfoLabel(const FeskPieceSpec &spec)
 {
-    QLabel *l = feskLabel(spec, 10, spec.titleType == QLatin1String("size"));
+    const bool size = spec.titleType == QLatin1String("size");
+    // The builder's preview shows what a well starts with: the placeholder
+    // picture's name and size, whatever picture it shows.
+    QLabel *l = feskLabel(spec, 10, m_preview ? !size : size);
+    if (m_preview)
+        l->setText(size ? tr("Placeholder Image") : QStringLiteral("400x400"));
     l->setProperty("titleType", spec.titleType);
     return l;
 }
@@ -712,6 +718,9 @@ bool FeskPanel::previewPieceActs(FeskPiece piece)
     case FeskPiece::Segments:
     case FeskPiece::ResolutionControl:
     case FeskPiece::Slider:
+    case FeskPiece::Button:
+    case FeskPiece::ImageWell:
+    case FeskPiece::ColourWell:
         return true;
     default:
         return false;
@@ -801,7 +810,7 @@ QWidget *FeskPanel::makePiece(const FeskPieceSpec &spec)
     } else if (spec.piece == FeskPiece::ImageReset) {
         if (auto *well = qobject_cast<customFeskImageWell *>(w->property("targetImgView").value<QObject *>()))
             w->setVisible(feskPathShowsReset(well->imagePath1));
-    } else if (spec.piece == FeskPiece::ImageInfoLabel) {
+    } else if (spec.piece == FeskPiece::ImageInfoLabel && !m_preview) {
         const QList<QWidget *> made = controls();
         for (auto it = made.rbegin(); it != made.rend(); ++it)
             if (auto *well = qobject_cast<customFeskImageWell *>(*it)) {
@@ -940,13 +949,15 @@ void FeskPanel::sliderAction(QWidget *control)
 
 void FeskPanel::imageWellChosen(customFeskImageWell *well)
 {
+    if (m_preview)
+        return; // the builder's preview stands for no instance
     send(feskImageChooseCall(feskAttrOf(well), feskFunctionOf(well), well->targetRes));
 }
 
 void FeskPanel::resetImage(QWidget *button)
 {
     auto *well = qobject_cast<customFeskImageWell *>(button->property("targetImgView").value<QObject *>());
-    if (well)
+    if (well && !m_preview)
         send(feskImageResetCall(feskAttrOf(well), feskFunctionOf(well), well->targetRes));
 }
 
@@ -965,7 +976,7 @@ void FeskPanel::showWellImage(customFeskImageWell *well, const QString &path)
 
 void FeskPanel::setImgInfoLabels(customFeskImageWell *well, const QString &path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || m_preview)
         return;
     const QString attr = feskAttrOf(well);
     for (QWidget *w : controls()) {

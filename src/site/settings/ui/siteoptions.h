@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QPointer>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -50,6 +51,11 @@ struct SiteOptionsHost
     std::function<QString(const QString &path)> componentNameForPath;
     // The icon the attachment list shows on each row.
     std::function<QIcon()> attachmentIcon;
+    // "Edit File" on an attachment the project keeps ({Name, Data, …}):
+    // opens its text in the code editor; true when it opened.
+    std::function<bool(const QVariantMap &record)> editEmbeddedAttachment;
+    // "Edit File" on an attachment the project points to: its file.
+    std::function<void(const QString &path)> openInTextEditor;
     // A shop account changed ("stripe", "paddle", "ecwid", "snipcart").
     std::function<void(const QString &kind)> checkoutAccountChanged;
     std::function<void()> googleFontsToggled;
@@ -152,6 +158,7 @@ private:
     void refreshAttachmentTable();
     void addAttachments();
     void removeSelectedAttachments();
+    void editAttachmentFile();
     void refreshLikedFonts();
     void setOutput();
     // Done: a WordPress project whose web address changed while the sheet

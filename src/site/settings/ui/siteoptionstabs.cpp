@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -187,7 +188,32 @@ QWidget *siteOptions::buildAttachmentsTab()
     column->addLayout(row);
     connect(add, &QPushButton::clicked, this, &siteOptions::addAttachments);
     connect(remove, &QPushButton::clicked, this, &siteOptions::removeSelectedAttachments);
+    m_attachments->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_attachments, &QTableWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (m_attachments->currentRow() < 0)
+            return;
+        QMenu menu(tr("Attachment Menu"));
+        menu.addAction(tr("Edit File"), this, &siteOptions::editAttachmentFile);
+        menu.exec(m_attachments->viewport()->mapToGlobal(at));
+    });
     return page;
+}
+
+void siteOptions::editAttachmentFile()
+{
+    const ProjectState *s = state();
+    const int row = m_attachments->currentRow();
+    if (!s || row < 0 || row >= int(s->projectAttachmentArray.deref().items().size()))
+        return;
+    const QVariantMap record = s->projectAttachmentArray.deref().items().at(size_t(row)).deref().toVariant().toMap();
+    // A file the project keeps is edited as text where the project keeps it.
+    if (record.value(QStringLiteral("Data")).typeId() == QMetaType::QByteArray) {
+        if (m_host.editEmbeddedAttachment && m_host.editEmbeddedAttachment(record))
+            close();
+        return;
+    }
+    if (m_host.openInTextEditor)
+        m_host.openInTextEditor(record.value(QStringLiteral("Path")).toString());
 }
 
 void siteOptions::refreshAttachmentTable()
