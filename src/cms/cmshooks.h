@@ -10,18 +10,12 @@
 
 namespace zunds {
 
-<<<<<<< HEAD
-// What other subsystems ask of CMS output. The program installs the live
-// implementation (the WordPress data loader and its questions); the default
-// bodies answer for a program without one, as the core tests run.
-=======
 struct ProjectState;
 struct WordpressSimulationData;
 
-// What other subsystems ask of CMS output. Each call's default body is the
-// stand-in, used until CMS output installs its implementation; a
-// stand-in's comment says what it does meanwhile.
->>>>>>> main
+// What other subsystems ask of CMS output. The program installs the live
+// implementation (the WordPress data loader and its questions); the default
+// bodies answer for a program without one, as the core tests run.
 class CmsHooks
 {
 public:
