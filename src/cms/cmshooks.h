@@ -13,9 +13,9 @@ namespace zunds {
 struct ProjectState;
 struct WordpressSimulationData;
 
-// What other subsystems ask of CMS output. Each call's default body is the
-// stand-in, used until CMS output installs its implementation; a
-// stand-in's comment says what it does meanwhile.
+// What other subsystems ask of CMS output. The program installs the live
+// implementation (the WordPress data loader and its questions); the default
+// bodies answer for a program without one, as the core tests run.
 class CmsHooks
 {
 public:
@@ -23,27 +23,27 @@ public:
 
     // --- Live WordPress data for the preview (kept by the live-data loader) ---
     // Post groups, each {name, array}: "master-post" holds the ordinary
-    // posts, every other group one custom post type. Stand-in: none loaded.
+    // posts, every other group one custom post type. Default: none.
     virtual QVariantList wordpressPostGroups() const { return {}; }
-    // The custom field names found on the site. Stand-in: none loaded.
+    // The custom field names found on the site. Default: none.
     virtual QVariantList wordpressCustomFields() const { return {}; }
-    // The site's pages, each with its `title`. Stand-in: none loaded.
+    // The site's pages, each with its `title`. Default: none.
     virtual QVariantList wordpressPages() const { return {}; }
-    // The site's widget zones. Stand-in: none loaded.
+    // The site's widget zones. Default: none.
     virtual QVariantList wordpressWidgetZones() const { return {}; }
-    // The site's top-level menu items. Stand-in: none loaded.
+    // The site's top-level menu items. Default: none.
     virtual QVariantList wordpressMenuItems() const { return {}; }
-    // The live site dictionary (name, description, url, ...). Stand-in: empty.
+    // The live site dictionary (name, description, url, ...). Default: empty.
     virtual QVariantMap wordpressLiveSiteData() const { return {}; }
 
     // --- The project's output became WordPress ---
     // Offers to load the live site's data (the project has a web address).
-    // Stand-in: nothing is offered (there is no loader yet).
+    // Default: nothing is offered.
     virtual void loadWordpressDataAlert() {}
     // Offers to load the site's data again after its web address changed.
-    // Stand-in: nothing is offered.
+    // Default: nothing is offered.
     virtual void refreshWordpressDataAlert() {}
-    // Offers to make the pages a WordPress theme needs. Stand-in: nothing.
+    // Offers to make the pages a WordPress theme needs. Default: nothing.
     virtual void generateRequiredWordpressThemePages() {}
 
     // --- Pictures of a WordPress project's pages ---

@@ -514,30 +514,36 @@ void SiteBuilder::combineFiles()
     if (m_s.settings.combineCSS) {
         // Bootstrap, the site's sheet, then the rest in link order. The
         // combined sheet sits in the root: addresses that climbed out of css/
-        // start from the root now.
+        // start from the root now. A WordPress theme keeps its style.css (the
+        // theme is known by its header) and combines the rest in css/.
+        const bool wordpress = m_s.exportType == QLatin1String("wordpress");
         QByteArray all;
         QStringList sheets{m_bootstrapCSS};
         if (!m_looksCSS.isEmpty())
             sheets << m_looksCSS;
-        sheets << QStringLiteral("style.css");
+        if (!wordpress)
+            sheets << QStringLiteral("style.css");
         if (!m_animateCSS.isEmpty())
             sheets << m_animateCSS;
         sheets << m_iconStyles << m_attachmentStyles;
         sheets.removeDuplicates();
         for (const QString &name : sheets) {
             QByteArray text = readAll(m_root + QLatin1Char('/') + name);
-            if (name.startsWith(QStringLiteral("css/")))
+            if (!wordpress && name.startsWith(QStringLiteral("css/")))
                 text.replace("url(../", "url(").replace("url(\"../", "url(\"").replace("url('../", "url('");
             all += text;
             all += '\n';
         }
-        if (writeBytes(QStringLiteral("all.css"), all)) {
+        const QString combined = wordpress ? QStringLiteral("css/all.css") : QStringLiteral("all.css");
+        sheets.removeAll(combined);
+        if (writeBytes(combined, all)) {
             for (const QString &name : sheets) {
                 QFile::remove(m_root + QLatin1Char('/') + name);
                 m_written.remove(name);
             }
             // Only this run's sheets were there: the folder goes with them.
-            QDir(m_root).rmdir(QStringLiteral("css"));
+            if (!wordpress)
+                QDir(m_root).rmdir(QStringLiteral("css"));
         }
     }
     if (m_s.settings.combineJS) {

@@ -187,9 +187,15 @@ void SiteBuilder::writeWordpressTheme()
     QHash<QString, const ExportPage *> byID;
     for (const ExportPage &page : m_s.pages)
         byID.insert(page.id, &page);
-    for (qsizetype i = 0; i < validCount; ++i) {
-        const ExportPage *found = byID.value(m_data.validPageIDs.at(i));
-        step();
+    // A theme needs index.php, even when the canvas holds no content for the
+    // home page: it is written with an empty body.
+    QStringList ids = m_data.validPageIDs;
+    if (byID.contains(m_s.homePageID) && !ids.contains(m_s.homePageID))
+        ids << m_s.homePageID;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const ExportPage *found = byID.value(ids.at(i));
+        if (i < validCount)
+            step();
         if (!found)
             continue;
         const ExportPage &page = *found;
@@ -197,7 +203,9 @@ void SiteBuilder::writeWordpressTheme()
         if (page.excluded && !home && !preview)
             continue;
         QString markup;
-        if (m_feed) {
+        if (i >= validCount) {
+            // No canvas content for this page.
+        } else if (m_feed) {
             if (i < m_feed->pageCount() && !m_feed->waitFor(i)) {
                 m_report->errors << ExportProblem{QString(), QStringLiteral("The canvas's export data could not be read.")};
                 return;
@@ -411,7 +419,8 @@ void SiteBuilder::writeWordpressTheme()
             in.scripts << WordpressEnqueued{handle(f), f, false};
     }
     if (m_s.settings.combineCSS) {
-        in.styles << WordpressEnqueued{QStringLiteral("all.css"), QStringLiteral("all.css"), false};
+        in.styles << WordpressEnqueued{QStringLiteral("all.css"), QStringLiteral("css/all.css"), false}
+                  << WordpressEnqueued{QStringLiteral("style.css"), QStringLiteral("style.css"), false};
     } else {
         QStringList files{m_bootstrapCSS};
         if (!m_looksCSS.isEmpty())
@@ -428,6 +437,24 @@ void SiteBuilder::writeWordpressTheme()
         in.version = int(qHash(readWordpressResource(m_root + QStringLiteral("/style.css"), &ok), 0) % 10000);
     for (const WordpressThemeFile &f : wordpressFunctionFiles(in))
         writeText(f.path, f.text);
+
+    // The theme's support files: the menu and comment walkers, the comments
+    // template and the part shown when content cannot be loaded. The menu
+    // walker's dropdowns open with the framework's own toggle attribute.
+    const QString support = m_s.resourceRoot + QStringLiteral("/wp-templates/");
+    const QString navWalker = readWordpressResource(support + QStringLiteral("class-wp-bootstrap-navwalker.php"), &ok);
+    if (ok)
+        writeText(QStringLiteral("functions/class-wp-bootstrap-navwalker.php"),
+                  QString(navWalker).replace(QStringLiteral("%dropdown-toggle%"),
+                                             m_s.bootstrap5() ? QStringLiteral("data-bs-toggle") : QStringLiteral("data-toggle")));
+    else
+        m_report->warnings << ExportProblem{QStringLiteral("functions/class-wp-bootstrap-navwalker.php"),
+                                            QStringLiteral("The file %1 could not be read.").arg(support + QStringLiteral("class-wp-bootstrap-navwalker.php"))};
+    for (const auto &[from, to] : {std::pair{QStringLiteral("class-wp-comment-walker.php"),
+                                             QStringLiteral("functions/class-wp-comment-walker.php")},
+                                   std::pair{QStringLiteral("comments.php"), QStringLiteral("comments.php")},
+                                   std::pair{QStringLiteral("load-error.php"), QStringLiteral("parts/load-error.php")}})
+        copyFile(support + from, to, true);
 
     // The theme's picture in the theme list.
     const QString thumb = m_s.wordpress.themeThumbImage;

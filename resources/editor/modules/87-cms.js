@@ -127,7 +127,8 @@
                 while (e.firstChild)
                     e.removeChild(e.firstChild);
                 e.appendChild(doc.createTextNode(php("wp_nav_menu(array('theme_location' /*phpArrow*/ '" + location
-                    + "', 'container' /*phpArrow*/ false, 'items_wrap' /*phpArrow*/ '%3$s', 'fallback_cb' /*phpArrow*/ false));")));
+                    + "', 'container' /*phpArrow*/ false, 'items_wrap' /*phpArrow*/ '%3$s', 'fallback_cb' /*phpArrow*/ false, "
+                    + "'depth' /*phpArrow*/ 2, 'walker' /*phpArrow*/ (class_exists('WP_Bootstrap_Navwalker') ? new WP_Bootstrap_Navwalker() : '')));")));
                 e.removeAttribute('data-menu-source');
             });
         // Sections the customizer may hide, and where the page's loop starts.

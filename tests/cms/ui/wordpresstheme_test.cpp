@@ -97,7 +97,12 @@ ProjectState wordpressFixture()
         "srcset=\"https://example.com/pic@2x.jpg 2x\" data-img-source=\"5\" alt=\"Post picture\">"
         "<img src=\"https://example.com/face.jpg\" data-img-source=\"8\" alt=\"Author\">"
         "<img src=\"https://example.com/field.jpg\" data-wp-custom-field=\"%WP_CustomField(price)%\" alt=\"Field\">"
-        "</div></div></section></div>"
+        "</div></div></section>"
+        "<section class=\"zund\" id=\"zund-6\"><customfesk target-id=\"zunds-wp-comments-1\" custom-fesk-name=\"WP Comments\" "
+        "custom-fesk-software-version=\"1.0\"><div class=\"zc-wp-comments\"><?php if (function_exists('comments_template')) "
+        "{ comments_template(); } ?></div></customfesk><customfesk target-id=\"zunds-wp-widget-zone-1\" "
+        "custom-fesk-name=\"WP Widget Zone\" custom-fesk-software-version=\"1.0\"><aside class=\"zc-wp-widget-zone\" "
+        "data-wp-widget-area=\"Widget Zone\" data-wp-widget-id=\"zunds_widget_zone\"></aside></customfesk></section></div>"
         "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><section class=\"zund\" id=\"zund-4\"><h2>About us heading</h2>"
         "<div class=\"col\" wp-post-loop-container-type=\"post\"><h4>%WP_title%</h4></div>"
         "<div class=\"col\" data-wp-loop-type=\"case_study\" data-wp-loop-per-page=\"3\">"
@@ -334,6 +339,38 @@ TEST(WordpressTheme, theExportToolWritesAThemeWhosePhpParsesAndRenders)
                     .contains(QStringLiteral("'About-us' => 'About us'")));
 }
 
+// A project whose canvas holds no content for its home page, exported with
+// its style sheets combined: still a theme WordPress can use.
+TEST(WordpressTheme, aCombinedExportWithoutHomePageContentKeepsStyleSheetAndIndex)
+{
+    if (exportToolPath().isEmpty())
+        GTEST_SKIP() << "zund-export is not built here";
+    QTemporaryDir dir;
+    ProjectState state = wordpressFixture();
+    state.exportSettings.insert(QStringLiteral("combineCSS"), archive::Value::boolean(true));
+    state.currentActivePage = QStringLiteral("2");
+    const qsizetype home = state.zundData.indexOf(QStringLiteral("<div class=\"page\" id=\"pc-1\""));
+    const qsizetype about = state.zundData.indexOf(QStringLiteral("<div class=\"page\" id=\"pc-2\""));
+    ASSERT_TRUE(home > 0 && about > home);
+    state.zundData.remove(home, about - home);
+    const QString project = writeTestProject(dir.filePath(QStringLiteral("Tom's Site.zund")), state);
+    ASSERT_FALSE(project.isEmpty());
+    const QString theme = dir.filePath(QStringLiteral("theme"));
+    const ExportToolRun run = runExportTool(project, theme);
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.said.toStdString();
+
+    EXPECT_TRUE(wpThemeFile(theme, QStringLiteral("style.css")).startsWith(QStringLiteral("/*\nTheme Name: Tom's  Site\n")));
+    EXPECT_TRUE(wpThemeFile(theme, QStringLiteral("css/all.css")).contains(QStringLiteral("Bootstrap")));
+    EXPECT_FALSE(QFileInfo::exists(theme + QStringLiteral("/all.css")));
+    const QString index = wpThemeFile(theme, QStringLiteral("index.php"));
+    EXPECT_TRUE(index.contains(QStringLiteral("get_header()"))) << index.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(theme + QStringLiteral("/page-about-us.php")));
+    const QString styles = wpThemeFile(theme, QStringLiteral("functions/enqueue-styles.php"));
+    const qsizetype all = styles.indexOf(QStringLiteral("'/css/all.css'"));
+    EXPECT_TRUE(all > 0 && styles.indexOf(QStringLiteral("'/style.css'")) > all) << styles.toStdString();
+}
+
 TEST(WordpressSite, theExportedThemeRunsInARealWordpress)
 {
     const QString wordpress = wordpressFolder();
@@ -354,7 +391,10 @@ TEST(WordpressSite, theExportedThemeRunsInARealWordpress)
     // The theme, as File > Export writes it, straight into WordPress's themes.
     const QString themeName = QStringLiteral("toms-site");
     const QString theme = site + QStringLiteral("/wp-content/themes/") + themeName;
-    const QString project = writeTestProject(dir.filePath(QStringLiteral("Tom's Site.zund")), wordpressFixture());
+    // With the style sheets combined: the theme keeps its style.css.
+    ProjectState state = wordpressFixture();
+    state.exportSettings.insert(QStringLiteral("combineCSS"), archive::Value::boolean(true));
+    const QString project = writeTestProject(dir.filePath(QStringLiteral("Tom's Site.zund")), state);
     ASSERT_FALSE(project.isEmpty());
     const ExportToolRun exported = runExportTool(project, theme);
     ASSERT_TRUE(exported.finished);
@@ -430,10 +470,15 @@ TEST(WordpressSite, theExportedThemeRunsInARealWordpress)
         {"/", 200, {"<h1>It's here</h1>", ">Menu About</a>", "<h3>First post</h3>", "<h3>Second post</h3>",
                     "src=\"HOME/wp-content/uploads/2026/01/feature.png\"",
                     "src=\"HOME/wp-content/themes/toms-site/img/placeholder-image.png\"", "gravatar.com/avatar/",
-                    "src=\"10\"", "<p>Widget words</p>", "<p>Zunds Test Site</p>"}},
+                    "src=\"10\"", "<p>Widget words</p>", "<p>Zunds Test Site</p>",
+                    "toms-site/css/all.css", "toms-site/style.css",
+                    // A sub-menu is a Bootstrap dropdown; the widget zone shows its widget.
+                    "data-bs-toggle=\"dropdown\"", "<ul class=\"dropdown-menu\">", ">Menu Team</a>",
+                    "<p>Zone words</p>"}},
         // A page of its own template, made by the theme when it was switched to.
         {"/about-us/", 200, {"About us heading", "<h4>First post</h4>", "<h4>Big Job</h4>"}},
-        {"/first-post/", 200, {"<h3>First post</h3>"}},
+        // A post shows its comments, and the form for a new one, from the theme's comments template.
+        {"/first-post/", 200, {"<h3>First post</h3>", "Nice post, Tom", "id=\"comments\"", "id=\"commentform\""}},
         // Addresses with no template of their own show the home page's design.
         {"/case_study/big-job/", 200, {"<h1>It's here</h1>"}},
         {"/category/news/", 200, {"<h3>Second post</h3>"}},
@@ -484,10 +529,14 @@ TEST(WordpressSite, theExportedThemeRunsInARealWordpress)
     for (const QVariant &page : live.pages)
         pages << value(page, "title");
     EXPECT_TRUE(pages.contains(QStringLiteral("About us"))) << pages.join(QLatin1Char(',')).toStdString();
+    // The preview's menu takes the top level only.
     ASSERT_EQ(live.menuItems.size(), 1);
     EXPECT_EQ(value(live.menuItems.at(0), "title"), QStringLiteral("Menu About"));
-    ASSERT_EQ(live.widgets.size(), 1);
-    EXPECT_TRUE(value(live.widgets.at(0), "content").contains(QStringLiteral("Widget words")));
+    QStringList widgetTexts;
+    for (const QVariant &widget : live.widgets)
+        widgetTexts << value(widget, "content");
+    EXPECT_TRUE(widgetTexts.join(QLatin1Char('\n')).contains(QStringLiteral("Widget words")))
+        << widgetTexts.join(QLatin1Char('\n')).toStdString();
 
     const QStringList problems = phpProblems(log, QStringLiteral("/themes/") + themeName + QLatin1Char('/'));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
@@ -514,13 +563,21 @@ TEST(OctoberTheme, theExportToolWritesTheThemeTreeAndItsContentBlocks)
         "<p>{{ 7*7 }} {% if 1 %}</p><pre>\n==\n</pre></div>"
         "<div class=\"october-cms-block\" data-cms-block-name=\"welcome\"><p>Second</p></div>"
         "<div class=\"october-cms-block\" data-cms-block-name=\"../../x\"><p>Third</p></div></section></div>"
-        "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"></div><div id=\"pc-footer\" class=\"global-area\"></div>");
+        "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><img src=\"PICTURE\" alt=\"Picture\">"
+        "<video src=\"CLIP\"></video></div><div id=\"pc-footer\" class=\"global-area\"></div>");
+    // A picture and a clip, which land in the theme's assets.
+    const QString picture = dir.filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNDS_TEST_RESOURCE_DIR "/img/placeholder-image.png"), picture));
+    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(writeTestFile(clip, QByteArray("\0\0\0\x18" "ftypmp42", 12)));
+    state.zundData.replace(QStringLiteral("PICTURE"), picture).replace(QStringLiteral("CLIP"), clip);
     const QString project = writeTestProject(dir.filePath(QStringLiteral("october.zund")), state);
     const QString theme = dir.filePath(QStringLiteral("theme"));
     const ExportToolRun run = runExportTool(project, theme);
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.exitCode, 0) << run.said.toStdString();
-    for (const char *folder : {"assets", "content", "pages", "layouts", "partials", "assets/javascript", "assets/css"})
+    for (const char *folder : {"assets", "content", "pages", "layouts", "partials", "assets/javascript", "assets/css",
+                               "assets/images", "assets/vid"})
         EXPECT_TRUE(QFileInfo(theme + QLatin1Char('/') + QLatin1String(folder)).isDir()) << folder;
     EXPECT_FALSE(QFileInfo::exists(theme + QStringLiteral("/assets/js")));
     EXPECT_TRUE(QFileInfo::exists(theme + QStringLiteral("/assets/style.css")));
