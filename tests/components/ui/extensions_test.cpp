@@ -10,6 +10,7 @@
 #include "app/menu/ui/mainmenu.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wireextensions.h"
+#include "components/builder/ui/feskbuilderwindow.h"
 #include "components/componenthooks.h"
 #include "components/feskindexstore.h"
 #include "components/feskpaths.h"
@@ -27,6 +28,8 @@
 #include "platform/workspace.h"
 #include "app/ui/wiresections.h"
 #include "platform/preferences.h"
+#include "sections/ui/feskbarview.h"
+#include "sections/ui/librarygrid.h"
 #include "sections/ui/sectionwindows.h"
 #include "platform/supportpaths.h"
 #include "support/libraryguard.h"
@@ -542,6 +545,43 @@ TEST_F(Extensions, TheManagerListsSearchesAndDeletesFromTheKeyboard)
     EXPECT_TRUE(QFileInfo::exists(support("templates/NoData")));
 }
 
+TEST_F(Extensions, TheComponentBarAndAnOpenBuilderFollowInstallsAndUninstalls)
+{
+    window.show();
+    auto *bar = window.findChild<FeskBarView *>();
+    ASSERT_NE(bar, nullptr);
+    auto barLists = [&](const char *title) {
+        for (LibraryGridItem *tile : bar->grid()->tiles())
+            if (tile->tile().title == QLatin1String(title))
+                return true;
+        return false;
+    };
+    MainMenu::current()->validateMenuItems();
+    MainMenu::current()->actionForCommand("openFeskBuilder")->trigger();
+    auto *builder = window.findChild<FeskBuilderWindow *>();
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->table()->count(), 0);
+    EXPECT_FALSE(barLists("Gallery"));
+
+    ASSERT_TRUE(open(zex("Gallery.zex", componentEntries("gallery-b", "1.0"))).installed);
+    EXPECT_TRUE(waitUntil([&] { return barLists("Gallery"); }));
+    ASSERT_EQ(builder->table()->count(), 1);
+    EXPECT_EQ(builder->table()->item(0)->text(), QStringLiteral("Gallery : Ann"));
+
+    MainMenu::current()->actionForCommand("openExtensionManager")->trigger();
+    ExtensionManagerWindow *manager = extensionManagerWindow(window);
+    ASSERT_NE(manager, nullptr);
+    manager->selectKind(extensionlists::Fesks);
+    ASSERT_EQ(manager->table()->count(), 1);
+    manager->table()->setFocus();
+    manager->table()->setCurrentRow(0);
+    prompter.questionAnswers << true;
+    QTest::keyClick(manager->table(), Qt::Key_Delete);
+    ASSERT_TRUE(folders("fesks").isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return !barLists("Gallery"); }));
+    EXPECT_EQ(builder->table()->count(), 0);
+}
+
 TEST_F(Extensions, AFirstStartInstallsTheCoreComponentsAndANewerSetOnlyItsOwn)
 {
     Preferences prefs;
@@ -697,6 +737,26 @@ TEST_F(Extensions, AnUpdateFoundAtStartUpInstallsFromTheManagerInPlace)
     ASSERT_TRUE(waitUntil([&] { return !manager->checkingForUpdates(); }, 20000));
     EXPECT_FALSE(manager->workingView()->isVisibleTo(manager));
     EXPECT_EQ(manager->table()->graphicsEffect(), nullptr);
+
+    // A component uninstalled with an update found leaves the Updates list.
+    server.reply("/feeds/gallery.xml", {200, QByteArray("<rss><channel><version>1.4</version><downloadURL>")
+                                                 + server.origin().toUtf8()
+                                                 + "/dl/Gallery.zex</downloadURL></channel></rss>"});
+    check->click();
+    ASSERT_TRUE(waitUntil([&] { return !manager->checkingForUpdates(); }, 20000));
+    ASSERT_EQ(manager->kind(), extensionlists::Updates);
+    EXPECT_EQ(manager->updateWarningLabel()->text(), QStringLiteral("x1 Update Available"));
+    manager->selectKind(extensionlists::All);
+    ASSERT_EQ(manager->table()->count(), 1);
+    manager->table()->setFocus();
+    manager->table()->setCurrentRow(0);
+    prompter.questionAnswers << true;
+    QTest::keyClick(manager->table(), Qt::Key_Delete);
+    ASSERT_TRUE(folders("fesks").isEmpty());
+    EXPECT_EQ(manager->kindButton()->itemText(extensionlists::Updates), QStringLiteral("Updates (0)"));
+    EXPECT_EQ(manager->updateWarningLabel()->text(), QStringLiteral("No Updates Available"));
+    manager->selectKind(extensionlists::Updates);
+    EXPECT_EQ(manager->table()->count(), 0);
     Preferences().remove("lastFeskUpdateCheck");
 }
 
