@@ -28,6 +28,7 @@
 #include "platform/workspace.h"
 #include "app/ui/wiresections.h"
 #include "platform/preferences.h"
+#include "sections/sectiondocument.h"
 #include "sections/ui/feskbarview.h"
 #include "sections/ui/librarygrid.h"
 #include "sections/ui/sectionwindows.h"
@@ -801,6 +802,33 @@ TEST_F(Extensions, TheStorePopoversInstallIsQuietAndItClosesWhenThePointerStaysA
     EXPECT_TRUE(popover->isVisible());
     QCoreApplication::sendEvent(popover, &leave);
     ASSERT_TRUE(waitUntil([&] { return popover.isNull() || !popover->isVisible(); }, 5000));
+
+    // A product sold in the store opens in the browser, and the component
+    // bar it was found from closes first.
+    RecordingWorkspace desktop;
+    sections->sections().openFeskBar(QVariantMap{{"position", 0}});
+    ASSERT_TRUE(waitUntil([&] { return sections->feskPanel()->isVisible(); }));
+    const QString page = QStringLiteral("https://store.example/p/hero");
+    sections->showProductPopover({{"title", "Paid Hero"}, {"price", "$9"}, {"purchaseURL", page},
+                                  {"storeURL", page}, {"previewURL", page + "/preview"}},
+                                 window.centralWidget());
+    popover = sections->productPopover();
+    ASSERT_NE(popover, nullptr);
+    QPushButton *buy = nullptr, *store = nullptr, *preview = nullptr;
+    for (QPushButton *b : popover->findChildren<QPushButton *>()) {
+        if (b->text() == QLatin1String("$9"))
+            buy = b;
+        else if (b->toolTip() == QLatin1String("View product in Zunds store."))
+            store = b;
+        else if (b->toolTip() == QLatin1String("View product preview."))
+            preview = b;
+    }
+    ASSERT_NE(buy, nullptr);
+    EXPECT_NE(store, nullptr);
+    EXPECT_NE(preview, nullptr);
+    buy->click();
+    EXPECT_FALSE(sections->feskPanel()->isVisible());
+    EXPECT_EQ(desktop->addresses, QStringList{page});
 }
 
 namespace {
