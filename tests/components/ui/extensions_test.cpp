@@ -128,6 +128,18 @@ public:
         EXPECT_TRUE(waitUntil([&] { return results.size() > before; }, 20000)) << path.toStdString();
         return results.size() > before ? results.last() : ExtensionInstallResult{};
     }
+    // Selects the one row of the kind and uninstalls it with the Delete key.
+    bool uninstallOnlyRow(ExtensionManagerWindow &manager, extensionlists::Kind kind)
+    {
+        manager.selectKind(kind);
+        if (manager.table()->count() != 1)
+            return false;
+        manager.table()->setFocus();
+        manager.table()->setCurrentRow(0);
+        prompter.questionAnswers << true;
+        QTest::keyClick(manager.table(), Qt::Key_Delete);
+        return true;
+    }
     QString lastText(const char *kind = "alert") const
     {
         for (qsizetype i = prompter.shown.size() - 1; i >= 0; --i)
@@ -572,12 +584,7 @@ TEST_F(Extensions, TheComponentBarAndAnOpenBuilderFollowInstallsAndUninstalls)
     MainMenu::current()->actionForCommand("openExtensionManager")->trigger();
     ExtensionManagerWindow *manager = extensionManagerWindow(window);
     ASSERT_NE(manager, nullptr);
-    manager->selectKind(extensionlists::Fesks);
-    ASSERT_EQ(manager->table()->count(), 1);
-    manager->table()->setFocus();
-    manager->table()->setCurrentRow(0);
-    prompter.questionAnswers << true;
-    QTest::keyClick(manager->table(), Qt::Key_Delete);
+    ASSERT_TRUE(uninstallOnlyRow(*manager, extensionlists::Fesks));
     ASSERT_TRUE(folders("fesks").isEmpty());
     EXPECT_TRUE(waitUntil([&] { return !barLists("Gallery"); }));
     EXPECT_EQ(builder->table()->count(), 0);
@@ -747,12 +754,7 @@ TEST_F(Extensions, AnUpdateFoundAtStartUpInstallsFromTheManagerInPlace)
     ASSERT_TRUE(waitUntil([&] { return !manager->checkingForUpdates(); }, 20000));
     ASSERT_EQ(manager->kind(), extensionlists::Updates);
     EXPECT_EQ(manager->updateWarningLabel()->text(), QStringLiteral("x1 Update Available"));
-    manager->selectKind(extensionlists::All);
-    ASSERT_EQ(manager->table()->count(), 1);
-    manager->table()->setFocus();
-    manager->table()->setCurrentRow(0);
-    prompter.questionAnswers << true;
-    QTest::keyClick(manager->table(), Qt::Key_Delete);
+    ASSERT_TRUE(uninstallOnlyRow(*manager, extensionlists::All));
     ASSERT_TRUE(folders("fesks").isEmpty());
     EXPECT_EQ(manager->kindButton()->itemText(extensionlists::Updates), QStringLiteral("Updates (0)"));
     EXPECT_EQ(manager->updateWarningLabel()->text(), QStringLiteral("No Updates Available"));
