@@ -25,10 +25,15 @@ MADE = [
     re.compile(r'\bnew\s+(?:\w+::)*(\w+)'),
     re.compile(r'\bmake_(?:unique|shared)<\s*(?:\w+::)*(\w+)'),
     re.compile(r'\b(?:public|protected|private)\s+(?:\w+::)*(\w+)'),
+    # a call of a factory; its definition ("QMenu *Type::createMenu(") is
+    # taken out first (DEFINITION)
     re.compile(r'\b(\w+)::create\w*\s*\('),
     # a variable of the type: "Type name(", "Type name{", "Type name;", "Type name ="
     re.compile(r'\b(\w+)(?:<[^<>;()]*>)?\s+[A-Za-z_]\w*\s*[\({;=]'),
 ]
+# The start of a member function definition named create...: a return type,
+# then "Type::create...(" at the start of a line.
+DEFINITION = re.compile(r'^[ \t]*(?!return\b)(?:(?:static|inline|virtual)\s+)*[\w:<>]+[\s*&]+\w+::create\w*\s*\(', re.M)
 
 
 def sources(folders, exts):
@@ -56,7 +61,7 @@ for header in sources(['src'], ('.h',)):
 made = {}
 for path in sources(['src', 'tools'], ('.h', '.cpp')):
     with open(path, encoding='utf-8') as f:
-        text = f.read()
+        text = DEFINITION.sub('', f.read())
     names = set()
     for pattern in MADE:
         names.update(pattern.findall(text))

@@ -19,12 +19,15 @@ namespace zunds {
 void addSnapshotFonts(ExportSnapshot &s, const ClassRecordList &extraRecords)
 {
     QList<ClassRecord> records;
+    s.classNames.clear();
     for (const QVariant &v : classSystemHooks().classCoreDataArray()) {
         const QVariantMap m = v.toMap();
         ClassRecord r;
         r.name = m.value(QStringLiteral("name")).toString();
         r.rules = m.value(QStringLiteral("rules")).toString();
         r.breakpoint = m.value(QStringLiteral("breakpoint"), QStringLiteral("1")).toString();
+        if (!r.name.isEmpty() && !s.classNames.contains(r.name))
+            s.classNames << r.name;
         records << r;
     }
     records << extraRecords;

@@ -224,6 +224,8 @@ void ExportRun::processExportBegin(const QString &body)
     ask(exportDataExpression(s.exportType, ids.join(QLatin1Char(',')), s.homePageID, webp, m_pre.formsUsed,
                              classValues, streamed, jqueryAnyway),
         &ExportRun::takeExportData);
+    if (m_pre.formsUsed)
+        emit formsUsed();
 }
 
 void ExportRun::ask(const QString &script, void (ExportRun::*take)(const QVariant &))

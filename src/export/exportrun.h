@@ -76,6 +76,8 @@ signals:
     // Page files on disk so far, of all the run writes (0 of N once the
     // pages are known); a burst of pages reaches the main thread as one.
     void pagesWritten(int written, int total);
+    // The canvas said the site has forms (they need a PHP server).
+    void formsUsed();
     // The run ended; on success the site is at `folder`.
     void finished(bool ok, const zunds::ExportReport &report, const QString &folder);
 

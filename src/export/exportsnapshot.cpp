@@ -81,6 +81,7 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
     s.settings = ExportSettings::fromArchive(p.exportSettings);
     const QString cms = p.projectCMS.trimmed();
     s.exportType = cms.isEmpty() ? QStringLiteral("static") : cms;
+    s.projectCMS = cms;
     s.homePageID = p.homePageID;
     s.frameworkVersion = p.frameworkVersion.isEmpty() ? QStringLiteral("bootstrap5") : p.frameworkVersion;
     s.siteWebAddress = p.siteWebAddress.trimmed();

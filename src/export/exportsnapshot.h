@@ -59,6 +59,7 @@ struct ExportSnapshot
 {
     ExportSettings settings;
     QString exportType = QStringLiteral("static");
+    QString projectCMS; // the project's own CMS ("" for none), also in its previews
     QList<ExportPage> pages; // page order
     QList<pageObjPtr> pageRecords; // copies, for the one page → file mapping
     QString homePageID, frameworkVersion, siteWebAddress, favicon, projectLang;
@@ -107,6 +108,9 @@ struct ExportSnapshot
     // the folders their files are copied from.
     QString googleFontLinks, localFontCSS;
     QStringList localFontFamilies;
+    // The selectors of the project's class rules: their empty rules are left
+    // out of the site CSS.
+    QStringList classNames;
     QHash<QString, QString> localFontFolders; // family -> folder
     // The icon-font sets of the program: their folders, style sheet names and
     // the classes each of their icons carries (a page uses a set when an

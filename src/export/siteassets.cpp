@@ -1,6 +1,7 @@
 // The files a site uses (images with WebP copies, videos, downloads, audio,
 // the favicon), its sitemap and its search data.
 #include "assets/codecs/imagedecoder.h"
+#include "model/text/escaping.h"
 #include "assets/codecs/webpencoder.h"
 #include "export/sitebuilder.h"
 
@@ -37,8 +38,7 @@ QString xmlEscaped(const QString &text)
             continue;
         kept += text.at(i);
     }
-    QString out = kept.toHtmlEscaped(); // &, <, >, "
-    return out.replace(QLatin1Char('\''), QStringLiteral("&apos;"));
+    return cleanXMLString(kept);
 }
 
 const QStringList &imageExtensions()
@@ -350,6 +350,10 @@ void SiteBuilder::writeAssets()
     copyAssetList(audio, QStringLiteral("audio"));
     if (m_s.settings.lazyLoad)
         copyFile(resource(QStringLiteral("img/lazyload-ph.png")), QStringLiteral("img/lazyload-ph.png"), true);
+    // A WordPress theme shows this picture for a post without a thumbnail.
+    if (m_s.projectCMS == QLatin1String("wordpress"))
+        copyFile(m_s.resourceRoot + QStringLiteral("/img/placeholder-image.png"), QStringLiteral("img/placeholder-image.png"),
+                 true);
     if (m_s.usePreLoader) {
         QString source = m_s.preloader;
         if (!source.isEmpty()) {

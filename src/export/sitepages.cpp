@@ -2,6 +2,7 @@
 #include "export/minify.h"
 #include "export/sitebuilder.h"
 
+#include "assets/assetnames.h"
 #include "cms/wordpress/wordpresssimulation.h"
 #include "model/text/jsliteral.h"
 #include "export/sitescripts.h"
@@ -188,11 +189,26 @@ void SiteBuilder::writePages()
             result.markup = markupText;
             return result;
         }
+        // A page the user kept out of the site search carries a marker that
+        // only says so: it is noted and taken out of the page.
+        bool keptOutOfSearch = false;
+        if (m_pre.siteSearch) {
+            keptOutOfSearch = body.contains(QStringLiteral("site-search-exclude=\"true\""));
+            body.remove(QStringLiteral("<div class=\" hide-in-zunds-page-preview-snapshot\" site-search-exclude=\"true\">"
+                                       "<div></div></div>"));
+        }
         // Disqus threads are the page's, by its address on the site.
         if (!m_s.siteWebAddress.isEmpty() && body.contains(QStringLiteral("var disqus_config")))
             body.replace(QStringLiteral("'ZUNDS_DISQUS_PAGE_URL'"), jsLiteral(pageAddress(page.id)));
         QString scripts = defaultScripts;
-        QString styles = defaultStyles + attachmentLinks(page, &scripts);
+        QString styles = defaultStyles;
+        // A WordPress project's previews show fetched blocks with the site's block styles.
+        if ((m_s.previewMode || m_s.browserPreview) && m_s.projectCMS == QLatin1String("wordpress")
+            && !m_s.siteWebAddress.isEmpty())
+            styles += QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" "
+                                     "href=\"%1/wp-includes/css/dist/block-library/style.min.css\">\n\t")
+                          .arg(escaped(m_s.siteWebAddress));
+        styles += attachmentLinks(page, &scripts);
         const QString areas = m_finishedTop + body + m_finishedBottom;
         // Buy buttons bring their shop's scripts.
         styles += shopHeadLinks(areas, m_s);
@@ -222,6 +238,8 @@ void SiteBuilder::writePages()
         // The page's load and scroll interactions, and its triggers naming functions.
         html = applyPageInteractionHooks(html, page, m_interactions.functionNames, &scripts);
         html.replace(QStringLiteral("%%ZUNDS_STYLE_LINKS%%"), styles);
+        if (page.type != QLatin1String("code") && !scripts.isEmpty())
+            scripts = QStringLiteral("\n\n<!-- Additional JS -->%1<!-- Additional JS END -->\n").arg(scripts);
         html.replace(QStringLiteral("%%ZUNDS_SCRIPT_LINKS%%"), scripts);
         html = applyCustomInteractionFunctions(html, m_interactions.functionNames);
         html = m_links.rewrite(html, page.id, m_s.activeLinkClass);
@@ -231,7 +249,8 @@ void SiteBuilder::writePages()
         if (october)
             html = octoberPageText(page, html);
         result.bytes = html.toUtf8();
-        result.searchable = m_pre.siteSearch && !html.contains(QStringLiteral("site-search-exclude=\"true\""));
+        result.searchable = m_pre.siteSearch && !keptOutOfSearch
+                         && !html.contains(QStringLiteral("site-search-exclude=\"true\""));
         return result;
     };
     auto makePage = [&](const SitePageJob &job) { return makePageFrom(job, markupOf(job.index)); };
@@ -388,14 +407,19 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup) con
     if (page.creditBadge) {
         meta += QStringLiteral("\n\t<meta name=\"generator\" content=\"Zunds\">");
         body += QStringLiteral("\n<!-- Credit Zunds -->\n<a class=\"zunds-badge\" href=\"https://zunds.app\" target=\"_blank\" "
-                               "rel=\"noopener\">Made in Zunds</a>\n<!-- Credit Zunds End -->\n");
+                               "rel=\"noopener\"><img src=\"https://zunds.app/img/zunds-icon-16.png\" width=\"16\" "
+                               "height=\"16\" class=\"img-fluid\" alt=\"Zunds Logo\">Made in Zunds</a>\n"
+                               "<!-- Credit Zunds End -->\n");
+        // Unminified pages also name the product where the source is read.
+        if (!m_s.settings.html)
+            body.prepend(QStringLiteral("\n<!-- This page was designed and created with Zunds. https://zunds.app -->\n"));
     }
     meta += additionalMeta;
     QString favicon;
     if (!m_faviconFile.isEmpty()) {
         const QString faviconExt = QFileInfo(m_faviconFile).suffix();
         favicon = QStringLiteral("<link rel=\"shortcut icon\" type=\"image/%1\" href=\"%2\">")
-                      .arg(faviconExt == QLatin1String("ico") ? QStringLiteral("x-icon") : faviconExt,
+                      .arg(getFaviconFileType(faviconExt),
                            m_s.previewExport ? siteLink(m_faviconFile) : QString::fromUtf8(QUrl::toPercentEncoding(m_faviconFile)));
     }
     const QString header = joinCode(m_s.headerCodeGlobal, page.headerCode);

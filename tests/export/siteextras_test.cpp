@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <unistd.h>
 
@@ -209,4 +210,75 @@ TEST(ExportFolder, privateRunFolderIsOursAlone)
     EXPECT_FALSE(makePrivateRunFolder("publish", &error, elsewhere.path()));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QDir(other.path()).isEmpty());
+}
+
+// The credit badge shows the product's icon; an unminified page also names
+// the product in a comment. The page's script links sit between comments, and
+// a page kept out of the site search loses its marker and its search record.
+TEST(SiteExtras, creditBadgeScriptCommentsAndTheSearchMarker)
+{
+    const QString marker = "<div class=\" hide-in-zunds-page-preview-snapshot\" site-search-exclude=\"true\"><div></div></div>";
+    for (const bool minified : {false, true}) {
+        SCOPED_TRACE(minified ? "minified" : "as written");
+        ExportFixture fixture;
+        fixture.state.pageData[1]->setCreditZunds("1");
+        fixture.data.pageMarkup[1] += marker;
+        ExportSettings settings;
+        settings.html = minified;
+        bool ok = false;
+        const ExportReport report = fixture.exportTo("site", settings, &ok);
+        ASSERT_TRUE(ok) << exportProblemLines(report.errors).join('\n').toStdString();
+        const QString root = fixture.path("site");
+        const QString about = readExportedText(root + "/about-us/index.html");
+        const QString home = readExportedText(root + "/index.html");
+        EXPECT_TRUE(about.contains("<img src=\"https://zunds.app/img/zunds-icon-16.png\" width=\"16\" height=\"16\" "
+                                   "class=\"img-fluid\" alt=\"Zunds Logo\">Made in Zunds</a>"))
+            << about.toStdString();
+        const QString comment = "<!-- This page was designed and created with Zunds. https://zunds.app -->";
+        EXPECT_EQ(about.contains(comment), !minified);
+        EXPECT_FALSE(home.contains(comment)) << "only pages with the badge";
+        EXPECT_FALSE(about.contains("site-search-exclude"));
+        const QString search = readExportedText(root + "/js/site-search-data.json");
+        EXPECT_TRUE(search.contains("\"title\":\"Post\"")) << search.toStdString();
+        EXPECT_FALSE(search.contains("\"title\":\"About\"")) << search.toStdString();
+        if (!minified) {
+            static const QRegularExpression wrapped(
+                "\n\n<!-- Additional JS -->\n<script src=\"js/bootstrap[^<]*</script>.*</script><!-- Additional JS END -->\n",
+                QRegularExpression::DotMatchesEverythingOption);
+            EXPECT_TRUE(home.contains(wrapped)) << home.toStdString();
+        }
+    }
+}
+
+// Previews of a WordPress project with a web address link WordPress's block
+// styles; other previews and projects do not.
+TEST(SiteExtras, wordpressPreviewsLinkTheBlockStyles)
+{
+    struct Case
+    {
+        const char *name;
+        QString cms, address;
+        bool preview, linked;
+    };
+    const QList<Case> cases = {
+        {"wordpress preview", "wordpress", "https://blog.example.org", true, true},
+        {"no address", "wordpress", "", true, false},
+        {"not wordpress", "", "https://blog.example.org", true, false},
+        {"not a preview", "", "https://blog.example.org", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportFixture fixture;
+        fixture.state.siteWebAddress = c.address;
+        ExportRequest request = fixture.request("site", ExportSettings());
+        request.snapshot.projectCMS = c.cms;
+        request.snapshot.previewExport = request.snapshot.previewMode = c.preview;
+        ExportReport report;
+        ASSERT_TRUE(writeExportedSite(request, fixture.pre, fixture.data, report));
+        const QString home = readExportedText(fixture.path("site/index.html"));
+        EXPECT_EQ(home.contains("<link rel=\"stylesheet\" type=\"text/css\" "
+                                "href=\"https://blog.example.org/wp-includes/css/dist/block-library/style.min.css\">"),
+                  c.linked)
+            << home.toStdString();
+    }
 }

@@ -66,6 +66,11 @@ int main(int argc, char **argv)
     mainAppWindow window;
     window.document().setPrompter(&prompter);
     window.document().setCanvasesForExportOnly(true);
+    // No one is there to tick a box: an alert that offers one is printed.
+    window.document().setHideOptionAlert([](const QString &message, const QString &) {
+        std::fprintf(stderr, "zund-export: %s\n", qPrintable(message));
+        return false;
+    });
     window.resize(1200, 800);
     window.show();
     ExportController *exporter = ExportController::of(window);

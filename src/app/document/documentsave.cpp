@@ -8,6 +8,7 @@
 #include "app/document/zundsdocument.h"
 #include "canvas/scriptview.h"
 #include "colours/colourhooks.h"
+#include "model/freenames.h"
 #include "model/backup/backupvault.h"
 #include "model/filewatcher/filewatcher.h"
 #include "model/project/projectwriter.h"
@@ -63,14 +64,8 @@ QString ProjectFiles::nextFreeSaveName(const QString &projectID) const
     const QString path = documentPath(projectID);
     if (path.isEmpty())
         return QDir::home().filePath(QStringLiteral("My Site.zund"));
-    const QFileInfo info(path);
-    const QString base = info.completeBaseName();
-    for (int n = 2; n < 1000; ++n) {
-        const QString candidate = info.dir().filePath(QStringLiteral("%1 %2.zund").arg(base).arg(n));
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
-    return path;
+    // The file's own name, or when it exists the first free "Name-N.zund".
+    return QFileInfo(path).dir().filePath(getNextAvailableSaveFileName(path));
 }
 
 void ProjectFiles::saveBeforeClose(std::function<void(SaveResult)> done)

@@ -5,6 +5,7 @@
 #include "app/document/canvasviews.h"
 #include "app/document/projectfiles.h"
 #include "canvas/bridge/canvasmessagehandlers.h"
+#include "app/help/helpsites.h"
 #include "app/help/ui/helpwindows.h"
 #include "app/help/ui/statusreportui.h"
 #include "app/menu/menucommands.h"
@@ -26,6 +27,7 @@
 #include "classes/classsystemhooks.h"
 #include "model/backup/backuprestore.h"
 #include "model/backup/backupsettings.h"
+#include "model/text/displaytexts.h"
 #include "platform/preferences.h"
 #include "platform/prompter.h"
 #include "app/ui/wirecolours.h"
@@ -160,10 +162,14 @@ void mainAppWindow::setUpMenus()
         if (CanvasMessageHandlers *pageHandlers = canvasViews(*document).handlers)
             pageHandlers->openZundsStore(QString());
     });
+    // The maker's contact page for application support, on the help site.
+    handlers.set("getSupport", [document] {
+        document->openURLlinkBrowser(helpSiteURL(Preferences(), QStringLiteral("app-support/")).toString());
+    });
     handlers.set(mc::generateAppStatusReport, [this] { generateAppStatusReport(this); });
     handlers.set(mc::openBackupVault, [document] {
         if (Prompter *prompter = document->prompter())
-            openAutoBackVault(BackupSettings::current().vaultFolder(), *prompter);
+            openAutoBackVault(getBackupVaultPath(), *prompter);
     });
 
     // Interface: the sidebars and the hide-interface mode.

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSet>
 #include <QJsonObject>
 #include <QStackedWidget>
 #include <QMessageBox>
@@ -188,10 +189,16 @@ void mainAppWindow::setUpProjectTabs()
     m_tabs->setHost(std::move(host));
 
     m_tabBar->newProject = [this] { newProjectFromUser(); };
-    m_tabBar->recentProjects = [&files] {
+    // Projects open in a tab (or being opened) are left out.
+    m_tabBar->recentProjects = [this, &files] {
+        QSet<QString> open;
+        for (const ZundsDocument::OpenProject &project : m_document->openProjectDataArray())
+            if (const QString path = files.documentPath(project.projectID); !path.isEmpty())
+                open.insert(QFileInfo(path).absoluteFilePath());
         QList<QPair<QString, QString>> recents;
         for (const QString &path : files.recentDocuments())
-            recents.append({QFileInfo(path).completeBaseName(), path});
+            if (!open.contains(QFileInfo(path).absoluteFilePath()))
+                recents.append({QFileInfo(path).completeBaseName(), path});
         return recents;
     };
     m_tabBar->openRecentProject = [this](const QString &path) { openRecentProject(*this, path); };

@@ -7,6 +7,7 @@
 #include "app/delegate/recentprojects.h"
 #include "app/document/projectfiles.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wireextensions.h"
 #include "model/backup/backupvault.h"
 #include "model/filewatcher/filewatcher.h"
 #include "platform/prompter.h"
@@ -52,7 +53,6 @@ void installFileMenu(mainAppWindow &window)
     QObject::connect(watcher, &FileWatcher::fileDidChangeAtURL, &window,
                      [&files](const QString &oldPath, const QString &newPath) {
                          // A project file moved or renamed: its project follows it.
-                         // Asset files are not watched yet.
                          if (!files.projectFileMoved(oldPath, newPath))
                              qCInfo(lcFileMenu) << "Project file changed outside Zunds:" << oldPath << newPath;
                      });
@@ -75,17 +75,35 @@ void connectDelegateToDocumentWindow(AppDelegate &delegate)
     AppDelegate *d = &delegate;
     // Project files waiting in the delegate's list go to the document window
     // once the program is up (start window shown, or a document window open).
+    // Other files go to the document window after the projects; with only the
+    // start window up, they install one after another.
     auto takeWaitingProjects = [d] {
-        if (!d->startWindowIsOpen() && !mainAppWindow::currentDocumentWindow())
+        mainAppWindow *window = mainAppWindow::currentDocumentWindow();
+        if (!d->startWindowIsOpen() && !window)
+            return;
+        const QStringList waiting = d->waitingFileArray();
+        if (waiting.isEmpty())
             return;
         QStringList projects, others;
-        for (const QString &path : d->waitingFileArray())
+        for (const QString &path : waiting)
             (path.endsWith(QLatin1String(".zund"), Qt::CaseInsensitive) ? projects : others) << path;
-        if (projects.isEmpty())
+        d->prepareWaitingFileArray({});
+        if (!projects.isEmpty()) {
+            d->closeStartWindow();
+            window = showDocumentWindow(projects);
+        }
+        if (window) {
+            if (!others.isEmpty())
+                ProjectFiles::of(window->document()).openFiles(others);
             return;
-        d->prepareWaitingFileArray(others);
-        d->closeStartWindow();
-        showDocumentWindow(projects);
+        }
+        for (const QString &path : std::as_const(others)) {
+            if (path.endsWith(QLatin1String(".zundsinteraction"), Qt::CaseInsensitive))
+                d->basicAlert(QObject::tr("Open a Project"),
+                              QObject::tr("You need to open a project before you can add this custom interaction."));
+            else
+                openInstallableFile(path, true);
+        }
     };
     QObject::connect(d, &AppDelegate::waitingFilesChanged, d, takeWaitingProjects, Qt::QueuedConnection);
     QObject::connect(d, &AppDelegate::startWindowOpened, d, takeWaitingProjects, Qt::QueuedConnection);

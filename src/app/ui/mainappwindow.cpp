@@ -1,4 +1,5 @@
 #include "app/ui/wireextensions.h"
+#include "app/ui/wiretoolbarbuttons.h"
 #include "app/ui/wireacademy.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wireassistant.h"
@@ -130,6 +131,7 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireCanvasViewWidgets(*this);
     // The toolbar's Academy button
     wireAcademyButton(*this);
+    wireToolbarButtons(*this);
     wireAssets(*this);
     wireExport(*this);
     wireDeepLinksIntoDocumentWindow(*this);

@@ -1,5 +1,6 @@
 // The asset windows and commands of the document window.
 #include "app/ui/wireassets.h"
+#include "app/ui/wiretoolbarbuttons.h"
 
 #include "app/document/documentassets.h"
 #include "app/document/zundsdocument.h"
@@ -111,8 +112,11 @@ newAssetManager &AssetWindows::assetManager()
         m_managerWindow = new appPanelWindow(&m_window, ToolWindowKind::Panel);
         m_managerWindow->setWindowTitle(QObject::tr("Asset Manager"));
         m_managerWindow->setFrameAutosaveName(QStringLiteral("assetManager"));
+        m_managerWindow->setLaunchBtn(toolWindowLaunchButton(m_window, toolwindow::assetManager));
         m_manager = new newAssetManager(m_assets->manager());
         m_managerWindow->setContentWidget(m_manager);
+        if (DocumentShell *shell = m_window.shell())
+            shell->removeWindowDimmingWhenDragsLeave(m_manager);
         m_managerWindow->resize(1000, 620);
         connect(m_manager, &newAssetManager::unusedAssetsRequested, this, &AssetWindows::getUnusedAssets);
         m_assets->manager().refreshLibrary(m_window.projectTabs().live().state.activeAssetGroup);

@@ -1,4 +1,5 @@
 #include "app/ui/wireclassmanager.h"
+#include "app/ui/wiretoolbarbuttons.h"
 
 // Assets of copied classes.
 #include "app/tabs/projecttabs.h"
@@ -98,6 +99,7 @@ public:
             panel->setObjectName(QStringLiteral("classManagerPanel"));
             panel->setWindowTitle(QObject::tr("Class Manager"));
             panel->setFrameAutosaveName(QStringLiteral("classManager"));
+            panel->setLaunchBtn(toolWindowLaunchButton(m_window, toolwindow::classManager));
             content = new ClassManagerWindow(*manager);
             ClassManagerWindow::SheetServices sheet;
             sheet.framework = [this] { return m_window.projectTabs().live().state.frameworkVersion; };

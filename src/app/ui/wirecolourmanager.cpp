@@ -1,4 +1,6 @@
 #include "app/ui/wirecolourmanager.h"
+#include "app/shell/ui/documentshell.h"
+#include "app/ui/wiretoolbarbuttons.h"
 
 #include "app/delegate/appdelegate.h"
 #include "app/document/canvasviews.h"
@@ -43,12 +45,15 @@ public:
         m_panel = new appPanelWindow(&m_window, ToolWindowKind::Panel);
         m_panel->setWindowTitle(QObject::tr("Colour Manager"));
         m_panel->setFrameAutosaveName(QStringLiteral("colorManager"));
+        m_panel->setLaunchBtn(toolWindowLaunchButton(m_window, toolwindow::colorManager));
         m_view = new colorManager(m_model);
         m_view->showSystemNotification = [](const QString &message) {
             if (AppDelegate *delegate = AppDelegate::instance())
                 delegate->requestSystemNotification(message);
         };
         m_panel->setContentWidget(m_view);
+        if (DocumentShell *shell = m_window.shell())
+            shell->removeWindowDimmingWhenDragsLeave(m_view);
         m_panel->resize(1000, 620);
     }
 

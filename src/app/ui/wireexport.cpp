@@ -36,6 +36,8 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 
+#include <utility>
+
 namespace zunds {
 
 namespace {
@@ -98,6 +100,7 @@ ExportController::ExportController(mainAppWindow &window)
         if (written > 0 && total > 0)
             m_working->setLoadingSheetLabel(tr("Writing page %1 of %2").arg(written).arg(total));
     });
+    connect(m_run, &ExportRun::formsUsed, this, [this] { m_formsInRun = true; });
     connect(m_run, &ExportRun::finished, this, &ExportController::finish);
 }
 
@@ -273,6 +276,7 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     request.snapshot.previewMode = kind == RunKind::Preview;
     request.snapshot.browserPreview = kind == RunKind::BrowserPreview;
     m_projectID = id;
+    m_formsInRun = false;
     QString error;
     if (!m_run->start(std::move(request), &error)) {
         if (prompter)
@@ -375,6 +379,19 @@ void ExportController::finishRun(bool ok, const ExportReport &report, const QStr
     } else if (!report.warnings.isEmpty() && prompter && (kind == RunKind::Export || kind == RunKind::Publish)) {
         prompter->basicAlert(tr("The site was exported with warnings"), listProblems(report.warnings));
     }
+    // Forms post to their PHP handlers: said once the site is written (not
+    // while the canvas is still answering), and no more once the box is ticked.
+    const bool formsInRun = std::exchange(m_formsInRun, false);
+    if (ok && formsInRun && (kind == RunKind::Export || kind == RunKind::Publish)
+        && Preferences().stringValue(QStringLiteral("hideFormExportAlert")) != QLatin1String("1"))
+        m_window.document().alertWithHideOption(
+            tr("Your exported project contains a form. Forms will only work when hosted on a server with PHP enabled. "
+               "When run from the desktop, form submissions will not be processed."),
+            QStringLiteral("hideFormExportAlert"));
+    // The canvas may add records of its own to the site's search data.
+    if (ok && kind == RunKind::Export && QFileInfo::exists(QDir(folder).filePath(QStringLiteral("js/site-search-data.json"))))
+        if (const auto *project = m_window.document().project(m_projectID); project && project->canvas)
+            m_window.document().executeJS(QStringLiteral("getExternalSearchData();"), project->canvas);
     emit exportFinished(ok, folder);
     // Each kind of run ends with its owner.
     if (ok && kind == RunKind::Preview)

@@ -98,6 +98,7 @@ private:
     SheetRunner m_runSheet;
     RunKind m_kind = RunKind::Export;
     bool m_drawingScreenshot = false;
+    bool m_formsInRun = false;
     std::unique_ptr<QTemporaryDir> m_publishFolder;
 };
 

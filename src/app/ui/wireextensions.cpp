@@ -265,24 +265,29 @@ void wireExtensions(mainAppWindow &window)
         return true;
     };
     files.setPackageOpener([next = files.packageOpener()](const QString &path) {
-        if (hasSuffix(path, ".zexpac")) {
-            PacInstaller &pacs = programPacInstaller();
-            if (pacs.confirmBundle(path))
-                pacs.quickInstallPac(path);
-            return true;
-        }
-        if (hasSuffix(path, ".zundstheme")) {
-            siteSettingsHooks().installZundsTheme(path, true, QString());
-            return true;
-        }
-        if (hasSuffix(path, ".zex") || hasSuffix(path, ".zip")) {
-            ExtensionInstaller &installer = programExtensionInstaller();
-            if (installer.confirmPackage(path))
-                installer.installExtension(path);
-            return true;
-        }
-        return next && next(path);
+        return openInstallableFile(path, false) || (next && next(path));
     });
+}
+
+bool openInstallableFile(const QString &path, bool anyAsExtension)
+{
+    if (hasSuffix(path, ".zexpac")) {
+        PacInstaller &pacs = programPacInstaller();
+        if (pacs.confirmBundle(path))
+            pacs.quickInstallPac(path);
+        return true;
+    }
+    if (hasSuffix(path, ".zundstheme")) {
+        siteSettingsHooks().installZundsTheme(path, true, QString());
+        return true;
+    }
+    if (anyAsExtension || hasSuffix(path, ".zex") || hasSuffix(path, ".zip")) {
+        ExtensionInstaller &installer = programExtensionInstaller();
+        if (installer.confirmPackage(path))
+            installer.installExtension(path);
+        return true;
+    }
+    return false;
 }
 
 FeskStartupCheck *runFeskStartupCheck(mainAppWindow &window, std::function<QDateTime()> now)

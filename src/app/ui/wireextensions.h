@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 
 #include <functional>
 
@@ -16,6 +17,10 @@ class FeskStartupCheck;
 // The program's one extension installer and bundle installer (made on first use).
 ExtensionInstaller &programExtensionInstaller();
 PacInstaller &programPacInstaller();
+// Installs a bundle (.zexpac), a site theme (.zundstheme) or an extension
+// package (.zex, .zip; with `anyAsExtension` any other file too), each
+// after asking. False when the file is none of these.
+bool openInstallableFile(const QString &path, bool anyAsExtension);
 // Window ▸ Extension Manager, the opener of packages, bundles and themes for
 // File ▸ Open and the command line, and the installer's hooks into the
 // window (sections, icon sets, the canvas reselect).

@@ -1,4 +1,5 @@
 #include "app/ui/wiresite.h"
+#include "app/ui/wiretoolbarbuttons.h"
 
 #include "app/document/bridgehost.h"
 #include "app/document/projectfiles.h"
@@ -141,13 +142,14 @@ void registerSitePanel(mainAppWindow &window, const QString &id, const QString &
     QPointer<mainAppWindow> owner(&window);
     QPointer<appPanelWindow> *slot = &panelSlot;
     ToolWindowOpeners::instance().registerOpener(
-        id, {[owner, slot, title, make, shown] {
+        id, {[owner, slot, id, title, make, shown] {
                  if (!owner)
                      return;
                  if (!*slot) {
                      auto *panel = new appPanelWindow(owner);
                      panel->setObjectName(title.simplified().remove(QLatin1Char(' ')) + QStringLiteral("Panel"));
                      panel->setWindowTitle(title);
+                     panel->setLaunchBtn(toolWindowLaunchButton(*owner, id));
                      panel->setContentWidget(make(panel));
                      panel->adjustSize();
                      panel->move(owner->geometry().center() - panel->rect().center());

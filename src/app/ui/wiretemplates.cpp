@@ -1,5 +1,6 @@
 // Page templates and navigation menus in the document window.
 #include "app/ui/wiretemplates.h"
+#include "app/ui/wiretoolbarbuttons.h"
 
 #include "app/document/projectfiles.h"
 #include "app/document/wirepages.h"
@@ -280,6 +281,7 @@ void registerMenuManager(mainAppWindow &window, TemplatesUI *ui)
         if (!ui->menuPanel) {
             auto *panel = new appPanelWindow(owner);
             panel->setObjectName(QStringLiteral("menuManagerPanel"));
+            panel->setLaunchBtn(toolWindowLaunchButton(*owner, toolwindow::menuManager));
             panel->setWindowTitle(QObject::tr("Menu Manager"));
             menuManager::Sources sources;
             sources.pages = [doc] {

@@ -206,7 +206,7 @@ WordpressDataControls::WordpressDataControls(mainAppWindow &window) : QObject(&w
         return;
     wordpressDataBtn = new QPushButton(tr("WordPress"), group);
     wordpressDataBtn->setObjectName(QStringLiteral("wordpressDataBtn"));
-    wordpressDataBtn->setToolTip(tr("WordPress Data"));
+    wordpressDataBtn->setToolTip(tr("Wordpress Data Options"));
     wordpressDataBtn->setFlat(true);
     wordpressDataBtn->setFixedWidth(90);
     wordpressDataBtn->hide();

@@ -9,10 +9,14 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
+#include <QToolTip>
+
+#include <optional>
 
 namespace zunds {
 
@@ -166,6 +170,8 @@ QVariant AssetGridModel::data(const QModelIndex &index, int role) const
             return false;
         return !QFileInfo::exists(m_model.displayPath(record));
     }
+    case SizeMBRole:
+        return double(QFileInfo(m_model.displayPath(record)).size()) / 1048576.0;
     case LargeRole: {
         if (!assetEmbeddedFlag(record))
             return false;
@@ -188,6 +194,39 @@ QVariant AssetGridModel::data(const QModelIndex &index, int role) const
 }
 
 // --- the tile ---------------------------------------------------------------------------------
+
+namespace {
+
+struct TileBadge
+{
+    QString text;
+    std::optional<QString> toolTip; // none: the tile's own
+};
+
+// The badges in the tile's top left corner, left to right: the size warning
+// or (linked and hosted files) the link, then the retina variant.
+QList<TileBadge> tileBadges(const QModelIndex &index)
+{
+    QList<TileBadge> badges;
+    const bool large = index.data(AssetGridModel::LargeRole).toBool();
+    if (large)
+        badges << TileBadge{QStringLiteral("!"), QObject::tr("Large Asset Size: %1 MB")
+                                                     .arg(index.data(AssetGridModel::SizeMBRole).toDouble(), 0, 'f', 1)};
+    else if (!index.data(AssetGridModel::EmbeddedRole).toBool())
+        badges << TileBadge{index.data(AssetGridModel::HostedRole).toBool() ? QStringLiteral("☁") : QStringLiteral("↗"),
+                            std::nullopt};
+    // Beside the size warning the retina badge says nothing of its own.
+    if (index.data(AssetGridModel::RetinaRole).toBool())
+        badges << TileBadge{QStringLiteral("2x"), large ? QString() : QObject::tr("@2x Variant")};
+    return badges;
+}
+
+QRectF tileBadgeRect(const QRect &rect, qsizetype i)
+{
+    return QRectF(rect.left() + 6 + 22 * qreal(i), rect.top() + 6, 18, 16);
+}
+
+} // namespace
 
 assetManagerGridItem::assetManagerGridItem(QObject *parent) : QStyledItemDelegate(parent) {}
 
@@ -268,26 +307,18 @@ void assetManagerGridItem::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setClipping(false);
 
     // Badges: hosted, linked (not for embedded), the retina variant, a size warning.
-    QStringList badges;
-    if (index.data(AssetGridModel::LargeRole).toBool())
-        badges << QStringLiteral("!");
-    else if (!index.data(AssetGridModel::EmbeddedRole).toBool())
-        badges << (hosted ? QStringLiteral("☁") : QStringLiteral("↗"));
-    if (index.data(AssetGridModel::RetinaRole).toBool())
-        badges << QStringLiteral("2x");
+    const QList<TileBadge> badges = tileBadges(index);
     QFont badgeFont = painter->font();
     badgeFont.setPixelSize(9);
     badgeFont.setBold(true);
     painter->setFont(badgeFont);
-    qreal x = rect.left() + 6;
-    for (const QString &badge : std::as_const(badges)) {
-        const QRectF box(x, rect.top() + 6, 18, 16);
+    for (qsizetype i = 0; i < badges.size(); ++i) {
+        const QRectF box = tileBadgeRect(rect, i);
         QPainterPath pill;
         pill.addRoundedRect(box, 5, 5);
-        painter->fillPath(pill, badge == QLatin1String("!") ? kWarning : QColor(0, 0, 0, 64));
+        painter->fillPath(pill, badges.at(i).text == QLatin1String("!") ? kWarning : QColor(0, 0, 0, 64));
         painter->setPen(Qt::white);
-        painter->drawText(box, Qt::AlignCenter, badge);
-        x += 22;
+        painter->drawText(box, Qt::AlignCenter, badges.at(i).text);
     }
     if (showRemoveFromGroup)
         paintTileRemoveButton(painter, removeButtonRect(rect), QColor(0, 0, 0, 64), Qt::white);
@@ -317,6 +348,33 @@ void assetManagerGridItem::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 10, 10);
     }
     painter->restore();
+}
+
+std::optional<QString> assetManagerGridItem::toolTipAt(const QRect &tileRect, const QModelIndex &index, const QPoint &pos) const
+{
+    const QRect rect = tileRect.adjusted(1, 1, -1, -1);
+    if (showRemoveFromGroup && removeButtonRect(rect).contains(pos))
+        return tr("Remove From Group");
+    const QList<TileBadge> badges = tileBadges(index);
+    for (qsizetype i = 0; i < badges.size(); ++i)
+        if (tileBadgeRect(rect, i).contains(pos) && badges.at(i).toolTip)
+            return badges.at(i).toolTip;
+    return std::nullopt;
+}
+
+bool assetManagerGridItem::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                     const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip && index.isValid()) {
+        if (const std::optional<QString> tip = toolTipAt(option.rect, index, event->pos())) {
+            if (tip->isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(event->globalPos(), *tip, view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 bool assetManagerGridItem::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 namespace zunds {
 
 class AssetManagerModel;
@@ -33,6 +35,7 @@ public:
         LightTileRole,    // bgcolor "light"
         IdRole,
         ThumbnailRole,    // QImage (null for kinds and missing files)
+        SizeMBRole,       // the file's size in megabytes (2^20 bytes)
     };
 
     explicit AssetGridModel(AssetManagerModel &model, QObject *parent = nullptr);
@@ -74,6 +77,10 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // The remove-from-group button of a tile drawn in `rect`.
     QRect removeButtonRect(const QRect &rect) const;
+    // What the pointer at `pos` over the tile drawn in `rect` is told: a
+    // badge's or the button's text (empty for a badge that says nothing), or
+    // none where the tile's own tooltip (its name) applies.
+    std::optional<QString> toolTipAt(const QRect &rect, const QModelIndex &index, const QPoint &pos) const;
 
 Q_SIGNALS:
     void removeFromGroupClicked(const QString &id);
@@ -81,6 +88,8 @@ Q_SIGNALS:
 protected:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 };
 
 } // namespace zunds

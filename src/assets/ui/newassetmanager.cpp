@@ -83,7 +83,7 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
     });
     m_holdOverlayTimer.setSingleShot(true);
     connect(&m_holdOverlayTimer, &QTimer::timeout, this,
-            [this] { showOverlay(tr("Hold Position to Reorder"), false); });
+            [this] { showOverlay(tr("Hold Position to Reorder"), false, aboveDraggedTile()); });
 
     connect(&m_model, &AssetManagerModel::gridReloaded, this, &newAssetManager::reloadGrid);
     connect(&m_model, &AssetManagerModel::tilesChanged, m_gridModel, &AssetGridModel::refreshRows);
@@ -385,7 +385,6 @@ void newAssetManager::buildToolbar(QWidget *pane)
         return data;
     };
     m_grid->validateDrop = [this](const QMimeData *data, int row, QPoint position) {
-        Q_UNUSED(position)
         return validateGridDrop(data, row, position);
     };
     m_grid->acceptDrop = [this](const QMimeData *data, int row) { return acceptGridDrop(data, row); };
@@ -407,14 +406,16 @@ bool newAssetManager::isProjectAsset(const QUrl &url) const
 
 Qt::DropAction newAssetManager::validateGridDrop(const QMimeData *data, int row, QPoint position)
 {
-    Q_UNUSED(position)
+    m_lastDragPoint = position;
     const QList<QUrl> urls = data->urls();
     if (urls.isEmpty())
         return Qt::IgnoreAction;
     if (isProjectAsset(urls.first())) {
         if (m_model.assetOrderingMode() != 0) {
-            if (m_model.editMode())
-                showOverlay(tr("%1 Doesn't Support Reordering").arg(m_order->currentText()), false);
+            if (m_model.editMode() && m_overlay->isHidden())
+                showOverlay(tr("%1 Doesn't Support Reordering").arg(m_order->currentText()), false, aboveDraggedTile());
+            else if (m_model.editMode())
+                placeOverlay(aboveDraggedTile());
             return Qt::IgnoreAction;
         }
         if (!m_model.canReorder() || row < 0)
@@ -424,6 +425,8 @@ Qt::DropAction newAssetManager::validateGridDrop(const QMimeData *data, int row,
             return Qt::MoveAction;
         }
         holdToReorder(row);
+        if (!m_overlay->isHidden())
+            placeOverlay(aboveDraggedTile());
         return Qt::IgnoreAction;
     }
     for (const QUrl &url : urls) {
@@ -592,15 +595,29 @@ void newAssetManager::setLayout(bool list)
     setTileSize(std::max(m_sizeSlider->minimum(), m_grid->itemSize().height()));
 }
 
-void newAssetManager::showOverlay(const QString &text, bool autoHide)
+void newAssetManager::showOverlay(const QString &text, bool autoHide, std::optional<QPoint> centre)
 {
     m_overlay->setText(text);
     m_overlay->adjustSize();
-    m_overlay->move((m_grid->width() - m_overlay->width()) / 2, (m_grid->height() - m_overlay->height()) / 2);
     m_overlay->show();
     m_overlay->raise();
+    placeOverlay(centre.value_or(m_grid->rect().center()));
     if (autoHide)
         m_overlayTimer.start(1300);
+}
+
+void newAssetManager::placeOverlay(QPoint centre)
+{
+    if (m_overlay->isHidden())
+        return;
+    m_overlay->move(centre - QPoint(m_overlay->width() / 2, m_overlay->height() / 2));
+}
+
+QPoint newAssetManager::aboveDraggedTile() const
+{
+    // The tile is held by its middle: the overlay rides just above it.
+    const QPoint pointer = m_grid->viewport()->mapTo(m_grid, m_lastDragPoint);
+    return pointer - QPoint(0, m_grid->itemSize().height() / 2 + m_overlay->height() / 2);
 }
 
 bool newAssetManager::eventFilter(QObject *watched, QEvent *event)

@@ -141,7 +141,11 @@ private:
     bool acceptGridDrop(const QMimeData *data, int row);
     bool isProjectAsset(const QUrl &url) const;
     void holdToReorder(int row);
-    void showOverlay(const QString &text, bool autoHide);
+    // The message over the grid, centred on `centre` (grid coordinates; the
+    // grid's middle when none).
+    void showOverlay(const QString &text, bool autoHide, std::optional<QPoint> centre = std::nullopt);
+    void placeOverlay(QPoint centre);
+    QPoint aboveDraggedTile() const;
     void nameEditingFinished();
     // The preview's backdrop for the shown record's tile background and the theme.
     void paintPreviewBackdrop();
@@ -185,6 +189,7 @@ private:
     QTimer m_selectionTimer;
     QTimer m_reorderTimer;
     QTimer m_holdOverlayTimer;
+    QPoint m_lastDragPoint; // the pointer of the drag over the grid (viewport)
     int m_pendingReorderRow = -1;
     bool m_reloadingGroups = false;
     // The edit sidebar.

@@ -12,10 +12,15 @@ namespace zunds {
 
 namespace {
 
-// Stand-in until the class system provides it: the markup as stored.
-QString passMarkupThrough(const QString &markup)
+// Stored markup before it starts the canvas: the markers of cloned objects go
+// and the old stored apostrophe code reads as one. Frames and http-equiv stay
+// as stored: the canvas keeps every active form inert in its own way and
+// hands it back whole, so a save keeps the file as written.
+QString mendStoredMarkup(const QString &markup)
 {
-    return markup;
+    QString out = markup;
+    out.remove(QStringLiteral("[data-zunds-cloned-obj=&quot;true&quot;]"));
+    return out.replace(QStringLiteral("**0!0**"), QString(QChar(0x2019)));
 }
 
 QString embeddedAssetPath(const QString &path, const archive::Value &embedded)
@@ -39,7 +44,7 @@ QString embeddedAssetPath(const QString &path, const archive::Value &embedded)
 ProjectStorageHooks defaultStorageHooks(const TempAssetPaths &tempPaths)
 {
     ProjectStorageHooks h;
-    h.checkProjHTMLBeforeStart = passMarkupThrough;
+    h.checkProjHTMLBeforeStart = mendStoredMarkup;
     h.fixCustomClassErrors = [](const QString &css) { return fixCustomClassErrors(css); };
     h.addClassMediaQuery = [](const QString &css, int breakpoint) { return addClassMediaQuery(css, breakpoint); };
     h.connectMissingProjAsset = connectMissingProjAsset;

@@ -1,4 +1,5 @@
 // Small lookups declared in displaytexts.h.
+#include "model/backup/backupsettings.h"
 #include "model/text/displaytexts.h"
 
 #include "model/text/textreplace.h"
@@ -137,11 +138,7 @@ QString checkAddBarHeight(const QString &defaultName)
 
 QString getBackupVaultPath()
 {
-    const QString setting = QSettings().value(QStringLiteral("backupVaultPath")).toString();
-    // An unset value counts as the first-launch value "default".
-    const QString base =
-        setting.isEmpty() || setting == QLatin1String("default") ? supportFolderPath() : setting;
-    return QDir(base).filePath(QStringLiteral("backup-vault"));
+    return BackupSettings::current().vaultFolder();
 }
 
 } // namespace zunds

@@ -16,6 +16,8 @@
 #include "support/scriptedprompter.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSlider>
 #include <QHeaderView>
 #include <QSplitterHandle>
 #include <QTableWidget>
@@ -178,4 +180,72 @@ TEST_F(AssetSidebar, SidePanesKeepTheirLimitsAndAreRemembered)
     EXPECT_EQ(again.splitView()->rightWidth(), int(split->config.sidebarMaxWidth));
     QTest::mouseClick(groupsToggle, Qt::LeftButton);
     EXPECT_TRUE(split->showLeftPane());
+}
+
+// The toolbar's size buttons, layout toggle and order pop-up: the plus button
+// stops at the slider's end, the list allows low rows the grid does not, and
+// every choice is kept for the next window.
+TEST_F(AssetSidebar, TileSizeLayoutAndOrderFromTheToolbar)
+{
+    auto *slider = view().findChild<QSlider *>();
+    ASSERT_NE(slider, nullptr);
+    auto button = [&](const QString &name) -> QToolButton * {
+        for (QToolButton *b : view().findChildren<QToolButton *>())
+            if (b->accessibleName() == name || b->text() == name)
+                return b;
+        return nullptr;
+    };
+    QToolButton *larger = button(QStringLiteral("Larger")), *smaller = button(QStringLiteral("Smaller"));
+    QToolButton *layout = button(QStringLiteral("Layout"));
+    ASSERT_TRUE(larger && smaller && layout);
+    appAssetCollectionView *grid = view().assetGrid();
+    if (grid->listLayout())
+        QTest::mouseClick(layout, Qt::LeftButton);
+    ASSERT_FALSE(grid->listLayout());
+
+    const int top = slider->maximum();
+    slider->setValue(top - 5);
+    QTest::mouseClick(larger, Qt::LeftButton);
+    EXPECT_EQ(slider->value(), top);
+    QTest::mouseClick(larger, Qt::LeftButton);
+    EXPECT_EQ(grid->itemSize(), QSize(top, top));
+    EXPECT_EQ(Preferences().doubleValue(QStringLiteral("asset_library_size")), double(top));
+
+    QTest::mouseClick(layout, Qt::LeftButton);
+    ASSERT_TRUE(grid->listLayout());
+    EXPECT_TRUE(Preferences().boolValue(QStringLiteral("asset_library_layout")));
+    EXPECT_EQ(slider->minimum(), 32);
+    while (slider->value() > slider->minimum())
+        QTest::mouseClick(smaller, Qt::LeftButton);
+    EXPECT_EQ(grid->itemSize().height(), 32);
+    EXPECT_GT(grid->itemSize().width(), 200) << "list rows are as wide as the grid";
+    // Back in the grid no tile is below 76 points.
+    QTest::mouseClick(layout, Qt::LeftButton);
+    EXPECT_FALSE(Preferences().boolValue(QStringLiteral("asset_library_layout")));
+    EXPECT_EQ(grid->itemSize(), QSize(76, 76));
+    EXPECT_EQ(slider->minimum(), 76);
+
+    QComboBox *order = nullptr;
+    for (QComboBox *box : view().findChildren<QComboBox *>())
+        if (box->count() == 5 && box->itemText(0) == QLatin1String("Manual Order"))
+            order = box;
+    ASSERT_NE(order, nullptr);
+    auto names = [&] {
+        QStringList out;
+        for (const auto &record : manager().filteredAssetArray())
+            out << QFileInfo(assetPath(record)).fileName();
+        return out;
+    };
+    order->setFocus();
+    QTest::keyClick(order, Qt::Key_Home);
+    const QStringList projectOrder = {"clip.mp4", "song.mp3", "guide.pdf", "light.png", "dark.png"};
+    EXPECT_EQ(names(), projectOrder);
+    QTest::keyClick(order, Qt::Key_Down);
+    QTest::keyClick(order, Qt::Key_Down);
+    EXPECT_EQ(order->currentText(), QStringLiteral("Name (Z–A)"));
+    EXPECT_EQ(Preferences().integerValue(QStringLiteral("asset_library_ordering")), 2);
+    EXPECT_EQ(names(), (QStringList{"song.mp3", "light.png", "guide.pdf", "dark.png", "clip.mp4"}));
+    QTest::keyClick(order, Qt::Key_Home);
+    EXPECT_EQ(Preferences().integerValue(QStringLiteral("asset_library_ordering")), 0);
+    EXPECT_EQ(names(), projectOrder) << "the manual order is the project's again";
 }

@@ -3,12 +3,17 @@
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QHelpEvent>
 #include <QFile>
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -83,4 +88,61 @@ TEST(AssetWidgets, TheSetTableOffersInsertPositionsBetweenRowsButNotAboveTheFirs
     table.insertButton()->click();
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(table.insertButton()->isVisible());
+}
+
+// Hovering a tile's badges and its remove button shows what each means; the
+// rest of the tile shows the file's name.
+TEST(AssetWidgets, TileBadgesAndTheRemoveButtonExplainThemselves)
+{
+    QStandardItemModel model;
+    auto tile = [&](const QString &name, bool embedded, bool large, double mb) {
+        auto *item = new QStandardItem(name);
+        item->setData(name, Qt::ToolTipRole);
+        item->setData(embedded, AssetGridModel::EmbeddedRole);
+        item->setData(large, AssetGridModel::LargeRole);
+        item->setData(mb, AssetGridModel::SizeMBRole);
+        item->setData(QFileInfo(name).completeBaseName().endsWith(QLatin1String("@2x")), AssetGridModel::RetinaRole);
+        model.appendRow(item);
+    };
+    tile(QStringLiteral("linked@2x.png"), false, false, 0.1);
+    tile(QStringLiteral("a@2x.png"), true, true, 2.0);
+    appAssetCollectionView grid;
+    auto *delegate = new assetManagerGridItem(&grid);
+    delegate->showRemoveFromGroup = true;
+    grid.setItemDelegate(delegate);
+    grid.setModel(&model);
+    grid.resize(400, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    auto hover = [&](int row, QPoint offset) {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        const QRect rect = grid.visualRect(model.index(row, 0));
+        const QPoint at = rect.topLeft() + offset;
+        QHelpEvent event(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid.viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QRect first = grid.visualRect(model.index(0, 0));
+    const QPoint badgeA(1 + 6 + 9, 1 + 6 + 8), badgeB(badgeA + QPoint(22, 0));
+    const QPoint remove = delegate->removeButtonRect(QRect(QPoint(), first.size()).adjusted(1, 1, -1, -1)).center();
+    const QPoint middle(first.width() / 2, first.height() / 2);
+    struct Case
+    {
+        int row;
+        QPoint at;
+        const char *shown;
+    };
+    const QList<Case> cases = {
+        {0, badgeA, "linked@2x.png"}, // the link badge: the name
+        {0, badgeB, "@2x Variant"},
+        {1, badgeA, "Large Asset Size: 2.0 MB"},
+        {1, badgeB, ""}, // beside the warning the retina badge says nothing
+        {1, remove, "Remove From Group"},
+        {1, middle, "a@2x.png"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(hover(c.row, c.at), QString::fromUtf8(c.shown));
+    }
 }

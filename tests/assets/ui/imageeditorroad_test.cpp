@@ -183,3 +183,42 @@ TEST_F(EditorRoad, ALargeLinkedImageOffersTheEditor)
     EXPECT_EQ(model.sourcePath(), big);
     EXPECT_EQ(assetCount(window.projectTabs().live().state.projectAssetArray), 0);
 }
+
+// Closing the editor's panel with an unsaved edit asks; "Cancel" closes it
+// without saving and the next close asks nothing.
+TEST_F(EditorRoad, ClosingWithAnUnsavedEditAsksFirst)
+{
+    const QString photo = file(QStringLiteral("photo.jpg"));
+    writePicture(photo, Qt::darkCyan, QSize(300, 200));
+    const QString project = writeProject(file(QStringLiteral("Site.zund")), QStringLiteral("<p>x</p>"), {});
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    ImageEditorWindow *editorWindow = ImageEditorWindow::of(window);
+    ASSERT_NE(editorWindow, nullptr);
+    ImageEditorModel &model = editorWindow->model();
+    editorWindow->openImageEditor(photo);
+    ASSERT_TRUE(waitUntil([&] { return model.hasImage() && !model.working(); }));
+    imageEditor &editor = editorWindow->imageEditorController();
+    QTest::mouseClick(editor.findChild<QToolButton *>(QStringLiteral("rotateImage")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !model.working(); }));
+    ASSERT_TRUE(model.edited());
+
+    const int assetsBefore = assetCount(window.projectTabs().live().state.projectAssetArray);
+    const qsizetype asked = prompter.shown.size();
+    prompter.questionAnswers = {false};
+    editorWindow->window()->close();
+    ASSERT_EQ(prompter.shown.size(), asked + 1);
+    EXPECT_EQ(prompter.shown.last().message,
+              QStringLiteral("The current image has been edited. Would you like to save these changes?"));
+    EXPECT_FALSE(editorWindow->window()->isVisible());
+    EXPECT_FALSE(model.edited());
+    EXPECT_EQ(assetCount(window.projectTabs().live().state.projectAssetArray), assetsBefore);
+    EXPECT_EQ(pixelSize(photo), QSize(300, 200));
+
+    editorWindow->openImageEditor(photo);
+    ASSERT_TRUE(waitUntil([&] { return model.hasImage() && !model.working(); }));
+    editorWindow->window()->close();
+    EXPECT_EQ(prompter.shown.size(), asked + 1) << "nothing edited, nothing asked";
+}

@@ -272,6 +272,8 @@ TEST(WordpressTheme, theExportToolWritesAThemeWhosePhpParsesAndRenders)
                              "parts/case_study-item.php"})
         EXPECT_TRUE(QFileInfo::exists(theme + QLatin1Char('/') + QLatin1String(file))) << file;
     EXPECT_FALSE(QFileInfo::exists(theme + QStringLiteral("/index.html")));
+    // A post without a thumbnail falls back to the theme's placeholder picture.
+    EXPECT_GT(QFileInfo(theme + QStringLiteral("/img/placeholder-image.png")).size(), 0);
     const QString style = wpThemeFile(theme, QStringLiteral("style.css"));
     EXPECT_TRUE(style.startsWith(QStringLiteral("/*\nTheme Name: Tom's  Site\n"))) << style.left(200).toStdString();
     // The code page is its own code, under a name that is one plain file.

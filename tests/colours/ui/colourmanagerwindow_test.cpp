@@ -12,11 +12,13 @@
 #include "app/ui/wirecolours.h"
 #include "colours/colourdocument.h"
 #include "colours/colourmanagermodel.h"
+#include "colours/coloursets.h"
 #include "colours/swatchcss.h"
 #include "colours/ui/colormanager.h"
 #include "colours/ui/colourpanels.h"
 #include "colours/ui/swatchtiles.h"
 #include "controls/ui/appassetcollectionview.h"
+#include "controls/ui/appsettableview.h"
 #include "model/project/projectstate.h"
 #include "model/text/jsliteral.h"
 #include "support/scriptedprompter.h"
@@ -24,6 +26,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QStandardItemModel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -240,3 +243,75 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
 }
 
 } // namespace
+
+// Tiles dragged inside the real manager: one held still over another moves
+// there (manage mode comes on) and the project keeps the new order once it is
+// let go; dropped on a set row it joins that set.
+TEST(ColourManagerWindow, ADraggedTileMovesWhenHeldAndJoinsASetItIsDroppedOn)
+{
+    QTemporaryDir dir;
+    const QString project = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Drags.zund"));
+    mainAppWindow window;
+    ScriptedPrompter prompter;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    ProjectState *state = window.projectTabs().projectState(window.document().activeOpenProjectID());
+    ASSERT_NE(state, nullptr);
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    menu->validateMenuItems();
+    menu->actionForCommand(QStringLiteral("openColourManager"))->trigger();
+    colorManager *manager = colourManagerView(window);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return colourManagerWindow(window)->isVisible(); }));
+    ColourManagerModel &model = manager->model();
+    model.filterColourSet(kColourSetAll);
+    // Two more swatches from the add menu.
+    for (const char *preset : {"Blue", "Red"}) {
+        QAction *add = actionTitled(manager->addSwatchColorMenu(), QLatin1String(preset));
+        ASSERT_NE(add, nullptr) << preset;
+        add->trigger();
+    }
+    QStringList ids;
+    for (const swatchObjectPtr &swatch : std::as_const(state->swatchThumb))
+        if (swatch->swatchID() != kDefaultSwatchID)
+            ids << swatch->swatchID();
+    ASSERT_GE(ids.size(), 2);
+    const QString moved = ids.at(0), target = ids.at(1);
+    appAssetCollectionView *grid = manager->grid();
+    const int from = model.gridIndexOf(moved), to = model.gridIndexOf(target);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(from, 0)).center());
+    ASSERT_TRUE(waitUntil([&] { return model.selection() == QList<int>{from}; }));
+
+    std::unique_ptr<QMimeData> drag(grid->dragData({from}));
+    ASSERT_TRUE(drag);
+    emit grid->dragStarted({from});
+    manager->reorderTimer().hintDelayMs = 10;
+    manager->reorderTimer().reorderDelayMs = 50;
+    grid->validateDrop(drag.get(), to, grid->visualRect(grid->model()->index(to, 0)).center());
+    ASSERT_TRUE(waitUntil([&] { return model.manageMode() && model.gridIndexOf(moved) == to; }, 10000));
+    EXPECT_TRUE(grid->acceptDrop(drag.get(), to));
+    emit grid->dragEnded();
+    QStringList order;
+    for (const swatchObjectPtr &swatch : std::as_const(state->swatchThumb))
+        order << swatch->swatchID();
+    EXPECT_EQ(order.indexOf(moved), order.indexOf(target) + 1) << qPrintable(order.join(','));
+
+    // A new set's row: the dragged swatch joins it.
+    model.addNewColorSet();
+    model.filterColourSet(kColourSetAll);
+    int setRow = -1;
+    for (int row = 0; row < model.displayedSets().size(); ++row)
+        if (colourSetID(model.displayedSets().at(row)) != kColourSetAll)
+            setRow = row;
+    ASSERT_GE(setRow, 0);
+    const QString setID = colourSetID(model.displayedSets().at(setRow));
+    std::unique_ptr<QMimeData> again(grid->dragData({model.gridIndexOf(moved)}));
+    ASSERT_EQ(manager->setTable()->validateDrop(again.get(), setRow, false), Qt::CopyAction);
+    EXPECT_TRUE(manager->setTable()->acceptDrop(again.get(), setRow, false));
+    bool joined = false;
+    for (const swatchObjectPtr &swatch : std::as_const(state->swatchThumb))
+        joined = joined || (swatch->swatchID() == moved && swatchInColourSet(swatch->colorSetID(), setID));
+    EXPECT_TRUE(joined);
+}

@@ -2,6 +2,7 @@
 // linked swatch, drops, the element colour box and the gradient editor.
 #include "colours/colourdocument.h"
 #include "colours/colourtext.h"
+#include "colours/shippedpalettes.h"
 #include "colours/ui/colorpicker.h"
 #include "colours/ui/colorpickerwell.h"
 #include "colours/ui/colorslider.h"
@@ -9,6 +10,7 @@
 #include "colours/ui/cssgradientcontrol.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "model/project/projectstate.h"
+#include "platform/supportpaths.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSet>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -468,3 +471,38 @@ TEST_F(ColourWidgets, GlobalSwatchTab)
 }
 
 } // namespace
+
+// The palettes tab's "Import as Global Swatches" adds the shown list at the
+// end of the project's swatches, named after its colours, each with an id of
+// its own; importing again adds them again.
+TEST_F(ColourWidgets, PaletteTabImportsTheShownListAsGlobalSwatches)
+{
+    installShippedColourLists(supportFolderPath() + QStringLiteral("/Colors"));
+    QWidget window;
+    auto *well = new colorPickerWell(&window);
+    well->awakeFromNib();
+    window.show();
+    well->openPopover();
+    colorPicker &picker = colorPicker::shared();
+    picker.setTab(PickerTab::SystemPalettes);
+    systemColorPalettes *palettes = picker.systemColorPalettesVC();
+    const ColourPalette list = palettes->shownList();
+    ASSERT_FALSE(list.entries.isEmpty());
+    QPushButton *import = nullptr;
+    for (QPushButton *button : palettes->findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Import as Global Swatches"))
+            import = button;
+    ASSERT_TRUE(import && import->isVisibleTo(&picker));
+    const qsizetype before = state.swatchThumb.size();
+    QTest::mouseClick(import, Qt::LeftButton);
+    ASSERT_EQ(state.swatchThumb.size(), before + list.entries.size());
+    for (qsizetype i = 0; i < list.entries.size(); ++i)
+        EXPECT_EQ(state.swatchThumb.at(before + i)->swatchName(), list.entries.at(i).name);
+    QTest::mouseClick(import, Qt::LeftButton);
+    ASSERT_EQ(state.swatchThumb.size(), before + 2 * list.entries.size());
+    QSet<QString> ids;
+    for (const swatchObjectPtr &swatch : std::as_const(state.swatchThumb))
+        ids.insert(swatch->swatchID());
+    EXPECT_EQ(ids.size(), state.swatchThumb.size()) << "every imported swatch has an id of its own";
+    well->closePopover();
+}

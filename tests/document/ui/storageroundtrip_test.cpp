@@ -132,6 +132,26 @@ TEST(StorageRoundTrip, TypingOneLetterChangesOnlyTheMarkup)
     EXPECT_EQ(storedMarkup(after), edited);
 }
 
+// Stored markup is mended before the canvas starts: the old stored apostrophe
+// code reads as one and the markers of cloned objects go.
+TEST(StorageRoundTrip, StoredApostrophesAndCloneMarkersAreMendedOnOpen)
+{
+    QTemporaryDir dir;
+    const QString markup = QStringLiteral(
+        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\" data-pn=\"index\"><div class=\"zund\">"
+        "<p id=\"said\" title=\"a[data-zunds-cloned-obj=&quot;true&quot;]b\">It**0!0**s here</p></div></div>");
+    const QString path = writeFullProjectVariant(dir, QStringLiteral("Mended.zund"), [&](archive::Value &root) {
+        root.insert(QStringLiteral("zundData"), archiveText(tidyHTMLForStorage(markup)));
+    });
+    ASSERT_FALSE(path.isEmpty());
+    OpenWindow w;
+    ASSERT_TRUE(w.open(path));
+    EXPECT_EQ(evaluateNow(w.canvas(), QStringLiteral("document.querySelector('#said').textContent")).toString(),
+              QStringLiteral("It\u2019s here"));
+    EXPECT_EQ(evaluateNow(w.canvas(), QStringLiteral("document.querySelector('#said').title")).toString(),
+              QStringLiteral("ab"));
+}
+
 // Keyed projects that open on a given page, in a given mode, with stored
 // text in every escape form: each is opened in the canvas and saved, and its
 // values come back as they were.

@@ -21,11 +21,13 @@
 #include "assets/assetrecords.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
+#include "support/webpagescript.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -69,11 +71,30 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     QSignalSpy finished(exporter, &ExportController::exportFinished);
     QStringList sounds;
     w.window.document().setSoundPlayer([&](const QString &name) { sounds << name; });
+    // The site has a form: the window's own alert says it needs PHP; the
+    // user ticks its box, and later exports say nothing more.
+    Preferences().setText(QStringLiteral("hideFormExportAlert"), QStringLiteral("0"));
+    QStringList formAlerts;
+    QTimer alertWatch;
+    QObject::connect(&alertWatch, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->checkBox())
+            return;
+        formAlerts << box->text() + QLatin1Char('|') + box->checkBox()->text();
+        box->checkBox()->setChecked(true);
+        box->button(QMessageBox::Ok)->click();
+    });
+    alertWatch.start(20);
 
     exporter->exportProject();
     EXPECT_TRUE(exporter->workingView()->isVisible());
     ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
     ASSERT_TRUE(finished.first().at(0).toBool());
+    EXPECT_EQ(formAlerts,
+              QStringList{QStringLiteral("Your exported project contains a form. Forms will only work when hosted on a "
+                                         "server with PHP enabled. When run from the desktop, form submissions will not "
+                                         "be processed.|Don't show this warning in future.")});
+    EXPECT_EQ(Preferences().stringValue(QStringLiteral("hideFormExportAlert")), QStringLiteral("1"));
     EXPECT_FALSE(exporter->workingView()->isVisible());
     EXPECT_EQ(sounds, QStringList{QStringLiteral("Glass")}) << "the finished export rings once";
     QFile index(folder + QStringLiteral("/index.html"));
@@ -116,6 +137,8 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     ASSERT_TRUE(waitUntil([&] { return finished.size() == 2; }, 60000));
     EXPECT_TRUE(finished.last().at(0).toBool());
     EXPECT_EQ(sounds.size(), 2) << "a quick export rings too";
+    EXPECT_EQ(formAlerts.size(), 1) << "the ticked box keeps the form alert away";
+    alertWatch.stop();
 
     // The exported page in the engine: its style sheet and scripts load and
     // nothing reports an error.
@@ -297,7 +320,9 @@ TEST(ExportRoad, theExportToolFinishesAProjectWithAnEmbeddedImage)
     ProjectState state;
     state.projectID = QStringLiteral("EMBEDEX1");
     state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
-                                    "<img id=\"pic\" src=\"%1\" alt=\"Photo\"></section></div>")
+                                    "<img id=\"pic\" src=\"%1\" alt=\"Photo\"><form id=\"ask\" "
+                                    "data-send-to=\"owner@example.org\"><input name=\"n\"><button type=\"submit\">Go"
+                                    "</button></form></section></div>")
                          .arg(source);
     state.projectAssetArray.append(withAssetField(makeAssetRecord(source, QStringLiteral("project-assets"), {}, "e1"),
                                                   QStringLiteral("embedded"), QStringLiteral("true")));
@@ -312,10 +337,48 @@ TEST(ExportRoad, theExportToolFinishesAProjectWithAnEmbeddedImage)
     QElapsedTimer clock;
     clock.start();
     QString errors;
+    // The site has a form: the tool prints the alert a window would show and goes on.
+    Preferences().setText(QStringLiteral("hideFormExportAlert"), QStringLiteral("0"));
+    Preferences().sync();
     EXPECT_EQ(runExportTool(project, dir.filePath(QStringLiteral("site")), &errors), 0) << errors.toStdString();
     EXPECT_LT(clock.elapsed(), 90000) << "it waited for its own time limit";
+    EXPECT_TRUE(errors.contains(QStringLiteral("zund-export: Your exported project contains a form.")))
+        << errors.toStdString();
     EXPECT_EQ(QImage(dir.filePath(QStringLiteral("site/img/photo.png"))).width(), 8);
     EXPECT_TRUE(QFile(dir.filePath(QStringLiteral("site/index.html"))).size() > 0);
+}
+
+// Class CSS with a fixed background: the canvas keeps it under an editor-only
+// value so it does not act while editing, and the site gets the standard one
+// back. The exported page, in the engine, has the background fixed.
+TEST(ExportRoad, aFixedBackgroundStaysFixedOnTheExportedSite)
+{
+    if (!QFileInfo::exists(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export")))
+        GTEST_SKIP() << "zund-export is not built here";
+    QTemporaryDir dir;
+    ProjectState state;
+    state.projectID = QStringLiteral("FIXEDBG1");
+    state.customClassData = QStringLiteral(".hero{color:red;background-attachment:fixed;}");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund hero\">"
+                                    "<p id=\"words\">Fixed</p></section></div>");
+    const QString project = writeTestProject(dir.filePath(QStringLiteral("fixed.zund")), state);
+    ASSERT_FALSE(project.isEmpty());
+    QString errors;
+    ASSERT_EQ(runExportTool(project, dir.filePath(QStringLiteral("site")), &errors), 0) << errors.toStdString();
+
+    QFile css(dir.filePath(QStringLiteral("site/style.css")));
+    ASSERT_TRUE(css.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(css.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("background-attachment:fixed;"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("zundsapp-"))) << text.toStdString();
+
+    QWebEnginePage page;
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.load(QUrl::fromLocalFile(dir.filePath(QStringLiteral("site/index.html"))));
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_EQ(runInPage(page, QStringLiteral("getComputedStyle(document.querySelector('.hero')).backgroundAttachment"))
+                  .toString(),
+              QStringLiteral("fixed"));
 }
 
 // A site larger than one load script and one page batch (1.3 million

@@ -6,6 +6,7 @@
 #include "app/document/wirepages.h"
 #include "model/text/jsliteral.h"
 #include "pages/pageoperations.h"
+#include "platform/preferences.h"
 #include "support/scriptedprompter.h"
 #include "support/siteserver.h"
 
@@ -20,6 +21,8 @@ struct ExportWindow
     ExportWindow()
     {
         window.document().setPrompter(&prompter);
+        // The forms-need-PHP alert is modal: only the test that answers it shows it.
+        Preferences().setText(QStringLiteral("hideFormExportAlert"), QStringLiteral("1"));
         window.resize(1200, 800);
         window.show();
     }

@@ -17,6 +17,8 @@
 
 #include <QFile>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -317,4 +319,38 @@ TEST_F(FontWindows, WindowFontManagerOpensTheFontManager)
     ASSERT_NE(fontManager::existing(), nullptr);
     EXPECT_TRUE(fontManager::existing()->isVisible());
     fontManager::existing()->hide();
+}
+
+// A hosted font picked in the manager and removed with its minus button
+// leaves the installed list, the table and the canvas's hosted fonts.
+TEST_F(FontWindows, RemovingAHostedFontTakesItOffTheListAndTheCanvas)
+{
+    fontManager *manager = fontManager::shared();
+    manager->show();
+    manager->toggleFontType(fontManager::GoogleMode);
+    manager->searchField()->clear();
+    manager->processAddNewGoogleFont(QStringLiteral("%1/css2?family=Loopback+Mono").arg(server->origin()));
+    ASSERT_TRUE(FontStore::current().readInstalledGoogleFonts().contains("Loopback+Mono"));
+    ASSERT_TRUE(waitUntil([] { return fonts->hostedFontNames().contains("Loopback Mono"); }, 30000));
+    auto rowOf = [&] {
+        const QStringList names = manager->shownNames();
+        for (int i = 0; i < names.size(); ++i)
+            if (names.at(i).contains("Loopback") && names.at(i).contains("Mono"))
+                return i;
+        return -1;
+    };
+    const int row = rowOf();
+    ASSERT_GE(row, 0) << qPrintable(manager->shownNames().join(','));
+    QTableWidget *table = manager->table();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 0)).center());
+    QToolButton *remove = nullptr;
+    for (QToolButton *button : manager->findChildren<QToolButton *>())
+        if (button->toolTip() == QLatin1String("Remove Installed Font"))
+            remove = button;
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_FALSE(FontStore::current().readInstalledGoogleFonts().contains("Loopback+Mono"));
+    EXPECT_EQ(rowOf(), -1);
+    EXPECT_TRUE(waitUntil([] { return !fonts->hostedFontNames().contains("Loopback Mono"); }, 30000));
+    manager->hide();
 }

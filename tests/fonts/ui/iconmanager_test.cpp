@@ -11,10 +11,13 @@
 #include "model/archive/keyedarchive.h"
 #include "support/uitesthelpers.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -203,4 +206,57 @@ TEST_F(IconManagerWindowTest, TileRemovalAndReorderingPersist)
     EXPECT_EQ(setNames, (QStringList{"All", "Signs", "Shapes"}));
     EXPECT_EQ(members, (QStringList{"Arrow", "Heart"}));
     EXPECT_FALSE(icons::iconBelongsToSet(*reread.iconWithID("1"), "icon-set-1"));
+}
+
+// The edit pane: the name and keywords typed for a picked tile and the
+// Multi-Colour switch go to the library (the tile shows the new name); a
+// built-in icon shows the note in place of the switch and the delete button.
+TEST_F(IconManagerWindowTest, TheEditPaneChangesThePickedIconAndExplainsBuiltInOnes)
+{
+    QVariantMap core = managerTestIcon("4", "Logo", "brand", "icon-set-1");
+    core.insert("core-icon", 1);
+    const QVariantList icons{managerTestIcon("1", "Star", "rating", "icon-set-1"), core};
+    const QVariantList sets{QVariantMap{{"id", "icon-set-1"}, {"name", "Shapes"}, {"core-set", 0}}};
+    QTemporaryDir own;
+    ASSERT_TRUE(writeManagerTestFile(own.filePath("data/icon-library.dat"),
+                                     archive::encodeKeyedArchive(archive::Value::fromVariant(icons))));
+    ASSERT_TRUE(writeManagerTestFile(own.filePath("data/icon-sets.dat"),
+                                     archive::encodeKeyedArchive(archive::Value::fromVariant(sets))));
+    for (const char *id : {"1", "4"})
+        ASSERT_TRUE(writeManagerTestFile(own.filePath(QStringLiteral("icon-library/%1.svg").arg(id)),
+                                         "<svg viewBox=\"0 0 2 2\"><rect width=\"2\" height=\"2\"/></svg>"));
+    icons::IconLibrary ownLibrary(own.path());
+    iconManager window(ownLibrary);
+    window.resize(900, 600);
+    window.show();
+    ASSERT_EQ(gridNames(window), (QStringList{"Star", "Logo"}));
+    auto *name = window.findChild<QLineEdit *>("name");
+    auto *keywords = window.findChild<QLineEdit *>("keywords");
+    auto *multi = window.findChild<QCheckBox *>("colourModeSwitch");
+    auto *remove = window.findChild<QPushButton *>("deleteBtn");
+    ASSERT_TRUE(name && keywords && multi && remove);
+    auto pick = [&](int row) {
+        appAssetCollectionView *grid = window.grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+        return QTest::qWaitFor([&] { return name->text() == gridNames(window).at(row); });
+    };
+    ASSERT_TRUE(pick(0));
+    name->selectAll();
+    QTest::keyClicks(name, "Big Star");
+    keywords->selectAll();
+    QTest::keyClicks(keywords, "rating, sky");
+    multi->click();
+    EXPECT_EQ(ownLibrary.iconWithID("1")->value("name").toString(), "Big Star");
+    EXPECT_TRUE(ownLibrary.iconWithID("1")->value("keywords").toString().contains("sky"));
+    EXPECT_EQ(ownLibrary.iconWithID("1")->value("multi-color").toString(), "1");
+    EXPECT_EQ(gridNames(window).first(), "Big Star");
+    EXPECT_FALSE(remove->isHidden());
+
+    ASSERT_TRUE(pick(1));
+    EXPECT_TRUE(multi->isHidden());
+    EXPECT_TRUE(remove->isHidden());
+    bool noted = false;
+    for (QLabel *label : window.findChildren<QLabel *>())
+        noted = noted || (label->text() == "Built-in icons cannot be changed or deleted." && !label->isHidden());
+    EXPECT_TRUE(noted);
 }

@@ -11,6 +11,7 @@
 #include "app/tabs/projecttabs.h"
 #include "app/tabs/ui/appprojectwindow.h"
 #include "app/tabs/ui/apptabbar.h"
+#include "app/tabs/ui/apptabbaritem.h"
 #include "app/tabs/ui/newprojectsheet.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/projectselectbutton.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMenu>
 #include <QLocale>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -192,6 +194,31 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{
             "CloseButtonDontSaveBoth", false, {SaveChoice::DontSave, SaveChoice::DontSave}, 2, true, {}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A tab's insert menu ▸ Recents offers only projects that are not open.
+TEST_F(TwoProjects, TheTabsRecentsLeaveOutTheOpenProjects)
+{
+    const QString pathC = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Gamma.zund"));
+    ASSERT_TRUE(openAndWait(window, pathC));
+    // Gamma's tab is closed with its close button, as the user closes it.
+    window.findChild<appTabBar *>()->tabItems().last()->closeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return window.document().openProjectDataArray().size() == 2; }));
+    const QStringList recent = files().recentDocuments();
+    ASSERT_TRUE(recent.contains(pathA) && recent.contains(pathC));
+
+    std::unique_ptr<QMenu> menu(window.findChild<appTabBar *>()->tabItems().first()->buildInsertMenu(nullptr));
+    QMenu *recents = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QLatin1String("Recents"))
+            recents = action->menu();
+    ASSERT_NE(recents, nullptr);
+    QStringList offered;
+    for (QAction *action : recents->actions())
+        offered << action->data().toString();
+    EXPECT_FALSE(offered.contains(pathA));
+    EXPECT_FALSE(offered.contains(pathB));
+    EXPECT_TRUE(offered.contains(pathC));
+}
 
 TEST_F(TwoProjects, QuitSavesWhenAsked)
 {

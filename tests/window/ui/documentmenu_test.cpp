@@ -207,6 +207,21 @@ TEST(DocumentMenu, ItemsFollowTheProjectTheStartWindowAndTheToolWindows)
     EXPECT_FALSE(commandAction("openExtractor")->isEnabled());
 }
 
+// Help ▸ Get Support opens the support page of the help site (its address a
+// setting) in the browser.
+TEST(DocumentMenu, GetSupportOpensTheHelpSitesSupportPage)
+{
+    mainAppWindow window;
+    QStringList opened;
+    window.document().setURLOpener([&](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
+    ASSERT_TRUE(commandEnabled("getSupport"));
+    commandAction("getSupport")->trigger();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://zunds.app/app-support/")});
+}
+
 TEST(DocumentMenu, TheInterfaceItemsNameWhatTheyWillDoNext)
 {
     mainAppWindow window;

@@ -28,8 +28,7 @@ std::optional<QString> selectStatusReportLocation(QWidget *parent);
 // pointer stays valid while that project stays open.
 StatusReportFacts currentStatusReportFacts();
 
-// The Help menu's "Generate App Status Report" (and the save-error alert's
-// "Yes, generate report"): asks for a place, then writes the report folder
+// The Help menu's "Generate App Status Report": asks for a place, then writes the report folder
 // with a copy of the runtime log. Nothing happens when the user cancels;
 // nothing that exists is replaced. Returns how it went.
 StatusReportOutcome generateAppStatusReport(QWidget *parent, const StatusReportPrompts &prompts = {});

@@ -6,6 +6,7 @@
 #include "app/shell/framememory.h"
 #include "app/shell/shellflags.h"
 #include "app/shell/tooldimming.h"
+#include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsplitview.h"
 #include "app/shell/ui/documenteventrouter.h"
 #include "app/shell/ui/sidebarpanel.h"
@@ -359,6 +360,15 @@ void DocumentShell::fileDragEntered(bool carriesUrls)
             if (window->isVisible())
                 window->exitDimming();
     toggleDropWindows(true);
+}
+
+void DocumentShell::removeWindowDimmingWhenDragsLeave(QWidget *manager)
+{
+    if (!manager)
+        return;
+    for (appAssetCollectionView *grid : manager->findChildren<appAssetCollectionView *>())
+        connect(grid, &appAssetCollectionView::collectionViewDragExit, this, &DocumentShell::removeWindowDimming,
+                Qt::UniqueConnection);
 }
 
 void DocumentShell::removeWindowDimming()

@@ -128,6 +128,9 @@ public Q_SLOTS:
     void sheetShown(bool open);
     void toggleDropWindows(bool show);
     void removeWindowDimming();
+    // A drag leaving one of the manager's grids ends the tool windows'
+    // dimming, so a dimmed window can take the drop.
+    void removeWindowDimmingWhenDragsLeave(QWidget *manager);
     // A drag entered the window: undims the tool windows (files, dimming on,
     // not in preview) and brings those that take drops forward.
     void fileDragEntered(bool carriesUrls);

@@ -219,7 +219,18 @@ void appPanelWindow::showEvent(QShowEvent *event)
         m_frameRestored = true;
         restoreWindowFrame();
     }
+    if (m_launchBtn)
+        m_launchBtn->setChecked(true);
     QWidget::showEvent(event);
+}
+
+void appPanelWindow::hideEvent(QHideEvent *event)
+{
+    // Hidden for a sheet or while the program is inactive, the window comes
+    // back by itself: its button stays on.
+    if (m_launchBtn && !hiddenForSheet && QGuiApplication::applicationState() == Qt::ApplicationActive)
+        m_launchBtn->setChecked(false);
+    QWidget::hideEvent(event);
 }
 
 void appPanelWindow::closeEvent(QCloseEvent *event)

@@ -40,8 +40,8 @@ layerTreePane::layerTreePane(LayerTreeController &controller, Preferences &prefs
 
     auto *optionsButton = new QToolButton(this);
     optionsButton->setObjectName(QStringLiteral("layerTreeOptionsButton"));
-    setAppIcon(optionsButton, QStringLiteral("ellipsis-h"), tr("Layer Tree Options"));
-    optionsButton->setToolTip(tr("Layer Tree Options"));
+    setAppIcon(optionsButton, QStringLiteral("ellipsis-h"), tr("Layer Tree Settings"));
+    optionsButton->setToolTip(tr("Layer Tree Settings"));
     optionsButton->setPopupMode(QToolButton::InstantPopup);
     optionsButton->setFocusPolicy(Qt::NoFocus);
     m_options = new QMenu(optionsButton);
@@ -52,9 +52,9 @@ layerTreePane::layerTreePane(LayerTreeController &controller, Preferences &prefs
         const char *key;
         bool refill;
     };
-    for (const Option &option : {Option{"Scroll Canvas to Selected Layer", "layerTreeScrollToLayer", false},
-                                 Option{"Show ID in Titles", "layerTreeTitleIncludeID", true},
-                                 Option{"Show Classes in Titles", "layerTreeTitleIncludeClass", true},
+    for (const Option &option : {Option{"Scroll to Selected", "layerTreeScrollToLayer", false},
+                                 Option{"Include ID in Layer Title", "layerTreeTitleIncludeID", true},
+                                 Option{"Include Classes in Layer Title", "layerTreeTitleIncludeClass", true},
                                  Option{"Solo Mode", "layerTreeSoloModeLayer", false}}) {
         const QString key = QString::fromLatin1(option.key);
         QAction *action = m_options->addAction(tr(option.title));
@@ -96,6 +96,11 @@ layerTreePane::layerTreePane(LayerTreeController &controller, Preferences &prefs
 void layerTreePane::toggleNoContentLabel()
 {
     m_stack->setCurrentWidget(m_controller.hasLayers() ? static_cast<QWidget *>(m_tree) : m_noLayers);
+}
+
+void layerTreePane::setPageMenuEnabled(bool enabled)
+{
+    m_pageButton->setEnabled(enabled);
 }
 
 void layerTreePane::refreshPageSelectionMenu()

@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QSvgRenderer>
 #include <QTimer>
@@ -561,6 +562,12 @@ void iconManager::reloadGrid()
 {
     m_filling = true;
     m_tile->showRemoveButton = m_library.activeSetID != icons::kIconSetAll;
+    // The icons picked stay picked where the grid still shows them (a
+    // switch of the edit pane redraws the tiles).
+    QSet<QString> picked;
+    for (int row : grid()->selectedRows())
+        if (const QStandardItem *item = m_gridModel->item(row))
+            picked.insert(item->data(Qt::UserRole).toString());
     m_gridModel->clear();
     const QColor tint = palette().color(QPalette::WindowText);
     const int picture = std::max(16, tileSize() - 36);
@@ -576,6 +583,12 @@ void iconManager::reloadGrid()
     }
     grid()->setIconSize(QSize(picture, picture));
     setNoItemsShown(m_gridList.isEmpty());
+    QList<int> keep;
+    for (int row = 0; row < m_gridModel->rowCount(); ++row)
+        if (picked.contains(m_gridModel->item(row)->data(Qt::UserRole).toString()))
+            keep << row;
+    if (!keep.isEmpty())
+        grid()->selectRows(keep);
     m_filling = false;
     populateEditControls();
 }

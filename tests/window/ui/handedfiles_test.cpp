@@ -1,0 +1,102 @@
+// Files handed to the program from outside (the command line, a second start,
+// a double-click in the file manager) all arrive through the delegate's
+// openFiles: with only the start window up, a package installs and an
+// interaction asks for a project first; with a project among them, the
+// project opens and the other files follow in the document window.
+#include "../../canvas/ui/canvastestsupport.h"
+
+#include "app/delegate/appdelegate.h"
+#include "app/delegate/ui/startwindow.h"
+#include "app/delegate/ui/widgetdelegatewindows.h"
+#include "app/ui/filemenu.h"
+#include "app/ui/wireextensions.h"
+#include "components/packages/extensioninstaller.h"
+#include "platform/preferences.h"
+#include "support/scriptedprompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+struct HandedFiles : ::testing::Test
+{
+    QTemporaryDir dir;
+    Preferences prefs{dir.filePath(QStringLiteral("Zunds.conf"))};
+    ScriptedPrompter prompter;
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<WidgetDelegateWindows> windows;
+    Prompter *installerPrompter = nullptr;
+
+    void SetUp() override
+    {
+        prefs.setBool(QStringLiteral("termsConditionsAgreeV8"), true);
+        prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
+        prefs.setBool(QStringLiteral("useMCPServer"), false);
+        delegate = std::make_unique<AppDelegate>(prefs);
+        windows = std::make_unique<WidgetDelegateWindows>(*delegate);
+        delegate->setWindows(windows.get());
+        delegate->setPrompter(&prompter);
+        installerPrompter = programExtensionInstaller().prompter();
+        programExtensionInstaller().setPrompter(&prompter);
+        connectDelegateToDocumentWindow(*delegate);
+        delegate->applicationDidFinishLaunching();
+        ASSERT_NE(windows->startWindow(), nullptr);
+        ASSERT_TRUE(windows->startWindow()->isVisible());
+    }
+    void TearDown() override
+    {
+        programExtensionInstaller().setPrompter(installerPrompter);
+        delete mainAppWindow::currentDocumentWindow();
+    }
+    // A file the installer cannot read as a package: it says so, naming it.
+    QString junkFile(const QString &name)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a zip");
+        return path;
+    }
+    bool shownMentioning(const QString &text) const
+    {
+        return std::any_of(prompter.shown.cbegin(), prompter.shown.cend(),
+                           [&](const ScriptedPrompter::Shown &s) { return s.message.contains(text); });
+    }
+};
+
+TEST_F(HandedFiles, WithOnlyTheStartWindowPackagesInstallAndAnInteractionAsksForAProject)
+{
+    delegate->openFiles({junkFile(QStringLiteral("Wave.zundsinteraction")), junkFile(QStringLiteral("Thing.zex"))});
+    ASSERT_TRUE(waitUntil([&] { return prompter.shown.size() >= 2; }));
+    EXPECT_EQ(prompter.shown.at(0).title, QStringLiteral("Open a Project"));
+    EXPECT_EQ(prompter.shown.at(0).message,
+              QStringLiteral("You need to open a project before you can add this custom interaction."));
+    EXPECT_TRUE(prompter.shown.at(1).message.contains(QStringLiteral("Thing.zex"))) << prompter.shown.at(1).message.toStdString();
+    EXPECT_TRUE(delegate->waitingFileArray().isEmpty());
+    EXPECT_EQ(mainAppWindow::currentDocumentWindow(), nullptr);
+    EXPECT_TRUE(windows->startWindow()->isVisible());
+}
+
+TEST_F(HandedFiles, APackageGivenWithAProjectFollowsItInTheDocumentWindow)
+{
+    const QString project = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Harbour.zund"));
+    delegate->openFiles({junkFile(QStringLiteral("Later.zex")), project});
+    ASSERT_TRUE(waitUntil([&] { return mainAppWindow::currentDocumentWindow() != nullptr; }));
+    mainAppWindow *window = mainAppWindow::currentDocumentWindow();
+    ASSERT_TRUE(waitUntil([&] { return shownMentioning(QStringLiteral("Later.zex")); }, 30000));
+    EXPECT_EQ(window->document().openProjectDataArray().size(), 1);
+    EXPECT_FALSE(windows->startWindow()->isVisible());
+    EXPECT_TRUE(delegate->waitingFileArray().isEmpty());
+
+    // A second start with a package while the project is open: the same road.
+    delegate->openFiles({junkFile(QStringLiteral("Again.zex"))});
+    EXPECT_TRUE(waitUntil([&] { return shownMentioning(QStringLiteral("Again.zex")); }));
+    EXPECT_EQ(window->document().openProjectDataArray().size(), 1);
+}
+
+} // namespace
