@@ -123,6 +123,8 @@ void SectionDocument::wire(ScriptMessageDispatcher &dispatcher)
     bus.addObserver(QStringLiteral("closeAddZundPopover"), this, [this](const QVariant &) { closeAddZundPopOver(); });
     bus.addObserver(QStringLiteral("closeAddFeskPopover"), this, [this](const QVariant &) { closeAddFeskPopOver(); });
     bus.addObserver(QStringLiteral("refreshFeskLibrary"), this, [this](const QVariant &) { refreshFeskLibrary(); });
+    // Installed, updated or uninstalled components.
+    bus.addObserver(QStringLiteral("refreshCustomFeskArray"), this, [this](const QVariant &) { refreshFeskLibrary(); });
     bus.addObserver(QStringLiteral("addFeskFromPopover"), this,
                     [this](const QVariant &record) { addPopOverFeskToPage(record.toMap(), false); });
 }

@@ -182,6 +182,10 @@ QVariantList listPacs(const QString &pacRoot)
 {
     QVariantList list;
     const QDir dir(pacRoot);
+    if (const QFileInfo root(pacRoot); !root.isDir() || !root.isReadable()) {
+        qCWarning(lcExtensionLists).noquote() << "Failed to read Pacs Folder:" << pacRoot;
+        return list;
+    }
     for (const QString &name : dir.entryList({QStringLiteral("*.data")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
         const QString path = dir.filePath(name);
         QString error;

@@ -565,7 +565,9 @@ void ExtensionInstaller::finish(ExtensionInstallResult result, const ExtensionIn
         temporary->remove();
     if (options.reselect && reselect)
         reselect();
-    if (progressStep)
+    // A download (store, update, missing component) is not part of the
+    // manager's file batch, so it leaves the batch's progress alone.
+    if (progressStep && options.downloadURL.isEmpty())
         progressStep(options.isLastItem);
     --m_pending;
     Q_EMIT extensionInstalled(result);

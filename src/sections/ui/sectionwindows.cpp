@@ -414,7 +414,9 @@ void SectionWindows::showProductPopover(const QVariantMap &record, QWidget *anch
                                                                             : price,
                                    popover);
     auto *store = new QPushButton(tr("View in Store"), popover);
+    store->setToolTip(tr("View product in Zunds store."));
     auto *preview = new QPushButton(tr("Preview"), popover);
+    preview->setToolTip(tr("View product preview."));
     preview->setVisible(!record.value(QStringLiteral("previewURL")).toString().isEmpty());
     // Store addresses open in the browser: only https addresses are opened.
     auto open = [](const QString &address) {
@@ -430,6 +432,11 @@ void SectionWindows::showProductPopover(const QVariantMap &record, QWidget *anch
     // A free package installs here, quietly; anything else opens in the browser.
     connect(action, &QPushButton::clicked, popover, [this, open, purchase, action, spinner, popover] {
         if (!purchase.endsWith(QLatin1String(".zex")) || !installProduct) {
+            // The library bar's popover goes first, so the browser is not hidden behind it.
+            if (m_zundPanel->isVisible())
+                m_sections.closeAddZundPopOver();
+            else
+                m_sections.closeAddFeskPopOver();
             open(purchase);
             return;
         }

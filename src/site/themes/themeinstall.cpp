@@ -85,7 +85,7 @@ ThemeInstallOutcome installZundsTheme(const QString &path, bool showAlert, const
     library.loadAllSiteThemes();
     qCInfo(lcSite).noquote() << "Theme installed:" << theme->id << "from" << path;
     if (showAlert && prompter)
-        prompter->basicAlert(installText("Theme Installed"), installText("The theme \"%1\" has been installed.").arg(theme->name));
+        prompter->basicAlert(installText("Zunds"), installText("A Zunds theme has been installed."));
     return installed ? ThemeInstallOutcome::Replaced : ThemeInstallOutcome::Installed;
 }
 

@@ -10,6 +10,7 @@
 #include "app/menu/ui/mainmenu.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wireextensions.h"
+#include "components/builder/ui/feskbuilderwindow.h"
 #include "components/componenthooks.h"
 #include "components/feskindexstore.h"
 #include "components/feskpaths.h"
@@ -27,6 +28,9 @@
 #include "platform/workspace.h"
 #include "app/ui/wiresections.h"
 #include "platform/preferences.h"
+#include "sections/sectiondocument.h"
+#include "sections/ui/feskbarview.h"
+#include "sections/ui/librarygrid.h"
 #include "sections/ui/sectionwindows.h"
 #include "platform/supportpaths.h"
 #include "support/libraryguard.h"
@@ -123,6 +127,18 @@ public:
             return {};
         EXPECT_TRUE(waitUntil([&] { return results.size() > before; }, 20000)) << path.toStdString();
         return results.size() > before ? results.last() : ExtensionInstallResult{};
+    }
+    // Selects the one row of the kind and uninstalls it with the Delete key.
+    bool uninstallOnlyRow(ExtensionManagerWindow &manager, extensionlists::Kind kind)
+    {
+        manager.selectKind(kind);
+        if (manager.table()->count() != 1)
+            return false;
+        manager.table()->setFocus();
+        manager.table()->setCurrentRow(0);
+        prompter.questionAnswers << true;
+        QTest::keyClick(manager.table(), Qt::Key_Delete);
+        return true;
     }
     QString lastText(const char *kind = "alert") const
     {
@@ -542,6 +558,38 @@ TEST_F(Extensions, TheManagerListsSearchesAndDeletesFromTheKeyboard)
     EXPECT_TRUE(QFileInfo::exists(support("templates/NoData")));
 }
 
+TEST_F(Extensions, TheComponentBarAndAnOpenBuilderFollowInstallsAndUninstalls)
+{
+    window.show();
+    auto *bar = window.findChild<FeskBarView *>();
+    ASSERT_NE(bar, nullptr);
+    auto barLists = [&](const char *title) {
+        for (LibraryGridItem *tile : bar->grid()->tiles())
+            if (tile->tile().title == QLatin1String(title))
+                return true;
+        return false;
+    };
+    MainMenu::current()->validateMenuItems();
+    MainMenu::current()->actionForCommand("openFeskBuilder")->trigger();
+    auto *builder = window.findChild<FeskBuilderWindow *>();
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->table()->count(), 0);
+    EXPECT_FALSE(barLists("Gallery"));
+
+    ASSERT_TRUE(open(zex("Gallery.zex", componentEntries("gallery-b", "1.0"))).installed);
+    EXPECT_TRUE(waitUntil([&] { return barLists("Gallery"); }));
+    ASSERT_EQ(builder->table()->count(), 1);
+    EXPECT_EQ(builder->table()->item(0)->text(), QStringLiteral("Gallery : Ann"));
+
+    MainMenu::current()->actionForCommand("openExtensionManager")->trigger();
+    ExtensionManagerWindow *manager = extensionManagerWindow(window);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(uninstallOnlyRow(*manager, extensionlists::Fesks));
+    ASSERT_TRUE(folders("fesks").isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return !barLists("Gallery"); }));
+    EXPECT_EQ(builder->table()->count(), 0);
+}
+
 TEST_F(Extensions, AFirstStartInstallsTheCoreComponentsAndANewerSetOnlyItsOwn)
 {
     Preferences prefs;
@@ -697,6 +745,21 @@ TEST_F(Extensions, AnUpdateFoundAtStartUpInstallsFromTheManagerInPlace)
     ASSERT_TRUE(waitUntil([&] { return !manager->checkingForUpdates(); }, 20000));
     EXPECT_FALSE(manager->workingView()->isVisibleTo(manager));
     EXPECT_EQ(manager->table()->graphicsEffect(), nullptr);
+
+    // A component uninstalled with an update found leaves the Updates list.
+    server.reply("/feeds/gallery.xml", {200, QByteArray("<rss><channel><version>1.4</version><downloadURL>")
+                                                 + server.origin().toUtf8()
+                                                 + "/dl/Gallery.zex</downloadURL></channel></rss>"});
+    check->click();
+    ASSERT_TRUE(waitUntil([&] { return !manager->checkingForUpdates(); }, 20000));
+    ASSERT_EQ(manager->kind(), extensionlists::Updates);
+    EXPECT_EQ(manager->updateWarningLabel()->text(), QStringLiteral("x1 Update Available"));
+    ASSERT_TRUE(uninstallOnlyRow(*manager, extensionlists::All));
+    ASSERT_TRUE(folders("fesks").isEmpty());
+    EXPECT_EQ(manager->kindButton()->itemText(extensionlists::Updates), QStringLiteral("Updates (0)"));
+    EXPECT_EQ(manager->updateWarningLabel()->text(), QStringLiteral("No Updates Available"));
+    manager->selectKind(extensionlists::Updates);
+    EXPECT_EQ(manager->table()->count(), 0);
     Preferences().remove("lastFeskUpdateCheck");
 }
 
@@ -741,6 +804,33 @@ TEST_F(Extensions, TheStorePopoversInstallIsQuietAndItClosesWhenThePointerStaysA
     EXPECT_TRUE(popover->isVisible());
     QCoreApplication::sendEvent(popover, &leave);
     ASSERT_TRUE(waitUntil([&] { return popover.isNull() || !popover->isVisible(); }, 5000));
+
+    // A product sold in the store opens in the browser, and the component
+    // bar it was found from closes first.
+    RecordingWorkspace desktop;
+    sections->sections().openFeskBar(QVariantMap{{"position", 0}});
+    ASSERT_TRUE(waitUntil([&] { return sections->feskPanel()->isVisible(); }));
+    const QString page = QStringLiteral("https://store.example/p/hero");
+    sections->showProductPopover({{"title", "Paid Hero"}, {"price", "$9"}, {"purchaseURL", page},
+                                  {"storeURL", page}, {"previewURL", page + "/preview"}},
+                                 window.centralWidget());
+    popover = sections->productPopover();
+    ASSERT_NE(popover, nullptr);
+    QPushButton *buy = nullptr, *store = nullptr, *preview = nullptr;
+    for (QPushButton *b : popover->findChildren<QPushButton *>()) {
+        if (b->text() == QLatin1String("$9"))
+            buy = b;
+        else if (b->toolTip() == QLatin1String("View product in Zunds store."))
+            store = b;
+        else if (b->toolTip() == QLatin1String("View product preview."))
+            preview = b;
+    }
+    ASSERT_NE(buy, nullptr);
+    EXPECT_NE(store, nullptr);
+    EXPECT_NE(preview, nullptr);
+    buy->click();
+    EXPECT_FALSE(sections->feskPanel()->isVisible());
+    EXPECT_EQ(desktop->addresses, QStringList{page});
 }
 
 namespace {

@@ -124,7 +124,8 @@ TEST(ThemeManagerWindow, DropsInstallAddEditsDuplicatesAndDeletes)
     ASSERT_FALSE(dropped.isEmpty());
     ASSERT_TRUE(dropFilesInWindow(grid->viewport(), grid->viewport()->rect().center(), {dropped}));
     ASSERT_FALSE(prompter.shown.isEmpty());
-    EXPECT_EQ(prompter.shown.last().title, "Theme Installed");
+    EXPECT_EQ(prompter.shown.last().title, "Zunds");
+    EXPECT_EQ(prompter.shown.last().message, "A Zunds theme has been installed.");
     QListWidgetItem *dock = themeTile(grid, name);
     ASSERT_NE(dock, nullptr);
     EXPECT_EQ(dock->toolTip(), Qt::convertFromPlainText("<i>quay</i> & sea", Qt::WhiteSpaceNormal));

@@ -1,5 +1,6 @@
 #include "components/builder/ui/feskbuilderwindow.h"
 
+#include "canvas/notificationbus.h"
 #include "code/editor/ui/codetextfield.h"
 #include "components/builder/feskbuilder.h"
 #include "components/builder/feskcontrols.h"
@@ -458,6 +459,19 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
     connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, &FeskBuilderWindow::setWindowThemeColor);
     FeskIndexStore(m_host.feskRoot).ensureExists();
     reloadTable();
+    // A package installed or uninstalled elsewhere changes the index under us.
+    NotificationBus &bus = NotificationBus::instance();
+    for (const char *name : {"installExtensions", "uninstallExtensions"})
+        bus.addObserver(QString::fromLatin1(name), this, [this](const QVariant &) { refreshFeskTable(); });
+}
+
+void FeskBuilderWindow::refreshFeskTable()
+{
+    offerToSave();
+    const QString id = m_open.value(QStringLiteral("feskID")).toString();
+    reloadTable();
+    if (!id.isEmpty())
+        openFesk(id);
 }
 
 bool FeskBuilderWindow::eventFilter(QObject *watched, QEvent *event)

@@ -62,6 +62,8 @@ public:
     explicit FeskBuilderWindow(Host host, QWidget *parent = nullptr);
 
     void reloadTable();
+    // Re-reads the index after an install or uninstall, keeping the open component.
+    void refreshFeskTable();
     // Opens the component with that id (the first row when none).
     void openFesk(const QString &feskID);
     QVariantMap openEntry() const { return m_open; }

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QSet>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -305,11 +306,21 @@ void ExtensionManagerWindow::installExtensionUpdate(addonUpdateButton *button)
 
 void ExtensionManagerWindow::refreshTable()
 {
+    const qsizetype updatesBefore = m_lists.updates.size();
     m_lists = [this] {
         Lists read = readAll(m_services.supportFolder, m_services.siteThemes ? m_services.siteThemes() : QVariantList());
-        read.updates = m_lists.updates; // found updates stay until the next check
+        // Found updates stay until the next check, but only for components
+        // that are still installed.
+        QSet<QString> installed;
+        for (const QVariant &v : std::as_const(read.fesks))
+            installed.insert(v.toMap().value(QStringLiteral("feskID")).toString());
+        for (const QVariant &v : std::as_const(m_lists.updates))
+            if (installed.contains(v.toMap().value(QStringLiteral("feskID")).toString()))
+                read.updates << v;
         return read;
     }();
+    if (m_lists.updates.size() != updatesBefore)
+        setUpdateLabel();
     replaceByUpdateRecords();
     setExDataFeed();
     populateCountLabels();
