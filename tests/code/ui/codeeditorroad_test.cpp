@@ -3,9 +3,13 @@
 // Editor opens the project's header zone, whose typing reaches the project.
 #include "codepagetestsupport.h"
 
+#include "app/menu/menucommands.h"
+#include "app/menu/menustate.h"
+#include "app/menu/ui/mainmenu.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wirecodeeditor.h"
+#include "app/ui/wiresite.h"
 #include "code/codepages/ui/codepagestartoverlay.h"
 #include "code/editor/ui/codeeditorwindow.h"
 #include "code/editor/ui/elementhtmlpanel.h"
@@ -13,8 +17,10 @@
 #include "support/popupmenus.h"
 
 #include "pages/pagehooks.h"
+#include "site/settings/ui/siteoptions.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
@@ -87,6 +93,42 @@ TEST(CodeEditorRoad, EditCodeOpensTheCodePageAndTypingReloadsItOnce)
     EXPECT_EQ(view->session().previewsLoaded(), loads + 1);
     // The carriage returns stay as they were.
     EXPECT_TRUE(activeCodePage(window)->pageCode().startsWith(code));
+}
+
+// A document window closed while its Project Settings sheet is up gives the
+// menus back: the next window's Edit Code still opens the editor.
+TEST(CodeEditorRoad, ClosingAWindowWithItsSettingsSheetUpLeavesEditCodeWorking)
+{
+    QTemporaryDir dir;
+    // An empty page shows the start overlay and its Edit Code.
+    const QString empty = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n</body>\n</html>\n");
+    {
+        auto *first = new mainAppWindow;
+        first->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<mainAppWindow> guard(first);
+        ASSERT_TRUE(openCodePage(*first, writeCodePageProject(dir, empty)));
+        MainMenu *menu = MainMenu::current();
+        ASSERT_TRUE(menu);
+        menu->validateMenuItems();
+        QAction *settingsItem = menu->actionForCommand(QString::fromLatin1(menucommand::openProjectSettings));
+        ASSERT_TRUE(settingsItem && settingsItem->isEnabled());
+        settingsItem->trigger();
+        siteOptions *settings = siteWindows(*first)->siteOptionsController();
+        ASSERT_TRUE(settings && waitUntil([&] { return settings->isVisible(); }));
+        ASSERT_TRUE(sheetModeActive());
+        first->close();
+        ASSERT_TRUE(waitUntil([&] { return guard.isNull(); }));
+    }
+    EXPECT_FALSE(sheetModeActive());
+
+    mainAppWindow window;
+    ASSERT_TRUE(openCodePage(window, writeCodePageProject(dir, empty, QString(), QStringLiteral("second.zund"))));
+    codePageStartOverlay *overlay = codePageStartOverlayOf(window);
+    ASSERT_TRUE(overlay && overlay->isVisible());
+    auto *editCode = overlay->findChild<QAbstractButton *>(QStringLiteral("editCode"));
+    ASSERT_TRUE(editCode);
+    QTest::mouseClick(editCode, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return codeEditorWindow(window) && codeEditorWindow(window)->isVisible(); }));
 }
 
 TEST(CodeEditorRoad, WindowMenuOpensTheProjectHeader)
