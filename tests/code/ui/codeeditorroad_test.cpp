@@ -3,13 +3,10 @@
 // Editor opens the project's header zone, whose typing reaches the project.
 #include "codepagetestsupport.h"
 
-#include "app/menu/menucommands.h"
 #include "app/menu/menustate.h"
-#include "app/menu/ui/mainmenu.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wirecodeeditor.h"
-#include "app/ui/wiresite.h"
 #include "code/codepages/ui/codepagestartoverlay.h"
 #include "code/editor/ui/codeeditorwindow.h"
 #include "code/editor/ui/elementhtmlpanel.h"
@@ -17,7 +14,6 @@
 #include "support/popupmenus.h"
 
 #include "pages/pagehooks.h"
-#include "site/settings/ui/siteoptions.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -107,14 +103,7 @@ TEST(CodeEditorRoad, ClosingAWindowWithItsSettingsSheetUpLeavesEditCodeWorking)
         first->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<mainAppWindow> guard(first);
         ASSERT_TRUE(openCodePage(*first, writeCodePageProject(dir, empty)));
-        MainMenu *menu = MainMenu::current();
-        ASSERT_TRUE(menu);
-        menu->validateMenuItems();
-        QAction *settingsItem = menu->actionForCommand(QString::fromLatin1(menucommand::openProjectSettings));
-        ASSERT_TRUE(settingsItem && settingsItem->isEnabled());
-        settingsItem->trigger();
-        siteOptions *settings = siteWindows(*first)->siteOptionsController();
-        ASSERT_TRUE(settings && waitUntil([&] { return settings->isVisible(); }));
+        ASSERT_TRUE(openProjectSettingsSheet(*first));
         ASSERT_TRUE(sheetModeActive());
         first->close();
         ASSERT_TRUE(waitUntil([&] { return guard.isNull(); }));
