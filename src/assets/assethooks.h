@@ -62,6 +62,9 @@ public:
     virtual bool isEmbeddedAsset(const QString &path) { Q_UNUSED(path) return false; }
     // The working copy the canvas loads for a stored path. Without one: the path itself.
     virtual QString checkIfPathHasATempPath(const QString &path) { return path; }
+    // The stored paths of the active project's files that live on another
+    // drive and are loaded from a working copy. Without one: none.
+    virtual QStringList externalDrivePaths() { return {}; }
     // Reloads an image on the canvas whose file changed. Without one: nothing.
     virtual void refreshImage(const QString &path) { Q_UNUSED(path) }
     // Gives the assets of content pasted from another open project a place in

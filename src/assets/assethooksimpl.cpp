@@ -83,6 +83,15 @@ QString AssetHooksImpl::checkIfPathHasATempPath(const QString &path)
     return m_doc ? m_doc->workingCopies().checkIfPathHasATempPath(path) : path;
 }
 
+QStringList AssetHooksImpl::externalDrivePaths()
+{
+    QStringList sources;
+    if (m_doc)
+        for (const WorkingCopies::Entry &entry : m_doc->workingCopies().entries())
+            sources << entry.source;
+    return sources;
+}
+
 void AssetHooksImpl::refreshImage(const QString &path)
 {
     if (m_doc)

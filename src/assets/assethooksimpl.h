@@ -27,6 +27,7 @@ public:
     void addAssetWithWithMCP(const QVariantMap &request, std::function<void(QVariantMap)> reply) override;
     bool isEmbeddedAsset(const QString &path) override;
     QString checkIfPathHasATempPath(const QString &path) override;
+    QStringList externalDrivePaths() override;
     void refreshImage(const QString &path) override;
     QVariantList insertPastedAssets(const QVariantList &assets, const QVariantList &tempAssets,
                                     const QString &projectID) override;

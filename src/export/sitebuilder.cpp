@@ -332,6 +332,9 @@ void SiteBuilder::writeFrameworkFiles()
     m_bootstrapJS = QStringLiteral("js/bootstrap.bundle") + min + QStringLiteral(".js");
     copyFile(resource(QStringLiteral("styles/%1/bootstrap%2.css").arg(bs, min)), m_bootstrapCSS, true);
     copyFile(resource(QStringLiteral("js/%1/bootstrap.bundle%2.js").arg(bs, min)), m_bootstrapJS, true);
+    // The looks of the inspector's style classes, shared with the canvas.
+    if (copyFile(m_s.resourceRoot + QStringLiteral("/styles/zunds-looks.css"), QStringLiteral("css/zunds-looks.css"), true))
+        m_looksCSS = QStringLiteral("css/zunds-looks.css");
     if (m_needsJquery) {
         const bool minJ = m_s.settings.jquery || m_s.bootstrap5();
         m_jqueryName = minJ ? QStringLiteral("js/jquery.min.js") : QStringLiteral("js/jquery.js");
@@ -513,7 +516,10 @@ void SiteBuilder::combineFiles()
         // combined sheet sits in the root: addresses that climbed out of css/
         // start from the root now.
         QByteArray all;
-        QStringList sheets{m_bootstrapCSS, QStringLiteral("style.css")};
+        QStringList sheets{m_bootstrapCSS};
+        if (!m_looksCSS.isEmpty())
+            sheets << m_looksCSS;
+        sheets << QStringLiteral("style.css");
         if (!m_animateCSS.isEmpty())
             sheets << m_animateCSS;
         sheets << m_iconStyles << m_attachmentStyles;
@@ -573,7 +579,10 @@ QString SiteBuilder::defaultStyleLinks() const
     const QString link = QStringLiteral("\n\t<link rel=\"stylesheet\" type=\"text/css\" href=\"./%1\">");
     if (m_s.settings.combineCSS)
         return link.arg(siteLink(QStringLiteral("all.css")));
-    QString out = link.arg(siteLink(m_bootstrapCSS)) + link.arg(siteLink(QStringLiteral("style.css")));
+    QString out = link.arg(siteLink(m_bootstrapCSS));
+    if (!m_looksCSS.isEmpty())
+        out += link.arg(siteLink(m_looksCSS));
+    out += link.arg(siteLink(QStringLiteral("style.css")));
     if (!m_animateCSS.isEmpty())
         out += link.arg(siteLink(m_animateCSS));
     for (const QString &sheet : m_iconStyles)

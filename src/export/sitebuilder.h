@@ -230,6 +230,7 @@ private:
     };
     QList<HypeFolder> m_hypeFolders;
     QString m_animateCSS;  // "css/animate.min.css" when the pages animate
+    QString m_looksCSS;    // "css/zunds-looks.css" once it is written
     QString m_faviconFile; // "favicon.png" once written
     // Cache-busted names by file: the pages link the same few files, whose
     // content no longer changes once the pages are written.

@@ -413,7 +413,10 @@ void SiteBuilder::writeWordpressTheme()
     if (m_s.settings.combineCSS) {
         in.styles << WordpressEnqueued{QStringLiteral("all.css"), QStringLiteral("all.css"), false};
     } else {
-        QStringList files{m_bootstrapCSS, QStringLiteral("style.css")};
+        QStringList files{m_bootstrapCSS};
+        if (!m_looksCSS.isEmpty())
+            files << m_looksCSS;
+        files << QStringLiteral("style.css");
         if (!m_animateCSS.isEmpty())
             files << m_animateCSS;
         files << m_iconStyles << m_attachmentStyles;

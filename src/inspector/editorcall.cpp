@@ -231,6 +231,7 @@ const QHash<QString, Function> &table()
         {QStringLiteral("refreshDataSource"), {0, ""}},
         {QStringLiteral("setListItemSpacing"), {2, ""}},
         {QStringLiteral("setListStyle"), {1, ""}},
+        {QStringLiteral("setListCount"), {1, ""}},
         {QStringLiteral("setListLayout"), {1, ""}},
         {QStringLiteral("setNavBarTheme"), {1, ""}},
         // Site themes.

@@ -121,8 +121,39 @@
         edited(element, 'Accordion Open Item');
     };
 
-    /* The accordion's item count: new items copy the last one (closed, with
-     * ids of their own); fewer items drop the last ones. */
+    /* Makes a container hold `wanted` items: fewer drop the last ones, more
+     * copy the last one, with its ids (and the references inside it to them)
+     * made its own. The copies made. */
+    function resizeItems(element, items, wanted) {
+        var copies = [];
+        if (wanted < items.length) {
+            items.slice(wanted).remove();
+            return copies;
+        }
+        var last = items.last()[0];
+        for (var n = items.length; n < wanted; ++n) {
+            var copy = last.cloneNode(true);
+            var suffix = '-' + Math.random().toString(36).slice(2, 7);
+            $(copy).find('[id]').addBack('[id]').each(function () {
+                var old = this.id;
+                this.id = old + suffix;
+                $(copy).find('[data-bs-target="#' + old + '"], [href="#' + old + '"], [aria-controls="' + old + '"]')
+                    .each(function () {
+                        if (this.getAttribute('data-bs-target') === '#' + old)
+                            this.setAttribute('data-bs-target', '#' + old + suffix);
+                        if (this.getAttribute('href') === '#' + old)
+                            this.setAttribute('href', '#' + old + suffix);
+                        if (this.getAttribute('aria-controls') === old)
+                            this.setAttribute('aria-controls', old + suffix);
+                    });
+            });
+            element.appendChild(copy);
+            copies.push(copy);
+        }
+        return copies;
+    }
+
+    /* The accordion's item count: new items are closed copies of the last one. */
     global.setAccordionCount = function (count) {
         var element = selectedElement();
         var wanted = parseInt(count, 10);
@@ -131,31 +162,10 @@
         var items = accordionItems(element);
         if (!items.length || wanted === items.length)
             return;
-        if (wanted < items.length) {
-            items.slice(wanted).remove();
-        } else {
-            var last = items.last()[0];
-            for (var n = items.length; n < wanted; ++n) {
-                var copy = last.cloneNode(true);
-                var suffix = '-' + Math.random().toString(36).slice(2, 7);
-                $(copy).find('[id]').addBack('[id]').each(function () {
-                    var old = this.id;
-                    this.id = old + suffix;
-                    $(copy).find('[data-bs-target="#' + old + '"], [href="#' + old + '"], [aria-controls="' + old + '"]')
-                        .each(function () {
-                            if (this.getAttribute('data-bs-target') === '#' + old)
-                                this.setAttribute('data-bs-target', '#' + old + suffix);
-                            if (this.getAttribute('href') === '#' + old)
-                                this.setAttribute('href', '#' + old + suffix);
-                            if (this.getAttribute('aria-controls') === old)
-                                this.setAttribute('aria-controls', old + suffix);
-                        });
-                });
-                $(copy).find('.accordion-collapse').removeClass('show');
-                $(copy).find('.accordion-button').addClass('collapsed');
-                element.appendChild(copy);
-            }
-        }
+        $(resizeItems(element, items, wanted)).each(function () {
+            $(this).find('.accordion-collapse').removeClass('show');
+            $(this).find('.accordion-button').addClass('collapsed');
+        });
         edited(element, 'Accordion Items');
     };
 
@@ -739,6 +749,23 @@
         if (!element.classList.contains('list-inline'))
             replaceClasses(element, listStyles, '');
         edited(element, 'List Layout');
+    };
+
+    /* The list's item count. A list bound to a menu takes its items from
+     * the menu and is left alone. */
+    global.setListCount = function (count) {
+        var element = selectedElement();
+        var wanted = parseInt(count, 10);
+        if (!element || !/^(ul|ol)$/i.test(element.tagName) || !(wanted >= 1 && wanted <= 200))
+            return;
+        var bound = element.getAttribute('data-menu-source');
+        if (bound !== null && bound !== '-1')
+            return;
+        var items = $(element).children('li');
+        if (!items.length || wanted === items.length)
+            return;
+        resizeItems(element, items, wanted);
+        edited(element, 'List Items');
     };
 
     global.setNavBarTheme = function (type) {

@@ -5,6 +5,7 @@
 #include "app/document/canvasactions.h"
 #include "app/document/canvasviews.h"
 #include "app/document/projectfiles.h"
+#include "app/document/wirelayers.h"
 #include "app/shell/toolwindowopeners.h"
 #include "controls/ui/appsplitview.h"
 #include "app/shell/ui/documentshell.h"
@@ -16,6 +17,7 @@
 #include "canvas/bridge/ui/writerview.h"
 #include "canvas/bridge/viewmodes.h"
 #include "canvas/commands/selectioncommands.h"
+#include "canvas/layertree/layertreecontroller.h"
 #include "canvas/contextmenu/contextmenu.h"
 #include "canvas/contextmenu/ui/contextmenuview.h"
 #include "canvas/undo/canvasundo.h"
@@ -77,6 +79,9 @@ CanvasActionWidgets::CanvasActionWidgets(mainAppWindow &window) : QObject(&windo
         QCoreApplication::sendEvent(focus, &release);
     };
     objects.selection = [doc] { return doc->selection(doc->activeOpenProjectID()); };
+    objects.setSelectedLayersExcluded = [doc](const QString &flag) {
+        documentLayerTree(*doc).setSelectedLayersExcluded(flag);
+    };
     m_objects = std::make_unique<ObjectActions>(std::move(objects));
 
     SelectionCommands::Host commands;

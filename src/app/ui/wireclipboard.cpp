@@ -20,6 +20,7 @@
 #include "code/codepagehooks.h"
 #include "colours/colourhooks.h"
 #include "components/componenthooks.h"
+#include "inspector/inspectorhooks.h"
 #include "interactions/interactionhooks.h"
 #include "model/project/projectstate.h"
 #include "pages/pagehooks.h"
@@ -159,6 +160,7 @@ private:
             return m_clipboard->processAddingItem(path);
         };
         h.canvasAssetPath = [](const QString &path) { return assetHooks().checkIfPathHasATempPath(path); };
+        h.externalDrivePaths = [] { return assetHooks().externalDrivePaths(); };
         h.errorAlert = [doc](const QString &title, const QString &message) {
             if (Prompter *p = doc->prompter())
                 p->basicAlert(title, message);
@@ -183,6 +185,7 @@ private:
         ZundsDocument *doc = &m_window.document();
         ProjectTabs *tabs = &m_window.projectTabs();
         CanvasClipboard::Host h;
+        h.refreshDownloadMenu = [] { inspectorHooks().populateAssetDropdownMenus(); };
         h.executeJS = [this, doc](const QString &script) {
             if (m_view)
                 m_view->executeJS(script);

@@ -27,6 +27,8 @@
 #include "controls/controltheme.h"
 #include "fonts/fonthooks.h"
 #include "inspector/inspectorhooks.h"
+#include "inspector/panels/ui/mediapanels.h"
+#include "inspector/panels/ui/textinteractionpanel.h"
 #include "inspector/sidebarhelpers.h"
 #include "inspector/ui/sidebar.h"
 #include "model/pageobj.h"
@@ -60,6 +62,21 @@ public:
     {
         if (m_sidebar)
             m_sidebar->refreshGlobalWellName();
+    }
+    void populateAssetDropdownMenus() override
+    {
+        if (!m_sidebar)
+            return;
+        for (AudioPanel *panel : m_sidebar->findChildren<AudioPanel *>())
+            panel->populateAudioDropdownMenu();
+        for (TextInteractionPanel *panel : m_sidebar->findChildren<TextInteractionPanel *>())
+            panel->populateDownloadDropdownMenu();
+    }
+    QString selectionStyleAutoClass() const override
+    {
+        if (!m_sidebar || m_sidebar->model().noSelection())
+            return QString();
+        return m_sidebar->model().derived().autoClass;
     }
     QVariantMap currentSelection() const override
     {

@@ -19,6 +19,7 @@
 #include "pages/pagenavigatormodel.h"
 #include "pages/pageoperations.h"
 #include "platform/preferences.h"
+#include "preview/previewhooks.h"
 #include "app/document/canvasactions.h"
 #include "app/ui/wiresections.h"
 #include "canvas/contextmenu/contextmenuactions.h"
@@ -60,7 +61,11 @@ void setUpLayersUI(mainAppWindow &window)
         const QList<pageObjPtr> list = pages->pages();
         for (int i = 0; i < list.size(); ++i) {
             if (list.at(i)->pageId() == pageID) {
+                // The page being left gets a fresh thumbnail; the preview
+                // follows the page chosen.
+                previewHooks().refreshThumbJS(pages->currentActivePage());
                 pages->processSelectingPage(i);
+                previewHooks().loadCurrentPreviewPage();
                 return;
             }
         }

@@ -6,6 +6,7 @@
 #include "app/document/canvasactions.h"
 #include "app/document/canvasviews.h"
 #include "canvas/bridge/canvasmessagehandlers.h"
+#include "canvas/layertree/ui/layertreepane.h"
 #include "app/document/wirepages.h"
 #include "app/document/zundsdocument.h"
 #include "canvas/scriptmessagedispatcher.h"
@@ -95,8 +96,8 @@ void lockControlsForNewPageSheet(mainAppWindow &window, bool locked)
 {
     if (QWidget *right = window.findChild<QWidget *>(QStringLiteral("rightToolbarControlContainer")))
         right->setVisible(!locked);
-    for (QWidget *pages : window.findChildren<QWidget *>(QStringLiteral("pageDropDown")))
-        pages->setEnabled(!locked);
+    for (layerTreePane *pane : window.findChildren<layerTreePane *>())
+        pane->setPageMenuEnabled(!locked);
 }
 
 void closeNewPageSheet(mainAppWindow &window)

@@ -93,7 +93,7 @@ bool ObjectActions::duplicateZundObject()
     if (m_targets.focused(O::DuplicateMoveWindow))
         return false;
     if (!m_targets.runDuplicate(O::DuplicateMoveWindow)) {
-        qCInfo(lcObjectActions) << "The section duplicate window is not available yet";
+        qCInfo(lcObjectActions) << "No section duplicate window is registered";
         return false;
     }
     return true;

@@ -855,6 +855,17 @@ void LayerTreeController::toggleLayerVisible(const LayerPath &row)
         m_host.setProjectStateUnsaved();
 }
 
+void LayerTreeController::setSelectedLayersExcluded(const QString &flag)
+{
+    for (const LayerPath &path : std::as_const(m_selection)) {
+        const layerTreeLayerPtr layer = layerAtPath(layers(), path);
+        if (!layer)
+            continue;
+        layer->setIsExcluded(flag);
+        m_model.layerChanged(path);
+    }
+}
+
 void LayerTreeController::assignLayerColor(const QString &colour)
 {
     if (m_selection.isEmpty())

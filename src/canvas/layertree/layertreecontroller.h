@@ -122,6 +122,8 @@ public:
     void resetCustomLayerTitle();
     void toggleLayerVisible(const LayerPath &row);
     void assignLayerColor(const QString &colour);
+    // The selected rows take the canvas's exclude-from-export flag ("1"/"0").
+    void setSelectedLayersExcluded(const QString &flag);
 
     // Expansion records of the active page.
     void layerExpanded(const LayerPath &path);

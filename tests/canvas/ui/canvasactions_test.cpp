@@ -3,6 +3,7 @@
 #include "../contextmenutables.h"
 #include "canvastestsupport.h"
 
+#include "app/document/wirelayers.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/ui/wirecanvasactions.h"
@@ -12,6 +13,9 @@
 #include "assets/editor/imageeditormodel.h"
 #include "canvas/bridge/ui/writerview.h"
 #include "canvas/contextmenu/ui/contextmenuview.h"
+#include "canvas/layertree/layerpaths.h"
+#include "canvas/layertree/layertext.h"
+#include "canvas/layertree/layertreecontroller.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "model/text/scriptliteral.h"
@@ -237,6 +241,14 @@ TEST_F(CanvasActions, MenuActionsChangeTheMarkup)
               QVariant(QStringLiteral("1")));
     QMenu *again = rightClick(QStringLiteral("#image"));
     EXPECT_TRUE(actionNamed(again, QStringLiteral("Exclude From Export"))->isChecked());
+    // The layer tree's row carries the flag too (its row menu shows it checked).
+    LayerTreeController &tree = documentLayerTree(window.document());
+    EXPECT_TRUE(waitUntil([&] {
+        if (tree.selection().isEmpty())
+            return false;
+        const layerTreeLayerPtr row = layerAtPath(tree.layers(), tree.selection().first());
+        return row && layerFlag(row->isExcluded());
+    }));
 
     choose(QStringLiteral("#button"), QStringLiteral("Move"), QStringLiteral("Up"));
     ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#button').next().attr('id')")).toString() == "text"; }));

@@ -8,6 +8,7 @@
 #include "inspector/panels/ui/mediapanels.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
+#include "model/text/jsliteral.h"
 #include "platform/datapasteboard.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
@@ -156,6 +157,31 @@ TEST_F(CanvasClipboardRoad, TwoPicturesDroppedFromTheFileManagerAreAddedAndInser
     ProjectState *state = ProjectFiles::of(window.document()).projectState(window.document().activeOpenProjectID());
     ASSERT_TRUE(state);
     EXPECT_EQ(state->projectEmbeddedAssetArray.size(), 2);
+}
+
+// One picture dropped from the file manager in a project that embeds its
+// assets: the canvas shows it from its working copy, not from where it lay.
+TEST_F(CanvasClipboardRoad, ADroppedPictureIsShownFromItsWorkingCopy)
+{
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString source = dir.filePath(QStringLiteral("red.jpg"));
+    ASSERT_TRUE(picture.save(source, "JPEG"));
+    // Stands for the image the page's own drop places, still at the source.
+    js(QStringLiteral("var i = document.createElement('img'); i.id = 'dropped'; i.src = %1;"
+                      "document.getElementById('text').after(i); ''")
+           .arg(jsLiteral(source)));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(source)});
+    const QPoint at(200, 200);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&canvas(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&canvas(), &drop);
+    const auto shown = [&] { return js(QStringLiteral("document.getElementById('dropped').getAttribute('src')")).toString(); };
+    ASSERT_TRUE(waitUntil([&] { return shown() != source; })) << shown().toStdString();
+    EXPECT_TRUE(shown().contains(QLatin1String("tempAssetStorage"))) << shown().toStdString();
 }
 
 // Swatch classes (bgc-12, tc-3) name the swatches a copy depends on, and a

@@ -224,6 +224,39 @@ TEST_F(ElementsRoad, PanelSettersRoundTripThroughThePage)
     EXPECT_EQ(pageCount("window.__changes"), steps);
 }
 
+TEST_F(ElementsRoad, AListsItemCountTypedInTheFieldAddsOrDropsItems)
+{
+    ASSERT_TRUE(select("menu", "List"));
+    auto *count = shown<ListPanel>()->findChild<QLineEdit *>(QStringLiteral("listItemCount"));
+    ASSERT_NE(count, nullptr);
+    ASSERT_TRUE(count->isEnabled());
+    ASSERT_FALSE(count->isReadOnly());
+    QApplication::setActiveWindow(&window);
+    const auto type = [&](const char *text) {
+        count->setFocus();
+        count->selectAll();
+        QTest::keyClicks(count, QString::fromLatin1(text));
+        QTest::keyClick(count, Qt::Key_Return);
+    };
+    const auto items = [&] { return pageCount("document.querySelectorAll('#menu > li').length"); };
+
+    type("4");
+    ASSERT_TRUE(waitUntil([&] { return items() == 4; }));
+    EXPECT_EQ(js(QStringLiteral("document.querySelectorAll('#menu > li')[3].textContent")), QStringLiteral("Two"));
+    EXPECT_EQ(pageCount("window.__edits"), 1);
+    ASSERT_TRUE(waitUntil([&] { return count->text() == QLatin1String("4"); }));
+
+    // Nothing that is not a count of one or more reaches the page.
+    for (const char *bad : {"0", "-2", "many"}) {
+        type(bad);
+        QTest::qWait(0);
+        EXPECT_EQ(items(), 4) << bad;
+    }
+    type("1");
+    ASSERT_TRUE(waitUntil([&] { return items() == 1; }));
+    EXPECT_EQ(pageCount("window.__edits"), 2);
+}
+
 TEST_F(ElementsRoad, AnSvgIconsWidthGoesIntoItsAutomaticClass)
 {
     ASSERT_TRUE(select("star", "SVG Icon"));

@@ -10,6 +10,8 @@
 #include "app/document/projectfiles.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasactions.h"
+#include "assets/assethooks.h"
+#include "inspector/inspectorhooks.h"
 #include "canvas/undo/canvasundo.h"
 #include "controls/ui/aibutton.h"
 #include "controls/ui/appsegmentedcontrol.h"
@@ -486,6 +488,46 @@ TEST_F(MediaRoad, SectionAndLightboxVideosPlayInTheirPreviewsThroughTheCheckedRo
     // A file the project does not list is not served.
     js(QStringLiteral("Zunds.post('updateLightBoxPreview', '1/**/' + '/etc/passwd'); ''"));
     ASSERT_TRUE(waitUntil([&] { return previewSource("interactionLightBoxVidWebView").isEmpty(); }));
+}
+
+// An asset added while the audio element is selected shows in its pop-up
+// at once, with the chosen file kept; the window's inspector answers other
+// subsystems with the selection's own class.
+TEST_F(MediaRoad, TheAudioPopUpFollowsTheAssetListAndTheSelectionsClassIsKnown)
+{
+    js(QStringLiteral("document.getElementById('song').setAttribute('auto-style-class', 'audio-x1'); ''"));
+    ASSERT_TRUE(select("song", "Audio"));
+    auto *file = shown<AudioPanel>()->findChild<QComboBox *>(QStringLiteral("audioFileBtn"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(inspectorHooks().selectionStyleAutoClass(), QStringLiteral("audio-x1"));
+    const auto items = [&] {
+        QStringList out;
+        for (int i = 0; i < file->count(); ++i)
+            out << file->itemText(i);
+        return out;
+    };
+    ASSERT_FALSE(items().contains(QStringLiteral("tune.mp3")));
+
+    const QString tune = dir.filePath(QStringLiteral("tune.mp3"));
+    QFile sound(tune);
+    ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
+    sound.write(QByteArray(256, 'm'));
+    sound.close();
+    ASSERT_TRUE(assetHooks().processAddingNewAsset(tune, true));
+    EXPECT_TRUE(items().contains(QStringLiteral("tune.mp3"))) << items().join(u',').toStdString();
+
+    file->setCurrentIndex(file->findText(QStringLiteral("tune.mp3")));
+    const QString notes = dir.filePath(QStringLiteral("notes.mp3"));
+    QFile second(notes);
+    ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+    second.write(QByteArray(256, 'n'));
+    second.close();
+    ASSERT_TRUE(assetHooks().processAddingNewAsset(notes, true));
+    EXPECT_TRUE(items().contains(QStringLiteral("notes.mp3")));
+    EXPECT_EQ(file->currentText(), QStringLiteral("tune.mp3"));
+
+    ASSERT_TRUE(select("pic", "Image"));
+    EXPECT_EQ(inspectorHooks().selectionStyleAutoClass(), QString());
 }
 
 TEST_F(MediaRoad, VideoPreviewPlaysProjectFilesAndSandboxesEmbedCode)

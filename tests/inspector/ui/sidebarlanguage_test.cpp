@@ -73,3 +73,41 @@ TEST(SidebarLanguage, SixLanguagesTakeTheirLabelChangesAndOthersNone)
                   c.noFollow ? c.noFollow : plainNoFollow);
     }
 }
+
+// The labels the language changes name by their English words: each panel
+// shows those words, so the change finds its label.
+TEST(SidebarLanguage, LabelChangesFindThePanelsLabelsByTheirWords)
+{
+    const struct
+    {
+        const char *locale, *tab, *english, *shown; // the label's words, and what it shows under the locale
+        double size;                                // its size in points (0: unchanged)
+    } cases[] = {
+        {"es_ES", "1", "Extra Rows", "Rows", 0},
+        {"fr_FR", "1", "Extra Rows", "Rows", 0},
+        {"en_US", "1", "Extra Rows", "Extra Rows", 0},
+        {"de_DE", "11", "Fail", "Error", 0},
+        {"en_US", "11", "Fail", "Fail", 0},
+        {"pt_BR", "2", "Alignment", "Alignment", 10.5},
+        {"pt_BR", "3", "Alignment", "Alignment", 10.5},
+        {"pt_BR", "30", "Alignment", "Alignment", 10.5},
+        {"nl_NL", "16", "Max Char", "Max Char", 9.5},
+        {"nl_NL", "17", "Max Char", "Max Char", 9.5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " tab " + c.tab + " " + c.english);
+        double plain = 0;
+        {
+            LocaleGuard english("en_US");
+            sidebar bar;
+            QLabel *label = tabLabel(bar, c.tab, c.english);
+            ASSERT_NE(label, nullptr);
+            plain = label->font().pointSizeF();
+        }
+        LocaleGuard locale(c.locale);
+        sidebar bar;
+        QLabel *label = tabLabel(bar, c.tab, c.shown);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->font().pointSizeF(), c.size ? c.size : plain);
+    }
+}

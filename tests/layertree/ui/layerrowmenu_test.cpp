@@ -2,10 +2,14 @@
 // commands they send, without a canvas.
 #include "../layertreetestsupport.h"
 
+#include "canvas/layertree/layertext.h"
 #include "canvas/layertree/layertreecontroller.h"
 #include "canvas/layertree/ui/layertreeview.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,13 +25,14 @@ struct RowMenuFixture
     bool codePage = false;
     int pages = 2;
     QList<std::tuple<QString, QVariant, bool>> commands;
+    QStringList scripts;
     LayerTreeController controller{makeHost()};
     layerTreeOutlineView view{controller};
 
     LayerTreeController::Host makeHost()
     {
         LayerTreeController::Host host;
-        host.executeJS = [](const QString &) {};
+        host.executeJS = [this](const QString &script) { scripts << script; };
         host.isActivePageCodePage = [this] { return codePage; };
         return host;
     }
@@ -182,4 +187,28 @@ TEST(LayerRowMenu, ItemsSendTheCanvasCommandsWithTheirValues)
     ASSERT_NE(reset, nullptr);
     reset->trigger();
     EXPECT_TRUE(f.controller.layers()[2]->customLayerTitle().isEmpty());
+}
+
+// The pointer over a row shows its eye button and a click there hides the
+// element; a code page's rows have no eye button.
+TEST(LayerRowMenu, TheEyeButtonHidesARowExceptOnACodePage)
+{
+    for (const bool codePage : {false, true}) {
+        SCOPED_TRACE(codePage ? "code page" : "design page");
+        RowMenuFixture f;
+        f.codePage = codePage;
+        const QModelIndex row = f.controller.model().indexForPath({2});
+        const QRect rect = f.view.visualRect(row);
+        auto *delegate = static_cast<layerTreeCellDelegate *>(f.view.itemDelegate());
+        const QPoint eye = delegate->hideButtonRect(rect).center();
+        QTest::mouseMove(f.view.viewport(), eye);
+        QMouseEvent move(QEvent::MouseMove, eye, f.view.viewport()->mapToGlobal(eye), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(f.view.viewport(), &move);
+        f.scripts.clear();
+        QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, eye);
+        const bool hid = f.scripts.join(u' ').contains(QLatin1String("hideLayerOnDesignCanvas"));
+        EXPECT_EQ(hid, !codePage);
+        EXPECT_EQ(layerFlag(f.controller.layers()[2]->isHidden()), !codePage);
+    }
 }

@@ -29,6 +29,7 @@
 #include "sections/ui/duplicatewindow.h"
 #include "sections/ui/sectionwindows.h"
 #include "platform/preferences.h"
+#include "preview/previewhooks.h"
 #include "support/testprojects.h"
 
 #include <QAction>
@@ -826,7 +827,27 @@ TEST(LayerTreeUI, ThePageMenuSearchesAndShowsTheChosenPage)
     Q_EMIT menu->aboutToShow();
     QTest::keyClicks(pane->pageSearchField(), QStringLiteral("ab"));
     ASSERT_TRUE(waitUntil([&] { return pages() == QStringList{QStringLiteral("About")}; }));
+    // Installed after the window's own; the page left gets a new thumbnail
+    // before the switch and the preview reloads after it.
+    struct RecordingPreview : PreviewHooks
+    {
+        QStringList calls;
+        QString activeAtReload;
+        std::function<QString()> active;
+        void refreshThumbJS(const QString &pageID) override { calls << QStringLiteral("thumb ") + pageID; }
+        void loadCurrentPreviewPage() override
+        {
+            calls << QStringLiteral("reload");
+            activeAtReload = active();
+        }
+    };
+    auto preview = std::make_shared<RecordingPreview>();
+    preview->active = [&] { return documentPageOperations(window.document()).currentActivePage(); };
+    NeighbourHook<PreviewHooks>::install(preview);
+    const std::shared_ptr<void> uninstall(nullptr, [](void *) { NeighbourHook<PreviewHooks>::install(nullptr); });
     menu->actions().last()->trigger();
+    EXPECT_EQ(preview->calls, (QStringList{QStringLiteral("thumb 1"), QStringLiteral("reload")}));
+    EXPECT_EQ(preview->activeAtReload, QStringLiteral("2"));
     ScriptView &canvas = *window.WKwebCanvas();
     ASSERT_TRUE(waitUntil([&] {
         return evaluateNow(canvas, QStringLiteral("String($('#doc-root .page.active-page').attr('data-page-id'))"))

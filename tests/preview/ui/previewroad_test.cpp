@@ -12,6 +12,7 @@
 #include "app/delegate/ui/widgetdelegatewindows.h"
 #include "app/document/projectfiles.h"
 #include "app/ui/wireexport.h"
+#include "canvas/preview-overlays/ui/focusmoderesizehandle.h"
 #include "canvas/preview-overlays/ui/editoverlayview.h"
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
@@ -811,6 +812,82 @@ TEST(PreviewRoad, aBreakpointSwitchCoversTheCanvasWithAStillPictureThatGoes)
 
 // In preview mode, the breakpoint chooser's "SM" row focuses the small
 // device at its width, with its label.
+// The width handle beside a focused device, in the real workspace: a drag
+// narrows the device on both sides and shows its size, its menu's Reset
+// Width brings the device's width back and a breakpoint item focuses that
+// device.
+TEST(PreviewRoad, theFocusedDevicesWidthHandleDragsResetsAndSwitchesBreakpoint)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "handle.zund")), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_NE(preview, nullptr);
+    QSignalSpy loaded(preview, &PreviewController::previewLoaded);
+    QAction *toggle = previewCommand(menucommand::togglePreviewMode);
+    ASSERT_NE(toggle, nullptr);
+    toggle->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !loaded.isEmpty(); }, 120000));
+    previewCanvas *workspace = preview->workspace();
+    ASSERT_NE(workspace, nullptr);
+    auto *chooser = window.findChild<BreakpointSelector *>(QStringLiteral("breakpointSelector"));
+    ASSERT_NE(chooser, nullptr);
+    chooser->toggleOptions();
+    QListWidget *rows = chooser->optionsList();
+    ASSERT_TRUE(waitUntil([&] { return rows->isVisible(); }));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(1)).center());
+    ASSERT_TRUE(waitUntil([&] { return workspace->focusedBreakpoint() == 2; }));
+
+    focusModeResizeHandle *handle = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        handle = workspace->findChild<focusModeResizeHandle *>();
+        return handle && handle->isVisible() && handle->targetWebview();
+    }));
+    QWidget *device = handle->targetWebview();
+    const QRect start = device->geometry();
+    ASSERT_GT(start.width(), 100);
+    auto *size = workspace->findChild<QLabel *>(QStringLiteral("previewSizeToolTip"));
+    ASSERT_NE(size, nullptr);
+
+    // 20 to the left: 40 narrower, the centre kept.
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    EXPECT_TRUE(size->isVisible());
+    QTest::mouseMove(handle, grip - QPoint(20, 0));
+    ASSERT_TRUE(waitUntil([&] { return device->width() < start.width(); }));
+    EXPECT_LE(qAbs(device->width() - (start.width() - 40)), 1);
+    EXPECT_LE(qAbs(device->geometry().center().x() - start.center().x()), 1);
+    EXPECT_TRUE(size->isVisible());
+    // The handle follows the device's edge.
+    EXPECT_LE(qAbs(handle->geometry().left() - device->geometry().right()), 40);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->rect().center());
+    EXPECT_FALSE(size->isVisible());
+
+    const auto item = [&](QMenu *menu, const QString &tip) -> QAction * {
+        for (QAction *action : menu->actions())
+            if (action->toolTip() == tip)
+                return action;
+        return nullptr;
+    };
+    QMenu *menu = handle->menuForEvent();
+    QAction *reset = item(menu, QStringLiteral("reset"));
+    ASSERT_NE(reset, nullptr);
+    reset->trigger();
+    menu->close();
+    EXPECT_TRUE(waitUntil([&] { return device->width() == start.width(); }));
+
+    menu = handle->menuForEvent();
+    QAction *small = item(menu, QStringLiteral("SM Breakpoint"));
+    ASSERT_NE(small, nullptr);
+    small->trigger();
+    menu->close();
+    EXPECT_TRUE(waitUntil([&] { return workspace->focusedBreakpoint() == 3; }));
+    EXPECT_TRUE(waitUntil([&] { return handle->targetWebview() != device; }));
+    toggle->trigger();
+    EXPECT_FALSE(preview->previewModeActive());
+}
+
 TEST(PreviewRoad, aBreakpointChosenInPreviewModeFocusesThatDevice)
 {
     QTemporaryDir dir;

@@ -98,6 +98,11 @@ void layerTreePane::toggleNoContentLabel()
     m_stack->setCurrentWidget(m_controller.hasLayers() ? static_cast<QWidget *>(m_tree) : m_noLayers);
 }
 
+void layerTreePane::setPageMenuEnabled(bool enabled)
+{
+    m_pageButton->setEnabled(enabled);
+}
+
 void layerTreePane::refreshPageSelectionMenu()
 {
     m_pageMenu->clear();

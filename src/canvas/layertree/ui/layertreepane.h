@@ -39,6 +39,8 @@ public:
     layerTreeOutlineView *layerTree() const { return m_tree; }
     QLabel *noLayerView() const { return m_noLayers; }
     QToolButton *pageDropDown() const { return m_pageButton; }
+    // Off while another sheet chooses the page (the new-page sheet).
+    void setPageMenuEnabled(bool enabled);
     QMenu *pageDropDownMenu() const { return m_pageMenu; }
     QLineEdit *pageSearchField() const { return m_search; }
     QMenu *optionsMenu() const { return m_options; }

@@ -128,7 +128,8 @@ void layerTreeCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         font.setItalic(true);
     painter->setFont(font);
     painter->setPen(titleColour);
-    const bool hover = hovered.isValid() && hovered == index;
+    const bool eyeShown = showsHideButtons();
+    const bool hover = eyeShown && hovered.isValid() && hovered == index;
     const QRect eye = hideButtonRect(option.rect);
     QRect textRect = option.rect.adjusted(iconRect.right() - option.rect.left() + 6, 0, 0, 0);
     if (hover)
@@ -136,7 +137,7 @@ void layerTreeCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                       QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
                                                     textRect.width()));
-    if (hover || index.data(LayerTreeModel::HiddenRole).toBool()) {
+    if (hover || (eyeShown && index.data(LayerTreeModel::HiddenRole).toBool())) {
         const QString eyeName = index.data(LayerTreeModel::HiddenRole).toBool() ? QStringLiteral("eye-hidden")
                                                                                : QStringLiteral("eye");
         painter->drawPixmap(eye, icon(eyeName, tint, hideButtonSize));
@@ -188,6 +189,7 @@ layerTreeOutlineView::layerTreeOutlineView(LayerTreeController &controller, QWid
     setItemDelegate(m_delegate);
     m_delegate->sidebarWidth = [this] { return viewport()->width(); };
     m_delegate->horizontalOffset = [this] { return horizontalScrollBar()->value(); };
+    m_delegate->hideButtonsShown = [this] { return !m_controller.isActivePageCodePage(); };
     m_delegate->renamed = [this](const QModelIndex &index, const QString &title) {
         m_controller.renameLayer(m_controller.model().pathForIndex(index), title);
     };
@@ -321,7 +323,7 @@ void layerTreeOutlineView::mousePressEvent(QMouseEvent *event)
         QTreeView::mousePressEvent(event);
         return;
     }
-    if (event->button() == Qt::LeftButton && m_delegate->hovered == index
+    if (event->button() == Qt::LeftButton && m_delegate->hovered == index && m_delegate->showsHideButtons()
         && m_delegate->hideButtonRect(rect).contains(event->position().toPoint())) {
         m_controller.toggleLayerVisible(m_controller.model().pathForIndex(index));
         return;

@@ -31,6 +31,9 @@ public:
     std::function<int()> horizontalOffset;
     // Called with the row and the title the user typed.
     std::function<void(const QModelIndex &, const QString &)> renamed;
+    // Whether rows have an eye button at all (a code page's rows have none).
+    std::function<bool()> hideButtonsShown;
+    bool showsHideButtons() const { return !hideButtonsShown || hideButtonsShown(); }
 
     // x of the eye button in the row's coordinates: 38 points in from the
     // visible sidebar's right edge, however deep the row is indented.

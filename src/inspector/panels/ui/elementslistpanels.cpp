@@ -87,8 +87,17 @@ ListPanel::ListPanel(QWidget *parent) : ElementsPanel(parent)
     });
     m_count = field();
     m_count->setObjectName(QStringLiteral("listItemCount"));
-    m_count->setReadOnly(true);
     row(QStringLiteral("Items"), m_count);
+    // The count is applied when its edit ends: new items copy the last one,
+    // fewer items drop the last ones.
+    connect(m_count, &QLineEdit::editingFinished, this, [this] {
+        bool ok = false;
+        const int count = m_count->text().trimmed().toInt(&ok);
+        if (!ok || count < 1 || count == m_shownCount || !m_count->isEnabled())
+            return;
+        m_shownCount = count;
+        send(EditorCall(QStringLiteral("setListCount")).integer(count));
+    });
 }
 
 void ListPanel::populateListDataMenu()
@@ -121,6 +130,7 @@ void ListPanel::fill(const QVariantMap &selection)
     m_source->setCurrentIndex(state.selectedIndex);
     m_refresh->setVisible(state.bound);
     m_count->setText(checkForEmptyObjValues(selectionText(additional.value(QStringLiteral("items")))));
+    m_shownCount = m_count->text().toInt();
     m_count->setEnabled(!state.bound);
     m_layout->selectSegmentWithTag(layout);
     m_style->selectSegmentWithTag(selectionInteger(additional.value(QStringLiteral("style"))));

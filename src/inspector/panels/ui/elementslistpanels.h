@@ -24,6 +24,7 @@ private:
     appSegmentedControl *m_style = nullptr;
     appSegmentedControl *m_spacing = nullptr;
     QLineEdit *m_count = nullptr;
+    int m_shownCount = 0;
 };
 
 // The nav bar: theme and the parts it includes.

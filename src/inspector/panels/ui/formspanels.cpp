@@ -130,7 +130,7 @@ FormPanel::FormPanel(QWidget *parent) : FormsPanelBase(parent)
     m_greeting = attributeField(QStringLiteral("fromGreeting"), QStringLiteral("data-greeting-msg"));
     groupRow(m_hosted, QStringLiteral("Greeting"), m_greeting);
     m_failMsg = attributeField(QStringLiteral("failMsgField"), QStringLiteral("data-fail-msg"));
-    groupRow(m_hosted, QStringLiteral("Fail Message"), m_failMsg);
+    groupRow(m_hosted, QStringLiteral("Fail"), m_failMsg);
 
     auto *delivery = new QWidget(m_hosted);
     auto *deliveryLayout = new QHBoxLayout(delivery);
@@ -438,7 +438,7 @@ FieldPanel::FieldPanel(QWidget *parent) : FormsPanelBase(parent)
     groupRow(m_placeholderGroup, QStringLiteral("Placeholder"), m_placeholder);
     m_maxCharGroup = group(QStringLiteral("maxCharControls"));
     m_maxChar = attributeField(QStringLiteral("inputMaxCharField"), QStringLiteral("maxlength"));
-    groupRow(m_maxCharGroup, QStringLiteral("Max Length"), m_maxChar);
+    groupRow(m_maxCharGroup, QStringLiteral("Max Char"), m_maxChar);
 
     m_fileGroup = group(QStringLiteral("fileUploadControls"));
     titles.clear();
@@ -518,7 +518,7 @@ TextAreaPanel::TextAreaPanel(QWidget *parent) : FormsPanelBase(parent)
     m_placeholder = attributeField(QStringLiteral("textAreaPlaceHolderField"), QStringLiteral("placeholder"));
     row(QStringLiteral("Placeholder"), m_placeholder);
     m_maxChar = attributeField(QStringLiteral("textAreaMaxCharField"), QStringLiteral("maxlength"));
-    row(QStringLiteral("Max Length"), m_maxChar);
+    row(QStringLiteral("Max Char"), m_maxChar);
     m_required = check(QStringLiteral("Required"));
     m_required->setObjectName(QStringLiteral("textAreaRequiredCheck"));
     row(QString(), m_required);

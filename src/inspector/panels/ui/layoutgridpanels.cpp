@@ -74,7 +74,7 @@ RowPanel::RowPanel(QWidget *parent) : ElementsPanel(parent)
     m_align = segments({QStringLiteral("Stretch"), QStringLiteral("Top"), QStringLiteral("Centre"),
                         QStringLiteral("Bottom")});
     m_align->setObjectName(QStringLiteral("rowAlignSeg"));
-    row(QStringLiteral("Align"), m_align);
+    row(QStringLiteral("Alignment"), m_align);
     connect(m_align, &appSegmentedControl::activated, this, [this] {
         send(EditorCall(QStringLiteral("setRowAlign")).text(QString::number(m_align->selectedTag())));
     });
@@ -101,7 +101,7 @@ ColumnPanel::ColumnPanel(QWidget *parent) : ElementsPanel(parent)
                            QStringLiteral("Bottom")});
     m_vertical->setObjectName(QStringLiteral("columnVericalAlignSeg"));
     m_vertical->functionName = QStringLiteral("setColumnVerticalAlign");
-    row(QStringLiteral("Vertical"), m_vertical);
+    row(QStringLiteral("Alignment"), m_vertical);
     m_content = segments({QStringLiteral("Left"), QStringLiteral("Centre"), QStringLiteral("Right")});
     m_content->setObjectName(QStringLiteral("columnContentAlignSeg"));
     m_content->functionName = QStringLiteral("setColumnContentAlign");

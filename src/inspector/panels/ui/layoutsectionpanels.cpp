@@ -219,7 +219,7 @@ SectionPanel::SectionPanel(QWidget *parent) : ElementsPanel(parent)
     m_bottomRow->setParent(m_fullScreen);
     full->addWidget(m_topRow);
     full->addWidget(m_bottomRow);
-    row(QString(), m_fullScreen);
+    row(QStringLiteral("Extra Rows"), m_fullScreen);
     for (auto [box, side] : {std::pair{m_topRow, "top"}, std::pair{m_bottomRow, "bottom"}}) {
         const QString where = QString::fromLatin1(side);
         connect(box, &QCheckBox::clicked, this, [this, where](bool on) {

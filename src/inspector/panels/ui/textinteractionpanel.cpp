@@ -281,6 +281,21 @@ void TextInteractionPanel::showHiddenTags(const QSet<int> &hidden)
     }
 }
 
+// The project's .pdf and .zip files (suffix compared case-sensitively); the
+// chosen file stays chosen while it is still there.
+void TextInteractionPanel::populateDownloadDropdownMenu()
+{
+    const QString chosen = m_download->currentIndex() > 0 ? m_download->currentText() : QString();
+    QList<InteractionMenuItem> files;
+    for (const FileMenuItem &item :
+         fileMenuItems(assetHooks().projectAssetPaths(), kDownloadSuffixes, QStringLiteral("No Download"),
+                       [](const QString &path) { return assetHooks().checkIfPathHasATempPath(path); }))
+        files << InteractionMenuItem{files.isEmpty() ? inspectorText(item.title) : item.title, item.value};
+    const QSignalBlocker blocker(m_download);
+    fillMenu(m_download, files, false);
+    m_download->setCurrentIndex(std::max(0, chosen.isEmpty() ? 0 : m_download->findText(chosen)));
+}
+
 void TextInteractionPanel::fill(const QVariantMap &selection)
 {
     const InteractionSectionState &state = interactionSectionState();
@@ -353,13 +368,7 @@ void TextInteractionPanel::fill(const QVariantMap &selection)
     showFieldText(m_number, m_fill.number);
     showFieldText(m_email, m_fill.email);
     if (m_fill.views.contains(V::Download)) {
-        // The project's .pdf and .zip files (suffix compared case-sensitively).
-        QList<InteractionMenuItem> files;
-        for (const FileMenuItem &item :
-             fileMenuItems(assetHooks().projectAssetPaths(), kDownloadSuffixes, QStringLiteral("No Download"),
-                           [](const QString &path) { return assetHooks().checkIfPathHasATempPath(path); }))
-            files << InteractionMenuItem{files.isEmpty() ? inspectorText(item.title) : item.title, item.value};
-        fillMenu(m_download, files, false);
+        populateDownloadDropdownMenu();
         const int index = m_download->findText(m_fill.downloadTitle == QLatin1String("No Download")
                                                    ? inspectorText(QStringLiteral("No Download"))
                                                    : m_fill.downloadTitle);

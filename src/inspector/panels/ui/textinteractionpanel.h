@@ -34,6 +34,8 @@ public:
     void fill(const QVariantMap &selection) override;
     // The section's height for the current type and the tags the type menu hides.
     static void registerFills(SidebarModel &model);
+    // Rebuilds the download pop-up from the project's assets.
+    void populateDownloadDropdownMenu();
 
     QWidget *subView(InteractionView view) const { return m_views.value(view); }
     const InteractionFill &lastFill() const { return m_fill; }

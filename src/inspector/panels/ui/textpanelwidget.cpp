@@ -72,7 +72,7 @@ TextPanelWidget::TextPanelWidget(QWidget *parent) : InspectorPanel(parent)
     m_align->setIconNames(icons);
     m_align->setFixedHeight(22);
     connect(m_align, &appSegmentedControl::activated, this, &TextPanelWidget::alignChosen);
-    form->addRow(inspectorText(QStringLiteral("Align")), m_align);
+    form->addRow(inspectorText(QStringLiteral("Alignment")), m_align);
 
     m_style = presetComboBox(QStringLiteral("textStyleBtn"), this);
     connect(m_style, &QComboBox::activated, this, [this] {
