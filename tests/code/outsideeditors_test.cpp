@@ -923,6 +923,86 @@ esac
         EXPECT_EQ(ZundsPluginInstaller::compareVersion(v.a, v.b), v.order) << v.a << " " << v.b;
 }
 
+// Pulsar's package folder (under $ATOM_HOME, "~" meaning the home folder, else
+// ~/.pulsar) is replaced whole; Sublime Text 3 has its own data folder; a
+// VS Code-family editor without its command-line tool cannot be installed into.
+TEST(PluginInstaller, InstallsIntoPulsarAndSublimeTextThreeAndNeedsTheVSCodeTool)
+{
+    QTemporaryDir dir;
+    const QString home = dir.path() + QStringLiteral("/home");
+    const QString bin = dir.path() + QStringLiteral("/bin");
+    const QString apps = dir.path() + QStringLiteral("/applications");
+    QDir().mkpath(home);
+    for (const char *tool : {"pulsar", "subl3"}) {
+        ASSERT_TRUE(writeFile(bin + u'/' + QLatin1String(tool), "#!/bin/sh\n"));
+        QFile::setPermissions(bin + u'/' + QLatin1String(tool), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    // VSCodium known by its desktop entry only: neither codium nor code on the path.
+    ASSERT_TRUE(writeFile(apps + QStringLiteral("/codium.desktop"),
+                          "[Desktop Entry]\nType=Application\nName=VSCodium\nExec=/opt/vscodium/codium %F\n"));
+    ZundsPluginInstaller::Places places;
+    places.resourceFolder = resourceRootPath();
+    places.home = home;
+    places.configHome = home + QStringLiteral("/.config");
+    places.applicationDirs = {apps};
+    places.searchPath = bin;
+    const ZundsPluginInstaller installer(places);
+    QObject context;
+    std::optional<std::pair<bool, QString>> answer;
+    auto install = [&](const char *bundleId) {
+        answer.reset();
+        installer.installPluginForBundleIdentifier(QLatin1String(bundleId), &context,
+                                                   [&](bool ok, const QString &message) { answer = {ok, message}; });
+        EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    };
+    const QString bundled = resourceRootPath() + QStringLiteral("/plugins/pulsar-package");
+
+    const struct
+    {
+        const char *atomHome;
+        QString packages;
+    } pulsarHomes[] = {
+        {"", home + QStringLiteral("/.pulsar/packages")},
+        {"~/atom", home + QStringLiteral("/atom/packages")},
+        {nullptr, dir.path() + QStringLiteral("/elsewhere/packages")},
+    };
+    for (const auto &h : pulsarHomes) {
+        const QByteArray atomHome = h.atomHome ? QByteArray(h.atomHome) : QFile::encodeName(dir.path() + "/elsewhere");
+        SCOPED_TRACE(atomHome.toStdString());
+        zunds::test::EnvGuard atom("ATOM_HOME", atomHome);
+        const QString package = h.packages + QStringLiteral("/zunds-live-edit");
+        EXPECT_EQ(installer.statusForBundleIdentifierNow("dev.pulsar-edit.pulsar").status, ZundsPluginStatus::NotInEditor);
+        // An older copy, with a file the bundled package no longer has.
+        ASSERT_TRUE(writeFile(package + QStringLiteral("/package.json"), R"({"name": "zunds-live-edit", "version": "0.9.0"})"));
+        ASSERT_TRUE(writeFile(package + QStringLiteral("/lib/old.js"), "old"));
+        const ZundsPluginInstaller::Status before = installer.statusForBundleIdentifierNow("dev.pulsar-edit.pulsar");
+        EXPECT_EQ(before.status, ZundsPluginStatus::UpdateAvailable);
+        EXPECT_EQ(before.installedVersion, "0.9.0");
+        install("dev.pulsar-edit.pulsar");
+        ASSERT_TRUE(answer && answer->first) << (answer ? answer->second.toStdString() : "");
+        EXPECT_EQ(answer->second, "Installed in Pulsar. If Pulsar is open, choose View > Developer > Reload Window to start it.");
+        EXPECT_FALSE(QFileInfo::exists(package + QStringLiteral("/lib/old.js")));
+        EXPECT_EQ(readFile(package + QStringLiteral("/package.json")), readFile(bundled + QStringLiteral("/package.json")));
+        EXPECT_EQ(readFile(package + QStringLiteral("/lib/main.js")), readFile(bundled + QStringLiteral("/lib/main.js")));
+        EXPECT_EQ(QDir(h.packages).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("zunds-live-edit")}); // no temporary left
+        EXPECT_EQ(installer.statusForBundleIdentifierNow("dev.pulsar-edit.pulsar").status, ZundsPluginStatus::UpToDate);
+    }
+
+    install("com.sublimetext.3");
+    ASSERT_TRUE(answer && answer->first) << (answer ? answer->second.toStdString() : "");
+    EXPECT_EQ(readFile(home + QStringLiteral("/.config/sublime-text-3/Installed Packages/Zunds Live Edit.sublime-package")),
+              readFile(resourceRootPath() + QStringLiteral("/plugins/sublime.sublime-package")));
+    EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/.config/sublime-text")));
+    EXPECT_EQ(installer.statusForBundleIdentifierNow("com.sublimetext.3").status, ZundsPluginStatus::UpToDate);
+    EXPECT_EQ(installer.statusForBundleIdentifierNow("com.sublimetext.4").status, ZundsPluginStatus::NotInstalled);
+
+    EXPECT_EQ(installer.statusForBundleIdentifierNow("com.vscodium").status, ZundsPluginStatus::NotInEditor);
+    install("com.vscodium");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, std::make_pair(false, QStringLiteral("Couldn't find VSCodium's command-line tool.")));
+}
+
 TEST(AICodingApps, RuleFilesAreWrittenOnceAndDeepLinksCarryTheirItems)
 {
     EXPECT_EQ(zundsAIRuleText().count(u'\n'), 43);

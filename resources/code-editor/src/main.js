@@ -2,7 +2,7 @@
 // field mirrors. Every change is posted as (from, to, text) in the offsets of
 // the text before it, so the native copy stays exact (carriage returns, line
 // and paragraph separators and tabs are kept: only a line feed ends a line).
-import { EditorState, Compartment, Prec, RangeSetBuilder, StateEffect } from "@codemirror/state";
+import { EditorState, EditorSelection, Compartment, Prec, RangeSetBuilder, StateEffect } from "@codemirror/state";
 import { EditorView, keymap, lineNumbers, highlightSpecialChars, drawSelection, ViewPlugin, Decoration } from "@codemirror/view";
 import { history, historyKeymap, defaultKeymap, insertNewline } from "@codemirror/commands";
 import {
@@ -157,6 +157,7 @@ let lastCompletion = "";
 function extensions(wrap) {
   return [
     EditorState.lineSeparator.of("\n"),
+    EditorState.allowMultipleSelections.of(true),
     lineNumbers({ formatNumber: (n) => (n < 10 ? " " + n : String(n)) }),
     highlightSpecialChars({ render: renderSpecial, addSpecialChars: /\r/ }),
     undoing.of(undoExtensions()),
@@ -252,16 +253,19 @@ window.zundsCodeEditor = {
     if (options.syntaxType !== undefined || options.dark !== undefined)
       view.dispatch({ effects: recolourAll.of(null) });
   },
-  // Selects the given [from, to] ranges; ranges outside the text are skipped.
+  // Selects every given [from, to] range; ranges outside the text are
+  // skipped. The first one kept is the main range and is scrolled into view.
   setSelectionRanges(ranges) {
     const length = view.state.doc.length;
     const used = ranges.filter(([from, to]) => from >= 0 && from <= to && to <= length);
     if (used.length === 0) return;
     view.dispatch({
-      selection: { anchor: used[0][0], head: used[0][1] },
+      selection: EditorSelection.create(used.map(([from, to]) => EditorSelection.range(from, to)), 0),
       scrollIntoView: true,
     });
   },
+  // The selected [from, to] ranges, in text order.
+  selectionRanges() { return view.state.selection.ranges.map((r) => [r.from, r.to]); },
   // Text put in as if typed: it flows out like any edit.
   replaceAll(text) {
     view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text }, userEvent: "input" });

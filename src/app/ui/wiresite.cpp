@@ -46,6 +46,7 @@
 #include "site/themes/ui/thememenu.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -172,6 +173,7 @@ void registerSitePanel(mainAppWindow &window, const QString &id, const QString &
 SiteWindows::SiteWindows(mainAppWindow &window) : QObject(&window), m_window(window)
 {
     setObjectName(QStringLiteral("siteWindows"));
+    window.installEventFilter(this);
     ZundsDocument *doc = &window.document();
     ProjectTabs *tabs = &window.projectTabs();
     SiteDocument::Host host;
@@ -203,6 +205,9 @@ SiteWindows::SiteWindows(mainAppWindow &window) : QObject(&window), m_window(win
 
 SiteWindows::~SiteWindows()
 {
+    // A window that goes with its sheet up gives the menus back.
+    if (m_sheetMode)
+        toggleMainMenuForSheetMode(true);
     for (const QString &id : {toolwindow::notes, toolwindow::projectOverview, toolwindow::themeManager})
         ToolWindowOpeners::instance().unregisterOpener(id);
     delete m_notesPanel.data();
@@ -600,6 +605,7 @@ void SiteWindows::openProjectSettingTab(int tab)
         connect(m_settings, &QDialog::finished, this, [this] {
             ZundsDocument &document = m_window.document();
             document.projSettingsOpen = false;
+            m_sheetMode = false;
             toggleMainMenuForSheetMode(true);
             if (CanvasViewWidgets *widgets = canvasViewWidgets(m_window))
                 widgets->setZoomControlPosition();
@@ -612,14 +618,29 @@ void SiteWindows::openProjectSettingTab(int tab)
     if (m_settings->isVisible())
         return;
     doc.projSettingsOpen = true;
+    m_sheetMode = true;
     toggleMainMenuForSheetMode(false);
     m_settings->open();
     centerWindowOverWindow(&m_window, m_settings);
 }
 
+bool SiteWindows::eventFilter(QObject *watched, QEvent *event)
+{
+    // A document window that closes ends its sheet. The window may refuse the
+    // close (its tabs close first): look once the event is done.
+    if (watched == &m_window && event->type() == QEvent::Close && m_sheetMode) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_sheetMode && !m_window.isVisible())
+                closeAnyOptionSheets();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void SiteWindows::closeAnyOptionSheets()
 {
-    if (m_settings && m_settings->isVisible())
+    // A sheet hidden with its window still ends.
+    if (m_settings && (m_settings->isVisible() || m_sheetMode))
         m_settings->accept();
     m_window.document().projSettingsOpen = false;
 }

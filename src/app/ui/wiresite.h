@@ -57,6 +57,9 @@ public:
     FrameworkMigration migrateProjectFramework(const QString &target);
     bool dulmCoreInstalled() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void setUpNotes();
     void setUpOverview();
@@ -68,6 +71,8 @@ private:
     mainAppWindow &m_window;
     SiteDocument *m_site = nullptr;
     QPointer<siteOptions> m_settings;
+    // The menus are in sheet mode while the settings sheet is up.
+    bool m_sheetMode = false;
     QPointer<appPanelWindow> m_notesPanel, m_overviewPanel, m_themesPanel;
     QPointer<noteEditorWindow> m_notes;
     QPointer<projectOverviewWindow> m_overview;

@@ -3,6 +3,7 @@
 // Editor opens the project's header zone, whose typing reaches the project.
 #include "codepagetestsupport.h"
 
+#include "app/menu/menustate.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wirecodeeditor.h"
@@ -15,6 +16,7 @@
 #include "pages/pagehooks.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
@@ -87,6 +89,35 @@ TEST(CodeEditorRoad, EditCodeOpensTheCodePageAndTypingReloadsItOnce)
     EXPECT_EQ(view->session().previewsLoaded(), loads + 1);
     // The carriage returns stay as they were.
     EXPECT_TRUE(activeCodePage(window)->pageCode().startsWith(code));
+}
+
+// A document window closed while its Project Settings sheet is up gives the
+// menus back: the next window's Edit Code still opens the editor.
+TEST(CodeEditorRoad, ClosingAWindowWithItsSettingsSheetUpLeavesEditCodeWorking)
+{
+    QTemporaryDir dir;
+    // An empty page shows the start overlay and its Edit Code.
+    const QString empty = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n</body>\n</html>\n");
+    {
+        auto *first = new mainAppWindow;
+        first->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<mainAppWindow> guard(first);
+        ASSERT_TRUE(openCodePage(*first, writeCodePageProject(dir, empty)));
+        ASSERT_TRUE(openProjectSettingsSheet(*first));
+        ASSERT_TRUE(sheetModeActive());
+        first->close();
+        ASSERT_TRUE(waitUntil([&] { return guard.isNull(); }));
+    }
+    EXPECT_FALSE(sheetModeActive());
+
+    mainAppWindow window;
+    ASSERT_TRUE(openCodePage(window, writeCodePageProject(dir, empty, QString(), QStringLiteral("second.zund"))));
+    codePageStartOverlay *overlay = codePageStartOverlayOf(window);
+    ASSERT_TRUE(overlay && overlay->isVisible());
+    auto *editCode = overlay->findChild<QAbstractButton *>(QStringLiteral("editCode"));
+    ASSERT_TRUE(editCode);
+    QTest::mouseClick(editCode, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return codeEditorWindow(window) && codeEditorWindow(window)->isVisible(); }));
 }
 
 TEST(CodeEditorRoad, WindowMenuOpensTheProjectHeader)

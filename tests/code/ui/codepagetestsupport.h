@@ -6,11 +6,15 @@
 #include "../../canvas/ui/canvastestsupport.h"
 
 #include "app/document/wirepages.h"
+#include "app/menu/menucommands.h"
+#include "app/menu/ui/mainmenu.h"
 #include "app/ui/wirecodepages.h"
+#include "app/ui/wiresite.h"
 #include "code/codepages/ui/codepageview.h"
 #include "model/project/projectstate.h"
 #include "pages/pagehooks.h"
 #include "pages/pageoperations.h"
+#include "site/settings/ui/siteoptions.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
@@ -112,6 +116,21 @@ inline bool waitForLoad(codePageWKWebView &view, quint64 count)
     return waitUntil([&] { return view.session().previewsLoaded() > count; }) &&
            waitUntil([&] { return evaluateNow(view, QStringLiteral("typeof restoreSelection")).toString() ==
                                   QLatin1String("function"); });
+}
+
+// File ▸ Project Settings through the menu; the sheet once it shows, or null.
+inline siteOptions *openProjectSettingsSheet(mainAppWindow &window)
+{
+    MainMenu *menu = MainMenu::current();
+    if (!menu)
+        return nullptr;
+    menu->validateMenuItems();
+    QAction *item = menu->actionForCommand(QString::fromLatin1(menucommand::openProjectSettings));
+    if (!item || !item->isEnabled())
+        return nullptr;
+    item->trigger();
+    siteOptions *settings = siteWindows(window)->siteOptionsController();
+    return settings && waitUntil([&] { return settings->isVisible(); }) ? settings : nullptr;
 }
 
 } // namespace zunds::test

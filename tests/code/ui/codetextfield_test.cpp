@@ -114,6 +114,36 @@ TEST_F(CodeTextFieldTest, TextStaysExactThroughLoadAndTyping)
     EXPECT_EQ(field.text(), QStringLiteral("\tab\n(\""));
 }
 
+// Every range that lies in the text is selected (ranges past the end or
+// reversed are skipped); typing then replaces each of them, and the native
+// copy follows.
+TEST_F(CodeTextFieldTest, SelectionRangesSelectEveryValidRange)
+{
+    auto pageRanges = [&] {
+        bool done = false;
+        QString ranges;
+        field.webView()->page()->runJavaScript(QStringLiteral("JSON.stringify(zundsCodeEditor.selectionRanges())"),
+                                               [&](const QVariant &v) {
+                                                   ranges = v.toString();
+                                                   done = true;
+                                               });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+        return ranges;
+    };
+    ASSERT_TRUE(load(field, QStringLiteral("<p>a</p>\n<p>b</p>\n")));
+    field.setSelectionRanges({{9, 17}, {40, 50}, {0, 8}, {5, 3}});
+    ASSERT_TRUE(waitUntil([&] { return pageRanges() == QLatin1String("[[0,8],[9,17]]"); })) << pageRanges().toStdString();
+    // The first valid range is the main one, the one the field reports.
+    EXPECT_TRUE(waitUntil([&] { return field.anchor() == 9 && field.caret() == 17; }))
+        << field.anchor() << "," << field.caret();
+    // Nothing valid leaves the selection alone.
+    field.setSelectionRanges({{40, 50}});
+    EXPECT_EQ(pageRanges(), QLatin1String("[[0,8],[9,17]]"));
+    QTest::keyClicks(keys(field), QStringLiteral("x"));
+    ASSERT_TRUE(waitUntil([&] { return field.text() == QLatin1String("x\nx\n"); })) << field.text().toStdString();
+    EXPECT_EQ(pageText(field), field.text());
+}
+
 TEST_F(CodeTextFieldTest, TabIndentsAndShiftBackspaceOutdentsSelectedLines)
 {
     ASSERT_TRUE(load(field, QStringLiteral("a\nb\nc")));

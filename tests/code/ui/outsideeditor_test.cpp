@@ -341,14 +341,8 @@ TEST(OutsideEditor, AProjectAttachmentOpensFromTheSiteSettings)
     window.resize(1400, 900);
     window.show();
     ASSERT_TRUE(openAndWait(window, writeOutsideProject(dir, QStringLiteral("outside.zund"))));
-    MainMenu *menu = MainMenu::current();
-    ASSERT_TRUE(menu);
-    menu->validateMenuItems();
-    QAction *settingsItem = menu->actionForCommand(QString::fromLatin1(menucommand::openProjectSettings));
-    ASSERT_TRUE(settingsItem && settingsItem->isEnabled());
-    settingsItem->trigger();
-    siteOptions *settings = siteWindows(window)->siteOptionsController();
-    ASSERT_TRUE(settings && waitUntil([&] { return settings->isVisible(); }));
+    siteOptions *settings = openProjectSettingsSheet(window);
+    ASSERT_TRUE(settings);
     settings->setOptionTab(siteOptions::Attachments);
     auto *table = settings->findChild<QTableWidget *>(QStringLiteral("projectAttachmentTable"));
     ASSERT_TRUE(table && waitUntil([&] { return table->isVisible() && table->rowCount() == 1; }));

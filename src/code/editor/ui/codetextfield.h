@@ -59,8 +59,8 @@ public:
     // codeTextSize, wrapLines), read again.
     void setEditorFont();
 
-    // Selects the first of the given [start, end] ranges that lies in the
-    // text and scrolls it into view; none that does leaves the selection.
+    // Selects every given [start, end] range that lies in the text; the
+    // first of them is scrolled into view. None that does leaves the selection.
     void setSelectionRanges(const QList<QPair<int, int>> &ranges);
     // Text put in as if typed, so it flows out as textEdited: the whole text
     // replaced, or the selection.
