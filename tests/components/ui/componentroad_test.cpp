@@ -419,6 +419,16 @@ TEST_F(ComponentRoad, AHostileComponentReachesNothingOutsideItsFolderAndRunsNoth
               QString());
     EXPECT_FALSE(js("getStoredDocHTML()").contains(QLatin1String("a\"b")));
     EXPECT_EQ(evaluateNow(*api, QStringLiteral("String(window.alerted)")).toString(), QStringLiteral("0"));
+
+    // Without its page, the selected instance empties the script view: no
+    // call of the sidebar reaches the page loaded before.
+    ASSERT_TRUE(QFile::remove(folder + "/index.html"));
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('para')); ''"));
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
+    ASSERT_TRUE(waitUntil([&] { return api->url() == QUrl(QStringLiteral("about:blank")); }))
+        << api->url().toString().toStdString();
+    EXPECT_TRUE(api->componentFolderName().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("typeof init")).toString() == "undefined"; }));
 }
 
 TEST_F(ComponentRoad, TheSliderStoresItsRangeAndPositionAndHandsThePositionToTheComponent)
@@ -533,6 +543,43 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
     QFile js(out + "/js/box.js");
     ASSERT_TRUE(js.open(QIODevice::ReadOnly)) << run.said.toStdString();
     EXPECT_EQ(QString::fromUtf8(js.readAll()), QStringLiteral("var title = 'Bob's Gallery', n = 1;"));
+}
+
+TEST_F(ComponentRoad, AComponentPickedInTheBarStartsFromItsOwnTemplateValuesAndExportsThem)
+{
+    // What another component's reset left pending must not reach this one.
+    componentHooks().setPendingTemplateValues(
+        QStringLiteral(R"({"attr":"title","value":"Other","template":"box.js"},)"));
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('para')); ''"));
+    auto *addContent = window.findChild<QToolButton *>(QStringLiteral("addContentBtn"));
+    ASSERT_NE(addContent, nullptr);
+    QTest::mouseClick(addContent, Qt::LeftButton);
+    FeskBarView *popover = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        popover = window.findChild<FeskBarView *>();
+        return popover && popover->isVisible();
+    }));
+    LibraryGridItem *tile = nullptr;
+    for (LibraryGridItem *t : popover->grid()->tiles())
+        if (t->tile().title == QLatin1String("Box"))
+            tile = t;
+    ASSERT_NE(tile, nullptr);
+    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    EXPECT_EQ(itemValue("box-7-1", "title"), QStringLiteral("Hi"));
+    EXPECT_EQ(itemValue("box-7-1", "n"), QStringLiteral("1"));
+    EXPECT_EQ(uniqueIDs(), QStringList{"box-7-1"});
+
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    if (exportToolPath().isEmpty())
+        GTEST_SKIP() << "no export tool in this build";
+    const QString out = dir.filePath("site");
+    const ExportToolRun run = runExportTool(path, out);
+    ASSERT_TRUE(run.finished) << run.said.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.said.toStdString();
+    QFile filled(out + "/js/box.js");
+    ASSERT_TRUE(filled.open(QIODevice::ReadOnly)) << run.said.toStdString();
+    EXPECT_EQ(QString::fromUtf8(filled.readAll()), QStringLiteral("var title = 'Hi', n = 1;"));
 }
 
 TEST_F(ComponentRoad, TheComponentPageSetsThePageSuffixTheBreakpointAndRunsMagicLinks)
