@@ -187,11 +187,21 @@ QString duplicateFeskID(const QString &feskID, const QString &feskRef)
     return out;
 }
 
+namespace {
+// A quote in the author's text would end the wrapper's attribute early;
+// as an entity the attribute reads back the same text.
+QString wrapperAttrText(const QString &text)
+{
+    QString out = text;
+    return out.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
+}
+} // namespace
+
 QString feskCreationAction(const QString &feskID, const QString &feskRef, const QString &title)
 {
     return QStringLiteral("<customfesk target-id=\"%1\" zunds-fesk-id=\"%2\" custom-fesk-name=\"%3\" "
                           "custom-fesk-software-version=\"1.0.0\"></customfesk>")
-        .arg(feskID, feskRef, title);
+        .arg(wrapperAttrText(feskID), wrapperAttrText(feskRef), wrapperAttrText(title));
 }
 
 QString feskTemplateAction(const QString &templateAction, const QString &templateID, const QString &templateTitle,
@@ -220,7 +230,7 @@ QString generateFeskHTML(const QString &feskID, const QString &title, const QStr
                          const QVariantList &uiArray, const QString &html)
 {
     QString out = QStringLiteral("<customfesk target-id=\"%1\" custom-fesk-name=\"%2\" custom-fesk-software-version=\"%3\"")
-                      .arg(feskID, title, version);
+                      .arg(wrapperAttrText(feskID), wrapperAttrText(title), wrapperAttrText(version));
     // The version's quote is followed directly by the first attribute.
     for (const QVariant &item : uiArray) {
         const QVariantMap control = item.toMap();

@@ -393,8 +393,12 @@ void SectionDocument::addPopOverFeskToPage(const QVariantMap &record, bool optio
         return;
     QString action = record.value(QStringLiteral("action")).toString();
     const QString feskID = record.value(QStringLiteral("feskID")).toString();
-    if (type == QLatin1String("custom"))
+    if (type == QLatin1String("custom")) {
+        // The new instance starts from this component's values, never from
+        // whatever another component or a reset left pending.
+        componentHooks().setPendingTemplateValues(record.value(QStringLiteral("templateValues")).toString());
         action = componentHooks().prepareFeskHTML(action, m_components.getCustomFeskDir(feskID));
+    }
     if (m_host.activePageIsCodePage && m_host.activePageIsCodePage()) {
         const QString framework = m_host.codePageFramework ? m_host.codePageFramework() : QString();
         const QString markup = prepareFeskForCodePage(record.value(QStringLiteral("html")).toString(),
@@ -419,6 +423,8 @@ void SectionDocument::activateFeskSelection(const feskObjectPtr &fesk)
             m_feskSelection.coreFeskDragCode = fesk->action();
         return;
     }
+    // A drop of the picked component onto the canvas reads these.
+    componentHooks().setPendingTemplateValues(fesk->templateValues());
     const QString id = fesk->thumbName() == QLatin1String("custom-fesk-ob-mini") ? QStringLiteral("no-id-0")
                                                                                   : fesk->feskID();
     const QString folder = m_components.getCustomFeskDir(id);

@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -85,6 +86,17 @@ TEST(FeskMarkup, WrapperFormsAndCleaners)
     EXPECT_TRUE(created.endsWith("</customfesk>"));
     EXPECT_EQ(feskIDFieldText("my-box-12", "12"), QStringLiteral("my-box"));
     EXPECT_EQ(duplicateFeskID("my-box-12", "12"), QStringLiteral("my-box-copy-12"));
+
+    // A quote in the title or version stays inside its attribute.
+    const QRegularExpression attr(QStringLiteral("^<customfesk [^>]*custom-fesk-name=\"([^\"]*)\"[^>]*"
+                                                 "custom-fesk-software-version=\"([^\"]*)\"[^\"]*>"));
+    for (const QString &wrapper : {generateFeskHTML("q-1", "The \"Best\" Box", "1.0\"", {}, "x"),
+                                   feskCreationAction("q-1", "1", "The \"Best\" Box")}) {
+        const QRegularExpressionMatch m = attr.match(wrapper);
+        ASSERT_TRUE(m.hasMatch()) << wrapper.toStdString();
+        EXPECT_EQ(m.captured(1), QStringLiteral("The &quot;Best&quot; Box"));
+    }
+    EXPECT_TRUE(generateFeskHTML("q-1", "T", "1.0\"", {}, "x").contains("version=\"1.0&quot;\">x"));
 }
 
 TEST(FeskMarkup, PreparedMarkupNamesTheFolderAndKeepsCSSEscapes)

@@ -79,8 +79,16 @@ void loadComponentPage(mainAppWindow &window, const QString &body)
     APIWorkWebView *view = widgets ? widgets->apiWorkWV : nullptr;
     CanvasViews &views = canvasViews(window.document());
     const QString page = folder + QStringLiteral("/index.html");
-    if (!view || !views.api || !QFileInfo(page).isFile())
+    if (!view || !views.api)
         return;
+    if (!QFileInfo(page).isFile()) {
+        // The previous component's page must not take this instance's calls.
+        qCInfo(lcInspector).noquote() << "Component page missing:" << page;
+        if (views.handlers)
+            views.handlers->setComponentTargetID(QString());
+        view->unloadComponentPage();
+        return;
+    }
     const qsizetype spacer = body.indexOf(QStringLiteral("/***DATA_SPACER***/"));
     const QString markup = spacer >= 0 ? body.left(spacer) : body;
     const QString version = spacer >= 0 ? body.mid(spacer + int(QStringLiteral("/***DATA_SPACER***/").size())) : QString();

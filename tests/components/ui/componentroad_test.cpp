@@ -106,6 +106,30 @@ void installBox()
               FeskIndexStore::Result::Written);
 }
 
+// Opens the component popover with the toolbar's "add content" button
+// after selecting the paragraph; the tile of that title (null when the
+// popover or the tile is not there).
+LibraryGridItem *openBarOnTile(mainAppWindow &window, const QString &title, FeskBarView **shown = nullptr)
+{
+    evaluateNow(*window.WKwebCanvas(), QStringLiteral("Zunds.selection.select(document.getElementById('para')); 1"));
+    auto *addContent = window.findChild<QToolButton *>(QStringLiteral("addContentBtn"));
+    if (!addContent)
+        return nullptr;
+    QTest::mouseClick(addContent, Qt::LeftButton);
+    FeskBarView *bar = nullptr;
+    if (!waitUntil([&] {
+            bar = window.findChild<FeskBarView *>();
+            return bar && bar->isVisible();
+        }))
+        return nullptr;
+    if (shown)
+        *shown = bar;
+    for (LibraryGridItem *t : bar->grid()->tiles())
+        if (t->tile().title == title)
+            return t;
+    return nullptr;
+}
+
 class ComponentRoad : public ::testing::Test
 {
 public:
@@ -166,6 +190,18 @@ public:
             return nullptr;
         }
         return api;
+    }
+    // The component's template as the export tool writes the saved project.
+    QString exportedBoxTemplate()
+    {
+        const QString out = dir.filePath("site");
+        const ExportToolRun run = runExportTool(path, out);
+        QFile filled(out + "/js/box.js");
+        if (!run.finished || run.exitCode != 0 || !filled.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "the export wrote no template: " << run.said.toStdString();
+            return {};
+        }
+        return QString::fromUtf8(filled.readAll());
     }
     QStringList uniqueIDs()
     {
@@ -419,6 +455,16 @@ TEST_F(ComponentRoad, AHostileComponentReachesNothingOutsideItsFolderAndRunsNoth
               QString());
     EXPECT_FALSE(js("getStoredDocHTML()").contains(QLatin1String("a\"b")));
     EXPECT_EQ(evaluateNow(*api, QStringLiteral("String(window.alerted)")).toString(), QStringLiteral("0"));
+
+    // Without its page, the selected instance empties the script view: no
+    // call of the sidebar reaches the page loaded before.
+    ASSERT_TRUE(QFile::remove(folder + "/index.html"));
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('para')); ''"));
+    js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
+    ASSERT_TRUE(waitUntil([&] { return api->url() == QUrl(QStringLiteral("about:blank")); }))
+        << api->url().toString().toStdString();
+    EXPECT_TRUE(api->componentFolderName().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("typeof init")).toString() == "undefined"; }));
 }
 
 TEST_F(ComponentRoad, TheSliderStoresItsRangeAndPositionAndHandsThePositionToTheComponent)
@@ -526,13 +572,26 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
 
     if (exportToolPath().isEmpty())
         GTEST_SKIP() << "no export tool in this build";
-    const QString out = dir.filePath("site");
-    const ExportToolRun run = runExportTool(path, out);
-    ASSERT_TRUE(run.finished) << run.said.toStdString();
-    ASSERT_EQ(run.exitCode, 0) << run.said.toStdString();
-    QFile js(out + "/js/box.js");
-    ASSERT_TRUE(js.open(QIODevice::ReadOnly)) << run.said.toStdString();
-    EXPECT_EQ(QString::fromUtf8(js.readAll()), QStringLiteral("var title = 'Bob's Gallery', n = 1;"));
+    EXPECT_EQ(exportedBoxTemplate(), QStringLiteral("var title = 'Bob's Gallery', n = 1;"));
+}
+
+TEST_F(ComponentRoad, AComponentPickedInTheBarStartsFromItsOwnTemplateValuesAndExportsThem)
+{
+    // What another component's reset left pending must not reach this one.
+    componentHooks().setPendingTemplateValues(
+        QStringLiteral(R"({"attr":"title","value":"Other","template":"box.js"},)"));
+    LibraryGridItem *tile = openBarOnTile(window, QStringLiteral("Box"));
+    ASSERT_NE(tile, nullptr);
+    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
+    EXPECT_EQ(itemValue("box-7-1", "title"), QStringLiteral("Hi"));
+    EXPECT_EQ(itemValue("box-7-1", "n"), QStringLiteral("1"));
+    EXPECT_EQ(uniqueIDs(), QStringList{"box-7-1"});
+
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+    if (exportToolPath().isEmpty())
+        GTEST_SKIP() << "no export tool in this build";
+    EXPECT_EQ(exportedBoxTemplate(), QStringLiteral("var title = 'Hi', n = 1;"));
 }
 
 TEST_F(ComponentRoad, TheComponentPageSetsThePageSuffixTheBreakpointAndRunsMagicLinks)
@@ -757,19 +816,8 @@ TEST(ComponentBar, TheInfoButtonTogglesTheTilesTitleAndDescriptionAndEscapeClose
     const QString path = writeInspectorSite(dir, QStringLiteral("bar.zund"), QStringLiteral("BARPROJ1"),
                                             QStringLiteral("<p id=\"para\">Text</p>"));
     ASSERT_NE(openInspectorWindow(window, prompter, path), nullptr);
-    evaluateNow(*window.WKwebCanvas(), QStringLiteral("Zunds.selection.select(document.getElementById('para')); 1"));
-    auto *addContent = window.findChild<QToolButton *>(QStringLiteral("addContentBtn"));
-    ASSERT_NE(addContent, nullptr);
-    QTest::mouseClick(addContent, Qt::LeftButton);
     FeskBarView *bar = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        bar = window.findChild<FeskBarView *>();
-        return bar && bar->isVisible();
-    }));
-    LibraryGridItem *tile = nullptr;
-    for (LibraryGridItem *t : bar->grid()->tiles())
-        if (t->tile().title == QLatin1String("Heading 1"))
-            tile = t;
+    LibraryGridItem *tile = openBarOnTile(window, QStringLiteral("Heading 1"), &bar);
     ASSERT_NE(tile, nullptr);
     QTest::mouseMove(tile, tile->rect().center());
     ASSERT_TRUE(waitUntil([&] { return tile->infoBtn()->isVisible(); }));

@@ -249,6 +249,21 @@ TEST(FeskBuilder, CreateSaveDuplicateRemoveAndPackFromTheWindow)
     for (int row = 0; row < builder->table()->count(); ++row)
         listed |= builder->table()->item(row)->text() == QStringLiteral("Broken :  (data.fesk can't be read)");
     EXPECT_TRUE(listed);
+    // A readable record without its page is listed with the reason, and
+    // still opens so that the page can be put back.
+    QDir().mkpath(getFeskRootPath() + "/NoPage");
+    ASSERT_TRUE(QFile::copy(entryFolder(first) + "/data.fesk", getFeskRootPath() + "/NoPage/data.fesk"));
+    ASSERT_EQ(FeskIndexStore(getFeskRootPath()).appendEntry({{"feskID", "no-page-1"}, {"title", "No Page"},
+                                                             {"author", "Bob"}, {"feskRootDirName", "NoPage"}}),
+              FeskIndexStore::Result::Written);
+    builder->reloadTable();
+    QListWidgetItem *noPage = nullptr;
+    for (int row = 0; row < builder->table()->count(); ++row)
+        if (builder->table()->item(row)->text().startsWith(QLatin1String("No Page")))
+            noPage = builder->table()->item(row);
+    ASSERT_NE(noPage, nullptr);
+    EXPECT_EQ(noPage->text(), QStringLiteral("No Page : Bob (index.html is missing)"));
+    EXPECT_TRUE(noPage->flags() & Qt::ItemIsSelectable);
 
     // Remove: the folder goes; an entry naming a folder outside the root is refused.
     prompter.questionAnswers = {true};

@@ -134,6 +134,12 @@ void APIWorkWebView::loadComponentPage(const QString &componentFolderName)
     load(componentPageUrl(componentFolderName));
 }
 
+void APIWorkWebView::unloadComponentPage()
+{
+    m_files->folderName.clear();
+    load(QUrl(QStringLiteral("about:blank")));
+}
+
 QUrl APIWorkWebView::componentPageUrl(const QString &componentFolderName)
 {
     return LocalFileRoots::fileURL(schemeroot::components, componentFolderName + QStringLiteral("/index.html"));

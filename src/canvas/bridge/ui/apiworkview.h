@@ -38,6 +38,8 @@ public:
     static QString servedPath(const QUrl &url, const QString &componentFolderName);
     // Loads the page of the component in that folder of the component root.
     void loadComponentPage(const QString &componentFolderName);
+    // Empties the view: no component's page, and no folder it may read.
+    void unloadComponentPage();
     QString componentFolderName() const;
 
     class ComponentFiles;
