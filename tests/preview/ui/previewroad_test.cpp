@@ -810,8 +810,6 @@ TEST(PreviewRoad, aBreakpointSwitchCoversTheCanvasWithAStillPictureThatGoes)
     EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("tempScreenShotView")), nullptr);
 }
 
-// In preview mode, the breakpoint chooser's "SM" row focuses the small
-// device at its width, with its label.
 // The width handle beside a focused device, in the real workspace: a drag
 // narrows the device on both sides and shows its size, its menu's Reset
 // Width brings the device's width back and a breakpoint item focuses that
@@ -824,11 +822,8 @@ TEST(PreviewRoad, theFocusedDevicesWidthHandleDragsResetsAndSwitchesBreakpoint)
     ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "handle.zund")), nullptr);
     PreviewController *preview = PreviewController::of(window);
     ASSERT_NE(preview, nullptr);
-    QSignalSpy loaded(preview, &PreviewController::previewLoaded);
     QAction *toggle = previewCommand(menucommand::togglePreviewMode);
-    ASSERT_NE(toggle, nullptr);
-    toggle->trigger();
-    ASSERT_TRUE(waitUntil([&] { return !loaded.isEmpty(); }, 120000));
+    ASSERT_TRUE(enterPreview(preview));
     previewCanvas *workspace = preview->workspace();
     ASSERT_NE(workspace, nullptr);
     auto *chooser = window.findChild<BreakpointSelector *>(QStringLiteral("breakpointSelector"));
@@ -888,6 +883,8 @@ TEST(PreviewRoad, theFocusedDevicesWidthHandleDragsResetsAndSwitchesBreakpoint)
     EXPECT_FALSE(preview->previewModeActive());
 }
 
+// In preview mode, the breakpoint chooser's "SM" row focuses the small
+// device at its width, with its label.
 TEST(PreviewRoad, aBreakpointChosenInPreviewModeFocusesThatDevice)
 {
     QTemporaryDir dir;
@@ -896,11 +893,8 @@ TEST(PreviewRoad, aBreakpointChosenInPreviewModeFocusesThatDevice)
     ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "focus.zund")), nullptr);
     PreviewController *preview = PreviewController::of(window);
     ASSERT_NE(preview, nullptr);
-    QSignalSpy loaded(preview, &PreviewController::previewLoaded);
     QAction *toggle = previewCommand(menucommand::togglePreviewMode);
-    ASSERT_NE(toggle, nullptr);
-    toggle->trigger();
-    ASSERT_TRUE(waitUntil([&] { return !loaded.isEmpty(); }, 120000));
+    ASSERT_TRUE(enterPreview(preview));
     previewCanvas *workspace = preview->workspace();
     ASSERT_NE(workspace, nullptr);
     EXPECT_EQ(workspace->focusedBreakpoint(), 0);
