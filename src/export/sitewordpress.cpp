@@ -57,7 +57,6 @@ QString wordpressJoinCode(const QString &global, const QString &own)
 }
 
 const QString kThemeUri = QStringLiteral("<?php echo get_template_directory_uri(); ?>/");
-const QString kThumbnailPlaceholder = QStringLiteral("get_template_asset_path(\"/img/placeholder-image.png\")");
 
 } // namespace
 
@@ -166,15 +165,8 @@ void SiteBuilder::writeWordpressTheme()
     m_finishedTop = applyFeskShortCodesGlobal(finishMarkup(m_data.topMarkup, true, true, false), shortCodes);
     m_finishedBottom = applyFeskShortCodesGlobal(finishMarkup(m_data.bottomMarkup, true, false, true), shortCodes);
     const bool preview = m_s.previewExport;
-    // A post without a featured image shows the theme's placeholder picture.
-    bool printsPlaceholderImage = false;
-    auto writeTemplate = [&](const QString &relative, const QString &text) {
-        if (!printsPlaceholderImage && text.contains(kThumbnailPlaceholder))
-            printsPlaceholderImage = true;
-        return writeText(relative, text);
-    };
-    writeTemplate(QStringLiteral("header.php"), preview ? m_finishedTop : wordpressText(m_finishedTop));
-    writeTemplate(QStringLiteral("footer.php"), preview ? m_finishedBottom : wordpressText(m_finishedBottom));
+    writeText(QStringLiteral("header.php"), preview ? m_finishedTop : wordpressText(m_finishedTop));
+    writeText(QStringLiteral("footer.php"), preview ? m_finishedBottom : wordpressText(m_finishedBottom));
 
     const bool bustNames = m_s.settings.cacheBust || preview;
     auto themeFile = [&](const QString &relative) {
@@ -373,19 +365,16 @@ void SiteBuilder::writeWordpressTheme()
         const QString phpHeader = checkForWordpressPHPHeaders(document, templateHeader);
         if (!phpHeader.isEmpty())
             document = QStringLiteral("<?php%1\n\n?>%2").arg(phpHeader, document);
-        if (writeTemplate(file, document))
+        if (writeText(file, document))
             ++m_report->filesWritten;
     }
 
     // The loops' items.
     for (qsizetype i = 0; i < m_data.contentParts.size(); ++i) {
         QString html = applyFeskShortCodesGlobal(finishMarkup(m_data.contentParts.at(i).html, true, false, true), shortCodes);
-        writeTemplate(QStringLiteral("parts/") + m_contentPartNames.at(i) + QStringLiteral(".php"),
+        writeText(QStringLiteral("parts/") + m_contentPartNames.at(i) + QStringLiteral(".php"),
                       preview ? html : wordpressText(html));
     }
-    if (printsPlaceholderImage && !QFileInfo::exists(m_root + QStringLiteral("/img/placeholder-image.png")))
-        copyFile(m_s.resourceRoot + QStringLiteral("/img/placeholder-image.png"), QStringLiteral("img/placeholder-image.png"),
-                 true);
 
     // The function files, with the scripts and style sheets the site has.
     WordpressFunctionInput in;
