@@ -124,7 +124,11 @@ void SectionDocument::wire(ScriptMessageDispatcher &dispatcher)
     bus.addObserver(QStringLiteral("closeAddFeskPopover"), this, [this](const QVariant &) { closeAddFeskPopOver(); });
     bus.addObserver(QStringLiteral("refreshFeskLibrary"), this, [this](const QVariant &) { refreshFeskLibrary(); });
     // Installed, updated or uninstalled components.
-    bus.addObserver(QStringLiteral("refreshCustomFeskArray"), this, [this](const QVariant &) { refreshFeskLibrary(); });
+    // After the install or removal that posted it has ended: the library's
+    // reload must not run in the middle of the installer's own steps.
+    bus.addObserver(QStringLiteral("refreshCustomFeskArray"), this, [this](const QVariant &) {
+        QMetaObject::invokeMethod(this, [this] { refreshFeskLibrary(); }, Qt::QueuedConnection);
+    });
     bus.addObserver(QStringLiteral("addFeskFromPopover"), this,
                     [this](const QVariant &record) { addPopOverFeskToPage(record.toMap(), false); });
 }
