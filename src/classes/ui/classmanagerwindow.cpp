@@ -7,6 +7,7 @@
 #include "classes/classnames.h"
 #include "classes/classstore.h"
 #include "classes/ui/addclasssheet.h"
+#include "classes/ui/breakpointselector.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
 
@@ -180,18 +181,16 @@ ClassManagerWindow::ClassManagerWindow(ClassManager &manager, QWidget *parent) :
     top->addWidget(m_editOrder);
     layout->addLayout(top);
 
-    m_breakpoints = new QWidget;
-    auto *bpRow = new QHBoxLayout(m_breakpoints);
-    bpRow->setContentsMargins(0, 0, 0, 0);
-    m_breakpointGroup = new QButtonGroup(this);
-    const char *labels[] = {"LG", "MD", "SM", "XS"};
+    // The breakpoint of order mode, as equal segments; each segment's id is
+    // its breakpoint number.
+    m_breakpoints = new BreakpointSegControl({QStringLiteral("LG"), QStringLiteral("MD"), QStringLiteral("SM"),
+                                              QStringLiteral("XS")});
+    m_breakpoints->setObjectName(QStringLiteral("breakpointSeg"));
+    m_breakpointGroup = m_breakpoints->group();
     for (int bp = 1; bp <= 4; ++bp) {
-        auto *b = new QToolButton;
-        b->setText(QString::fromLatin1(labels[bp - 1]));
-        b->setCheckable(true);
-        b->setChecked(bp == 1);
-        m_breakpointGroup->addButton(b, bp);
-        bpRow->addWidget(b);
+        QAbstractButton *segment = m_breakpointGroup->button(bp - 1);
+        m_breakpointGroup->setId(segment, bp);
+        segment->setChecked(bp == 1);
     }
     m_breakpoints->hide();
     layout->addWidget(m_breakpoints);
@@ -252,6 +251,11 @@ ClassManagerWindow::ClassManagerWindow(ClassManager &manager, QWidget *parent) :
     // Queued: a drop is still inside the view when the move is published.
     connect(&m_manager, &ClassManager::orderRowsChanged, this, &ClassManagerWindow::reloadOrderTable,
             Qt::QueuedConnection);
+    connect(&m_manager, &ClassManager::lastRowAdded, this, &ClassManagerWindow::scrollToLastItemAndSelect);
+    connect(&m_manager, &ClassManager::markerRefreshRequested, this, [this](bool flag) {
+        if (const QList<int> rows = selectedRows(); !rows.isEmpty())
+            m_manager.showSelectedClassMarker(rows, flag);
+    });
     reloadTable();
 }
 
@@ -319,6 +323,15 @@ void ClassManagerWindow::selectRows(const QList<int> &rows)
     for (int row : rows)
         if (QListWidgetItem *item = m_table->item(row))
             item->setSelected(true);
+}
+
+void ClassManagerWindow::scrollToLastItemAndSelect()
+{
+    const int last = m_table->count() - 1;
+    if (last < 0)
+        return;
+    selectRows({last});
+    m_table->scrollToItem(m_table->item(last));
 }
 
 QString ClassManagerWindow::selectedName() const
@@ -393,11 +406,8 @@ AddClassSheet *ClassManagerWindow::openAddClassSheet()
         }
         if (sheet->subclassChosen())
             m_manager.setPendingSubclass(sheet->subclassDescription());
-        if (m_manager.addCustomClass(sheet->cleanedName())) {
-            const int last = m_table->count() - 1;
-            selectRows({last});
-            m_table->scrollToItem(m_table->item(last));
-        }
+        if (m_manager.addCustomClass(sheet->cleanedName()))
+            scrollToLastItemAndSelect();
     });
     m_sheet->open();
     return m_sheet;
@@ -474,8 +484,17 @@ void ClassManagerWindow::editDescription(const QString &bareName)
     dialog.setWindowTitle(tr("Class Description"));
     dialog.setLabelText(checkIfClassNeedsDot(bareName));
     dialog.setTextValue(m_manager.descriptionOf(bareName));
-    if (locked)
+    if (locked) {
         dialog.setOkButtonText(tr("Close"));
+        // A locked class's description is shown, not edited.
+        QMetaObject::invokeMethod(
+            &dialog,
+            [&dialog] {
+                if (auto *field = dialog.findChild<QLineEdit *>())
+                    field->setReadOnly(true);
+            },
+            Qt::QueuedConnection);
+    }
     ok = dialog.exec() == QDialog::Accepted;
     if (ok && !locked && dialog.textValue() != m_manager.descriptionOf(bareName)) {
         m_manager.setDescription(bareName, dialog.textValue());

@@ -49,7 +49,8 @@ protected:
                                         "<div class=\"container\"><h2 id=\"hero\" class=\"title\">Hello</h2>"
                                         "<p id=\"lead\" class=\"card\">Text</p></div></section></div>");
         state.customClassData = QStringLiteral(".Catalog{color:red;}.card{padding:4px;}.card:hover{color:blue;}"
-                                               ".my-cart{margin:0;}.title{font-size:2rem;}");
+                                               ".my-cart{margin:0;}.title{font-size:2rem;}"
+                                               ".navigation-link-in-the-footer{}");
         path = writeInspectorProject(dir, QStringLiteral("classes.zund"), state);
         ASSERT_NE(bar = openInspectorWindow(window, prompter, path), nullptr);
         list = window.findChild<ClassAutoCompleteList *>(QStringLiteral("classAutoCompletePopView"));
@@ -134,6 +135,7 @@ TEST_F(ClassFieldRoad, ReturnTakesTheHighlightedSuggestionAndHoverShowsTheInfo)
     typed->setFocus();
     QTest::keyClicks(typed, QStringLiteral("my-c"));
     ASSERT_TRUE(waitUntil([&] { return shownSuggestions() == QStringList{QStringLiteral("my-cart")}; }));
+    EXPECT_TRUE(list->table()->item(0)->toolTip().isEmpty()) << "a short name needs no tooltip";
     QTest::keyClick(typed, Qt::Key_Down);
     ASSERT_TRUE(waitUntil([&] { return list->table()->currentRow() == 0; }));
     QTest::keyClick(typed, Qt::Key_Return);
@@ -167,6 +169,14 @@ TEST_F(ClassFieldRoad, ReturnTakesTheHighlightedSuggestionAndHoverShowsTheInfo)
     EXPECT_EQ(panel->ruleTable()->count(), 3) << "padding, the :hover title, its colour";
     Q_EMIT bar->classField()->chipHoverEnded();
     EXPECT_FALSE(panel->isVisible());
+
+    // A name longer than the list shows whole in its tooltip.
+    typed->setFocus();
+    QTest::keyClicks(typed, QStringLiteral("navig"));
+    ASSERT_TRUE(waitUntil([&] {
+        return shownSuggestions() == QStringList{QStringLiteral("navigation-link-in-the-footer")};
+    }));
+    EXPECT_EQ(list->table()->item(0)->toolTip(), QStringLiteral("navigation-link-in-the-footer"));
 }
 
 // The field's menu copies the first selected class as a magic link, the same
