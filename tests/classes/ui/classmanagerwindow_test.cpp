@@ -653,3 +653,33 @@ TEST_F(ClassManagerWindowTest, TheInfoButtonEditsTheDescriptionButNotALockedOnes
     EXPECT_EQ(manager->rowWidget(locked)->descriptionButton()->toolTip(), QStringLiteral("No Description"));
 }
 
+// A subclass picked from the sheet's menu comes in the project's framework
+// form, is added with its blank unasked, and takes the menu title as its
+// description.
+TEST_F(ClassManagerWindowTest, ASubclassFromTheSheetTakesTheFrameworksFormAndItsTitle)
+{
+    ProjectState state;
+    state.projectID = QStringLiteral("CLSBS501");
+    state.frameworkVersion = QStringLiteral("bootstrap5");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"card\">A</div></section></div>");
+    state.customClassData = QStringLiteral(".card{color:red;}");
+    ASSERT_TRUE(openAndWait(window, writeTestProject(dir.filePath(QStringLiteral("Five.zund")), state)));
+    ASSERT_TRUE(waitUntil([&] { return rows() == QStringList{QStringLiteral("card")}; }));
+    AddClassSheet *sheet = manager->openAddClassSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(clickMenuItemOf(sheet->subclassButton(), QStringLiteral("Carousel Indicators")));
+    EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("carousel-indicators [data-bs-target]"));
+    ASSERT_TRUE(sheet->addButton()->isEnabled());
+    const qsizetype asked = prompter.shown.size();
+    QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
+    EXPECT_EQ(prompter.shown.size(), asked) << "no question about the blank";
+    const QString name = QStringLiteral("carousel-indicators [data-bs-target]");
+    EXPECT_EQ(rows().last(), name);
+    EXPECT_EQ(store().descriptionOf(QStringLiteral(".") + name), QStringLiteral("Carousel Indicators"));
+    EXPECT_EQ(manager->rowWidget(int(rows().size()) - 1)->descriptionButton()->toolTip(),
+              QStringLiteral("Carousel Indicators"));
+    ASSERT_TRUE(waitUntil([&] { return zoneText("custom-classes").contains(QStringLiteral(".") + name + "{}"); }))
+        << zoneText("custom-classes").toStdString();
+}
+

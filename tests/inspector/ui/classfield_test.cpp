@@ -10,6 +10,7 @@
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasactions.h"
 #include "canvas/undo/canvasundo.h"
+#include "classes/classsystemhooks.h"
 #include "classes/ui/classautocompletelist.h"
 #include "classes/ui/classtokeninfopanel.h"
 #include "inspector/ui/classtokenfield.h"
@@ -213,3 +214,44 @@ TEST_F(ClassFieldRoad, TheMenuCopiesTheSelectedClassAsAMagicLink)
     EXPECT_EQ(record->value(QStringLiteral("name")).toString(), QStringLiteral("card"));
     EXPECT_EQ(record->value(QStringLiteral("breakpoint-1")).toList().size(), 2) << "the class and its :hover";
 }
+
+// Copy, cut and paste in the field with the keys: a copied token pastes onto
+// another element, a cut token leaves the element, and pasted lines join as
+// the project's classes or become new ones (an empty line is skipped).
+TEST_F(ClassFieldRoad, CopyCutAndPasteMoveClassesBetweenElements)
+{
+    ClassTokenField *field = bar->classField();
+    QLineEdit *typed = field->lineEdit();
+    auto chip = [field](const QString &key) -> QLabel * {
+        for (QLabel *label : field->findChildren<QLabel *>(QStringLiteral("classToken")))
+            if (label->property("tokenKey").toString() == key)
+                return label;
+        return nullptr;
+    };
+    ASSERT_TRUE(select("hero"));
+    ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("title")) != nullptr; }));
+    QTest::mouseClick(chip(QStringLiteral("title")), Qt::LeftButton, Qt::ShiftModifier, QPoint(4, 4));
+    ASSERT_EQ(field->selectedKeys(), QStringList{QStringLiteral("title")});
+    QTest::keyClick(typed, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("title"));
+
+    evaluateNow(canvas(), QStringLiteral("Zunds.selection.select(document.getElementById('lead')); ''"));
+    ASSERT_TRUE(waitUntil([&] { return field->keys() == QStringList{QStringLiteral("card")}; }));
+    typed->setFocus();
+    QTest::keyClick(typed, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return classes("lead") == QLatin1String("card title"); })) << classes("lead").toStdString();
+
+    ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("card")) != nullptr; }));
+    QTest::mouseClick(chip(QStringLiteral("card")), Qt::LeftButton, Qt::ShiftModifier, QPoint(4, 4));
+    QTest::keyClick(typed, Qt::Key_X, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return classes("lead") == QLatin1String("title"); })) << classes("lead").toStdString();
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("my-cart\n\nbrand-new"));
+    ASSERT_TRUE(waitUntil([&] { return field->keys() == QStringList{QStringLiteral("title")}; }));
+    typed->setFocus();
+    QTest::keyClick(typed, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return classes("lead") == QLatin1String("title my-cart brand-new"); }))
+        << classes("lead").toStdString();
+    EXPECT_TRUE(classSystemHooks().classNames().contains(QStringLiteral("brand-new")));
+}
+
