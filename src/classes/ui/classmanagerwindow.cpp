@@ -346,6 +346,16 @@ void ClassManagerWindow::reloadTable()
     if (m_search->text() != m_manager.searchText())
         m_search->setText(m_manager.searchText());
     m_search->setPlaceholderText(m_manager.searchPlaceholder());
+    QStringList shown;
+    for (int i = 0; i < m_table->count(); ++i)
+        shown << m_table->item(i)->data(Qt::UserRole).toString();
+    if (!shown.isEmpty() && shown == m_manager.rows()) {
+        // The same classes (a lock, a description, an edit of rules): the
+        // rows show their state in place, and the selection, the scroll
+        // position and the row under the pointer stay.
+        refreshUsage();
+        return;
+    }
     m_table->clear();
     for (const QString &name : m_manager.rows()) {
         auto *item = new QListWidgetItem(m_table);

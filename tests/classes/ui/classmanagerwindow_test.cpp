@@ -186,8 +186,12 @@ TEST_F(ClassManagerWindowTest, ListsSearchesAndCountsAsThePageDoes)
 
 TEST_F(ClassManagerWindowTest, AddsThroughTheSheetDeletesAndMakesVersions)
 {
-    AddClassSheet *sheet = manager->openAddClassSheet();
+    // Ctrl+N opens the sheet, also while the search field has the focus.
+    manager->searchField()->setFocus();
+    QTest::keyClick(manager->searchField(), Qt::Key_N, Qt::ControlModifier);
+    AddClassSheet *sheet = manager->findChild<AddClassSheet *>();
     ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(manager->openAddClassSheet(), nullptr) << "one sheet at a time";
     // "?" beside the subclass menu explains subclasses and opens the guide.
     QStringList opened;
@@ -681,5 +685,41 @@ TEST_F(ClassManagerWindowTest, ASubclassFromTheSheetTakesTheFrameworksFormAndIts
               QStringLiteral("Carousel Indicators"));
     ASSERT_TRUE(waitUntil([&] { return zoneText("custom-classes").contains(QStringLiteral(".") + name + "{}"); }))
         << zoneText("custom-classes").toStdString();
+}
+
+// The row's lock: shown under the pointer, a click locks the class with
+// "Frog" (a locked class cannot be deleted) and the list keeps its
+// selection; a second click unlocks it silently and the open lock stays
+// while the pointer is there; both mark the project unsaved.
+TEST_F(ClassManagerWindowTest, TheRowsLockLocksWithAFrogAndUnlocksSilently)
+{
+    QStringList sounds;
+    window.document().setSoundPlayer([&sounds](const QString &name) { sounds << name; });
+    const int row = int(rows().indexOf(QStringLiteral("card-title")));
+    ClassManagerRow *cell = manager->rowWidget(row);
+    QTest::mouseMove(manager->searchField(), manager->searchField()->rect().center());
+    QTest::mouseMove(cell, cell->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return cell->lockButton()->isVisibleTo(manager); }));
+    window.document().setProjectStateSaved(window.document().activeOpenProjectID());
+    manager->selectRows({row});
+    QTest::mouseClick(cell->lockButton(), Qt::LeftButton);
+    EXPECT_TRUE(manager->manager().isLocked(QStringLiteral("card-title")));
+    EXPECT_EQ(sounds, QStringList{QStringLiteral("Frog")});
+    EXPECT_FALSE(window.document().changesSaved());
+    EXPECT_EQ(manager->selectedRows(), QList<int>{row}) << "the list keeps its selection";
+    QTest::keyClick(manager->classTable(), Qt::Key_Delete);
+    EXPECT_EQ(prompter.shown.last().message, QStringLiteral("This class is locked and can't be deleted."));
+    EXPECT_TRUE(rows().contains(QStringLiteral("card-title")));
+
+    window.document().setProjectStateSaved(window.document().activeOpenProjectID());
+    cell = manager->rowWidget(row);
+    QTest::mouseMove(manager->searchField(), manager->searchField()->rect().center());
+    QTest::mouseMove(cell, cell->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return cell->underMouse(); }));
+    QTest::mouseClick(cell->lockButton(), Qt::LeftButton);
+    EXPECT_FALSE(manager->manager().isLocked(QStringLiteral("card-title")));
+    EXPECT_EQ(sounds.size(), 1) << "unlocking is silent";
+    EXPECT_TRUE(manager->rowWidget(row)->lockButton()->isVisibleTo(manager)) << "the pointer is still there";
+    EXPECT_FALSE(window.document().changesSaved());
 }
 
