@@ -49,8 +49,8 @@ QString classUsageScript(const QStringList &bareNames)
     const QString list = QString::fromUtf8(QJsonDocument(selectors).toJson(QJsonDocument::Compact));
     // The list is JSON; jsLiteral keeps it a value whatever the names hold.
     return QStringLiteral("(function(list){var root=document.getElementById('doc-root');var out=[];"
-                          "var count=%2;for(var i=0;i<list.length;++i){var n=-1;"
-                          "try{n=root?count(root.querySelectorAll(list[i])):0;}catch(e){n=-1;}"
+                          "for(var i=0;i<list.length;++i){var n=-1;"
+                          "try{n=root?(%2)(root.querySelectorAll(list[i])):0;}catch(e){n=-1;}"
                           "out.push(n);}return out;})(JSON.parse(%1));")
         .arg(jsLiteral(list), shownPageCountFunction());
 }

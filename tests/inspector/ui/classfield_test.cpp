@@ -255,3 +255,29 @@ TEST_F(ClassFieldRoad, CopyCutAndPasteMoveClassesBetweenElements)
     EXPECT_TRUE(classSystemHooks().classNames().contains(QStringLiteral("brand-new")));
 }
 
+// Tab makes a token of the typed text and leaves the field for the next
+// control; Shift+Tab goes back to the one before it.
+TEST_F(ClassFieldRoad, TabMakesTheTokenAndLeavesTheField)
+{
+    ASSERT_TRUE(select("hero"));
+    QApplication::setActiveWindow(&window);
+    QLineEdit *typed = bar->classField()->lineEdit();
+    typed->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return typed->hasFocus(); }));
+    QTest::keyClicks(typed, QStringLiteral("brand"));
+    QTest::keyClick(typed, Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return classes("hero") == QLatin1String("title brand"); })) << classes("hero").toStdString();
+    // The field shows the new token (filled again from the element) and
+    // has not taken the focus back.
+    ASSERT_TRUE(waitUntil([&] { return bar->classField()->keys().contains(QStringLiteral("brand")); }));
+    QWidget *after = QApplication::focusWidget();
+    EXPECT_NE(after, nullptr);
+    EXPECT_FALSE(typed->hasFocus());
+
+    typed->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return typed->hasFocus(); }));
+    QTest::keyClick(typed, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(typed->hasFocus());
+    EXPECT_NE(QApplication::focusWidget(), after) << "back, not forward";
+}
+
