@@ -281,3 +281,38 @@ TEST_F(ClassFieldRoad, TabMakesTheTokenAndLeavesTheField)
     EXPECT_NE(QApplication::focusWidget(), after) << "back, not forward";
 }
 
+// A click on a token's remove mark takes the class off the element and opens
+// nothing; a click on its title opens the class editor on that class.
+TEST_F(ClassFieldRoad, ATokensRemoveMarkRemovesAndItsTitleOpensTheEditor)
+{
+    ClassTokenField *field = bar->classField();
+    auto chip = [field](const QString &key) -> QLabel * {
+        for (QLabel *label : field->findChildren<QLabel *>(QStringLiteral("classToken")))
+            if (label->property("tokenKey").toString() == key)
+                return label;
+        return nullptr;
+    };
+    ASSERT_TRUE(select("hero"));
+    ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("title")) != nullptr; }));
+    // The token acts on the press (it may be rebuilt before the release),
+    // the release goes to the field.
+    auto click = [field](QLabel *token, const QPoint &at) {
+        const QPoint inField = token->mapTo(field, at);
+        QTest::mousePress(token, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(field, Qt::LeftButton, {}, inField);
+    };
+    QLabel *title = chip(QStringLiteral("title"));
+    click(title, QPoint(6, title->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return classSystemHooks().activeEditorClassName() == QLatin1String("title"); }))
+        << classSystemHooks().activeEditorClassName().toStdString();
+    EXPECT_EQ(classes("hero"), QStringLiteral("title")) << "opening the editor keeps the class";
+
+    evaluateNow(canvas(), QStringLiteral("Zunds.selection.select(document.getElementById('lead')); ''"));
+    ASSERT_TRUE(waitUntil([&] { return field->keys() == QStringList{QStringLiteral("card")}; }));
+    QLabel *card = chip(QStringLiteral("card"));
+    click(card, QPoint(card->width() - kClassChipRemoveZone / 2, card->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return classes("lead").isEmpty() || classes("lead") == QLatin1String("null"); }))
+        << classes("lead").toStdString();
+    EXPECT_NE(classSystemHooks().activeEditorClassName(), QStringLiteral("card")) << "the remove mark opens no editor";
+}
+
