@@ -252,6 +252,40 @@ TEST(LayerTreeUI, RenameHideAndTagReachThePage)
     }));
 }
 
+// A click selects a row; a further click on it opens its title for renaming.
+// A row the canvas selected is not renamed by one click.
+TEST(LayerTreeUI, ASecondClickOnTheRowItsFirstClickSelectedRenamesIt)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    const QString h3 = w.layerIDOf("'#zund-rows h3'");
+    const QString para = w.layerIDOf("'#zund-cards .card-text'");
+    auto click = [&](const QString &layerID) {
+        const QModelIndex index = w.tree().model().indexForPath(w.pathOf(layerID));
+        w.view()->scrollTo(index);
+        QTest::mouseClick(w.view()->viewport(), Qt::LeftButton, {}, w.view()->visualRect(index).center());
+    };
+    auto editor = [&] { return w.view()->findChild<QLineEdit *>(); };
+    auto editing = [&] { return editor() && editor()->isVisible(); };
+
+    // Selected from the canvas: one click on the row only selects it.
+    w.eval(QStringLiteral("$('#zund-cards .card-text').click(); 'ok'"));
+    ASSERT_TRUE(waitUntil([&] { return w.tree().selection() == QList<LayerPath>{w.pathOf(para)}; }));
+    click(para);
+    settle(300);
+    EXPECT_FALSE(editing());
+
+    click(h3);
+    ASSERT_TRUE(waitUntil([&] { return w.tree().selection() == QList<LayerPath>{w.pathOf(h3)}; }));
+    settle(300);
+    EXPECT_FALSE(editing());
+    click(h3);
+    ASSERT_TRUE(waitUntil(editing));
+    editor()->setText(QStringLiteral("Intro"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return w.eval("$('#zund-rows h3').attr('data-layer-name')") == "Intro"; }));
+}
+
 TEST(LayerTreeUI, HoverButtonSitsAtTheSidebarEdge)
 {
     // A 300-wide sidebar, no sideways scroll, a cell indented by 20.

@@ -6,6 +6,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <optional>
 
 namespace zunds {
 
@@ -97,6 +98,10 @@ private:
     // The row drawRow painted last in this paint pass, and its element run.
     mutable QModelIndex m_paintedRow;
     mutable int m_paintedRun = 0;
+    // The row a click has just selected on a design page: a further click on
+    // it renames it (on release, when no drag came of the press).
+    std::optional<LayerPath> m_renameArmed;
+    std::optional<LayerPath> m_renameOnRelease;
 };
 
 } // namespace zunds
