@@ -282,6 +282,19 @@ void layerTreeOutlineView::collapseSelectedLayer()
         expandRecursively(m_controller.model().indexForPath(path), false);
 }
 
+// Row by row, so each opened or closed row is recorded as the user's own.
+void layerTreeOutlineView::expandAllTreeLayers()
+{
+    for (int row = 0; row < model()->rowCount(); ++row)
+        expandRecursively(model()->index(row, 0), true);
+}
+
+void layerTreeOutlineView::collapseAllTreeLayers()
+{
+    for (int row = 0; row < model()->rowCount(); ++row)
+        expandRecursively(model()->index(row, 0), false);
+}
+
 void layerTreeOutlineView::layerTreeSoloMode()
 {
     for (const LayerPath &path : m_controller.soloModeCollapsePaths())
@@ -510,9 +523,6 @@ QMenu *layerTreeOutlineView::rowMenu(const QPoint &viewportPoint)
             action->setChecked(index.data(LayerTreeModel::LayerColorRole).toString() == colour);
         }
     }
-    menu->addSeparator();
-    menu->addAction(tr("Expand All"), this, [this] { expandAll(); });
-    menu->addAction(tr("Collapse All"), this, [this] { collapseAll(); });
     return menu;
 }
 

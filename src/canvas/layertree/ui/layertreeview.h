@@ -58,6 +58,8 @@ public:
     void autoExpandLayers();
     void expandSelectedLayer();
     void collapseSelectedLayer();
+    void expandAllTreeLayers();
+    void collapseAllTreeLayers();
     void layerTreeSoloMode();
     // The row menu at a viewport point (tests call it without showing it).
     QMenu *rowMenu(const QPoint &viewportPoint);
