@@ -26,6 +26,7 @@
 #include <QDragEnterEvent>
 #include <QStringDecoder>
 #include "assets/assethooks.h"
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
@@ -292,7 +293,8 @@ TEST(CodePageView, APhpPageShowsItsOutputAndKeepsItsPhp)
 }
 
 // A click on a layer row selects its element in the code page; the page
-// scrolls to it only while "Scroll to Selected" is on.
+// scrolls to it only while "Scroll to Selected" is on. Its rows keep their
+// titles (no renaming on a code page).
 TEST(CodePageView, ARowClickScrollsToItsElementOnlyWithScrollToSelected)
 {
     const QString code = QStringLiteral(
@@ -331,6 +333,15 @@ TEST(CodePageView, ARowClickScrollsToItsElementOnlyWithScrollToSelected)
     ASSERT_TRUE(waitUntil([&] { return selected("tall"); }));
     click(1);
     ASSERT_TRUE(waitUntil([&] { return selected("far") && scrollY() > 0; }));
+
+    // A code page's rows are not renamed, by a second click or a double-click.
+    const QString title = tree.layers().at(1)->layerTitle();
+    click(1);
+    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(tree.model().indexForPath({1})).center());
+    settle(100);
+    const QLineEdit *editor = rows->findChild<QLineEdit *>();
+    EXPECT_FALSE(editor && editor->isVisible());
+    EXPECT_EQ(tree.layers().at(1)->layerTitle(), title);
 }
 
 TEST(CodePageView, LayerDropsSectionsAndPastesReachTheSavedCode)

@@ -394,6 +394,9 @@ void layerTreeOutlineView::startDrag(Qt::DropActions supportedActions)
 void layerTreeOutlineView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
+    // A code page's rows are its code's elements: their titles are not renamed.
+    if (m_controller.isActivePageCodePage() && index.isValid())
+        return;
     if (index.isValid() && event->position().x() >= visualRect(index).left())
         edit(index, QAbstractItemView::AllEditTriggers, event);
     else
