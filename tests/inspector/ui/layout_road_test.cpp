@@ -14,6 +14,7 @@
 #include "canvas/undo/undohistory.h"
 #include "canvas/undo/canvasundo.h"
 #include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/labels.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/ui/layoutpanels.h"
 #include "inspector/presetmenus.h"
@@ -551,4 +552,45 @@ TEST_F(LayoutRoad, EdgeControlsClickedShapeAndFlipTheChosenEdge)
         return js(QStringLiteral("%1.classList.contains('zund-divider-flip-x')").arg(QLatin1String(bottom))).toBool();
     }));
     EXPECT_EQ(count("window.__edits"), 2);
+}
+
+// The edge divider and container tag titles show whether the section holds a
+// shape or a tag, after the fill and after a choice in their lists.
+TEST_F(LayoutRoad, EdgeAndContainerTagTitlesSayWhetherTheSectionHoldsThem)
+{
+    auto marked = [&](SidebarSection section) { return bar->sectionView(section)->sectionTitle()->hasValues(); };
+    // Opens the list and clicks the item that carries `data`.
+    auto choose = [&](QComboBox *box, const char *data) {
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        if (!waitUntil([&] { return list->isVisible(); }))
+            return false;
+        const QModelIndex item = box->model()->index(box->findData(QString::fromLatin1(data)), 0);
+        list->scrollTo(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        return true;
+    };
+    ASSERT_TRUE(select(QStringLiteral("hero")));
+    auto *type = control<QComboBox>(panel<EdgePanel>(), "edgeTypeBtn");
+    auto *tag = control<QComboBox>(panel<WrapperTagPanel>(), "wrapperTypeBtn");
+    ASSERT_TRUE(type && tag);
+    EXPECT_FALSE(marked(SidebarSection::ZundEdge));
+    EXPECT_TRUE(marked(SidebarSection::ZundWrapper)); // a <section> element
+
+    ASSERT_TRUE(choose(type, "zigzag"));
+    EXPECT_TRUE(marked(SidebarSection::ZundEdge));
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("document.querySelector('#hero > .zund-edge-divider') !== null")).toBool(); }));
+    ASSERT_TRUE(select(QStringLiteral("para")));
+    ASSERT_TRUE(select(QStringLiteral("hero")));
+    EXPECT_TRUE(marked(SidebarSection::ZundEdge));
+    ASSERT_TRUE(choose(type, "none"));
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("document.querySelector('#hero > .zund-edge-divider') === null")).toBool(); }));
+    EXPECT_TRUE(waitUntil([&] { return !marked(SidebarSection::ZundEdge); }));
+
+    ASSERT_TRUE(choose(tag, "none"));
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("document.getElementById('hero').tagName")).toString() == "DIV"; }));
+    EXPECT_TRUE(waitUntil([&] { return !marked(SidebarSection::ZundWrapper); }));
+    ASSERT_TRUE(choose(tag, "header"));
+    EXPECT_TRUE(marked(SidebarSection::ZundWrapper));
+    EXPECT_TRUE(waitUntil([&] { return js(QStringLiteral("document.getElementById('hero').tagName")).toString() == "HEADER"; }));
 }

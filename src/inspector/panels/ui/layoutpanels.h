@@ -81,6 +81,7 @@ public:
 
 private:
     void showEdge();
+    void setHasValTitleMarker();
     void enableControls(bool enabled);
     EdgeValues &current() { return m_target == 1 ? m_edges.bottom : m_edges.top; }
     void sizeEdited(QLineEdit *field, const QString &property);

@@ -12,6 +12,7 @@
 #include "inspector/panels/elementsvalues.h"
 #include "inspector/panels/mediavalues.h"
 #include "inspector/panels/ui/mediapanels.h"
+#include "inspector/panels/ui/textrows.h"
 #include "inspector/presetmenus.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarhelpers.h"
@@ -329,6 +330,7 @@ EdgePanel::EdgePanel(QWidget *parent) : ElementsPanel(parent)
         send(EditorCall(QStringLiteral("setZundEdgeType")).text(id).integer(m_target));
         current().type = id;
         enableControls(id != QLatin1String("none"));
+        setHasValTitleMarker();
     });
 
     m_colour = colourWell(QStringLiteral("fill"), QStringLiteral("edge"));
@@ -431,6 +433,13 @@ void EdgePanel::showEdge()
     enableControls(edge.type != QLatin1String("none"));
     if (m_sliderTarget && m_slider->isVisible())
         m_slider->setValue(int(m_sliderTarget->text().toDouble()));
+    setHasValTitleMarker();
+}
+
+void EdgePanel::setHasValTitleMarker()
+{
+    // Either edge with a shape is a value of the section.
+    markSectionValues(this, m_edges.top.type != QLatin1String("none") || m_edges.bottom.type != QLatin1String("none"));
 }
 
 void EdgePanel::enableControls(bool enabled)
@@ -470,15 +479,20 @@ WrapperTagPanel::WrapperTagPanel(QWidget *parent) : ElementsPanel(parent)
         m_type->addItem(inspectorText(QString::fromLatin1(title)), QString::fromLatin1(id));
     row(QStringLiteral("Type"), m_type);
     connect(m_type, &QComboBox::activated, this, [this](int index) {
-        send(EditorCall(QStringLiteral("setZundWrapperTagType")).text(m_type->itemData(index).toString()));
+        const QString tag = m_type->itemData(index).toString();
+        send(EditorCall(QStringLiteral("setZundWrapperTagType")).text(tag));
+        markSectionValues(this, tag != QLatin1String("none"));
     });
 }
 
 void WrapperTagPanel::fill(const QVariantMap &selection)
 {
-    const int index = m_type->findData(selectionText(sectionAdditional(selection).value(QStringLiteral("zundWrapper"))));
+    const QString tag = selectionText(sectionAdditional(selection).value(QStringLiteral("zundWrapper")));
+    const int index = m_type->findData(tag);
     if (index >= 0)
         m_type->setCurrentIndex(index);
+    // A section without a wrapper reports no tag or "none".
+    markSectionValues(this, !tag.isEmpty() && tag != QLatin1String("none"));
 }
 
 // --- the global ID section ---
