@@ -7,10 +7,12 @@
 #include "inspectorsite.h"
 
 #include "app/document/canvasactions.h"
+#include "app/document/documentassets.h"
 #include "app/document/projectfiles.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasactions.h"
 #include "assets/assethooks.h"
+#include "assets/assetmanagermodel.h"
 #include "inspector/inspectorhooks.h"
 #include "canvas/undo/canvasundo.h"
 #include "controls/ui/aibutton.h"
@@ -525,6 +527,21 @@ TEST_F(MediaRoad, TheAudioPopUpFollowsTheAssetListAndTheSelectionsClassIsKnown)
     ASSERT_TRUE(assetHooks().processAddingNewAsset(notes, true));
     EXPECT_TRUE(items().contains(QStringLiteral("notes.mp3")));
     EXPECT_EQ(file->currentText(), QStringLiteral("tune.mp3"));
+
+    // The player's file, chosen in the pop-up, is the asset the asset manager highlights.
+    AssetManagerModel &assets = DocumentAssets::of(&window)->manager();
+    const auto highlighted = [&] {
+        const QList<int> rows = assets.selection();
+        return rows.size() == 1 && rows.first() < assets.filteredAssetArray().size()
+                   ? assets.displayPath(assets.filteredAssetArray().at(rows.first()))
+                   : QString();
+    };
+    Q_EMIT file->activated(file->findText(QStringLiteral("tune.mp3")));
+    ASSERT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("String(document.getElementById('song').getAttribute('src'))")).endsWith("tune.mp3");
+    })) << js(QStringLiteral("document.getElementById('song').outerHTML")).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return highlighted().endsWith(QLatin1String("tune.mp3")); }))
+        << highlighted().toStdString();
 
     ASSERT_TRUE(select("pic", "Image"));
     EXPECT_EQ(inspectorHooks().selectionStyleAutoClass(), QString());

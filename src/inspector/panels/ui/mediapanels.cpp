@@ -2,6 +2,7 @@
 
 #include "assets/assetdownload.h"
 #include "assets/assethooks.h"
+#include "model/text/escaping.h"
 #include "assets/assetnames.h"
 #include "assets/codecs/imagedecoder.h"
 #include "assets/ondevicenaming.h"
@@ -993,6 +994,8 @@ void AudioPanel::fill(const QVariantMap &selection)
     m_file->setCurrentIndex(index);
     for (int i = 0; i < m_flags.size(); ++i)
         m_flags.at(i)->setChecked(s.flags[i]);
+    // The asset manager highlights the player's file.
+    assetHooks().selectActiveObjAsset(safeUnEscapeString(s.path));
 }
 
 // --- device ---
