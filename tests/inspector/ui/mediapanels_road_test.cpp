@@ -469,6 +469,15 @@ TEST_F(MediaRoad, SectionAndLightboxVideosPlayInTheirPreviewsThroughTheCheckedRo
     js(QStringLiteral("Zunds.selection.select(document.getElementById('mz')); ''"));
     ASSERT_TRUE(waitUntil([&] { return previewSource("vidBGWebView").startsWith(QLatin1String("zunds://local/previewvideo/clip.webm")); },
                           20000));
+    // A video from the web shows the cloud beside the preview.
+    auto *cloud = bar->findChild<QLabel *>(QStringLiteral("zundVidBGCloudIcon"));
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_FALSE(cloud->isVisibleTo(bar));
+    js(QStringLiteral("var z = document.getElementById('mz'); z.dataset.zundVideo = 'https://v.example/clip.mp4';"
+                      "Zunds.selection.select(document.getElementById('pic')); ''"));
+    ASSERT_TRUE(select("pic", "Image"));
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('mz')); ''"));
+    EXPECT_TRUE(waitUntil([&] { return cloud->isVisibleTo(bar); }));
 
     // A lightbox video chosen for an element plays in the interaction section.
     const QString key = sectionRow(SidebarSection::Interactions).collapseKey;

@@ -65,6 +65,7 @@ private:
     QCheckBox *m_parallax = nullptr, *m_video = nullptr, *m_sticky = nullptr, *m_topRow = nullptr,
               *m_bottomRow = nullptr;
     QWidget *m_fullScreen = nullptr, *m_videoBox = nullptr;
+    QLabel *m_videoCloud = nullptr;
     QPointer<SidebarPreviewView> m_preview;
     SectionFill m_fill;
 };

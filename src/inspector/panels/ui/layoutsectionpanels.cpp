@@ -206,6 +206,13 @@ SectionPanel::SectionPanel(QWidget *parent) : ElementsPanel(parent)
     m_videoBox->setMinimumHeight(100);
     (void)new QHBoxLayout(m_videoBox);
     m_videoBox->layout()->setContentsMargins(0, 0, 0, 0);
+    // A video served from the web says so beside its preview.
+    m_videoCloud = new QLabel(m_videoBox);
+    setAppIconLabel(m_videoCloud, QStringLiteral("cloud"), inspectorText(QStringLiteral("Web video")));
+    m_videoCloud->setObjectName(QStringLiteral("zundVidBGCloudIcon"));
+    m_videoCloud->setAlignment(Qt::AlignTop);
+    m_videoCloud->hide();
+    m_videoBox->layout()->addWidget(m_videoCloud);
     row(QString(), m_videoBox);
 
     m_fullScreen = new QWidget(this);
@@ -288,6 +295,7 @@ void SectionPanel::showImage(const QString &image)
 
 void SectionPanel::showVideo(const QString &video)
 {
+    m_videoCloud->setVisible(video.contains(QLatin1String("http")));
     if (!m_preview) {
         // The sidebar's section video preview, placed in this panel's box.
         QWidget *tab = parentWidget();
@@ -295,7 +303,7 @@ void SectionPanel::showVideo(const QString &video)
         if (!m_preview)
             return;
         m_preview->setParent(m_videoBox);
-        m_videoBox->layout()->addWidget(m_preview);
+        static_cast<QHBoxLayout *>(m_videoBox->layout())->insertWidget(0, m_preview, 1);
         m_preview->show();
     }
     // The asset manager highlights the section's video.
