@@ -580,6 +580,22 @@ TEST_F(LayoutRoad, EdgeAndContainerTagTitlesSayWhetherTheSectionHoldsThem)
     ASSERT_TRUE(choose(type, "zigzag"));
     EXPECT_TRUE(marked(SidebarSection::ZundEdge));
     ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("document.querySelector('#hero > .zund-edge-divider') !== null")).toBool(); }));
+    // The size slider opens from its button; Tab on from the field closes it.
+    const QString key = sectionRow(SidebarSection::ZundEdge).collapseKey;
+    const auto collapseAgain = qScopeGuard([key] { Preferences().setValue(key, false); });
+    QTest::mouseClick(bar->sectionView(SidebarSection::ZundEdge)->minimizeBtn(), Qt::LeftButton);
+    auto *sliderButton = control<QPushButton>(panel<EdgePanel>(), "widthFieldSliderBtn");
+    auto *slider = control<QWidget>(panel<EdgePanel>(), "fieldSlider");
+    auto *width = control<QLineEdit>(panel<EdgePanel>(), "edgeWidthField");
+    ASSERT_TRUE(sliderButton && slider && width);
+    ASSERT_TRUE(waitUntil([&] {
+        return sliderButton->isEnabled() && sliderButton->height() > 0 &&
+               !bar->sectionView(SidebarSection::ZundEdge)->findChild<QVariantAnimation *>();
+    }));
+    QTest::mouseClick(sliderButton, Qt::LeftButton);
+    EXPECT_FALSE(slider->isHidden());
+    QTest::keyClick(width, Qt::Key_Tab);
+    EXPECT_TRUE(slider->isHidden());
     ASSERT_TRUE(select(QStringLiteral("para")));
     ASSERT_TRUE(select(QStringLiteral("hero")));
     EXPECT_TRUE(marked(SidebarSection::ZundEdge));

@@ -81,6 +81,7 @@ public:
     const EdgeValues &shownValues() const { return m_target == 1 ? m_edges.bottom : m_edges.top; }
 
 private:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEdge();
     void setHasValTitleMarker();
     void enableControls(bool enabled);

@@ -369,6 +369,7 @@ EdgePanel::EdgePanel(QWidget *parent) : ElementsPanel(parent)
         layout->addWidget(sliderButton);
         row(prop == QLatin1String("width") ? QStringLiteral("Width") : QStringLiteral("Height"), box);
         connect(edit, &QLineEdit::textEdited, this, [this, edit, prop] { sizeEdited(edit, prop); });
+        edit->installEventFilter(this);
         connect(sliderButton, &QPushButton::clicked, this, [this, edit, prop] { showSlider(edit, prop); });
     }
     m_slider = new QSlider(Qt::Horizontal, this);
@@ -448,6 +449,15 @@ void EdgePanel::setHasValTitleMarker()
 {
     // Either edge with a shape is a value of the section.
     markSectionValues(this, m_edges.top.type != QLatin1String("none") || m_edges.bottom.type != QLatin1String("none"));
+}
+
+bool EdgePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // Tab on to the next field closes the size slider.
+    if ((watched == m_widthField || watched == m_heightField) && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab && !m_slider->isHidden())
+        showRow(m_slider, false);
+    return ElementsPanel::eventFilter(watched, event);
 }
 
 void EdgePanel::enableControls(bool enabled)
