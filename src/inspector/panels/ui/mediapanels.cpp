@@ -14,6 +14,7 @@
 #include "controls/ui/appstyle.h"
 #include "controls/ui/labels.h"
 #include "inspector/editorcall.h"
+#include "inspector/inspectorlog.h"
 #include "inspector/fieldediting.h"
 #include "inspector/panels/layoutvalues.h"
 #include "inspector/panels/textdatafeed.h"
@@ -692,8 +693,10 @@ void CarouselPanel::populateSlideMenu(qint64 index)
     m_slides->clear();
     const int shown = carouselShownIndex(index, m_paths.size());
     mediaEnvironment().activeSlideIndex = shown;
-    for (int i = 0; i < m_paths.size(); ++i)
+    for (int i = 0; i < m_paths.size(); ++i) {
+        qCDebug(lcInspector).noquote() << "Slide Path" << m_paths.at(i);
         m_slides->addItem(carouselSlideTitle(i), i);
+    }
     m_slides->addItem(QIcon::fromTheme(QStringLiteral("list-add")), inspectorText(QStringLiteral("Add New Slide")), -1);
     m_slides->setCurrentIndex(shown);
     showSlide(shown);
