@@ -142,6 +142,14 @@ TEST_F(WidgetKindsRoad, ASectionsBackgroundVideoShowsTheVideoTab)
               QStringLiteral("1"));
     js(QStringLiteral("Zunds.selection.select(document.querySelector('video.zund-bg-video')); ''"));
     EXPECT_TRUE(shows(QStringLiteral("Video Background"), QStringLiteral("14")));
+    // Its ratio is held at 16:9: the other segments take no click.
+    auto *ratio = shown<appSegmentedControl>("videoAspectRatioSeg");
+    ASSERT_NE(ratio, nullptr);
+    EXPECT_EQ(ratio->selectedTag(), 1);
+    for (int i = 0; i < ratio->segmentCount(); ++i)
+        EXPECT_EQ(ratio->isEnabledSegment(i), ratio->tagForSegment(i) == 1) << i;
+    QTest::mouseClick(ratio, Qt::LeftButton, {}, ratio->segmentRect(3).center());
+    EXPECT_EQ(ratio->selectedTag(), 1);
 }
 
 // The font icon's glyph shows in the sidebar's icon preview, and a size
