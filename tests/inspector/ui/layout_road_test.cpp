@@ -21,6 +21,7 @@
 #include "inspector/ui/sidebar.h"
 #include "platform/preferences.h"
 #include "inspector/ui/sidebarviews.h"
+#include "inspector/sidebarlabels.h"
 #include "inspector/sidebarlayout.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
@@ -519,6 +520,39 @@ TEST_F(GlobalAreaRoad, TheSectionsImageWellAsksForItsBackgroundImage)
     QTest::mouseClick(well, Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("window.__asked")).toInt() == 1; }));
     EXPECT_EQ(js(QStringLiteral("String(ITO)")).toString(), QStringLiteral("3"));
+}
+
+// A section of a global area shows its Global ID: typing shows the Return
+// hint, Return applies the identifier, and Return in the emptied field
+// removes it.
+TEST_F(GlobalAreaRoad, AGlobalSectionsIdentifierIsAppliedWithReturn)
+{
+    ASSERT_TRUE(select("top", true));
+    EXPECT_FALSE(bar->model().isHidden(SidebarSection::Globals));
+    auto *panel = bar->findChild<GlobalIDPanel *>();
+    ASSERT_NE(panel, nullptr);
+    auto *field = panel->findChild<QLineEdit *>(QStringLiteral("globalIDField"));
+    auto *hint = panel->findChild<QLabel *>(QStringLiteral("globalIDReturnIcon"));
+    ASSERT_TRUE(field && hint);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_TRUE(hint->isHidden());
+    QTest::keyClicks(field, QStringLiteral("top-bar"));
+    EXPECT_FALSE(hint->isHidden());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(hint->isHidden());
+    auto globalID = [&] { return js(QStringLiteral("String(document.getElementById('top').getAttribute('data-global-id'))")).toString(); };
+    ASSERT_TRUE(waitUntil([&] { return globalID() == QLatin1String("top-bar"); }));
+    ASSERT_TRUE(waitUntil([&] { return field->text() == QLatin1String("top-bar"); }));
+
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->placeholderText(), inspectorText(QStringLiteral("Press return")));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return globalID() == QLatin1String("null"); }));
+
+    // A section of the page has none.
+    ASSERT_TRUE(select("first", false));
+    EXPECT_TRUE(bar->model().isHidden(SidebarSection::Globals));
 }
 
 // The edge controls by mouse: the Bottom segment picks the lower edge, the
