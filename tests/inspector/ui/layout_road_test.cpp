@@ -644,3 +644,32 @@ TEST_F(LayoutRoad, EdgeAndContainerTagTitlesSayWhetherTheSectionHoldsThem)
     EXPECT_TRUE(marked(SidebarSection::ZundWrapper));
     EXPECT_TRUE(waitUntil([&] { return js(QStringLiteral("document.getElementById('hero').tagName")).toString() == "HEADER"; }));
 }
+
+// The visibility segments by mouse: Alt+click keeps only the clicked
+// breakpoint, Ctrl+click it and the smaller ones, and the fifth segment
+// drives all four.
+TEST_F(LayoutRoad, VisibilityClicksShowTheElementAtTheChosenBreakpoints)
+{
+    ASSERT_TRUE(select(QStringLiteral("para")));
+    const QList<QToolButton *> segments = bar->visibilitySegments();
+    ASSERT_EQ(segments.size(), 5);
+    auto hidden = [&] {
+        return js(QStringLiteral("['desktop','tablet','mobile','mobile-small'].map(function (b) {"
+                                 " return document.getElementById('para').classList.contains('zunds-hide-' + b) ? 1 : 0;"
+                                 " }).join('')"))
+            .toString();
+    };
+    EXPECT_EQ(hidden(), QStringLiteral("0000"));
+    QTest::mouseClick(segments.at(1), Qt::LeftButton, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return hidden() == QLatin1String("1011"); })) << hidden().toStdString();
+    QTest::mouseClick(segments.at(2), Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return hidden() == QLatin1String("1100"); })) << hidden().toStdString();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(segments.at(i)->isChecked(), i >= 2) << i;
+    // The fifth segment turned on shows every breakpoint again.
+    if (segments.at(4)->isChecked())
+        QTest::mouseClick(segments.at(4), Qt::LeftButton);
+    QTest::mouseClick(segments.at(4), Qt::LeftButton);
+    ASSERT_TRUE(segments.at(4)->isChecked());
+    EXPECT_TRUE(waitUntil([&] { return hidden() == QLatin1String("0000"); })) << hidden().toStdString();
+}
