@@ -673,3 +673,36 @@ TEST_F(LayoutRoad, VisibilityClicksShowTheElementAtTheChosenBreakpoints)
     ASSERT_TRUE(segments.at(4)->isChecked());
     EXPECT_TRUE(waitUntil([&] { return hidden() == QLatin1String("0000"); })) << hidden().toStdString();
 }
+
+// Linked padding: with the padding lock on, a step on one side goes to all
+// four sides of the element and the other padding controls follow; the
+// margin controls stay as they were.
+TEST_F(LayoutRoad, LinkedPaddingSidesTakeOneStepTogether)
+{
+    const QString key = sectionRow(SidebarSection::Margin).collapseKey;
+    const auto collapseAgain = qScopeGuard([key] {
+        Preferences().setValue(key, false);
+        MarginPanel::paddingSidesLinked() = false;
+    });
+    ASSERT_TRUE(select(QStringLiteral("para")));
+    collapseSectionView *view = bar->sectionView(SidebarSection::Margin);
+    auto *margins = panel<MarginPanel>();
+    auto *lock = control<QToolButton>(margins, "paddingLockBtn");
+    auto *top = control<appSegmentedControl>(margins, "paddingTopSeg");
+    ASSERT_TRUE(view && lock && top);
+    if (lock->height() <= 0)
+        QTest::mouseClick(view->minimizeBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return lock->height() > 0 && !view->findChild<QVariantAnimation *>(); }));
+    QTest::mouseClick(lock, Qt::LeftButton);
+    ASSERT_TRUE(MarginPanel::paddingSidesLinked());
+    QTest::mouseClick(top, Qt::LeftButton, {}, top->segmentRect(4).center()); // step 3
+    for (const char *name : {"paddingBottomSeg", "paddingLeftSeg", "paddingRightSeg"})
+        EXPECT_EQ(control<appSegmentedControl>(margins, name)->selectedSegment(), 4) << name;
+    EXPECT_EQ(control<appSegmentedControl>(margins, "topSeg")->selectedSegment(), 0);
+    ASSERT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("['t','b','s','e'].every(function (s) { return new RegExp('(^| )p' + s + '(-[a-z]+)?-3( |$)')"
+                                 ".test(document.getElementById('para').className); })"))
+            .toBool();
+    })) << js(QStringLiteral("document.getElementById('para').className")).toString().toStdString();
+    EXPECT_FALSE(js(QStringLiteral("/(^| )m[tbse]/.test(document.getElementById('para').className)")).toBool());
+}
