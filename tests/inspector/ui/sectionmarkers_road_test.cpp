@@ -12,8 +12,15 @@
 #include "inspector/ui/sidebar.h"
 #include "inspector/ui/sidebarviews.h"
 #include "support/scriptedprompter.h"
+#include "colours/ui/colorpickerwell.h"
+#include "inspector/panels/ui/elementscontainerpanels.h"
+#include "inspector/sidebarlayout.h"
+#include "platform/preferences.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QScopeGuard>
+#include <QVariantAnimation>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,7 +35,9 @@ const QString kMarkerMarkup = QStringLiteral(
     "<div id=\"plain\"><p>Two</p></div>"
     "<div id=\"half\" class=\"w-lg-50\"><p>Three</p></div>"
     "<div id=\"stack\" class=\"stacked-container stacked-v-t\"><p>Four</p></div>"
-    "<div id=\"centred\" class=\"stacked-container\"><p>Five</p></div>");
+    "<div id=\"centred\" class=\"stacked-container\"><p>Five</p></div>"
+    "<div id=\"scroller\" class=\"horizontal-scroll\"><p>Six</p></div>"
+    "<div id=\"red\" class=\"horizontal-scroll\" data-zundsapp-scroll-control-btn=\"#ff0000\"><p>Seven</p></div>");
 
 class SectionMarkersRoad : public ::testing::Test
 {
@@ -110,4 +119,40 @@ TEST_F(SectionMarkersRoad, SpacingSizeAndStackedTitlesSayWhetherTheyHoldValues)
             .toString()
             .startsWith(QLatin1String("mt"));
     }));
+}
+
+// The horizontal-scroll section: a container with the default settings holds
+// no values; unchecking scroll correction reaches the page and marks the
+// title at once; a button colour shows with its clear button, and
+// "transparent" hides it.
+TEST_F(SectionMarkersRoad, HorizontalScrollSettingsShowAndMarkTheTitle)
+{
+    const QString key = sectionRow(SidebarSection::HorizontalScroll).collapseKey;
+    const auto collapseAgain = qScopeGuard([key] { Preferences().setValue(key, false); });
+    ASSERT_TRUE(select("scroller"));
+    collapseSectionView *view = bar->sectionView(SidebarSection::HorizontalScroll);
+    auto *panel = bar->findChild<HorizontalScrollPanel *>();
+    ASSERT_TRUE(view && panel);
+    auto *correction = panel->findChild<QCheckBox *>(QStringLiteral("scrollCorrectionCheck"));
+    auto *button = panel->findChild<colorPickerWell *>(QStringLiteral("btnColorWell"));
+    ASSERT_TRUE(correction && button && button->clearBtn());
+    EXPECT_FALSE(marked(SidebarSection::HorizontalScroll));
+    EXPECT_TRUE(correction->isChecked());
+    EXPECT_TRUE(button->clearBtn()->isHidden());
+
+    if (correction->height() <= 0)
+        QTest::mouseClick(view->minimizeBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return correction->height() > 0 && !view->findChild<QVariantAnimation *>(); }));
+    QTest::mouseClick(correction, Qt::LeftButton, {}, QPoint(6, correction->height() / 2));
+    EXPECT_TRUE(marked(SidebarSection::HorizontalScroll));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(*window.WKwebCanvas(),
+                           QStringLiteral("String(document.getElementById('scroller').getAttribute('data-scroll-correction'))"))
+                   .toString() == QLatin1String("false");
+    }));
+
+    ASSERT_TRUE(select("red"));
+    EXPECT_TRUE(waitUntil([&] { return !button->clearBtn()->isHidden(); }));
+    EXPECT_TRUE(marked(SidebarSection::HorizontalScroll));
+    EXPECT_EQ(button->cssValue().toUpper(), QStringLiteral("#FF0000"));
 }
