@@ -28,7 +28,11 @@ const QString kMarkerMarkup = QStringLiteral(
     "<div id=\"plain\"><p>Two</p></div>"
     "<div id=\"half\" class=\"w-lg-50\"><p>Three</p></div>"
     "<div id=\"stack\" class=\"stacked-container stacked-v-t\"><p>Four</p></div>"
-    "<div id=\"centred\" class=\"stacked-container\"><p>Five</p></div>");
+    "<div id=\"centred\" class=\"stacked-container\"><p>Five</p></div>"
+    "<p id=\"bare\">Six</p>"
+    "<p id=\"attrs\" data-shop=\"1\">Seven</p>"
+    "<p id=\"tip\" data-toggle=\"tooltip\" data-placement=\"top\" data-original-title=\"Hi\">Eight</p>"
+    "<p id=\"noted\" data-zunds-element-note=\"remember\">Nine</p>");
 
 class SectionMarkersRoad : public ::testing::Test
 {
@@ -110,4 +114,38 @@ TEST_F(SectionMarkersRoad, SpacingSizeAndStackedTitlesSayWhetherTheyHoldValues)
             .toString()
             .startsWith(QLatin1String("mt"));
     }));
+}
+
+TEST_F(SectionMarkersRoad, AttributeTooltipAndNoteTitlesSayWhetherTheyHoldValues)
+{
+    struct Row
+    {
+        const char *id;
+        SidebarSection section;
+        bool marked;
+    };
+    const Row rows[] = {
+        {"bare", SidebarSection::CustomAttr, false},  {"bare", SidebarSection::Tooltip, false},
+        {"bare", SidebarSection::ElementNote, false}, {"attrs", SidebarSection::CustomAttr, true},
+        {"tip", SidebarSection::Tooltip, true},       {"tip", SidebarSection::CustomAttr, false},
+        {"noted", SidebarSection::ElementNote, true}, {"noted", SidebarSection::CustomAttr, false},
+    };
+    for (const Row &row : rows) {
+        ASSERT_TRUE(select(row.id)) << row.id;
+        EXPECT_TRUE(waitUntil([&] { return marked(row.section) == row.marked; })) << row.id;
+    }
+
+    // A click on a tooltip position marks the title at once; "None" clears it.
+    ASSERT_TRUE(select("bare"));
+    auto *position = bar->findChild<TooltipPanel *>()->findChild<appSegmentedControl *>(QStringLiteral("toolTipPositionSeg"));
+    ASSERT_NE(position, nullptr);
+    QTest::mouseClick(position, Qt::LeftButton, {}, position->segmentRect(2).center());
+    EXPECT_TRUE(marked(SidebarSection::Tooltip));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(*window.WKwebCanvas(), QStringLiteral("(function(){ var e = document.getElementById('bare');"
+                                                              " return e.hasAttribute('data-toggle') || e.hasAttribute('data-bs-toggle'); })()"))
+            .toBool();
+    }));
+    QTest::mouseClick(position, Qt::LeftButton, {}, position->segmentRect(0).center());
+    EXPECT_FALSE(marked(SidebarSection::Tooltip));
 }
