@@ -53,6 +53,20 @@ public:
         });
     }
     bool marked(SidebarSection section) { return bar->sectionView(section)->sectionTitle()->hasValues(); }
+    // Each row: the element selected, the section, whether its title is marked.
+    struct MarkRow
+    {
+        const char *id;
+        SidebarSection section;
+        bool marked;
+    };
+    void expectMarks(std::initializer_list<MarkRow> rows)
+    {
+        for (const MarkRow &row : rows) {
+            ASSERT_TRUE(select(row.id)) << row.id;
+            EXPECT_TRUE(waitUntil([&] { return marked(row.section) == row.marked; })) << row.id;
+        }
+    }
 
     QTemporaryDir dir;
     QString path;
@@ -83,23 +97,13 @@ TEST_F(SectionMarkersRoad, AContainersRandomiseShowsItsCountAndMarksTheTitle)
 
 TEST_F(SectionMarkersRoad, SpacingSizeAndStackedTitlesSayWhetherTheyHoldValues)
 {
-    struct Row
-    {
-        const char *id;
-        SidebarSection section;
-        bool marked;
-    };
-    const Row rows[] = {
+    expectMarks({
         {"plain", SidebarSection::Margin, false},
         {"plain", SidebarSection::Size, false},
         {"half", SidebarSection::Size, true},
         {"stack", SidebarSection::StackedArea, true},
         {"centred", SidebarSection::StackedArea, false},
-    };
-    for (const Row &row : rows) {
-        ASSERT_TRUE(select(row.id)) << row.id;
-        EXPECT_TRUE(waitUntil([&] { return marked(row.section) == row.marked; })) << row.id;
-    }
+    });
 
     // A click on a spacing step marks the title before the page answers.
     ASSERT_TRUE(select("plain"));
@@ -118,22 +122,12 @@ TEST_F(SectionMarkersRoad, SpacingSizeAndStackedTitlesSayWhetherTheyHoldValues)
 
 TEST_F(SectionMarkersRoad, AttributeTooltipAndNoteTitlesSayWhetherTheyHoldValues)
 {
-    struct Row
-    {
-        const char *id;
-        SidebarSection section;
-        bool marked;
-    };
-    const Row rows[] = {
+    expectMarks({
         {"bare", SidebarSection::CustomAttr, false},  {"bare", SidebarSection::Tooltip, false},
         {"bare", SidebarSection::ElementNote, false}, {"attrs", SidebarSection::CustomAttr, true},
         {"tip", SidebarSection::Tooltip, true},       {"tip", SidebarSection::CustomAttr, false},
         {"noted", SidebarSection::ElementNote, true}, {"noted", SidebarSection::CustomAttr, false},
-    };
-    for (const Row &row : rows) {
-        ASSERT_TRUE(select(row.id)) << row.id;
-        EXPECT_TRUE(waitUntil([&] { return marked(row.section) == row.marked; })) << row.id;
-    }
+    });
 
     // A click on a tooltip position marks the title at once; "None" clears it.
     ASSERT_TRUE(select("bare"));
