@@ -37,7 +37,12 @@ const QString kMarkerMarkup = QStringLiteral(
     "<div id=\"stack\" class=\"stacked-container stacked-v-t\"><p>Four</p></div>"
     "<div id=\"centred\" class=\"stacked-container\"><p>Five</p></div>"
     "<div id=\"scroller\" class=\"horizontal-scroll\"><p>Six</p></div>"
-    "<div id=\"red\" class=\"horizontal-scroll\" data-zundsapp-scroll-control-btn=\"#ff0000\"><p>Seven</p></div>");
+    "<div id=\"red\" class=\"horizontal-scroll\" data-zundsapp-scroll-control-btn=\"#ff0000\"><p>Seven</p></div>"
+
+    "<p id=\"bare\">Six</p>"
+    "<p id=\"attrs\" data-shop=\"1\">Seven</p>"
+    "<p id=\"tip\" data-toggle=\"tooltip\" data-placement=\"top\" data-original-title=\"Hi\">Eight</p>"
+    "<p id=\"noted\" data-zunds-element-note=\"remember\">Nine</p>");
 
 class SectionMarkersRoad : public ::testing::Test
 {
@@ -58,6 +63,20 @@ public:
         });
     }
     bool marked(SidebarSection section) { return bar->sectionView(section)->sectionTitle()->hasValues(); }
+    // Each row: the element selected, the section, whether its title is marked.
+    struct MarkRow
+    {
+        const char *id;
+        SidebarSection section;
+        bool marked;
+    };
+    void expectMarks(std::initializer_list<MarkRow> rows)
+    {
+        for (const MarkRow &row : rows) {
+            ASSERT_TRUE(select(row.id)) << row.id;
+            EXPECT_TRUE(waitUntil([&] { return marked(row.section) == row.marked; })) << row.id;
+        }
+    }
 
     QTemporaryDir dir;
     QString path;
@@ -88,23 +107,13 @@ TEST_F(SectionMarkersRoad, AContainersRandomiseShowsItsCountAndMarksTheTitle)
 
 TEST_F(SectionMarkersRoad, SpacingSizeAndStackedTitlesSayWhetherTheyHoldValues)
 {
-    struct Row
-    {
-        const char *id;
-        SidebarSection section;
-        bool marked;
-    };
-    const Row rows[] = {
+    expectMarks({
         {"plain", SidebarSection::Margin, false},
         {"plain", SidebarSection::Size, false},
         {"half", SidebarSection::Size, true},
         {"stack", SidebarSection::StackedArea, true},
         {"centred", SidebarSection::StackedArea, false},
-    };
-    for (const Row &row : rows) {
-        ASSERT_TRUE(select(row.id)) << row.id;
-        EXPECT_TRUE(waitUntil([&] { return marked(row.section) == row.marked; })) << row.id;
-    }
+    });
 
     // A click on a spacing step marks the title before the page answers.
     ASSERT_TRUE(select("plain"));
@@ -155,4 +164,28 @@ TEST_F(SectionMarkersRoad, HorizontalScrollSettingsShowAndMarkTheTitle)
     EXPECT_TRUE(waitUntil([&] { return !button->clearBtn()->isHidden(); }));
     EXPECT_TRUE(marked(SidebarSection::HorizontalScroll));
     EXPECT_EQ(button->cssValue().toUpper(), QStringLiteral("#FF0000"));
+}
+
+TEST_F(SectionMarkersRoad, AttributeTooltipAndNoteTitlesSayWhetherTheyHoldValues)
+{
+    expectMarks({
+        {"bare", SidebarSection::CustomAttr, false},  {"bare", SidebarSection::Tooltip, false},
+        {"bare", SidebarSection::ElementNote, false}, {"attrs", SidebarSection::CustomAttr, true},
+        {"tip", SidebarSection::Tooltip, true},       {"tip", SidebarSection::CustomAttr, false},
+        {"noted", SidebarSection::ElementNote, true}, {"noted", SidebarSection::CustomAttr, false},
+    });
+
+    // A click on a tooltip position marks the title at once; "None" clears it.
+    ASSERT_TRUE(select("bare"));
+    auto *position = bar->findChild<TooltipPanel *>()->findChild<appSegmentedControl *>(QStringLiteral("toolTipPositionSeg"));
+    ASSERT_NE(position, nullptr);
+    QTest::mouseClick(position, Qt::LeftButton, {}, position->segmentRect(2).center());
+    EXPECT_TRUE(marked(SidebarSection::Tooltip));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(*window.WKwebCanvas(), QStringLiteral("(function(){ var e = document.getElementById('bare');"
+                                                              " return e.hasAttribute('data-toggle') || e.hasAttribute('data-bs-toggle'); })()"))
+            .toBool();
+    }));
+    QTest::mouseClick(position, Qt::LeftButton, {}, position->segmentRect(0).center());
+    EXPECT_FALSE(marked(SidebarSection::Tooltip));
 }
