@@ -841,3 +841,44 @@ TEST_F(SectionRoad, TilePreviewAndStoreProductPopovers)
     EXPECT_TRUE(fetched.contains(QStringLiteral("https://store.example/img/grid.png")));
     EXPECT_FALSE(storeGrid->tile().thumb().isNull());
 }
+
+// The bar's rows menu in the real window: with no rows stored the bar fills
+// the canvas area, a row count makes it a popover of that height; a page
+// without sections always gets the filling bar. The sidebars step back while
+// it is up (the window is narrower than 1700) and come back when it closes.
+TEST_F(SectionRoad, TheRowsMenuSizesTheBarAndTheSidebarsStepBackWhileItIsUp)
+{
+    Preferences().remove(QStringLiteral("zundBarRowCount"));
+    auto restore = qScopeGuard([] { Preferences().remove(QStringLiteral("zundBarRowCount")); });
+    const QString project = writeProject(dir.filePath(QStringLiteral("Site.zund")),
+                                         QStringLiteral("<div class=\"zund first\"><p>Text</p></div>"));
+    mainAppWindow window;
+    ASSERT_TRUE(openWindow(window, project));
+    SectionWindows *windows = sectionWindows(window);
+    ASSERT_NE(windows, nullptr);
+    EXPECT_EQ(window.shell()->sidebarUIAlpha(), 1.0);
+    ASSERT_TRUE(openBarFromPage(window, *windows));
+    EXPECT_TRUE(windows->zundPanel()->fullScreen());
+    EXPECT_EQ(window.shell()->sidebarUIAlpha(), 0.2);
+
+    auto *rows = windows->zundBar()->findChild<QToolButton *>(QStringLiteral("zundPopoverHeightButton"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(clickMenuItemOf(rows, QStringLiteral("3 Rows")));
+    EXPECT_EQ(SectionDocument::zundBarRowCount(), 3);
+    ASSERT_TRUE(waitUntil([&] { return !windows->zundPanel()->fullScreen(); }));
+    EXPECT_EQ(windows->zundPanel()->height(), 564);
+    EXPECT_EQ(window.shell()->sidebarUIAlpha(), 0.2);
+    QTest::keyClick(windows->zundBar()->searchField(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !windows->zundPanel()->isVisible(); }));
+    EXPECT_EQ(window.shell()->sidebarUIAlpha(), 1.0);
+
+    // Three rows stored: the page with a section gets the popover, the same
+    // height again.
+    ASSERT_TRUE(openBarFromPage(window, *windows));
+    EXPECT_FALSE(windows->zundPanel()->fullScreen());
+    EXPECT_EQ(windows->zundPanel()->height(), 564);
+    ASSERT_TRUE(clickMenuItemOf(rows, QStringLiteral("Full Screen")));
+    ASSERT_TRUE(waitUntil([&] { return windows->zundPanel()->fullScreen(); }));
+    QTest::keyClick(windows->zundBar()->searchField(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !windows->zundPanel()->isVisible(); }));
+}
