@@ -2,6 +2,7 @@
 // adding core and user sections by a click in the bar, saving and reopening,
 // saving a section into the library, exporting it, components, packages.
 #include "../../canvas/ui/canvastestsupport.h"
+#include "../../code/ui/codepagetestsupport.h"
 #include "../sectiontestsupport.h"
 
 #include "app/delegate/shippedsets.h"
@@ -10,6 +11,8 @@
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wiresections.h"
+#include "code/codepages/ui/codepagestartoverlay.h"
+#include "controls/ui/hoverbuttons.h"
 #include "assets/assetrecords.h"
 #include "controls/ui/searchfields.h"
 #include "fonts/fontstore.h"
@@ -881,4 +884,75 @@ TEST_F(SectionRoad, TheRowsMenuSizesTheBarAndTheSidebarsStepBackWhileItIsUp)
     ASSERT_TRUE(waitUntil([&] { return windows->zundPanel()->fullScreen(); }));
     QTest::keyClick(windows->zundBar()->searchField(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !windows->zundPanel()->isVisible(); }));
+}
+
+// On a code page the start overlay's insert button opens the component
+// popover with only the components that have markup; a picked component is
+// inserted into the page's code, the next one after it.
+TEST_F(SectionRoad, AComponentPickedForACodePageGoesIntoItsCode)
+{
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    codePageWKWebView *view = openCodePage(
+        window, writeCodePageProject(dir, QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n</body>\n</html>\n")));
+    ASSERT_TRUE(view);
+    codePageStartOverlay *overlay = codePageStartOverlayOf(window);
+    ASSERT_TRUE(overlay && overlay->isVisible());
+    SectionWindows *windows = sectionWindows(window);
+    ASSERT_NE(windows, nullptr);
+    QTest::mouseClick(static_cast<QWidget *>(overlay->insertElement()), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return windows->feskPanel()->isVisible(); }));
+
+    LibraryGrid *grid = windows->feskBar()->grid();
+    auto tileNamed = [grid](const QString &title) -> LibraryGridItem * {
+        for (LibraryGridItem *tile : grid->tiles())
+            if (tile->tile().title == title)
+                return tile;
+        return nullptr;
+    };
+    EXPECT_EQ(tileNamed(QStringLiteral("Icon & Paragraph")), nullptr) << "no markup, not for a code page";
+    LibraryGridItem *h2 = tileNamed(QStringLiteral("Heading 2"));
+    ASSERT_NE(h2, nullptr);
+    QTest::mouseClick(h2, Qt::LeftButton, {}, h2->rect().center());
+    ASSERT_TRUE(waitUntil([&] {
+        return activeCodePage(window)->pageCode().contains(QLatin1String("Heading content"));
+    })) << activeCodePage(window)->pageCode().toStdString();
+    LibraryGridItem *button = tileNamed(QStringLiteral("Button"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(waitUntil([&] {
+        return activeCodePage(window)->pageCode().contains(QLatin1String("<button type=\"button\">"));
+    })) << activeCodePage(window)->pageCode().toStdString();
+    const QString code = activeCodePage(window)->pageCode();
+    EXPECT_LT(code.indexOf(QLatin1String("<h2>")), code.indexOf(QLatin1String("<button")));
+    EXPECT_FALSE(code.contains(QLatin1Char('\\'))) << "the markup's quotes arrive as quotes";
+}
+
+// A code page built on the program's framework gets the section bar from its
+// insert button; the section picked is written into the page's code as
+// plain markup, and its classes join the project.
+TEST_F(SectionRoad, ASectionPickedForACodePageGoesIntoItsCode)
+{
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    codePageWKWebView *view = openCodePage(
+        window, writeCodePageProject(dir, QStringLiteral("<!DOCTYPE html>\n<html>\n<head>{zunds-base-css}</head>\n"
+                                                         "<body>\n</body>\n</html>\n")));
+    ASSERT_TRUE(view);
+    codePageStartOverlay *overlay = codePageStartOverlayOf(window);
+    ASSERT_TRUE(overlay && overlay->isVisible());
+    SectionWindows *windows = sectionWindows(window);
+    ASSERT_NE(windows, nullptr);
+    QTest::mouseClick(static_cast<QWidget *>(overlay->insertElement()), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return windows->zundPanel()->isVisible(); }));
+    EXPECT_EQ(tileNamed(*windows, QStringLiteral("My Box")), nullptr) << "a code page lists core sections only";
+    LibraryGridItem *pricing = tileNamed(*windows, QStringLiteral("Pricing Two Plans"));
+    ASSERT_NE(pricing, nullptr);
+    QTest::mouseClick(pricing, Qt::LeftButton, {}, pricing->rect().center());
+    ASSERT_TRUE(waitUntil([&] {
+        return activeCodePage(window)->pageCode().contains(QLatin1String("zunds-pricing"));
+    })) << activeCodePage(window)->pageCode().toStdString();
+    EXPECT_FALSE(activeCodePage(window)->pageCode().contains(QLatin1Char('\\')))
+        << activeCodePage(window)->pageCode().toStdString();
+    EXPECT_FALSE(windows->zundPanel()->isVisible());
 }
