@@ -734,6 +734,17 @@ TEST(ClassLibraryWindowTest, SearchNarrowsAndDeleteAsksFirst)
     EXPECT_EQ(ClassLibrary(library.path()).records().size(), 2) << "the file follows";
     window.searchField()->clear();
     EXPECT_EQ(listed(), (QStringList{".hero-title", ".card"}));
+
+    // A class added to the library while the window is open shows at once,
+    // the search emptied; its description follows its name.
+    QTest::keyClicks(window.searchField(), QStringLiteral("card"));
+    ASSERT_EQ(listed(), QStringList{".card"});
+    ASSERT_TRUE(library.add(QVariantMap{{QStringLiteral("name"), QStringLiteral(".promo")},
+                                        {QStringLiteral("description"), QStringLiteral("Big banner")}}));
+    EXPECT_TRUE(window.searchField()->text().isEmpty());
+    EXPECT_EQ(listed(), (QStringList{".hero-title", ".card", ".promo"}));
+    EXPECT_EQ(window.classTable()->item(2)->text(), QStringLiteral(".promo - Big banner"));
+    EXPECT_EQ(window.classTable()->item(2)->toolTip(), QStringLiteral("Big banner"));
 }
 
 TEST_F(ClassEditorItems, BreakpointChooserOpensOnItsRowAndSwitches)
