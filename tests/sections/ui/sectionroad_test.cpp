@@ -955,4 +955,11 @@ TEST_F(SectionRoad, ASectionPickedForACodePageGoesIntoItsCode)
     EXPECT_FALSE(activeCodePage(window)->pageCode().contains(QLatin1Char('\\')))
         << activeCodePage(window)->pageCode().toStdString();
     EXPECT_FALSE(windows->zundPanel()->isVisible());
+
+    // Back on the design page the bar lists the user's sections again.
+    documentPageOperations(window.document()).setActiveProjPage(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([&] { return !pageHooks().isActivePageCodePage(); }));
+    ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#pc-1 .zund")); }));
+    ASSERT_TRUE(openBarFromPage(window, *windows));
+    EXPECT_NE(tileNamed(*windows, QStringLiteral("My Box")), nullptr);
 }
