@@ -70,6 +70,13 @@ struct LibraryBars : ::testing::Test
         return *sections;
     }
 
+    // Shows a bar as its popover would be, ready for input.
+    static bool showBar(QWidget &bar, QSize size)
+    {
+        bar.resize(size);
+        bar.show();
+        return QTest::qWaitForWindowExposed(&bar);
+    }
     static LibraryGridItem *tileNamed(LibraryGrid *grid, const QString &title, int section = -1)
     {
         for (LibraryGridItem *tile : grid->tiles())
@@ -105,9 +112,7 @@ TEST_F(LibraryBars, SectionBarHeartsCollapseAndTileSizes)
 {
     SectionDocument &docs = makeSections();
     ZundBarView bar(docs);
-    bar.resize(800, 600);
-    bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    ASSERT_TRUE(showBar(bar, QSize(800, 600)));
     LibraryGrid *grid = bar.grid();
     const int heroSection = 3;
 
@@ -202,9 +207,7 @@ TEST_F(LibraryBars, AFavouriteDroppedOntoAnotherWhileOrganisingTakesItsPlace)
                            QVariantList(favourites.begin(), favourites.end()));
     SectionDocument &docs = makeSections();
     ZundBarView bar(docs);
-    bar.resize(900, 600);
-    bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    ASSERT_TRUE(showBar(bar, QSize(900, 600)));
     LibraryGrid *grid = bar.grid();
     const QStringList before = titlesOf(grid, 0);
     ASSERT_EQ(before.size(), 3);
@@ -238,9 +241,7 @@ TEST_F(LibraryBars, ComponentBarKeysInfoHeartAndRows)
 {
     SectionDocument &docs = makeSections();
     FeskBarView bar(docs);
-    bar.resize(470, 370);
-    bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    ASSERT_TRUE(showBar(bar, QSize(470, 370)));
     LibraryGrid *grid = bar.findChild<LibraryGrid *>(QStringLiteral("feskBarGrid"));
     ASSERT_NE(grid, nullptr);
     ASSERT_NE(grid->selectedTile(), nullptr);

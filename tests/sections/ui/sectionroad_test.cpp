@@ -156,6 +156,23 @@ struct SectionRoad : ::testing::Test
         QTest::mouseClick(addContent, Qt::LeftButton);
         return waitUntil([&] { return windows.feskPanel()->isVisible(); });
     }
+    // Opens a project whose code page holds `code`, shows that page and
+    // clicks its start overlay's insert button; the section windows once a
+    // bar is up, or null.
+    SectionWindows *insertOnCodePage(mainAppWindow &window, const QString &code)
+    {
+        window.document().setPrompter(&prompter);
+        if (!openCodePage(window, writeCodePageProject(dir, code)))
+            return nullptr;
+        codePageStartOverlay *overlay = codePageStartOverlayOf(window);
+        SectionWindows *windows = sectionWindows(window);
+        if (!overlay || !overlay->isVisible() || !windows)
+            return nullptr;
+        QTest::mouseClick(static_cast<QWidget *>(overlay->insertElement()), Qt::LeftButton);
+        return waitUntil([&] { return windows->zundPanel()->isVisible() || windows->feskPanel()->isVisible(); })
+                   ? windows
+                   : nullptr;
+    }
     static bool selectSection(mainAppWindow &window, const QString &selector)
     {
         canvas(window).executeJS(QStringLiteral("Zunds.selection.select(document.querySelector('%1'));").arg(selector));
@@ -892,16 +909,10 @@ TEST_F(SectionRoad, TheRowsMenuSizesTheBarAndTheSidebarsStepBackWhileItIsUp)
 TEST_F(SectionRoad, AComponentPickedForACodePageGoesIntoItsCode)
 {
     mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    codePageWKWebView *view = openCodePage(
-        window, writeCodePageProject(dir, QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n</body>\n</html>\n")));
-    ASSERT_TRUE(view);
-    codePageStartOverlay *overlay = codePageStartOverlayOf(window);
-    ASSERT_TRUE(overlay && overlay->isVisible());
-    SectionWindows *windows = sectionWindows(window);
+    SectionWindows *windows =
+        insertOnCodePage(window, QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n</body>\n</html>\n"));
     ASSERT_NE(windows, nullptr);
-    QTest::mouseClick(static_cast<QWidget *>(overlay->insertElement()), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return windows->feskPanel()->isVisible(); }));
+    ASSERT_TRUE(windows->feskPanel()->isVisible());
 
     LibraryGrid *grid = windows->feskBar()->grid();
     auto tileNamed = [grid](const QString &title) -> LibraryGridItem * {
@@ -934,17 +945,10 @@ TEST_F(SectionRoad, AComponentPickedForACodePageGoesIntoItsCode)
 TEST_F(SectionRoad, ASectionPickedForACodePageGoesIntoItsCode)
 {
     mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    codePageWKWebView *view = openCodePage(
-        window, writeCodePageProject(dir, QStringLiteral("<!DOCTYPE html>\n<html>\n<head>{zunds-base-css}</head>\n"
-                                                         "<body>\n</body>\n</html>\n")));
-    ASSERT_TRUE(view);
-    codePageStartOverlay *overlay = codePageStartOverlayOf(window);
-    ASSERT_TRUE(overlay && overlay->isVisible());
-    SectionWindows *windows = sectionWindows(window);
+    SectionWindows *windows = insertOnCodePage(
+        window, QStringLiteral("<!DOCTYPE html>\n<html>\n<head>{zunds-base-css}</head>\n<body>\n</body>\n</html>\n"));
     ASSERT_NE(windows, nullptr);
-    QTest::mouseClick(static_cast<QWidget *>(overlay->insertElement()), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return windows->zundPanel()->isVisible(); }));
+    ASSERT_TRUE(windows->zundPanel()->isVisible());
     EXPECT_EQ(tileNamed(*windows, QStringLiteral("My Box")), nullptr) << "a code page lists core sections only";
     LibraryGridItem *pricing = tileNamed(*windows, QStringLiteral("Pricing Two Plans"));
     ASSERT_NE(pricing, nullptr);
