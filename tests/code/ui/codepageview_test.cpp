@@ -640,6 +640,40 @@ TEST(CodePageView, ALayerDropIntoATableWithoutBodyKeepsTheRow)
                                     "<tr id=\"r1\"><td>a</td></tr>\n<tr id=\"r2\"><td>b</td></tr>\n</table>\n</body>\n</html>\n"));
 }
 
+// A layer dropped onto a row (not between rows) becomes that element's first
+// child, also when the element already holds others.
+TEST(CodePageView, ALayerDroppedOntoARowBecomesItsFirstChild)
+{
+    const QString code = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<main id=\"a\">\n\t<p id=\"one\">one</p>\n"
+                                        "\t<p id=\"two\">two</p>\n</main>\n<aside id=\"b\">\n\t<p id=\"three\">three</p>\n"
+                                        "</aside>\n</body>\n</html>\n");
+    QTemporaryDir dir;
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
+    ASSERT_TRUE(view);
+    LayerTreeController &tree = documentLayerTree(window.document());
+    LayerTreeModel &model = tree.model();
+    auto dropOnto = [&](const QString &row, const QString &onto) {
+        const std::optional<LayerPath> from = layerPathOf(tree.layers(), row);
+        const std::optional<LayerPath> to = layerPathOf(tree.layers(), onto);
+        if (!from || !to)
+            return false;
+        tree.setSelection({*from});
+        std::unique_ptr<QMimeData> rows(model.mimeData({model.indexForPath(*from)}));
+        return model.dropMimeData(rows.get(), Qt::MoveAction, -1, -1, model.indexForPath(*to));
+    };
+    // Onto its own parent: from last to first.
+    ASSERT_TRUE(dropOnto(QStringLiteral("p#two"), QStringLiteral("main#a")));
+    QString saved = activeCodePage(window)->pageCode();
+    EXPECT_LT(saved.indexOf(QLatin1String("id=\"two\"")), saved.indexOf(QLatin1String("id=\"one\""))) << saved.toStdString();
+    // Onto another element: before the child it had.
+    ASSERT_TRUE(waitUntil([&] { return layerPathOf(tree.layers(), QStringLiteral("p#one")).has_value(); }));
+    ASSERT_TRUE(dropOnto(QStringLiteral("p#one"), QStringLiteral("aside#b")));
+    saved = activeCodePage(window)->pageCode();
+    EXPECT_GT(saved.indexOf(QLatin1String("id=\"one\"")), saved.indexOf(QLatin1String("<aside id=\"b\">"))) << saved.toStdString();
+    EXPECT_LT(saved.indexOf(QLatin1String("id=\"one\"")), saved.indexOf(QLatin1String("id=\"three\""))) << saved.toStdString();
+}
+
 // Two PHP pages: the tree and the start overlay show the page whose PHP was
 // read, and an edit the page shown before sends after the switch is not
 // written into the next one.
