@@ -3,6 +3,9 @@
 // and a picture on the clipboard becomes an embedded asset.
 #include "canvastestsupport.h"
 
+#include "app/menu/menucommands.h"
+#include "app/menu/ui/mainmenu.h"
+
 #include "canvas/clipboard/objectclipboard.h"
 #include "classes/classsystemhooks.h"
 #include "inspector/panels/ui/mediapanels.h"
@@ -182,6 +185,42 @@ TEST_F(CanvasClipboardRoad, ADroppedPictureIsShownFromItsWorkingCopy)
     const auto shown = [&] { return js(QStringLiteral("document.getElementById('dropped').getAttribute('src')")).toString(); };
     ASSERT_TRUE(waitUntil([&] { return shown() != source; })) << shown().toStdString();
     EXPECT_TRUE(shown().contains(QLatin1String("tempAssetStorage"))) << shown().toStdString();
+}
+
+// A file without an extension dropped on the canvas is offered as a project
+// attachment, but not while the project settings (which take attachments
+// themselves) are open.
+TEST_F(CanvasClipboardRoad, AFileWithoutExtensionIsOfferedAsAnAttachmentOnlyWhileTheSettingsAreClosed)
+{
+    const QString file = dir.filePath(QStringLiteral("LICENSE"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("text");
+    out.close();
+    auto offers = [&] {
+        prompter.shown.clear();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        const QPoint at(200, 200);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas(), &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas(), &drop);
+        int asked = 0;
+        for (const ScriptedPrompter::Shown &shown : std::as_const(prompter.shown))
+            asked += shown.message.contains(QLatin1String("(LICENSE) as a project attachment")) ? 1 : 0;
+        return asked;
+    };
+    EXPECT_EQ(offers(), 1);
+
+    MainMenu *menu = MainMenu::current();
+    ASSERT_TRUE(menu);
+    menu->validateMenuItems();
+    QAction *settings = menu->actionForCommand(QString::fromLatin1(menucommand::openProjectSettings));
+    ASSERT_TRUE(settings && settings->isEnabled());
+    settings->trigger();
+    ASSERT_TRUE(window.document().projSettingsOpen);
+    EXPECT_EQ(offers(), 0);
 }
 
 // Swatch classes (bgc-12, tc-3) name the swatches a copy depends on, and a
