@@ -9,6 +9,7 @@
 #include "inspector/editorcall.h"
 #include "inspector/panels/formsvalues.h"
 #include "inspector/panels/textinteractions.h"
+#include "inspector/panels/ui/elementspanel.h"
 #include "inspector/panels/ui/textrows.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarlabels.h"
@@ -585,6 +586,7 @@ CheckboxPanel::CheckboxPanel(QWidget *parent) : FormsPanelBase(parent)
         send(EditorCall(QStringLiteral("SRCL")).text(QString::number(m_layout->selectedTag())));
     });
     m_style = choicePopup(QStringLiteral("checkBoxStylePop"), checkboxStyleTitles());
+    showPresetPictures(m_style);
     row(QStringLiteral("Style"), m_style);
     connect(m_style, &QComboBox::activated, this, [this](int index) {
         send(EditorCall(QStringLiteral("setCheckboxStyle")).integer(m_style->itemData(index).toInt()));
