@@ -25,6 +25,8 @@
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QWheelEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -238,6 +240,32 @@ TEST_F(CanvasAtBreakpoints, WheelPinchAndSwipeOnTheCanvas)
     EXPECT_EQ(view().x(), centre + 200);
     frames().setWebviewWidth(&view(), true);
     EXPECT_EQ(view().x(), centre);
+}
+
+// A right click on the workspace beside the canvas opens its menu, each
+// item with its picture.
+TEST_F(CanvasAtBreakpoints, TheWorkspaceMenuShowsItsItemsWithPictures)
+{
+    setBreakpoint(2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), workspace().mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(&workspace(), &click);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QMenu *m : workspace().findChildren<QMenu *>())
+            if (m->isVisible())
+                menu = m;
+        return menu != nullptr;
+    }));
+    QStringList titles;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        titles << action->text();
+        EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+    }
+    EXPECT_EQ(titles.size(), 4);
+    EXPECT_EQ(titles.value(0), QStringLiteral("Center Canvas"));
+    menu->close();
 }
 
 TEST_F(CanvasAtBreakpoints, ThePagesAlertsReachTheUser)
