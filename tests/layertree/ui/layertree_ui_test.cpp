@@ -514,7 +514,7 @@ QString writeLayerMoveProject(const QTemporaryDir &dir)
     state.projectID = QStringLiteral("LAYERMOVE1");
     state.zundData = QStringLiteral(
         "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\">"
-        "<div class=\"zund\"><p>Stays</p></div>"
+        "<div class=\"zund\" style=\"height:2000px\"><p>Stays</p></div>"
         "<div class=\"zund sent\"><p>Send me</p></div></div>"
         "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><div class=\"zund\"><p>Two</p></div></div>");
     const QList<std::pair<const char *, const char *>> pages = {{"1", "home"}, {"2", "About"}};
@@ -565,6 +565,10 @@ TEST(LayerTreeUI, RowMenuMovesASectionToAnotherPageInOneStep)
     const UndoHistory *history = canvasActions(window.document()).undo->windowWillReturnUndoManager();
     ASSERT_NE(history, nullptr);
     const int steps = history->undoCount();
+    auto scrolled = [&] { return evaluateNow(canvas, QStringLiteral("Math.round(document.scrollingElement.scrollTop)")).toInt(); };
+    evaluateNow(canvas, QStringLiteral("document.scrollingElement.scrollTop = 400; ''"));
+    const int scrolledTo = scrolled();
+    ASSERT_GT(scrolledTo, 300);
     move->trigger();
 
     duplicateObjectWindow *chooser = sectionWindows(window)->duplicateWindow();
@@ -588,7 +592,8 @@ TEST(LayerTreeUI, RowMenuMovesASectionToAnotherPageInOneStep)
     EXPECT_GT(markup.indexOf(QStringLiteral("Send me")), markup.indexOf(QStringLiteral("id=\"pc-2\"")));
     EXPECT_GE(markup.indexOf(QStringLiteral("id=\"pc-2\"")), 0);
 
-    // One undo puts it back on its page.
+    // One undo puts it back on its page, and the canvas where it was scrolled.
+    evaluateNow(canvas, QStringLiteral("document.scrollingElement.scrollTop = 0; ''"));
     CanvasActionWidgets *actions = CanvasActionWidgets::of(window);
     QApplication::setActiveWindow(&window);
     window.WKwebCanvas()->setFocus();
@@ -597,6 +602,7 @@ TEST(LayerTreeUI, RowMenuMovesASectionToAnotherPageInOneStep)
     ASSERT_TRUE(waitUntil([&] { return count("#pc-1 > .sent") == 1; }));
     EXPECT_EQ(count("#pc-2 > .sent"), 0);
     EXPECT_EQ(history->undoCount(), steps);
+    EXPECT_TRUE(waitUntil([&] { return std::abs(scrolled() - scrolledTo) <= 1; })) << scrolled();
     ASSERT_TRUE(waitUntil([&] { return tree.layers().size() == 2; }));
 }
 
