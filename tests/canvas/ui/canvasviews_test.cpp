@@ -243,19 +243,24 @@ TEST_F(CanvasAtBreakpoints, WheelPinchAndSwipeOnTheCanvas)
 }
 
 // A right click on the workspace beside the canvas opens its menu, each
-// item with its picture.
+// item with its picture; its "Fit Workspace" fits from 100 %.
 TEST_F(CanvasAtBreakpoints, TheWorkspaceMenuShowsItsItemsWithPictures)
 {
     setBreakpoint(2);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), workspace().mapToGlobal(QPoint(5, 5)));
-    QCoreApplication::sendEvent(&workspace(), &click);
-    QMenu *menu = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QMenu *m : workspace().findChildren<QMenu *>())
-            if (m->isVisible())
-                menu = m;
-        return menu != nullptr;
-    }));
+    auto openMenu = [] {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), workspace().mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(&workspace(), &click);
+        QMenu *shown = nullptr;
+        waitUntil([&] {
+            for (QMenu *m : workspace().findChildren<QMenu *>())
+                if (m->isVisible())
+                    shown = m;
+            return shown != nullptr;
+        });
+        return shown;
+    };
+    QMenu *menu = openMenu();
+    ASSERT_TRUE(menu);
     QStringList titles;
     for (QAction *action : menu->actions()) {
         if (action->isSeparator())
@@ -266,6 +271,18 @@ TEST_F(CanvasAtBreakpoints, TheWorkspaceMenuShowsItsItemsWithPictures)
     EXPECT_EQ(titles.size(), 4);
     EXPECT_EQ(titles.value(0), QStringLiteral("Center Canvas"));
     menu->close();
+
+    // "Fit Workspace" fits from 100 %: a narrow canvas zoomed out to 50 %
+    // comes back to 100 %, where it already fits.
+    frames().setZoomScale(0.5, false, &view());
+    ASSERT_DOUBLE_EQ(frames().zoomScale(&view()), 0.5);
+    menu = openMenu();
+    ASSERT_TRUE(menu);
+    for (QAction *action : menu->actions())
+        if (action->text() == QLatin1String("Fit Workspace"))
+            action->trigger();
+    menu->close();
+    EXPECT_DOUBLE_EQ(frames().zoomScale(&view()), 1.0);
 }
 
 TEST_F(CanvasAtBreakpoints, ThePagesAlertsReachTheUser)
