@@ -187,6 +187,49 @@ TEST_F(CanvasClipboardRoad, ADroppedPictureIsShownFromItsWorkingCopy)
     EXPECT_TRUE(shown().contains(QLatin1String("tempAssetStorage"))) << shown().toStdString();
 }
 
+// Edit ▸ Copy Classes takes the selected element's classes, Edit ▸ Paste
+// Classes puts them on another element, and Edit ▸ Paste and Replace Content
+// puts the clipboard's text in place of an element's words.
+TEST_F(CanvasClipboardRoad, ClassesAndReplacedContentFromTheEditMenu)
+{
+    js(QStringLiteral("var h = document.createElement('h2'); h.id = 'other'; h.textContent = 'Other';"
+                      "document.getElementById('text').after(h); ''"));
+    MainMenu *menu = MainMenu::current();
+    ASSERT_TRUE(menu);
+    auto command = [&](const char *name) {
+        menu->validateMenuItems();
+        return menu->actionForCommand(QString::fromLatin1(name));
+    };
+    auto select = [&](const char *id) {
+        js(QStringLiteral("Zunds.selection.select(document.getElementById('%1')); ''").arg(QLatin1String(id)));
+        return waitUntil([&] {
+            const QVariantMap *selection = window.document().selection(window.document().activeOpenProjectID());
+            return selection && selection->value(QStringLiteral("id")).toString() == QLatin1String(id);
+        });
+    };
+    ASSERT_TRUE(select("other"));
+    ASSERT_TRUE(command(menucommand::copyClasses));
+    EXPECT_FALSE(command(menucommand::copyClasses)->isEnabled()); // no classes to copy
+
+    ASSERT_TRUE(select("text"));
+    ASSERT_TRUE(command(menucommand::copyClasses)->isEnabled());
+    command(menucommand::copyClasses)->trigger();
+    ASSERT_TRUE(select("other"));
+    QAction *pasteClasses = command(menucommand::pasteClasses);
+    ASSERT_TRUE(pasteClasses && pasteClasses->isEnabled());
+    pasteClasses->trigger();
+    EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("h2#other.text-center.lead")) == 1; }));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("It's <b>new</b>"));
+    QAction *replace = command(menucommand::pasteAndReplaceContent);
+    ASSERT_TRUE(replace && replace->isEnabled());
+    replace->trigger();
+    EXPECT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("document.getElementById('other').textContent")).toString() == QLatin1String("It's <b>new</b>");
+    })) << js(QStringLiteral("document.getElementById('other').outerHTML")).toString().toStdString();
+    EXPECT_EQ(count(QStringLiteral("#other b")), 0);
+}
+
 // A file without an extension dropped on the canvas is offered as a project
 // attachment, but not while the project settings (which take attachments
 // themselves) are open.
