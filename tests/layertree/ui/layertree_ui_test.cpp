@@ -292,6 +292,44 @@ TEST(LayerTreeUI, DropsMoveThePageFirstAndTheTreeOnlyOnTrue)
     EXPECT_EQ(treeShape(w.tree().layers()), before);
 }
 
+// Sections dragged in the tree: one moves before a later section, a drop
+// where it already stands changes nothing, and a section group keeps at
+// least two sections.
+TEST(LayerTreeUI, SectionDropsMoveThePageAndAGroupKeepsTwoSections)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    LayerTreeModel &model = w.tree().model();
+    const QString dom = QString::fromLatin1(domShapeScript);
+    auto dragSection = [&](const char *selector, int row) {
+        const QString id = w.layerIDOf(selector);
+        w.eval(QStringLiteral("$(%1).click(); 'ok'").arg(QString::fromLatin1(selector)));
+        if (!waitUntil([&] { return w.tree().selection() == QList<LayerPath>{w.pathOf(id)}; }))
+            return false;
+        std::unique_ptr<QMimeData> rows(model.mimeData({model.indexForPath(w.pathOf(id))}));
+        return model.dropMimeData(rows.get(), Qt::MoveAction, row, 0, QModelIndex());
+    };
+    const QString rows = w.layerIDOf("'#zund-rows'");
+    const int at = w.pathOf(rows).value(0);
+    ASSERT_GT(at, 0);
+    const QString before = w.eval(dom);
+
+    // Where it already stands (just below itself): nothing moves.
+    EXPECT_FALSE(dragSection("'#zund-rows'", at + 1));
+    EXPECT_EQ(w.eval(dom), before);
+    // A group of two keeps both: its first section cannot leave.
+    EXPECT_FALSE(dragSection("'#zund-g1'", at + 2));
+    EXPECT_EQ(w.eval(dom), before);
+    EXPECT_EQ(treeShape(w.tree().layers()), before);
+
+    // Before the carousel section, two rows down: the cards come first now.
+    ASSERT_TRUE(dragSection("'#zund-rows'", at + 2));
+    ASSERT_TRUE(waitUntil([&] { return w.eval(QStringLiteral("$('#zund-cards').next().attr('id')")) == u"zund-rows"; }));
+    EXPECT_EQ(w.eval(QStringLiteral("$('#zund-rows').next().attr('id')")), QStringLiteral("zund-carousel"));
+    EXPECT_TRUE(waitUntil([&] { return treeShape(w.tree().layers()) == w.eval(dom); }));
+    EXPECT_EQ(w.pathOf(rows), LayerPath{at + 1});
+}
+
 TEST(LayerTreeUI, FindCountsAndReplacesAllOnThePage)
 {
     LayersWindow w;
