@@ -611,6 +611,24 @@ TEST(CodePageView, TypingAndClassEditsOnAPhpPageKeepItsPhp)
     }
 }
 
+namespace {
+
+// Drags the layer row titled `row` in the tree and drops it on the row
+// titled `onto`, at child position `at` (-1: onto the row itself).
+bool dropLayerRow(LayerTreeController &tree, const QString &row, const QString &onto, int at)
+{
+    const std::optional<LayerPath> from = layerPathOf(tree.layers(), row);
+    const std::optional<LayerPath> to = layerPathOf(tree.layers(), onto);
+    if (!from || !to)
+        return false;
+    tree.setSelection({*from});
+    LayerTreeModel &model = tree.model();
+    std::unique_ptr<QMimeData> rows(model.mimeData({model.indexForPath(*from)}));
+    return model.dropMimeData(rows.get(), Qt::MoveAction, at, at < 0 ? -1 : 0, model.indexForPath(*to));
+}
+
+} // namespace
+
 // A table row dropped in the layer tree on a table written without <tbody>:
 // the row is in that table's code, nothing is lost.
 TEST(CodePageView, ALayerDropIntoATableWithoutBodyKeepsTheRow)
@@ -622,14 +640,7 @@ TEST(CodePageView, ALayerDropIntoATableWithoutBodyKeepsTheRow)
     mainAppWindow window;
     codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
     ASSERT_TRUE(view);
-    LayerTreeController &tree = documentLayerTree(window.document());
-    const std::optional<LayerPath> row = layerPathOf(tree.layers(), QStringLiteral("tr#r1"));
-    const std::optional<LayerPath> table = layerPathOf(tree.layers(), QStringLiteral("table#t2"));
-    ASSERT_TRUE(row && table);
-    tree.setSelection({*row});
-    LayerTreeModel &model = tree.model();
-    std::unique_ptr<QMimeData> rows(model.mimeData({model.indexForPath(*row)}));
-    ASSERT_TRUE(model.dropMimeData(rows.get(), Qt::MoveAction, 0, 0, model.indexForPath(*table)));
+    ASSERT_TRUE(dropLayerRow(documentLayerTree(window.document()), QStringLiteral("tr#r1"), QStringLiteral("table#t2"), 0));
     const QString saved = activeCodePage(window)->pageCode();
     EXPECT_EQ(saved.count(QLatin1String("<tr id=\"r1\"><td>a</td></tr>")), 1) << saved.toStdString();
     EXPECT_EQ(saved.count(QLatin1String("<tr id=\"r2\"><td>b</td></tr>")), 1) << saved.toStdString();
@@ -652,16 +663,7 @@ TEST(CodePageView, ALayerDroppedOntoARowBecomesItsFirstChild)
     codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
     ASSERT_TRUE(view);
     LayerTreeController &tree = documentLayerTree(window.document());
-    LayerTreeModel &model = tree.model();
-    auto dropOnto = [&](const QString &row, const QString &onto) {
-        const std::optional<LayerPath> from = layerPathOf(tree.layers(), row);
-        const std::optional<LayerPath> to = layerPathOf(tree.layers(), onto);
-        if (!from || !to)
-            return false;
-        tree.setSelection({*from});
-        std::unique_ptr<QMimeData> rows(model.mimeData({model.indexForPath(*from)}));
-        return model.dropMimeData(rows.get(), Qt::MoveAction, -1, -1, model.indexForPath(*to));
-    };
+    auto dropOnto = [&](const QString &row, const QString &onto) { return dropLayerRow(tree, row, onto, -1); };
     // Onto its own parent: from last to first.
     ASSERT_TRUE(dropOnto(QStringLiteral("p#two"), QStringLiteral("main#a")));
     QString saved = activeCodePage(window)->pageCode();
