@@ -18,6 +18,7 @@
 #include "controls/controltheme.h"
 #include "platform/supportpaths.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -250,7 +251,7 @@ void showPresetPictures(QComboBox *popup)
     if (!menu)
         return;
     const bool dark = appDarkMode();
-    const qreal scale = popup->devicePixelRatioF();
+    const qreal scale = qApp ? qApp->devicePixelRatio() : 1.0;
     for (int i = 0; i < popup->count() && i < menu->items.size(); ++i) {
         const PresetItem &item = menu->items.at(i);
         if (item.image.isEmpty())
