@@ -3,6 +3,7 @@
 #include "canvas/notificationbus.h"
 #include "inspector/ui/sidebarpagemenu.h"
 
+#include "controls/appicons.h"
 #include "controls/ui/appsegmentedcontrol.h"
 #include "controls/ui/appstyle.h"
 #include "controls/ui/linkbuttons.h"
@@ -220,8 +221,10 @@ void FormPanel::populateFormTypeDropdown()
     for (const PostTypeItem &item : items) {
         if (item.separator)
             m_postType->insertSeparator(m_postType->count());
-        else
-            m_postType->addItem(item.title, item.identifier);
+        else {
+            m_postType->addItem(appIcon(item.picture), item.title, item.identifier);
+            m_postType->setItemData(m_postType->count() - 1, item.pictureDescription, Qt::AccessibleDescriptionRole);
+        }
     }
     m_postType->setCurrentIndex(postTypeIndex(items, remembered));
 }
@@ -320,9 +323,12 @@ void FormPanel::fill(const QVariantMap &selection)
     case SuccessInteraction: {
         const QSignalBlocker blocker(m_successInteraction);
         m_successInteraction->clear();
-        for (const InteractionMenuItem &item :
-             formSuccessInteractionMenu(env.customInteractions ? env.customInteractions() : QVariantList()))
-            m_successInteraction->addItem(item.title, item.value);
+        const QList<InteractionMenuItem> items =
+            formSuccessInteractionMenu(env.customInteractions ? env.customInteractions() : QVariantList());
+        // "None" is the program's own word; the interactions are named by the user.
+        for (int i = 0; i < items.size(); ++i)
+            m_successInteraction->addItem(i == 0 ? inspectorText(items.at(i).title) : items.at(i).title,
+                                          items.at(i).value);
         const int index = m_successInteraction->findData(state.successInteractionID);
         m_successInteraction->setCurrentIndex(index >= 0 ? index : 0);
         break;
