@@ -6,6 +6,7 @@
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
 
+#include "canvas/clipboard/canvasclipboard.h"
 #include "canvas/clipboard/objectclipboard.h"
 #include "classes/classsystemhooks.h"
 #include "inspector/panels/ui/mediapanels.h"
@@ -23,6 +24,8 @@
 #include <QMimeData>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace zunds;
 using namespace zunds::test;
@@ -192,6 +195,8 @@ TEST_F(CanvasClipboardRoad, ADroppedPictureIsShownFromItsWorkingCopy)
 // puts the clipboard's text in place of an element's words.
 TEST_F(CanvasClipboardRoad, ClassesAndReplacedContentFromTheEditMenu)
 {
+    // The class clipboard lasts as long as the program: later tests start without it.
+    const std::shared_ptr<void> forget(nullptr, [](void *) { CanvasClipboard::setClassClipboard({}); });
     js(QStringLiteral("var h = document.createElement('h2'); h.id = 'other'; h.textContent = 'Other';"
                       "document.getElementById('text').after(h); ''"));
     MainMenu *menu = MainMenu::current();

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,7 +230,10 @@ namespace {
 QImage presetItemPicture(const QString &name, int size, qreal scale)
 {
     for (const char *folder : {"/images/", "/icons/layer-tree/"}) {
-        QSvgRenderer renderer(resourceRootPath() + QLatin1String(folder) + name + QStringLiteral(".svg"));
+        const QString path = resourceRootPath() + QLatin1String(folder) + name + QStringLiteral(".svg");
+        if (!QFileInfo::exists(path))
+            continue;
+        QSvgRenderer renderer(path);
         if (!renderer.isValid())
             continue;
         QImage image(QSize(size, size) * scale, QImage::Format_ARGB32_Premultiplied);
