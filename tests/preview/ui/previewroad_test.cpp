@@ -10,8 +10,11 @@
 
 #include "app/delegate/appdelegate.h"
 #include "app/delegate/ui/widgetdelegatewindows.h"
+#include "app/document/canvasactions.h"
 #include "app/document/projectfiles.h"
+#include "app/ui/wirecanvasactions.h"
 #include "app/ui/wireexport.h"
+#include "canvas/undo/canvasundo.h"
 #include "canvas/preview-overlays/ui/focusmoderesizehandle.h"
 #include "canvas/preview-overlays/ui/editoverlayview.h"
 #include "app/menu/menucommands.h"
@@ -160,6 +163,14 @@ TEST(PreviewRoad, fourDevicesFromLoopbackAFormHandlerATakenPortAndSyncedScrollin
         ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "site.zund")), nullptr);
         PreviewController *preview = PreviewController::of(window);
         ASSERT_NE(preview, nullptr);
+        // A canvas edit waits in the page's history while the preview shows.
+        WebCanvasView &canvas = *window.WKwebCanvas();
+        auto noted = [&] {
+            return evaluateNow(canvas, QStringLiteral("document.getElementById('welcome').hasAttribute('data-note')")).toBool();
+        };
+        evaluateNow(canvas, QStringLiteral("document.getElementById('welcome').setAttribute('data-note', '1'); AEOM('Note'); ''"));
+        const UndoHistory *pageHistory = canvasActions(window.document()).undo->windowWillReturnUndoManager();
+        ASSERT_TRUE(pageHistory && waitUntil([&] { return pageHistory->canUndo(); }));
         QSignalSpy loaded(preview, &PreviewController::previewLoaded);
         QAction *toggle = previewCommand(menucommand::togglePreviewMode);
         ASSERT_NE(toggle, nullptr);
@@ -210,10 +221,24 @@ TEST(PreviewRoad, fourDevicesFromLoopbackAFormHandlerATakenPortAndSyncedScrollin
             EXPECT_TRUE(waitUntil([&] { return runInDevice(devices.at(i), "window.scrollY").toDouble() > 0; }, 15000))
                 << i;
 
-        // Leaving shows the canvas again.
+        // Undo in preview mode leaves the canvas alone: its history is not the page's.
+        EXPECT_NE(canvasActions(window.document()).undo->windowWillReturnUndoManager(), pageHistory);
+        if (QAction *undo = previewCommand(menucommand::undo); undo && undo->isEnabled())
+            undo->trigger();
+        EXPECT_TRUE(noted());
+
+        // Leaving shows the canvas again, and Edit ▸ Undo undoes the edit.
         previewCommand(menucommand::togglePreviewMode)->trigger();
         EXPECT_FALSE(preview->previewModeActive());
         EXPECT_TRUE(window.canvasContainer()->isVisible());
+        CanvasActionWidgets *actions = CanvasActionWidgets::of(window);
+        QApplication::setActiveWindow(&window);
+        canvas.setFocus();
+        ASSERT_TRUE(waitUntil([&] { return actions->editCommandsUseHistory(); }, 5000));
+        QAction *undo = previewCommand(menucommand::undo);
+        ASSERT_TRUE(undo && undo->isEnabled());
+        undo->trigger();
+        EXPECT_TRUE(waitUntil([&] { return !noted(); }));
     }
     // The window is gone: so are its server and its folder.
     EXPECT_FALSE(QFileInfo::exists(folder));
