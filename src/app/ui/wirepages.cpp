@@ -48,6 +48,7 @@
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLayout>
+#include <QListWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -141,7 +142,11 @@ void openNewPageSheet(mainAppWindow &window)
     lockControlsForNewPageSheet(window, true);
     ui->sheet->show();
     ui->sheet->raise();
-    ui->sheet->pageNameField()->setFocus();
+    // A new project's chooser has no name field: its keys go to the grid.
+    if (documentPageOperations(window.document()).firstPageFlag)
+        ui->sheet->grid()->setFocus();
+    else
+        ui->sheet->pageNameField()->setFocus();
 }
 
 void showPageOptionsSheet(mainAppWindow &window, PageOperations &pages)
