@@ -32,6 +32,7 @@
 #include "platform/preferences.h"
 #include "platform/workspace.h"
 #include "preview/workspace/ui/previewcanvas.h"
+#include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
 #include "previewsite.h"
 #include "interactions/interactioncatalogue.h"
@@ -209,6 +210,17 @@ TEST(PreviewRoad, fourDevicesFromLoopbackAFormHandlerATakenPortAndSyncedScrollin
         for (int i = 1; i < 4; ++i)
             EXPECT_TRUE(waitUntil([&] { return runInDevice(devices.at(i), "window.scrollY").toDouble() > 0; }, 15000))
                 << i;
+
+        // The page menu lists each page by its menu title; choosing one shows
+        // it in every device and on the canvas once the preview is left.
+        auto *pagesButton = preview->workspace()->findChild<QPushButton *>(QStringLiteral("previewPageMenuButton"));
+        ASSERT_NE(pagesButton, nullptr);
+        QSignalSpy reloaded(preview, &PreviewController::previewLoaded);
+        ASSERT_TRUE(clickMenuItemOf(pagesButton, QStringLiteral("About Us - About Us.html")));
+        ASSERT_TRUE(waitUntil([&] { return !reloaded.isEmpty(); }, 60000));
+        EXPECT_EQ(pageHooks().activePageID(), QStringLiteral("2"));
+        for (previewCanvasWV *device : devices)
+            EXPECT_EQ(runInDevice(device, "document.querySelector('h1').textContent").toString(), "About Us");
 
         // Leaving shows the canvas again.
         previewCommand(menucommand::togglePreviewMode)->trigger();
