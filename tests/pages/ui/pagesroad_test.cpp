@@ -515,6 +515,10 @@ TEST(PagesRoad, aNewProjectsChooserTakesItsFirstPageByKeys)
         },
         30000));
     EXPECT_FALSE(sheet->findChild<QWidget *>(QStringLiteral("sidebarContainer"))->isVisible());
+    // The new tab has laid the tab row out again: the canvas controls stay hidden.
+    auto *right = w.window.findChild<QWidget *>(QStringLiteral("rightToolbarControlContainer"));
+    ASSERT_TRUE(right);
+    EXPECT_FALSE(right->isVisible());
     QListWidget *grid = sheet->grid();
     EXPECT_EQ(w.window.focusWidget(), grid);
 
