@@ -386,9 +386,29 @@ void setUpPagesUI(mainAppWindow &window)
 
 void startNewProjectPages(mainAppWindow &window)
 {
-    PageOperations &pages = documentPageOperations(window.document());
+    ZundsDocument &doc = window.document();
+    PageOperations &pages = documentPageOperations(doc);
     pages.firstPageFlag = true;
-    pages.showTemplateSelectOnStart();
+    const QString projectID = doc.activeOpenProjectID();
+    const ZundsDocument::OpenProject *project = doc.project(projectID);
+    if (!project || project->contentShown) {
+        pages.showTemplateSelectOnStart();
+        return;
+    }
+    // The chooser waits for the new project's canvas, which makes the first
+    // page: a template chosen before it has loaded would never reach it.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        &doc, &ZundsDocument::projectContentShown, &window, [w = &window, projectID, connection](const QString &shown) {
+            if (shown != projectID)
+                return;
+            QObject::disconnect(*connection);
+            PageOperations &ops = documentPageOperations(w->document());
+            if (w->document().activeOpenProjectID() == projectID)
+                ops.showTemplateSelectOnStart();
+            else
+                ops.firstPageFlag = false; // another project is shown: this one keeps its default page
+        });
 }
 
 void openAttachmentInTextEditor(ZundsDocument &doc, const QString &path)

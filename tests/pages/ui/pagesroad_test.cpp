@@ -479,7 +479,7 @@ TEST(PagesRoad, generateButtonWritesTheDescriptionFromThePagesText)
     LanguageModel::install(nullptr);
 }
 
-// A new project starts with the template chooser over the canvas: no
+// A new project starts with the template chooser over its loaded canvas: no
 // sidebar, its keys in the grid. On Sites, Return takes only the first tile;
 // on Pages, the Code Page tile and Return make the first page a code page,
 // and the new-project window follows.
@@ -505,15 +505,8 @@ TEST(PagesRoad, aNewProjectsChooserTakesItsFirstPageByKeys)
     MainMenu::current()->validateMenuItems();
     newProject->trigger();
     auto *sheet = w.window.findChild<newPageSheet *>();
-    ASSERT_TRUE(waitUntil([&] { return sheet && sheet->isVisible() && w.pages().state(); }));
+    ASSERT_TRUE(waitUntil([&] { return sheet && sheet->isVisible() && w.pages().state(); }, 30000));
     ASSERT_TRUE(w.pages().firstPageFlag);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const ZundsDocument::OpenProject *project =
-                w.window.document().project(w.window.document().activeOpenProjectID());
-            return project && project->contentShown;
-        },
-        30000));
     EXPECT_FALSE(sheet->findChild<QWidget *>(QStringLiteral("sidebarContainer"))->isVisible());
     // The new tab has laid the tab row out again: the canvas controls stay hidden.
     auto *right = w.window.findChild<QWidget *>(QStringLiteral("rightToolbarControlContainer"));
@@ -544,6 +537,8 @@ TEST(PagesRoad, aNewProjectsChooserTakesItsFirstPageByKeys)
     ASSERT_EQ(w.state().pageData.size(), 1);
     EXPECT_EQ(w.state().pageData.first()->type(), QStringLiteral("code"));
     EXPECT_TRUE(w.state().pageData.first()->pageCode().contains(QStringLiteral("{zunds-base-js}")));
+    // The canvas made it: the chooser came once the new project's canvas had loaded.
+    EXPECT_TRUE(waitUntil([&] { return w.page(QStringLiteral("$('#pc-1').attr('data-type')")).toString() == "code"; }));
     w.window.newProjectSheet()->closeWindow();
 }
 
