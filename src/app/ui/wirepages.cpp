@@ -391,7 +391,8 @@ void startNewProjectPages(mainAppWindow &window)
     pages.firstPageFlag = true;
     const QString projectID = doc.activeOpenProjectID();
     const ZundsDocument::OpenProject *project = doc.project(projectID);
-    if (!project || project->contentShown) {
+    // Without templates the new-project window comes at once.
+    if (!project || project->contentShown || templateFoldersEmpty(supportFolderPath())) {
         pages.showTemplateSelectOnStart();
         return;
     }
