@@ -592,6 +592,59 @@ TEST(PagesRoad, multiDeleteRemovesTheTickedPagesAndClosesWhenNoneAreLeft)
     EXPECT_FALSE(multiDelete->isEnabled()) << "only the home page is left";
 }
 
+// The Page menu on the active page: Select ▸ Previous and Next step through
+// the canvas, Duplicate puts the copy right after the page shown with its
+// settings, Delete asks and then shows the page before the one deleted.
+TEST(PagesRoad, thePageMenuStepsDuplicatesAndDeletesTheShownPage)
+{
+    PagesWindow w;
+    ASSERT_TRUE(w.newProject());
+    w.pages().programicallyAddPage(QStringLiteral("about"));
+    ASSERT_TRUE(w.waitForPages(2));
+    const QString about = w.idOf(QStringLiteral("about"));
+    ASSERT_TRUE(waitUntil([&] { return w.state().currentActivePage == about; }));
+    auto run = [](const char *command) {
+        MainMenu *menu = MainMenu::current();
+        menu->validateMenuItems();
+        QAction *item = menu->actionForCommand(QLatin1String(command));
+        if (!item || !item->isEnabled())
+            return false;
+        item->trigger();
+        return true;
+    };
+
+    ASSERT_TRUE(run("selectPreviousPage"));
+    ASSERT_TRUE(waitUntil([&] { return w.state().currentActivePage == w.state().homePageID; }));
+    w.state().pageData.first()->setKeywords(QStringLiteral("bread, cakes"));
+    w.state().pageData.first()->setBodyClasses(QStringLiteral("bakery"));
+    ASSERT_TRUE(run("duplicatePage"));
+    ASSERT_TRUE(w.waitForPages(3));
+    const pageObjPtr copy = w.state().pageData.at(1);
+    EXPECT_EQ(copy->name(), QStringLiteral("Home-1"));
+    EXPECT_EQ(copy->keywords(), QStringLiteral("bread, cakes"));
+    EXPECT_EQ(copy->bodyClasses(), QStringLiteral("bakery"));
+    EXPECT_EQ(w.state().currentActivePage, copy->pageId());
+    EXPECT_EQ(w.page(QStringLiteral("$('#pc-%1').length").arg(copy->pageId())).toInt(), 1);
+
+    ASSERT_TRUE(run("selectNextPage"));
+    ASSERT_TRUE(waitUntil([&] { return w.state().currentActivePage == about; }));
+    w.prompter.questionAnswers = {true};
+    ASSERT_TRUE(run("deletePage"));
+    ASSERT_TRUE(w.waitForPages(2));
+    EXPECT_TRUE(w.idOf(QStringLiteral("about")).isEmpty());
+    EXPECT_EQ(w.state().currentActivePage, copy->pageId());
+    EXPECT_TRUE(waitUntil([&] { return w.page(QStringLiteral("$('#pc-%1').length").arg(about)).toInt() == 0; }));
+
+    // The home page is never deleted: the menu item says so.
+    ASSERT_TRUE(run("selectPreviousPage"));
+    ASSERT_TRUE(waitUntil([&] { return w.state().currentActivePage == w.state().homePageID; }));
+    const int shown = int(w.prompter.shown.size());
+    ASSERT_TRUE(run("deletePage"));
+    ASSERT_GT(int(w.prompter.shown.size()), shown);
+    EXPECT_EQ(w.prompter.shown.last().message, QStringLiteral("It is not possible to delete the project home page."));
+    EXPECT_EQ(w.state().pageData.size(), 2);
+}
+
 TEST(PagesRoad, olderProjectsGetTheirPagesBack)
 {
     QTemporaryDir dir;
