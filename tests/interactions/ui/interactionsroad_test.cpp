@@ -787,7 +787,11 @@ TEST_F(InteractionsRoad, RuleMenuKeysAndEditUndoFromTheMenu)
     auto *target = control<QLineEdit>(builder, last, "setTextIDField");
     auto *text = control<QLineEdit>(builder, last, "setTextField");
     ASSERT_TRUE(target && text);
+    // The keys go to the builder's window: it must be the active one.
+    builder->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(builder->window()));
     QTest::mouseClick(target, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == target; }));
     QTest::keyClick(target, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), text);
     QTest::keyClick(text, Qt::Key_Backtab, Qt::ShiftModifier);
