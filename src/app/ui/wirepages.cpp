@@ -51,6 +51,7 @@
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLayout>
+#include <QListWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -144,7 +145,11 @@ void openNewPageSheet(mainAppWindow &window)
     lockControlsForNewPageSheet(window, true);
     ui->sheet->show();
     ui->sheet->raise();
-    ui->sheet->pageNameField()->setFocus();
+    // A new project's chooser has no name field: its keys go to the grid.
+    if (documentPageOperations(window.document()).firstPageFlag)
+        ui->sheet->grid()->setFocus();
+    else
+        ui->sheet->pageNameField()->setFocus();
 }
 
 void showPageOptionsSheet(mainAppWindow &window, PageOperations &pages)
@@ -409,9 +414,30 @@ void setUpPagesUI(mainAppWindow &window)
 
 void startNewProjectPages(mainAppWindow &window)
 {
-    PageOperations &pages = documentPageOperations(window.document());
+    ZundsDocument &doc = window.document();
+    PageOperations &pages = documentPageOperations(doc);
     pages.firstPageFlag = true;
-    pages.showTemplateSelectOnStart();
+    const QString projectID = doc.activeOpenProjectID();
+    const ZundsDocument::OpenProject *project = doc.project(projectID);
+    // Without templates the new-project window comes at once.
+    if (!project || project->contentShown || templateFoldersEmpty(supportFolderPath())) {
+        pages.showTemplateSelectOnStart();
+        return;
+    }
+    // The chooser waits for the new project's canvas, which makes the first
+    // page: a template chosen before it has loaded would never reach it.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        &doc, &ZundsDocument::projectContentShown, &window, [w = &window, projectID, connection](const QString &shown) {
+            if (shown != projectID)
+                return;
+            QObject::disconnect(*connection);
+            PageOperations &ops = documentPageOperations(w->document());
+            if (w->document().activeOpenProjectID() == projectID)
+                ops.showTemplateSelectOnStart();
+            else
+                ops.firstPageFlag = false; // another project is shown: this one keeps its default page
+        });
 }
 
 void openAttachmentInTextEditor(ZundsDocument &doc, const QString &path)

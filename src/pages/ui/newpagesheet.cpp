@@ -226,10 +226,8 @@ newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(par
                 self->addStoreProducts(records);
         });
     });
-    connect(m_grid, &QListWidget::itemActivated, this, [this] {
-        if (m_pages.firstPageFlag)
-            createNewPage();
-    });
+    // Return in the grid reaches keyPressEvent (the grid passes it on);
+    // a double click makes the page.
     // In start mode a click on a site template shows its preview.
     connect(m_grid, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int row = item ? item->data(kEntryRole).toInt() : -1;

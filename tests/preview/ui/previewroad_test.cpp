@@ -35,6 +35,7 @@
 #include "platform/preferences.h"
 #include "platform/workspace.h"
 #include "preview/workspace/ui/previewcanvas.h"
+#include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
 #include "previewsite.h"
 #include "interactions/interactioncatalogue.h"
@@ -226,6 +227,18 @@ TEST(PreviewRoad, fourDevicesFromLoopbackAFormHandlerATakenPortAndSyncedScrollin
         if (QAction *undo = previewCommand(menucommand::undo); undo && undo->isEnabled())
             undo->trigger();
         EXPECT_TRUE(noted());
+
+
+        // The page menu lists each page by its menu title; choosing one shows
+        // it in every device and on the canvas once the preview is left.
+        auto *pagesButton = preview->workspace()->findChild<QPushButton *>(QStringLiteral("previewPageMenuButton"));
+        ASSERT_NE(pagesButton, nullptr);
+        QSignalSpy reloaded(preview, &PreviewController::previewLoaded);
+        ASSERT_TRUE(clickMenuItemOf(pagesButton, QStringLiteral("About Us - About Us.html")));
+        ASSERT_TRUE(waitUntil([&] { return !reloaded.isEmpty(); }, 60000));
+        EXPECT_EQ(pageHooks().activePageID(), QStringLiteral("2"));
+        for (previewCanvasWV *device : devices)
+            EXPECT_EQ(runInDevice(device, "document.querySelector('h1').textContent").toString(), "About Us");
 
         // Leaving shows the canvas again, and Edit ▸ Undo undoes the edit.
         previewCommand(menucommand::togglePreviewMode)->trigger();
