@@ -385,8 +385,10 @@ QMenu *pageNavigatorTree::menuForIndex(const QModelIndex &index)
     auto *menu = new QMenu(tr("Context Menu"), this);
     const QStringList selected = nav.selectedIDs();
     if (selected.size() >= 2) {
-        menu->addAction(tr("Duplicate"), this, [&nav, selected] { nav.duplicateMultipleLayers(selected); });
-        menu->addAction(tr("Delete"), this, [&nav, selected] { nav.deleteMultipleLayers(selected); });
+        menu->addAction(tr("Duplicate"), this, [&nav, selected] { nav.duplicateMultipleLayers(selected); })
+            ->setIcon(appIcon(QStringLiteral("clone")));
+        menu->addAction(tr("Delete"), this, [&nav, selected] { nav.deleteMultipleLayers(selected); })
+            ->setIcon(appIcon(QStringLiteral("trash")));
         return menu;
     }
     const QString id = index.data(PageTreeItemModel::IdRole).toString();
@@ -398,13 +400,15 @@ QMenu *pageNavigatorTree::menuForIndex(const QModelIndex &index)
         addPageActions(*menu, id);
     else {
         menu->addAction(tr("Rename"), this, [this, id] {
-            const QModelIndex row = qobject_cast<PageTreeItemModel *>(model())->indexForID(id);
-            if (row.isValid())
-                edit(row);
-        });
-        menu->addAction(tr("Duplicate"), this, [&nav, id] { nav.duplicateLayer(id); });
+                const QModelIndex row = qobject_cast<PageTreeItemModel *>(model())->indexForID(id);
+                if (row.isValid())
+                    edit(row);
+            })->setIcon(appIcon(QStringLiteral("tag")));
+        menu->addAction(tr("Duplicate"), this, [&nav, id] { nav.duplicateLayer(id); })
+            ->setIcon(appIcon(QStringLiteral("clone")));
         menu->addSeparator();
-        menu->addAction(tr("Delete"), this, [&nav, id] { nav.deleteLayer(id); });
+        menu->addAction(tr("Delete"), this, [&nav, id] { nav.deleteLayer(id); })
+            ->setIcon(appIcon(QStringLiteral("trash")));
     }
     return menu;
 }

@@ -11,6 +11,7 @@
 #include "pages/ui/menumanagerwindow.h"
 #include "pages/navmenus.h"
 #include "canvas/notificationbus.h"
+#include "code/editor/ui/codetextfield.h"
 #include "pages/ui/newpagesheet.h"
 #include "pages/ui/pagenavigator.h"
 #include "pages/ui/pageselectpopupbtn.h"
@@ -19,7 +20,9 @@
 #include "pages/ui/removepagebulkwindow.h"
 #include "platform/preferences.h"
 #include "platform/workspace.h"
+#include "support/comboinput.h"
 #include "support/dropinput.h"
+#include "support/envguard.h"
 #include "support/popupmenus.h"
 #include "support/scriptedondevice.h"
 #include "support/testfiles.h"
@@ -179,6 +182,13 @@ TEST(NavigatorWidget, contextMenusFollowTheRow)
     EXPECT_EQ(f.menuFor(QStringLiteral("3")),
               (QStringList{"Settings", "Rename", "Duplicate", "Exclude From Export", "Global Areas", "-",
                            "Edit Page Code", "-", "Copy Page URL", "-", "Delete"}));
+    // Each item shows its picture from the program's icon set.
+    {
+        std::unique_ptr<QMenu> menu(f.navigator.pageTree()->menuForIndex(f.row(QStringLiteral("3"))));
+        for (const QAction *action : menu->actions())
+            if (!action->isSeparator())
+                EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+    }
     EXPECT_EQ(f.menuFor(QStringLiteral("D")), (QStringList{"Rename", "Duplicate", "-", "Delete"}));
     // Right-clicking a page row makes it the active page.
     EXPECT_EQ(f.state.currentActivePage, QStringLiteral("3"));
@@ -313,6 +323,35 @@ TEST(SettingsSheet, homePageNamesCountersAndRobots)
     EXPECT_EQ(page->pageDescription(), description);
 }
 
+// A code page is all code: the sheet offers no code zones, body classes or
+// global areas, and the Code tab edits the whole page.
+TEST(SettingsSheet, aCodePageOffersNoZonesBodyClassesOrGlobalAreas)
+{
+    PagesFixture f;
+    const pageObjPtr code = getPageObjWithID(f.addPage(QStringLiteral("script")), f.state.pageData);
+    ASSERT_NE(code, nullptr);
+    code->setType(QStringLiteral("code"));
+    code->setPageCode(QStringLiteral("<p>all</p>"));
+    f.ops().setActiveProjPage(code->pageId());
+    pageOptions sheet(f.ops());
+    sheet.changeTabProgramically(pageOptions::General, false);
+    auto label = [&sheet](const QString &text) {
+        for (QLabel *l : sheet.findChildren<QLabel *>())
+            if (l->text() == text)
+                return l;
+        return static_cast<QLabel *>(nullptr);
+    };
+    ASSERT_NE(label(QStringLiteral("Body Classes:")), nullptr);
+    EXPECT_FALSE(sheet.bodyClassesField()->isVisibleTo(&sheet));
+    EXPECT_FALSE(label(QStringLiteral("Body Classes:"))->isVisibleTo(&sheet));
+    EXPECT_FALSE(sheet.checkBox(QStringLiteral("showNav"))->isVisibleTo(&sheet));
+    EXPECT_TRUE(sheet.checkBox(QStringLiteral("viewPortFixed"))->isVisibleTo(&sheet));
+    sheet.changeTabProgramically(pageOptions::Code, false);
+    EXPECT_FALSE(sheet.codeZoneSelector()->isVisibleTo(&sheet));
+    EXPECT_EQ(sheet.codeView()->text(), QStringLiteral("<p>all</p>"));
+    EXPECT_NE(label(QStringLiteral("Code will be used for full page.")), nullptr);
+}
+
 TEST(SettingsSheet, ownUndoRestoresFieldsAndBoxes)
 {
     PagesFixture f;
@@ -376,6 +415,62 @@ TEST(SettingsSheet, socialWellsTakeDroppedImagesClearAndGoSiteWide)
     EXPECT_TRUE(sheet.editedPage()->value(QStringLiteral("socialCardImgPath")).toString().isEmpty());
     EXPECT_EQ(well->currentImagePath(), card) << "the site-wide image shows again";
     EXPECT_TRUE(well->globalMarker()->isVisibleTo(well));
+}
+
+// The card type chosen in the pop-up is what the sheet shows when it opens
+// again; a program image picked in the asset manager is stored as its file.
+TEST(SettingsSheet, cardTypesReopenAsChosenAndProgramImagesAreStoredAsFiles)
+{
+    QTemporaryDir resources;
+    const QString bundled =
+        writePicture(resources.filePath(QStringLiteral("img/card.png")), Qt::darkBlue, QSize(60, 30));
+    EnvGuard resourceEnv{"ZUNDS_RESOURCE_DIR", resources.path()};
+    PagesFixture f;
+    auto xTypes = [](pageOptions &sheet) {
+        for (QComboBox *box : sheet.findChildren<QComboBox *>())
+            if (box->toolTip() == QLatin1String("The Twitter social card type."))
+                return box;
+        return static_cast<QComboBox *>(nullptr);
+    };
+    {
+        pageOptions sheet(f.ops());
+        sheet.changeTabProgramically(pageOptions::SocialCards, false);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        QComboBox *types = xTypes(sheet);
+        ASSERT_NE(types, nullptr);
+        const int large = types->findText(QStringLiteral("Summary - Large Image"));
+        ASSERT_TRUE(keyComboTo(types, large));
+        EXPECT_EQ(sheet.editedPage()->socialCardTypeTwitter(), QStringLiteral("summary_large_image"));
+        QTest::mouseClick(sheet.twitterWell(), Qt::LeftButton, {}, QPoint(5, 5));
+        NotificationBus::instance().post(QStringLiteral("pageSocialImageChosen"), QStringLiteral("img/card.png"));
+        EXPECT_EQ(sheet.editedPage()->socialCardImgPath(), bundled);
+        EXPECT_EQ(sheet.twitterWell()->sizeLabel()->text(), QStringLiteral("30x60px"));
+        sheet.closeWindow();
+    }
+    pageOptions again(f.ops());
+    ASSERT_NE(xTypes(again), nullptr);
+    EXPECT_EQ(xTypes(again)->currentText(), QStringLiteral("Summary - Large Image"));
+}
+
+// An empty social field says that the site-wide value stands in for it.
+TEST(SettingsSheet, emptySocialFieldsSayTheSiteWideValueApplies)
+{
+    PagesFixture f;
+    f.state.pageData.first()->setSocialCardDesc(QStringLiteral("Our story"));
+    pageOptions sheet(f.ops());
+    sheet.changeTabProgramically(pageOptions::SocialCards, false);
+    QLabel *titleInfo = sheet.socialInfoLabel(sheet.socialTitleField());
+    QLabel *descriptionInfo = sheet.socialInfoLabel(sheet.socialDescriptionField());
+    ASSERT_TRUE(titleInfo && descriptionInfo);
+    EXPECT_TRUE(titleInfo->isVisibleTo(&sheet));
+    EXPECT_FALSE(descriptionInfo->isVisibleTo(&sheet));
+    QTest::keyClicks(sheet.socialTitleField(), QStringLiteral("Hi"));
+    EXPECT_FALSE(titleInfo->isVisibleTo(&sheet));
+    QTest::keyClick(sheet.socialTitleField(), Qt::Key_Backspace);
+    QTest::keyClick(sheet.socialTitleField(), Qt::Key_Backspace);
+    EXPECT_TRUE(titleInfo->isVisibleTo(&sheet));
+    EXPECT_TRUE(sheet.editedPage()->socialCardTitle().isEmpty());
 }
 
 TEST(SettingsSheet, generateButtonsOnlyWithTheOnDeviceWriter)
@@ -613,6 +708,77 @@ TEST(MenuItemSheetWindow, SaveStoresTheMenuTheSheetShows)
     EXPECT_TRUE(sheet.itemChanged());
     EXPECT_EQ(editor.item().value("Data").toString(), shown->currentData().toString());
     EXPECT_EQ(editor.item().value("Data").toString(), QStringLiteral("4"));
+}
+
+// A new type resets the item's title and target only: classes typed and the
+// new-tab box ticked before the type changed are what Save stores.
+TEST(MenuItemSheetWindow, ChangingTheTypeKeepsTypedClassesAndTheNewTabChoice)
+{
+    const QVariantMap item{{"Title", "About"}, {"Type", "0"}, {"Data", "1"}, {"openTarget", "0"}};
+    const QVariantList menus{QVariantMap{{"Name", "Primary Menu"}, {"ID", "0"}, {"Data", QVariantList{item}}}};
+    MenuItemEditor editor;
+    editor.load(item, "0", menus, {QVariantMap{{"name", "Home"}, {"pageId", "1"}}}, {}, "1");
+    menuItemManager sheet(editor);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QLineEdit *classes = nullptr, *address = nullptr;
+    for (QLineEdit *field : sheet.findChildren<QLineEdit *>()) {
+        if (field->placeholderText() == QLatin1String("Separate classes with spaces"))
+            classes = field;
+        if (field->toolTip() == QLatin1String("The url this menu item will link to."))
+            address = field;
+    }
+    QComboBox *type = nullptr;
+    for (QComboBox *box : sheet.findChildren<QComboBox *>())
+        if (box->toolTip() == QLatin1String("The interaction type for the menu item."))
+            type = box;
+    QCheckBox *newTab = sheet.findChild<QCheckBox *>();
+    ASSERT_TRUE(classes && address && type && newTab);
+    QTest::keyClicks(classes, QStringLiteral("btn-main"));
+    QTest::mouseClick(newTab, Qt::LeftButton);
+    ASSERT_TRUE(newTab->isChecked());
+    ASSERT_TRUE(keyComboTo(type, 1)); // Navigate To URL
+    EXPECT_EQ(classes->text(), QStringLiteral("btn-main"));
+    EXPECT_TRUE(newTab->isChecked());
+    QTest::keyClicks(address, QStringLiteral("https://example.com"));
+    QPushButton *save = nullptr;
+    for (QPushButton *button : sheet.findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Save"))
+            save = button;
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(editor.item().value("classes").toString(), QStringLiteral("btn-main"));
+    EXPECT_EQ(editor.item().value("openTarget").toString(), QStringLiteral("1"));
+    EXPECT_EQ(editor.item().value("Data").toString(), QStringLiteral("https://example.com"));
+}
+
+// A page link's target is chosen in the page picker: its menu lists the
+// project's pages with the chosen one checked, and the button shows it.
+TEST(MenuItemSheetWindow, ThePageTargetIsChosenInThePagePicker)
+{
+    const QVariantMap item{{"Title", "Team"}, {"Type", "0"}, {"Data", "2"}, {"openTarget", "0"}};
+    const QVariantList menus{QVariantMap{{"Name", "Primary Menu"}, {"ID", "0"}, {"Data", QVariantList{item}}}};
+    const QVariantList pages{QVariantMap{{"name", "Home"}, {"pageId", "1"}},
+                             QVariantMap{{"name", "about"}, {"pageId", "2"}},
+                             QVariantMap{{"name", "contact"}, {"pageId", "3"}}};
+    MenuItemEditor editor;
+    editor.load(item, "0", menus, pages, {}, "1");
+    menuItemManager sheet(editor);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    auto *picker = sheet.findChild<pageSelectPopupBtn *>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->text(), QStringLiteral("about"));
+    ASSERT_TRUE(clickMenuItemOf(picker, QStringLiteral("contact")));
+    EXPECT_EQ(picker->text(), QStringLiteral("contact"));
+    ASSERT_NE(picker->selectedMenuItem(), nullptr);
+    EXPECT_EQ(picker->selectedMenuItem()->text(), QStringLiteral("contact"));
+    for (QPushButton *button : sheet.findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Save"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(sheet.itemChanged());
+    EXPECT_EQ(editor.item().value("Data").toString(), QStringLiteral("3"));
 }
 
 // The item sheet lists the project's interactions as they are now: one
