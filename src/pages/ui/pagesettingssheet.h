@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -199,7 +200,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void showImage(const QImage &image);
+
     QString m_path;
+    quint64 m_request = 0; // the image being fetched from a web address
     QLabel *m_image = nullptr, *m_nameLabel = nullptr, *m_size = nullptr, *m_global = nullptr;
     QToolButton *m_clear = nullptr;
 };

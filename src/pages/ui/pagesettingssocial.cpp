@@ -1,4 +1,5 @@
 // The Social Cards tab of the page settings sheet and its image wells.
+#include "assets/assetdownload.h"
 #include "assets/assethooks.h"
 #include "assets/assetnames.h"
 #include "controls/ui/appstyle.h"
@@ -82,17 +83,38 @@ socialImageWell::socialImageWell(QWidget *parent) : QWidget(parent)
 void socialImageWell::setImagePath(const QString &path, bool ownImage, bool showGlobalMarker)
 {
     m_path = path;
-    QImageReader reader(path);
-    const QImage image = path.isEmpty() || path.startsWith(QLatin1String("http")) ? QImage() : reader.read();
+    ++m_request;
+    const bool web = path.startsWith(QLatin1String("http"));
+    showImage(path.isEmpty() || web ? QImage() : QImageReader(path).read());
+    const QString base = QFileInfo(web ? QUrl(path).path() : path).completeBaseName();
+    m_nameLabel->setText(path.isEmpty() ? QString() : (base.isEmpty() ? tr("No Image") : base));
+    m_clear->setVisible(ownImage);
+    m_global->setVisible(showGlobalMarker);
+    const QUrl address(path);
+    if (!web || !isDownloadableAddress(address, false))
+        return;
+    // A card image given as a web address is fetched in the background; an
+    // answer that comes after the well moved on to another image is dropped.
+    DownloadLimits limits;
+    limits.maxBytes = 20ll * 1024 * 1024;
+    limits.timeoutMs = 20000;
+    downloadAssetData(address, limits, this, [this, request = m_request](DownloadResult result) {
+        if (request != m_request || !result.data)
+            return;
+        QImage image;
+        if (image.loadFromData(*result.data))
+            showImage(image);
+    });
+}
+
+void socialImageWell::showImage(const QImage &image)
+{
     m_image->setPixmap(image.isNull() ? QPixmap()
                                       : QPixmap::fromImage(image.scaled(m_image->size(), Qt::KeepAspectRatio,
                                                                         Qt::SmoothTransformation)));
-    m_image->setText(image.isNull() && !path.isEmpty() ? QFileInfo(path).fileName() : QString());
-    const QString base = QFileInfo(path).completeBaseName();
-    m_nameLabel->setText(path.isEmpty() ? QString() : (base.isEmpty() ? tr("No Image") : base));
+    const QString file = m_path.startsWith(QLatin1String("http")) ? QUrl(m_path).path() : m_path;
+    m_image->setText(image.isNull() && !m_path.isEmpty() ? QFileInfo(file).fileName() : QString());
     m_size->setText(image.isNull() ? QString() : imageSizeDetails(image.height(), image.width()));
-    m_clear->setVisible(ownImage);
-    m_global->setVisible(showGlobalMarker);
 }
 
 void socialImageWell::mousePressEvent(QMouseEvent *event)

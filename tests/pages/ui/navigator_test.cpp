@@ -1,6 +1,7 @@
 // The page navigator, the bulk removal window and the settings sheet as
 // widgets, on page operations with a recording canvas.
 #include "pages/pagetestsupport.h"
+#include "pages/importtestserver.h"
 #include "app/ui/mainappwindow.h"
 
 #include "pages/pagegroups.h"
@@ -471,6 +472,27 @@ TEST(SettingsSheet, emptySocialFieldsSayTheSiteWideValueApplies)
     QTest::keyClick(sheet.socialTitleField(), Qt::Key_Backspace);
     EXPECT_TRUE(titleInfo->isVisibleTo(&sheet));
     EXPECT_TRUE(sheet.editedPage()->socialCardTitle().isEmpty());
+}
+
+// A site-wide card image given as a web address shows in the well once it
+// has arrived, with its size.
+TEST(SettingsSheet, aCardImageAtAWebAddressShowsInTheWell)
+{
+    ImportTestServer server;
+    ImportTestServer::Answer picture;
+    picture.contentType = "image/png";
+    picture.body = pngOfColour(Qt::darkRed, QSize(80, 40));
+    server.answers.insert("/img/card.png", picture);
+    PagesFixture f;
+    const QString address = QString::fromLatin1(server.base() + "/img/card.png");
+    f.state.globalSocialCardData = ProjectState::defaultGlobalSocialCardData();
+    f.state.globalSocialCardData.insert(QStringLiteral("facebookCardImgPath"), archive::Value::string(address));
+    pageOptions sheet(f.ops());
+    socialImageWell *well = sheet.facebookWell();
+    EXPECT_EQ(well->currentImagePath(), address);
+    EXPECT_EQ(well->nameLabel()->text(), QStringLiteral("card"));
+    ASSERT_TRUE(waitUntil([well] { return !well->sizeLabel()->text().isEmpty(); }, 20000));
+    EXPECT_EQ(well->sizeLabel()->text(), QStringLiteral("40x80px"));
 }
 
 TEST(SettingsSheet, generateButtonsOnlyWithTheOnDeviceWriter)
