@@ -1,6 +1,7 @@
 // The Code and Page File Attachments tabs of the page settings sheet.
 #include "code/codepagehooks.h"
 #include "code/editor/ui/codetextfield.h"
+#include "controls/appicons.h"
 #include "components/feskpaths.h"
 #include "controls/ui/appstyle.h"
 #include "export/chosenfiles.h"
@@ -35,7 +36,7 @@ namespace {
 class pageAttachmentTable : public QTableWidget
 {
 public:
-    pageAttachmentTable(pageOptions &sheet, QWidget *parent) : QTableWidget(0, 1, parent), m_sheet(sheet)
+    pageAttachmentTable(pageOptions &sheet, QWidget *parent) : QTableWidget(0, 2, parent), m_sheet(sheet)
     {
         setDragEnabled(true);
         setAcceptDrops(true);
@@ -45,7 +46,8 @@ public:
         setSelectionBehavior(QAbstractItemView::SelectRows);
         horizontalHeader()->hide();
         verticalHeader()->hide();
-        horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     }
 
 protected:
@@ -225,15 +227,21 @@ void pageOptions::refreshAttachmentTable()
         const QVariantMap record = m_attachments.at(row).toMap();
         const QString path = record.value(QStringLiteral("Path")).toString();
         QString title = record.value(QStringLiteral("Name")).toString();
-        QString tip = path;
-        // Resources of an installed component are marked as such.
-        {
-            const QString component = getCustomFeskNameFromPath(path);
-            if (!component.isEmpty()) {
-                title = tr("%1 - %2 Fesk").arg(title, component);
-                tip = tr("Used by (%1) custom Fesk").arg(component);
-            }
+        // Resources of an installed component are marked as such: the
+        // component's name in the title and its mark beside it.
+        const QString component = getCustomFeskNameFromPath(path);
+        auto *mark = new QTableWidgetItem;
+        mark->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (!component.isEmpty()) {
+            title = tr("%1 - %2 Fesk").arg(title, component);
+            QColor tint = m_table->palette().color(QPalette::WindowText);
+            tint.setAlphaF(0.5);
+            mark->setIcon(appIcon(QStringLiteral("battery-full"), tint));
+            mark->setToolTip(tr("Used by (%1) custom Fesk").arg(component));
+            mark->setData(Qt::AccessibleTextRole, tr("Fesk"));
         }
+        m_table->setItem(row, 1, mark);
+        const QString tip = path;
         const QMimeType type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
         auto *item = new QTableWidgetItem(
             QIcon::fromTheme(type.iconName(), QIcon::fromTheme(QStringLiteral("text-x-generic"))), title);

@@ -545,6 +545,25 @@ TEST(SettingsSheet, generateButtonsOnlyWithTheOnDeviceWriter)
     LanguageModel::install(nullptr);
 }
 
+// A file of an installed custom component is named with its component and
+// carries the component mark; other files carry none.
+TEST(SettingsSheet, componentResourcesAreMarkedInTheAttachmentList)
+{
+    PagesFixture f;
+    const QString slider = QStringLiteral("/Users/a/Library/Application Support/Zunds 7/fesks/slider/slider.js");
+    f.state.pageData.first()->setPageAttachments(
+        {QVariantMap{{"Name", "slider.js"}, {"Path", slider}}, QVariantMap{{"Name", "site.css"}, {"Path", "/tmp/site.css"}}});
+    pageOptions sheet(f.ops());
+    QTableWidget *table = sheet.attachmentTable();
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("slider.js - slider Fesk"));
+    ASSERT_NE(table->item(0, 1), nullptr);
+    EXPECT_FALSE(table->item(0, 1)->icon().isNull());
+    EXPECT_EQ(table->item(0, 1)->toolTip(), QStringLiteral("Used by (slider) custom Fesk"));
+    EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("site.css"));
+    EXPECT_TRUE(table->item(1, 1)->icon().isNull());
+}
+
 TEST(SettingsSheet, attachmentsMoveWithUndoAndMarkTheProject)
 {
     PagesFixture f;
