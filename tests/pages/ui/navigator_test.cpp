@@ -353,6 +353,29 @@ TEST(SettingsSheet, aCodePageOffersNoZonesBodyClassesOrGlobalAreas)
     EXPECT_NE(label(QStringLiteral("Code will be used for full page.")), nullptr);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab step through the tabs from a field, wrapping
+// at both ends; the next sheet opens on the tab shown last.
+TEST(SettingsSheet, theKeyboardStepsThroughTheTabsAndTheLastOneIsKept)
+{
+    PagesFixture f;
+    {
+        pageOptions sheet(f.ops());
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        sheet.changeTabProgramically(pageOptions::Attachments, false);
+        QTest::keyClick(sheet.attachmentTable(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(sheet.selectedTab(), int(pageOptions::General));
+        sheet.nameField()->setFocus();
+        QTest::keyClick(sheet.nameField(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(sheet.selectedTab(), int(pageOptions::Attachments));
+        QTest::keyClick(sheet.attachmentTable(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(sheet.selectedTab(), int(pageOptions::Code));
+        sheet.closeWindow();
+    }
+    pageOptions again(f.ops());
+    EXPECT_EQ(again.selectedTab(), int(pageOptions::Code));
+}
+
 TEST(SettingsSheet, ownUndoRestoresFieldsAndBoxes)
 {
     PagesFixture f;
