@@ -42,6 +42,7 @@
 #include <QTreeView>
 #include <QMimeData>
 #include <QDragEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
@@ -165,6 +166,15 @@ TEST(NavigatorWidget, hoveringAPageRowShowsItsThumbnail)
     ASSERT_TRUE(f.navigator.pageThumbPreview());
     EXPECT_TRUE(f.navigator.pageThumbPreview()->isVisible());
     EXPECT_GE(f.navigator.pageThumbPreview()->x(), f.navigator.width()) << "beside the navigator";
+    // It slides 10 points to the left as it fades in.
+    {
+        QWidget *preview = f.navigator.pageThumbPreview();
+        auto *fade = qobject_cast<QGraphicsOpacityEffect *>(preview->graphicsEffect());
+        ASSERT_NE(fade, nullptr);
+        EXPECT_LT(fade->opacity(), 1.0);
+        const int startX = preview->x();
+        EXPECT_TRUE(waitUntil([&] { return fade->opacity() >= 1.0 && preview->x() == startX - 10; }, 5000));
+    }
     hover(QStringLiteral("D"));
     EXPECT_FALSE(f.navigator.pageThumbPreview()->isVisible());
     hover(QStringLiteral("1"));
