@@ -655,6 +655,34 @@ TEST(NewPageSheet, entriesAndDuplicates)
     EXPECT_EQ(call.at(12).toBool(), true);
 }
 
+// The chosen tile is framed in the accent colour; the others are not.
+TEST(NewPageSheet, theChosenTileIsFramedInTheAccentColour)
+{
+    PagesFixture f;
+    newPageSheet sheet(f.ops());
+    sheet.resize(900, 600);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QListWidget *grid = sheet.grid();
+    ASSERT_GE(grid->count(), 2);
+    ASSERT_TRUE(waitUntil([&] { return sheet.tileEntrance(0) >= 1.0 && sheet.tileEntrance(1) >= 1.0; }, 10000));
+    const QRect chosen = grid->visualItemRect(grid->item(1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, chosen.center());
+    ASSERT_TRUE(grid->item(1)->isSelected());
+    const QImage shot = grid->viewport()->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    auto at = [&](QPoint p) { return shot.pixelColor(int(p.x() * ratio), int(p.y() * ratio)); };
+    const QColor accent = grid->palette().color(QPalette::Highlight);
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+               std::abs(a.blue() - b.blue()) < 40;
+    };
+    const QPoint edge(4, chosen.height() / 2);
+    EXPECT_TRUE(near(at(chosen.topLeft() + edge), accent)) << "the frame's left side";
+    const QRect other = grid->visualItemRect(grid->item(0));
+    EXPECT_FALSE(near(at(other.topLeft() + edge), accent)) << "no frame on a tile not chosen";
+}
+
 TEST(NewPageSheet, storeSearchAddsProductTilesThatOpenTheirPopover)
 {
     PagesFixture f;
