@@ -62,6 +62,17 @@ QStringList menuTitles(const QMenu &menu)
     return titles;
 }
 
+// Clicks the menu item sheet's Save button; false when it has none.
+bool pressMenuItemSave(menuItemManager &sheet)
+{
+    for (QPushButton *button : sheet.findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Save")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    return false;
+}
+
 // Pages Home, About, a code page Script and a folder Docs holding About.
 struct NavigatorFixture : PagesFixture
 {
@@ -801,12 +812,7 @@ TEST(MenuItemSheetWindow, SaveStoresTheMenuTheSheetShows)
             shown = box;
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->currentText(), QStringLiteral("Footer"));
-    QPushButton *save = nullptr;
-    for (QPushButton *button : sheet.findChildren<QPushButton *>())
-        if (button->text() == QLatin1String("Save"))
-            save = button;
-    ASSERT_NE(save, nullptr);
-    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(pressMenuItemSave(sheet));
     EXPECT_TRUE(sheet.itemChanged());
     EXPECT_EQ(editor.item().value("Data").toString(), shown->currentData().toString());
     EXPECT_EQ(editor.item().value("Data").toString(), QStringLiteral("4"));
@@ -843,12 +849,7 @@ TEST(MenuItemSheetWindow, ChangingTheTypeKeepsTypedClassesAndTheNewTabChoice)
     EXPECT_EQ(classes->text(), QStringLiteral("btn-main"));
     EXPECT_TRUE(newTab->isChecked());
     QTest::keyClicks(address, QStringLiteral("https://example.com"));
-    QPushButton *save = nullptr;
-    for (QPushButton *button : sheet.findChildren<QPushButton *>())
-        if (button->text() == QLatin1String("Save"))
-            save = button;
-    ASSERT_NE(save, nullptr);
-    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(pressMenuItemSave(sheet));
     EXPECT_EQ(editor.item().value("classes").toString(), QStringLiteral("btn-main"));
     EXPECT_EQ(editor.item().value("openTarget").toString(), QStringLiteral("1"));
     EXPECT_EQ(editor.item().value("Data").toString(), QStringLiteral("https://example.com"));
@@ -876,9 +877,7 @@ TEST(MenuItemSheetWindow, ThePageTargetIsChosenInThePagePicker)
     EXPECT_EQ(picker->text(), QStringLiteral("contact"));
     ASSERT_NE(picker->selectedMenuItem(), nullptr);
     EXPECT_EQ(picker->selectedMenuItem()->text(), QStringLiteral("contact"));
-    for (QPushButton *button : sheet.findChildren<QPushButton *>())
-        if (button->text() == QLatin1String("Save"))
-            QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(pressMenuItemSave(sheet));
     EXPECT_TRUE(sheet.itemChanged());
     EXPECT_EQ(editor.item().value("Data").toString(), QStringLiteral("3"));
 }
