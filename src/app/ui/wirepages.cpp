@@ -44,7 +44,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLayout>
@@ -216,9 +215,6 @@ void fillHost(mainAppWindow &window, PageOperations &pages)
     host.showSystemNotification = [](const QString &text) {
         if (AppDelegate *delegate = AppDelegate::instance())
             delegate->requestSystemNotification(text);
-    };
-    host.revealFile = [](const QString &path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     };
     host.openHelpPath = [w](const QString &path) { canvasViews(w->document()).handlers->openHelpPath(path); };
     host.openInTextEditor = [w](const QString &path) { openAttachmentInTextEditor(w->document(), path); };

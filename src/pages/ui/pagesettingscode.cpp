@@ -360,9 +360,10 @@ void pageOptions::editAttachmentFile()
 void pageOptions::showInFinder()
 {
     const int row = m_table->currentRow();
-    if (row < 0 || row >= m_attachments.size() || !m_pages.host().revealFile)
+    if (row < 0 || row >= m_attachments.size())
         return;
-    m_pages.host().revealFile(m_attachments.at(row).toMap().value(QStringLiteral("Path")).toString());
+    // The file manager opens on the file's folder with the file selected.
+    Workspace::instance().revealInFileManager(m_attachments.at(row).toMap().value(QStringLiteral("Path")).toString());
 }
 
 } // namespace zunds

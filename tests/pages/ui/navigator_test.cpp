@@ -25,6 +25,7 @@
 #include "support/dropinput.h"
 #include "support/envguard.h"
 #include "support/popupmenus.h"
+#include "support/recordingworkspace.h"
 #include "support/scriptedondevice.h"
 #include "support/testfiles.h"
 #include "support/uitesthelpers.h"
@@ -606,6 +607,27 @@ TEST(SettingsSheet, componentResourcesAreMarkedInTheAttachmentList)
     EXPECT_EQ(table->item(0, 1)->toolTip(), QStringLiteral("Used by (slider) custom Fesk"));
     EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("site.css"));
     EXPECT_TRUE(table->item(1, 1)->icon().isNull());
+}
+
+// "Show In Finder" on an attached file shows it selected in the file manager.
+TEST(SettingsSheet, showInFinderRevealsTheAttachedFile)
+{
+    QTemporaryDir dir;
+    const QString css = dir.filePath(QStringLiteral("site.css"));
+    writeFile(css, "body{}");
+    RecordingWorkspace desktop;
+    PagesFixture f;
+    f.state.embedAssetsByDefault = false;
+    f.state.pageData.first()->setPageAttachments({QVariantMap{{"Name", "site.css"}, {"Path", css}}});
+    pageOptions sheet(f.ops());
+    sheet.changeTabProgramically(pageOptions::Attachments, false);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QTableWidget *table = sheet.attachmentTable();
+    const QPoint cell = table->visualItemRect(table->item(0, 0)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_TRUE(pickFromContextMenu(table->viewport(), cell, QStringLiteral("Show In Finder")));
+    EXPECT_EQ(desktop->revealed, QStringList{css});
 }
 
 TEST(SettingsSheet, attachmentsMoveWithUndoAndMarkTheProject)
