@@ -1,4 +1,5 @@
 // The Code and Page File Attachments tabs of the page settings sheet.
+#include "canvas/notificationbus.h"
 #include "code/codepagehooks.h"
 #include "code/editor/ui/codetextfield.h"
 #include "controls/appicons.h"
@@ -251,12 +252,15 @@ void pageOptions::refreshAttachmentTable()
     }
 }
 
-void pageOptions::storeAttachments()
+void pageOptions::storeAttachments(bool listChanged)
 {
     if (!m_page)
         return;
     m_pages.setPageField(m_page->pageId(), QStringLiteral("pageAttachments"), m_attachments);
     refreshAttachmentTable();
+    // Files added or removed: the custom component panel follows.
+    if (listChanged)
+        NotificationBus::instance().post(QStringLiteral("pageAttachmentsChanged"), m_page->pageId());
 }
 
 void pageOptions::reloadPageAttachments()
@@ -318,11 +322,11 @@ void pageOptions::moveAttachmentRow(int from, int row)
     const int target = moveAttachment(m_attachments, from, row);
     if (target == from)
         return;
-    storeAttachments();
+    storeAttachments(false);
     m_undo->push(new AttachmentMoveCommand(
         [this](int f, int r) {
             moveAttachment(m_attachments, f, r);
-            storeAttachments();
+            storeAttachments(false);
         },
         from, target));
 }

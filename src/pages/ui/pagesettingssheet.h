@@ -125,7 +125,7 @@ private:
     void setSocialCardImageGlobal(const QString &target);
     void chooseSocialImage(const QString &target);
     void refreshAttachmentTable();
-    void storeAttachments();
+    void storeAttachments(bool listChanged = true);
     void addAttachment();
     void editAttachmentFile();
     void showInFinder();

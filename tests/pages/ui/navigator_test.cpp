@@ -638,6 +638,10 @@ TEST(SettingsSheet, attachmentsMoveWithUndoAndMarkTheProject)
         list << QVariantMap{{"Name", name}, {"Path", QStringLiteral("/tmp/") + QLatin1String(name)}};
     f.state.pageData.first()->setPageAttachments(list);
     pageOptions sheet(f.ops());
+    QObject listener;
+    int changes = 0;
+    NotificationBus::instance().addObserver(QStringLiteral("pageAttachmentsChanged"), &listener,
+                                            [&changes](const QVariant &) { ++changes; });
     f.unsaved = 0;
     sheet.moveAttachmentRow(0, 2);
     auto names = [&] {
@@ -652,8 +656,10 @@ TEST(SettingsSheet, attachmentsMoveWithUndoAndMarkTheProject)
     EXPECT_EQ(names(), (QStringList{"a.css", "b.js", "c.json"}));
     sheet.dropAttachmentFiles({QStringLiteral("/tmp/notes.txt")}, 0);
     EXPECT_EQ(names().size(), 3);
+    EXPECT_EQ(changes, 0) << "a new order leaves the component panel alone";
     sheet.removeAttachmentRows({0, 2});
     EXPECT_EQ(names(), QStringList{QStringLiteral("b.js")});
+    EXPECT_EQ(changes, 1) << "removed files refresh the component panel";
 }
 
 TEST(NewPageSheet, entriesAndDuplicates)
