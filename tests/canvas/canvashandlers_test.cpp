@@ -273,7 +273,7 @@ TEST(APIWebViewPriming, PrimesOncePerLoadWithLiteralValues)
                                           {"version", "2.1"},
                                           {"framework", "bootstrap5"}}));
     EXPECT_TRUE(scripts[2].contains("ZundsInert.neutralise(holder)"));
-    EXPECT_TRUE(scripts[2].endsWith("init(version, framework);"));
+    EXPECT_TRUE(scripts[2].contains("init(version, framework);"));
     EXPECT_EQ(debug, QStringList{"[FESK SELECTED] name : Slider - version : 2.1"});
 
     priming.didFinishNavigation(); // primed once per load

@@ -7,6 +7,7 @@
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/ui/mainappwindow.h"
+#include "canvas/actions/focusedcommandtargets.h"
 #include "canvas/actions/objectactions.h"
 #include "canvas/bridge/ui/writerview.h"
 #include "canvas/commands/selectioncommands.h"
@@ -166,7 +167,12 @@ void addCanvasActionMenuHandlers(mainAppWindow &window, MainMenuHandlers &handle
     handlers.set(mc::undo, [actions] { actions->undo(); }, [actions] { return actions->canUndo(); });
     handlers.set(mc::redo, [actions] { actions->redo(); }, [actions] { return actions->canRedo(); });
 
-    handlers.set(QStringLiteral("deleteFesk"), [actions] { actions->objectActions().deleteObject(); }, hasProject);
+    // The extension manager takes Delete with no project open.
+    auto canDelete = [hasProject] {
+        return hasProject()
+            || FocusedCommandTargets::instance().focused(FocusedCommandTargets::Owner::ExtensionManager);
+    };
+    handlers.set(QStringLiteral("deleteFesk"), [actions] { actions->objectActions().deleteObject(); }, canDelete);
     handlers.set(QStringLiteral("duplicateFesk"), [actions] { actions->objectActions().duplicateObject(); },
                  hasProject);
     handlers.set(QStringLiteral("togglePageGuides"), [actions] { actions->objectActions().togglePageGuides(); },

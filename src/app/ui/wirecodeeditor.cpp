@@ -489,6 +489,15 @@ void toggleCodePageMode(mainAppWindow &window, bool codePage)
         holder->view()->toggleCodePageMode(codePage);
 }
 
+void showCodePageSelection(mainAppWindow &window)
+{
+    CodeEditorHolder *holder = holderOf(window);
+    CodeZoneSession *session = codeZoneSession(window);
+    if (!holder || !holder->visible() || !session || session->activeCodeZone() != codezone::pageCode)
+        return;
+    holder->view()->setSelectionRanges(codePageSelectionRanges(window, true));
+}
+
 bool isOpen(mainAppWindow &window)
 {
     CodeEditorHolder *holder = holderOf(window);

@@ -40,6 +40,9 @@ QString *projectCodeZoneField(ProjectState &state, const QString &key);
 void refreshCodeEditorFeed(mainAppWindow &window);
 void resetCodeEditorFeed(mainAppWindow &window);
 void toggleCodePageMode(mainAppWindow &window, bool codePage);
+// The elements selected on the active code page become the editor's
+// selections while it shows the page's code.
+void showCodePageSelection(mainAppWindow &window);
 bool isOpen(mainAppWindow &window);
 QString text(mainAppWindow &window);
 void appendContent(mainAppWindow &window, const QString &text);

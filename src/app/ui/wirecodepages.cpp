@@ -262,6 +262,8 @@ public:
         host.isActivePageCodePage = [this, projectID] { return activeIsCodePage(projectID()); };
         host.setSelection = [this, doc, projectID, v](const QVariantMap &selection) {
             doc->setCodePageSelection(projectID(), selection);
+            if (activeIsCodePage(projectID()))
+                codeeditorcalls::showCodePageSelection(m_window);
             revealInOutsideEditor(v, projectID());
         };
         host.selectAsset = [](const QString &path) { assetHooks().selectActiveObjAsset(path); };

@@ -19,6 +19,18 @@ bool flagValue(const QVariant &value)
     return text == QLatin1String("1") || text == QLatin1String("true") || text == QLatin1String("yes");
 }
 
+// The view can report a finished load while the new page is still being
+// parsed (no head yet, the page's own scripts not run, `init` undefined):
+// a step that needs the page's markup and functions waits for the parser.
+QString whenParsed(const QString &body)
+{
+    return QStringLiteral("var run = function () {%1};"
+                          "if (document.readyState === 'loading')"
+                          "  document.addEventListener('DOMContentLoaded', run, {once: true});"
+                          "else run();")
+        .arg(body);
+}
+
 } // namespace
 
 QString apiGlobalsScript(const APIPrimingValues &v)
@@ -76,8 +88,8 @@ void APIWebViewPriming::didFinishNavigation()
     else if (m_host.executeAPIJSWithValues)
         // The script's text goes in as a value, never pasted into the page's script.
         m_host.executeAPIJSWithValues(
-            QStringLiteral("var script = document.createElement('script');"
-                           "script.textContent = code;document.head.appendChild(script);"),
+            whenParsed(QStringLiteral("var script = document.createElement('script');"
+                                      "script.textContent = code;document.head.appendChild(script);")),
             QVariantMap{{QStringLiteral("code"), *environment}});
 
     // The instance's markup comes from the project: it goes into the edit
@@ -88,20 +100,21 @@ void APIWebViewPriming::didFinishNavigation()
         qCWarning(lcAPIWebView) << "The markup sanitiser is missing; the edit area stays empty";
     if (m_host.executeAPIJSWithValues)
         m_host.executeAPIJSWithValues(
-            QStringLiteral("if (sanitiser) {"
-                           "  var script = document.createElement('script');"
-                           "  script.textContent = sanitiser; document.head.appendChild(script);"
-                           "}"
-                           "Array.prototype.forEach.call(document.querySelectorAll('editarea'), function (area) {"
-                           "  while (area.firstChild) area.removeChild(area.firstChild);"
-                           "  if (!window.ZundsInert) return;"
-                           "  var holder = document.implementation.createHTMLDocument('').createElement('div');"
-                           "  holder.innerHTML = markup;"
-                           "  ZundsInert.neutralise(holder);"
-                           "  Array.prototype.slice.call(holder.childNodes).forEach(function (node) {"
-                           "    area.appendChild(document.adoptNode(node)); });"
-                           "});"
-                           "init(version, framework);"),
+            whenParsed(QStringLiteral(
+                "if (sanitiser) {"
+                "  var script = document.createElement('script');"
+                "  script.textContent = sanitiser; document.head.appendChild(script);"
+                "}"
+                "Array.prototype.forEach.call(document.querySelectorAll('editarea'), function (area) {"
+                "  while (area.firstChild) area.removeChild(area.firstChild);"
+                "  if (!window.ZundsInert) return;"
+                "  var holder = document.implementation.createHTMLDocument('').createElement('div');"
+                "  holder.innerHTML = markup;"
+                "  ZundsInert.neutralise(holder);"
+                "  Array.prototype.slice.call(holder.childNodes).forEach(function (node) {"
+                "    area.appendChild(document.adoptNode(node)); });"
+                "});"
+                "init(version, framework);")),
             QVariantMap{{QStringLiteral("sanitiser"), inert.value_or(QString())},
                         {QStringLiteral("markup"), m_editAreaHTML},
                         {QStringLiteral("version"), m_componentVersion},

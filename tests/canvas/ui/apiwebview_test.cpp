@@ -20,6 +20,9 @@
 #include <QGuiApplication>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -174,4 +177,56 @@ TEST(APIWorkView, CopiesFromThePageAndTheComponentReachTheClipboard)
     document.setAPIView(nullptr);
     view->setParent(nullptr);
     delete view;
+}
+
+// The view can report a finished load while the component's page is still
+// being parsed: its start, run then, waits for the parser and still gives
+// the page its edit area and one `init` call.
+TEST(APIWorkView, AStartThatArrivesWhileThePageIsParsedWaitsForThePage)
+{
+    const QString components = supportFolderPath() + "/fesks";
+    QDir().mkpath(components);
+    const LibraryGuard installed({components});
+    const QString folder = components + "/parsed-late";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(writeTestFile(folder + "/index.html",
+                              "<!doctype html><html><body><editarea></editarea><script>"
+                              "window.inits = 0; function init(version) { inits++; window.version = version; }"
+                              "</script></body></html>"));
+
+    // The start as the program sends it, run before the parser has begun.
+    QStringList start;
+    APIWebViewPriming::Host host;
+    host.executeAPIJS = [&](const QString &s) { start << s; };
+    host.executeAPIJSWithValues = [&](const QString &s, const QVariantMap &v) {
+        start << WebCanvasView::scriptWithValues(s, v);
+    };
+    host.readResource = [](const QString &relativePath) -> std::optional<QString> {
+        QFile file(resourceRootPath() + QLatin1Char('/') + relativePath);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return QString::fromUtf8(file.readAll());
+    };
+    APIWebViewPriming priming(host);
+    priming.setPending(QStringLiteral("<b id=\"kept\">kept</b><img src=x onerror=\"inits += 10\">"),
+                       QStringLiteral("3.0"));
+    priming.didFinishNavigation();
+    ASSERT_EQ(start.size(), 3);
+
+    APIWorkWebView view;
+    QWebEngineScript early;
+    early.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    early.setWorldId(QWebEngineScript::MainWorld);
+    early.setSourceCode(start.join(QLatin1Char('\n')));
+    view.page()->scripts().insert(early);
+    bool loaded = false;
+    QObject::connect(&view, &QWebEngineView::loadFinished, [&](bool ok) { loaded = ok; });
+    view.loadComponentPage(QStringLiteral("parsed-late"));
+    ASSERT_TRUE(waitUntil([&] { return loaded; }));
+    ASSERT_TRUE(waitUntil([&] { return evaluateNow(view, QStringLiteral("String(window.inits)")).toString() == "1"; }))
+        << evaluateNow(view, QStringLiteral("String(window.inits)")).toString().toStdString();
+    EXPECT_EQ(evaluateNow(view, QStringLiteral("window.version + typeof zundsAppVersion + typeof ZundsInert")).toString(),
+              QStringLiteral("3.0stringobject"));
+    EXPECT_EQ(evaluateNow(view, QStringLiteral("document.querySelector('editarea #kept').textContent")).toString(),
+              QStringLiteral("kept"));
 }

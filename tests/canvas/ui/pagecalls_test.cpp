@@ -86,6 +86,7 @@ const std::map<std::pair<QString, QString>, const char *> kNameTargets = {
 const std::map<std::pair<QString, QString>, const char *> kNotChecked = {
     // A component's editing page comes with the component, none ships here.
     {{"src/canvas/bridge/apiwebview.cpp", "init"}, "a component's own page"},
+    {{"src/canvas/bridge/apiwebview.cpp", "run"}, "the start's own step, defined in the same script"},
 };
 
 // Files whose string literals are not scripts for a page of the program:

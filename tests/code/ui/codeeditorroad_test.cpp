@@ -180,3 +180,50 @@ TEST(CodeEditorRoad, ElementHTMLPanelEditsTheSelectedElement)
         return activeCodePage(window)->pageCode().contains(QLatin1String("\n    <p>one &amp; two</p>\n</div>"));
     })) << activeCodePage(window)->pageCode().toStdString();
 }
+
+// Elements clicked on a code page, one and then a second with Shift, are the
+// open editor's selections: one range each, over the element's code.
+TEST(CodeEditorRoad, ElementsSelectedOnTheCodePageBecomeTheEditorsSelections)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    const QString code = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<p id=\"a\">one</p>\n<p id=\"b\">two</p>\n"
+                                        "</body>\n</html>\n");
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(clickMenuBarItem(window.menuBar(), QStringLiteral("Window"), QStringLiteral("Code Editor")));
+    ASSERT_TRUE(waitUntil([&] { return codeEditorWindow(window) && codeEditorWindow(window)->isVisible(); }));
+    CodeTextField &field = *codeEditorController(window)->codeEditorView();
+    ASSERT_TRUE(waitUntil([&] { return field.isReady() && editorPageText(field) == code; }));
+
+    auto click = [&](const char *id, Qt::KeyboardModifiers modifiers) {
+        const QVariantMap r =
+            evaluateNow(*view, QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+                                              "return {x:r.left+4,y:r.top+r.height/2};})()")
+                                   .arg(QLatin1String(id)))
+                .toMap();
+        const double zoom = view->zoomFactor();
+        QTest::mouseClick(view->focusProxy() ? view->focusProxy() : view, Qt::LeftButton, modifiers,
+                          QPoint(qRound(r.value("x").toDouble() * zoom), qRound(r.value("y").toDouble() * zoom)));
+    };
+    auto editorRanges = [&] {
+        bool done = false;
+        QString ranges;
+        field.webView()->page()->runJavaScript(QStringLiteral("JSON.stringify(zundsCodeEditor.selectionRanges())"),
+                                               [&](const QVariant &v) {
+                                                   ranges = v.toString();
+                                                   done = true;
+                                               });
+        waitUntil([&] { return done; });
+        return ranges;
+    };
+    const qsizetype a = code.indexOf(QLatin1String("<p id=\"a\">")), b = code.indexOf(QLatin1String("<p id=\"b\">"));
+    const qsizetype length = QStringLiteral("<p id=\"a\">one</p>").size();
+    const QString first = QStringLiteral("[%1,%2]").arg(a).arg(a + length);
+    const QString second = QStringLiteral("[%1,%2]").arg(b).arg(b + length);
+    click("a", Qt::NoModifier);
+    ASSERT_TRUE(waitUntil([&] { return editorRanges() == "[" + first + "]"; })) << editorRanges().toStdString();
+    click("b", Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return editorRanges() == "[" + first + "," + second + "]"; }))
+        << editorRanges().toStdString();
+}

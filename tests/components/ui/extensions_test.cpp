@@ -8,6 +8,7 @@
 
 #include "app/document/projectfiles.h"
 #include "app/menu/ui/mainmenu.h"
+#include "app/popovers/ui/updateinfopopoverview.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wireextensions.h"
 #include "components/builder/ui/feskbuilderwindow.h"
@@ -40,7 +41,10 @@
 #include "support/testzip.h"
 #include "support/uitesthelpers.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QDir>
@@ -380,6 +384,26 @@ TEST_F(Extensions, DownloadsComeOverHttpsWithinLimitsAndMissingComponentsInstall
     ExtensionInstallResult result = download(server.origin() + "/dl/My%20Fesk.zex");
     ASSERT_TRUE(result.installed) << result.message.toStdString();
     EXPECT_EQ(QFileInfo(result.path).fileName(), QStringLiteral("My Fesk"));
+    // The other kinds come down the same road, each into its own folder.
+    const struct
+    {
+        const char *file;
+        QList<TestZipEntry> entries;
+        const char *folder;
+    } kinds[] = {
+        {"Lines.zex",
+         {{"collection.json", "{}"}, {"data.fesk", "x"}, {"a.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>"}},
+         "icons"},
+        {"Landing.zex", {{"template.zund", dictionaryBytes({{"frameworkVersion", "bootstrap5"}})}}, "site-templates"},
+        {"About.zex", {{"data.zundpt", dictionaryBytes({{"name", "About Us"}})}}, "templates"},
+    };
+    for (const auto &c : kinds) {
+        SCOPED_TRACE(c.file);
+        server.reply(QStringLiteral("/dl/") + c.file, {200, package(c.entries)});
+        result = download(server.origin() + "/dl/" + c.file);
+        ASSERT_TRUE(result.installed) << result.message.toStdString();
+        EXPECT_TRUE(result.path.startsWith(support(c.folder) + "/")) << result.path.toStdString();
+    }
 
     // Refused at once, or failing on the way: the download alert names the file.
     const struct
@@ -547,7 +571,22 @@ TEST_F(Extensions, TheManagerListsSearchesAndDeletesFromTheKeyboard)
     EXPECT_EQ(manager->searchField()->text(), QString());
     EXPECT_EQ(folders("site-templates").size(), 3);
 
+    // Element > Delete with the manager the key window uninstalls the
+    // selected row, with no project open.
     manager->selectKind(extensionlists::Sites);
+    manager->table()->setCurrentRow(0);
+    QWidget *panel = manager->window();
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    manager->table()->setFocus();
+    MainMenu::current()->validateMenuItems();
+    QAction *remove = MainMenu::current()->actionForCommand("deleteFesk");
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(remove->isEnabled());
+    prompter.questionAnswers << true;
+    remove->trigger();
+    EXPECT_EQ(folders("site-templates"), (QStringList{"Gamma", "beta"}));
+
     manager->table()->setFocus();
     manager->table()->selectAll();
     prompter.questionAnswers << true;
@@ -715,7 +754,23 @@ TEST_F(Extensions, AnUpdateFoundAtStartUpInstallsFromTheManagerInPlace)
     auto *update = manager->table()->findChild<addonUpdateButton *>("addonUpdateButton");
     ASSERT_NE(update, nullptr);
     EXPECT_EQ(update->itemTitle, QStringLiteral("Gallery (1.3) : Ann"));
-    EXPECT_NE(manager->table()->findChild<addonUpdateButton *>("addonInfoButton"), nullptr);
+    // Info shows the update's notes beside the button.
+    auto *info = manager->table()->findChild<addonUpdateButton *>("addonInfoButton");
+    ASSERT_NE(info, nullptr);
+    info->click();
+    updateInfoPopoverView *notes = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<updateInfoPopoverView *>(w); p && p->isVisible())
+                notes = p;
+        return notes != nullptr;
+    }));
+    QString shownNotes;
+    ASSERT_TRUE(waitUntil([&] {
+        notes->webView()->page()->toPlainText([&](const QString &text) { shownNotes = text; });
+        return shownNotes.contains("Faster");
+    })) << shownNotes.toStdString();
+    notes->close();
 
     prompter.questionAnswers << true;
     const qsizetype before = results.size();

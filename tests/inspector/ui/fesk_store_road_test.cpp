@@ -118,6 +118,8 @@ TEST_F(FeskStoreRoad, AMissingComponentIsInstalledFromTheStoreAndItsFontSelector
     ASSERT_FALSE(store.requests.isEmpty());
     EXPECT_EQ(QUrlQuery(store.requests.first()).queryItemValue(QStringLiteral("search")), QStringLiteral("grid-gallery"));
 
+    // The installed component's instance is clicked again on the canvas once installed.
+    js(QStringLiteral("window.reclicks = 0; $('#grid').on('click', function () { reclicks++; }); ''"));
     prompter.questionAnswers = {true};
     install->click();
     ASSERT_FALSE(prompter.shown.isEmpty());
@@ -130,6 +132,8 @@ TEST_F(FeskStoreRoad, AMissingComponentIsInstalledFromTheStoreAndItsFontSelector
                                 .value_or(QVariantList()),
                             QStringLiteral("grid-gallery-3"));
     EXPECT_EQ(record.value(QStringLiteral("feskRootDirName")).toString(), QStringLiteral("grid"));
+    EXPECT_TRUE(waitUntil([&] { return js(QStringLiteral("String(window.reclicks)")) == QLatin1String("1"); }))
+        << js(QStringLiteral("String(window.reclicks)")).toStdString();
 
     // The component's page is loaded for the instance again.
     APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;

@@ -130,6 +130,22 @@ struct LayersWindow
 
 } // namespace
 
+// A page with nothing on it says so in place of the tree.
+TEST(LayerTreeUI, AnEmptyPageShowsNoContentInPlaceOfTheTree)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    w.eval(QStringLiteral("$('#pc-nav, #doc-root .page.active-page, #pc-footer').children().remove(); ''"));
+    w.tree().requestFill();
+    ASSERT_TRUE(waitUntil([&] { return !w.tree().hasLayers(); }));
+    QWidget *empty = w.pane()->noLayerView();
+    ASSERT_TRUE(waitUntil([&] { return empty->isVisible(); }));
+    EXPECT_FALSE(w.view()->isVisible());
+    EXPECT_EQ(empty->findChild<QLabel *>(QStringLiteral("noLayerTitle"))->text(), QStringLiteral("No Content"));
+    EXPECT_EQ(empty->findChild<QLabel *>(QStringLiteral("noLayerSubtitle"))->text(),
+              QStringLiteral("This page contains no content"));
+}
+
 TEST(LayerTreeUI, TreeEqualsTheDomAndFollowsEdits)
 {
     LayersWindow w;

@@ -6,6 +6,7 @@
 #include "platform/preferences.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -75,9 +76,23 @@ layerTreePane::layerTreePane(LayerTreeController &controller, Preferences &prefs
     m_stack = new QStackedWidget(this);
     m_tree = new layerTreeOutlineView(controller, m_stack);
     m_tree->pageCount = m_pages.pageCount;
-    m_noLayers = new QLabel(tr("No Layers"), m_stack);
+    // An empty page: its title and the line under it.
+    m_noLayers = new QWidget(m_stack);
     m_noLayers->setObjectName(QStringLiteral("noLayerView"));
-    m_noLayers->setAlignment(Qt::AlignCenter);
+    auto *empty = new QVBoxLayout(m_noLayers);
+    empty->addStretch(1);
+    for (const char *text : {"No Content", "This page contains no content"}) {
+        auto *label = new QLabel(tr(text), m_noLayers);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        empty->addWidget(label);
+    }
+    empty->itemAt(1)->widget()->setObjectName(QStringLiteral("noLayerTitle"));
+    QFont title = empty->itemAt(1)->widget()->font();
+    title.setBold(true);
+    empty->itemAt(1)->widget()->setFont(title);
+    empty->itemAt(2)->widget()->setObjectName(QStringLiteral("noLayerSubtitle"));
+    empty->addStretch(1);
     m_noLayers->setEnabled(false);
     m_stack->addWidget(m_tree);
     m_stack->addWidget(m_noLayers);

@@ -37,7 +37,7 @@ public:
     layerTreePane(LayerTreeController &controller, Preferences &prefs, PageSource pages, QWidget *parent = nullptr);
 
     layerTreeOutlineView *layerTree() const { return m_tree; }
-    QLabel *noLayerView() const { return m_noLayers; }
+    QWidget *noLayerView() const { return m_noLayers; }
     QToolButton *pageDropDown() const { return m_pageButton; }
     // Off while another sheet chooses the page (the new-page sheet).
     void setPageMenuEnabled(bool enabled);
@@ -56,7 +56,7 @@ private:
     Preferences &m_prefs;
     PageSource m_pages;
     layerTreeOutlineView *m_tree = nullptr;
-    QLabel *m_noLayers = nullptr;
+    QWidget *m_noLayers = nullptr;
     QStackedWidget *m_stack = nullptr;
     QToolButton *m_pageButton = nullptr;
     QMenu *m_pageMenu = nullptr;
