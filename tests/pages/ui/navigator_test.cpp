@@ -398,6 +398,30 @@ TEST(SettingsSheet, theKeyboardStepsThroughTheTabsAndTheLastOneIsKept)
     EXPECT_EQ(again.selectedTab(), int(pageOptions::Code));
 }
 
+// The sheet follows the interface language: German widens a 467-point tab
+// to 475, and in Dutch the longer Delete Page title is set at 9 points.
+TEST(SettingsSheet, theInterfaceLanguageSetsTabWidthsAndTheDeleteButtonsSize)
+{
+    PagesFixture f;
+    f.addPage(QStringLiteral("about"));
+    f.ops().setActiveProjPage(f.state.pageData.last()->pageId());
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    {
+        pageOptions sheet(f.ops());
+        sheet.changeTabProgramically(pageOptions::General, false);
+        EXPECT_EQ(sheet.width(), 475);
+        sheet.changeTabProgramically(pageOptions::Code, false);
+        EXPECT_EQ(sheet.width(), 600) << "other widths are never changed";
+        EXPECT_FALSE(sheet.deletePageButton()->testAttribute(Qt::WA_SetFont)) << "the usual font";
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("nl_NL")));
+    pageOptions dutch(f.ops());
+    EXPECT_TRUE(dutch.deletePageButton()->testAttribute(Qt::WA_SetFont));
+    EXPECT_EQ(dutch.deletePageButton()->font().pointSize(), 9);
+}
+
 TEST(SettingsSheet, ownUndoRestoresFieldsAndBoxes)
 {
     PagesFixture f;
