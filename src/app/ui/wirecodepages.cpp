@@ -41,6 +41,7 @@
 #include "model/project/projectstate.h"
 #include "pages/pagehooks.h"
 #include "pages/pageoperations.h"
+#include "platform/preferences.h"
 #include "platform/browsers.h"
 #include "platform/localfileroots.h"
 #include "platform/supportpaths.h"
@@ -875,8 +876,12 @@ void wireCodePages(mainAppWindow &window)
             codePageWKWebView *v = weak ? weak->activeView() : nullptr;
             if (!v)
                 return;
-            v->executeJS(QStringLiteral("restoreSelection(%1, true);")
-                             .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact))));
+            // The page scrolls to the element only with "Scroll to Selected" on.
+            v->setFocus();
+            v->executeJS(QStringLiteral("restoreSelection(%1, %2);")
+                             .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact)),
+                                  Preferences().boolValue(QStringLiteral("layerTreeScrollToLayer")) ? QStringLiteral("true")
+                                                                                                    : QStringLiteral("false")));
             v->session().selectElementInCodeEditor();
         },
         [weak](const QVariantMap &edit) {

@@ -5,6 +5,7 @@
 #include "app/delegate/appdelegate.h"
 #include "app/document/canvasactions.h"
 #include "app/document/canvasviews.h"
+#include "canvas/actions/focusedcommandtargets.h"
 #include "canvas/bridge/canvasmessagehandlers.h"
 #include "canvas/layertree/ui/layertreepane.h"
 #include "app/document/wirepages.h"
@@ -44,6 +45,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QTreeView>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLayout>
@@ -313,6 +316,28 @@ void setUpPagesUI(mainAppWindow &window)
         ui->navigator = new pageNavigator(pages, pane);
         ui->navigator->newPageSheetOpen = [] { return shellFlags().newPageSheetOpen; };
         window.shell()->leftSidebar()->setPaneContent(QStringLiteral("pages"), ui->navigator);
+        // Edit ▸ Delete and Duplicate act on the selected pages while the
+        // page tree has the focus and the pointer is over it; otherwise on
+        // the canvas.
+        QPointer<pageNavigator> navigator = ui->navigator;
+        using Owner = FocusedCommandTargets::Owner;
+        FocusedCommandTargets::instance().setTarget(
+            Owner::PageNavigator,
+            {[navigator] {
+                 QTreeView *tree = navigator ? navigator->pageTree() : nullptr;
+                 return tree && tree->isVisible() && tree->hasFocus() &&
+                        tree->rect().contains(tree->mapFromGlobal(QCursor::pos()));
+             },
+             [navigator] {
+                 if (navigator)
+                     navigator->deleteSelection();
+             },
+             [navigator] {
+                 if (navigator)
+                     navigator->duplicateSelection();
+             }});
+        QObject::connect(ui->navigator, &QObject::destroyed,
+                         [] { FocusedCommandTargets::instance().removeTarget(Owner::PageNavigator); });
     }
     ui->sheet = new newPageSheet(pages, window.shell());
     ui->sheet->hide();

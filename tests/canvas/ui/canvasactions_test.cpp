@@ -5,7 +5,10 @@
 
 #include "app/document/wirelayers.h"
 #include "app/menu/ui/mainmenu.h"
+#include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/sidebarpanel.h"
 #include "app/shell/ui/toolwindow.h"
+#include "app/tabs/projecttabs.h"
 #include "app/ui/wirecanvasactions.h"
 #include "app/ui/wireicons.h"
 #include "app/ui/wireimageeditor.h"
@@ -19,6 +22,8 @@
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "model/text/scriptliteral.h"
+#include "pages/ui/pagenavigator.h"
+#include "pages/ui/pagetreeitemmodel.h"
 #include "sections/sectiondocument.h"
 #include "sections/sectionsave.h"
 #include "support/scriptedprompter.h"
@@ -26,6 +31,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QTreeView>
 #include <QDialog>
 #include <QImage>
 #include <QUrl>
@@ -308,6 +315,58 @@ TEST_F(CanvasActions, FeskMenuAndKeysActOnTheSelection)
 
     run("togglePageGuides");
     ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#page-guides').is(':visible')")).toBool(); }));
+}
+
+// Ctrl+D and Ctrl+Backspace while the page tree has the focus and the
+// pointer is over it act on the selected page; with the pointer elsewhere
+// they act on the canvas selection.
+TEST_F(CanvasActions, DeleteAndDuplicateFollowThePageTreeUnderThePointer)
+{
+    QApplication::setActiveWindow(&window);
+    window.shell()->leftSidebar()->selectPaneNamed(QStringLiteral("pages"));
+    auto *navigator = window.findChild<pageNavigator *>();
+    ASSERT_NE(navigator, nullptr);
+    QTreeView *tree = navigator->pageTree();
+    ASSERT_TRUE(waitUntil([&] { return tree->isVisible(); }));
+    auto pages = [&] { return int(window.projectTabs().live().state.pageData.size()); };
+    auto buttons = [&] { return js(QStringLiteral("$('#col .btn').length")).toInt(); };
+    auto focusTree = [&](bool pointerOver) {
+        QCursor::setPos(tree->mapToGlobal(pointerOver ? tree->rect().center()
+                                                      : QPoint(tree->width() + 200, tree->height() / 2)));
+        tree->setFocus();
+        return waitUntil([&] { return tree->hasFocus(); }, 2000);
+    };
+    ASSERT_EQ(pages(), 2);
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('button')); true"));
+    ASSERT_EQ(buttons(), 1);
+
+    // The pointer away from the tree: the canvas selection is duplicated,
+    // then deleted.
+    ASSERT_TRUE(focusTree(false));
+    QTest::keyClick(tree, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return buttons() == 2; }));
+    ASSERT_TRUE(focusTree(false));
+    QTest::keyClick(tree, Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return buttons() == 1; }));
+    EXPECT_EQ(pages(), 2);
+
+    // The second page's row, selected by a click; the pointer over the tree.
+    QModelIndex second;
+    for (int row = 0; row < tree->model()->rowCount(); ++row)
+        if (tree->model()->index(row, 0).data(PageTreeItemModel::IdRole).toString() == QLatin1String("2"))
+            second = tree->model()->index(row, 0);
+    ASSERT_TRUE(second.isValid());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(second).center());
+    ASSERT_TRUE(focusTree(true));
+    QTest::keyClick(tree, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return pages() == 3; }));
+
+    prompter.questionAnswers = {true, true};
+    ASSERT_TRUE(focusTree(true));
+    QTest::keyClick(tree, Qt::Key_Backspace, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return pages() == 2; }));
+    settle(100);
+    EXPECT_EQ(buttons(), 1);
 }
 
 TEST_F(CanvasActions, WriterModeEditsReachTheSavedFile)

@@ -3,6 +3,8 @@
 
 #include "app/menu/ui/mainmenu.h"
 #include "app/ui/mainappwindow.h"
+#include "canvas/notificationbus.h"
+#include "platform/networkmonitor.h"
 #include "platform/preferences.h"
 
 #include <QApplication>
@@ -167,4 +169,35 @@ TEST(DocumentWindow, TheStoreItemOfTheHelpMenuOpensTheStore)
     store->trigger();
     Preferences().remove(QStringLiteral("componentStoreURL"));
     EXPECT_EQ(opened.size(), 1);
+}
+
+// The system reports the connection lost, then back: the canvas switches its
+// online features off, the font menus hear of both, and the canvas's hosted
+// fonts load again when it is back.
+TEST(DocumentWindow, LosingAndRegainingTheConnectionReachesTheCanvasAndTheFontMenus)
+{
+    mainAppWindow window;
+    window.show();
+    ASSERT_TRUE(openAndWait(window, canvasFixture("sections.html")));
+    const QList<NetworkMonitor *> monitors = window.findChildren<NetworkMonitor *>();
+    ASSERT_FALSE(monitors.isEmpty());
+    QStringList heard;
+    QObject context;
+    NotificationBus::instance().addObserver(QStringLiteral("networkConnection"), &context,
+                                            [&](const QVariant &object) { heard << object.toString(); });
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    evaluateNow(canvas, QStringLiteral("window.reloads = 0; var load = loadGoogleFonts;"
+                                       "loadGoogleFonts = function () { reloads++; return load.apply(this, arguments); }; 1"));
+
+    for (NetworkMonitor *monitor : monitors)
+        Q_EMIT monitor->connectionBecameUnreachable();
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas, QStringLiteral("$('#doc-root').hasClass('offline-mode')")).toBool();
+    }));
+    EXPECT_EQ(heard, QStringList{QStringLiteral("0")});
+
+    for (NetworkMonitor *monitor : monitors)
+        Q_EMIT monitor->connectionBecameReachable();
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+    EXPECT_TRUE(waitUntil([&] { return evaluateNow(canvas, QStringLiteral("String(window.reloads)")).toString() == "1"; }));
 }

@@ -7,6 +7,8 @@
 #include "app/tabs/projecttabs.h"
 #include "app/document/wirelayers.h"
 #include "canvas/layertree/layertreecontroller.h"
+#include "canvas/layertree/ui/layertreeview.h"
+#include "platform/preferences.h"
 #include "canvas/undo/canvasundo.h"
 #include "code/codepages/codefolder.h"
 #include "code/codepages/phprunner.h"
@@ -24,6 +26,7 @@
 #include <QDragEnterEvent>
 #include <QStringDecoder>
 #include "assets/assethooks.h"
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
@@ -35,6 +38,7 @@
 #include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -286,6 +290,58 @@ TEST(CodePageView, APhpPageShowsItsOutputAndKeepsItsPhp)
     expected.replace(QStringLiteral("?>\"><?php"), QStringLiteral("?>\" title=\"x\"><?php"));
     EXPECT_TRUE(waitUntil([&] { return activeCodePage(window)->pageCode() == expected; }))
         << activeCodePage(window)->pageCode().toStdString();
+}
+
+// A click on a layer row selects its element in the code page; the page
+// scrolls to it only while "Scroll to Selected" is on. Its rows keep their
+// titles (no renaming on a code page).
+TEST(CodePageView, ARowClickScrollsToItsElementOnlyWithScrollToSelected)
+{
+    const QString code = QStringLiteral(
+        "<!DOCTYPE html>\n<html>\n<head>\n{zunds-base-css}\n</head>\n<body>\n<div id=\"tall\" style=\"height:4000px\">"
+        "</div>\n<p id=\"far\">far</p>\n</body>\n</html>\n");
+    Preferences prefs;
+    const bool wasOn = prefs.boolValue(QStringLiteral("layerTreeScrollToLayer"));
+    auto restore = qScopeGuard([&] { prefs.setBool(QStringLiteral("layerTreeScrollToLayer"), wasOn); });
+    QTemporaryDir dir;
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
+    ASSERT_TRUE(view);
+    auto *rows = window.findChild<layerTreeOutlineView *>();
+    ASSERT_NE(rows, nullptr);
+    LayerTreeController &tree = documentLayerTree(window.document());
+    ASSERT_EQ(tree.layers().size(), 2);
+    auto click = [&](int row) {
+        const QModelIndex index = tree.model().indexForPath({row});
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(index).center());
+    };
+    auto selected = [&](const char *id) {
+        const QStringList ids = view->session().currentSelectionIDArray();
+        const html::Element *e = ids.size() == 1 ? view->session().source().element(ids.first()) : nullptr;
+        return e && e->attribute(u"id") == QLatin1String(id);
+    };
+    auto scrollY = [&] { return eval(*view, "window.scrollY").toDouble(); };
+
+    prefs.setBool(QStringLiteral("layerTreeScrollToLayer"), false);
+    click(1);
+    ASSERT_TRUE(waitUntil([&] { return selected("far"); }));
+    settle(100);
+    EXPECT_EQ(scrollY(), 0);
+
+    prefs.setBool(QStringLiteral("layerTreeScrollToLayer"), true);
+    click(0);
+    ASSERT_TRUE(waitUntil([&] { return selected("tall"); }));
+    click(1);
+    ASSERT_TRUE(waitUntil([&] { return selected("far") && scrollY() > 0; }));
+
+    // A code page's rows are not renamed, by a second click or a double-click.
+    const QString title = tree.layers().at(1)->layerTitle();
+    click(1);
+    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(tree.model().indexForPath({1})).center());
+    settle(100);
+    const QLineEdit *editor = rows->findChild<QLineEdit *>();
+    EXPECT_FALSE(editor && editor->isVisible());
+    EXPECT_EQ(tree.layers().at(1)->layerTitle(), title);
 }
 
 TEST(CodePageView, LayerDropsSectionsAndPastesReachTheSavedCode)

@@ -111,7 +111,7 @@ TEST(LayerRowMenu, OffersTheItemsTheRowAllows)
          2,
          {"Move/Up", "Move/Down", "Move/Global/Top", "Move/Global/Bottom", "Duplicate", "Delete",
           "Exclude From Export", "Move To Another Page", "Add Zund To Library", "Copy", "Color/Blue"},
-         {"Move/To Dynamic Area", "Reset Layer Title"}},
+         {"Move/To Dynamic Area", "Reset Layer Title", "Rename Layer", "Hide on Design Canvas"}},
         {"section of a global area",
          {0},
          false,

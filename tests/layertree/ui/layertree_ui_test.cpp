@@ -43,6 +43,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -266,6 +267,40 @@ TEST(LayerTreeUI, RenameHideAndTagReachThePage)
         const auto layer = layerAtPath(w.tree().layers(), w.pathOf(list));
         return layer && layerFlag(layer->isHidden());
     }));
+}
+
+// A click selects a row; a further click on it opens its title for renaming.
+// A row the canvas selected is not renamed by one click.
+TEST(LayerTreeUI, ASecondClickOnTheRowItsFirstClickSelectedRenamesIt)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    const QString h3 = w.layerIDOf("'#zund-rows h3'");
+    const QString para = w.layerIDOf("'#zund-cards .card-text'");
+    auto click = [&](const QString &layerID) {
+        const QModelIndex index = w.tree().model().indexForPath(w.pathOf(layerID));
+        w.view()->scrollTo(index);
+        QTest::mouseClick(w.view()->viewport(), Qt::LeftButton, {}, w.view()->visualRect(index).center());
+    };
+    auto editor = [&] { return w.view()->findChild<QLineEdit *>(); };
+    auto editing = [&] { return editor() && editor()->isVisible(); };
+
+    // Selected from the canvas: one click on the row only selects it.
+    w.eval(QStringLiteral("$('#zund-cards .card-text').click(); 'ok'"));
+    ASSERT_TRUE(waitUntil([&] { return w.tree().selection() == QList<LayerPath>{w.pathOf(para)}; }));
+    click(para);
+    settle(300);
+    EXPECT_FALSE(editing());
+
+    click(h3);
+    ASSERT_TRUE(waitUntil([&] { return w.tree().selection() == QList<LayerPath>{w.pathOf(h3)}; }));
+    settle(300);
+    EXPECT_FALSE(editing());
+    click(h3);
+    ASSERT_TRUE(waitUntil(editing));
+    editor()->setText(QStringLiteral("Intro"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return w.eval("$('#zund-rows h3').attr('data-layer-name')") == "Intro"; }));
 }
 
 TEST(LayerTreeUI, HoverButtonSitsAtTheSidebarEdge)
@@ -879,8 +914,9 @@ TEST(LayerTreeUI, ThePageMenuSearchesAndShowsTheChosenPage)
 
 // The options menu holds the four options, each kept as a preference. With
 // Solo Mode on, a canvas selection leaves only its own section open; the
-// row menu's Collapse All and Expand All close and open every row.
-TEST(LayerTreeUI, SoloModeAndExpandCollapseAllFromTheirMenus)
+// pane's Expand All Layers and Collapse All Layers buttons open and close
+// every row, and the opened rows stay open through a fill.
+TEST(LayerTreeUI, SoloModeFromTheOptionsAndExpandCollapseAllFromThePaneButtons)
 {
     LayersWindow w;
     ASSERT_TRUE(w.opened);
@@ -908,20 +944,28 @@ TEST(LayerTreeUI, SoloModeAndExpandCollapseAllFromTheirMenus)
     w.eval(QStringLiteral("$('#zund-cards .card-text').click(); 'ok'"));
     ASSERT_TRUE(waitUntil([&] { return w.view()->isExpanded(cards) && !w.view()->isExpanded(rows); }));
 
+    auto button = [&](const char *name) { return w.pane()->findChild<QToolButton *>(QLatin1String(name)); };
+    ASSERT_NE(button("expandAllLayersButton"), nullptr);
+    EXPECT_EQ(button("expandAllLayersButton")->toolTip(), QStringLiteral("Expand All Layers"));
+    EXPECT_EQ(button("collapseAllLayersButton")->toolTip(), QStringLiteral("Collapse All Layers"));
     std::unique_ptr<QMenu> menu(w.view()->rowMenu(w.view()->visualRect(cards).center()));
     ASSERT_TRUE(menu);
-    auto item = [&](const char *title) -> QAction * {
-        for (QAction *action : menu->actions())
-            if (action->text() == QLatin1String(title))
-                return action;
-        return nullptr;
-    };
-    ASSERT_NE(item("Expand All"), nullptr);
-    item("Expand All")->trigger();
+    for (QAction *action : menu->actions())
+        EXPECT_FALSE(action->text() == QLatin1String("Expand All") || action->text() == QLatin1String("Collapse All"));
+    QTest::mouseClick(button("expandAllLayersButton"), Qt::LeftButton);
     EXPECT_TRUE(w.view()->isExpanded(rows));
     EXPECT_TRUE(w.view()->isExpanded(cards));
-    item("Collapse All")->trigger();
-    EXPECT_FALSE(w.view()->isExpanded(rows));
-    EXPECT_FALSE(w.view()->isExpanded(cards));
+    // The opened rows are remembered: a fill of the tree (solo mode off)
+    // opens them again.
+    solo->trigger();
+    ASSERT_FALSE(Preferences().boolValue(QStringLiteral("layerTreeSoloModeLayer")));
+    QSignalSpy filled(&w.tree(), &LayerTreeController::treeFilled);
+    w.tree().requestFill();
+    ASSERT_TRUE(waitUntil([&] { return filled.count() > 0; }));
+    EXPECT_TRUE(w.view()->isExpanded(w.tree().model().indexForPath(w.pathOf(rowsID))));
+    EXPECT_TRUE(w.view()->isExpanded(w.tree().model().indexForPath(w.pathOf(cardsID))));
+    QTest::mouseClick(button("collapseAllLayersButton"), Qt::LeftButton);
+    EXPECT_FALSE(w.view()->isExpanded(w.tree().model().indexForPath(w.pathOf(rowsID))));
+    EXPECT_FALSE(w.view()->isExpanded(w.tree().model().indexForPath(w.pathOf(cardsID))));
 }
 

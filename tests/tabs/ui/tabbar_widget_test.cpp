@@ -109,6 +109,47 @@ TEST_F(TabBarWidgetFixture, ItemsFollowTheModelAndClicksSelect)
     EXPECT_EQ(bar.tabItems().size(), 3);
 }
 
+// A tab dragged with the mouse past two others moves there, telling of one
+// move on release; a three-point wiggle moves nothing.
+TEST_F(TabBarWidgetFixture, DraggingATabReordersOnlyPastItsStartDistance)
+{
+    appTabBar bar(tabs);
+    bar.resize(900, 38);
+    bar.show();
+    const QString a = tabs.createNewZundsProject();
+    const QString b = tabs.createNewZundsProject();
+    const QString c = tabs.createNewZundsProject();
+    QList<QPair<int, int>> moves;
+    QObject::connect(&tabs, &ProjectTabs::tabMoved, &bar, [&](int from, int to) { moves.append({from, to}); });
+
+    auto drag = [&](appTabBarItem *item, const QList<int> &steps) {
+        QPointF local(120, 15);
+        auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, local, item->mapToGlobal(local), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(item, &event);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        const QPointF start = item->mapToGlobal(QPointF(120, 15));
+        for (int dx : steps) {
+            // The item moves under the pointer: its local point follows the global one.
+            local = item->mapFromGlobal(start + QPointF(dx, 0));
+            send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton);
+        }
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        QApplication::processEvents();
+    };
+
+    drag(bar.tabItems()[0], {1, 3, 2});
+    EXPECT_EQ(tabs.tabBar().tabIDs(), (QStringList{a, b, c}));
+    EXPECT_TRUE(moves.isEmpty());
+
+    appTabBarItem *first = bar.tabItems()[0];
+    drag(first, {10, 100, 200, 300, 400, 520});
+    EXPECT_EQ(tabs.tabBar().tabIDs(), (QStringList{b, c, a}));
+    EXPECT_EQ(moves, (QList<QPair<int, int>>{{0, 2}}));
+    EXPECT_EQ(bar.tabItems()[2], first);
+}
+
 TEST_F(TabBarWidgetFixture, NewProjectFromTheSheetOpensInANewTabWithItsSettings)
 {
     appTabBar bar(tabs);

@@ -98,6 +98,22 @@ layerTreePane::layerTreePane(LayerTreeController &controller, Preferences &prefs
     m_stack->addWidget(m_noLayers);
     layout->addWidget(m_stack, 1);
 
+    // Expand and collapse every row with all its descendants.
+    int at = bar->indexOf(optionsButton);
+    for (const bool expand : {true, false}) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(expand ? QStringLiteral("expandAllLayersButton") : QStringLiteral("collapseAllLayersButton"));
+        const QString tip = expand ? tr("Expand All Layers") : tr("Collapse All Layers");
+        setAppIcon(button, expand ? QStringLiteral("plus-square-o") : QStringLiteral("minus-square-o"),
+                   expand ? QStringLiteral("+") : QStringLiteral("\u2212"));
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, m_tree,
+                expand ? &layerTreeOutlineView::expandAllTreeLayers : &layerTreeOutlineView::collapseAllTreeLayers);
+        bar->insertWidget(at++, button);
+    }
+
     connect(&controller, &LayerTreeController::treeFilled, this, &layerTreePane::toggleNoContentLabel);
     connect(&controller, &LayerTreeController::rowsEdited, this, &layerTreePane::toggleNoContentLabel);
     connect(m_pageMenu, &QMenu::aboutToShow, this, [this] {

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSvgRenderer>
+
+#include <utility>
 #include <QTimer>
 
 namespace zunds {
@@ -209,6 +211,9 @@ void layerTreeOutlineView::selectionFromController()
 {
     if (m_syncing)
         return;
+    // A selection from elsewhere (the canvas, a fill) ends a pending rename.
+    if (m_renameArmed && m_controller.selection() != QList<LayerPath>{*m_renameArmed})
+        m_renameArmed.reset();
     m_syncing = true;
     QItemSelection selection;
     for (const LayerPath &path : m_controller.selection()) {
@@ -277,6 +282,19 @@ void layerTreeOutlineView::collapseSelectedLayer()
         expandRecursively(m_controller.model().indexForPath(path), false);
 }
 
+// Row by row, so each opened or closed row is recorded as the user's own.
+void layerTreeOutlineView::expandAllTreeLayers()
+{
+    for (int row = 0; row < model()->rowCount(); ++row)
+        expandRecursively(model()->index(row, 0), true);
+}
+
+void layerTreeOutlineView::collapseAllTreeLayers()
+{
+    for (int row = 0; row < model()->rowCount(); ++row)
+        expandRecursively(model()->index(row, 0), false);
+}
+
 void layerTreeOutlineView::layerTreeSoloMode()
 {
     for (const LayerPath &path : m_controller.soloModeCollapsePaths())
@@ -330,11 +348,22 @@ void layerTreeOutlineView::mousePressEvent(QMouseEvent *event)
     }
     if (event->button() == Qt::RightButton)
         return; // the context menu event selects the row and opens the menu
+    const LayerPath path = m_controller.model().pathForIndex(index);
+    m_renameOnRelease.reset();
     // Shift (or Ctrl) changes the selection by one row and starts no drag.
     if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        m_renameArmed.reset();
         toggleRow(index);
         return;
     }
+    const bool wasSelected = selectionModel()->isSelected(index);
+    const bool designPage = !m_controller.isActivePageCodePage();
+    if (wasSelected && m_renameArmed == path && selectionModel()->selectedRows().size() == 1)
+        m_renameOnRelease = path;
+    if (!wasSelected && designPage)
+        m_renameArmed = path;
+    else
+        m_renameArmed.reset();
     // The platform's press keeps what a drag needs; the canvas follows.
     QTreeView::mousePressEvent(event);
     selectionToController();
@@ -345,10 +374,18 @@ void layerTreeOutlineView::mouseReleaseEvent(QMouseEvent *event)
 {
     QTreeView::mouseReleaseEvent(event);
     selectionToController();
+    const std::optional<LayerPath> rename = std::exchange(m_renameOnRelease, std::nullopt);
+    if (!rename || event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && m_controller.model().pathForIndex(index) == *rename)
+        edit(index);
 }
 
 void layerTreeOutlineView::startDrag(Qt::DropActions supportedActions)
 {
+    m_renameArmed.reset();
+    m_renameOnRelease.reset();
     if (!m_controller.layerDragIsValid())
         return;
     QTreeView::startDrag(supportedActions);
@@ -357,6 +394,9 @@ void layerTreeOutlineView::startDrag(Qt::DropActions supportedActions)
 void layerTreeOutlineView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
+    // A code page's rows are its code's elements: their titles are not renamed.
+    if (m_controller.isActivePageCodePage() && index.isValid())
+        return;
     if (index.isValid() && event->position().x() >= visualRect(index).left())
         edit(index, QAbstractItemView::AllEditTriggers, event);
     else
@@ -398,7 +438,6 @@ QMenu *layerTreeOutlineView::rowMenu(const QPoint &viewportPoint)
         return nullptr;
     if (!selectionModel()->isSelected(index))
         pressRow(index, Qt::NoModifier);
-    const LayerPath path = m_controller.model().pathForIndex(index);
     const layerTreeLayerPtr layer = index.data(LayerTreeModel::LayerRole).value<layerTreeLayerPtr>();
     if (!layer)
         return nullptr;
@@ -458,10 +497,6 @@ QMenu *layerTreeOutlineView::rowMenu(const QPoint &viewportPoint)
     }
     if (!layer->customLayerTitle().isEmpty())
         menu->addAction(tr("Reset Layer Title"), &m_controller, &LayerTreeController::resetCustomLayerTitle);
-    menu->addAction(tr("Rename Layer"), this, [this, index] { edit(index); });
-    const bool hidden = index.data(LayerTreeModel::HiddenRole).toBool();
-    menu->addAction(hidden ? tr("Show on Design Canvas") : tr("Hide on Design Canvas"), &m_controller,
-                    [this, path] { m_controller.toggleLayerVisible(path); });
     if (section && pageCount && pageCount() > 1) {
         menu->addSeparator();
         command(menu, tr("Move To Another Page"), QStringLiteral("moveZundToAnotherPage"));
@@ -491,9 +526,6 @@ QMenu *layerTreeOutlineView::rowMenu(const QPoint &viewportPoint)
             action->setChecked(index.data(LayerTreeModel::LayerColorRole).toString() == colour);
         }
     }
-    menu->addSeparator();
-    menu->addAction(tr("Expand All"), this, [this] { expandAll(); });
-    menu->addAction(tr("Collapse All"), this, [this] { collapseAll(); });
     return menu;
 }
 

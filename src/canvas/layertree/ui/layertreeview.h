@@ -6,6 +6,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <optional>
 
 namespace zunds {
 
@@ -57,6 +58,8 @@ public:
     void autoExpandLayers();
     void expandSelectedLayer();
     void collapseSelectedLayer();
+    void expandAllTreeLayers();
+    void collapseAllTreeLayers();
     void layerTreeSoloMode();
     // The row menu at a viewport point (tests call it without showing it).
     QMenu *rowMenu(const QPoint &viewportPoint);
@@ -97,6 +100,10 @@ private:
     // The row drawRow painted last in this paint pass, and its element run.
     mutable QModelIndex m_paintedRow;
     mutable int m_paintedRun = 0;
+    // The row a click has just selected on a design page: a further click on
+    // it renames it (on release, when no drag came of the press).
+    std::optional<LayerPath> m_renameArmed;
+    std::optional<LayerPath> m_renameOnRelease;
 };
 
 } // namespace zunds
