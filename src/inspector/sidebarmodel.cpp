@@ -131,6 +131,7 @@ void SidebarModel::buildSteps()
     });
     step("alignment", [](SidebarModel &m) {
         m.setHidden(S::Alignment, true);
+        m.m_disabledAlignmentSegment = -1;
         if (!alignmentKinds().contains(m.m_kind))
             return;
         if (m.m_kind == QLatin1String("Divider")) {

@@ -121,6 +121,9 @@ public:
 
     bool alignmentShown() const { return !isHidden(SidebarSection::Alignment); }
     int alignmentTag() const { return m_alignmentTag; }
+    // The alignment segment (by position) this selection cannot take; -1 for none.
+    int disabledAlignmentSegment() const { return m_disabledAlignmentSegment; }
+    void disableAlignmentSegment(int segment) { m_disabledAlignmentSegment = segment; }
 
     bool isHidden(SidebarSection section) const { return m_hidden.contains(section); }
     void setHidden(SidebarSection section, bool hidden);
@@ -197,6 +200,7 @@ private:
     QString m_tab;
     bool m_tabChanged = false;
     int m_tabHeightVariant = 0;
+    int m_disabledAlignmentSegment = -1;
     QHash<QString, int> m_tabHeightCustom;
     QString m_idText;
     bool m_idEnabled = true;

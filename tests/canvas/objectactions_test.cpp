@@ -107,6 +107,21 @@ TEST(ObjectActions, DeleteAndDuplicateGoWhereTheFocusIs)
     EXPECT_EQ(scripts.size(), 2);
 }
 
+// A window going away removes its own registration, never a newer window's.
+TEST(ObjectActions, AnEarlierRegistrantLeavingKeepsTheNewerTarget)
+{
+    FocusedCommandTargets targets;
+    using O = FocusedCommandTargets::Owner;
+    int first = 0, second = 0;
+    targets.setTarget(O::PageNavigator, {[] { return true; }, [&] { ++first; }, {}, &first});
+    targets.setTarget(O::PageNavigator, {[] { return true; }, [&] { ++second; }, {}, &second});
+    targets.removeTarget(O::PageNavigator, &first);
+    ASSERT_TRUE(targets.runDelete(O::PageNavigator));
+    EXPECT_EQ(second, 1);
+    targets.removeTarget(O::PageNavigator, &second);
+    EXPECT_FALSE(targets.hasTarget(O::PageNavigator));
+}
+
 TEST(ObjectActions, SectionDuplicateWindowOpensOnce)
 {
     FocusedCommandTargets targets;

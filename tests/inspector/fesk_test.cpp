@@ -214,6 +214,7 @@ TEST(FeskMessages, IDMenusGroupByArea)
     ASSERT_EQ(hype.size(), 2);
     EXPECT_EQ(hype.at(0).representedObject, QStringLiteral("0"));
     EXPECT_EQ(hype.at(1).title, QStringLiteral("Bouncing Ball"));
+    EXPECT_EQ(hype.at(1).representedObject, QStringLiteral("bouncingball"));
 }
 
 TEST(FeskStore, TheAnswerChoosesTextsAndOnlyHttpsPackagesInstall)

@@ -285,8 +285,7 @@ TEST(LayoutAttributes, TooltipAndNote)
                   .script()
                   .count(QStringLiteral("\"remove\":true")),
               3);
-    EXPECT_EQ(noteCall(QStringLiteral("line one\nsaid \"x\"")).script(),
-              QStringLiteral(R"js(sidebarFieldDataChanged("data-zunds-element-note","line one said x");)js"));
+    EXPECT_EQ(cleanNoteText(QStringLiteral("line one\nsaid \"x\"")), QStringLiteral("line one said x"));
 }
 
 TEST(LayoutAttributes, TheNoteIsSentHalfASecondAfterTheLastKey)

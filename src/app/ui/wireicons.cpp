@@ -16,6 +16,7 @@
 #include "fonts/icons/ui/iconfontmanager.h"
 #include "fonts/icons/ui/iconmanager.h"
 #include "inspector/inspectorhooks.h"
+#include "inspector/ui/sidebar.h"
 #include "platform/workspace.h"
 
 #include <QFileDialog>
@@ -213,6 +214,20 @@ void wireIcons(mainAppWindow &window)
     NotificationBus::instance().addObserver(QStringLiteral("setLibraryIcon"), holder, [document](const QVariant &id) {
         IconManagerWindow::processIconSelection(*document, id.toString());
     });
+    // The icon library marks the selected SVG icon's icon; any other
+    // selection clears its mark.
+    if (sidebar *bar = window.findChild<sidebar *>()) {
+        const QPointer<sidebar> side(bar);
+        QObject::connect(bar, &sidebar::sidebarFilled, holder, [weak, side] {
+            if (!weak || !weak->view() || !side)
+                return;
+            const SidebarModel &model = side->model();
+            const bool svg = !model.noSelection() && model.kind() == QLatin1String("SVG Icon");
+            weak->view()->setActiveIcon(svg ? model.selection().value(QStringLiteral("additional")).toMap()
+                                                  .value(QStringLiteral("icon-id")).toString()
+                                            : QString());
+        });
+    }
     // An icon imported from the inspector shows in an open manager.
     if (auto *hooks = dynamic_cast<DocumentFontHooks *>(&fontHooks()))
         hooks->iconImported = [weak](const QString &iconID) {

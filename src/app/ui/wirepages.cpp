@@ -335,9 +335,12 @@ void setUpPagesUI(mainAppWindow &window)
              [navigator] {
                  if (navigator)
                      navigator->duplicateSelection();
-             }});
-        QObject::connect(ui->navigator, &QObject::destroyed,
-                         [] { FocusedCommandTargets::instance().removeTarget(Owner::PageNavigator); });
+             },
+             ui->navigator.data()});
+        const void *registrant = ui->navigator.data();
+        QObject::connect(ui->navigator, &QObject::destroyed, [registrant] {
+            FocusedCommandTargets::instance().removeTarget(Owner::PageNavigator, registrant);
+        });
     }
     ui->sheet = new newPageSheet(pages, window.shell());
     ui->sheet->hide();

@@ -20,6 +20,13 @@ void FocusedCommandTargets::removeTarget(Owner owner)
         Q_EMIT targetsChanged();
 }
 
+void FocusedCommandTargets::removeTarget(Owner owner, const void *registrant)
+{
+    const auto found = m_targets.constFind(owner);
+    if (found != m_targets.cend() && found->registrant == registrant)
+        removeTarget(owner);
+}
+
 bool FocusedCommandTargets::focused(Owner owner) const
 {
     const auto found = m_targets.constFind(owner);

@@ -28,12 +28,17 @@ public:
         std::function<bool()> hasFocus;
         std::function<void()> deleteAction;    // empty: the owner has no Delete
         std::function<void()> duplicateAction; // empty: the owner has no Duplicate
+        // Who registered it: a later registration of the same owner (another
+        // window's) is not removed by an earlier one going away.
+        const void *registrant = nullptr;
     };
 
     static FocusedCommandTargets &instance();
 
     void setTarget(Owner owner, Target target);
     void removeTarget(Owner owner);
+    // Removes the owner's target only while `registrant` registered it.
+    void removeTarget(Owner owner, const void *registrant);
     bool hasTarget(Owner owner) const { return m_targets.contains(owner); }
     // The owner is registered and has the focus now.
     bool focused(Owner owner) const;

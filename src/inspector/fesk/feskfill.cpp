@@ -67,7 +67,11 @@ void registerFeskKindFill(SidebarModel &model)
             return;
         FeskInstanceSelection &current = currentFeskSelection();
         current = readFeskSelection(m.selection());
-        // A missing data dictionary hides nothing; a missing key shows its section.
+        // A component offers the custom interaction section (which other
+        // kinds get only without the link interaction section) unless its
+        // data opts out. A missing data dictionary hides nothing; a missing
+        // key shows its section.
+        m.setHidden(SidebarSection::CustomInteraction, false);
         if (current.data)
             for (const FeskSectionFlag &flag : feskSectionFlags())
                 m.setHidden(flag.section, selectionFlag(current.data->value(QLatin1String(flag.key))));

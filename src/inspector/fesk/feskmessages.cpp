@@ -1,6 +1,7 @@
 #include "inspector/fesk/feskmessages.h"
 
 #include "components/componentstore.h"
+#include "export/finishing.h"
 #include "inspector/editorcall.h"
 
 #include <QJsonDocument>
@@ -120,7 +121,8 @@ QList<FeskMenuItem> feskHypeMenuItems(const QVariantList &projectAttachments)
                 word = word.left(1).toUpper() + word.mid(1).toLower();
         FeskMenuItem item;
         item.title = words.join(QLatin1Char(' '));
-        item.representedObject = base;
+        // The name the export gives the animation's folder.
+        item.representedObject = getHypeAnimResourceName(name);
         items << item;
     }
     return items;

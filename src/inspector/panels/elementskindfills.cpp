@@ -62,7 +62,12 @@ void registerElementsKindFills(SidebarModel &model)
         if (state.colourHidden)
             m.setHidden(S::Colour, true);
     });
-    model.registerKindFill(QStringLiteral("Icon"), [](SidebarModel &m) { m.setHidden(S::Interactions, false); });
+    model.registerKindFill(QStringLiteral("Icon"), [](SidebarModel &m) {
+        m.setHidden(S::Interactions, false);
+        // An icon inside a link, a button or text cannot be centred on its own.
+        if (flagOf(additionalOf(m), "nested"))
+            m.disableAlignmentSegment(1);
+    });
     model.registerKindFill(QStringLiteral("SVG Icon"), [](SidebarModel &m) {
         if (flagOf(additionalOf(m), "nested"))
             m.setHidden(S::Alignment, true);

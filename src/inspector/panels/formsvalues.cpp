@@ -98,8 +98,9 @@ FormPanelState formPanelState(const QVariantMap &additional)
 QList<PostTypeItem> postTypeItems(const QVariantList &mailServers)
 {
     QList<PostTypeItem> items;
-    items.append({QStringLiteral("standard"), QStringLiteral("%1 - Mail()").arg(inspectorText(QStringLiteral("Standard")))});
-    items.append({QString(), QString(), true});
+    items.append({QStringLiteral("standard"), QStringLiteral("%1 - Mail()").arg(inspectorText(QStringLiteral("Standard"))),
+                  false, QStringLiteral("envelope"), inspectorText(QStringLiteral("Mail"))});
+    items.append({QString(), QString(), true, QString(), QString()});
     bool anyServer = false;
     for (const QVariant &entry : mailServers) {
         // Only the id and the name: a server record's other fields stay unread.
@@ -108,12 +109,14 @@ QList<PostTypeItem> postTypeItems(const QVariantList &mailServers)
         if (id.isEmpty() || id == QLatin1String("standard") || id == QLatin1String("add"))
             continue;
         const QString name = selectionText(server.value(QStringLiteral("name")));
-        items.append({id, QStringLiteral("%1 - SMTP").arg(name)});
+        items.append({id, QStringLiteral("%1 - SMTP").arg(name), false, QStringLiteral("shield"),
+                      inspectorText(QStringLiteral("SMTP Mail"))});
         anyServer = true;
     }
     if (anyServer)
-        items.append({QString(), QString(), true});
-    items.append({QStringLiteral("add"), inspectorText(QStringLiteral("Add Mail Server"))});
+        items.append({QString(), QString(), true, QString(), QString()});
+    items.append({QStringLiteral("add"), inspectorText(QStringLiteral("Add Mail Server")), false, QStringLiteral("plus"),
+                  inspectorText(QStringLiteral("Add"))});
     return items;
 }
 

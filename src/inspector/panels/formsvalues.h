@@ -70,6 +70,9 @@ struct PostTypeItem
     QString identifier; // "standard", a server's id, "add"; "" for a separator
     QString title;
     bool separator = false;
+    // The item's picture (an interface icon's name) and what it shows.
+    QString picture;
+    QString pictureDescription;
 };
 // "Standard - Mail()", a separator, one item per server with an id (and a
 // separator after them), "Add Mail Server".

@@ -392,12 +392,6 @@ EditorCall tooltipCall(const QString &placement, const QString &text, const QStr
     return EditorCall(QStringLiteral("zundsappToggleAttrsOnSelection")).json(list).flag(true);
 }
 
-EditorCall noteCall(const QString &text)
-{
-    return EditorCall(QStringLiteral("sidebarFieldDataChanged"))
-        .attribute(QStringLiteral("data-zunds-element-note"))
-        .text(cleanNoteText(text));
-}
 
 std::optional<QString> NoteDebounce::typed(const QString &cleaned, qint64 now)
 {

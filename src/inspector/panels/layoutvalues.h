@@ -148,7 +148,8 @@ QList<EditorCall> pasteAttributeCalls(const QList<AttributeRow> &copied, bool co
 const QStringList &tooltipPlacements();
 EditorCall tooltipCall(const QString &placement, const QString &text, const QString &frameworkVersion,
                        bool codePage);
-EditorCall noteCall(const QString &text);
+// The attribute the element note is kept in.
+inline const QString kElementNoteAttribute = QStringLiteral("data-zunds-element-note");
 
 // Sends a note half a second after the last key; an emptied note at once.
 // Times are milliseconds of any clock.

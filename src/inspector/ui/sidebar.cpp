@@ -316,6 +316,8 @@ void sidebar::apply()
     applyTopControls();
     applyTokens();
     m_alignSeg->selectSegmentWithTag(m_model.alignmentTag());
+    for (int i = 0; i < m_alignSeg->segmentCount(); ++i)
+        m_alignSeg->setEnabledSegment(i, i != m_model.disabledAlignmentSegment());
     for (collapseSectionView *view : std::as_const(m_sections))
         if (view->minimizeBtn())
             view->minimizeBtn()->setOptionType(view->minimizeBtn()->optionType());

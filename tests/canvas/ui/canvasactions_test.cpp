@@ -38,6 +38,7 @@
 #include <QUrl>
 #include <QLineEdit>
 #include <QMenu>
+#include <QResizeEvent>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -369,6 +370,29 @@ TEST_F(CanvasActions, DeleteAndDuplicateFollowThePageTreeUnderThePointer)
     EXPECT_EQ(buttons(), 1);
 }
 
+namespace {
+
+// Hears every size a widget takes.
+class ResizeWatch : public QObject
+{
+public:
+    ResizeWatch(QWidget *widget, std::function<void(const QSize &)> heard) : m_heard(std::move(heard))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_heard(static_cast<QResizeEvent *>(event)->size());
+        return false;
+    }
+
+private:
+    std::function<void(const QSize &)> m_heard;
+};
+
+} // namespace
+
 TEST_F(CanvasActions, WriterModeEditsReachTheSavedFile)
 {
     QMenu *menu = rightClick(QStringLiteral("#text"));
@@ -378,6 +402,11 @@ TEST_F(CanvasActions, WriterModeEditsReachTheSavedFile)
     ASSERT_NE(writer, nullptr);
     EXPECT_TRUE(writer->writerModeOn());
     EXPECT_TRUE(writer->isVisible());
+    // It comes in shrinking from 1.2 times the window into its place.
+    const QRect place = window.shell()->geometry();
+    EXPECT_GT(writer->width(), place.width());
+    EXPECT_EQ(writer->geometry().center(), place.center());
+    ASSERT_TRUE(waitUntil([&] { return writer->geometry() == place; }));
     WebCanvasView &page = *writer->writerWebView();
     ASSERT_TRUE(waitUntil([&] {
         return evaluateNow(page, QStringLiteral("document.getElementById('writer-content').textContent")).toString() ==
@@ -396,9 +425,14 @@ TEST_F(CanvasActions, WriterModeEditsReachTheSavedFile)
     }));
 
     // Leaving keeps the view (hidden, with its page) for the next entry.
+    int widest = 0;
+    ResizeWatch watch(writer, [&](const QSize &size) { widest = std::max(widest, size.width()); });
     writer->toggleWriterView();
     EXPECT_FALSE(writer->writerModeOn());
+    // It leaves growing to 1.2 times, then takes its place again, hidden.
     ASSERT_TRUE(waitUntil([&] { return !writer->isVisible(); }));
+    EXPECT_NEAR(widest, place.width() * 1.2, 1.0);
+    EXPECT_EQ(writer->geometry(), place);
     EXPECT_TRUE(writer->pageLoaded());
 
     const QString markup = saveAndReadMarkup();

@@ -9,6 +9,7 @@
 #include "app/shell/ui/toolwindow.h"
 #include "app/ui/wirecanvasactions.h"
 #include "app/ui/wireicons.h"
+#include "canvas/notificationbus.h"
 #include "canvas/undo/canvasundo.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "fonts/icons/iconlibrary.h"
@@ -58,7 +59,9 @@ QString writeChooserLibrary()
 
 const QString kChooserMarkup = QStringLiteral(
     "<svg id=\"star\" data-icon-id=\"stock-icon\" width=\"40\" height=\"40\" viewBox=\"0 0 10 10\">"
-    "<rect id=\"old-rect\" width=\"10\" height=\"10\"/></svg>");
+    "<rect id=\"old-rect\" width=\"10\" height=\"10\"/></svg>"
+    "<svg id=\"heart\" data-icon-id=\"4242\" width=\"40\" height=\"40\" viewBox=\"0 0 10 10\"><rect/></svg>"
+    "<p id=\"plain\">Text</p>");
 
 class IconChooser : public ::testing::Test
 {
@@ -141,4 +144,26 @@ TEST_F(IconChooser, AnIconPickedInTheChooserReachesTheCanvasOnceUndoablyAndIsSav
     ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("String(!!document.getElementById('old-rect'))")) == "true"; }));
     EXPECT_EQ(js(QStringLiteral("String(document.getElementById('star').getAttribute('data-icon-id'))")),
               QStringLiteral("stock-icon"));
+}
+
+// An open icon manager follows the selection: an SVG icon's own icon is
+// marked, anything else leaves no tile marked.
+TEST_F(IconChooser, TheOpenManagerMarksTheSelectedSvgIconsIcon)
+{
+    auto select = [&](const char *id, const char *title) {
+        js(QStringLiteral("Zunds.selection.select(document.getElementById('%1')); ''").arg(QLatin1String(id)));
+        return waitUntil([&] { return bar->titleLabel()->text().contains(QLatin1String(title)); });
+    };
+    ASSERT_TRUE(select("star", "SVG Icon"));
+    NotificationBus::instance().post(QStringLiteral("openIconManager"));
+    ASSERT_TRUE(waitUntil([&] { return iconManagerWindow(window) && iconManagerWindow(window)->isVisible(); }));
+    iconManager *manager = iconManagerView(window);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->gridModel()->rowCount(), 1);
+    EXPECT_TRUE(manager->grid()->selectedRows().isEmpty());
+
+    ASSERT_TRUE(select("heart", "SVG Icon"));
+    EXPECT_TRUE(waitUntil([&] { return manager->grid()->selectedRows() == QList<int>{0}; }));
+    ASSERT_TRUE(select("plain", "Paragraph"));
+    EXPECT_TRUE(waitUntil([&] { return manager->grid()->selectedRows().isEmpty(); }));
 }

@@ -31,9 +31,13 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -69,8 +73,11 @@ bool installFixtureComponent()
                       feskRoadControl("hypeselector", "anim", "", "Animation"),
                       // Hostile names: nothing is built for them.
                       feskRoadControl("textfield", "x\" onfocus=\"alert(1)", "", "Bad"),
-                      feskRoadControl("button", "ok", "alert(document.cookie)//", "Bad")}},
-        {QStringLiteral("helpURL"), QStringLiteral("https://help.invalid/gallery")}};
+                      feskRoadControl("button", "ok", "alert(document.cookie)//", "Bad"),
+                      feskRoadControl("stepperfield", "count", "countChanged", "Count"),
+                      feskRoadControl("imagewell", "pic", "", "Picture")}},
+        {QStringLiteral("helpURL"), QStringLiteral("https://help.invalid/gallery")},
+        {QStringLiteral("hideInteractionControls"), true}};
     QFile dataFile(folder + QStringLiteral("/data.fesk"));
     if (!dataFile.open(QIODevice::WriteOnly))
         return false;
@@ -83,6 +90,7 @@ bool installFixtureComponent()
                "window.calls = [];\n"
                "function post(name, o) { window.webkit.messageHandlers[name].postMessage(JSON.stringify(o)); }\n"
                "function captionChanged(v, attr) { window.calls.push('caption:' + v); }\n"
+               "function countChanged(v, attr) { window.calls.push('count:' + v); }\n"
                "function toggleExtra(state, attr) {\n"
                "  window.calls.push('toggle:' + state + ':' + attr);\n"
                "  post('setUIHidden', {attr: 'extra', hidden: state === '1'});\n"
@@ -116,8 +124,8 @@ QString writeFeskSite(const QTemporaryDir &dir)
         dir, QStringLiteral("fesk.zund"), QStringLiteral("FESKFIX1"),
         QStringLiteral(
             "<customfesk id=\"gal\" target-id=\"gallery-2\" custom-fesk-name=\"Gallery\""
-            " custom-fesk-software-version=\"1.0\" custom-attr-items=\"caption,show-extra\""
-            " caption=\"Hello !---*attr-quote*---!x!---*attr-quote*---!\" show-extra=\"0\"><div>gallery</div></customfesk>"
+            " custom-fesk-software-version=\"1.0\" custom-attr-items=\"caption,show-extra,count\""
+            " caption=\"Hello !---*attr-quote*---!x!---*attr-quote*---!\" show-extra=\"0\" count=\"10,100,12\"><div>gallery</div></customfesk>"
             "<customfesk id=\"grid\" target-id=\"grid-gallery-3\" custom-fesk-name=\"Grid\""
             " custom-fesk-software-version=\"2.0\"><div>grid</div></customfesk>"
             "<p id=\"para\">Text</p>"));
@@ -179,6 +187,8 @@ TEST_F(FeskRoad, AnInstalledComponentBuildsItsControlsAndItsScriptAnswers)
     EXPECT_EQ(panel->customFeskView()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly).size(), 0);
     // Title first: the tab is the cursor minus 5.
     EXPECT_EQ(panel->tabHeight(), panel->layoutCursor() - 5);
+    // The component opts out of the custom interaction section.
+    EXPECT_TRUE(bar->model().isHidden(SidebarSection::CustomInteraction));
 
     // The component's page is loaded into the hidden script view.
     APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
@@ -227,9 +237,8 @@ TEST_F(FeskRoad, AnInstalledComponentBuildsItsControlsAndItsScriptAnswers)
 
     // A typed caption goes to the instance escaped, and to the component.
     QLineEdit *caption = control<QLineEdit>("caption");
-    caption->setText(QStringLiteral("Say \"hi\""));
-    caption->setModified(true);
-    Q_EMIT caption->editingFinished();
+    caption->selectAll();
+    QTest::keyClicks(caption, QStringLiteral("Say \"hi\""));
     ASSERT_TRUE(waitUntil([&] {
         return js(QStringLiteral("document.getElementById('gal').getAttribute('caption')"))
                == QLatin1String("Say !---*attr-quote*---!hi!---*attr-quote*---!");
@@ -244,6 +253,79 @@ TEST_F(FeskRoad, AnInstalledComponentBuildsItsControlsAndItsScriptAnswers)
     ASSERT_TRUE(readTestProject(path, saved));
     const QString markup = unescapeScriptLiteral(saved.zundData);
     EXPECT_TRUE(markup.contains(QStringLiteral("show-extra=\"1\""))) << markup.toStdString();
+}
+
+// Typing in a stepper field keeps it within the component's range, at once,
+// and each keystroke reaches the instance and the component.
+TEST_F(FeskRoad, AStepperFieldKeepsWhatIsTypedWithinItsRange)
+{
+    ASSERT_TRUE(select("gal"));
+    QLineEdit *field = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (field = control<QLineEdit>("count")) != nullptr; }));
+    auto *stepper = control<customFeskStepper>("count");
+    ASSERT_NE(stepper, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("12"));
+    EXPECT_EQ(stepper->minimum, 10);
+    EXPECT_EQ(stepper->maximum, 100);
+    APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
+    ASSERT_TRUE(waitUntil([&] { return evaluateNow(*api, QStringLiteral("typeof countChanged")).toString()
+                                       == QLatin1String("function"); },
+                          10000));
+    auto stored = [&] { return js(QStringLiteral("document.getElementById('gal').getAttribute('count')")); };
+
+    struct Row
+    {
+        const char *typed, *shown;
+        int stepped;
+    };
+    // "1" is shorter than the minimum: still being typed, so left alone.
+    const Row rows[] = {{"150", "100", 100}, {"1", "1", 10}, {"05", "10", 10}, {"12", "12", 12}};
+    for (const Row &row : rows) {
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(row.typed));
+        EXPECT_EQ(field->text(), QLatin1String(row.shown)) << row.typed;
+        EXPECT_EQ(stepper->value, row.stepped) << row.typed;
+        const QString expected = QStringLiteral("10,100,%1").arg(QLatin1String(row.shown));
+        ASSERT_TRUE(waitUntil([&] { return stored() == expected; })) << row.typed << " " << stored().toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            return evaluateNow(*api, QStringLiteral("window.calls.join('|')"))
+                .toString()
+                .endsWith(QStringLiteral("count:%1").arg(QLatin1String(row.shown)));
+        })) << row.typed;
+    }
+    // A step of the stepper goes the same way.
+    stepper->step(1, false);
+    EXPECT_EQ(field->text(), QStringLiteral("13"));
+    ASSERT_TRUE(waitUntil([&] { return stored() == QLatin1String("10,100,13"); }));
+}
+
+// The component names its picture as pages keep paths (escaped): the well
+// shows the file, its name and its size.
+TEST_F(FeskRoad, AnImageTheComponentSetsShowsFromItsEscapedPath)
+{
+    ASSERT_TRUE(select("gal"));
+    customFeskImageWell *well = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (well = control<customFeskImageWell>("pic")) != nullptr; }));
+    EXPECT_FALSE(well->hasImage());
+    const QString file = dir.filePath(QStringLiteral("my photo.png"));
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(file));
+    const QString escaped = QString(file).replace(QLatin1Char(' '), QLatin1String("%20"));
+    const QJsonObject message{{QStringLiteral("attr"), QStringLiteral("pic")},
+                              {QStringLiteral("value"), escaped},
+                              {QStringLiteral("imageRes"), QStringLiteral("1")}};
+    NotificationBus::instance().post(QStringLiteral("customFeskSetSideBarUI"),
+                                     QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    ASSERT_TRUE(waitUntil([&] { return well->hasImage(); }));
+    EXPECT_EQ(well->imagePath1, file);
+    EXPECT_EQ(well->imageSize(), QSize(8, 6));
+    bool named = false;
+    for (QLabel *label : panel->customFeskView()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+        if (label->property("feskAttr").toString() == QLatin1String("pic")
+            && label->property("titleType").toString() == QLatin1String("name"))
+            named = label->text() == QLatin1String("my photo.png");
+    EXPECT_TRUE(named);
 }
 
 TEST_F(FeskRoad, InDevModeTheEditButtonOpensTheBuilderOnTheComponent)
@@ -350,7 +432,12 @@ TEST_F(FeskRoad, ANewProjectAttachmentJoinsTheAnimationMenu)
     const int before = anim->count();
     auto *components = window.findChild<ComponentDocument *>();
     ASSERT_NE(components, nullptr);
-    components->addItemToProjAttchments(dir.filePath(QStringLiteral("Intro.hyperesources")));
+    components->addItemToProjAttchments(dir.filePath(QStringLiteral("Intro Movie.hyperesources")));
     ASSERT_EQ(anim->count(), before + 1);
     EXPECT_TRUE(anim->itemText(before).contains(QStringLiteral("Intro")));
+    // Chosen, the instance keeps the name the export gives its folder.
+    Q_EMIT anim->activated(before);
+    ASSERT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("document.getElementById('gal').getAttribute('anim')")) == QLatin1String("intromovie");
+    })) << js(QStringLiteral("document.getElementById('gal').getAttribute('anim')")).toStdString();
 }

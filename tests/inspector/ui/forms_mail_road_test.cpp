@@ -6,6 +6,7 @@
 #include "../../canvas/ui/canvastestsupport.h"
 
 #include "app/ui/mainappwindow.h"
+#include "controls/appicons.h"
 #include "inspector/ui/sidebar.h"
 #include "platform/keychain.h"
 #include "platform/preferences.h"
@@ -86,6 +87,18 @@ TEST_F(FormsMailRoad, AddingAServerOffersItInTheDeliveryMenu)
     Q_EMIT password->editingFinished();
     EXPECT_GE(postType->findText(QStringLiteral("Office - SMTP")), 0);
     EXPECT_LT(postType->findText(QStringLiteral("New Mail Server - SMTP")), 0);
+    // Each delivery shows its picture and says what it stands for.
+    const struct
+    {
+        int row;
+        const char *description, *picture;
+    } pictures[] = {{0, "Mail", "envelope"},
+                    {postType->findText(QStringLiteral("Office - SMTP")), "SMTP Mail", "shield"},
+                    {postType->count() - 1, "Add", "plus"}};
+    for (const auto &p : pictures) {
+        EXPECT_EQ(postType->itemData(p.row, Qt::AccessibleDescriptionRole).toString(), QLatin1String(p.description));
+        EXPECT_EQ(postType->itemIcon(p.row).isNull(), !hasAppIcon(QLatin1String(p.picture))) << p.description;
+    }
     EXPECT_EQ(keys.password(kMailServerKeychainService, servers.first().id), QStringLiteral("pa55-w0rd"));
     const QVariantList stored = Preferences().arrayValue(kMailServerArrayKey);
     ASSERT_EQ(stored.size(), 1);

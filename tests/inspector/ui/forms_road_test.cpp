@@ -10,6 +10,7 @@
 #include "app/ui/wirecanvasactions.h"
 #include "canvas/undo/canvasundo.h"
 #include "inspectorsite.h"
+#include "controls/appicons.h"
 #include "controls/ui/appsegmentedcontrol.h"
 #include "inspector/optioneditor/optionselectlist.h"
 #include "inspector/optioneditor/ui/optionselecteditor.h"
@@ -177,7 +178,11 @@ TEST_F(FormsRoad, FormSettersRoundTripThroughThePage)
          [](FormsRoad &t) { t.shown<TextAreaPanel>()->findChild<QCheckBox *>(QStringLiteral("textAreaRequiredCheck"))->click(); },
          "document.getElementById('msg').hasAttribute('required')"},
         {"agree", "Checkbox",
-         [](FormsRoad &t) { Q_EMIT t.shown<CheckboxPanel>()->findChild<QComboBox *>(QStringLiteral("checkBoxStylePop"))->activated(1); },
+         [](FormsRoad &t) {
+             auto *style = t.shown<CheckboxPanel>()->findChild<QComboBox *>(QStringLiteral("checkBoxStylePop"));
+             EXPECT_EQ(style->itemIcon(1).isNull(), !hasAppIcon(QStringLiteral("toggle-on")));
+             Q_EMIT style->activated(1);
+         },
          "document.getElementById('agree').parentNode.classList.contains('form-switch')"},
         {"agree", "Checkbox",
          [](FormsRoad &t) { t.shown<CheckboxPanel>()->findChild<QCheckBox *>(QStringLiteral("checkBoxActiveCheck"))->click(); },

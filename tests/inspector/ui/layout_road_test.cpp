@@ -14,12 +14,14 @@
 #include "canvas/undo/undohistory.h"
 #include "canvas/undo/canvasundo.h"
 #include "controls/ui/appsegmentedcontrol.h"
+#include "controls/ui/labels.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/ui/layoutpanels.h"
 #include "inspector/presetmenus.h"
 #include "inspector/ui/sidebar.h"
 #include "platform/preferences.h"
 #include "inspector/ui/sidebarviews.h"
+#include "inspector/sidebarlabels.h"
 #include "inspector/sidebarlayout.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
@@ -520,6 +522,39 @@ TEST_F(GlobalAreaRoad, TheSectionsImageWellAsksForItsBackgroundImage)
     EXPECT_EQ(js(QStringLiteral("String(ITO)")).toString(), QStringLiteral("3"));
 }
 
+// A section of a global area shows its Global ID: typing shows the Return
+// hint, Return applies the identifier, and Return in the emptied field
+// removes it.
+TEST_F(GlobalAreaRoad, AGlobalSectionsIdentifierIsAppliedWithReturn)
+{
+    ASSERT_TRUE(select("top", true));
+    EXPECT_FALSE(bar->model().isHidden(SidebarSection::Globals));
+    auto *panel = bar->findChild<GlobalIDPanel *>();
+    ASSERT_NE(panel, nullptr);
+    auto *field = panel->findChild<QLineEdit *>(QStringLiteral("globalIDField"));
+    auto *hint = panel->findChild<QLabel *>(QStringLiteral("globalIDReturnIcon"));
+    ASSERT_TRUE(field && hint);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_TRUE(hint->isHidden());
+    QTest::keyClicks(field, QStringLiteral("top-bar"));
+    EXPECT_FALSE(hint->isHidden());
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(hint->isHidden());
+    auto globalID = [&] { return js(QStringLiteral("String(document.getElementById('top').getAttribute('data-global-id'))")).toString(); };
+    ASSERT_TRUE(waitUntil([&] { return globalID() == QLatin1String("top-bar"); }));
+    ASSERT_TRUE(waitUntil([&] { return field->text() == QLatin1String("top-bar"); }));
+
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->placeholderText(), inspectorText(QStringLiteral("Press return")));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return globalID() == QLatin1String("null"); }));
+
+    // A section of the page has none.
+    ASSERT_TRUE(select("first", false));
+    EXPECT_TRUE(bar->model().isHidden(SidebarSection::Globals));
+}
+
 // The edge controls by mouse: the Bottom segment picks the lower edge, the
 // type chosen from its list draws that edge, and the flip boxes flip it.
 TEST_F(LayoutRoad, EdgeControlsClickedShapeAndFlipTheChosenEdge)
@@ -551,4 +586,123 @@ TEST_F(LayoutRoad, EdgeControlsClickedShapeAndFlipTheChosenEdge)
         return js(QStringLiteral("%1.classList.contains('zund-divider-flip-x')").arg(QLatin1String(bottom))).toBool();
     }));
     EXPECT_EQ(count("window.__edits"), 2);
+}
+
+// The edge divider and container tag titles show whether the section holds a
+// shape or a tag, after the fill and after a choice in their lists.
+TEST_F(LayoutRoad, EdgeAndContainerTagTitlesSayWhetherTheSectionHoldsThem)
+{
+    auto marked = [&](SidebarSection section) { return bar->sectionView(section)->sectionTitle()->hasValues(); };
+    // Opens the list and clicks the item that carries `data`.
+    auto choose = [&](QComboBox *box, const char *data) {
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        if (!waitUntil([&] { return list->isVisible(); }))
+            return false;
+        const QModelIndex item = box->model()->index(box->findData(QString::fromLatin1(data)), 0);
+        list->scrollTo(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        return true;
+    };
+    ASSERT_TRUE(select(QStringLiteral("hero")));
+    auto *type = control<QComboBox>(panel<EdgePanel>(), "edgeTypeBtn");
+    auto *tag = control<QComboBox>(panel<WrapperTagPanel>(), "wrapperTypeBtn");
+    ASSERT_TRUE(type && tag);
+    EXPECT_FALSE(marked(SidebarSection::ZundEdge));
+    EXPECT_TRUE(marked(SidebarSection::ZundWrapper)); // a <section> element
+
+    ASSERT_TRUE(choose(type, "zigzag"));
+    EXPECT_TRUE(marked(SidebarSection::ZundEdge));
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("document.querySelector('#hero > .zund-edge-divider') !== null")).toBool(); }));
+    // The size slider opens from its button; Tab on from the field closes it.
+    const QString key = sectionRow(SidebarSection::ZundEdge).collapseKey;
+    const auto collapseAgain = qScopeGuard([key] { Preferences().setValue(key, false); });
+    QTest::mouseClick(bar->sectionView(SidebarSection::ZundEdge)->minimizeBtn(), Qt::LeftButton);
+    auto *sliderButton = control<QPushButton>(panel<EdgePanel>(), "widthFieldSliderBtn");
+    auto *slider = control<QWidget>(panel<EdgePanel>(), "fieldSlider");
+    auto *width = control<QLineEdit>(panel<EdgePanel>(), "edgeWidthField");
+    ASSERT_TRUE(sliderButton && slider && width);
+    ASSERT_TRUE(waitUntil([&] {
+        return sliderButton->isEnabled() && sliderButton->height() > 0 &&
+               !bar->sectionView(SidebarSection::ZundEdge)->findChild<QVariantAnimation *>();
+    }));
+    QTest::mouseClick(sliderButton, Qt::LeftButton);
+    EXPECT_FALSE(slider->isHidden());
+    QTest::keyClick(width, Qt::Key_Tab);
+    EXPECT_TRUE(slider->isHidden());
+    ASSERT_TRUE(select(QStringLiteral("para")));
+    ASSERT_TRUE(select(QStringLiteral("hero")));
+    EXPECT_TRUE(marked(SidebarSection::ZundEdge));
+    ASSERT_TRUE(choose(type, "none"));
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("document.querySelector('#hero > .zund-edge-divider') === null")).toBool(); }));
+    EXPECT_TRUE(waitUntil([&] { return !marked(SidebarSection::ZundEdge); }));
+
+    ASSERT_TRUE(choose(tag, "none"));
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("document.getElementById('hero').tagName")).toString() == "DIV"; }));
+    EXPECT_TRUE(waitUntil([&] { return !marked(SidebarSection::ZundWrapper); }));
+    ASSERT_TRUE(choose(tag, "header"));
+    EXPECT_TRUE(marked(SidebarSection::ZundWrapper));
+    EXPECT_TRUE(waitUntil([&] { return js(QStringLiteral("document.getElementById('hero').tagName")).toString() == "HEADER"; }));
+}
+
+// The visibility segments by mouse: Alt+click keeps only the clicked
+// breakpoint, Ctrl+click it and the smaller ones, and the fifth segment
+// drives all four.
+TEST_F(LayoutRoad, VisibilityClicksShowTheElementAtTheChosenBreakpoints)
+{
+    ASSERT_TRUE(select(QStringLiteral("para")));
+    const QList<QToolButton *> segments = bar->visibilitySegments();
+    ASSERT_EQ(segments.size(), 5);
+    auto hidden = [&] {
+        return js(QStringLiteral("['desktop','tablet','mobile','mobile-small'].map(function (b) {"
+                                 " return document.getElementById('para').classList.contains('zunds-hide-' + b) ? 1 : 0;"
+                                 " }).join('')"))
+            .toString();
+    };
+    EXPECT_EQ(hidden(), QStringLiteral("0000"));
+    QTest::mouseClick(segments.at(1), Qt::LeftButton, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return hidden() == QLatin1String("1011"); })) << hidden().toStdString();
+    QTest::mouseClick(segments.at(2), Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return hidden() == QLatin1String("1100"); })) << hidden().toStdString();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(segments.at(i)->isChecked(), i >= 2) << i;
+    // The fifth segment turned on shows every breakpoint again.
+    if (segments.at(4)->isChecked())
+        QTest::mouseClick(segments.at(4), Qt::LeftButton);
+    QTest::mouseClick(segments.at(4), Qt::LeftButton);
+    ASSERT_TRUE(segments.at(4)->isChecked());
+    EXPECT_TRUE(waitUntil([&] { return hidden() == QLatin1String("0000"); })) << hidden().toStdString();
+}
+
+// Linked padding: with the padding lock on, a step on one side goes to all
+// four sides of the element and the other padding controls follow; the
+// margin controls stay as they were.
+TEST_F(LayoutRoad, LinkedPaddingSidesTakeOneStepTogether)
+{
+    const QString key = sectionRow(SidebarSection::Margin).collapseKey;
+    const auto collapseAgain = qScopeGuard([key] {
+        Preferences().setValue(key, false);
+        MarginPanel::paddingSidesLinked() = false;
+    });
+    ASSERT_TRUE(select(QStringLiteral("para")));
+    collapseSectionView *view = bar->sectionView(SidebarSection::Margin);
+    auto *margins = panel<MarginPanel>();
+    auto *lock = control<QToolButton>(margins, "paddingLockBtn");
+    auto *top = control<appSegmentedControl>(margins, "paddingTopSeg");
+    ASSERT_TRUE(view && lock && top);
+    if (lock->height() <= 0)
+        QTest::mouseClick(view->minimizeBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return lock->height() > 0 && !view->findChild<QVariantAnimation *>(); }));
+    QTest::mouseClick(lock, Qt::LeftButton);
+    ASSERT_TRUE(MarginPanel::paddingSidesLinked());
+    QTest::mouseClick(top, Qt::LeftButton, {}, top->segmentRect(4).center()); // step 3
+    for (const char *name : {"paddingBottomSeg", "paddingLeftSeg", "paddingRightSeg"})
+        EXPECT_EQ(control<appSegmentedControl>(margins, name)->selectedSegment(), 4) << name;
+    EXPECT_EQ(control<appSegmentedControl>(margins, "topSeg")->selectedSegment(), 0);
+    ASSERT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("['t','b','s','e'].every(function (s) { return new RegExp('(^| )p' + s + '(-[a-z]+)?-3( |$)')"
+                                 ".test(document.getElementById('para').className); })"))
+            .toBool();
+    })) << js(QStringLiteral("document.getElementById('para').className")).toString().toStdString();
+    EXPECT_FALSE(js(QStringLiteral("/(^| )m[tbse]/.test(document.getElementById('para').className)")).toBool());
 }

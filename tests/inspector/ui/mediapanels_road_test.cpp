@@ -7,10 +7,12 @@
 #include "inspectorsite.h"
 
 #include "app/document/canvasactions.h"
+#include "app/document/documentassets.h"
 #include "app/document/projectfiles.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasactions.h"
 #include "assets/assethooks.h"
+#include "assets/assetmanagermodel.h"
 #include "inspector/inspectorhooks.h"
 #include "canvas/undo/canvasundo.h"
 #include "controls/ui/aibutton.h"
@@ -467,6 +469,15 @@ TEST_F(MediaRoad, SectionAndLightboxVideosPlayInTheirPreviewsThroughTheCheckedRo
     js(QStringLiteral("Zunds.selection.select(document.getElementById('mz')); ''"));
     ASSERT_TRUE(waitUntil([&] { return previewSource("vidBGWebView").startsWith(QLatin1String("zunds://local/previewvideo/clip.webm")); },
                           20000));
+    // A video from the web shows the cloud beside the preview.
+    auto *cloud = bar->findChild<QLabel *>(QStringLiteral("zundVidBGCloudIcon"));
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_FALSE(cloud->isVisibleTo(bar));
+    js(QStringLiteral("var z = document.getElementById('mz'); z.dataset.zundVideo = 'https://v.example/clip.mp4';"
+                      "Zunds.selection.select(document.getElementById('pic')); ''"));
+    ASSERT_TRUE(select("pic", "Image"));
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('mz')); ''"));
+    EXPECT_TRUE(waitUntil([&] { return cloud->isVisibleTo(bar); }));
 
     // A lightbox video chosen for an element plays in the interaction section.
     const QString key = sectionRow(SidebarSection::Interactions).collapseKey;
@@ -525,6 +536,21 @@ TEST_F(MediaRoad, TheAudioPopUpFollowsTheAssetListAndTheSelectionsClassIsKnown)
     ASSERT_TRUE(assetHooks().processAddingNewAsset(notes, true));
     EXPECT_TRUE(items().contains(QStringLiteral("notes.mp3")));
     EXPECT_EQ(file->currentText(), QStringLiteral("tune.mp3"));
+
+    // The player's file, chosen in the pop-up, is the asset the asset manager highlights.
+    AssetManagerModel &assets = DocumentAssets::of(&window)->manager();
+    const auto highlighted = [&] {
+        const QList<int> rows = assets.selection();
+        return rows.size() == 1 && rows.first() < assets.filteredAssetArray().size()
+                   ? assets.displayPath(assets.filteredAssetArray().at(rows.first()))
+                   : QString();
+    };
+    Q_EMIT file->activated(file->findText(QStringLiteral("tune.mp3")));
+    ASSERT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("String(document.getElementById('song').getAttribute('src'))")).endsWith("tune.mp3");
+    })) << js(QStringLiteral("document.getElementById('song').outerHTML")).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return highlighted().endsWith(QLatin1String("tune.mp3")); }))
+        << highlighted().toStdString();
 
     ASSERT_TRUE(select("pic", "Image"));
     EXPECT_EQ(inspectorHooks().selectionStyleAutoClass(), QString());

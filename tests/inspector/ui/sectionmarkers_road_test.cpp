@@ -12,8 +12,15 @@
 #include "inspector/ui/sidebar.h"
 #include "inspector/ui/sidebarviews.h"
 #include "support/scriptedprompter.h"
+#include "colours/ui/colorpickerwell.h"
+#include "inspector/panels/ui/elementscontainerpanels.h"
+#include "inspector/sidebarlayout.h"
+#include "platform/preferences.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QScopeGuard>
+#include <QVariantAnimation>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,7 +35,14 @@ const QString kMarkerMarkup = QStringLiteral(
     "<div id=\"plain\"><p>Two</p></div>"
     "<div id=\"half\" class=\"w-lg-50\"><p>Three</p></div>"
     "<div id=\"stack\" class=\"stacked-container stacked-v-t\"><p>Four</p></div>"
-    "<div id=\"centred\" class=\"stacked-container\"><p>Five</p></div>");
+    "<div id=\"centred\" class=\"stacked-container\"><p>Five</p></div>"
+    "<div id=\"scroller\" class=\"horizontal-scroll\"><p>Six</p></div>"
+    "<div id=\"red\" class=\"horizontal-scroll\" data-zundsapp-scroll-control-btn=\"#ff0000\"><p>Seven</p></div>"
+
+    "<p id=\"bare\">Six</p>"
+    "<p id=\"attrs\" data-shop=\"1\">Seven</p>"
+    "<p id=\"tip\" data-toggle=\"tooltip\" data-placement=\"top\" data-original-title=\"Hi\">Eight</p>"
+    "<p id=\"noted\" data-zunds-element-note=\"remember\">Nine</p>");
 
 class SectionMarkersRoad : public ::testing::Test
 {
@@ -49,6 +63,20 @@ public:
         });
     }
     bool marked(SidebarSection section) { return bar->sectionView(section)->sectionTitle()->hasValues(); }
+    // Each row: the element selected, the section, whether its title is marked.
+    struct MarkRow
+    {
+        const char *id;
+        SidebarSection section;
+        bool marked;
+    };
+    void expectMarks(std::initializer_list<MarkRow> rows)
+    {
+        for (const MarkRow &row : rows) {
+            ASSERT_TRUE(select(row.id)) << row.id;
+            EXPECT_TRUE(waitUntil([&] { return marked(row.section) == row.marked; })) << row.id;
+        }
+    }
 
     QTemporaryDir dir;
     QString path;
@@ -79,23 +107,13 @@ TEST_F(SectionMarkersRoad, AContainersRandomiseShowsItsCountAndMarksTheTitle)
 
 TEST_F(SectionMarkersRoad, SpacingSizeAndStackedTitlesSayWhetherTheyHoldValues)
 {
-    struct Row
-    {
-        const char *id;
-        SidebarSection section;
-        bool marked;
-    };
-    const Row rows[] = {
+    expectMarks({
         {"plain", SidebarSection::Margin, false},
         {"plain", SidebarSection::Size, false},
         {"half", SidebarSection::Size, true},
         {"stack", SidebarSection::StackedArea, true},
         {"centred", SidebarSection::StackedArea, false},
-    };
-    for (const Row &row : rows) {
-        ASSERT_TRUE(select(row.id)) << row.id;
-        EXPECT_TRUE(waitUntil([&] { return marked(row.section) == row.marked; })) << row.id;
-    }
+    });
 
     // A click on a spacing step marks the title before the page answers.
     ASSERT_TRUE(select("plain"));
@@ -110,4 +128,64 @@ TEST_F(SectionMarkersRoad, SpacingSizeAndStackedTitlesSayWhetherTheyHoldValues)
             .toString()
             .startsWith(QLatin1String("mt"));
     }));
+}
+
+// The horizontal-scroll section: a container with the default settings holds
+// no values; unchecking scroll correction reaches the page and marks the
+// title at once; a button colour shows with its clear button, and
+// "transparent" hides it.
+TEST_F(SectionMarkersRoad, HorizontalScrollSettingsShowAndMarkTheTitle)
+{
+    const QString key = sectionRow(SidebarSection::HorizontalScroll).collapseKey;
+    const auto collapseAgain = qScopeGuard([key] { Preferences().setValue(key, false); });
+    ASSERT_TRUE(select("scroller"));
+    collapseSectionView *view = bar->sectionView(SidebarSection::HorizontalScroll);
+    auto *panel = bar->findChild<HorizontalScrollPanel *>();
+    ASSERT_TRUE(view && panel);
+    auto *correction = panel->findChild<QCheckBox *>(QStringLiteral("scrollCorrectionCheck"));
+    auto *button = panel->findChild<colorPickerWell *>(QStringLiteral("btnColorWell"));
+    ASSERT_TRUE(correction && button && button->clearBtn());
+    EXPECT_FALSE(marked(SidebarSection::HorizontalScroll));
+    EXPECT_TRUE(correction->isChecked());
+    EXPECT_TRUE(button->clearBtn()->isHidden());
+
+    if (correction->height() <= 0)
+        QTest::mouseClick(view->minimizeBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return correction->height() > 0 && !view->findChild<QVariantAnimation *>(); }));
+    QTest::mouseClick(correction, Qt::LeftButton, {}, QPoint(6, correction->height() / 2));
+    EXPECT_TRUE(marked(SidebarSection::HorizontalScroll));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(*window.WKwebCanvas(),
+                           QStringLiteral("String(document.getElementById('scroller').getAttribute('data-scroll-correction'))"))
+                   .toString() == QLatin1String("false");
+    }));
+
+    ASSERT_TRUE(select("red"));
+    EXPECT_TRUE(waitUntil([&] { return !button->clearBtn()->isHidden(); }));
+    EXPECT_TRUE(marked(SidebarSection::HorizontalScroll));
+    EXPECT_EQ(button->cssValue().toUpper(), QStringLiteral("#FF0000"));
+}
+
+TEST_F(SectionMarkersRoad, AttributeTooltipAndNoteTitlesSayWhetherTheyHoldValues)
+{
+    expectMarks({
+        {"bare", SidebarSection::CustomAttr, false},  {"bare", SidebarSection::Tooltip, false},
+        {"bare", SidebarSection::ElementNote, false}, {"attrs", SidebarSection::CustomAttr, true},
+        {"tip", SidebarSection::Tooltip, true},       {"tip", SidebarSection::CustomAttr, false},
+        {"noted", SidebarSection::ElementNote, true}, {"noted", SidebarSection::CustomAttr, false},
+    });
+
+    // A click on a tooltip position marks the title at once; "None" clears it.
+    ASSERT_TRUE(select("bare"));
+    auto *position = bar->findChild<TooltipPanel *>()->findChild<appSegmentedControl *>(QStringLiteral("toolTipPositionSeg"));
+    ASSERT_NE(position, nullptr);
+    QTest::mouseClick(position, Qt::LeftButton, {}, position->segmentRect(2).center());
+    EXPECT_TRUE(marked(SidebarSection::Tooltip));
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(*window.WKwebCanvas(), QStringLiteral("(function(){ var e = document.getElementById('bare');"
+                                                              " return e.hasAttribute('data-toggle') || e.hasAttribute('data-bs-toggle'); })()"))
+            .toBool();
+    }));
+    QTest::mouseClick(position, Qt::LeftButton, {}, position->segmentRect(0).center());
+    EXPECT_FALSE(marked(SidebarSection::Tooltip));
 }

@@ -17,6 +17,10 @@
 #include "inspector/panels/textinteractions.h"
 #include "inspector/panels/ui/textinteractionpanel.h"
 #include "inspector/presetmenus.h"
+#include "colours/colour.h"
+#include "colours/ui/colorpickerwell.h"
+#include "controls/ui/labels.h"
+#include "inspector/sidebarlabels.h"
 #include "inspector/sidebarlayout.h"
 #include "inspector/ui/sidebar.h"
 #include "inspector/ui/sidebarviews.h"
@@ -277,15 +281,36 @@ TEST_F(TextPanels, SpansTakeEmbellishmentsAndBoundTextsTheirPageValue)
         return js("document.getElementById('sp').style.getPropertyValue('--embellish-width')").toString() == "3.3px";
     }));
 
-    // A text bound to the page name shows it; "None" unbinds it.
+    // A colour chosen can be reset at once; black needs no reset.
+    auto *colour = bar->sectionView(SidebarSection::Embellish)->findChild<colorPickerWell *>(QStringLiteral("colorWell"));
+    ASSERT_TRUE(colour && colour->clearBtn());
+    EXPECT_TRUE(colour->clearBtn()->isHidden());
+    colour->setColor(Colour::rgb(1, 0, 0));
+    colour->sendAction();
+    EXPECT_FALSE(colour->clearBtn()->isHidden());
+    const char *stroke = "document.getElementById('sp').style.getPropertyValue('--embellish-stroke').toUpperCase()";
+    ASSERT_TRUE(waitUntil([&] { return js(stroke).toString() == "#FF0000"; })) << js(stroke).toString().toStdString();
+    QTest::mouseClick(colour->clearBtn(), Qt::LeftButton);
+    EXPECT_TRUE(colour->clearBtn()->isHidden());
+    ASSERT_TRUE(waitUntil([&] { return js(stroke).toString().isEmpty(); }));
+    colour->setColor(Colour::rgb(0, 0, 0));
+    colour->sendAction();
+    EXPECT_TRUE(colour->clearBtn()->isHidden());
+
+    // A text bound to the page name shows it and marks the Data title;
+    // "None" unbinds it and clears the mark.
+    auto dataMarked = [&] { return bar->sectionView(SidebarSection::TextDataSource)->sectionTitle()->hasValues(); };
     select(QStringLiteral("feed"), QStringLiteral("Paragraph"));
     ASSERT_TRUE(waitUntil([&] { return bar->sectionView(SidebarSection::TextDataSource)->isVisible(); }));
+    EXPECT_FALSE(dataMarked());
     auto *source = child<QComboBox>("textDataPopBtn");
     choose(source, QStringLiteral("Page Name"));
     ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("feed"), QStringLiteral("text-data-feed")) == "page-name"; }));
     ASSERT_TRUE(waitUntil([&] { return js("document.getElementById('feed').textContent").toString() != "x"; }));
+    EXPECT_TRUE(dataMarked());
     choose(source, QStringLiteral("None"));
     ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("feed"), QStringLiteral("text-data-feed")) == "null"; }));
+    EXPECT_FALSE(dataMarked());
 }
 
 // The styled-text fields are rule value fields: the number is typed, the unit
@@ -401,4 +426,37 @@ TEST_F(TextPanels, EveryFunctionAndMenuValueThePanelsSendIsOneThePageHandles)
     js(QStringLiteral("TIO = $('#hero'); STOS('x-evil'); setInteractionType(77); setLightboxFrameStyle('q');"
                       "setEmbellishStyle('bogus'); 1"));
     EXPECT_EQ(count("window.__changes"), before);
+}
+
+// The text tab's Convert to Heading, Insert Text and Update Inline Styles
+// buttons change the page, one step each.
+TEST_F(TextPanels, TheHeadingInsertAndInlineStyleButtonsChangeTheText)
+{
+    select(QStringLiteral("intro"), QStringLiteral("Paragraph"));
+    auto *heading = child<QToolButton>("toHeadingBtn");
+    auto *insert = child<QToolButton>("insertTextItemBtn");
+    auto *update = child<QToolButton>("updateInlineStylesBtn");
+    ASSERT_TRUE(heading && insert && update);
+    const int before = steps();
+    QTest::mouseClick(heading, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return js("document.getElementById('intro').tagName").toString() == "H3"; }));
+    ASSERT_TRUE(waitUntil([&] { return steps() == before + 1; }));
+
+    select(QStringLiteral("intro"), QStringLiteral("Header 3"));
+    ASSERT_TRUE(clickMenuItemOf(insert, inspectorText(QStringLiteral("Paragraph"))));
+    ASSERT_TRUE(waitUntil([&] {
+        return js("String(document.getElementById('intro').nextElementSibling.outerHTML)").toString().startsWith(
+            QLatin1String("<p"));
+    }));
+    EXPECT_EQ(js("document.getElementById('intro').nextElementSibling.textContent").toString(),
+              QStringLiteral("New paragraph text."));
+    ASSERT_TRUE(waitUntil([&] { return steps() == before + 2; }));
+
+    // An older project's desktop text values become the element's own style.
+    js("var e = document.getElementById('hero'); e.setAttribute('data-desktop-text-size', '31px'); 1");
+    select(QStringLiteral("hero"), QStringLiteral("Header 2"));
+    QTest::mouseClick(update, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] {
+        return js("document.getElementById('hero').style.getPropertyValue('font-size')").toString() == "31px";
+    }));
 }

@@ -34,7 +34,9 @@ const QString kWidgetMarkup = QStringLiteral(
     "<div id=\"disqus_thread\" data-disqus-shortname=\"mysite\" style=\"height:40px\">Comments</div>"
     "<div id=\"pulse\" class=\"pulse-cms-block\" data-pulse-type=\"1\" data-pulse-id=\"news\">Pulse</div>"
     "<ul id=\"bound\"><li><a id=\"item\" href=\"#\">Home</a></li></ul>"
-    "<i id=\"glyph\" class=\"icon icon-star icon-sm\" style=\"display:inline-block;width:30px;height:30px\"></i>");
+    "<i id=\"glyph\" class=\"icon icon-star icon-sm\" style=\"display:inline-block;width:30px;height:30px\"></i>"
+    "<a id=\"iconlink\" href=\"#\"><i id=\"inlink\" class=\"icon icon-heart\" "
+    "style=\"display:inline-block;width:30px;height:30px\"></i></a>");
 
 class WidgetKindsRoad : public ::testing::Test
 {
@@ -140,6 +142,14 @@ TEST_F(WidgetKindsRoad, ASectionsBackgroundVideoShowsTheVideoTab)
               QStringLiteral("1"));
     js(QStringLiteral("Zunds.selection.select(document.querySelector('video.zund-bg-video')); ''"));
     EXPECT_TRUE(shows(QStringLiteral("Video Background"), QStringLiteral("14")));
+    // Its ratio is held at 16:9: the other segments take no click.
+    auto *ratio = shown<appSegmentedControl>("videoAspectRatioSeg");
+    ASSERT_NE(ratio, nullptr);
+    EXPECT_EQ(ratio->selectedTag(), 1);
+    for (int i = 0; i < ratio->segmentCount(); ++i)
+        EXPECT_EQ(ratio->isEnabledSegment(i), ratio->tagForSegment(i) == 1) << i;
+    QTest::mouseClick(ratio, Qt::LeftButton, {}, ratio->segmentRect(3).center());
+    EXPECT_EQ(ratio->selectedTag(), 1);
 }
 
 // The font icon's glyph shows in the sidebar's icon preview, and a size
@@ -175,4 +185,24 @@ TEST_F(WidgetKindsRoad, TheFontIconShowsItsGlyphAndTakesASize)
     EXPECT_TRUE(waitUntil([&] { return size->selectedTag() == 3; }));
     QTest::mouseClick(size, Qt::LeftButton, {}, size->segmentRect(0).center());
     EXPECT_TRUE(waitUntil([&] { return attribute("glyph", "class") == QLatin1String("icon icon-star"); }));
+}
+
+// An icon inside a link cannot be centred on its own: the middle alignment
+// segment is off for it and on again for a free-standing icon.
+TEST_F(WidgetKindsRoad, ANestedIconCannotTakeTheMiddleAlignment)
+{
+    auto *align = bar->findChild<appSegmentedControl *>(QStringLiteral("alignSeg"));
+    ASSERT_NE(align, nullptr);
+    ASSERT_TRUE(clickCanvasElement(canvas(), QStringLiteral("inlink")));
+    ASSERT_TRUE(waitUntil([&] { return bar->model().selection().value(QStringLiteral("id")) == QLatin1String("inlink"); }));
+    ASSERT_TRUE(shows(QStringLiteral("Icon"), QStringLiteral("9")));
+    EXPECT_TRUE(align->isEnabledSegment(0));
+    EXPECT_FALSE(align->isEnabledSegment(1));
+    EXPECT_TRUE(align->isEnabledSegment(2));
+    QTest::mouseClick(align, Qt::LeftButton, {}, align->segmentRect(1).center());
+    EXPECT_NE(align->selectedSegment(), 1);
+
+    ASSERT_TRUE(clickCanvasElement(canvas(), QStringLiteral("glyph")));
+    ASSERT_TRUE(waitUntil([&] { return bar->model().selection().value(QStringLiteral("id")) == QLatin1String("glyph"); }));
+    EXPECT_TRUE(align->isEnabledSegment(1));
 }

@@ -20,7 +20,7 @@ namespace zunds {
 writerView::writerView(QWidget *parent)
     : QWidget(parent), m_web(new WebCanvasView(this)), m_exit(new QToolButton(this)),
       m_fade(new QGraphicsOpacityEffect(this)), m_animation(new QPropertyAnimation(m_fade, "opacity", this)),
-      m_hideTimer(new QTimer(this))
+      m_scale(new QPropertyAnimation(this, "geometry", this)), m_hideTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("writerModeView"));
     m_web->setObjectName(QStringLiteral("writerWebView"));
@@ -38,10 +38,21 @@ writerView::writerView(QWidget *parent)
     m_fade->setOpacity(0.0);
     setGraphicsEffect(m_fade);
     m_animation->setDuration(250);
+    m_scale->setDuration(250);
     m_hideTimer->setSingleShot(true);
     // The hide after leaving does not look at the state: entering again
     // meanwhile cancels it instead.
-    connect(m_hideTimer, &QTimer::timeout, this, &QWidget::hide);
+    // Hidden once the leaving time is up and the view has grown all the way;
+    // then back in its place for the next entry.
+    auto hideAway = [this] {
+        if (m_on || m_hideTimer->isActive() || m_scale->state() == QAbstractAnimation::Running)
+            return;
+        hide();
+        if (m_place.isValid())
+            setGeometry(m_place);
+    };
+    connect(m_hideTimer, &QTimer::timeout, this, hideAway);
+    connect(m_scale, &QAbstractAnimation::finished, this, hideAway);
     hide();
 
     connect(m_web, &WebCanvasView::scriptMessageReceived, this, &writerView::handleMessage);
@@ -135,6 +146,8 @@ void writerView::enter()
     m_animation->setStartValue(m_fade->opacity());
     m_animation->setEndValue(1.0);
     m_animation->start();
+    m_place = geometry();
+    animateScale(1.2, 1.0);
     m_web->setFocus();
     // The canvas hands over the selected element's markup and tag name.
     if (m_host.executeJS)
@@ -150,11 +163,28 @@ void writerView::leave()
     m_animation->setStartValue(m_fade->opacity());
     m_animation->setEndValue(0.0);
     m_animation->start();
+    animateScale(1.0, 1.2);
     if (m_host.focusCanvas)
         m_host.focusCanvas();
     executeJS(QStringLiteral("exitWriterMode();"));
     m_hideTimer->start(hideDelayMs);
     Q_EMIT writerModeChanged(false);
+}
+
+void writerView::animateScale(double from, double to)
+{
+    if (!m_place.isValid())
+        return;
+    auto scaled = [this](double factor) {
+        const QSizeF size = QSizeF(m_place.size()) * factor;
+        QRectF frame(QPointF(), size);
+        frame.moveCenter(QRectF(m_place).center());
+        return frame.toRect();
+    };
+    m_scale->stop();
+    m_scale->setStartValue(scaled(from));
+    m_scale->setEndValue(scaled(to));
+    m_scale->start();
 }
 
 void writerView::exitWriterMode()

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QUrl>
+#include <QRect>
 #include <QWidget>
 #include <functional>
 
@@ -67,12 +68,17 @@ private:
     void enter();
     void leave();
     void exitWriterMode();
+    void animateScale(double from, double to);
 
     Host m_host;
     WebCanvasView *m_web = nullptr;
     QToolButton *m_exit = nullptr;
     QGraphicsOpacityEffect *m_fade = nullptr;
     QPropertyAnimation *m_animation = nullptr;
+    // The view grows to 1.2 times its place as it leaves and shrinks back
+    // into it as it comes (its frame, about its centre).
+    QPropertyAnimation *m_scale = nullptr;
+    QRect m_place;
     QTimer *m_hideTimer = nullptr;
     bool m_loaded = false;
     bool m_on = false;

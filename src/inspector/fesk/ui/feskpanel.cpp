@@ -3,6 +3,7 @@
 #include "inspector/ui/sidebarpagemenu.h"
 
 #include "assets/assethooks.h"
+#include "assets/assetnames.h"
 #include "canvas/notificationbus.h"
 #include "colours/colour.h"
 #include "colours/colourhooks.h"
@@ -16,8 +17,10 @@
 #include "controls/ui/appsegmentedcontrol.h"
 #include "inspector/editorcall.h"
 #include "inspector/fesk/feskfill.h"
+#include "inspector/fieldediting.h"
 #include "inspector/fesk/feskmessages.h"
 #include "inspector/inspectorlog.h"
+#include "inspector/panels/mediavalues.h"
 #include "inspector/panels/ui/mediapanels.h"
 #include "inspector/sidebarlabels.h"
 #include "model/text/escaping.h"
@@ -108,6 +111,13 @@ int feskIndexWithObject(const QComboBox *popup, const QString &object)
         if (popup->itemData(i, kFeskObjectRole).toString() == object && !popup->itemText(i).isEmpty())
             return i;
     return -1;
+}
+
+// A component's image value made usable as a path (escapes, built-in
+// pictures, time stamps), as every image well of the sidebar reads it.
+QString feskImagePath(const QString &value)
+{
+    return checkImagePath(value, mediaProjectValues().resourceRoot);
 }
 
 bool feskPathShowsReset(const QString &path)
@@ -409,12 +419,8 @@ QWidget *FeskPanel::makeTextField(const FeskPieceSpec &spec)
 {
     auto *field = new QLineEdit(spec.text, m_view);
     field->setObjectName(QStringLiteral("customFeskTextField"));
-    connect(field, &QLineEdit::editingFinished, this, [this, field] {
-        if (field->isModified()) {
-            field->setModified(false);
-            textFieldChanged(field);
-        }
-    });
+    // Every keystroke reaches the instance and the component.
+    connect(field, &QLineEdit::textEdited, this, [this, field] { componentFieldChanged(field); });
     return field;
 }
 
@@ -424,7 +430,8 @@ QWidget *FeskPanel::makeTextArea(const FeskPieceSpec &spec)
     area->setObjectName(QStringLiteral("customFeskTextField"));
     area->setProperty("allowExpand", true);
     area->installEventFilter(this);
-    connect(area, &QPlainTextEdit::textChanged, this, [area] { area->setProperty("feskEdited", true); });
+    // Typed here or in the expanded editor: each change reaches the component.
+    connect(area, &QPlainTextEdit::textChanged, this, [this, area] { componentFieldChanged(area); });
 
     // The expand button in the bottom right corner opens a large editor of
     // the same text; each keystroke there reaches the area and its component.
@@ -458,11 +465,7 @@ QWidget *FeskPanel::makeTextArea(const FeskPieceSpec &spec)
         popover->show();
         editor->setFocus();
     });
-    connect(editor, &QPlainTextEdit::textChanged, this, [this, area, editor] {
-        area->setPlainText(editor->toPlainText());
-        area->setProperty("feskEdited", false);
-        textFieldChanged(area);
-    });
+    connect(editor, &QPlainTextEdit::textChanged, this, [area, editor] { area->setPlainText(editor->toPlainText()); });
     return area;
 }
 
@@ -484,7 +487,7 @@ QWidget *FeskPanel::makeStepper(const FeskPieceSpec &spec)
         if (!s->primaryField)
             return;
         setFeskFieldText(s->primaryField, QString::number(s->value));
-        textFieldChanged(s->primaryField);
+        componentFieldChanged(s->primaryField);
     });
     return stepper;
 }
@@ -580,7 +583,7 @@ QWidget *FeskPanel::makeSegments(const FeskPieceSpec &spec)
 QWidget *FeskPanel::makeImageWell(const FeskPieceSpec &spec)
 {
     auto *well = new customFeskImageWell(m_view);
-    well->imagePath1 = spec.text;
+    well->imagePath1 = feskImagePath(spec.text);
     well->setProperty("notifactionToCall", QStringLiteral("setCustomFeskImg"));
     connect(well, &customFeskImageWell::clicked, this, &FeskPanel::imageWellChosen);
     // A web image's name and size labels follow when it has arrived.
@@ -806,7 +809,7 @@ QWidget *FeskPanel::makePiece(const FeskPieceSpec &spec)
     if (!spec.tooltip.isEmpty() && spec.piece != FeskPiece::ImageReset)
         w->setToolTip(spec.tooltip);
     if (auto *well = qobject_cast<customFeskImageWell *>(w)) {
-        showWellImage(well, spec.text);
+        showWellImage(well, well->imagePath1);
     } else if (spec.piece == FeskPiece::ImageReset) {
         if (auto *well = qobject_cast<customFeskImageWell *>(w->property("targetImgView").value<QObject *>()))
             w->setVisible(feskPathShowsReset(well->imagePath1));
@@ -869,10 +872,6 @@ bool FeskPanel::eventFilter(QObject *watched, QEvent *event)
             if (auto *expand = area->findChild<QToolButton *>(QStringLiteral("expandBtn"), Qt::FindDirectChildrenOnly))
                 expand->move(area->width() - 20, area->height() - 20);
     }
-    if (event->type() == QEvent::FocusOut && watched->property("feskEdited").toBool()) {
-        watched->setProperty("feskEdited", false);
-        textFieldChanged(qobject_cast<QWidget *>(watched));
-    }
     return InspectorPanel::eventFilter(watched, event);
 }
 
@@ -912,16 +911,32 @@ void FeskPanel::storeAndCall(QWidget *control, const QString &stored, const QVar
         qCWarning(lcInspector) << "component call dropped:" << call.error();
 }
 
-void FeskPanel::textFieldChanged(QWidget *field)
+void FeskPanel::componentFieldChanged(QWidget *field)
 {
     if (!field)
         return;
+    FieldInput input{FieldRole::Component, feskAttrOf(field), feskFieldText(field)};
+    customFeskStepper *stepper = feskStepperOf(field);
+    if (stepper) {
+        input.hasStepper = true;
+        input.stepperMin = stepper->minimum;
+        input.stepperMax = stepper->maximum;
+    }
+    const FieldChange change = fieldTextChanged(input);
+    if (change.writeBack)
+        setFeskFieldText(field, *change.writeBack);
+    if (stepper && change.stepperValue)
+        stepper->value = qBound(stepper->minimum, *change.stepperValue, stepper->maximum);
+    if (change.postComponentField)
+        textFieldChanged(field);
+}
+
+void FeskPanel::textFieldChanged(QWidget *field)
+{
     const QString text = feskFieldText(field);
     QString stored = escapeCustomFeskAttr(text);
-    if (customFeskStepper *stepper = feskStepperOf(field)) {
-        stepper->value = qBound(stepper->minimum, feskInteger(text), stepper->maximum);
+    if (customFeskStepper *stepper = feskStepperOf(field))
         stored = QStringLiteral("%1,%2,%3").arg(stepper->minimum).arg(stepper->maximum).arg(text);
-    }
     storeAndCall(field, stored, {text, feskAttrOf(field)});
 }
 
@@ -1039,7 +1054,7 @@ void FeskPanel::setSidebarUIItemValueForCustomFesk(const QVariant &body)
             if (customFeskStepper *stepper = feskStepperOf(w))
                 stepper->value = feskInteger(value);
             if (sync)
-                textFieldChanged(w);
+                componentFieldChanged(w);
         } else if (auto *popup = qobject_cast<QComboBox *>(w)) {
             const int index = feskInteger(value);
             if (index >= 0 && index < popup->count()) {
@@ -1074,12 +1089,12 @@ void FeskPanel::setSidebarUIItemValueForCustomFesk(const QVariant &body)
             const QColor colour = colourHooks().colourFromCSSValue(value);
             well->setColor(colour.isValid() ? Colour::fromQColor(colour) : Colour::clear());
         } else if (auto *image = qobject_cast<customFeskImageWell *>(w)) {
-            const QString path = value;
+            const QString path = feskImagePath(value);
             const int resolution = feskInteger(feskMessageText(message, "imageRes"));
             if (message.contains(QStringLiteral("image2x")))
-                image->imagePath2 = feskMessageText(message, "image2x");
+                image->imagePath2 = feskImagePath(feskMessageText(message, "image2x"));
             if (message.contains(QStringLiteral("image3x")))
-                image->imagePath3 = feskMessageText(message, "image3x");
+                image->imagePath3 = feskImagePath(feskMessageText(message, "image3x"));
             if (resolution == 1)
                 resetSegmentedResControl(feskAttrOf(w));
             image->setPath(resolution, path);

@@ -177,6 +177,9 @@ private:
     void setTabHeight(int height);
     // Control actions.
     void storeAndCall(QWidget *control, const QString &stored, const QVariantList &arguments);
+    // Typing in a component field: clamped to its stepper, then stored and
+    // sent on (textFieldChanged).
+    void componentFieldChanged(QWidget *field);
     void textFieldChanged(QWidget *field);
     void checkBoxAction(QWidget *box);
     void segmentAction(QWidget *control);

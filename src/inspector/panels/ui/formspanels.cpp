@@ -3,6 +3,7 @@
 #include "canvas/notificationbus.h"
 #include "inspector/ui/sidebarpagemenu.h"
 
+#include "controls/appicons.h"
 #include "controls/ui/appsegmentedcontrol.h"
 #include "controls/ui/appstyle.h"
 #include "controls/ui/linkbuttons.h"
@@ -219,8 +220,10 @@ void FormPanel::populateFormTypeDropdown()
     for (const PostTypeItem &item : items) {
         if (item.separator)
             m_postType->insertSeparator(m_postType->count());
-        else
-            m_postType->addItem(item.title, item.identifier);
+        else {
+            m_postType->addItem(appIcon(item.picture), item.title, item.identifier);
+            m_postType->setItemData(m_postType->count() - 1, item.pictureDescription, Qt::AccessibleDescriptionRole);
+        }
     }
     m_postType->setCurrentIndex(postTypeIndex(items, remembered));
 }
@@ -319,9 +322,12 @@ void FormPanel::fill(const QVariantMap &selection)
     case SuccessInteraction: {
         const QSignalBlocker blocker(m_successInteraction);
         m_successInteraction->clear();
-        for (const InteractionMenuItem &item :
-             formSuccessInteractionMenu(env.customInteractions ? env.customInteractions() : QVariantList()))
-            m_successInteraction->addItem(item.title, item.value);
+        const QList<InteractionMenuItem> items =
+            formSuccessInteractionMenu(env.customInteractions ? env.customInteractions() : QVariantList());
+        // "None" is the program's own word; the interactions are named by the user.
+        for (int i = 0; i < items.size(); ++i)
+            m_successInteraction->addItem(i == 0 ? inspectorText(items.at(i).title) : items.at(i).title,
+                                          items.at(i).value);
         const int index = m_successInteraction->findData(state.successInteractionID);
         m_successInteraction->setCurrentIndex(index >= 0 ? index : 0);
         break;
@@ -585,6 +591,9 @@ CheckboxPanel::CheckboxPanel(QWidget *parent) : FormsPanelBase(parent)
         send(EditorCall(QStringLiteral("SRCL")).text(QString::number(m_layout->selectedTag())));
     });
     m_style = choicePopup(QStringLiteral("checkBoxStylePop"), checkboxStyleTitles());
+    // Each style shows its picture: a check mark, a switch.
+    m_style->setItemIcon(0, appIcon(QStringLiteral("check-square-o")));
+    m_style->setItemIcon(1, appIcon(QStringLiteral("toggle-on")));
     row(QStringLiteral("Style"), m_style);
     connect(m_style, &QComboBox::activated, this, [this](int index) {
         send(EditorCall(QStringLiteral("setCheckboxStyle")).integer(m_style->itemData(index).toInt()));

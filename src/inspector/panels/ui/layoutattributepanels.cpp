@@ -9,6 +9,7 @@
 #include "inspector/selection.h"
 #include "inspector/sidebarlabels.h"
 #include "inspector/panels/layoutkindfills.h"
+#include "inspector/panels/ui/textrows.h"
 #include "inspector/sidebarmodel.h"
 #include "model/text/escaping.h"
 
@@ -140,7 +141,10 @@ void CustomAttrPanel::checkCustomAttrNameField(const QString &name)
 
 void CustomAttrPanel::fill(const QVariantMap &selection)
 {
-    m_rows = attributeRows(selection.value(QStringLiteral("customAttr")).toMap());
+    const QVariantMap customAttr = selection.value(QStringLiteral("customAttr")).toMap();
+    m_rows = attributeRows(customAttr);
+    const QString names = selectionText(customAttr.value(QStringLiteral("custom-attr-names")));
+    markSectionValues(this, !names.isEmpty() && names != QLatin1String("none"));
     m_table->clear();
     for (const AttributeRow &row : std::as_const(m_rows))
         m_table->addItem(QStringLiteral("%1 = \"%2\"").arg(row.displayName(), row.displayValue()));
@@ -259,14 +263,15 @@ TooltipPanel::TooltipPanel(QWidget *parent) : ElementsPanel(parent)
             send(call);
         m_message->setText(none ? QString() : text);
         showRow(m_message, !none);
+        markSectionValues(this, m_position->selectedSegment() > 0);
     });
     // The text is the framework's title attribute.
-    connect(m_message, &QLineEdit::textEdited, this, [this](const QString &text) {
+    connect(m_message, &QLineEdit::textEdited, this, [](const QString &text) {
         const ElementsEnvironment &env = elementsEnvironment();
         const QString framework = env.frameworkVersion ? env.frameworkVersion() : QString();
         const QString attribute = framework == QLatin1String("bootstrap5") ? QStringLiteral("data-bs-original-title")
                                                                            : QStringLiteral("data-original-title");
-        send(EditorCall(QStringLiteral("sidebarFieldDataChanged")).attribute(attribute).text(text));
+        postSidebarFieldChange(attribute, text);
     });
 }
 
@@ -278,6 +283,7 @@ void TooltipPanel::fill(const QVariantMap &selection)
     const QString content = selectionText(tooltip.value(QStringLiteral("content")));
     m_message->setText(content.contains(QLatin1String("undefined")) ? QString() : content);
     showRow(m_message, position != 0);
+    markSectionValues(this, m_position->selectedSegment() > 0);
 }
 
 // --- the note ---
@@ -294,7 +300,7 @@ NotePanel::NotePanel(QWidget *parent) : ElementsPanel(parent)
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_timer.stop();
         if (const std::optional<QString> now = m_debounce.typed(cleanNoteText(text), this->now())) {
-            send(noteCall(*now));
+            postSidebarFieldChange(kElementNoteAttribute, *now);
             return;
         }
         m_timer.start(int(NoteDebounce::kDelay));
@@ -310,17 +316,19 @@ qint64 NotePanel::now() const
 void NotePanel::processEdit()
 {
     if (m_debounce.due(now()))
-        send(noteCall(m_field->text()));
+        postSidebarFieldChange(kElementNoteAttribute, cleanNoteText(m_field->text()));
     else if (const std::optional<qint64> deadline = m_debounce.deadline())
         m_timer.start(int(std::max<qint64>(1, *deadline - now())));
 }
 
 void NotePanel::fill(const QVariantMap &selection)
 {
+    const QString note = selectionText(selection.value(QStringLiteral("note")));
+    markSectionValues(this, !note.isEmpty());
     // A note being typed is not overwritten by its own echo.
     if (m_field->hasFocus() && m_debounce.deadline())
         return;
-    m_field->setText(selectionText(selection.value(QStringLiteral("note"))));
+    m_field->setText(note);
 }
 
 } // namespace zunds

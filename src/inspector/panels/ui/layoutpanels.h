@@ -65,6 +65,7 @@ private:
     QCheckBox *m_parallax = nullptr, *m_video = nullptr, *m_sticky = nullptr, *m_topRow = nullptr,
               *m_bottomRow = nullptr;
     QWidget *m_fullScreen = nullptr, *m_videoBox = nullptr;
+    QLabel *m_videoCloud = nullptr;
     QPointer<SidebarPreviewView> m_preview;
     SectionFill m_fill;
 };
@@ -80,7 +81,9 @@ public:
     const EdgeValues &shownValues() const { return m_target == 1 ? m_edges.bottom : m_edges.top; }
 
 private:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEdge();
+    void setHasValTitleMarker();
     void enableControls(bool enabled);
     EdgeValues &current() { return m_target == 1 ? m_edges.bottom : m_edges.top; }
     void sizeEdited(QLineEdit *field, const QString &property);

@@ -12,6 +12,7 @@
 #include "inspector/panels/elementsvalues.h"
 #include "inspector/panels/mediavalues.h"
 #include "inspector/panels/ui/mediapanels.h"
+#include "inspector/panels/ui/textrows.h"
 #include "inspector/presetmenus.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarhelpers.h"
@@ -205,6 +206,13 @@ SectionPanel::SectionPanel(QWidget *parent) : ElementsPanel(parent)
     m_videoBox->setMinimumHeight(100);
     (void)new QHBoxLayout(m_videoBox);
     m_videoBox->layout()->setContentsMargins(0, 0, 0, 0);
+    // A video served from the web says so beside its preview.
+    m_videoCloud = new QLabel(m_videoBox);
+    setAppIconLabel(m_videoCloud, QStringLiteral("cloud"), inspectorText(QStringLiteral("Web video")));
+    m_videoCloud->setObjectName(QStringLiteral("zundVidBGCloudIcon"));
+    m_videoCloud->setAlignment(Qt::AlignTop);
+    m_videoCloud->hide();
+    m_videoBox->layout()->addWidget(m_videoCloud);
     row(QString(), m_videoBox);
 
     m_fullScreen = new QWidget(this);
@@ -287,6 +295,7 @@ void SectionPanel::showImage(const QString &image)
 
 void SectionPanel::showVideo(const QString &video)
 {
+    m_videoCloud->setVisible(video.contains(QLatin1String("http")));
     if (!m_preview) {
         // The sidebar's section video preview, placed in this panel's box.
         QWidget *tab = parentWidget();
@@ -294,7 +303,7 @@ void SectionPanel::showVideo(const QString &video)
         if (!m_preview)
             return;
         m_preview->setParent(m_videoBox);
-        m_videoBox->layout()->addWidget(m_preview);
+        static_cast<QHBoxLayout *>(m_videoBox->layout())->insertWidget(0, m_preview, 1);
         m_preview->show();
     }
     // The asset manager highlights the section's video.
@@ -329,6 +338,7 @@ EdgePanel::EdgePanel(QWidget *parent) : ElementsPanel(parent)
         send(EditorCall(QStringLiteral("setZundEdgeType")).text(id).integer(m_target));
         current().type = id;
         enableControls(id != QLatin1String("none"));
+        setHasValTitleMarker();
     });
 
     m_colour = colourWell(QStringLiteral("fill"), QStringLiteral("edge"));
@@ -359,6 +369,7 @@ EdgePanel::EdgePanel(QWidget *parent) : ElementsPanel(parent)
         layout->addWidget(sliderButton);
         row(prop == QLatin1String("width") ? QStringLiteral("Width") : QStringLiteral("Height"), box);
         connect(edit, &QLineEdit::textEdited, this, [this, edit, prop] { sizeEdited(edit, prop); });
+        edit->installEventFilter(this);
         connect(sliderButton, &QPushButton::clicked, this, [this, edit, prop] { showSlider(edit, prop); });
     }
     m_slider = new QSlider(Qt::Horizontal, this);
@@ -431,6 +442,22 @@ void EdgePanel::showEdge()
     enableControls(edge.type != QLatin1String("none"));
     if (m_sliderTarget && m_slider->isVisible())
         m_slider->setValue(int(m_sliderTarget->text().toDouble()));
+    setHasValTitleMarker();
+}
+
+void EdgePanel::setHasValTitleMarker()
+{
+    // Either edge with a shape is a value of the section.
+    markSectionValues(this, m_edges.top.type != QLatin1String("none") || m_edges.bottom.type != QLatin1String("none"));
+}
+
+bool EdgePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // Tab on to the next field closes the size slider.
+    if ((watched == m_widthField || watched == m_heightField) && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab && !m_slider->isHidden())
+        showRow(m_slider, false);
+    return ElementsPanel::eventFilter(watched, event);
 }
 
 void EdgePanel::enableControls(bool enabled)
@@ -470,15 +497,20 @@ WrapperTagPanel::WrapperTagPanel(QWidget *parent) : ElementsPanel(parent)
         m_type->addItem(inspectorText(QString::fromLatin1(title)), QString::fromLatin1(id));
     row(QStringLiteral("Type"), m_type);
     connect(m_type, &QComboBox::activated, this, [this](int index) {
-        send(EditorCall(QStringLiteral("setZundWrapperTagType")).text(m_type->itemData(index).toString()));
+        const QString tag = m_type->itemData(index).toString();
+        send(EditorCall(QStringLiteral("setZundWrapperTagType")).text(tag));
+        markSectionValues(this, tag != QLatin1String("none"));
     });
 }
 
 void WrapperTagPanel::fill(const QVariantMap &selection)
 {
-    const int index = m_type->findData(selectionText(sectionAdditional(selection).value(QStringLiteral("zundWrapper"))));
+    const QString tag = selectionText(sectionAdditional(selection).value(QStringLiteral("zundWrapper")));
+    const int index = m_type->findData(tag);
     if (index >= 0)
         m_type->setCurrentIndex(index);
+    // A section without a wrapper reports no tag or "none".
+    markSectionValues(this, !tag.isEmpty() && tag != QLatin1String("none"));
 }
 
 // --- the global ID section ---

@@ -2,6 +2,7 @@
 
 #include "assets/assetdownload.h"
 #include "assets/assethooks.h"
+#include "model/text/escaping.h"
 #include "assets/assetnames.h"
 #include "assets/codecs/imagedecoder.h"
 #include "assets/ondevicenaming.h"
@@ -13,6 +14,7 @@
 #include "controls/ui/appstyle.h"
 #include "controls/ui/labels.h"
 #include "inspector/editorcall.h"
+#include "inspector/inspectorlog.h"
 #include "inspector/fieldediting.h"
 #include "inspector/panels/layoutvalues.h"
 #include "inspector/panels/textdatafeed.h"
@@ -691,8 +693,10 @@ void CarouselPanel::populateSlideMenu(qint64 index)
     m_slides->clear();
     const int shown = carouselShownIndex(index, m_paths.size());
     mediaEnvironment().activeSlideIndex = shown;
-    for (int i = 0; i < m_paths.size(); ++i)
+    for (int i = 0; i < m_paths.size(); ++i) {
+        qCDebug(lcInspector).noquote() << "Slide Path" << m_paths.at(i);
         m_slides->addItem(carouselSlideTitle(i), i);
+    }
     m_slides->addItem(QIcon::fromTheme(QStringLiteral("list-add")), inspectorText(QStringLiteral("Add New Slide")), -1);
     m_slides->setCurrentIndex(shown);
     showSlide(shown);
@@ -993,6 +997,8 @@ void AudioPanel::fill(const QVariantMap &selection)
     m_file->setCurrentIndex(index);
     for (int i = 0; i < m_flags.size(); ++i)
         m_flags.at(i)->setChecked(s.flags[i]);
+    // The asset manager highlights the player's file.
+    assetHooks().selectActiveObjAsset(safeUnEscapeString(s.path));
 }
 
 // --- device ---

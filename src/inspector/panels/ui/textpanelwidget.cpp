@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QToolButton>
@@ -111,6 +112,10 @@ TextPanelWidget::TextPanelWidget(QWidget *parent) : InspectorPanel(parent)
          [] { return plainTextCall(QStringLiteral("clearAllTextFormatting")); }},
         {"clearInlineStyleBtn", "ban", "Clear Inline Style",
          [] { return plainTextCall(QStringLiteral("clearInlineTextStyle")); }},
+        {"toHeadingBtn", "header", "Convert to Heading",
+         [] { return plainTextCall(QStringLiteral("convertSelectedTextToHeader")); }},
+        {"updateInlineStylesBtn", "refresh", "Update Inline Styles",
+         [] { return plainTextCall(QStringLiteral("migrateInlineTextStylesBeta")); }},
     };
     auto *grid = new QGridLayout;
     grid->setContentsMargins(0, 4, 0, 0);
@@ -130,6 +135,29 @@ TextPanelWidget::TextPanelWidget(QWidget *parent) : InspectorPanel(parent)
         connect(button, &QToolButton::clicked, this, [this, call = actions.at(i).call] { send(call()); });
         grid->addWidget(button, i / 6, i % 6);
     }
+    // A new text element after the selected one, of the level chosen from
+    // the button's menu (the tag levels of the type pop-up).
+    auto *insert = new QToolButton(this);
+    insert->setObjectName(QStringLiteral("insertTextItemBtn"));
+    const QString insertTitle = inspectorText(QStringLiteral("Insert Text"));
+    setAppIcon(insert, QStringLiteral("plus"), insertTitle);
+    insert->setToolTip(insertTitle);
+    insert->setIconSize(QSize(15, 15));
+    insert->setMinimumHeight(26);
+    insert->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    insert->setPopupMode(QToolButton::InstantPopup);
+    auto *levels = new QMenu(insert);
+    levels->setObjectName(QStringLiteral("insertTextItemMenu"));
+    if (const PresetMenu *menu = presetMenu(QStringLiteral("textObjTypeBtn")))
+        for (const PresetItem &item : menu->items) {
+            if (item.hidden)
+                continue;
+            const int level = item.tag;
+            connect(levels->addAction(item.title(inspectorText)), &QAction::triggered, this,
+                    [this, level] { send(insertTextItemCall(level)); });
+        }
+    insert->setMenu(levels);
+    grid->addWidget(insert, int(actions.size()) / 6, int(actions.size()) % 6);
     layout->addLayout(grid);
     layout->addStretch(1);
 }

@@ -13,15 +13,11 @@
 
 namespace zunds {
 
-namespace {
-
-void postField(const QString &attribute, const QString &value)
+void postSidebarFieldChange(const QString &attribute, const QString &value)
 {
     NotificationBus::instance().post(QStringLiteral("sidebarFieldDataChange"),
                                      QVariantMap{{QStringLiteral("attr"), attribute}, {QStringLiteral("value"), value}});
 }
-
-} // namespace
 
 QComboBox *presetComboBox(const QString &outlet, QWidget *parent)
 {
@@ -56,7 +52,7 @@ QLineEdit *plainSidebarField(const QString &objectName, const QString &attribute
     QObject::connect(field, &QLineEdit::textEdited, field, [attribute](const QString &text) {
         const FieldChange change = fieldTextChanged(FieldInput{FieldRole::Plain, attribute, text});
         if (change.post)
-            postField(change.post->attribute, change.post->value);
+            postSidebarFieldChange(change.post->attribute, change.post->value);
     });
     return field;
 }
@@ -119,7 +115,7 @@ void TextMeasureField::post(const QString &text)
         m_field->setText(*value.shown);
         m_field->setCursorPosition(std::min(cursor, int(value.shown->size())));
     }
-    postField(m_attribute, value.posted);
+    postSidebarFieldChange(m_attribute, value.posted);
     emit posted();
 }
 

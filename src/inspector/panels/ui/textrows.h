@@ -25,6 +25,9 @@ int chosenPresetIndex(const QComboBox *box);
 // A plain sidebar text field: every edit posts "sidebarFieldDataChange" with
 // the field's attribute and its text.
 QLineEdit *plainSidebarField(const QString &objectName, const QString &attribute, QWidget *parent);
+// Posts "sidebarFieldDataChange" {attr, value}: the document window sends it
+// to the canvas, or to the code page while one is shown.
+void postSidebarFieldChange(const QString &attribute, const QString &value);
 // Sets a field's text without posting.
 void showFieldText(QLineEdit *field, const QString &text);
 

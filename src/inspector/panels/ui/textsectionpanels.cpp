@@ -62,8 +62,11 @@ TextDataSourcePanel::TextDataSourcePanel(QWidget *parent) : InspectorPanel(paren
             return;
         }
         const QVariant code = m_source->currentData();
-        if (code.isValid())
-            send(textDataFeedCall(code.toInt()));
+        if (!code.isValid())
+            return;
+        send(textDataFeedCall(code.toInt()));
+        // The page does not select the element again for this change.
+        markSectionValues(this, code.toInt() != -1);
     });
     formOf(this)->addRow(inspectorText(QStringLiteral("Source")), m_source);
 }
@@ -195,15 +198,24 @@ EmbellishPanel::EmbellishPanel(QWidget *parent) : InspectorPanel(parent)
     m_colour->setObjectName(QStringLiteral("colorWell"));
     m_colour->clearAction = QStringLiteral("resetColor");
     m_colour->awakeFromNib();
+    // The page keeps the selection for these changes, so the clear button
+    // follows the colour here: black is the default and needs no reset.
     connect(m_colour, &colorPickerWell::action, this, [this] {
+        const QString css = convertNSColorToCSSValue(m_colour->color());
+        const QString swatch = m_colour->globalSwatchID;
         if (!codePage())
-            send(embellishColourCall(convertNSColorToCSSValue(m_colour->color()), m_colour->globalSwatchID));
+            send(embellishColourCall(css, swatch));
+        const bool linked = !swatch.isEmpty() && swatch != QLatin1String("notGlobalSwatch");
+        if (m_colour->clearBtn())
+            m_colour->clearBtn()->setVisible(linked || css.compare(QLatin1String("#000000"), Qt::CaseInsensitive) != 0);
     });
     connect(m_colour, &colorPickerWell::clearActionTriggered, this, [this] {
         if (!codePage())
             send(embellishResetColourCall());
         m_colour->setColor(hexToNSColor(QStringLiteral("#000000")));
         m_colour->globalSwatchID = QString();
+        if (m_colour->clearBtn())
+            m_colour->clearBtn()->hide();
     });
     m_width = new QLineEdit(this);
     m_width->setObjectName(QStringLiteral("widthField"));

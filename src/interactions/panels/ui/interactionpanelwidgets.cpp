@@ -926,11 +926,11 @@ void registerInteractionPanels(PanelRegistry &registry)
                              [](QWidget *p) { return new customInteractionsSidebarController(p); });
     registry.addModelFills([](SidebarModel &model) {
         // The triggers section stands aside while the link interaction
-        // section shows (which offers custom interactions itself), but not
-        // for a component.
+        // section shows (which offers custom interactions itself). A
+        // component keeps what its own data decided for the section.
         model.registerSectionFill(SidebarSection::CustomInteraction, [](SidebarModel &m) {
-            m.setHidden(SidebarSection::CustomInteraction,
-                        !m.isHidden(SidebarSection::Interactions) && m.kind() != QLatin1String("Custom Fesk"));
+            if (m.kind() != QLatin1String("Custom Fesk"))
+                m.setHidden(SidebarSection::CustomInteraction, !m.isHidden(SidebarSection::Interactions));
         });
     });
 }

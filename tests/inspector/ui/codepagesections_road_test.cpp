@@ -1,0 +1,62 @@
+// The note section on a code page, in the real window and engine: what is
+// typed there changes the code page's element, never the design canvas
+// behind it.
+#include "../../code/ui/codepagetestsupport.h"
+
+#include "inspector/panels/ui/layoutpanels.h"
+#include "inspector/ui/sidebar.h"
+#include "model/text/jsliteral.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+const char *kNotedPage = "<!DOCTYPE html>\n<html lang='en'>\n<head>\n\t<meta charset=\"utf-8\">\n\t<title>Notes</title>\n"
+                         "\t{zunds-base-css}\n</head>\n<body>\n<div class=container>\n"
+                         "\t<p id=lead class=\"lead\">Some words</p>\n</div>\n</body>\n</html>\n";
+
+void clickCodeElement(codePageWKWebView &view, const QString &selector)
+{
+    const QVariantMap r = evaluateNow(view, QStringLiteral("(function(){var r=document.querySelector(%1)"
+                                                           ".getBoundingClientRect();"
+                                                           "return {x:r.left+r.width/2,y:r.top+r.height/2};})()")
+                                                .arg(jsLiteral(selector)))
+                              .toMap();
+    const double zoom = view.zoomFactor();
+    const QPoint at(qRound(r.value("x").toDouble() * zoom), qRound(r.value("y").toDouble() * zoom));
+    QTest::mouseClick(view.focusProxy() ? view.focusProxy() : &view, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+} // namespace
+
+TEST(CodePageSectionsRoad, ANoteTypedOnACodePageChangesItsCode)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, QString::fromUtf8(kNotedPage)));
+    ASSERT_TRUE(view);
+    sidebar *bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
+    ASSERT_TRUE(bar);
+    clickCodeElement(*view, QStringLiteral("p.lead"));
+    ASSERT_TRUE(waitUntil([&] { return bar->idField()->text() == QLatin1String("lead"); }));
+    auto code = [&] { return activeCodePage(window)->pageCode(); };
+    auto canvasCount = [&](const char *selector) {
+        return evaluateNow(*window.WKwebCanvas(),
+                           QStringLiteral("document.querySelectorAll(%1).length").arg(jsLiteral(QLatin1String(selector))))
+            .toInt();
+    };
+
+    // The note, half a second after the last key.
+    auto *note = bar->findChild<NotePanel *>()->findChild<QLineEdit *>(QStringLiteral("noteField"));
+    ASSERT_NE(note, nullptr);
+    note->setFocus();
+    QTest::keyClicks(note, QStringLiteral("Check copy"));
+    ASSERT_TRUE(waitUntil([&] { return code().contains(QLatin1String("data-zunds-element-note=\"Check copy\"")); }))
+        << code().toStdString();
+    EXPECT_EQ(canvasCount("[data-zunds-element-note]"), 0);
+}
