@@ -47,7 +47,6 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QTreeView>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLayout>
@@ -224,9 +223,6 @@ void fillHost(mainAppWindow &window, PageOperations &pages)
     host.showSystemNotification = [](const QString &text) {
         if (AppDelegate *delegate = AppDelegate::instance())
             delegate->requestSystemNotification(text);
-    };
-    host.revealFile = [](const QString &path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     };
     host.openHelpPath = [w](const QString &path) { canvasViews(w->document()).handlers->openHelpPath(path); };
     host.openInTextEditor = [w](const QString &path) { openAttachmentInTextEditor(w->document(), path); };

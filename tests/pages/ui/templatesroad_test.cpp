@@ -390,5 +390,11 @@ TEST(MenuManagerWindow, MenusStoredAsTextShowTheirItemsAndSaveAsLists)
     EXPECT_EQ(titles(0), QStringList{"New Item"});
     EXPECT_EQ(titles(1), QStringList{"Blog"});
     EXPECT_EQ(titles(2), QStringList());
+
+    // The menu item closes the Menu Manager while it is shown, and opens it again.
+    ASSERT_TRUE(clickMenuBarItem(w.window.menuBar(), "Window", "Menu Manager"));
+    EXPECT_TRUE(waitUntil([&] { return !manager->isVisible(); }));
+    ASSERT_TRUE(clickMenuBarItem(w.window.menuBar(), "Window", "Menu Manager"));
+    EXPECT_TRUE(waitUntil([&] { return manager->isVisible(); }));
     EXPECT_EQ(stored.at(1).deref().value("Name").deref().toString(), "Footer");
 }
