@@ -488,7 +488,6 @@ void ClassManagerWindow::showFindPopover(const QString &bareName, QWidget *ancho
 void ClassManagerWindow::editDescription(const QString &bareName)
 {
     const bool locked = m_manager.isLocked(bareName);
-    bool ok = false;
     QInputDialog dialog(this);
     dialog.setObjectName(QStringLiteral("classDescriptionPopover"));
     dialog.setWindowTitle(tr("Class Description"));
@@ -505,8 +504,10 @@ void ClassManagerWindow::editDescription(const QString &bareName)
             },
             Qt::QueuedConnection);
     }
-    ok = dialog.exec() == QDialog::Accepted;
-    if (ok && !locked && dialog.textValue() != m_manager.descriptionOf(bareName)) {
+    // What was typed is kept however the window closes (Escape, Cancel or
+    // elsewhere), as the description popover keeps it.
+    dialog.exec();
+    if (!locked && dialog.textValue() != m_manager.descriptionOf(bareName)) {
         m_manager.setDescription(bareName, dialog.textValue());
         if (ClassManagerRow *row = rowWidget(int(m_manager.rows().indexOf(bareName))))
             row->refresh();

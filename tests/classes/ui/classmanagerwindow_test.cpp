@@ -644,6 +644,15 @@ TEST_F(ClassManagerWindowTest, TheInfoButtonEditsTheDescriptionButNotALockedOnes
     EXPECT_EQ(manager->rowWidget(card)->descriptionButton()->toolTip(), QStringLiteral("Main card"));
     EXPECT_EQ(store().descriptionOf(QStringLiteral(".card")), QStringLiteral("Main card"));
     EXPECT_FALSE(window.document().changesSaved());
+    // Typing and then closing with Escape keeps what was typed.
+    answerDialog([&](QInputDialog *dialog) {
+        QLineEdit *field = dialog->findChild<QLineEdit *>();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("Side card"));
+        QTest::keyClick(field, Qt::Key_Escape);
+    });
+    QTest::mouseClick(manager->rowWidget(card)->descriptionButton(), Qt::LeftButton);
+    EXPECT_EQ(store().descriptionOf(QStringLiteral(".card")), QStringLiteral("Side card"));
 
     const int locked = int(rows().indexOf(QStringLiteral("locked")));
     answerDialog([&](QInputDialog *dialog) {

@@ -228,18 +228,6 @@ TEST(PreviewRoad, fourDevicesFromLoopbackAFormHandlerATakenPortAndSyncedScrollin
             undo->trigger();
         EXPECT_TRUE(noted());
 
-
-        // The page menu lists each page by its menu title; choosing one shows
-        // it in every device and on the canvas once the preview is left.
-        auto *pagesButton = preview->workspace()->findChild<QPushButton *>(QStringLiteral("previewPageMenuButton"));
-        ASSERT_NE(pagesButton, nullptr);
-        QSignalSpy reloaded(preview, &PreviewController::previewLoaded);
-        ASSERT_TRUE(clickMenuItemOf(pagesButton, QStringLiteral("About Us - About Us.html")));
-        ASSERT_TRUE(waitUntil([&] { return !reloaded.isEmpty(); }, 60000));
-        EXPECT_EQ(pageHooks().activePageID(), QStringLiteral("2"));
-        for (previewCanvasWV *device : devices)
-            EXPECT_EQ(runInDevice(device, "document.querySelector('h1').textContent").toString(), "About Us");
-
         // Leaving shows the canvas again, and Edit ▸ Undo undoes the edit.
         previewCommand(menucommand::togglePreviewMode)->trigger();
         EXPECT_FALSE(preview->previewModeActive());
@@ -252,6 +240,24 @@ TEST(PreviewRoad, fourDevicesFromLoopbackAFormHandlerATakenPortAndSyncedScrollin
         ASSERT_TRUE(undo && undo->isEnabled());
         undo->trigger();
         EXPECT_TRUE(waitUntil([&] { return !noted(); }));
+
+        // Back in the preview, the page menu lists each page by its menu
+        // title; choosing one shows it in every device and on the canvas
+        // once the preview is left.
+        QSignalSpy again(preview, &PreviewController::previewLoaded);
+        toggle->trigger();
+        ASSERT_TRUE(waitUntil([&] { return !again.isEmpty(); }, 120000));
+        auto *pagesButton = preview->workspace()->findChild<QPushButton *>(QStringLiteral("previewPageMenuButton"));
+        ASSERT_NE(pagesButton, nullptr);
+        QSignalSpy reloaded(preview, &PreviewController::previewLoaded);
+        ASSERT_TRUE(clickMenuItemOf(pagesButton, QStringLiteral("About Us - About Us.html")));
+        ASSERT_TRUE(waitUntil([&] { return !reloaded.isEmpty(); }, 60000));
+        EXPECT_EQ(pageHooks().activePageID(), QStringLiteral("2"));
+        for (previewCanvasWV *device : preview->workspace()->webViewArray())
+            EXPECT_EQ(runInDevice(device, "document.querySelector('h1').textContent").toString(), "About Us");
+        previewCommand(menucommand::togglePreviewMode)->trigger();
+        EXPECT_FALSE(preview->previewModeActive());
+        EXPECT_EQ(pageHooks().activePageID(), QStringLiteral("2"));
     }
     // The window is gone: so are its server and its folder.
     EXPECT_FALSE(QFileInfo::exists(folder));
