@@ -446,10 +446,28 @@ void ExtensionInstaller::complete(const WorkerResult &work, const ExtensionInsta
             return fail(error.isEmpty() ? QStringLiteral("the component has no id") : error);
         }
         const FeskIndexStore index(root);
+        // An entry for this install's own new folder is no earlier install:
+        // the library's repair pass, run by a reload while this install was
+        // on its way, wrote it. A real reinstall lands in a folder of its own.
+        const QString folderName = QFileInfo(work.path).fileName();
         bool known = false;
-        for (const QVariant &entry : index.entries())
-            known |= entry.toMap().value(QStringLiteral("feskID")).toString() == feskID;
-        if (known) {
+        bool repaired = false;
+        for (const QVariant &entry : index.entries()) {
+            const QVariantMap record = entry.toMap();
+            if (record.value(QStringLiteral("feskID")).toString() != feskID)
+                continue;
+            if (record.value(QStringLiteral("feskRootDirName")).toString() == folderName)
+                repaired = true;
+            else
+                known = true;
+        }
+        if (repaired && !known) {
+            if (index.putEntry(feskID, feskIndexEntry(*data, folderName, false), true, &error)
+                != FeskIndexStore::Result::Written) {
+                removeInsideRoot(root, folderName);
+                return fail(error);
+            }
+        } else if (known) {
             result.duplicate = true;
             bus.post(QStringLiteral("refreshCustomFeskArray"));
             bus.post(QStringLiteral("refreshExtensions"));

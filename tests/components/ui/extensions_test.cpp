@@ -286,6 +286,33 @@ TEST_F(Extensions, EveryKindOpenedAsAFileInstallsIntoItsFolderAfterOneQuestion)
     EXPECT_EQ(prompter.shown.size(), shown + 1);
 }
 
+// A library reload during an install can have the library's repair pass
+// write the new folder's entry before the installer does: that entry is
+// this install's own, not an earlier install to ask about.
+TEST_F(Extensions, AnEntryTheLibraryWroteForTheNewFolderIsNoDuplicate)
+{
+    ASSERT_TRUE(QDir().mkpath(support("fesks")));
+    QTemporaryDir tmp;
+    ASSERT_TRUE(writeFeskDataFile(tmp.filePath("data.fesk"),
+                                  {{"feskID", "gallery-r"}, {"title", "Gallery"}, {"version", "1.0"}}, feskRecordKeys()));
+    const std::optional<QVariantMap> record = readFeskDataFile(tmp.filePath("data.fesk"));
+    ASSERT_TRUE(record);
+    ASSERT_EQ(FeskIndexStore(support("fesks")).putEntry("gallery-r", feskIndexEntry(*record, "Gallery"), true),
+              FeskIndexStore::Result::Written);
+    const qsizetype questions = prompter.shown.size();
+    const ExtensionInstallResult result = open(zex("Gallery.zex", componentEntries("gallery-r", "1.0")));
+    ASSERT_TRUE(result.installed) << result.message.toStdString();
+    EXPECT_FALSE(result.duplicate);
+    int asked = 0;
+    for (qsizetype i = questions; i < prompter.shown.size(); ++i)
+        asked += prompter.shown.at(i).kind == QLatin1String("question") ? 1 : 0;
+    EXPECT_EQ(asked, 1) << "only the install's own question";
+    EXPECT_EQ(folders("fesks"), QStringList{"Gallery"});
+    const QVariantList entries = FeskIndexStore(support("fesks")).entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().toMap().value("feskRootDirName").toString(), QStringLiteral("Gallery"));
+}
+
 TEST_F(Extensions, AComponentAlreadyInstalledAsksAboutItsVersionAndReplacesInPlace)
 {
     ASSERT_TRUE(open(zex("Gallery.zex", componentEntries("gallery-9", "1.2"))).installed);

@@ -78,7 +78,7 @@ public:
     // The editor page's messages, as the session has them.
     void showContextMenuForTarget();
 
-    // 16.108: markup handed to the page.
+    // Markup pasted or dropped, handed to the page.
     void processPasteHTML(const QString &markup);
     void processDropHTML(const QString &markup);
     void addPastedAssetToProject(const QString &path, const QString &eventType);
