@@ -92,6 +92,14 @@ QStringList AssetHooksImpl::externalDrivePaths()
     return sources;
 }
 
+bool AssetHooksImpl::chosenAssetIsPattern()
+{
+    if (!m_manager)
+        return false;
+    const std::optional<archive::Value> record = m_manager->selectedRecord();
+    return record && assetInGroup(*record, QStringLiteral("patterns"));
+}
+
 void AssetHooksImpl::refreshImage(const QString &path)
 {
     if (m_doc)
