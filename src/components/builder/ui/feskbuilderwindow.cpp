@@ -459,10 +459,13 @@ FeskBuilderWindow::FeskBuilderWindow(Host host, QWidget *parent)
     connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, &FeskBuilderWindow::setWindowThemeColor);
     FeskIndexStore(m_host.feskRoot).ensureExists();
     reloadTable();
-    // A package installed or uninstalled elsewhere changes the index under us.
+    // A package installed or uninstalled elsewhere changes the index under
+    // us: read again once the installer's step has ended, not in its middle.
     NotificationBus &bus = NotificationBus::instance();
     for (const char *name : {"installExtensions", "uninstallExtensions"})
-        bus.addObserver(QString::fromLatin1(name), this, [this](const QVariant &) { refreshFeskTable(); });
+        bus.addObserver(QString::fromLatin1(name), this, [this](const QVariant &) {
+            QMetaObject::invokeMethod(this, [this] { refreshFeskTable(); }, Qt::QueuedConnection);
+        });
 }
 
 void FeskBuilderWindow::refreshFeskTable()
