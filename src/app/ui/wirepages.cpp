@@ -412,16 +412,18 @@ void startNewProjectPages(mainAppWindow &window)
 {
     ZundsDocument &doc = window.document();
     PageOperations &pages = documentPageOperations(doc);
-    pages.firstPageFlag = true;
     const QString projectID = doc.activeOpenProjectID();
     const ZundsDocument::OpenProject *project = doc.project(projectID);
     // Without templates the new-project window comes at once.
     if (!project || project->contentShown || templateFoldersEmpty(supportFolderPath())) {
+        pages.firstPageFlag = true;
         pages.showTemplateSelectOnStart();
         return;
     }
     // The chooser waits for the new project's canvas, which makes the first
     // page: a template chosen before it has loaded would never reach it.
+    // The first-page mode starts only with the chooser, so nothing done on
+    // another project meanwhile (or after this tab closed) takes it.
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(
         &doc, &ZundsDocument::projectContentShown, &window, [w = &window, projectID, connection](const QString &shown) {
@@ -429,10 +431,11 @@ void startNewProjectPages(mainAppWindow &window)
                 return;
             QObject::disconnect(*connection);
             PageOperations &ops = documentPageOperations(w->document());
-            if (w->document().activeOpenProjectID() == projectID)
+            // Another project shown by then: this one keeps its default page.
+            if (w->document().activeOpenProjectID() == projectID) {
+                ops.firstPageFlag = true;
                 ops.showTemplateSelectOnStart();
-            else
-                ops.firstPageFlag = false; // another project is shown: this one keeps its default page
+            }
         });
 }
 

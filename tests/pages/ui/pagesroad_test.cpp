@@ -504,7 +504,11 @@ TEST(PagesRoad, aNewProjectsChooserTakesItsFirstPageByKeys)
     ASSERT_TRUE(newProject);
     MainMenu::current()->validateMenuItems();
     newProject->trigger();
+    // While the new canvas loads, nothing is in first-page mode: a page made
+    // meanwhile, on any project, is an ordinary page.
     auto *sheet = w.window.findChild<newPageSheet *>();
+    if (!(sheet && sheet->isVisible()))
+        EXPECT_FALSE(w.pages().firstPageFlag);
     ASSERT_TRUE(waitUntil([&] { return sheet && sheet->isVisible() && w.pages().state(); }, 30000));
     ASSERT_TRUE(w.pages().firstPageFlag);
     EXPECT_FALSE(sheet->findChild<QWidget *>(QStringLiteral("sidebarContainer"))->isVisible());
