@@ -11,6 +11,7 @@
 #include "code/editor/ui/codeeditorwindow.h"
 #include "code/editor/ui/elementhtmlpanel.h"
 #include "code/editor/ui/codetextfield.h"
+#include "codefieldtestsupport.h"
 #include "support/popupmenus.h"
 
 #include "pages/pagehooks.h"
@@ -206,17 +207,7 @@ TEST(CodeEditorRoad, ElementsSelectedOnTheCodePageBecomeTheEditorsSelections)
         QTest::mouseClick(view->focusProxy() ? view->focusProxy() : view, Qt::LeftButton, modifiers,
                           QPoint(qRound(r.value("x").toDouble() * zoom), qRound(r.value("y").toDouble() * zoom)));
     };
-    auto editorRanges = [&] {
-        bool done = false;
-        QString ranges;
-        field.webView()->page()->runJavaScript(QStringLiteral("JSON.stringify(zundsCodeEditor.selectionRanges())"),
-                                               [&](const QVariant &v) {
-                                                   ranges = v.toString();
-                                                   done = true;
-                                               });
-        waitUntil([&] { return done; });
-        return ranges;
-    };
+    auto editorRanges = [&] { return editorSelectionRanges(field); };
     const qsizetype a = code.indexOf(QLatin1String("<p id=\"a\">")), b = code.indexOf(QLatin1String("<p id=\"b\">"));
     const qsizetype length = QStringLiteral("<p id=\"a\">one</p>").size();
     const QString first = QStringLiteral("[%1,%2]").arg(a).arg(a + length);

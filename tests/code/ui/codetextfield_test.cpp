@@ -3,6 +3,7 @@
 // code editor window hands every change to the zone it shows.
 #include "code/editor/ui/codeeditorwindow.h"
 #include "code/editor/ui/codetextfield.h"
+#include "codefieldtestsupport.h"
 #include "code/zones/codezonesession.h"
 #include "support/uitesthelpers.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace zunds;
+using zunds::test::editorSelectionRanges;
 using zunds::test::waitUntil;
 
 namespace {
@@ -119,17 +121,7 @@ TEST_F(CodeTextFieldTest, TextStaysExactThroughLoadAndTyping)
 // copy follows.
 TEST_F(CodeTextFieldTest, SelectionRangesSelectEveryValidRange)
 {
-    auto pageRanges = [&] {
-        bool done = false;
-        QString ranges;
-        field.webView()->page()->runJavaScript(QStringLiteral("JSON.stringify(zundsCodeEditor.selectionRanges())"),
-                                               [&](const QVariant &v) {
-                                                   ranges = v.toString();
-                                                   done = true;
-                                               });
-        EXPECT_TRUE(waitUntil([&] { return done; }));
-        return ranges;
-    };
+    auto pageRanges = [&] { return editorSelectionRanges(field); };
     ASSERT_TRUE(load(field, QStringLiteral("<p>a</p>\n<p>b</p>\n")));
     field.setSelectionRanges({{9, 17}, {40, 50}, {0, 8}, {5, 3}});
     ASSERT_TRUE(waitUntil([&] { return pageRanges() == QLatin1String("[[0,8],[9,17]]"); })) << pageRanges().toStdString();

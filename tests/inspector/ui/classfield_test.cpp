@@ -39,6 +39,15 @@ using namespace zunds::test;
 
 namespace {
 
+// The field's token of that class (null when it shows none).
+QLabel *tokenChip(ClassTokenField *field, const QString &key)
+{
+    for (QLabel *label : field->findChildren<QLabel *>(QStringLiteral("classToken")))
+        if (label->property("tokenKey").toString() == key)
+            return label;
+    return nullptr;
+}
+
 class ClassFieldRoad : public ::testing::Test
 {
 protected:
@@ -222,12 +231,7 @@ TEST_F(ClassFieldRoad, CopyCutAndPasteMoveClassesBetweenElements)
 {
     ClassTokenField *field = bar->classField();
     QLineEdit *typed = field->lineEdit();
-    auto chip = [field](const QString &key) -> QLabel * {
-        for (QLabel *label : field->findChildren<QLabel *>(QStringLiteral("classToken")))
-            if (label->property("tokenKey").toString() == key)
-                return label;
-        return nullptr;
-    };
+    auto chip = [field](const QString &key) { return tokenChip(field, key); };
     ASSERT_TRUE(select("hero"));
     ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("title")) != nullptr; }));
     QTest::mouseClick(chip(QStringLiteral("title")), Qt::LeftButton, Qt::ShiftModifier, QPoint(4, 4));
@@ -286,12 +290,7 @@ TEST_F(ClassFieldRoad, TabMakesTheTokenAndLeavesTheField)
 TEST_F(ClassFieldRoad, ATokensRemoveMarkRemovesAndItsTitleOpensTheEditor)
 {
     ClassTokenField *field = bar->classField();
-    auto chip = [field](const QString &key) -> QLabel * {
-        for (QLabel *label : field->findChildren<QLabel *>(QStringLiteral("classToken")))
-            if (label->property("tokenKey").toString() == key)
-                return label;
-        return nullptr;
-    };
+    auto chip = [field](const QString &key) { return tokenChip(field, key); };
     ASSERT_TRUE(select("hero"));
     ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("title")) != nullptr; }));
     // The token acts on the press (it may be rebuilt before the release),
